@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A diagnostic log for developers, off unless a debug level is set. Lines are
+// "HH:MM:SS> " and the message; they go to standard error and, when it can be
+// opened, to the log file. The format of every call must be a literal: text
+// from outside is only ever passed as an argument.
+
+// Sets up logging once at start-up. DEBUG.INI beside the executable, section
+// `appName`, gives DeleteOnStart, DebugLevel (read only when *level is 0; the
+// level read is stored back through `level`) and LogFile (default: appName
+// with ".LOG" beside the executable).
+void DebugInit(const char* appName, int* level);
+
+// DebugInit with `directory` in place of the executable's directory.
+void DebugInitInDirectory(const std::string& directory, const char* appName, int* level);
+
+// Writes one line when logging is on and `flags` pass the level mask.
+void DebugPrintf(unsigned flags, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// True when the mask is 0 or shares a bit with `flags`.
+bool DebugCheckLevel(unsigned flags);
+
+// The open log file, opening it for appending when it is not open yet and a
+// path is set; null when there is none or it cannot be opened.
+std::FILE* DebugOpenLog();
+
+// Passes a finished line to standard error and to the log file, if open.
+void DebugOutput(const char* line);
+
+// A level text: decimal, hexadecimal with a final h, binary with a final b;
+// -1 for a text of 100 characters or more or for a bad digit.
+int ParseLevelNumber(const char* text);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace pinbox {
+
+// The directory of the running executable, or the current directory when the
+// executable's path cannot be had.
+std::string ExecutableDirectory();
+
+// The process's current directory; empty when it cannot be had.
+std::string CurrentDirectory();
+
+} // namespace pinbox

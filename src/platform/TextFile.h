@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/IoResult.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pinbox {
+
+// Reads a file line by line as text mode does: each CR LF ends a line like a
+// lone LF, and the line end is not part of the line. Lines of any length come
+// whole. The file is opened for reading only.
+class TextFileReader {
+public:
+    TextFileReader() = default;
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+    ~TextFileReader();
+
+    IoResult Open(const std::string& path);
+    // Gives the next line; the view lasts until the next call. False at the
+    // end of the file or on a read error (see Status).
+    bool ReadLine(std::string_view& line);
+    const IoResult& Status() const { return m_status; }
+    void Close();
+
+private:
+    bool Fill();
+
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0; // first unread byte in m_buffer
+    std::size_t m_end = 0;   // one past the last valid byte
+    bool m_eof = false;
+    std::string m_long; // a line that did not fit in the buffer
+    IoResult m_status;
+};
+
+// Buffered output that writes every LF as CR LF, as text mode does.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(int fd);
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // Appends text; each LF in it goes out as CR LF.
+    void WriteString(std::string_view text);
+    // Appends bytes exactly as given.
+    void WriteRaw(std::string_view bytes);
+    // Writes out what is buffered; the first failure sticks.
+    bool Flush();
+    const IoResult& Status() const { return m_status; }
+
+private:
+    int m_fd;
+    std::string m_buffer;
+    IoResult m_status;
+};
+
+} // namespace pinbox

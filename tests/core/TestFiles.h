@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pinbox::test {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::string& Path() const { return m_path; }
+    // Path of `name` inside the directory.
+    std::string operator/(std::string_view name) const;
+
+private:
+    std::string m_path;
+};
+
+// Whole-file helpers that fail the current test on an I/O error.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, std::string_view bytes);
+bool FileExists(const std::string& path);
+
+// The bytes with every LF written as CR LF, as the program's text files are.
+std::string Crlf(std::string_view text);
+
+// Runs `body` in a child process with a file-size limit of `maxBytes`, so that
+// writes past it fail as on a full disk; returns what the child returned
+// (true/false), or fails the test if the child crashed.
+bool RunWithFileSizeLimit(long maxBytes, bool (*body)(void*), void* context);
+
+} // namespace pinbox::test
