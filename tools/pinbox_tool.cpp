@@ -1,1 +1,61 @@
-int main() { return 0; }
+// pinbox-tool: the bookmark-file reader and writer for scripts and tests.
+
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/FolderNode.h"
+#include "model/TreeDump.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Black text on a white window.
+constexpr SysColors kColors{0, 16777215};
+
+int Usage() {
+    std::fputs("usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
+               "       pinbox-tool dump FILE        show the folders and entries of FILE\n",
+               stderr);
+    return 2;
+}
+
+bool Read(const char* path, FolderTree& tree, HTREEITEM root) {
+    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors);
+    if (!read) {
+        std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
+    }
+    return read.ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    FolderTree tree;
+    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
+
+    if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
+        if (!Read(argv[2], tree, root)) {
+            return 1;
+        }
+        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors);
+        if (!written) {
+            std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
+        if (!Read(argv[2], tree, root)) {
+            return 1;
+        }
+        std::string text = DumpTree(tree, root);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    return Usage();
+}

@@ -1,0 +1,120 @@
+#include "model/FolderTree.h"
+
+#include "model/FolderNode.h"
+
+FolderTree::FolderTree() : FolderTree([](CFolderNode* node) { delete node; }) {}
+
+FolderTree::FolderTree(Release release) : m_release(std::move(release)), m_top(new CTreeItem) {}
+
+FolderTree::~FolderTree() {
+    m_observer = nullptr;
+    DeleteAllItems();
+}
+
+const CTreeItem& FolderTree::Container(HTREEITEM parent) const {
+    return parent == TVI_ROOT ? *m_top : *parent;
+}
+
+CTreeItem& FolderTree::Parent(HTREEITEM item) const {
+    return *item->m_parent;
+}
+
+HTREEITEM FolderTree::InsertItem(const std::string& text, int image, int selectedImage,
+                                 HTREEITEM parent) {
+    CTreeItem& container = parent == TVI_ROOT ? *m_top : *parent;
+    int row = static_cast<int>(container.m_children.size());
+    if (m_observer != nullptr) {
+        m_observer->BeginInsert(parent, row);
+    }
+    std::unique_ptr<CTreeItem> item(new CTreeItem);
+    item->m_text = text;
+    item->m_image = image;
+    item->m_selectedImage = selectedImage;
+    item->m_parent = &container;
+    item->m_row = row;
+    HTREEITEM handle = item.get();
+    container.m_children.push_back(std::move(item));
+    if (m_observer != nullptr) {
+        m_observer->EndInsert();
+    }
+    return handle;
+}
+
+void FolderTree::ReleaseSubtree(CTreeItem& item) {
+    for (auto& child : item.m_children) {
+        ReleaseSubtree(*child);
+    }
+    if (item.m_data != nullptr) {
+        CFolderNode* data = item.m_data;
+        item.m_data = nullptr;
+        m_release(data);
+    }
+}
+
+void FolderTree::DeleteItem(HTREEITEM item) {
+    CTreeItem& parent = Parent(item);
+    int row = item->m_row;
+    if (m_observer != nullptr) {
+        m_observer->BeginRemove(&parent == m_top.get() ? TVI_ROOT : &parent, row);
+    }
+    ReleaseSubtree(*item);
+    parent.m_children.erase(parent.m_children.begin() + row);
+    for (std::size_t i = static_cast<std::size_t>(row); i < parent.m_children.size(); ++i) {
+        parent.m_children[i]->m_row = static_cast<int>(i);
+    }
+    if (m_observer != nullptr) {
+        m_observer->EndRemove();
+    }
+}
+
+void FolderTree::DeleteAllItems() {
+    if (m_observer != nullptr) {
+        m_observer->BeginReset();
+    }
+    ReleaseSubtree(*m_top);
+    m_top->m_children.clear();
+    if (m_observer != nullptr) {
+        m_observer->EndReset();
+    }
+}
+
+HTREEITEM FolderTree::GetRootItem() const {
+    return Child(TVI_ROOT, 0);
+}
+
+HTREEITEM FolderTree::GetChildItem(HTREEITEM item) const {
+    return Child(item, 0);
+}
+
+HTREEITEM FolderTree::GetNextSiblingItem(HTREEITEM item) const {
+    const CTreeItem& parent = Parent(item);
+    std::size_t next = static_cast<std::size_t>(item->m_row) + 1;
+    return next < parent.m_children.size() ? parent.m_children[next].get() : nullptr;
+}
+
+HTREEITEM FolderTree::GetPrevSiblingItem(HTREEITEM item) const {
+    return item->m_row > 0 ? Parent(item).m_children[item->m_row - 1].get() : nullptr;
+}
+
+HTREEITEM FolderTree::GetParentItem(HTREEITEM item) const {
+    return item->m_parent == m_top.get() ? TVI_ROOT : item->m_parent;
+}
+
+void FolderTree::SetItemText(HTREEITEM item, const std::string& text) {
+    item->m_text = text;
+    if (m_observer != nullptr) {
+        m_observer->TextChanged(item);
+    }
+}
+
+int FolderTree::ChildCount(HTREEITEM parent) const {
+    return static_cast<int>(Container(parent).m_children.size());
+}
+
+HTREEITEM FolderTree::Child(HTREEITEM parent, int row) const {
+    const auto& children = Container(parent).m_children;
+    if (row < 0 || static_cast<std::size_t>(row) >= children.size()) {
+        return nullptr;
+    }
+    return children[static_cast<std::size_t>(row)].get();
+}

@@ -1,0 +1,88 @@
+#include "model/TreeDump.h"
+
+#include "model/FolderNode.h"
+
+#include <cstdio>
+
+namespace {
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendEntry(std::string& out, const CBookmarkItem& item) {
+    if (item.m_bSeparator) {
+        out += "= separator";
+    } else {
+        out += "- ";
+        AppendQuoted(out, item.m_szTitle);
+        out += " <";
+        AppendQuoted(out, item.m_strURL);
+        out += ">";
+    }
+    out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
+    if (!item.m_strComment.empty()) {
+        out += " // ";
+        AppendQuoted(out, item.m_strComment);
+    }
+}
+
+void DumpFolder(std::string& out, const FolderTree& tree, HTREEITEM folder, int depth) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    const CFolderNode* node = tree.GetItemData(folder);
+    out += indent + "+ ";
+    AppendQuoted(out, tree.GetItemText(folder));
+    if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
+        out += " // ";
+        AppendQuoted(out, node->m_pFolderItem->m_strComment);
+    }
+    out += '\n';
+    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+         child = tree.GetNextSiblingItem(child)) {
+        DumpFolder(out, tree, child, depth + 1);
+    }
+    if (node == nullptr) {
+        return;
+    }
+    for (const CBookmarkItem* item : node->m_itemList) {
+        out += indent + "  ";
+        AppendEntry(out, *item);
+        out += '\n';
+    }
+}
+
+} // namespace
+
+std::string DumpTree(const FolderTree& tree, HTREEITEM root) {
+    std::string out;
+    DumpFolder(out, tree, root, 0);
+    return out;
+}

@@ -1,0 +1,160 @@
+#include "platform/TextFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pinbox {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 256 * 1024;
+constexpr std::size_t kWriteChunk = 1024 * 1024;
+
+// Drops the line end: LF, and a CR right before it.
+std::string_view WithoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') {
+        line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+TextFileReader::~TextFileReader() {
+    Close();
+}
+
+IoResult TextFileReader::Open(const std::string& path) {
+    Close();
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_status = IoResult::FromErrno("cannot open the file", errno);
+        return m_status;
+    }
+    m_buffer.resize(kReadChunk);
+    m_begin = m_end = 0;
+    m_eof = false;
+    m_long.clear();
+    m_status = IoResult::Success();
+    return m_status;
+}
+
+void TextFileReader::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+// Reads the next chunk into the (empty) buffer; false at the end or on error.
+bool TextFileReader::Fill() {
+    m_begin = m_end = 0;
+    while (!m_eof) {
+        ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        if (got > 0) {
+            m_end = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            m_eof = true;
+        } else if (errno != EINTR) {
+            m_status = IoResult::FromErrno("cannot read the file", errno);
+            m_eof = true;
+        }
+    }
+    return false;
+}
+
+bool TextFileReader::ReadLine(std::string_view& line) {
+    if (m_fd < 0 || !m_status) {
+        return false;
+    }
+    m_long.clear();
+    bool haveLong = false;
+    for (;;) {
+        if (m_begin == m_end && !Fill()) {
+            if (!m_status) {
+                return false;
+            }
+            // The last line of a file without a final line end.
+            line = WithoutLineEnd(m_long);
+            return haveLong;
+        }
+        const char* start = m_buffer.data() + m_begin;
+        std::size_t avail = m_end - m_begin;
+        const void* lf = std::memchr(start, '\n', avail);
+        if (lf != nullptr) {
+            std::size_t length = static_cast<const char*>(lf) - start + 1;
+            m_begin += length;
+            if (!haveLong) {
+                line = WithoutLineEnd(std::string_view(start, length));
+                return true;
+            }
+            m_long.append(start, length);
+            line = WithoutLineEnd(m_long);
+            return true;
+        }
+        // The line goes on past this chunk.
+        m_long.append(start, avail);
+        haveLong = true;
+        m_begin = m_end;
+    }
+}
+
+TextFileWriter::TextFileWriter(int fd) : m_fd(fd) {
+    m_buffer.reserve(kWriteChunk + 4096);
+}
+
+void TextFileWriter::WriteRaw(std::string_view bytes) {
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kWriteChunk) {
+        Flush();
+    }
+}
+
+void TextFileWriter::WriteString(std::string_view text) {
+    while (!text.empty()) {
+        const void* lf = std::memchr(text.data(), '\n', text.size());
+        if (lf == nullptr) {
+            m_buffer.append(text);
+            break;
+        }
+        std::size_t before = static_cast<const char*>(lf) - text.data();
+        m_buffer.append(text.data(), before);
+        m_buffer.append("\r\n", 2);
+        text.remove_prefix(before + 1);
+    }
+    if (m_buffer.size() >= kWriteChunk) {
+        Flush();
+    }
+}
+
+bool TextFileWriter::Flush() {
+    if (!m_status) {
+        m_buffer.clear();
+        return false;
+    }
+    const char* data = m_buffer.data();
+    std::size_t left = m_buffer.size();
+    while (left > 0) {
+        ssize_t put = ::write(m_fd, data, left);
+        if (put <= 0) {
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            m_status = IoResult::FromErrno("cannot write the file", put < 0 ? errno : ENOSPC);
+            break;
+        }
+        data += put;
+        left -= static_cast<std::size_t>(put);
+    }
+    m_buffer.clear();
+    return m_status.ok;
+}
+
+} // namespace pinbox

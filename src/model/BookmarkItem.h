@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+// A colour as 0x00BBGGRR.
+using COLORREF = std::uint32_t;
+
+// The system's window-text and window colours of a moment. The core reads no
+// global state for them: whoever makes or writes entries passes them in.
+struct SysColors {
+    COLORREF windowText = 0x000000;
+    COLORREF window = 0xFFFFFF;
+};
+
+class CBookmarkItem;
+using CItemList = std::list<CBookmarkItem*>;
+// An entry's node in its folder's list; stays valid until that node is removed.
+using POSITION = CItemList::iterator;
+
+// One bookmark, separator, or folder record. Plain public data that the panes
+// read and write directly.
+class CBookmarkItem {
+public:
+    explicit CBookmarkItem(const SysColors& colors)
+        : m_crText(colors.windowText), m_crBack(colors.window) {}
+    CBookmarkItem(const CBookmarkItem&) = delete;
+    CBookmarkItem& operator=(const CBookmarkItem&) = delete;
+
+    POSITION m_pos{};      // meaningful only while m_bLinked
+    std::string m_strURL;  // empty for separators and folder records
+    std::string m_szTitle; // any length
+    COLORREF m_crText;     // text colour in the list
+    COLORREF m_crBack;     // background of the text in the list
+    bool m_bSeparator = false;
+    bool m_bLinked = false;   // m_pos names this entry's node in a folder's list
+    std::string m_strComment; // may hold line breaks
+};
+
+// The title and comment every separator carries.
+inline constexpr const char* kSeparatorTitle = "===============";
+inline constexpr const char* kSeparatorComment = "Separator";

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFolderNode;
+class FolderTree;
+
+// One folder of the tree: its name, images, node and ordered subfolders.
+class CTreeItem {
+public:
+    CTreeItem(const CTreeItem&) = delete;
+    CTreeItem& operator=(const CTreeItem&) = delete;
+
+private:
+    friend class FolderTree;
+    CTreeItem() = default;
+
+    std::string m_text;
+    int m_image = 0;
+    int m_selectedImage = 0;
+    CFolderNode* m_data = nullptr;
+    CTreeItem* m_parent = nullptr;
+    int m_row = 0; // index in m_parent->m_children
+    std::vector<std::unique_ptr<CTreeItem>> m_children;
+};
+
+using HTREEITEM = CTreeItem*;
+// The invisible parent of the top-level items.
+inline constexpr HTREEITEM TVI_ROOT = nullptr;
+
+// Told of every change of the tree's shape and texts, before and after it, so
+// that a view model can follow. Rows are indices among a parent's children.
+class FolderTreeObserver {
+public:
+    virtual void BeginInsert(HTREEITEM parent, int row) = 0;
+    virtual void EndInsert() = 0;
+    virtual void BeginRemove(HTREEITEM parent, int row) = 0;
+    virtual void EndRemove() = 0;
+    virtual void BeginReset() = 0;
+    virtual void EndReset() = 0;
+    virtual void TextChanged(HTREEITEM item) = 0;
+
+protected:
+    ~FolderTreeObserver() = default;
+};
+
+// The folder hierarchy: items with a name, two image indices and a
+// CFolderNode pointer. Removing an item or a subtree runs the release once for
+// every removed item whose data is set, from the leaves up; the default
+// release destroys the node.
+class FolderTree {
+public:
+    using Release = std::function<void(CFolderNode*)>;
+
+    FolderTree();
+    explicit FolderTree(Release release);
+    FolderTree(const FolderTree&) = delete;
+    FolderTree& operator=(const FolderTree&) = delete;
+    ~FolderTree();
+
+    void SetObserver(FolderTreeObserver* observer) { m_observer = observer; }
+
+    // Appends a new item after the last child of `parent` (TVI_ROOT for the
+    // top level), with no data.
+    HTREEITEM InsertItem(const std::string& text, int image, int selectedImage, HTREEITEM parent);
+    // Removes the item with its whole subtree.
+    void DeleteItem(HTREEITEM item);
+    void DeleteAllItems();
+
+    HTREEITEM GetRootItem() const; // first top-level item, or null
+    HTREEITEM GetChildItem(HTREEITEM item) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetParentItem(HTREEITEM item) const; // null for top-level items
+
+    const std::string& GetItemText(HTREEITEM item) const { return item->m_text; }
+    void SetItemText(HTREEITEM item, const std::string& text);
+    CFolderNode* GetItemData(HTREEITEM item) const { return item->m_data; }
+    void SetItemData(HTREEITEM item, CFolderNode* data) { item->m_data = data; }
+    int GetItemImage(HTREEITEM item) const { return item->m_image; }
+    int GetItemSelectedImage(HTREEITEM item) const { return item->m_selectedImage; }
+
+    // Positional access for view models.
+    int ChildCount(HTREEITEM parent) const;
+    HTREEITEM Child(HTREEITEM parent, int row) const;
+    int RowOf(HTREEITEM item) const { return item->m_row; }
+
+private:
+    CTreeItem& Parent(HTREEITEM item) const;
+    const CTreeItem& Container(HTREEITEM parent) const;
+    void ReleaseSubtree(CTreeItem& item);
+
+    Release m_release;
+    std::unique_ptr<CTreeItem> m_top; // TVI_ROOT
+    FolderTreeObserver* m_observer = nullptr;
+};
