@@ -1,0 +1,135 @@
+#include "ModelHelpers.h"
+#include "TestFiles.h"
+
+#include "model/BookmarkWriter.h"
+#include "model/FolderNode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pinbox::test::Crlf;
+using pinbox::test::kColors;
+using pinbox::test::Model;
+using pinbox::test::WriteToString;
+
+const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                          "<TITLE>ブックマーク</TITLE>\n"
+                          "<H1>ブックマーク</H1>\n"
+                          "\n"
+                          "<DL><p>\n";
+
+CBookmarkItem* AddBookmark(Model& model, HTREEITEM folder, const std::string& url,
+                           const std::string& title) {
+    auto* item = new CBookmarkItem(kColors);
+    item->m_strURL = url;
+    item->m_szTitle = title;
+    model.tree.GetItemData(folder)->AddTail(item);
+    return item;
+}
+
+HTREEITEM AddFolder(Model& model, HTREEITEM parent, const std::string& name) {
+    return InsertFolder(model.tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
+}
+
+TEST(BookmarkWriter, AnEmptyModelGivesTheHeadAndOneEmptyList) {
+    Model model;
+    model.tree.GetItemData(model.root)->m_pFolderItem->m_strComment = "root comment";
+    model.tree.SetItemText(model.root, "renamed root");
+    EXPECT_EQ(WriteToString(model), Crlf(kHead + "</DL><p>\n"));
+}
+
+TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
+    Model model;
+    AddBookmark(model, model.root, "http://plain/", "plain");
+    AddBookmark(model, model.root, "http://c/", "commented")->m_strComment = "note";
+    CBookmarkItem* red = AddBookmark(model, model.root, "http://red/", "red");
+    red->m_crText = 255;
+    CBookmarkItem* daily = AddBookmark(model, model.root, "http://d/", "daily");
+    daily->m_crText = 255;
+    daily->m_strComment = "daily";
+    auto* separator = new CBookmarkItem(kColors);
+    separator->m_bSeparator = true;
+    separator->m_szTitle = kSeparatorTitle;
+    separator->m_strComment = kSeparatorComment;
+    separator->m_crBack = 1;
+    model.tree.GetItemData(model.root)->AddTail(separator);
+    HTREEITEM news = AddFolder(model, model.root, "News");
+    model.tree.GetItemData(news)->m_pFolderItem->m_strComment = "about news";
+    AddBookmark(model, news, "http://n/", "n");
+    AddFolder(model, news, "Empty");
+
+    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>News</H3>\n"
+                                                 "<DL><p>\n"
+                                                 "<DD>about news\n"
+                                                 "<DT><H3 FOLDED>Empty</H3>\n"
+                                                 "<DL><p>\n"
+                                                 "</DL><p>\n"
+                                                 "<DT><A HREF=\"http://n/\">n</A>\n"
+                                                 "</DL><p>\n"
+                                                 "<DT><A HREF=\"http://plain/\">plain</A>\n"
+                                                 "<DT><A HREF=\"http://c/\">commented</A>\n"
+                                                 "<DD>note\n"
+                                                 "<DT><A HREF=\"http://red/\">red</A>\n"
+                                                 "<DD>%255#16777215\n"
+                                                 "<DT><A HREF=\"http://d/\">daily</A>\n"
+                                                 "<DD>%255#16777215daily\n"
+                                                 "<HR>\n"
+                                                 "</DL><p>\n"));
+}
+
+TEST(BookmarkWriter, ComparesColoursWithTheSystemColoursOfTheMomentOfWriting) {
+    Model model;
+    AddBookmark(model, model.root, "u", "t");
+    const SysColors dark{16777215, 0};
+    EXPECT_EQ(WriteToString(model, dark), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
+                                                       "<DD>%0#16777215\n"
+                                                       "</DL><p>\n"));
+}
+
+TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
+    Model model;
+    CBookmarkItem* item = AddBookmark(model, model.root, "u", "t");
+    item->m_crText = 0xFFFFFFFFu;
+    item->m_crBack = 0x80000000u;
+    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
+                                                 "<DD>%4294967295#2147483648\n"
+                                                 "</DL><p>\n"));
+}
+
+// Only a comment may run over several lines; every other text keeps its line.
+TEST(BookmarkWriter, KeepsLineBreaksOnlyInComments) {
+    Model model;
+    HTREEITEM folder = AddFolder(model, model.root, "two\nlines");
+    CBookmarkItem* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
+    item->m_strComment = "one\ntwo\n\nfour";
+    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two lines</H3>\n"
+                                                 "<DL><p>\n"
+                                                 "<DT><A HREF=\"http://a/ b\">title more</A>\n"
+                                                 "<DD>one\ntwo\n\nfour\n"
+                                                 "</DL><p>\n"
+                                                 "</DL><p>\n"));
+}
+
+TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
+    Model model;
+    const std::string title = "長い題名 <b>&amp;" + std::string(100000, 'x');
+    const std::string url = "http://e/?q=\"" + std::string(50000, 'u');
+    AddBookmark(model, model.root, url, title);
+    EXPECT_EQ(WriteToString(model),
+              Crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
+}
+
+TEST(BackupPathFor, ReplacesTheExtensionOfTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/x.htm", "/d/x.bak"},  {"/d/x.tar.gz", "/d/x.tar.bak"},
+        {"/d.dir/x", ""},          {"/d/無題", ""},
+        {"/d/x.bak", ""},          {"rel.html", "rel.bak"},
+        {"/d/.hidden", "/d/.bak"}, {"/d/x.", "/d/x.bak"},
+    };
+    for (const auto& [target, backup] : cases) {
+        EXPECT_EQ(BackupPathFor(target), backup) << target;
+    }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "ModelHelpers.h"
+#include "TestFiles.h"
+
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/FolderNode.h"
+#include "model/TreeDump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using pinbox::test::kColors;
+using pinbox::test::Model;
+
+std::vector<std::string> CorpusFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(PINBOX_CORPUS_DIR, error)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && (name.ends_with(".htm") || name.ends_with(".html"))) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string DumpOfFile(const std::string& path, Model& model) {
+    pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors);
+    EXPECT_TRUE(read.ok) << path << ": " << read.reason;
+    return DumpTree(model.tree, model.root);
+}
+
+// Read, write, read again: the same folders, entries, colours and comments,
+// and a second write gives the same bytes.
+TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
+    const std::vector<std::string> files = CorpusFiles();
+    ASSERT_GE(files.size(), 20u) << "the corpus is missing at " << PINBOX_CORPUS_DIR;
+    pinbox::test::TempDir dir;
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        Model first;
+        const std::string dump = DumpOfFile(path, first);
+        ASSERT_TRUE(WriteBookmarkFile(dir / "once.htm", first.tree, first.root, kColors).ok);
+
+        Model second;
+        EXPECT_EQ(DumpOfFile(dir / "once.htm", second), dump);
+        ASSERT_TRUE(WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors).ok);
+        EXPECT_EQ(pinbox::test::ReadFile(dir / "twice.htm"),
+                  pinbox::test::ReadFile(dir / "once.htm"));
+    }
+}
+
+struct Counts {
+    int folders = 0;
+    int bookmarks = 0;
+    int untitled = 0;
+};
+
+void Count(const FolderTree& tree, HTREEITEM folder, Counts& counts) {
+    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+         child = tree.GetNextSiblingItem(child)) {
+        ++counts.folders;
+        Count(tree, child, counts);
+    }
+    for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
+        ++counts.bookmarks;
+        counts.untitled += item->m_szTitle.empty() ? 1 : 0;
+    }
+}
+
+// A real export whose lines run to 72 KB of inline icon data: every bookmark
+// keeps its title.
+TEST(CorpusRoundTrip, AFirefoxExportWithLongLinesKeepsEveryTitle) {
+    Model model;
+    const std::string path = std::string(PINBOX_CORPUS_DIR) + "/firefox-export-large.html";
+    DumpOfFile(path, model);
+    Counts counts;
+    Count(model.tree, model.root, counts);
+    EXPECT_EQ(counts.folders, 25);
+    EXPECT_EQ(counts.bookmarks, 323);
+    EXPECT_EQ(counts.untitled, 0);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "ModelHelpers.h"
+
+#include "model/FolderNode.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using pinbox::test::kColors;
+
+// Names each node after its folder so a test can see what was released.
+struct Releases {
+    std::map<CFolderNode*, std::string> names;
+    std::vector<std::string> order;
+
+    FolderTree::Release Recorder() {
+        return [this](CFolderNode* node) {
+            order.push_back(names.at(node));
+            delete node;
+        };
+    }
+    HTREEITEM Add(FolderTree& tree, const std::string& name, HTREEITEM parent) {
+        HTREEITEM item = InsertFolder(tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
+        names[tree.GetItemData(item)] = name;
+        return item;
+    }
+};
+
+TEST(FolderTree, DeletingASubtreeReleasesEveryNodeOnceFromTheLeavesUp) {
+    Releases releases;
+    FolderTree tree(releases.Recorder());
+    HTREEITEM root = releases.Add(tree, "root", TVI_ROOT);
+    HTREEITEM a = releases.Add(tree, "A", root);
+    releases.Add(tree, "A1", a);
+    HTREEITEM a2 = releases.Add(tree, "A2", a);
+    releases.Add(tree, "A2x", a2);
+    HTREEITEM b = releases.Add(tree, "B", root);
+
+    tree.DeleteItem(a);
+    EXPECT_EQ(releases.order, (std::vector<std::string>{"A1", "A2x", "A2", "A"}));
+    EXPECT_EQ(tree.GetChildItem(root), b);
+    EXPECT_EQ(tree.GetPrevSiblingItem(b), nullptr);
+    EXPECT_EQ(tree.RowOf(b), 0);
+
+    releases.order.clear();
+    tree.DeleteAllItems();
+    EXPECT_EQ(releases.order, (std::vector<std::string>{"B", "root"}));
+    EXPECT_EQ(tree.GetRootItem(), nullptr);
+}
+
+TEST(FolderTree, AnItemWhoseDataWasClearedIsRemovedWithoutTouchingItsNode) {
+    Releases releases;
+    FolderTree tree(releases.Recorder());
+    HTREEITEM root = releases.Add(tree, "root", TVI_ROOT);
+    HTREEITEM moved = releases.Add(tree, "moved", root);
+    CFolderNode* kept = tree.GetItemData(moved);
+    tree.SetItemData(moved, nullptr);
+
+    tree.DeleteItem(moved);
+    EXPECT_TRUE(releases.order.empty());
+    delete kept;
+}
+
+TEST(FolderTree, WalksChildrenAndSiblingsInInsertionOrder) {
+    FolderTree tree;
+    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
+    HTREEITEM first = tree.InsertItem("first", 1, 2, root);
+    HTREEITEM second = tree.InsertItem("second", 1, 2, root);
+    HTREEITEM inner = tree.InsertItem("inner", 1, 2, first);
+
+    EXPECT_EQ(tree.GetRootItem(), root);
+    EXPECT_EQ(tree.GetParentItem(root), TVI_ROOT);
+    EXPECT_EQ(tree.GetChildItem(root), first);
+    EXPECT_EQ(tree.GetNextSiblingItem(first), second);
+    EXPECT_EQ(tree.GetNextSiblingItem(second), nullptr);
+    EXPECT_EQ(tree.GetPrevSiblingItem(second), first);
+    EXPECT_EQ(tree.GetParentItem(inner), first);
+    EXPECT_EQ(tree.ChildCount(root), 2);
+    EXPECT_EQ(tree.Child(root, 1), second);
+    EXPECT_EQ(tree.Child(root, 2), nullptr);
+    EXPECT_EQ(tree.GetItemData(first), nullptr);
+    EXPECT_EQ(tree.GetItemImage(root), kRootImage);
+    EXPECT_EQ(tree.GetItemSelectedImage(second), 2);
+}
+
+struct Recorder : FolderTreeObserver {
+    std::vector<std::string> events;
+    void BeginInsert(HTREEITEM, int row) override { events.push_back("+" + std::to_string(row)); }
+    void EndInsert() override { events.push_back("+end"); }
+    void BeginRemove(HTREEITEM, int row) override { events.push_back("-" + std::to_string(row)); }
+    void EndRemove() override { events.push_back("-end"); }
+    void BeginReset() override { events.push_back("reset"); }
+    void EndReset() override { events.push_back("reset-end"); }
+    void TextChanged(HTREEITEM) override { events.push_back("text"); }
+};
+
+TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
+    FolderTree tree;
+    Recorder recorder;
+    tree.SetObserver(&recorder);
+    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
+    InsertFolder(tree, "a", kFolderImage, kOpenFolderImage, root, kColors);
+    HTREEITEM b = InsertFolder(tree, "b", kFolderImage, kOpenFolderImage, root, kColors);
+    tree.SetItemText(b, "renamed");
+    tree.DeleteItem(b);
+    tree.DeleteAllItems();
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"+0", "+end", "+0", "+end", "+1", "+end", "text", "-1",
+                                        "-end", "reset", "reset-end"}));
+}
+
+TEST(FolderNode, NewFoldersAndEntriesTakeTheColoursOfTheirMoment) {
+    FolderTree tree;
+    const SysColors dark{0xFFFFFF, 0x202020};
+    HTREEITEM folder = InsertFolder(tree, "f", kFolderImage, kOpenFolderImage, TVI_ROOT, dark);
+    CFolderNode* node = tree.GetItemData(folder);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_pFolderItem->m_crText, 0xFFFFFFu);
+    EXPECT_EQ(node->m_pFolderItem->m_crBack, 0x202020u);
+    EXPECT_FALSE(node->m_pFolderItem->m_bLinked);
+
+    auto* first = new CBookmarkItem(kColors);
+    auto* second = new CBookmarkItem(kColors);
+    node->AddTail(second);
+    node->InsertBefore(second->m_pos, first);
+    EXPECT_EQ(node->m_itemList.front(), first);
+    EXPECT_TRUE(first->m_bLinked);
+    EXPECT_EQ(*first->m_pos, first);
+
+    delete node->RemoveAt(first);
+    EXPECT_EQ(node->m_itemList.size(), 1u);
+    EXPECT_EQ(*second->m_pos, second);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+using pinbox::test::Crlf;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const TempDir& dir, const std::string& arguments) {
+    const std::string err = dir / "stderr.txt";
+    const std::string command = std::string(PINBOX_TOOL_PATH) + " " + arguments + " 2>" + err;
+    ToolRun run{};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.out.append(buffer, got);
+    }
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadFile(err);
+    return run;
+}
+
+// Hostile input: a byte-order mark, an entry before any list, a folder at
+// level 0, colours past 32 bits, a multi-line comment, more closings than
+// openings, and a plain line that continues a separator's comment.
+const char* const kHostile = "\xEF\xBB\xBF<DT><A HREF=\"before\">no list yet</A>\n"
+                             "<DT><H3 FOLDED>Top</H3>\n"
+                             "<DL><p>\n"
+                             "<DT><A HREF=\"http://a/\" ICON=\"data:QQQQ\">A</A>\n"
+                             "<DD>%4294967551#7first\n"
+                             "second\n"
+                             "</DL><p></DL><p></DL><p>\n"
+                             "<HR>\n"
+                             "<DD>x\n"
+                             "<DT><H3>skipped</H3>\n";
+
+TEST(PinboxTool, RewriteWritesTheModelAsTheReaderSawIt) {
+    TempDir dir;
+    WriteFile(dir / "in.htm", kHostile);
+    ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + dir / "out.htm");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "out.htm"), Crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                              "<TITLE>ブックマーク</TITLE>\n"
+                                              "<H1>ブックマーク</H1>\n"
+                                              "\n"
+                                              "<DL><p>\n"
+                                              "<DT><H3 FOLDED>Top</H3>\n"
+                                              "<DL><p>\n"
+                                              "<DT><A HREF=\"http://a/\">A</A>\n"
+                                              "<DD>%255#7first\nsecond\n"
+                                              "</DL><p>\n"
+                                              "<DT><A HREF=\"before\">no list yet</A>\n"
+                                              "<HR>\n"
+                                              "</DL><p>\n"));
+    EXPECT_TRUE(run.err.empty());
+}
+
+TEST(PinboxTool, DumpShowsTheTreeIndentedByDepth) {
+    TempDir dir;
+    WriteFile(dir / "in.htm", kHostile);
+    ToolRun run = RunTool(dir, "dump " + dir / "in.htm");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "+ \"Bookmark\"\n"
+                       "  + \"Top\"\n"
+                       "    - \"A\" <\"http://a/\"> text=255 back=7 // \"first\\nsecond\"\n"
+                       "  - \"no list yet\" <\"before\"> text=0 back=16777215\n"
+                       "  = separator text=0 back=16777215 // \"x\\n<DT><H3>skipped</H3>\"\n");
+}
+
+TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
+    TempDir dir;
+    WriteFile(dir / "in.htm", kHostile);
+    const std::string missing = dir / "missing.htm";
+    const std::string unwritable = dir / "no/such/dir/out.htm";
+    const std::pair<std::string, std::string> cases[] = {
+        {"rewrite " + missing + " " + dir / "out.htm", missing},
+        {"rewrite " + dir / "in.htm" + " " + unwritable, unwritable},
+        {"dump " + missing, missing},
+    };
+    for (const auto& [arguments, named] : cases) {
+        ToolRun run = RunTool(dir, arguments);
+        EXPECT_NE(run.status, 0) << arguments;
+        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+    EXPECT_FALSE(pinbox::test::FileExists(dir / "out.htm"));
+    EXPECT_EQ(RunTool(dir, "frobnicate").status, 2);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/BookmarkItem.h"
+#include "model/FolderTree.h"
+
+#include <string>
+#include <string_view>
+
+namespace pinbox::test {
+
+// Black text on a white window, as the tests' system colours.
+inline constexpr SysColors kColors{0, 16777215};
+
+// A tree with the root folder "Bookmark", as a new document has it.
+struct Model {
+    Model();
+    FolderTree tree;
+    HTREEITEM root;
+};
+
+// The dump of what the reader makes of `text`.
+std::string ReadAndDump(std::string_view text);
+
+// The bytes the writer makes of the model, with `colors` as the system colours.
+std::string WriteToString(const Model& model, const SysColors& colors = kColors);
+
+} // namespace pinbox::test
