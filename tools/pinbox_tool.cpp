@@ -14,10 +14,12 @@ namespace {
 // Black text on a white window.
 constexpr SysColors kColors{0, 16777215};
 
+const char* const kUsage =
+    "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
+    "       pinbox-tool dump FILE        show the folders and entries of FILE\n";
+
 int Usage() {
-    std::fputs("usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
-               "       pinbox-tool dump FILE        show the folders and entries of FILE\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -34,6 +36,10 @@ bool Read(const char* path, FolderTree& tree, HTREEITEM root) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         return Usage();
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     FolderTree tree;
     HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);

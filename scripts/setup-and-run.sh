@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pinbox and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)"
+exec build/release/tools/pinbox-tool "${@:---help}"
