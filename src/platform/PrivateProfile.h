@@ -4,14 +4,18 @@
 #include <string>
 #include <string_view>
 
-// Settings files in the INI layout ("[Section]" lines, "Key=Value" lines).
-// Section and key names are compared without regard to letter case; a missing
-// file, section or key gives the default. Every read goes to the file, so a
-// value is always the one on disk at that moment.
+// Settings files in the INI layout ("[Section]" lines, "Key=Value" lines,
+// ";" comment lines). Section and key names are compared without regard to
+// ASCII letter case, and blanks around names and values do not count; a value
+// in matching double or single quotes is read without them. A missing file,
+// section or key gives the default. When a key appears more than once, the
+// first one in the file counts. Every read goes to the file, so a value is
+// always the one on disk at that moment.
 
 // The integer value of the key: optional blanks, an optional sign and decimal
-// digits; reading stops at the first other character. A missing key, or a
-// value that does not start with a number, gives `defaultValue`.
+// digits; reading stops at the first other character. A missing key, a value
+// that does not start with a number, or one outside the range of int gives
+// `defaultValue`.
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::string& file);
 
@@ -23,7 +27,12 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::string& file);
 
 // Sets the key to `value`, creating the file and the section when needed and
-// keeping every other line as it was. The file is replaced atomically: a failed
-// write leaves it as it was and gives false.
+// keeping every other line byte for byte. An existing key keeps its line and
+// spelling; a new key goes after the last key of its section, a new section at
+// the end of the file. The file is replaced atomically: a failed write leaves
+// it as it was and gives false. Names or values that could not be read back
+// as written (empty names, line breaks, '=' or a leading '[' or ';' in a key,
+// ']' in a section) are refused with false, and so is a file that exists but
+// cannot be read.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file);

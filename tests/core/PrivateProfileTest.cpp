@@ -1,0 +1,344 @@
+#include "platform/PrivateProfile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pinbox::test::FileExists;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+
+std::vector<std::string> NamesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// --- Reading integers -------------------------------------------------------
+
+constexpr const char* kNumbers = "lead=7\n"
+                                 "[Numbers]\n"
+                                 "; plain=999\n"
+                                 "plain=12\n"
+                                 "spaced =  -7\r\n"
+                                 "plus=+5\n"
+                                 "trailing=12abc\n"
+                                 "inner= 3 4\n"
+                                 "letters=abc\n"
+                                 "empty=\n"
+                                 "sign=-\n"
+                                 "hex=0x1F\n"
+                                 "max=2147483647\n"
+                                 "min=-2147483648\n"
+                                 "over=2147483648\n"
+                                 "under=-2147483649\n"
+                                 "huge=123456789012345678901234567890\n"
+                                 "double=\"34\"\n"
+                                 "single='-8'\n"
+                                 "MixedCase=3\n"
+                                 "\n"
+                                 "[  Spaced Name ]\n"
+                                 "  Inner Key\t=\t41  \n"
+                                 "[Other]\n"
+                                 "other=99\n"
+                                 "plain=55\n";
+
+struct IntCase {
+    const char* file; // inside the test directory; "dir" is a directory
+    const char* section;
+    const char* key;
+    int expected;
+};
+
+void PrintTo(const IntCase& c, std::ostream* out) {
+    *out << c.file << " [" << c.section << "] " << c.key;
+}
+
+constexpr int kDefault = -31337;
+
+class PrivateProfileIntTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(PrivateProfileIntTest, ReadsValueOrDefault) {
+    TempDir dir;
+    WriteFile(dir / "settings.ini", kNumbers);
+    std::filesystem::create_directory(dir / "dir");
+    const IntCase& c = GetParam();
+    EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, kDefault, dir / c.file), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateProfileIntTest,
+    ::testing::Values(IntCase{"absent.ini", "Numbers", "plain", kDefault},
+                      IntCase{"dir", "Numbers", "plain", kDefault},
+                      IntCase{"settings.ini", "Missing", "plain", kDefault},
+                      IntCase{"settings.ini", "Numbers", "missing", kDefault},
+                      IntCase{"settings.ini", "Numbers", "lead", kDefault},
+                      IntCase{"settings.ini", "Numbers", "plain", 12},
+                      IntCase{"settings.ini", "Other", "plain", 55},
+                      IntCase{"settings.ini", "Numbers", "other", kDefault},
+                      IntCase{"settings.ini", "Numbers", "spaced", -7},
+                      IntCase{"settings.ini", "Numbers", "plus", 5},
+                      IntCase{"settings.ini", "Numbers", "trailing", 12},
+                      IntCase{"settings.ini", "Numbers", "inner", 3},
+                      IntCase{"settings.ini", "Numbers", "letters", kDefault},
+                      IntCase{"settings.ini", "Numbers", "empty", kDefault},
+                      IntCase{"settings.ini", "Numbers", "sign", kDefault},
+                      IntCase{"settings.ini", "Numbers", "hex", 0},
+                      IntCase{"settings.ini", "Numbers", "max", 2147483647},
+                      IntCase{"settings.ini", "Numbers", "min", -2147483647 - 1},
+                      IntCase{"settings.ini", "Numbers", "over", kDefault},
+                      IntCase{"settings.ini", "Numbers", "under", kDefault},
+                      IntCase{"settings.ini", "Numbers", "huge", kDefault},
+                      IntCase{"settings.ini", "Numbers", "double", 34},
+                      IntCase{"settings.ini", "Numbers", "single", -8},
+                      IntCase{"settings.ini", "NUMBERS", "mixedcase", 3},
+                      IntCase{"settings.ini", "numbers", "MIXEDCASE", 3},
+                      IntCase{"settings.ini", "spaced name", "INNER KEY", 41}));
+
+// --- Reading text -----------------------------------------------------------
+
+struct TextCase {
+    const char* line; // the key line in the file, key "k"
+    const char* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.line);
+}
+
+class PrivateProfileTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PrivateProfileTextTest, ReadsValueWithoutBlanksAndQuotes) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    WriteFile(file, std::string("[S]\n") + GetParam().line + "\n[T]\nk=other\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "default", 256, file), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateProfileTextTest,
+    ::testing::Values(TextCase{"k=hello world", "hello world"},
+                      TextCase{"k = \t two  words \t", "two  words"}, TextCase{"k=crlf\r", "crlf"},
+                      TextCase{"k=", ""}, TextCase{"k=a=b", "a=b"},
+                      TextCase{"k=\"  quoted  \"", "  quoted  "},
+                      TextCase{"k= 'single' ", "single"}, TextCase{"k=\"\"", ""},
+                      TextCase{"k=\"", "\""}, TextCase{"k=\"mixed'", "\"mixed'"},
+                      TextCase{"k=\"inner\" text", "\"inner\" text"},
+                      TextCase{"; k=comment", "default"}, TextCase{"k", "default"}));
+
+// "a" (1 byte), "é" (2), "€" (3), "𝄞" (4), "b" (1): 11 bytes in all.
+constexpr const char* kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"
+                               "b";
+
+struct CutCase {
+    std::size_t bufferSize;
+    const char* expected;
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << "buffer of " << c.bufferSize;
+}
+
+class PrivateProfileCutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(PrivateProfileCutTest, ValueAndDefaultStopAtCharacterBoundary) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    WriteFile(file, std::string("[S]\nk=") + kMixed + "\n");
+    const CutCase& c = GetParam();
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", c.bufferSize, file), c.expected);
+    EXPECT_EQ(GetPrivateProfileString("S", "missing", kMixed, c.bufferSize, file), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrivateProfileCutTest,
+                         ::testing::Values(CutCase{0, ""}, CutCase{1, ""}, CutCase{2, "a"},
+                                           CutCase{3, "a"}, CutCase{4, "a\xC3\xA9"},
+                                           CutCase{6, "a\xC3\xA9"},
+                                           CutCase{7, "a\xC3\xA9\xE2\x82\xAC"},
+                                           CutCase{8, "a\xC3\xA9\xE2\x82\xAC"},
+                                           CutCase{10, "a\xC3\xA9\xE2\x82\xAC"},
+                                           CutCase{11, "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
+                                           CutCase{12, kMixed}, CutCase{1000, kMixed}));
+
+TEST(PrivateProfileRead, BytesThatAreNotUtf8AreCutWhereTheyFall) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    WriteFile(file, "[S]\nk=ab\x80\x80\x80\x80\x80\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", 6, file), "ab\x80\x80\x80");
+}
+
+TEST(PrivateProfileRead, IgnoresByteOrderMarkAndSeesChangesOnDisk) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    WriteFile(file, "\xEF\xBB\xBF[S]\nk=5\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, file), 5);
+    WriteFile(file, "[S]\nk=6\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, file), 6);
+}
+
+// --- Writing ----------------------------------------------------------------
+
+TEST(PrivateProfileWrite, CreatesFileWithSectionAndKey) {
+    TempDir dir;
+    const std::string file = dir / "new.ini";
+    ASSERT_TRUE(WritePrivateProfileString("Window", "Left", "10", file));
+    EXPECT_EQ(ReadFile(file), "[Window]\nLeft=10\n");
+    EXPECT_EQ(GetPrivateProfileInt("window", "left", 0, file), 10);
+}
+
+struct EditCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrivateProfileEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(PrivateProfileEditTest, ChangesOnlyTheKeyLine) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    const EditCase& c = GetParam();
+    WriteFile(file, c.before);
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file));
+    EXPECT_EQ(ReadFile(file), c.after);
+    EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "default", 256, file), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateProfileEditTest,
+    ::testing::Values(
+        EditCase{"ReplacesInPlaceKeepingSpellingAndCrLf",
+                 "; Pinbox settings\r\n[Options]\r\n  FontSize = 12\r\nDebugLevel=1\r\n\r\n"
+                 "[Other]\r\nfontsize=8\r\n",
+                 "OPTIONS", "fontsize", "14",
+                 "; Pinbox settings\r\n[Options]\r\n  FontSize = 14\r\nDebugLevel=1\r\n\r\n"
+                 "[Other]\r\nfontsize=8\r\n"},
+        EditCase{"ReplacesQuotedValueAndKeepsComment",
+                 "[S]\n;k=commented\nk=\"old value\"\n; after\n", "S", "k", "new",
+                 "[S]\n;k=commented\nk=new\n; after\n"},
+        EditCase{"ReplacesLastLineWithoutLineEnd", "[S]\nk=1", "S", "k", "2", "[S]\nk=2"},
+        EditCase{"ReplacesFirstOfRepeatedKeys", "[S]\nk=1\n[T]\nk=2\n[S]\nk=3\n", "s", "k", "4",
+                 "[S]\nk=4\n[T]\nk=2\n[S]\nk=3\n"},
+        EditCase{"FindsKeyInRepeatedSection", "[S]\na=1\n[T]\nk=2\n[S]\nk=3\n", "S", "k", "4",
+                 "[S]\na=1\n[T]\nk=2\n[S]\nk=4\n"},
+        EditCase{"AddsKeyAfterLastKeyOfSection",
+                 "[A]\r\na=1\r\n; about B\r\n\r\n\r\n[B]\r\nb=2\r\n", "a", "c", "3",
+                 "[A]\r\na=1\r\nc=3\n; about B\r\n\r\n\r\n[B]\r\nb=2\r\n"},
+        EditCase{"AddsKeyToSectionWithoutKeys", "[A]\n\n[B]\nb=2\n", "A", "k", "v",
+                 "[A]\nk=v\n\n[B]\nb=2\n"},
+        EditCase{"AddsKeyAfterLastLineWithoutLineEnd", "[A]\na=1", "A", "b", "2",
+                 "[A]\na=1\nb=2\n"},
+        EditCase{"AddsSectionAtEnd", "; top\r\n[A]\r\nx=1\r\n\r\n", "New", "k", "v",
+                 "; top\r\n[A]\r\nx=1\r\n\r\n[New]\nk=v\n"},
+        EditCase{"AddsSectionAfterLastLineWithoutLineEnd", "[A]\nx=1", "B", "k", "v",
+                 "[A]\nx=1\n[B]\nk=v\n"},
+        EditCase{"KeysBeforeAnySectionAreNotInIt", "k=0\n[S]\n", "S", "k", "1", "k=0\n[S]\nk=1\n"},
+        EditCase{"KeepsByteOrderMark", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "2",
+                 "\xEF\xBB\xBF[S]\nk=2\n"},
+        EditCase{"WritesUtf8AndEqualsSignInValue", "[S]\n", "S", "k", "a=\xC3\xA9",
+                 "[S]\nk=a=\xC3\xA9\n"},
+        EditCase{"WritesEmptyValue", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"}));
+
+struct RefusedCase {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.section) << " " << ::testing::PrintToString(c.key) << " "
+         << ::testing::PrintToString(c.value);
+}
+
+class PrivateProfileRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// Such names or values could not be read back as written.
+TEST_P(PrivateProfileRefusedTest, LeavesFileAsItWas) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    WriteFile(file, "[S]\nk=1\n");
+    const RefusedCase& c = GetParam();
+    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file));
+    EXPECT_EQ(ReadFile(file), "[S]\nk=1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateProfileRefusedTest,
+    ::testing::Values(RefusedCase{"", "k", "v"}, RefusedCase{"S", " ", "v"},
+                      RefusedCase{"a]b", "k", "v"}, RefusedCase{"S\nT", "k", "v"},
+                      RefusedCase{"S", "a=b", "v"}, RefusedCase{"S", "[k", "v"},
+                      RefusedCase{"S", ";k", "v"}, RefusedCase{"S", "k\r", "v"},
+                      RefusedCase{"S", "k", "two\nlines"}, RefusedCase{"S", "k", "cr\r"}));
+
+TEST(PrivateProfileWrite, FailsForPathInMissingDirectory) {
+    TempDir dir;
+    const std::string file = dir / "missing/settings.ini";
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
+    EXPECT_FALSE(FileExists(dir / "missing"));
+}
+
+TEST(PrivateProfileWrite, FailsForDirectoryAsTarget) {
+    TempDir dir;
+    const std::string target = dir / "settings.ini";
+    std::filesystem::create_directory(target);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", target));
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
+}
+
+// A file that cannot be read is never replaced: its content would be lost.
+TEST(PrivateProfileWrite, FailsWhenFileCannotBeRead) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    std::filesystem::create_symlink("loop.ini", file);
+    std::filesystem::create_symlink("settings.ini", dir / "loop.ini");
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, file), 4);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), "loop.ini");
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "loop.ini"), "settings.ini");
+}
+
+struct WriteContext {
+    std::string file;
+    std::string value;
+};
+
+bool WriteLongValue(void* context) {
+    auto* c = static_cast<WriteContext*>(context);
+    return WritePrivateProfileString("S", "k", c->value, c->file);
+}
+
+TEST(PrivateProfileWrite, FailedWriteLeavesOldFileExactly) {
+    TempDir dir;
+    WriteContext context{dir / "settings.ini", std::string(4096, 'x')};
+    const std::string old = "; keep\r\n[S]\r\nk=1\r\n";
+    WriteFile(context.file, old);
+
+    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(1024, WriteLongValue, &context));
+    EXPECT_EQ(ReadFile(context.file), old);
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
+
+    // Without the limit the same write goes through.
+    EXPECT_TRUE(WriteLongValue(&context));
+    EXPECT_EQ(ReadFile(context.file), "; keep\r\n[S]\r\nk=" + context.value + "\r\n");
+}
+
+} // namespace
