@@ -1,0 +1,218 @@
+#include "diag/DebugLog.h"
+
+#include "platform/ModulePath.h"
+#include "platform/PrivateProfile.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string_view>
+#include <strings.h>
+
+namespace {
+
+// One log per process. The mutex guards the file and its path; the switch and
+// the mask are atomics so that a call with logging off costs no lock.
+std::mutex g_debugMutex;
+std::atomic<bool> g_debugEnabled{false};
+std::atomic<std::uint16_t> g_debugMask{0};
+std::FILE* g_log = nullptr;
+std::string g_logFile;
+bool g_deleteOnStart = false;
+
+// DEBUG.INI values are read as the profile's fixed-size text buffers.
+constexpr std::size_t kProfileBuffer = 256;
+constexpr std::size_t kPathBuffer = 4096;
+
+std::FILE* OpenLogLocked() {
+    if (g_log == nullptr && !g_logFile.empty()) {
+        g_log = std::fopen(g_logFile.c_str(), "a");
+    }
+    return g_log;
+}
+
+// Written by length, so a line is never cut short at an embedded NUL.
+void OutputLocked(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    if (g_log != nullptr) {
+        std::fwrite(line.data(), 1, line.size(), g_log);
+        std::fflush(g_log);
+    }
+}
+
+// "HH:MM:SS" in local time.
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[16] = "00:00:00";
+    if (::localtime_r(&now, &local) != nullptr) {
+        std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    }
+    return text;
+}
+
+int ParseDecimal(const char* text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    // Unsigned arithmetic wraps instead of overflowing; only the low bits are used.
+    std::uint32_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+    }
+    if (negative) {
+        value = 0u - value;
+    }
+    return static_cast<int>(value);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+void DebugInit(const char* appName, int* level) {
+    DebugInitInDirectory(pinbox::ExecutableDirectory(), appName, level);
+}
+
+void DebugInitInDirectory(const std::string& directory, const char* appName, int* level) {
+    std::lock_guard<std::mutex> lock(g_debugMutex);
+
+    g_debugEnabled = false;
+    g_debugMask = 0;
+    g_logFile.clear();
+    if (g_log != nullptr) {
+        std::fclose(g_log);
+        g_log = nullptr;
+    }
+
+    const std::string section = appName != nullptr ? appName : "";
+    const std::string ini = directory + "/DEBUG.INI";
+
+    std::string deleteOnStart =
+        GetPrivateProfileString(section, "DeleteOnStart", "Yes", kProfileBuffer, ini);
+    g_deleteOnStart = ::strcasecmp(deleteOnStart.c_str(), "Yes") == 0;
+
+    int passed = level != nullptr ? *level : 0;
+    if (passed != 0) {
+        g_debugMask = static_cast<std::uint16_t>(static_cast<unsigned>(passed) & 0xFFFFu);
+    } else {
+        std::string text = GetPrivateProfileString(section, "DebugLevel", "0", kProfileBuffer, ini);
+        std::uint16_t mask =
+            static_cast<std::uint16_t>(static_cast<unsigned>(ParseLevelNumber(text.c_str())));
+        g_debugMask = mask;
+        if (level != nullptr) {
+            *level = mask;
+        }
+        if (mask == 0) {
+            return; // logging stays off and no file is touched
+        }
+    }
+    g_debugEnabled = true;
+
+    // A path cut short would name another file, so it is read whole.
+    g_logFile = GetPrivateProfileString(section, "LogFile", "", kPathBuffer, ini);
+    if (g_logFile.empty()) {
+        g_logFile = directory + "/" + section + ".LOG";
+    }
+    if (g_deleteOnStart) {
+        std::remove(g_logFile.c_str()); // a failure only means the lines are appended
+    }
+    OpenLogLocked();
+}
+
+void DebugPrintf(unsigned flags, const char* format, ...) {
+    if (!g_debugEnabled || !DebugCheckLevel(flags)) {
+        return;
+    }
+
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) {
+        va_end(args);
+        return;
+    }
+
+    std::string line = TimeStamp() + "> ";
+    std::size_t prefix = line.size();
+    line.resize(prefix + static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(line.data() + prefix, static_cast<std::size_t>(length) + 1, format, args);
+    va_end(args);
+    line.pop_back(); // the NUL vsnprintf wrote
+
+    std::lock_guard<std::mutex> lock(g_debugMutex);
+    OutputLocked(line);
+}
+
+bool DebugCheckLevel(unsigned flags) {
+    std::uint16_t mask = g_debugMask;
+    return mask == 0 || (flags & mask) != 0;
+}
+
+std::FILE* DebugOpenLog() {
+    std::lock_guard<std::mutex> lock(g_debugMutex);
+    return OpenLogLocked();
+}
+
+void DebugOutput(const char* line) {
+    std::lock_guard<std::mutex> lock(g_debugMutex);
+    OutputLocked(line != nullptr ? line : "");
+}
+
+int ParseLevelNumber(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    std::size_t length = ::strnlen(text, 100);
+    if (length >= 100) {
+        return -1;
+    }
+    char last = length > 0 ? text[length - 1] : '\0';
+
+    if (last == 'b' || last == 'B') {
+        std::uint32_t value = 0;
+        for (const char* p = text; *p != 'b' && *p != 'B'; ++p) {
+            if (*p != '0' && *p != '1') {
+                return -1;
+            }
+            value = (value << 1) | static_cast<std::uint32_t>(*p - '0');
+        }
+        return static_cast<int>(value);
+    }
+    if (last == 'h' || last == 'H') {
+        std::uint32_t value = 0;
+        for (const char* p = text; *p != 'h' && *p != 'H'; ++p) {
+            int digit = HexDigit(*p);
+            if (digit < 0) {
+                return -1;
+            }
+            value = (value << 4) | static_cast<std::uint32_t>(digit);
+        }
+        return static_cast<int>(value);
+    }
+    return ParseDecimal(text);
+}

@@ -2,6 +2,8 @@
 
 #include "model/FolderNode.h"
 
+#include <utility>
+
 FolderTree::FolderTree() : FolderTree([](CFolderNode* node) { delete node; }) {}
 
 FolderTree::FolderTree(Release release) : m_release(std::move(release)), m_top(new CTreeItem) {}
@@ -73,6 +75,17 @@ void FolderTree::DeleteAllItems() {
     }
     ReleaseSubtree(*m_top);
     m_top->m_children.clear();
+    if (m_observer != nullptr) {
+        m_observer->EndReset();
+    }
+}
+
+void FolderTree::TakeItemsOf(FolderTree& other) {
+    if (m_observer != nullptr) {
+        m_observer->BeginReset();
+    }
+    ReleaseSubtree(*m_top);
+    m_top = std::exchange(other.m_top, std::unique_ptr<CTreeItem>(new CTreeItem));
     if (m_observer != nullptr) {
         m_observer->EndReset();
     }

@@ -69,6 +69,10 @@ public:
     // Removes the item with its whole subtree.
     void DeleteItem(HTREEITEM item);
     void DeleteAllItems();
+    // Replaces every item by the items of `other`, which is left empty. The
+    // nodes move with their items; this tree's release applies to them from
+    // then on.
+    void TakeItemsOf(FolderTree& other);
 
     HTREEITEM GetRootItem() const; // first top-level item, or null
     HTREEITEM GetChildItem(HTREEITEM item) const;

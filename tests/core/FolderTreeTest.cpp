@@ -86,6 +86,24 @@ TEST(FolderTree, WalksChildrenAndSiblingsInInsertionOrder) {
     EXPECT_EQ(tree.GetItemSelectedImage(second), 2);
 }
 
+TEST(FolderTree, TakingTheItemsOfAnotherTreeReleasesOnlyTheOldOnes) {
+    Releases releases;
+    FolderTree tree(releases.Recorder());
+    releases.Add(tree, "old", TVI_ROOT);
+    FolderTree fresh(releases.Recorder());
+    HTREEITEM root = releases.Add(fresh, "new", TVI_ROOT);
+    releases.Add(fresh, "child", root);
+
+    tree.TakeItemsOf(fresh);
+    EXPECT_EQ(releases.order, (std::vector<std::string>{"old"}));
+    EXPECT_EQ(tree.GetRootItem(), root);
+    EXPECT_EQ(tree.GetItemText(tree.GetChildItem(root)), "child");
+    EXPECT_EQ(fresh.GetRootItem(), nullptr);
+
+    tree.DeleteItem(root);
+    EXPECT_EQ(releases.order, (std::vector<std::string>{"old", "child", "new"}));
+}
+
 struct Recorder : FolderTreeObserver {
     std::vector<std::string> events;
     void BeginInsert(HTREEITEM, int row) override { events.push_back("+" + std::to_string(row)); }
