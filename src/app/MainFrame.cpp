@@ -1,0 +1,257 @@
+#include "app/MainFrame.h"
+
+#include "app/PinboxApp.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "platform/PrivateProfile.h"
+#include "res/Images.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QSplitter>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+constexpr std::size_t kSettingBuffer = 512;
+constexpr int kMinimumPaneHeight = 10;
+
+// Style bits each view-style command sets, by ListStyleID.
+constexpr unsigned kViewStyles[4] = {
+    LVS_ICON | LVS_SHOWSELALWAYS | LVS_NOLABELWRAP | LVS_AUTOARRANGE | LVS_EDITLABELS,
+    LVS_SMALLICON | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_EDITLABELS,
+    LVS_LIST | LVS_SHOWSELALWAYS | LVS_EDITLABELS,
+    LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS,
+};
+
+// Show commands of a stored window placement.
+constexpr int kShowMinimized = 2;
+constexpr int kShowMaximized = 3;
+
+} // namespace
+
+CMainFrame::CMainFrame(CPinboxApp& app) : CFrameWnd(app), m_pinbox(app) {
+    setWindowIcon(AppIcon());
+    LoadWindowPlacement();
+    OnCreateClient();
+    OnCreate();
+    BuildMenus();
+    UpdateCaption();
+}
+
+CMainFrame::~CMainFrame() {
+    // The folder pane goes first: destroying the model empties the panes
+    // that borrow from it, which must still exist then.
+    delete m_folders;
+}
+
+void CMainFrame::LoadWindowPlacement() {
+    const std::string& ini = m_pinbox.m_szIniFile;
+    std::string text = GetPrivateProfileString(kSettings, "WindowPos",
+                                               "0:1:-1:-1:-1:-1:0:0:171:740", kSettingBuffer, ini);
+    int v[10];
+    if (!text.empty() &&
+        std::sscanf(text.c_str(), "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) == 10) {
+        move(v[6], v[7]);
+        resize(v[8] - v[6], v[9] - v[7]);
+        if (v[1] == kShowMinimized || v[1] == 6 || v[1] == 7) {
+            m_showState = Qt::WindowMinimized;
+        } else if (v[1] == kShowMaximized) {
+            m_showState = Qt::WindowMaximized;
+        }
+    }
+
+    for (QSize& size : m_sizePane) {
+        size = QSize(0, 0);
+    }
+    text = GetPrivateProfileString(kSettings, "WindowPanePos", "159:272:159:302:159:102",
+                                   kSettingBuffer, ini);
+    int p[6] = {0, 0, 0, 0, 0, 0};
+    if (!text.empty()) {
+        std::sscanf(text.c_str(), "%i:%i:%i:%i:%i:%i", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+    }
+    for (int row = 0; row < 3; ++row) {
+        m_sizePane[static_cast<std::size_t>(row)] = QSize(p[row * 2], p[row * 2 + 1]);
+    }
+}
+
+void CMainFrame::OnCreateClient() {
+    m_wndSplitter = new QSplitter(Qt::Vertical, this);
+    m_wndSplitter->setChildrenCollapsible(true);
+    m_folders = new CFolderView;
+    m_list = new CBrowseView;
+    m_detail = new CDetailView;
+    int row = 0;
+    for (QWidget* pane : {static_cast<QWidget*>(m_folders), static_cast<QWidget*>(m_list),
+                          static_cast<QWidget*>(m_detail)}) {
+        pane->setMinimumHeight(kMinimumPaneHeight);
+        m_wndSplitter->addWidget(pane);
+        // The detail pane takes whatever height the others leave.
+        m_wndSplitter->setStretchFactor(row, row == 2 ? 1 : 0);
+        ++row;
+    }
+    setCentralWidget(m_wndSplitter);
+    AddPane(m_folders, m_folders);
+    AddPane(m_list, m_list);
+    AddPane(m_detail, m_detail);
+}
+
+void CMainFrame::OnCreate() {
+    const std::string& ini = m_pinbox.m_szIniFile;
+    m_bLoadLastFile = GetPrivateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
+    m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile, ini);
+    m_bTopMost = GetPrivateProfileInt(kSettings, "TopMost", 0, ini) != 0;
+    m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, ini);
+    ApplyTopMost();
+
+    OnCommand(
+        ID_LOAD_LAST_FILE, [this] { OnLoadLastFile(); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_bLoadLastFile); });
+    OnCommand(
+        ID_TOP_MOST, [this] { OnTopMost(); }, [this](CCmdUI& ui) { ui.SetCheck(m_bTopMost); });
+    OnCommandRange(
+        ID_VIEW_LARGEICON, ID_VIEW_DETAILS, [this](int id) { OnViewStyle(id); },
+        [this](CCmdUI& ui) {
+            unsigned wanted = kViewStyles[ui.m_nID - ID_VIEW_LARGEICON];
+            ui.SetCheck((m_list->GetStyle() & LVS_TYPEMASK) == (wanted & LVS_TYPEMASK));
+        });
+    OnCommand(
+        ID_USE_IMAGE, [this] { OnUseImage(); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_list->m_bUseImage); });
+    OnCommand(ID_NEXT_PANE, [this] { MoveToPane(1); });
+    OnCommand(ID_PREV_PANE, [this] { MoveToPane(-1); });
+}
+
+void CMainFrame::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    BindMenu(file);
+    AddCommand(file, ID_FILE_NEW, QStringLiteral("新規作成(&N)"),
+               QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddCommand(file, ID_FILE_OPEN, QStringLiteral("開く(&O)..."),
+               QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(file, ID_FILE_SAVE, QStringLiteral("上書き保存(&S)"),
+               QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddCommand(file, ID_FILE_SAVE_AS, QStringLiteral("名前を付けて保存(&A)..."));
+    file->addSeparator();
+    AddCommand(file, ID_LOAD_LAST_FILE, QStringLiteral("最後に開いたﾌｧｲﾙを自動的に開く(&L)"));
+    file->addSeparator();
+    QAction* recent = file->addAction(QStringLiteral("最近使ったﾌｧｲﾙ"));
+    recent->setData(ID_FILE_MRU_FILE1);
+    SetRecentFilePlaceholder(file, recent);
+    file->addSeparator();
+    AddCommand(file, ID_APP_EXIT, QStringLiteral("終了(&X)"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    BindMenu(view);
+    AddCommand(view, ID_VIEW_LIST, QStringLiteral("一覧(&L)"));
+    AddCommand(view, ID_VIEW_DETAILS, QStringLiteral("詳細(&D)"));
+    view->addSeparator();
+    AddCommand(view, ID_TOP_MOST, QStringLiteral("常に前面に表示(&T)"));
+    AddCommand(view, ID_USE_IMAGE, QStringLiteral("次回にｱｲｺﾝを表示(&I)"));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    BindMenu(help);
+    AddCommand(help, ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+
+    AddCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_F6));
+    AddCommand(nullptr, ID_PREV_PANE, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+}
+
+void CMainFrame::ShowWindow() {
+    if (m_showState == Qt::WindowMaximized) {
+        showMaximized();
+    } else if (m_showState == Qt::WindowMinimized) {
+        showMinimized();
+    } else {
+        show();
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    CFrameWnd::showEvent(event);
+    if (!m_paneSizesApplied) {
+        m_paneSizesApplied = true;
+        ApplyPaneSizes();
+    }
+}
+
+void CMainFrame::ApplyPaneSizes() {
+    // A row above the last whose height is under the minimum is hidden; the
+    // last row takes the rest.
+    int top = m_sizePane[0].height() < kMinimumPaneHeight ? 0 : m_sizePane[0].height();
+    int middle = m_sizePane[1].height() < kMinimumPaneHeight ? 0 : m_sizePane[1].height();
+    int total = m_wndSplitter->height() - 2 * m_wndSplitter->handleWidth();
+    m_wndSplitter->setSizes({top, middle, std::max(0, total - top - middle)});
+}
+
+void CMainFrame::ApplyTopMost() {
+    bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_bTopMost);
+    if (visible) {
+        show();
+    }
+}
+
+void CMainFrame::OnViewStyle(int id) {
+    int index = id - ID_VIEW_LARGEICON;
+    if (index < 0 || index > 3) {
+        index = 3;
+    }
+    m_list->ModifyStyle(LVS_TYPEMASK, kViewStyles[index]);
+    m_pinbox.WritePrivateProfileInt(kSettings, "ListStyleID", index, m_pinbox.m_szIniFile);
+}
+
+void CMainFrame::OnLoadLastFile() {
+    m_bLoadLastFile = !m_bLoadLastFile;
+    m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile,
+                                    m_pinbox.m_szIniFile);
+}
+
+void CMainFrame::OnTopMost() {
+    m_bTopMost = !m_bTopMost;
+    m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, m_pinbox.m_szIniFile);
+    ApplyTopMost();
+}
+
+void CMainFrame::OnUseImage() {
+    m_list->m_bUseImage = !m_list->m_bUseImage;
+    m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->m_bUseImage,
+                                    m_pinbox.m_szIniFile);
+}
+
+bool CMainFrame::OnClose() {
+    if (!CFrameWnd::OnClose()) {
+        return false;
+    }
+    SaveWindowPlacement();
+    return true;
+}
+
+void CMainFrame::SaveWindowPlacement() {
+    int show = 1;
+    if (isMinimized()) {
+        show = kShowMinimized;
+    } else if (isMaximized()) {
+        show = kShowMaximized;
+    }
+    // The normal rectangle: where the window's frame starts, and its size.
+    QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    QPoint origin = isMaximized() || isMinimized() ? normal.topLeft() : pos();
+    char text[256];
+    std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", 0, show, -1, -1, -1, -1,
+                  origin.x(), origin.y(), origin.x() + normal.width(),
+                  origin.y() + normal.height());
+    WritePrivateProfileString(kSettings, "WindowPos", text, m_pinbox.m_szIniFile);
+
+    QList<int> heights = m_wndSplitter->sizes();
+    int width = m_wndSplitter->width();
+    std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i", width, heights.value(0), width,
+                  heights.value(1), width, heights.value(2));
+    WritePrivateProfileString(kSettings, "WindowPanePos", text, m_pinbox.m_szIniFile);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/FrameWnd.h"
+
+#include <QSize>
+
+#include <array>
+#include <string>
+
+class CBrowseView;
+class CDetailView;
+class CFolderView;
+class CPinboxApp;
+class QSplitter;
+
+// The one top-level window: three panes stacked in a splitter, the placement
+// and pane heights kept in the settings file, the frame's options and the
+// list's view-style commands.
+class CMainFrame : public CFrameWnd {
+public:
+    explicit CMainFrame(CPinboxApp& app);
+    ~CMainFrame() override;
+
+    // Shows the window as the stored placement says (normal, minimised or
+    // maximised).
+    void ShowWindow();
+
+    void OnViewStyle(int id);
+    void OnLoadLastFile();
+    void OnTopMost();
+    void OnUseImage();
+    void SaveWindowPlacement();
+
+    CFolderView* FolderPane() const { return m_folders; }
+    CBrowseView* ListPane() const { return m_list; }
+    CDetailView* DetailPane() const { return m_detail; }
+    QSplitter* Splitter() const { return m_wndSplitter; }
+
+    std::array<QSize, 3> m_sizePane;
+    unsigned m_dwDdeInst = 0;
+    bool m_bLoadLastFile = true;
+    bool m_bTopMost = false;
+    bool m_bFindDialogOpen = false;
+    std::string m_szFindText;
+
+protected:
+    bool OnClose() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void LoadWindowPlacement();
+    void OnCreateClient();
+    void OnCreate();
+    void BuildMenus();
+    void ApplyTopMost();
+    void ApplyPaneSizes();
+
+    CPinboxApp& m_pinbox;
+    QSplitter* m_wndSplitter = nullptr;
+    CFolderView* m_folders = nullptr;
+    CBrowseView* m_list = nullptr;
+    CDetailView* m_detail = nullptr;
+    Qt::WindowState m_showState = Qt::WindowNoState;
+    bool m_paneSizesApplied = false;
+};

@@ -1,0 +1,196 @@
+#include "folders/FolderView.h"
+
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "framework/Colors.h"
+#include "framework/FolderTreeModel.h"
+#include "framework/Prompts.h"
+#include "framework/WaitCursor.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/FolderNode.h"
+#include "res/Images.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+CFolderView::CFolderView(QWidget* parent)
+    : QTreeView(parent), m_tree([this](CFolderNode* node) { OnDeleteitem(node); }),
+      m_model(new FolderTreeModel(m_tree, this)) {
+    setHeaderHidden(true);
+    setRootIsDecorated(false); // the root has no button or line of its own
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    m_model->SetImages(
+        {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
+    m_model->m_labelEdited = [this](HTREEITEM item, const std::string& text) {
+        OnEndlabeledit(item, text);
+    };
+    setModel(m_model);
+}
+
+CFolderView::~CFolderView() {
+    // The panes that borrow from the model may already be gone.
+    m_tree.SetObserver(nullptr);
+}
+
+void CFolderView::OnInitialUpdate() {
+    if (g_pFolderView != nullptr) {
+        return;
+    }
+    g_pFolderView = this;
+    ResetTree();
+    ExpandAndSelect(m_hRootItem, true);
+}
+
+void CFolderView::OnDeleteitem(CFolderNode* node) {
+    // No pane may keep what is destroyed here.
+    if (g_pBrowseView != nullptr && g_pBrowseView->m_pFolderNode == node) {
+        g_pBrowseView->ShowFolder(nullptr);
+    }
+    if (g_pDetailView != nullptr) {
+        g_pDetailView->ForgetItemsOf(*node);
+    }
+    delete node;
+}
+
+void CFolderView::ResetTree() {
+    CWaitCursor wait;
+    m_tree.DeleteAllItems();
+    if (g_pBrowseView != nullptr) {
+        g_pBrowseView->ShowFolder(nullptr);
+    }
+    m_hRootItem = InsertFolder(strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT);
+    if (CPinboxDoc* document = GetActivePinboxDoc()) {
+        document->UpdateTitle(false);
+    }
+}
+
+void CFolderView::ExpandAndSelect(HTREEITEM item, bool ignoreSelChange) {
+    m_bIgnoreSelChange = ignoreSelChange;
+    QModelIndex index = m_model->IndexOf(item);
+    expand(index);
+    setCurrentIndex(index);
+}
+
+HTREEITEM CFolderView::InsertFolder(const std::string& text, int image, int selectedImage,
+                                    HTREEITEM parent) {
+    return ::InsertFolder(m_tree, text, image, selectedImage, parent, CurrentSysColors());
+}
+
+pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
+    CWaitCursor wait;
+    // Read into a model of its own, so that a failed read changes nothing.
+    FolderTree fresh;
+    const SysColors colors = CurrentSysColors();
+    HTREEITEM root =
+        ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT, colors);
+    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors);
+    if (!read) {
+        return read;
+    }
+    ResetTree();
+    m_tree.TakeItemsOf(fresh);
+    m_hRootItem = root;
+    ExpandAndSelect(m_hRootItem, false);
+    return read;
+}
+
+pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
+    CWaitCursor wait;
+    pinbox::IoResult written =
+        WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path));
+    if (written) {
+        if (CPinboxDoc* document = GetActivePinboxDoc()) {
+            document->UpdateTitle(false);
+        }
+    }
+    return written;
+}
+
+HTREEITEM CFolderView::GetSelectedItem() const {
+    QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->ItemOf(current) : nullptr;
+}
+
+void CFolderView::SelectItem(HTREEITEM item) {
+    setCurrentIndex(m_model->IndexOf(item));
+}
+
+void CFolderView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    m_model->SetSelectedItem(current.isValid() ? m_model->ItemOf(current) : nullptr);
+    OnSelchanged();
+}
+
+void CFolderView::ShowRecordOf(HTREEITEM item) {
+    if (g_pDetailView != nullptr) {
+        g_pDetailView->ShowItem(m_tree.GetItemData(item)->m_pFolderItem, false);
+    }
+}
+
+void CFolderView::OnSelchanged() {
+    if (m_bIgnoreSelChange) {
+        m_bIgnoreSelChange = false;
+        return;
+    }
+    HTREEITEM item = GetSelectedItem();
+    if (item == nullptr) {
+        if (g_pBrowseView != nullptr) {
+            g_pBrowseView->ShowFolder(nullptr);
+        }
+        return;
+    }
+    ShowRecordOf(item);
+    if (g_pBrowseView != nullptr) {
+        g_pBrowseView->ShowFolder(m_tree.GetItemData(item));
+    }
+}
+
+void CFolderView::OnClick() {
+    if (HTREEITEM item = GetSelectedItem()) {
+        ShowRecordOf(item);
+    }
+}
+
+void CFolderView::mousePressEvent(QMouseEvent* event) {
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        OnClick();
+    }
+}
+
+void CFolderView::OnEndlabeledit(HTREEITEM item, const std::string& text) {
+    m_tree.SetItemText(item, text);
+    if (CPinboxDoc* document = GetActivePinboxDoc()) {
+        document->UpdateTitle(true);
+    }
+}
+
+void CFolderView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        OnDeleteFolder();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CFolderView::OnDeleteFolder() {
+    HTREEITEM item = GetSelectedItem();
+    if (item == nullptr) {
+        return;
+    }
+    // The root holds what the file's top level is written from.
+    if (item == m_hRootItem) {
+        Prompts::Current().Beep();
+        return;
+    }
+    m_tree.DeleteItem(item);
+    if (CPinboxDoc* document = GetActivePinboxDoc()) {
+        document->UpdateTitle(true);
+    }
+}

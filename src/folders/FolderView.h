@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/View.h"
+#include "model/FolderTree.h"
+#include "platform/IoResult.h"
+
+#include <QTreeView>
+
+#include <string>
+
+class CBookmarkItem;
+class CFolderNode;
+class FolderTreeModel;
+
+// The top pane: the folder hierarchy, and the owner of the whole bookmark
+// model (each tree item carries its folder's node).
+class CFolderView : public QTreeView, public CView {
+public:
+    explicit CFolderView(QWidget* parent = nullptr);
+    ~CFolderView() override;
+
+    void OnInitialUpdate() override;
+
+    // Destroys the model and makes a new empty root.
+    void ResetTree();
+    void ExpandAndSelect(HTREEITEM item, bool ignoreSelChange);
+    HTREEITEM InsertFolder(const std::string& text, int image, int selectedImage, HTREEITEM parent);
+    // Replaces the model by the file's content; on failure the model stays as
+    // it was and the reason is given.
+    pinbox::IoResult LoadBookmarkFile(const std::string& path);
+    // Writes the model, keeping the replaced file under its ".bak" name.
+    pinbox::IoResult SaveBookmarkFile(const std::string& path);
+
+    // Deletes the selected folder with everything in it.
+    void OnDeleteFolder();
+
+    FolderTree& GetTreeCtrl() { return m_tree; }
+    HTREEITEM GetSelectedItem() const;
+    void SelectItem(HTREEITEM item);
+
+    HTREEITEM m_hRootItem = nullptr;
+    bool m_bIgnoreSelChange = false;
+    int m_nFindIndex = -1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void OnDeleteitem(CFolderNode* node);
+    void OnSelchanged();
+    void OnClick();
+    void OnEndlabeledit(HTREEITEM item, const std::string& text);
+    void ShowRecordOf(HTREEITEM item);
+
+    FolderTree m_tree;
+    FolderTreeModel* m_model;
+};

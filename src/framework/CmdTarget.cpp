@@ -1,0 +1,35 @@
+#include "framework/CmdTarget.h"
+
+bool CCmdTarget::OnCmdMsg(int id) {
+    auto found = m_map.find(id);
+    if (found == m_map.end()) {
+        return false;
+    }
+    // Copied: the handler may change this target's map.
+    auto run = found->second.run;
+    run(id);
+    return true;
+}
+
+bool CCmdTarget::OnUpdateCmdUI(CCmdUI& ui) {
+    auto found = m_map.find(ui.m_nID);
+    if (found == m_map.end()) {
+        return false;
+    }
+    if (found->second.update) {
+        found->second.update(ui);
+    }
+    return true;
+}
+
+void CCmdTarget::OnCommand(int id, std::function<void()> handler,
+                           std::function<void(CCmdUI&)> update) {
+    m_map[id] = {[handler = std::move(handler)](int) { handler(); }, std::move(update)};
+}
+
+void CCmdTarget::OnCommandRange(int first, int last, std::function<void(int)> handler,
+                                std::function<void(CCmdUI&)> update) {
+    for (int id = first; id <= last; ++id) {
+        m_map[id] = {handler, update};
+    }
+}

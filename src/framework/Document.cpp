@@ -1,0 +1,104 @@
+#include "framework/Document.h"
+
+#include "framework/Prompts.h"
+#include "framework/WinApp.h"
+
+#include <unistd.h>
+
+std::string GetFileTitle(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+namespace {
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return path;
+    }
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd == nullptr) {
+        return path;
+    }
+    std::string absolute = std::string(cwd) + "/" + path;
+    std::free(cwd);
+    return absolute;
+}
+
+} // namespace
+
+CDocument::CDocument(CWinApp& app) : m_app(app) {}
+
+void CDocument::SetPathName(const std::string& path, bool addToRecent) {
+    m_strPathName = AbsolutePath(path);
+    SetTitle(QString::fromStdString(GetFileTitle(m_strPathName)));
+    if (addToRecent) {
+        m_app.AddToRecentFileList(m_strPathName);
+    }
+}
+
+void CDocument::SetTitle(const QString& title) {
+    m_strTitle = title;
+    if (m_titleChanged) {
+        m_titleChanged();
+    }
+}
+
+bool CDocument::OnNewDocument() {
+    m_bModified = false;
+    return true;
+}
+
+bool CDocument::SaveModified() {
+    if (!IsModified()) {
+        return true;
+    }
+    QString name = m_strTitle;
+    if (name.endsWith(u'*')) {
+        name.chop(1);
+    }
+    switch (Prompts::Current().AskSaveChanges(m_app.m_pMainWnd, name)) {
+    case Prompts::Answer::Yes:
+        return DoFileSave();
+    case Prompts::Answer::No:
+        return true;
+    case Prompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CDocument::DoFileSave() {
+    if (!m_strPathName.empty() && ::access(m_strPathName.c_str(), W_OK) == 0) {
+        return DoSave(m_strPathName);
+    }
+    return DoSave({});
+}
+
+bool CDocument::DoSave(const std::string& requested, bool replace) {
+    std::string path = requested;
+    if (path.empty()) {
+        QString proposed = QString::fromStdString(m_strPathName);
+        if (proposed.isEmpty()) {
+            proposed = m_strTitle;
+        }
+        path = Prompts::Current()
+                   .AskSaveFileName(m_app.m_pMainWnd, proposed, m_app.m_fileFilter,
+                                    m_app.m_defaultExtension)
+                   .toStdString();
+        if (path.empty()) {
+            return false;
+        }
+    }
+    pinbox::IoResult saved = OnSaveDocument(path);
+    if (!saved) {
+        Prompts::Current().ShowError(
+            m_app.m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
+                                                           QString::fromStdString(saved.reason)));
+        return false;
+    }
+    if (replace) {
+        SetPathName(path);
+    }
+    return true;
+}

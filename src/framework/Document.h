@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/CmdTarget.h"
+#include "platform/IoResult.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class CWinApp;
+
+// The one document of a single-document program: its path, title and
+// modified flag, and the save prompt and save steps around its own file
+// operations.
+class CDocument : public CCmdTarget {
+public:
+    explicit CDocument(CWinApp& app);
+    ~CDocument() override = default;
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Makes `path` absolute, records it, titles the document after its file
+    // and, when asked, puts it first in the recent files.
+    virtual void SetPathName(const std::string& path, bool addToRecent = true);
+    const QString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const QString& title);
+
+    virtual bool IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+    virtual bool OnNewDocument();
+    // Reads or writes the document's file; a failure comes with its reason.
+    virtual pinbox::IoResult OnOpenDocument(const std::string& path) = 0;
+    virtual pinbox::IoResult OnSaveDocument(const std::string& path) = 0;
+
+    // Asks whether to save a modified document: Yes saves, No goes on, Cancel
+    // (or a failed save) gives false.
+    bool SaveModified();
+    // Save: to the document's file when it exists and may be written, else
+    // asking for a name.
+    bool DoFileSave();
+    // Writes to `path`, or to a name asked for when it is empty; a failure is
+    // reported. With `replace`, the document takes the new path.
+    bool DoSave(const std::string& path, bool replace = true);
+
+    // Called whenever the title changes, for the frame's caption.
+    std::function<void()> m_titleChanged;
+
+protected:
+    CWinApp& m_app;
+
+private:
+    std::string m_strPathName;
+    QString m_strTitle;
+    bool m_bModified = false;
+};
+
+// The last component of a path, extension kept.
+std::string GetFileTitle(const std::string& path);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/FolderTree.h"
+
+#include <QAbstractItemModel>
+#include <QPixmap>
+
+#include <array>
+#include <functional>
+#include <string>
+
+// Shows a FolderTree to a Qt tree view; it follows every change of the tree
+// and owns nothing of it.
+class FolderTreeModel : public QAbstractItemModel, private FolderTreeObserver {
+public:
+    explicit FolderTreeModel(FolderTree& tree, QObject* parent = nullptr);
+    ~FolderTreeModel() override;
+
+    QModelIndex IndexOf(HTREEITEM item) const;
+    HTREEITEM ItemOf(const QModelIndex& index) const;
+
+    // The pictures for image indices 0, 1 and 2.
+    void SetImages(const std::array<QPixmap, 3>& images) { m_images = images; }
+    // The item shown with its selected image.
+    void SetSelectedItem(HTREEITEM item);
+    // Called with the new text of an edited label; the receiver decides.
+    std::function<void(HTREEITEM, const std::string&)> m_labelEdited;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void BeginInsert(HTREEITEM parent, int row) override;
+    void EndInsert() override;
+    void BeginRemove(HTREEITEM parent, int row) override;
+    void EndRemove() override;
+    void BeginReset() override;
+    void EndReset() override;
+    void TextChanged(HTREEITEM item) override;
+
+    FolderTree& m_tree;
+    std::array<QPixmap, 3> m_images;
+    HTREEITEM m_selected = nullptr;
+};

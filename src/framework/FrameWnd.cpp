@@ -1,0 +1,172 @@
+#include "framework/FrameWnd.h"
+
+#include "framework/Document.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+
+CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+CFrameWnd::~CFrameWnd() = default;
+
+void CFrameWnd::AddPane(QWidget* widget, CView* view) {
+    m_panes.emplace_back(widget, view);
+    if (m_activeView == nullptr) {
+        m_activeView = view;
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+    return m_app.m_pDocument;
+}
+
+void CFrameWnd::FocusChanged(QWidget* now) {
+    for (const auto& [widget, view] : m_panes) {
+        if (now != nullptr && (now == widget || widget->isAncestorOf(now))) {
+            m_activeView = view;
+            return;
+        }
+    }
+}
+
+CCmdUI CFrameWnd::QueryCommand(int id) {
+    CCmdUI ui(id);
+    for (CCmdTarget* target :
+         {static_cast<CCmdTarget*>(m_activeView), static_cast<CCmdTarget*>(GetActiveDocument()),
+          static_cast<CCmdTarget*>(this), static_cast<CCmdTarget*>(&m_app)}) {
+        if (target != nullptr && target->OnUpdateCmdUI(ui)) {
+            return ui;
+        }
+    }
+    ui.Enable(false);
+    return ui;
+}
+
+bool CFrameWnd::Dispatch(int id) {
+    if (!QueryCommand(id).m_bEnabled) {
+        return false;
+    }
+    for (CCmdTarget* target :
+         {static_cast<CCmdTarget*>(m_activeView), static_cast<CCmdTarget*>(GetActiveDocument()),
+          static_cast<CCmdTarget*>(this), static_cast<CCmdTarget*>(&m_app)}) {
+        if (target != nullptr && target->OnCmdMsg(id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QAction* CFrameWnd::AddCommand(QMenu* menu, int id, const QString& text,
+                               const QKeySequence& shortcut) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+    if (menu != nullptr) {
+        menu->addAction(action);
+    } else {
+        addAction(action);
+    }
+    m_actions[id] = action;
+    return action;
+}
+
+void CFrameWnd::UpdateMenu(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr) {
+            continue;
+        }
+        CCmdUI ui = QueryCommand(action->data().toInt());
+        action->setEnabled(ui.m_bEnabled);
+        action->setCheckable(ui.m_nCheck != 0);
+        action->setChecked(ui.m_nCheck != 0);
+    }
+}
+
+void CFrameWnd::BindMenu(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    // Shortcuts of items disabled while the menu was open must work again;
+    // Dispatch asks the update handlers itself.
+    connect(menu, &QMenu::aboutToHide, this, [menu] {
+        for (QAction* action : menu->actions()) {
+            action->setEnabled(true);
+        }
+    });
+}
+
+void CFrameWnd::SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder) {
+    m_recentPlaceholder = placeholder;
+    placeholder->setEnabled(false);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RebuildRecentFiles(menu); });
+}
+
+void CFrameWnd::RebuildRecentFiles(QMenu* menu) {
+    for (QAction* action : m_recentActions) {
+        menu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    CRecentFileList& recent = m_app.RecentFiles();
+    for (int i = 0; i < recent.GetSize() && !recent[i].empty(); ++i) {
+        auto* action = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(recent[i])), menu);
+        const int id = m_app.m_firstRecentCommand + i;
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        menu->insertAction(m_recentPlaceholder, action);
+        m_recentActions.push_back(action);
+    }
+    m_recentPlaceholder->setVisible(m_recentActions.empty());
+}
+
+void CFrameWnd::InitialUpdateFrame() {
+    for (const auto& [widget, view] : m_panes) {
+        view->OnInitialUpdate();
+    }
+}
+
+void CFrameWnd::UpdateCaption() {
+    const CDocument* document = GetActiveDocument();
+    const QString application = QApplication::applicationName();
+    setWindowTitle(document == nullptr || document->GetTitle().isEmpty()
+                       ? application
+                       : document->GetTitle() + QStringLiteral(" - ") + application);
+}
+
+void CFrameWnd::MoveToPane(int step) {
+    if (m_panes.empty()) {
+        return;
+    }
+    int count = static_cast<int>(m_panes.size());
+    int current = 0;
+    for (int i = 0; i < count; ++i) {
+        if (m_panes[static_cast<std::size_t>(i)].second == m_activeView) {
+            current = i;
+        }
+    }
+    int next = ((current + step) % count + count) % count;
+    auto& [widget, view] = m_panes[static_cast<std::size_t>(next)];
+    m_activeView = view;
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool CFrameWnd::OnClose() {
+    CDocument* document = GetActiveDocument();
+    return document == nullptr || document->SaveModified();
+}
+
+void CFrameWnd::closeEvent(QCloseEvent* event) {
+    if (OnClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "framework/CmdTarget.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CDocument;
+class CView;
+class CWinApp;
+class QAction;
+class QMenu;
+
+// The main window of the single-document framework. Commands from menus,
+// context menus and keys go to the active view (the pane last focused), then
+// the document, the frame and the application; before a menu opens, the same
+// chain enables and checks its items.
+class CFrameWnd : public QMainWindow, public CCmdTarget {
+public:
+    explicit CFrameWnd(CWinApp& app);
+    ~CFrameWnd() override;
+
+    // The panes, in the order F6 walks them.
+    void AddPane(QWidget* widget, CView* view);
+    CView* GetActiveView() const { return m_activeView; }
+    void SetActiveView(CView* view) { m_activeView = view; }
+    CDocument* GetActiveDocument() const;
+
+    // Offers the command to the chain; false when nobody handles it or its
+    // update handler disables it.
+    bool Dispatch(int id);
+    // The state the chain gives the command; disabled when nobody handles it.
+    CCmdUI QueryCommand(int id);
+
+    // A menu item (and its shortcut) for command `id`.
+    QAction* AddCommand(QMenu* menu, int id, const QString& text,
+                        const QKeySequence& shortcut = {});
+    // The recent files take the place of `placeholder` whenever the menu opens.
+    void SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder);
+    // Runs the update handlers of the menu's items whenever it opens.
+    void BindMenu(QMenu* menu);
+    void UpdateMenu(QMenu* menu);
+
+    // Every pane's initial update.
+    void InitialUpdateFrame();
+    // The caption: the document's title before the application's.
+    void UpdateCaption();
+
+    // Moves the focus to the next (1) or previous (-1) pane.
+    void MoveToPane(int step);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // True when the window may close; the default asks to save the document.
+    virtual bool OnClose();
+
+    CWinApp& m_app;
+
+private:
+    void FocusChanged(QWidget* now);
+    void RebuildRecentFiles(QMenu* menu);
+
+    std::vector<std::pair<QWidget*, CView*>> m_panes;
+    CView* m_activeView = nullptr;
+    std::map<int, QAction*> m_actions;
+    QAction* m_recentPlaceholder = nullptr;
+    std::vector<QAction*> m_recentActions;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/BookmarkItem.h"
+
+#include <QAbstractListModel>
+#include <QPixmap>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The rows of the bookmark list: each borrows one entry and shows its title
+// in the entry's own text and background colours.
+class ListRowModel : public QAbstractListModel {
+public:
+    explicit ListRowModel(QObject* parent = nullptr);
+
+    void SetRows(std::vector<CBookmarkItem*> rows);
+    void InsertRow(int row, CBookmarkItem* item);
+    void RemoveRow(int row);
+    // Puts the rows in the order `less` gives, keeping equal rows in place.
+    void SortRows(const std::function<bool(const CBookmarkItem*, const CBookmarkItem*)>& less);
+    // Redraws a row after its entry changed.
+    void RowChanged(int row);
+
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    CBookmarkItem* Item(int row) const;
+    int RowOf(const CBookmarkItem* item) const; // -1 when not shown
+
+    void SetIcon(const QPixmap& icon) { m_icon = icon; }
+    void SetHeader(const QString& header) { m_header = header; }
+    // Called with the new text of an edited title; the receiver decides.
+    std::function<void(int row, const std::string&)> m_titleEdited;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<CBookmarkItem*> m_rows;
+    QPixmap m_icon;
+    QString m_header;
+};

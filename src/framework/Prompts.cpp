@@ -1,0 +1,54 @@
+#include "framework/Prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+Prompts g_dialogs;
+Prompts* g_current = &g_dialogs;
+} // namespace
+
+Prompts& Prompts::Current() {
+    return *g_current;
+}
+
+void Prompts::Set(Prompts* prompts) {
+    g_current = prompts != nullptr ? prompts : &g_dialogs;
+}
+
+Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
+    QMessageBox::StandardButton button = QMessageBox::question(
+        parent, QApplication::applicationName(),
+        QStringLiteral("%1 への変更を保存しますか?").arg(documentName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (button == QMessageBox::Yes) {
+        return Answer::Yes;
+    }
+    return button == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+QString Prompts::AskOpenFileName(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        filter + QStringLiteral(";;*"));
+}
+
+QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
+                                 const QString& extension) {
+    QFileDialog dialog(parent, QString(), proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension.startsWith(u'.') ? extension.mid(1) : extension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
+void Prompts::ShowError(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QApplication::applicationName(), text);
+}
+
+void Prompts::Beep() {
+    QApplication::beep();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The questions the program asks a person. Tests put answers of their own in
+// place of the dialogs.
+class Prompts {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Prompts() = default;
+    // Yes/No/Cancel: save the changes of the named document?
+    virtual Answer AskSaveChanges(QWidget* parent, const QString& documentName);
+    // A file to open or save to; empty when the person cancels.
+    virtual QString AskOpenFileName(QWidget* parent, const QString& filter);
+    virtual QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
+                                    const QString& extension);
+    virtual void ShowError(QWidget* parent, const QString& text);
+    virtual void Beep();
+
+    // The prompts in use; the dialogs unless a test set others.
+    static Prompts& Current();
+    static void Set(Prompts* prompts); // null: back to the dialogs
+};

@@ -1,0 +1,54 @@
+#include "framework/RecentFileList.h"
+
+#include "platform/PrivateProfile.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kSection = "Recent File List";
+constexpr std::size_t kPathBuffer = 4096;
+
+std::string KeyOf(int index) {
+    return "File" + std::to_string(index + 1);
+}
+} // namespace
+
+CRecentFileList::CRecentFileList(std::string profile, int size)
+    : m_profile(std::move(profile)), m_size(size) {}
+
+void CRecentFileList::ReadList() {
+    m_paths.clear();
+    for (int i = 0; i < m_size; ++i) {
+        std::string path = GetPrivateProfileString(kSection, KeyOf(i), "", kPathBuffer, m_profile);
+        if (!path.empty()) {
+            m_paths.push_back(path);
+        }
+    }
+}
+
+void CRecentFileList::WriteList() const {
+    for (int i = 0; i < m_size; ++i) {
+        WritePrivateProfileString(kSection, KeyOf(i), (*this)[i], m_profile);
+    }
+}
+
+void CRecentFileList::Add(const std::string& path) {
+    m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
+    m_paths.insert(m_paths.begin(), path);
+    if (static_cast<int>(m_paths.size()) > m_size) {
+        m_paths.resize(static_cast<std::size_t>(m_size));
+    }
+}
+
+void CRecentFileList::Remove(int index) {
+    if (index >= 0 && index < static_cast<int>(m_paths.size())) {
+        m_paths.erase(m_paths.begin() + index);
+    }
+}
+
+const std::string& CRecentFileList::operator[](int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(m_paths.size())
+               ? m_paths[static_cast<std::size_t>(index)]
+               : none;
+}

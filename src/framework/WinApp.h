@@ -1,0 +1,55 @@
+#pragma once
+
+#include "framework/CmdTarget.h"
+#include "framework/RecentFileList.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class CDocument;
+class CFrameWnd;
+class QWidget;
+
+// The application side of the single-document framework: the main window and
+// document, the recent-file list and the framework's own profile, and the
+// New, Open and recent-file commands.
+class CWinApp : public CCmdTarget {
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    // The framework's profile: an INI file in the user's configuration
+    // directory, apart from any settings file of the program.
+    const std::string& GetProfilePath() const { return m_profilePath; }
+    int GetProfileInt(const char* section, const char* key, int defaultValue) const;
+
+    // Loads the recent-file list of `size` entries.
+    void LoadStdProfileSettings(int size);
+    void AddToRecentFileList(const std::string& path);
+    CRecentFileList& RecentFiles() { return *m_recent; }
+    // Keeps the recent-file list in the profile.
+    void SaveStdProfileSettings();
+
+    // Opens `path` into the document unless it is already open: the save
+    // prompt first, then the read; a failure is reported and changes nothing.
+    enum class OpenResult { Opened, Cancelled, Failed };
+    OpenResult OpenDocumentFile(const std::string& path);
+    // File Open: the file dialog, the save prompt, the read.
+    void OnFileOpen();
+    // Opens entry `id` - first of the recent files; an entry that cannot be
+    // opened leaves the list.
+    bool OnOpenRecentFile(int id);
+
+    QWidget* m_pMainWnd = nullptr;
+    CFrameWnd* m_pFrame = nullptr;
+    CDocument* m_pDocument = nullptr;
+    QString m_fileFilter;
+    QString m_defaultExtension;
+    int m_firstRecentCommand = 0;
+
+private:
+    std::string m_profilePath;
+    std::unique_ptr<CRecentFileList> m_recent;
+};

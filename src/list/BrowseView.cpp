@@ -1,0 +1,222 @@
+#include "list/BrowseView.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/ListRowModel.h"
+#include "list/DetailView.h"
+#include "model/FolderNode.h"
+#include "platform/PrivateProfile.h"
+#include "res/Images.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QStackedLayout>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstring>
+
+CBrowseView::CBrowseView(QWidget* parent)
+    : QWidget(parent), m_rows(new ListRowModel(this)),
+      m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout(this)),
+      m_list(new QListView), m_details(new QTreeView) {
+    CPinboxApp& app = *AfxGetPinboxApp();
+    m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, app.m_szIniFile) != 0;
+    app.WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, app.m_szIniFile);
+    if (m_bUseImage) {
+        m_rows->SetIcon(ListPageImage());
+    }
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
+        view->setModel(m_rows);
+        view->setSelectionModel(m_selection);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_stack->addWidget(view);
+    }
+    m_list->setUniformItemSizes(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_details->setRootIsDecorated(false);
+    m_details->setUniformRowHeights(true);
+    m_details->setItemsExpandable(false);
+    m_details->header()->setSectionsClickable(true);
+    m_details->header()->setStretchLastSection(false);
+    connect(m_details->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { OnColumnclick(column); });
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { OnItemchanged(); });
+    connect(m_selection, &QItemSelectionModel::currentChanged, this, [this] { OnItemchanged(); });
+    setFocusProxy(m_details);
+}
+
+CBrowseView::~CBrowseView() {
+    SaveColumnWidths();
+}
+
+void CBrowseView::OnInitialUpdate() {
+    if (g_pBrowseView != nullptr) {
+        return;
+    }
+    g_pBrowseView = this;
+    m_pFolderNode = g_pFolderView->GetTreeCtrl().GetItemData(g_pFolderView->m_hRootItem);
+    BuildColumns(strings::kListColumns);
+    CPinboxApp& app = *AfxGetPinboxApp();
+    int style = GetPrivateProfileInt("Settings", "ListStyleID", 3, app.m_szIniFile);
+    app.MainFrame()->OnViewStyle(ID_VIEW_LARGEICON + style);
+}
+
+void CBrowseView::BuildColumns(const char* definition) {
+    m_nColumns = 0;
+    std::string rest = definition;
+    // Pairs of caption and alignment, each field ended by a comma. The list
+    // shows the titles in the one column it has.
+    std::size_t comma;
+    while ((comma = rest.find(',')) != std::string::npos) {
+        std::string caption = rest.substr(0, comma);
+        rest.erase(0, comma + 1);
+        comma = rest.find(',');
+        std::string alignment = comma == std::string::npos ? std::string() : rest.substr(0, comma);
+        if (comma != std::string::npos) {
+            rest.erase(0, comma + 1);
+        }
+        if (m_nColumns > 0) {
+            continue;
+        }
+        m_caption = QString::fromStdString(caption);
+        int defaultWidth = std::max(80, m_details->fontMetrics().horizontalAdvance(m_caption) + 15);
+        int width = GetPrivateProfileInt("ColumnWidth", caption, defaultWidth,
+                                         AfxGetPinboxApp()->m_szIniFile);
+        Qt::Alignment align = Qt::AlignLeft;
+        if (QString::fromStdString(alignment).compare(u"C", Qt::CaseInsensitive) == 0) {
+            align = Qt::AlignHCenter;
+        } else if (QString::fromStdString(alignment).compare(u"R", Qt::CaseInsensitive) == 0) {
+            align = Qt::AlignRight;
+        }
+        m_rows->SetHeader(m_caption);
+        m_details->header()->setDefaultAlignment(align | Qt::AlignVCenter);
+        m_details->setColumnWidth(0, width);
+        ++m_nColumns;
+    }
+}
+
+int CBrowseView::ColumnWidth() const {
+    return m_details->columnWidth(0);
+}
+
+void CBrowseView::SaveColumnWidths() {
+    CPinboxApp* app = AfxGetPinboxApp();
+    if (m_nColumns > 0 && app != nullptr) {
+        app->WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(), ColumnWidth(),
+                                    app->m_szIniFile);
+    }
+}
+
+void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
+    m_dwStyle = (m_dwStyle & ~remove) | add;
+    QAbstractItemView::EditTriggers edit = QAbstractItemView::NoEditTriggers;
+    if (m_dwStyle & LVS_EDITLABELS) {
+        edit = QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed;
+    }
+    m_list->setEditTriggers(edit);
+    m_details->setEditTriggers(edit);
+    m_list->setWordWrap(!(m_dwStyle & LVS_NOLABELWRAP));
+
+    bool hadFocus = ActiveItemView()->hasFocus();
+    switch (m_dwStyle & LVS_TYPEMASK) {
+    case LVS_REPORT:
+        m_stack->setCurrentWidget(m_details);
+        break;
+    case LVS_ICON:
+        // Large icons have no pictures of their own: the titles stand alone.
+        m_list->setViewMode(QListView::IconMode);
+        m_list->setIconSize(QSize(0, 0));
+        m_stack->setCurrentWidget(m_list);
+        break;
+    case LVS_SMALLICON:
+        m_list->setViewMode(QListView::ListMode);
+        m_list->setFlow(QListView::LeftToRight);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(12, 12));
+        m_stack->setCurrentWidget(m_list);
+        break;
+    default: // LVS_LIST
+        m_list->setViewMode(QListView::ListMode);
+        m_list->setFlow(QListView::TopToBottom);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(12, 12));
+        m_stack->setCurrentWidget(m_list);
+        break;
+    }
+    m_list->setMovement(QListView::Static);
+    setFocusProxy(ActiveItemView());
+    if (hadFocus) {
+        ActiveItemView()->setFocus();
+    }
+}
+
+QAbstractItemView* CBrowseView::ActiveItemView() const {
+    return static_cast<QAbstractItemView*>(m_stack->currentWidget());
+}
+
+int CBrowseView::GetItemCount() const {
+    return m_rows->Count();
+}
+
+CBookmarkItem* CBrowseView::GetItemData(int row) const {
+    return m_rows->Item(row);
+}
+
+void CBrowseView::ShowFolder(CFolderNode* node) {
+    m_focusedSelectedRow = -1;
+    if (node == nullptr) {
+        m_pFolderNode = nullptr;
+        m_rows->SetRows({});
+        return;
+    }
+    m_pFolderNode = node;
+    m_rows->SetRows(std::vector<CBookmarkItem*>(node->m_itemList.begin(), node->m_itemList.end()));
+}
+
+void CBrowseView::OnItemchanged() {
+    QModelIndex current = m_selection->currentIndex();
+    int row = current.isValid() && m_selection->isSelected(current) ? current.row() : -1;
+    if (row == m_focusedSelectedRow) {
+        return;
+    }
+    m_focusedSelectedRow = row;
+    if (row < 0) {
+        return;
+    }
+    m_nSelItem = row;
+    if (CBookmarkItem* item = GetItemData(row); item != nullptr && g_pDetailView != nullptr) {
+        g_pDetailView->ShowItem(item, true);
+    }
+}
+
+int CBrowseView::CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int) {
+    if (a == nullptr || b == nullptr) {
+        return 0;
+    }
+    // Raw bytes, unsigned: no case folding, no locale.
+    int order = a->m_szTitle.compare(b->m_szTitle);
+    order = order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return g_pBrowseView != nullptr && g_pBrowseView->m_bSortDescending ? -order : order;
+}
+
+void CBrowseView::OnColumnclick(int column) {
+    m_bSortDescending = !m_bSortDescending;
+    m_rows->SortRows([column](const CBookmarkItem* a, const CBookmarkItem* b) {
+        return CompareTitles(a, b, column) < 0;
+    });
+    // The focused entry keeps its role after the move, so the commands that
+    // act on the last selected row still find it.
+    QModelIndex current = m_selection->currentIndex();
+    m_focusedSelectedRow =
+        current.isValid() && m_selection->isSelected(current) ? current.row() : -1;
+    if (m_focusedSelectedRow >= 0) {
+        m_nSelItem = m_focusedSelectedRow;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/View.h"
+
+#include <QString>
+#include <QWidget>
+
+class CBookmarkItem;
+class CFolderNode;
+class QPlainTextEdit;
+class QPushButton;
+
+// The bottom pane: the address and comment of one entry or folder record,
+// written back by the update button on its left.
+class CDetailView : public QWidget, public CView {
+public:
+    explicit CDetailView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void ShowItem(CBookmarkItem* item, bool urlEditable);
+    void OnButtonUpdate();
+    // Forgets the shown item when it belongs to `node`, which is going away:
+    // the boxes are emptied and the button disabled.
+    void ForgetItemsOf(const CFolderNode& node);
+    void ForgetItem();
+
+    QPlainTextEdit* UrlBox() const { return m_url; }
+    QPlainTextEdit* CommentBox() const { return m_comment; }
+    QPushButton* UpdateButton() const { return m_update; }
+
+    CBookmarkItem* m_pItem = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnSize(int cx, int cy);
+
+    QPlainTextEdit* m_url;
+    QPlainTextEdit* m_comment;
+    QPushButton* m_update;
+    QString m_shownUrl;
+    QString m_shownComment;
+};

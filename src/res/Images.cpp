@@ -1,0 +1,50 @@
+#include "res/Images.h"
+
+#include <QString>
+
+#include <array>
+
+// Outside any namespace: Q_INIT_RESOURCE declares the rcc-generated function
+// in the enclosing one.
+void InitResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+
+QPixmap LoadPixmap(const char* path) {
+    InitResources();
+    return QPixmap(QString::fromLatin1(path));
+}
+
+} // namespace
+
+QIcon AppIcon() {
+    InitResources();
+    // PNGs only: the SVG would need the QtSvg icon engine at run time.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/pinbox/app/pinbox-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+QPixmap TreeImage(int index) {
+    static constexpr std::array<const char*, kTreeImageCount> kPaths = {
+        ":/pinbox/tree-root.png",
+        ":/pinbox/tree-folder.png",
+        ":/pinbox/tree-folder-open.png",
+    };
+    if (index < 0 || index >= kTreeImageCount) {
+        return QPixmap();
+    }
+    return LoadPixmap(kPaths[static_cast<std::size_t>(index)]);
+}
+
+QPixmap ListPageImage() {
+    return LoadPixmap(":/pinbox/list-page.png");
+}

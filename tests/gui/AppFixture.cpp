@@ -1,0 +1,90 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace pinbox::test {
+
+Prompts::Answer ScriptedPrompts::AskSaveChanges(QWidget*, const QString& documentName) {
+    asked.push_back(documentName);
+    if (saveAnswers.empty()) {
+        ADD_FAILURE() << "unexpected save prompt for " << documentName.toStdString();
+        return Answer::Cancel;
+    }
+    Answer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedPrompts::AskOpenFileName(QWidget*, const QString&) {
+    if (fileNames.empty()) {
+        return {};
+    }
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+QString ScriptedPrompts::AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) {
+    return AskOpenFileName(nullptr, {});
+}
+
+void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
+    errors.push_back(text);
+}
+
+AppFixture::AppFixture() {
+    char* cwd = ::getcwd(nullptr, 0);
+    m_savedDirectory = cwd;
+    std::free(cwd);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    m_savedConfig = config != nullptr ? config : "";
+    ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+    EXPECT_EQ(::chdir(m_start.Path().c_str()), 0);
+    Prompts::Set(&m_prompts);
+}
+
+AppFixture::~AppFixture() {
+    Stop();
+    Prompts::Set(nullptr);
+    ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
+    EXPECT_EQ(::chdir(m_savedDirectory.c_str()), 0);
+}
+
+CPinboxApp& AppFixture::Start(const QStringList& arguments) {
+    Stop();
+    m_app = std::make_unique<CPinboxApp>();
+    EXPECT_TRUE(m_app->InitInstance(arguments));
+    QApplication::processEvents();
+    return *m_app;
+}
+
+bool AppFixture::Close() {
+    bool closed = m_app->MainFrame()->close();
+    QApplication::processEvents();
+    return closed;
+}
+
+void AppFixture::Stop() {
+    if (m_app != nullptr) {
+        m_app.reset();
+        QApplication::processEvents();
+    }
+}
+
+std::string AppFixture::MakeFile(const std::string& name, const std::string& bytes) const {
+    std::string path = m_start / name;
+    WriteFile(path, bytes);
+    return path;
+}
+
+std::string AppFixture::Corpus(const std::string& name) {
+    return std::string(PINBOX_CORPUS_DIR) + "/" + name;
+}
+
+} // namespace pinbox::test

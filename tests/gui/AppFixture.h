@@ -1,0 +1,65 @@
+#pragma once
+
+#include "../core/TestFiles.h"
+
+#include "framework/Prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CPinboxApp;
+
+namespace pinbox::test {
+
+// Answers the program's questions from a script and records what it said.
+class ScriptedPrompts : public Prompts {
+public:
+    std::deque<Answer> saveAnswers;
+    std::deque<QString> fileNames;
+    std::vector<QString> asked;  // documents the save prompt named
+    std::vector<QString> errors; // texts of the error messages
+    int beeps = 0;
+
+    Answer AskSaveChanges(QWidget*, const QString& documentName) override;
+    QString AskOpenFileName(QWidget*, const QString&) override;
+    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    void ShowError(QWidget*, const QString& text) override;
+    void Beep() override { ++beeps; }
+};
+
+// The real application started in a temporary start directory, with its own
+// configuration directory; the prompts answer from a script.
+class AppFixture : public testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // Starts the application (again), with `arguments` as its command line.
+    CPinboxApp& Start(const QStringList& arguments = {});
+    // Closes the window as a person would; false when the close was refused.
+    bool Close();
+    void Stop();
+
+    std::string Ini() const { return m_start / "Pinbox.ini"; }
+    // A copy of `bytes` in the start directory.
+    std::string MakeFile(const std::string& name, const std::string& bytes) const;
+    static std::string Corpus(const std::string& name);
+
+    TempDir m_start;
+    TempDir m_config;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<CPinboxApp> m_app;
+
+private:
+    std::string m_savedDirectory;
+    std::string m_savedConfig;
+};
+
+} // namespace pinbox::test

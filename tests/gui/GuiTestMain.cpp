@@ -1,0 +1,46 @@
+// Runs the window tests on Qt's offscreen platform, with a configuration
+// directory of their own.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The offscreen platform warns of what it cannot do with window hints.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints")) ||
+        message.startsWith(QStringLiteral("QStandardPaths:"))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(QuietMessages);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string config =
+        (std::filesystem::temp_directory_path() / "pinbox-gui-config-XXXXXX").string();
+    if (::mkdtemp(config.data()) == nullptr) {
+        return 2;
+    }
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pinbox"));
+    testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
+    return result;
+}

@@ -1,0 +1,387 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "framework/ListRowModel.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/FolderNode.h"
+#include "platform/PrivateProfile.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+// Black text on white, then red on green, a folder with a comment, a
+// separator.
+const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                          "<DL><p>\n"
+                          "<DT><H3 FOLDED>News</H3>\n"
+                          "<DL><p>\n"
+                          "<DD>daily reading\n"
+                          "<DT><A HREF=\"http://news/\">News site</A>\n"
+                          "</DL><p>\n"
+                          "<DT><A HREF=\"http://first/\">First</A>\n"
+                          "<DD>plain\n"
+                          "<DT><A HREF=\"http://second/\">Second</A>\n"
+                          "<DD>%255#65280coloured\n"
+                          "<HR>\n"
+                          "</DL><p>\n";
+
+class WindowTest : public AppFixture {
+protected:
+    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CPinboxDoc& Doc() { return *m_app->Document(); }
+    CFolderView& Folders() { return *g_pFolderView; }
+    CBrowseView& List() { return *g_pBrowseView; }
+    CDetailView& Detail() { return *g_pDetailView; }
+    QString Caption() { return Frame().windowTitle(); }
+
+    std::vector<std::string> RowTitles() {
+        std::vector<std::string> titles;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            titles.push_back(List().GetItemData(row)->m_szTitle);
+        }
+        return titles;
+    }
+    void SelectRow(int row) {
+        QAbstractItemView* view = List().ActiveItemView();
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    }
+    HTREEITEM FirstFolder() { return Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem); }
+    std::string Setting(const char* key) {
+        return GetPrivateProfileString("Settings", key, "(none)", 512, Ini());
+    }
+};
+
+TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
+    Start();
+    EXPECT_EQ(Frame().pos(), QPoint(0, 0));
+    EXPECT_EQ(Frame().size(), QSize(171, 740));
+    QList<int> heights = Frame().Splitter()->sizes();
+    ASSERT_EQ(heights.size(), 3);
+    EXPECT_EQ(heights[0], 272);
+    EXPECT_EQ(heights[1], 302);
+    EXPECT_GT(heights[2], 0);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(Folders().m_hRootItem), "Bookmark");
+    EXPECT_EQ(Folders().GetSelectedItem(), Folders().m_hRootItem);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
+    EXPECT_EQ(Setting("LoadLastFile"), "1");
+    EXPECT_EQ(Setting("TopMost"), "0");
+    EXPECT_EQ(Setting("UseImage"), "1");
+    EXPECT_EQ(Setting("ListStyleID"), "3");
+    EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, LVS_REPORT);
+
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
+    const std::string width = std::to_string(Frame().Splitter()->width());
+    EXPECT_EQ(Setting("WindowPanePos"),
+              width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
+    Stop();
+    int column = GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini());
+    EXPECT_GE(column, 80);
+}
+
+TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(Folders().GetSelectedItem(), Folders().m_hRootItem);
+    EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    QModelIndex coloured = List().Rows().index(1, 0);
+    EXPECT_EQ(coloured.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(coloured.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(m_app->RecentFiles()[0], path);
+}
+
+TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
+    Start();
+    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+
+    Folders().SelectItem(FirstFolder());
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"News site"}));
+    EXPECT_FALSE(Detail().UrlBox()->isEnabled());
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("daily reading"));
+    EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+
+    Folders().SelectItem(Folders().m_hRootItem);
+    SelectRow(0);
+    EXPECT_TRUE(Detail().UrlBox()->isEnabled());
+    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://first/"));
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_EQ(List().m_nSelItem, 0);
+
+    SelectRow(2);
+    EXPECT_TRUE(Detail().UrlBox()->isEnabled());
+    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QString());
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+}
+
+TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    m_app->OpenDocumentFile(path);
+    SelectRow(0);
+    Detail().UrlBox()->setPlainText(QStringLiteral("http://changed/"));
+    Detail().CommentBox()->setPlainText(QStringLiteral("two\nlines"));
+    Detail().UpdateButton()->click();
+    CBookmarkItem* entry = List().GetItemData(0);
+    EXPECT_EQ(entry->m_strURL, "http://changed/");
+    EXPECT_EQ(entry->m_strComment, "two\nlines");
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
+
+    EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(ReadFile(m_start / "marks.bak"), kFile);
+    const std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find("<DT><A HREF=\"http://changed/\">First</A>\r\n<DD>two\r\nlines\r\n"),
+              std::string::npos)
+        << saved;
+
+    // Pressing the button without a change still marks the document.
+    Detail().UpdateButton()->click();
+    EXPECT_TRUE(Doc().IsModified());
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    Stop();
+    Start({QString::fromStdString(path)});
+    EXPECT_EQ(List().GetItemData(0)->m_strURL, "http://changed/");
+    EXPECT_EQ(List().GetItemData(0)->m_strComment, "two\nlines");
+    EXPECT_EQ(List().GetItemData(1)->m_crText, 255u);
+}
+
+TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
+    struct Case {
+        Prompts::Answer answer;
+        bool emptied;
+        bool saved;
+    };
+    for (Case c : {Case{Prompts::Answer::Yes, true, true}, Case{Prompts::Answer::No, true, false},
+                   Case{Prompts::Answer::Cancel, false, false}}) {
+        Start();
+        std::string path = MakeFile("new.htm", kFile);
+        m_app->OpenDocumentFile(path);
+        SelectRow(0);
+        Detail().CommentBox()->setPlainText(QStringLiteral("edited"));
+        Detail().UpdateButton()->click();
+
+        m_prompts.saveAnswers = {c.answer};
+        Frame().Dispatch(ID_FILE_NEW);
+        EXPECT_EQ(m_prompts.asked.back(), QStringLiteral("new.htm"));
+        EXPECT_TRUE(m_prompts.saveAnswers.empty());
+        EXPECT_EQ(ReadFile(path).find("edited") != std::string::npos, c.saved);
+        if (c.emptied) {
+            EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+            EXPECT_FALSE(Doc().IsModified());
+            EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem), nullptr);
+            EXPECT_EQ(List().m_pFolderNode,
+                      Folders().GetTreeCtrl().GetItemData(Folders().m_hRootItem));
+            EXPECT_EQ(Doc().GetPathName(), m_start / "無題");
+        } else {
+            EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
+            EXPECT_EQ(List().GetItemCount(), 3);
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+        Stop();
+        std::remove((m_start / "new.bak").c_str());
+    }
+}
+
+TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
+    Start();
+    struct Case {
+        int command;
+        unsigned type;
+        QAbstractItemView* view;
+        const char* stored;
+    };
+    for (Case c : {Case{ID_VIEW_LIST, LVS_LIST, List().ListView(), "2"},
+                   Case{ID_VIEW_DETAILS, LVS_REPORT, List().DetailsView(), "3"}}) {
+        EXPECT_TRUE(Frame().Dispatch(c.command));
+        EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, c.type);
+        EXPECT_EQ(List().ActiveItemView(), c.view);
+        EXPECT_EQ(Setting("ListStyleID"), c.stored);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_nCheck, c.command == ID_VIEW_LIST);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_nCheck, c.command == ID_VIEW_DETAILS);
+    }
+    Stop();
+
+    // Large and small icons come only from the settings file; a value out of
+    // range is taken as details.
+    for (auto [stored, type] :
+         {std::pair{"0", LVS_ICON}, std::pair{"1", LVS_SMALLICON}, std::pair{"9", LVS_REPORT}}) {
+        WritePrivateProfileString("Settings", "ListStyleID", stored, Ini());
+        Start();
+        EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, type) << stored;
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_nCheck, 0);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_nCheck, type == LVS_REPORT);
+        Stop();
+    }
+}
+
+TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
+    Start();
+    for (auto [command, key] :
+         {std::pair{ID_LOAD_LAST_FILE, "LoadLastFile"}, std::pair{ID_TOP_MOST, "TopMost"},
+          std::pair{ID_USE_IMAGE, "UseImage"}}) {
+        int before = Frame().QueryCommand(command).m_nCheck;
+        EXPECT_TRUE(Frame().Dispatch(command));
+        EXPECT_EQ(Frame().QueryCommand(command).m_nCheck, !before) << key;
+        EXPECT_EQ(Setting(key), std::to_string(!before)) << key;
+    }
+    EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+    Stop();
+    Start();
+    EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(List().m_bUseImage);
+    EXPECT_TRUE(List().Rows().index(0, 0).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
+    Start();
+    Frame().move(40, 50);
+    Frame().resize(300, 600);
+    Frame().Splitter()->setSizes({150, 200, 200});
+    List().DetailsView()->setColumnWidth(0, 133);
+    QApplication::processEvents();
+    QList<int> heights = Frame().Splitter()->sizes();
+    ASSERT_TRUE(Close());
+    Stop();
+
+    Start();
+    EXPECT_EQ(Frame().pos(), QPoint(40, 50));
+    EXPECT_EQ(Frame().size(), QSize(300, 600));
+    EXPECT_EQ(Frame().Splitter()->sizes().value(0), heights[0]);
+    EXPECT_EQ(Frame().Splitter()->sizes().value(1), heights[1]);
+    EXPECT_EQ(List().ColumnWidth(), 133);
+    Frame().showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Close());
+    Stop();
+
+    Start();
+    EXPECT_TRUE(Frame().isMaximized());
+    EXPECT_EQ(Frame().normalGeometry().size(), QSize(300, 600));
+}
+
+TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
+    Start();
+    std::string first = MakeFile("first.htm", kFile);
+    std::string second = MakeFile("second.htm", "<DL><p>\n<DT><A HREF=\"u\">only</A>\n");
+    m_app->OpenDocumentFile(first);
+    m_app->OpenDocumentFile(second);
+    EXPECT_EQ(m_app->RecentFiles()[0], second);
+    EXPECT_EQ(m_app->RecentFiles()[1], first);
+    Stop();
+
+    Start();
+    EXPECT_EQ(Doc().GetPathName(), second);
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"only"}));
+    EXPECT_TRUE(Frame().Dispatch(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(Doc().GetPathName(), first);
+    Frame().Dispatch(ID_LOAD_LAST_FILE);
+    Stop();
+
+    Start();
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+}
+
+// A file that cannot be read is reported, and the document stays as it was.
+TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    m_app->OpenDocumentFile(path);
+    SelectRow(0);
+    Detail().UpdateButton()->click();
+    const std::string missing = m_start / "gone.htm";
+
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    EXPECT_EQ(m_app->OpenDocumentFile(missing), CWinApp::OpenResult::Failed);
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    EXPECT_EQ(m_app->RecentFiles()[0], path);
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+}
+
+TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
+    Start();
+    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    Detail().UpdateButton()->click();
+    const std::string target = m_start / "no/such/dir/x.htm";
+    m_prompts.fileNames = {QString::fromStdString(target)};
+    EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE_AS));
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(target)));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), m_start / "marks.htm");
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+}
+
+// No pane keeps what a folder deletion or a reset destroyed.
+TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
+    Start();
+    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    Folders().SelectItem(FirstFolder());
+    SelectRow(0);
+    ASSERT_EQ(Detail().m_pItem, List().GetItemData(0));
+
+    Folders().SelectItem(FirstFolder());
+    Folders().OnDeleteFolder();
+    EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem), nullptr);
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
+    EXPECT_NE(Detail().m_pItem, nullptr); // the root's record, now selected
+    Detail().UpdateButton()->click();
+
+    SelectRow(0);
+    Folders().ResetTree();
+    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
+    EXPECT_EQ(List().m_pFolderNode, nullptr);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    Detail().OnButtonUpdate(); // must not touch the destroyed entry
+}
+
+TEST_F(WindowTest, TheRootCannotBeDeleted) {
+    Start();
+    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().OnDeleteFolder();
+    EXPECT_EQ(m_prompts.beeps, 1);
+    EXPECT_EQ(Folders().GetTreeCtrl().GetRootItem(), Folders().m_hRootItem);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(WindowTest, F6WalksThePanes) {
+    Start();
+    Frame().activateWindow();
+    Folders().setFocus();
+    EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
+    EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&List()));
+    EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
+    EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
+    EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Detail()));
+}
+
+} // namespace
