@@ -10,11 +10,14 @@
 #include <QMenu>
 
 CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() {
+    // The panes change the focus while they are destroyed.
+    disconnect(m_focusConnection);
+}
 
 void CFrameWnd::AddPane(QWidget* widget, CView* view) {
     m_panes.emplace_back(widget, view);

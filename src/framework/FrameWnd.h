@@ -64,6 +64,7 @@ private:
     void FocusChanged(QWidget* now);
     void RebuildRecentFiles(QMenu* menu);
 
+    QMetaObject::Connection m_focusConnection;
     std::vector<std::pair<QWidget*, CView*>> m_panes;
     CView* m_activeView = nullptr;
     std::map<int, QAction*> m_actions;
