@@ -1,0 +1,269 @@
+#include "FirefoxFileGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// splitmix64: fixed output for a seed on every platform, unlike the standard
+// distributions.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t Next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A value in [low, high].
+    int Between(int low, int high) {
+        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+    bool Chance(int percent) { return Between(1, 100) <= percent; }
+    template <typename T, std::size_t N> const T& Pick(const std::array<T, N>& from) {
+        return from[Next() % N];
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+constexpr std::array<std::string_view, 32> kEnglish = {
+    "Home",    "News",   "Guide",     "How to",  "Linux",    "Kernel",  "Recipes", "Travel",
+    "Weather", "Music",  "Open",      "Source",  "Library",  "Manual",  "Release", "Notes",
+    "Blog",    "Forum",  "Search",    "Project", "Tutorial", "Article", "Video",   "Map",
+    "Shop",    "Review", "Benchmark", "Design",  "Garden",   "History", "Science", "Photo"};
+constexpr std::array<std::string_view, 24> kJapanese = {
+    "ニュース", "天気予報", "東京",   "料理",           "レシピ", "旅行",         "音楽", "映画",
+    "図書館",   "入門",     "使い方", "ブログ",         "掲示板", "検索",         "地図", "写真",
+    "歴史",     "科学",     "日本語", "プログラミング", "設定",   "トップページ", "公式", "まとめ"};
+constexpr std::array<std::string_view, 24> kAccented = {
+    "Café",    "Crème brûlée", "Zürich",   "São Paulo",    "Málaga",   "naïve",
+    "Résumé",  "Über uns",     "Straße",   "Bibliothèque", "Économie", "Français",
+    "Español", "Größe",        "Ærø",      "Kraków",       "Dvořák",   "Þingvellir",
+    "Mañana",  "Açaí",         "Göteborg", "Smörgåsbord",  "Château",  "Øresund"};
+constexpr std::array<std::string_view, 16> kHosts = {
+    "www.example.com",  "news.example.org",   "docs.kernel.org",  "ja.wikipedia.org",
+    "fr.wikipedia.org", "github.com",         "www.youtube.com",  "stackoverflow.com",
+    "www.nhk.or.jp",    "www.lemonde.fr",     "www.spiegel.de",   "blog.example.net",
+    "maps.example.com", "shop.example.co.jp", "forum.example.de", "www.bbc.co.uk"};
+constexpr std::array<std::string_view, 16> kPathWords = {
+    "articles", "2023",      "2024",  "docs",    "index",    "en",    "ja",   "wiki",
+    "watch",    "questions", "story", "archive", "products", "users", "tags", "view"};
+constexpr std::array<std::string_view, 8> kDescriptions = {
+    "A page worth reading again later.",
+    "Référence utile pour le projet, à relire.",
+    "あとで読む。とても参考になる記事です。",
+    "Shared by a colleague &amp; still relevant.",
+    "Quick reference for the command-line options.",
+    "Receta de la abuela, versión corta.",
+    "週末に試すこと：設定の見直し",
+    "Long read about the history of the place."};
+
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+class Generator {
+public:
+    Generator(std::FILE* file, int bookmarks, std::uint64_t seed)
+        : m_file(file), m_remaining(bookmarks), m_rng(seed) {}
+
+    GeneratedFile Run() {
+        Put("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+            "<!-- This is an automatically generated file.\n"
+            "     It will be read and overwritten.\n"
+            "     DO NOT EDIT! -->\n"
+            "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; "
+            "script-src 'none'; img-src data: *; object-src 'none'\"></meta>\n"
+            "<TITLE>Bookmarks</TITLE>\n"
+            "<H1>Bookmarks Menu</H1>\n"
+            "\n"
+            "<DL><p>\n");
+        Folder(1, "Bookmarks Toolbar", " PERSONAL_TOOLBAR_FOLDER=\"true\"");
+        while (m_remaining > 0) {
+            Folder(1, FolderName(), "");
+        }
+        Put("</DL>\n");
+        Flush();
+        m_result.bytes = m_written;
+        return m_result;
+    }
+
+private:
+    static constexpr int kMaxDepth = 4;
+    static constexpr std::size_t kFlushAt = 1 << 20;
+
+    void Put(std::string_view text) {
+        m_out.append(text);
+        if (m_out.size() >= kFlushAt) {
+            Flush();
+        }
+    }
+    void Flush() {
+        if (std::fwrite(m_out.data(), 1, m_out.size(), m_file) != m_out.size()) {
+            throw std::runtime_error("cannot write the generated file");
+        }
+        m_written += m_out.size();
+        m_out.clear();
+    }
+    void Indent(int depth) { m_out.append(static_cast<std::size_t>(depth) * 4, ' '); }
+    void Number(std::uint64_t value) { m_out.append(std::to_string(value)); }
+
+    // Seconds since 1970, between 2015 and 2024.
+    std::uint64_t Date() { return 1420070400u + m_rng.Next() % 300000000u; }
+
+    std::string Words(int count) {
+        int script = m_rng.Between(1, 4); // half ASCII, a quarter each of the others
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            std::string_view word = script <= 2   ? m_rng.Pick(kEnglish)
+                                    : script == 3 ? m_rng.Pick(kJapanese)
+                                                  : m_rng.Pick(kAccented);
+            if (!text.empty() && script != 3) {
+                text += ' ';
+            }
+            text.append(word);
+        }
+        return text;
+    }
+    std::string FolderName() { return Words(m_rng.Between(1, 3)); }
+
+    std::string Address() {
+        std::string url = "https://";
+        url.append(m_rng.Pick(kHosts));
+        for (int i = m_rng.Between(1, 5); i > 0; --i) {
+            url += '/';
+            url.append(m_rng.Pick(kPathWords));
+        }
+        if (m_rng.Chance(30)) {
+            url += "?id=";
+            url.append(std::to_string(m_rng.Next() % 1000000));
+            url += "&amp;lang=";
+            url.append(m_rng.Chance(50) ? "en" : "ja");
+        }
+        return url;
+    }
+
+    // A PNG as Firefox inlines it: signature and header, then random data.
+    void Icon() {
+        Put(" ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQ");
+        int quads = m_rng.Between(75, 1000); // 300 to 4000 bytes
+        for (int i = 0; i < quads; ++i) {
+            std::uint64_t bits = m_rng.Next();
+            for (int j = 0; j < 4; ++j) {
+                m_out += kBase64[(bits >> (6 * j)) & 63];
+            }
+        }
+        Put("\"");
+    }
+
+    void Bookmark(int depth) {
+        --m_remaining;
+        ++m_result.bookmarks;
+        std::uint64_t added = Date();
+        std::string url = Address();
+        Indent(depth);
+        Put("<DT><A HREF=\"");
+        Put(url);
+        Put("\" ADD_DATE=\"");
+        Number(added);
+        Put("\" LAST_MODIFIED=\"");
+        Number(added + m_rng.Next() % 10000000u);
+        Put("\"");
+        if (m_rng.Chance(33)) {
+            Put(" ICON_URI=\"https://");
+            Put(m_rng.Pick(kHosts));
+            Put("/favicon.ico\"");
+            Icon();
+        }
+        if (m_rng.Chance(5)) {
+            Put(" TAGS=\"");
+            Put(m_rng.Pick(kPathWords));
+            Put("\"");
+        }
+        Put(">");
+        Put(Words(m_rng.Between(2, 7)));
+        Put("</A>\n");
+        if (m_rng.Chance(10)) {
+            Indent(depth);
+            Put("<DD>");
+            Put(m_rng.Pick(kDescriptions));
+            Put("\n");
+        }
+    }
+
+    void Folder(int depth, const std::string& name, std::string_view attributes) {
+        ++m_result.folders;
+        std::uint64_t added = Date();
+        Indent(depth);
+        Put("<DT><H3 ADD_DATE=\"");
+        Number(added);
+        Put("\" LAST_MODIFIED=\"");
+        Number(added + m_rng.Next() % 10000000u);
+        Put("\"");
+        Put(attributes);
+        Put(">");
+        Put(name);
+        Put("</H3>\n");
+        if (m_rng.Chance(5)) {
+            Indent(depth);
+            Put("<DD>");
+            Put(m_rng.Pick(kDescriptions));
+            Put("\n");
+        }
+        Indent(depth);
+        Put("<DL><p>\n");
+
+        int count = std::min(m_remaining, m_rng.Between(50, 150));
+        int subfolders = depth < kMaxDepth ? m_rng.Between(0, 3) : 0;
+        int nextSubfolder = 0;
+        for (int i = 0; i < count; ++i) {
+            // Subfolders sit among the bookmarks, as a user files them.
+            if (nextSubfolder < subfolders && i == count * (nextSubfolder + 1) / (subfolders + 1)) {
+                ++nextSubfolder;
+                if (m_remaining > 0) {
+                    Folder(depth + 1, FolderName(), "");
+                }
+            }
+            if (m_remaining > 0) {
+                Bookmark(depth + 1);
+            }
+            if (m_rng.Chance(1)) {
+                Indent(depth + 1);
+                Put("<HR>\n");
+            }
+        }
+        Indent(depth);
+        Put("</DL><p>\n");
+    }
+
+    std::FILE* m_file;
+    int m_remaining;
+    Rng m_rng;
+    std::string m_out;
+    std::uint64_t m_written = 0;
+    GeneratedFile m_result;
+};
+
+} // namespace
+
+GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                         &std::fclose);
+    if (!file) {
+        throw std::runtime_error("cannot create " + path);
+    }
+    GeneratedFile result = Generator(file.get(), bookmarks, seed).Run();
+    if (std::fclose(file.release()) != 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
+    return result;
+}

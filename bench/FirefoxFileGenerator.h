@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a generated export holds.
+struct GeneratedFile {
+    std::uint64_t bytes = 0;
+    int bookmarks = 0;
+    int folders = 0;
+};
+
+// Writes a bookmark export shaped like Firefox's (header lines, nested
+// folders of about 100 bookmarks, inline icons on about a third of them, UTF-8
+// titles, some descriptions, LF line ends) with exactly `bookmarks` bookmarks.
+// The same arguments always give the same bytes. Throws std::runtime_error
+// when the file cannot be written.
+GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks,
+                                  std::uint64_t seed = 20240601);

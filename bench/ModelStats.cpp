@@ -1,0 +1,39 @@
+#include "ModelStats.h"
+
+#include "model/FolderNode.h"
+
+#include <malloc.h>
+
+std::uint64_t HeapInUse() {
+    struct mallinfo2 info = ::mallinfo2();
+    // Blocks above the mmap threshold are counted apart from the arena.
+    return info.uordblks + info.hblkhd;
+}
+
+namespace {
+
+std::uint64_t TextOf(const CBookmarkItem& item) {
+    return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size();
+}
+
+void CountFolder(const FolderTree& tree, HTREEITEM folder, ModelText& text) {
+    const CFolderNode* node = tree.GetItemData(folder);
+    text.textBytes += tree.GetItemText(folder).size() + TextOf(*node->m_pFolderItem);
+    ++text.entries;
+    for (const CBookmarkItem* item : node->m_itemList) {
+        text.textBytes += TextOf(*item);
+        ++text.entries;
+    }
+    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+         child = tree.GetNextSiblingItem(child)) {
+        CountFolder(tree, child, text);
+    }
+}
+
+} // namespace
+
+ModelText CountModelText(const FolderTree& tree, HTREEITEM root) {
+    ModelText text;
+    CountFolder(tree, root, text);
+    return text;
+}

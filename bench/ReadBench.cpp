@@ -1,0 +1,92 @@
+// Reading: the file into a fresh model, against counting its lines.
+
+#include "BenchFiles.h"
+#include "BenchModel.h"
+#include "BenchSizes.h"
+#include "model/BookmarkReader.h"
+
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kChunk = 256 * 1024;
+
+// A new model of the file at `path` in `model`; false on a read error.
+bool ReadInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
+    model = std::make_unique<BenchModel>();
+    return static_cast<bool>(ReadBookmarkFile(path, model->tree, model->root, kBenchColors));
+}
+
+// Lines in the file; -1 on an error. The buffer is the caller's so that only
+// reading and scanning are timed.
+long long CountLines(const std::string& path, std::vector<char>& buffer) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    long long lines = 0;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            lines = got == 0 ? lines : -1;
+            break;
+        }
+        const char* at = buffer.data();
+        const char* end = at + got;
+        while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+            ++lines;
+            at = static_cast<const char*>(lf) + 1;
+        }
+    }
+    ::close(fd);
+    return lines;
+}
+
+void Read(benchmark::State& state) {
+    BenchFiles& files = BenchFiles::Get();
+    const int bookmarks = static_cast<int>(state.range(0));
+    const std::string& path = files.Input(bookmarks);
+    std::unique_ptr<BenchModel> model;
+    for (auto _ : state) {
+        bool ok = ReadInto(model, path);
+        // Freeing the model is not part of reading it.
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("cannot read the generated file");
+            break;
+        }
+    }
+    ReportFileBytes(state, files.InputInfo(bookmarks).bytes);
+}
+
+void LineCount(benchmark::State& state) {
+    BenchFiles& files = BenchFiles::Get();
+    const int bookmarks = static_cast<int>(state.range(0));
+    const std::string& path = files.Input(bookmarks);
+    std::vector<char> buffer(kChunk);
+    for (auto _ : state) {
+        long long lines = CountLines(path, buffer);
+        if (lines < 0) {
+            state.SkipWithError("cannot read the generated file");
+            break;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    ReportFileBytes(state, files.InputInfo(bookmarks).bytes);
+}
+
+} // namespace
+
+BENCHMARK(Read)->Apply(ForEachSize);
+BENCHMARK(LineCount)->Apply(ForEachSize);

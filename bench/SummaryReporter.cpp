@@ -1,0 +1,123 @@
+#include "SummaryReporter.h"
+
+#include "BenchSizes.h"
+
+#include <cstdio>
+
+namespace {
+
+// The goals the figures are judged by.
+constexpr double kReadGoal = 3.0;
+constexpr double kWriteGoal = 2.0;
+constexpr double kOverheadGoal = 200.0;
+
+const char* Verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+} // namespace
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+        if (run.error_occurred) {
+            continue;
+        }
+        // With repetitions the median stands for the group.
+        bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type == Run::RT_Aggregate && !median) {
+            continue;
+        }
+        Result& result = m_results[{run.run_name.function_name, run.run_name.args}];
+        if (result.median && !median) {
+            continue;
+        }
+        result.seconds =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        result.median = median;
+        result.counters = run.counters;
+    }
+}
+
+const SummaryReporter::Result* SummaryReporter::Find(const std::string& name, int size) const {
+    auto found = m_results.find({name, std::to_string(size)});
+    return found == m_results.end() ? nullptr : &found->second;
+}
+
+double SummaryReporter::Counter(const std::string& name, int size, const char* counter) const {
+    const Result* result = Find(name, size);
+    if (result == nullptr) {
+        return 0;
+    }
+    auto found = result->counters.find(counter);
+    return found == result->counters.end() ? 0 : found->second.value;
+}
+
+void SummaryReporter::PrintSummary(std::ostream& out) const {
+    PrintRatios(out);
+    PrintMemory(out);
+}
+
+// The ratio of the separate runs of `work` and `baseline` or, with `paired`,
+// that of the paired benchmark, which is then the one judged ("2.10 (separate
+// 2.35), met"); "-" for what did not run.
+std::string SummaryReporter::Ratio(int size, const char* work, const char* baseline,
+                                   const char* paired, double goal) const {
+    double separate = 0;
+    const Result* w = Find(work, size);
+    const Result* b = Find(baseline, size);
+    if (w != nullptr && b != nullptr && b->seconds > 0) {
+        separate = w->seconds / b->seconds;
+    }
+    double judged = paired != nullptr ? Counter(paired, size, "ratio") : separate;
+
+    char text[80];
+    std::string result = "-";
+    if (judged > 0) {
+        std::snprintf(text, sizeof text, "%.2f", judged);
+        result = text;
+    }
+    if (paired != nullptr && separate > 0) {
+        std::snprintf(text, sizeof text, " (separate %.2f)", separate);
+        result += text;
+    }
+    if (judged > 0) {
+        result += ", ";
+        result += Verdict(judged <= goal);
+    }
+    return result;
+}
+
+void SummaryReporter::PrintRatios(std::ostream& out) const {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "\nRatios of wall-clock time (goals: reading within %.0fx, writing within "
+                  "%.0fx)\n%9s  %-22s  %s\n",
+                  kReadGoal, kWriteGoal, "bookmarks", "Read/LineCount",
+                  "Write/PlainWrite (paired)");
+    out << line;
+    for (int size : kBenchSizes) {
+        // Reading is bound by the processor and steady, so separate runs
+        // compare well; writing waits for the disk, whose speed drifts.
+        std::string read = Ratio(size, "Read", "LineCount", nullptr, kReadGoal);
+        std::string write = Ratio(size, "Write", "PlainWrite", "WriteVsPlainWrite", kWriteGoal);
+        std::snprintf(line, sizeof line, "%9d  %-22s  %s\n", size, read.c_str(), write.c_str());
+        out << line;
+    }
+}
+
+void SummaryReporter::PrintMemory(std::ostream& out) const {
+    if (Find("Memory", kLargestSize) == nullptr) {
+        return;
+    }
+    double overhead = Counter("Memory", kLargestSize, "overhead_per_entry");
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "\nMemory of the model of %d bookmarks: %.0f heap bytes, %.0f text bytes, "
+                  "%.0f entries\noverhead per entry: %.1f bytes (%s; goal under %.0f)\n",
+                  kLargestSize, Counter("Memory", kLargestSize, "model_bytes"),
+                  Counter("Memory", kLargestSize, "text_bytes"),
+                  Counter("Memory", kLargestSize, "entries"), overhead,
+                  Verdict(overhead < kOverheadGoal), kOverheadGoal);
+    out << line;
+}
