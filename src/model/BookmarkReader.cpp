@@ -96,6 +96,29 @@ void BookmarkReader::ApplyComment(std::string_view text) {
 }
 
 void BookmarkReader::ReadLine(std::string_view line) {
+    // The lines exporters write most are told by their first tag; nothing
+    // before the first "<" can hold a marker, so these give what the general
+    // tests below would.
+    std::size_t first = line.find('<');
+    if (first != std::string_view::npos) {
+        std::string_view tail = line.substr(first);
+        if (tail.starts_with("<DT><A ")) {
+            m_commentOwner = nullptr;
+            MakeBookmark(tail.substr(7));
+            return;
+        }
+        if (tail.starts_with("<DT><H3 ")) {
+            m_commentOwner = nullptr;
+            MakeFolder(tail.substr(8));
+            return;
+        }
+        if (tail == "<DL><p>" || tail == "</DL><p>") {
+            m_commentOwner = nullptr;
+            m_level += tail[1] == '/' ? -1 : 1;
+            return;
+        }
+    }
+
     std::string_view rest;
     if (std::optional<std::string_view> tag = FindBetween(line, "<DT>", " ", &rest)) {
         m_commentOwner = nullptr;
