@@ -13,6 +13,7 @@
 #include "platform/PrivateProfile.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -362,6 +363,67 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     EXPECT_EQ(List().m_pFolderNode, nullptr);
     EXPECT_EQ(List().GetItemCount(), 0);
     Detail().OnButtonUpdate(); // must not touch the destroyed entry
+}
+
+TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
+    Start();
+    m_app->OpenDocumentFile(
+        MakeFile("sort.htm", "<DL><p>\n<DT><A HREF=\"1\">b</A>\n<DT><A HREF=\"2\">B</A>\n<HR>\n"
+                             "<DT><A HREF=\"3\">\xE3\x81\x82</A>\n<DT><A HREF=\"4\">a</A>\n"));
+    const std::vector<std::string> fileOrder = {"b", "B", "===============", "\xE3\x81\x82", "a"};
+    ASSERT_EQ(RowTitles(), fileOrder);
+    List().OnColumnclick(0);
+    EXPECT_EQ(RowTitles(),
+              (std::vector<std::string>{"\xE3\x81\x82", "b", "a", "B", "==============="}));
+    List().OnColumnclick(0);
+    EXPECT_EQ(RowTitles(),
+              (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
+    // The folder's own order is untouched and comes back when it is shown again.
+    Folders().SelectItem(Folders().m_hRootItem);
+    List().ShowFolder(List().m_pFolderNode);
+    EXPECT_EQ(RowTitles(), fileOrder);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
+    Start();
+    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    SelectRow(0);
+    QItemSelectionModel* selection = List().ActiveItemView()->selectionModel();
+    QAbstractItemModel* rows = List().ActiveItemView()->model();
+    // Shift+click to row 2: the selection grows, the focus moves once.
+    selection->setCurrentIndex(rows->index(2, 0), QItemSelectionModel::NoUpdate);
+    selection->select(QItemSelection(rows->index(0, 0), rows->index(2, 0)),
+                      QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(List().m_nSelItem, 2);
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+    // A row that only joins the selection changes nothing.
+    selection->select(rows->index(1, 0), QItemSelectionModel::Deselect);
+    selection->select(rows->index(1, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(List().m_nSelItem, 2);
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+}
+
+TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    m_app->OpenDocumentFile(path);
+    HTREEITEM news = FirstFolder();
+    QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
+    ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
+    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(news), "Nachrichten");
+    EXPECT_EQ(Folders().GetTreeCtrl().GetItemData(news)->m_pFolderItem->m_szTitle, "");
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
+
+    // The Delete key removes the selected folder with its entries.
+    Folders().SelectItem(news);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&Folders(), &del);
+    EXPECT_EQ(FirstFolder(), nullptr);
+    EXPECT_TRUE(Doc().IsModified());
+    m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
