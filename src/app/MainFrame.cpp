@@ -124,6 +124,7 @@ void CMainFrame::OnCreate() {
     OnCommand(
         ID_USE_IMAGE, [this] { OnUseImage(); },
         [this](CCmdUI& ui) { ui.SetCheck(m_list->m_bUseImage); });
+    RegisterFindCommands();
     OnCommand(ID_NEXT_PANE, [this] { MoveToPane(1); });
     OnCommand(ID_PREV_PANE, [this] { MoveToPane(-1); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class CBrowseView;
+class CFindDialog;
 class CDetailView;
 class CFolderView;
 class CPinboxApp;
@@ -31,6 +32,14 @@ public:
     void OnUseImage();
     void SaveWindowPlacement();
 
+    // Find: the modeless find dialog and its notifications.
+    void OnFind();
+    void OnUpdateFind(CCmdUI& ui);
+    // A notification of the find dialog: Find Next with its text and
+    // options, or the dialog closing.
+    void OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
+                       const std::string& text);
+
     CFolderView* FolderPane() const { return m_folders; }
     CBrowseView* ListPane() const { return m_list; }
     CDetailView* DetailPane() const { return m_detail; }
@@ -42,6 +51,7 @@ public:
     bool m_bTopMost = false;
     bool m_bFindDialogOpen = false;
     std::string m_szFindText;
+    CFindDialog* m_pFindDialog = nullptr;
 
 protected:
     bool OnClose() override;
@@ -52,6 +62,7 @@ private:
     void OnCreateClient();
     void OnCreate();
     void BuildMenus();
+    void RegisterFindCommands();
     void ApplyTopMost();
     void ApplyPaneSizes();
 

@@ -34,6 +34,13 @@ public:
     // Deletes the selected folder with everything in it.
     void OnDeleteFolder();
 
+    // One Find Next from the entry found last; true on a hit, which is shown.
+    bool FindInFolders(const std::string& text, bool matchCase, bool down);
+    bool FindBrowserItem(HTREEITEM folder, const std::string& text, bool matchCase, bool down);
+    // The folders in the order of a downward and an upward search.
+    HTREEITEM GetNextFolder(HTREEITEM item) const;
+    HTREEITEM GetPrevFolder(HTREEITEM item) const;
+
     FolderTree& GetTreeCtrl() { return m_tree; }
     HTREEITEM GetSelectedItem() const;
     void SelectItem(HTREEITEM item);
