@@ -31,6 +31,10 @@ CFolderView::CFolderView(QWidget* parent)
         OnEndlabeledit(item, text);
     };
     setModel(m_model);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { OnRclick(position); });
+    RegisterCommands();
 }
 
 CFolderView::~CFolderView() {
@@ -158,6 +162,11 @@ void CFolderView::OnClick() {
 }
 
 void CFolderView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        // A right click makes the pane active but selects nothing.
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnClick();
@@ -177,20 +186,4 @@ void CFolderView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyPressEvent(event);
-}
-
-void CFolderView::OnDeleteFolder() {
-    HTREEITEM item = GetSelectedItem();
-    if (item == nullptr) {
-        return;
-    }
-    // The root holds what the file's top level is written from.
-    if (item == m_hRootItem) {
-        Prompts::Current().Beep();
-        return;
-    }
-    m_tree.DeleteItem(item);
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
 }

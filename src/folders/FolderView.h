@@ -33,6 +33,12 @@ public:
 
     // Deletes the selected folder with everything in it.
     void OnDeleteFolder();
+    // Adds "新しいﾌｫﾙﾀﾞ" as the last subfolder of the selected folder (of the
+    // root when none is selected) and selects it.
+    void OnNewSubfolder();
+    // The folder context menu; it acts on the selected folder, never on the
+    // one under the pointer.
+    void OnRclick(const QPoint& position);
 
     // One Find Next from the entry found last; true on a hit, which is shown.
     bool FindInFolders(const std::string& text, bool matchCase, bool down);
@@ -55,6 +61,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void RegisterCommands();
     void OnDeleteitem(CFolderNode* node);
     void OnSelchanged();
     void OnClick();

@@ -94,6 +94,26 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
     }
 }
 
+QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items) {
+    auto* menu = new QMenu(parent);
+    for (const MenuItem& item : items) {
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setData(item.id);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+    }
+    return menu;
+}
+
+void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos) {
+    UpdateMenu(menu);
+    menu->exec(globalPos);
+}
+
 void CFrameWnd::BindMenu(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
     // Shortcuts of items disabled while the menu was open must work again;

@@ -41,6 +41,17 @@ public:
                         const QKeySequence& shortcut = {});
     // The recent files take the place of `placeholder` whenever the menu opens.
     void SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder);
+    // A context menu whose items are commands (id 0: a separator); chosen
+    // items take the frame's route like those of the main menu.
+    struct MenuItem {
+        int id;
+        const char* text;
+    };
+    QMenu* MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items);
+    // Enables and checks the items, then shows the menu at `globalPos` until
+    // it is chosen from or dismissed.
+    void TrackPopupMenu(QMenu* menu, const QPoint& globalPos);
+
     // Runs the update handlers of the menu's items whenever it opens.
     void BindMenu(QMenu* menu);
     void UpdateMenu(QMenu* menu);

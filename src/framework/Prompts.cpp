@@ -1,6 +1,7 @@
 #include "framework/Prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -47,6 +48,14 @@ QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const
 
 void Prompts::ShowError(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QApplication::applicationName(), text);
+}
+
+std::optional<QColor> Prompts::AskColor(QWidget* parent, const QColor& initial) {
+    QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return chosen;
 }
 
 void Prompts::Beep() {

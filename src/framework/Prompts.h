@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -18,6 +21,8 @@ public:
     virtual QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                     const QString& extension);
     virtual void ShowError(QWidget* parent, const QString& text);
+    // A colour chosen starting from `initial`; nothing when cancelled.
+    virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial);
     virtual void Beep();
 
     // The prompts in use; the dialogs unless a test set others.

@@ -50,6 +50,18 @@ CBrowseView::CBrowseView(QWidget* parent)
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { OnItemchanged(); });
     connect(m_selection, &QItemSelectionModel::currentChanged, this, [this] { OnItemchanged(); });
     setFocusProxy(m_details);
+    m_rows->m_titleEdited = [this](int row, const std::string& title) {
+        OnEndlabeledit(row, title);
+    };
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { OnRclick(view, position); });
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+    RegisterCommands();
 }
 
 CBrowseView::~CBrowseView() {
@@ -118,7 +130,8 @@ void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
     m_dwStyle = (m_dwStyle & ~remove) | add;
     QAbstractItemView::EditTriggers edit = QAbstractItemView::NoEditTriggers;
     if (m_dwStyle & LVS_EDITLABELS) {
-        edit = QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed;
+        // Only a click on the label of a selected row starts an edit.
+        edit = QAbstractItemView::SelectedClicked;
     }
     m_list->setEditTriggers(edit);
     m_details->setEditTriggers(edit);
@@ -170,7 +183,7 @@ CBookmarkItem* CBrowseView::GetItemData(int row) const {
 }
 
 void CBrowseView::ShowFolder(CFolderNode* node) {
-    m_focusedSelectedRow = -1;
+    m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
         m_pFolderNode = nullptr;
         m_rows->SetRows({});
@@ -182,14 +195,16 @@ void CBrowseView::ShowFolder(CFolderNode* node) {
 
 void CBrowseView::OnItemchanged() {
     QModelIndex current = m_selection->currentIndex();
-    int row = current.isValid() && m_selection->isSelected(current) ? current.row() : -1;
-    if (row == m_focusedSelectedRow) {
+    QModelIndex focused =
+        current.isValid() && m_selection->isSelected(current) ? current : QModelIndex();
+    if (focused == m_focusedSelected) {
         return;
     }
-    m_focusedSelectedRow = row;
-    if (row < 0) {
+    m_focusedSelected = focused;
+    if (!focused.isValid()) {
         return;
     }
+    int row = focused.row();
     m_nSelItem = row;
     if (CBookmarkItem* item = GetItemData(row); item != nullptr && g_pDetailView != nullptr) {
         g_pDetailView->ShowItem(item, true);
@@ -213,10 +228,7 @@ void CBrowseView::OnColumnclick(int column) {
     });
     // The focused entry keeps its role after the move, so the commands that
     // act on the last selected row still find it.
-    QModelIndex current = m_selection->currentIndex();
-    m_focusedSelectedRow =
-        current.isValid() && m_selection->isSelected(current) ? current.row() : -1;
-    if (m_focusedSelectedRow >= 0) {
-        m_nSelItem = m_focusedSelectedRow;
+    if (m_focusedSelected.isValid()) {
+        m_nSelItem = m_focusedSelected.row();
     }
 }

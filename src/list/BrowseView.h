@@ -1,10 +1,14 @@
 #pragma once
 
 #include "framework/View.h"
+#include "model/BookmarkItem.h"
+
+#include <QPersistentModelIndex>
 
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class CBookmarkItem;
 class CFolderNode;
@@ -40,6 +44,23 @@ public:
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
 
+    // Links the entry into the shown folder before the first selected row, or
+    // at the end, and adds its row; the folder then owns it.
+    void InsertEntry(CBookmarkItem* entry);
+    void OnNewBookmark();
+    void OnNewSeparator();
+    // Deletes every selected row; the entries are unlinked, not destroyed.
+    void OnDelete();
+    void RemoveRow(int row);
+    void OnTextColor();
+    void OnBackColor();
+    // Opens every selected row's address, in row order.
+    void OpenSelectedRows();
+    // The row on the line at `y` of the view, or -1.
+    int HitTest(QAbstractItemView* view, int y) const;
+    void OnRclick(QAbstractItemView* view, const QPoint& position);
+    void OnDblclk(QAbstractItemView* view, const QPoint& position);
+
     // Byte order of the titles, reversed while sorting descending.
     static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int parameter);
     void OnColumnclick(int column);
@@ -52,8 +73,15 @@ public:
     bool m_bUseImage = false;
     bool m_bSortDescending = false;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnItemchanged();
+    void OnEndlabeledit(int row, const std::string& title);
+    void SetColor(COLORREF CBookmarkItem::*field);
+    void RegisterCommands();
+    std::vector<int> SelectedRows() const;
 
     unsigned m_dwStyle = 0;
     ListRowModel* m_rows;
@@ -62,5 +90,5 @@ private:
     QListView* m_list;
     QTreeView* m_details;
     QString m_caption;
-    int m_focusedSelectedRow = -1; // the row last seen selected with the focus
+    QPersistentModelIndex m_focusedSelected; // the row last seen selected with the focus
 };

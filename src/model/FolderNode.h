@@ -2,6 +2,8 @@
 
 #include "model/BookmarkItem.h"
 
+#include <vector>
+
 // The data of one folder: its entries in display and file order, and its own
 // record (which carries the folder's comment). Owns all of them.
 class CFolderNode {
@@ -9,7 +11,8 @@ public:
     explicit CFolderNode(const SysColors& colors);
     CFolderNode(const CFolderNode&) = delete;
     CFolderNode& operator=(const CFolderNode&) = delete;
-    // Destroys the entries from head to tail, then the record.
+    // Destroys the entries from head to tail, the retired ones, then the
+    // record.
     ~CFolderNode();
 
     // Link `item` at the end, or before `pos`, storing its new position.
@@ -17,9 +20,13 @@ public:
     POSITION InsertBefore(POSITION pos, CBookmarkItem* item);
     // Unlinks a linked entry of this folder; the caller then owns it.
     CBookmarkItem* RemoveAt(CBookmarkItem* item);
+    // Unlinks a linked entry but keeps it alive until the folder goes, since a
+    // pane may still show it.
+    void Retire(CBookmarkItem* item);
 
     CItemList m_itemList;
     CBookmarkItem* m_pFolderItem;
+    std::vector<CBookmarkItem*> m_retired; // unlinked, still owned
 };
 
 #include "model/FolderTree.h"

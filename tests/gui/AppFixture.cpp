@@ -38,6 +38,17 @@ void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
     errors.push_back(text);
 }
 
+std::optional<QColor> ScriptedPrompts::AskColor(QWidget*, const QColor& initial) {
+    colorsOffered.push_back(initial);
+    if (colors.empty()) {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::nullopt;
+    }
+    std::optional<QColor> answer = colors.front();
+    colors.pop_front();
+    return answer;
+}
+
 AppFixture::AppFixture() {
     char* cwd = ::getcwd(nullptr, 0);
     m_savedDirectory = cwd;

@@ -23,14 +23,17 @@ class ScriptedPrompts : public Prompts {
 public:
     std::deque<Answer> saveAnswers;
     std::deque<QString> fileNames;
-    std::vector<QString> asked;  // documents the save prompt named
-    std::vector<QString> errors; // texts of the error messages
+    std::deque<std::optional<QColor>> colors; // answers of the colour dialog
+    std::vector<QColor> colorsOffered;        // what it started from
+    std::vector<QString> asked;               // documents the save prompt named
+    std::vector<QString> errors;              // texts of the error messages
     int beeps = 0;
 
     Answer AskSaveChanges(QWidget*, const QString& documentName) override;
     QString AskOpenFileName(QWidget*, const QString&) override;
     QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
     void ShowError(QWidget*, const QString& text) override;
+    std::optional<QColor> AskColor(QWidget*, const QColor& initial) override;
     void Beep() override { ++beeps; }
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 // The offscreen platform warns of what it cannot do with window hints.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (message.contains(QStringLiteral("propagateSizeHints")) ||
+    if (message.startsWith(QStringLiteral("This plugin does not support")) ||
         message.startsWith(QStringLiteral("QStandardPaths:"))) {
         return;
     }

@@ -1,0 +1,72 @@
+// The folder pane's commands: its context menu, new subfolders and deleting
+// a folder with everything below it.
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/FolderTreeModel.h"
+#include "framework/Prompts.h"
+#include "model/FolderNode.h"
+
+#include <QMenu>
+
+namespace {
+
+void MarkModified() {
+    if (CPinboxDoc* document = GetActivePinboxDoc()) {
+        document->UpdateTitle(true);
+    }
+}
+
+} // namespace
+
+void CFolderView::RegisterCommands() {
+    OnCommand(ID_NEW_SUBFOLDER, [this] { OnNewSubfolder(); });
+    OnCommand(
+        ID_DELETE, [this] { OnDeleteFolder(); },
+        [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); });
+}
+
+void CFolderView::OnRclick(const QPoint& position) {
+    CMainFrame* frame = AfxGetPinboxApp()->MainFrame();
+    QMenu* menu = frame->MakePopupMenu(
+        this, {{ID_INSERT_BROWSER_BOOKMARK, "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"},
+               {0, nullptr},
+               {ID_NEW_SUBFOLDER, "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"},
+               {0, nullptr},
+               {ID_FIND, "検索(&F)"},
+               {0, nullptr},
+               {ID_DELETE, "削除(&D)"}});
+    menu->setTitle(QStringLiteral("ﾌｫﾙﾀﾞ"));
+    frame->SetActiveView(this);
+    frame->TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+    menu->deleteLater();
+}
+
+void CFolderView::OnNewSubfolder() {
+    HTREEITEM parent = GetSelectedItem();
+    if (parent == nullptr) {
+        // Everything the file holds lies below the root.
+        parent = m_hRootItem;
+    }
+    HTREEITEM folder = InsertFolder(strings::kNewFolder, kFolderImage, kOpenFolderImage, parent);
+    MarkModified();
+    expand(m_model->IndexOf(parent));
+    SelectItem(folder);
+}
+
+void CFolderView::OnDeleteFolder() {
+    HTREEITEM item = GetSelectedItem();
+    if (item == nullptr) {
+        return;
+    }
+    // The root holds what the file's top level is written from.
+    if (item == m_hRootItem) {
+        Prompts::Current().Beep();
+        return;
+    }
+    m_tree.DeleteItem(item);
+    MarkModified();
+}

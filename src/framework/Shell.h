@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <string>
+
+// Hands an address or a file's path to the desktop, which opens it with the
+// program the user chose for it. A path goes as a local file, anything else
+// as a URL; the text never becomes part of a command line. An empty text does
+// nothing; failures stay silent.
+void OpenWithShell(const std::string& text);
+
+// What OpenWithShell would hand to the desktop; invalid for an empty text.
+QUrl ShellUrlFor(const std::string& text);
+
+// Tests put their own opener in place of the desktop's; null restores it.
+void SetShellOpener(std::function<void(const QUrl&)> opener);

@@ -1,0 +1,340 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/FolderTreeModel.h"
+#include "framework/ListRowModel.h"
+#include "framework/Shell.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/FolderNode.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a1/\">a1</A>\n"
+                          "</DL><p>\n"
+                          "<DT><H3 FOLDED>B</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://zero/\">zero</A>\n"
+                          "<DT><A HREF=\"http://one/\">one</A>\n"
+                          "<DT><A HREF=\"http://two/\">two</A>\n"
+                          "<DT><A HREF=\"http://three/\">three</A>\n"
+                          "</DL><p>\n";
+
+class CommandsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        m_path = MakeFile("cmd.htm", kFile);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        SetShellOpener([this](const QUrl& url) { m_opened.push_back(url.toString()); });
+    }
+    void TearDown() override {
+        SetShellOpener(nullptr);
+        if (m_app != nullptr && m_app->Document()->IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CFolderView& Folders() { return *g_pFolderView; }
+    CBrowseView& List() { return *g_pBrowseView; }
+    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
+    QAbstractItemView* View() { return List().ActiveItemView(); }
+    QString Caption() { return Frame().windowTitle(); }
+
+    std::vector<std::string> RowTitles() {
+        std::vector<std::string> titles;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            titles.push_back(List().GetItemData(row)->m_szTitle);
+        }
+        return titles;
+    }
+    std::vector<std::string> FolderTitles(CFolderNode* node) {
+        std::vector<std::string> titles;
+        for (CBookmarkItem* item : node->m_itemList) {
+            titles.push_back(item->m_szTitle);
+        }
+        return titles;
+    }
+    void Select(std::initializer_list<int> rows) {
+        View()->selectionModel()->clearSelection();
+        for (int row : rows) {
+            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
+                                                      QItemSelectionModel::Select);
+        }
+    }
+    // Runs a command from the pane as a context menu would.
+    bool Run(CView* pane, int id) {
+        Frame().SetActiveView(pane);
+        return Frame().Dispatch(id);
+    }
+    HTREEITEM Folder(const char* name) {
+        for (HTREEITEM item = Tree().GetChildItem(Folders().m_hRootItem); item != nullptr;
+             item = Tree().GetNextSiblingItem(item)) {
+            if (Tree().GetItemText(item) == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    std::string m_path;
+    std::vector<QString> m_opened;
+};
+
+TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        bool sortFirst;
+        std::vector<std::string> rows;
+        std::vector<std::string> folder;
+    };
+    const std::string n = "新しいﾌﾞｯｸﾏｰｸ";
+    const std::string s = "===============";
+    const Case cases[] = {
+        {"nothing selected: appended",
+         {},
+         false,
+         {"zero", "one", "two", "three", n, s},
+         {"zero", "one", "two", "three", n, s}},
+        {"row 2 selected: in creation order above it",
+         {2, 3},
+         false,
+         {"zero", "one", n, s, "two", "three"},
+         {"zero", "one", n, s, "two", "three"}},
+        {"after a sort: before the selected row's entry",
+         {0},
+         true,
+         {n, s, "zero", "two", "three", "one"},
+         {n, s, "zero", "one", "two", "three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders().SelectItem(Tree().GetChildItem(Folders().m_hRootItem));
+        Folders().SelectItem(Folders().m_hRootItem);
+        m_app->Document()->UpdateTitle(false);
+        if (c.sortFirst) {
+            List().m_bSortDescending = false;
+            List().OnColumnclick(0); // descending: zero two three one
+        }
+        View()->selectionModel()->clearSelection();
+        for (int row : c.selected) {
+            View()->selectionModel()->select(View()->model()->index(row, 0),
+                                             QItemSelectionModel::Select);
+        }
+        ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+        ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
+        EXPECT_EQ(RowTitles(), c.rows);
+        EXPECT_EQ(FolderTitles(List().m_pFolderNode), c.folder);
+        EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
+        for (CBookmarkItem* item : List().m_pFolderNode->m_itemList) {
+            EXPECT_EQ(*item->m_pos, item);
+        }
+        // Undo for the next case: delete the two new rows.
+        View()->selectionModel()->clearSelection();
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            if (List().GetItemData(row)->m_szTitle == n || List().GetItemData(row)->m_bSeparator) {
+                View()->selectionModel()->select(View()->model()->index(row, 0),
+                                                 QItemSelectionModel::Select);
+            }
+        }
+        List().OnDelete();
+    }
+}
+
+TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowAndTheDetailPaneKeepsItsEntry) {
+    Frame().SetActiveView(&List());
+    EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
+    Select({1, 3});
+    CBookmarkItem* shown = g_pDetailView->m_pItem;
+    ASSERT_EQ(shown->m_szTitle, "three");
+    EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
+    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(FolderTitles(List().m_pFolderNode), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
+    // The update button writes into the unlinked entry, which no file holds.
+    EXPECT_EQ(g_pDetailView->m_pItem, shown);
+    g_pDetailView->UpdateButton()->click();
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    const std::string saved = ReadFile(m_path);
+    EXPECT_EQ(saved.find("three"), std::string::npos);
+    EXPECT_NE(saved.find("two"), std::string::npos);
+
+    // The Delete key does the same.
+    Select({0});
+    QTest::keyClick(View(), Qt::Key_Delete);
+    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"two"}));
+}
+
+TEST_F(CommandsTest, TitlesEditedInPlace) {
+    ListRowModel& rows = List().Rows();
+    ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "renamed");
+    EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));
+    EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
+    ASSERT_TRUE(rows.setData(rows.index(2, 0), QString(), Qt::EditRole));
+    EXPECT_EQ(List().GetItemData(2)->m_szTitle, "");
+    const std::string longTitle(5000, 'L');
+    ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
+    EXPECT_EQ(List().GetItemData(3)->m_szTitle, longTitle);
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\"></A>"), std::string::npos);
+}
+
+TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
+    Select({2});
+    g_pDetailView->CommentBox()->setPlainText(QStringLiteral("daily"));
+    g_pDetailView->UpdateButton()->click();
+    m_app->Document()->UpdateTitle(false);
+
+    m_prompts.colors = {std::nullopt};
+    ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
+    EXPECT_FALSE(m_app->Document()->IsModified()) << "a cancelled dialog changes nothing";
+
+    m_prompts.colors = {QColor(255, 0, 0), QColor(255, 255, 255)};
+    ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
+    ASSERT_TRUE(Run(&List(), ID_BACK_COLOR));
+    CBookmarkItem* entry = List().GetItemData(2);
+    EXPECT_EQ(entry->m_crText, 255u);
+    EXPECT_EQ(entry->m_crBack, 16777215u);
+    EXPECT_EQ(m_prompts.colorsOffered.back(), QColor(255, 255, 255));
+    EXPECT_EQ(List().Rows().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(255, 0, 0));
+    EXPECT_TRUE(m_app->Document()->IsModified());
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\r\n"
+                                    "<DD>%255#16777215daily\r\n"),
+              std::string::npos)
+        << ReadFile(m_path);
+}
+
+TEST_F(CommandsTest, EnterOpensEverySelectedRowAndADoubleClickOnlyTheOneUnderIt) {
+    Select({3, 0, 2});
+    QTest::keyClick(View(), Qt::Key_Return);
+    EXPECT_EQ(m_opened, (std::vector<QString>{"http://zero/", "http://two/", "http://three/"}));
+
+    m_opened.clear();
+    QRect second = View()->visualRect(View()->model()->index(1, 0));
+    QPoint farRight(View()->viewport()->width() - 2, second.center().y());
+    QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, farRight);
+    EXPECT_EQ(m_opened, (std::vector<QString>{"http://one/"}));
+}
+
+TEST(ShellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://example.org/a?b=c", "http://example.org/a?b=c"},
+        {"example.org", "http://example.org"},
+        {"/home/u/My File.txt", "file:///home/u/My File.txt"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+    };
+    for (const auto& [text, url] : cases) {
+        EXPECT_EQ(ShellUrlFor(text).toString(), QString::fromUtf8(url)) << text;
+    }
+    EXPECT_FALSE(ShellUrlFor("").isValid());
+}
+
+TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
+    Folders().SelectItem(Folder("B"));
+    ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
+    ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
+    HTREEITEM b = Folder("B");
+    ASSERT_EQ(Tree().ChildCount(b), 1);
+    HTREEITEM first = Tree().GetChildItem(b);
+    EXPECT_EQ(Tree().GetItemText(first), "新しいﾌｫﾙﾀﾞ");
+    // The second went below the first, which was selected then.
+    EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(first)), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Folders().GetSelectedItem(), Tree().GetChildItem(first));
+    EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(
+        0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
+
+    // Delete with the list active removes rows, not the folder.
+    Folders().SelectItem(Folders().m_hRootItem);
+    Select({0});
+    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    EXPECT_NE(Folder("B"), nullptr);
+    EXPECT_EQ(List().GetItemCount(), 3);
+    // With the folder pane active the selected folder goes, with its subtree.
+    Folders().SelectItem(Folder("B"));
+    ASSERT_TRUE(Run(&Folders(), ID_DELETE));
+    EXPECT_EQ(Folder("B"), nullptr);
+    EXPECT_NE(Folder("A"), nullptr);
+}
+
+TEST_F(CommandsTest, ARightClickSelectsNoFolderAndTheMenuActsOnTheSelectedOne) {
+    Folders().SelectItem(Folder("A"));
+    QRect bRect =
+        Folders().visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)));
+    QStringList items;
+    bool deleteEnabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->data().toInt() == ID_DELETE) {
+                deleteEnabled = action->isEnabled();
+            }
+        }
+        menu->close();
+    });
+    QTest::mouseClick(Folders().viewport(), Qt::RightButton, Qt::NoModifier, bRect.center());
+    Folders().OnRclick(bRect.center());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
+                                  QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-",
+                                  QStringLiteral("検索(&F)"), "-", QStringLiteral("削除(&D)")}));
+    EXPECT_TRUE(deleteEnabled);
+    EXPECT_EQ(Folders().GetSelectedItem(), Folder("A"));
+    EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Folders()));
+    ASSERT_TRUE(Frame().Dispatch(ID_DELETE));
+    EXPECT_EQ(Folder("A"), nullptr);
+    EXPECT_NE(Folder("B"), nullptr);
+}
+
+TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
+    std::vector<std::pair<QString, bool>> items;
+    auto capture = [&] {
+        items.clear();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                items.emplace_back(action->text(), action->isEnabled());
+            }
+        }
+        menu->close();
+    };
+    View()->selectionModel()->clearSelection();
+    QTimer::singleShot(0, capture);
+    List().OnRclick(View(), QPoint(5, 5));
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[1], std::make_pair(QStringLiteral("新しいﾌﾞｯｸﾏｰｸ(&B)"), true));
+    EXPECT_EQ(items[2], std::make_pair(QStringLiteral("新しい区切り線(&S)"), true));
+    EXPECT_EQ(items[3], std::make_pair(QStringLiteral("削除(&D)"), false));
+    EXPECT_EQ(items[4], std::make_pair(QStringLiteral("文字色設定(C)..."), true));
+    EXPECT_EQ(items[5], std::make_pair(QStringLiteral("文字背景色設定(&R)..."), true));
+    Select({1});
+    QTimer::singleShot(0, capture);
+    List().OnRclick(View(), QPoint(5, 5));
+    EXPECT_TRUE(items.at(3).second);
+}
+
+} // namespace
