@@ -1,13 +1,16 @@
 #include "ModelStats.h"
 
+#include "model/BlockPool.h"
 #include "model/FolderNode.h"
 
 #include <malloc.h>
 
 std::uint64_t HeapInUse() {
     struct mallinfo2 info = ::mallinfo2();
-    // Blocks above the mmap threshold are counted apart from the arena.
-    return info.uordblks + info.hblkhd;
+    // Blocks above the mmap threshold are counted apart from the arena. The
+    // model's pools take whole slabs from the heap; only their blocks in use
+    // count.
+    return info.uordblks + info.hblkhd - PoolStats::slabBytes + PoolStats::blockBytesInUse;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/BlockPool.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -15,7 +17,7 @@ struct SysColors {
 };
 
 class CBookmarkItem;
-using CItemList = std::list<CBookmarkItem*>;
+using CItemList = std::list<CBookmarkItem*, PoolAllocator<CBookmarkItem*>>;
 // An entry's node in its folder's list; stays valid until that node is removed.
 using POSITION = CItemList::iterator;
 
@@ -28,6 +30,17 @@ public:
     CBookmarkItem(const CBookmarkItem&) = delete;
     CBookmarkItem& operator=(const CBookmarkItem&) = delete;
 
+    static void* operator new(std::size_t size) {
+        return size == sizeof(CBookmarkItem) ? Pool::Allocate() : ::operator new(size);
+    }
+    static void operator delete(void* item, std::size_t size) noexcept {
+        if (size == sizeof(CBookmarkItem)) {
+            Pool::Free(item);
+        } else {
+            ::operator delete(item);
+        }
+    }
+
     POSITION m_pos{};      // meaningful only while m_bLinked
     std::string m_strURL;  // empty for separators and folder records
     std::string m_szTitle; // any length
@@ -36,6 +49,9 @@ public:
     bool m_bSeparator = false;
     bool m_bLinked = false;   // m_pos names this entry's node in a folder's list
     std::string m_strComment; // may hold line breaks
+
+private:
+    using Pool = BlockPool<120, alignof(std::string)>;
 };
 
 // The title and comment every separator carries.
