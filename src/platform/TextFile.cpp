@@ -10,7 +10,6 @@ namespace pinbox {
 namespace {
 
 constexpr std::size_t kReadChunk = 256 * 1024;
-constexpr std::size_t kWriteChunk = 1024 * 1024;
 
 // Drops the line end: LF, and a CR right before it.
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -106,14 +105,16 @@ bool TextFileReader::ReadLine(std::string_view& line) {
     }
 }
 
-TextFileWriter::TextFileWriter(int fd) : m_fd(fd) {
-    m_buffer.reserve(kWriteChunk + 4096);
-}
+TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
 
-void TextFileWriter::WriteRaw(std::string_view bytes) {
-    m_buffer.append(bytes);
-    if (m_buffer.size() >= kWriteChunk) {
-        Flush();
+void TextFileWriter::WriteLarge(std::string_view bytes) {
+    if (!Flush()) {
+        return;
+    }
+    if (bytes.size() <= kCapacity) {
+        WriteRaw(bytes);
+    } else {
+        WriteOut(bytes.data(), bytes.size());
     }
 }
 
@@ -121,27 +122,25 @@ void TextFileWriter::WriteString(std::string_view text) {
     while (!text.empty()) {
         const void* lf = std::memchr(text.data(), '\n', text.size());
         if (lf == nullptr) {
-            m_buffer.append(text);
+            WriteRaw(text);
             break;
         }
         std::size_t before = static_cast<const char*>(lf) - text.data();
-        m_buffer.append(text.data(), before);
-        m_buffer.append("\r\n", 2);
+        WriteRaw(text.substr(0, before));
+        WriteRaw("\r\n");
         text.remove_prefix(before + 1);
-    }
-    if (m_buffer.size() >= kWriteChunk) {
-        Flush();
     }
 }
 
 bool TextFileWriter::Flush() {
-    if (!m_status) {
-        m_buffer.clear();
-        return false;
-    }
-    const char* data = m_buffer.data();
-    std::size_t left = m_buffer.size();
-    while (left > 0) {
+    bool ok = WriteOut(m_data.get(), m_used);
+    m_used = 0;
+    return ok;
+}
+
+// Writes bytes straight to the file; the first failure sticks.
+bool TextFileWriter::WriteOut(const char* data, std::size_t left) {
+    while (m_status && left > 0) {
         ssize_t put = ::write(m_fd, data, left);
         if (put <= 0) {
             if (put < 0 && errno == EINTR) {
@@ -153,7 +152,6 @@ bool TextFileWriter::Flush() {
         data += put;
         left -= static_cast<std::size_t>(put);
     }
-    m_buffer.clear();
     return m_status.ok;
 }
 

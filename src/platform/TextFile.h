@@ -3,6 +3,8 @@
 #include "platform/IoResult.h"
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,15 +49,28 @@ public:
 
     // Appends text; each LF in it goes out as CR LF.
     void WriteString(std::string_view text);
-    // Appends bytes exactly as given.
-    void WriteRaw(std::string_view bytes);
+    // Appends bytes exactly as given. Inline: a file is made of many short
+    // pieces.
+    void WriteRaw(std::string_view bytes) {
+        if (bytes.size() <= kCapacity - m_used) {
+            std::memcpy(m_data.get() + m_used, bytes.data(), bytes.size());
+            m_used += bytes.size();
+        } else {
+            WriteLarge(bytes);
+        }
+    }
     // Writes out what is buffered; the first failure sticks.
     bool Flush();
     const IoResult& Status() const { return m_status; }
 
 private:
+    static constexpr std::size_t kCapacity = 1024 * 1024;
+    void WriteLarge(std::string_view bytes);
+    bool WriteOut(const char* data, std::size_t size);
+
     int m_fd;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_used = 0;
     IoResult m_status;
 };
 
