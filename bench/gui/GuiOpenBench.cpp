@@ -1,0 +1,300 @@
+// The window's costs: opening a large file against the core reader alone,
+// showing a folder in the list, and what fires while nothing happens.
+
+#include "../BenchFiles.h"
+#include "../BenchModel.h"
+#include "../PairedTiming.h"
+#include "app/PinboxApp.h"
+#include "folders/FolderView.h"
+#include "list/BrowseView.h"
+#include "model/BookmarkReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMetaEnum>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr int kOpenBookmarks = 100000;
+constexpr int kLargeFolder = 10000;
+constexpr int kSmallFolder = 1000;
+
+// Counts the events that reach any object, by type, and the wake-ups by
+// receiver when asked to.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(bool byReceiver = false) : m_keepReceivers(byReceiver) {
+        qApp->installEventFilter(this);
+    }
+    ~EventCounter() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        ++m_byType[event->type()];
+        if (IsWakeUp(event->type())) {
+            ++m_wakeUps;
+        }
+        if (m_keepReceivers && IsWakeUp(event->type())) {
+            ++m_byReceiver[watched->metaObject()->className() + std::string(" ") +
+                           TypeName(event->type())];
+        }
+        return false;
+    }
+
+    int Count(QEvent::Type type) const {
+        auto found = m_byType.find(type);
+        return found != m_byType.end() ? found->second : 0;
+    }
+    int WakeUps() const { return m_wakeUps; }
+    int Total() const {
+        int total = 0;
+        for (const auto& [type, count] : m_byType) {
+            total += count;
+        }
+        return total;
+    }
+    const std::map<std::string, int>& ByReceiver() const { return m_byReceiver; }
+
+    static bool IsWakeUp(QEvent::Type type) {
+        return type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::Paint;
+    }
+    static const char* TypeName(QEvent::Type type) {
+        const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+        return name != nullptr ? name : "?";
+    }
+
+private:
+    bool m_keepReceivers;
+    int m_wakeUps = 0;
+    std::map<QEvent::Type, int> m_byType;
+    std::map<std::string, int> m_byReceiver;
+};
+
+// What the summary prints, from the last run of each benchmark.
+struct Figures {
+    double openMs = 0;
+    double coreMs = 0;
+    double freeCoreMs = 0;
+    double resetMs = 0;           // the window dropping an open file
+    std::map<int, double> showMs; // by folder size
+    int idleWakeUps = -1;
+    int idleTotal = 0;
+    std::map<std::string, int> idleByReceiver;
+};
+Figures g_figures;
+
+// One line of the summary, checked like printf.
+[[gnu::format(printf, 2, 3)]] void Print(std::ostream& out, const char* format, ...) {
+    char line[200];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    out << line << "\n";
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Runs the event loop until a pass delivers no timer, update or paint: one
+// pass leaves the views' delayed layout and the repaint that follows it.
+// Gives the passes.
+int Settle(const EventCounter& counter) {
+    int passes = 0;
+    for (int before = -1; before != counter.WakeUps() && passes < 100; ++passes) {
+        before = counter.WakeUps();
+        QApplication::processEvents();
+    }
+    return passes;
+}
+
+int Settle() {
+    EventCounter counter;
+    return Settle(counter);
+}
+
+// True when the tree shows the root's folders and the list the root's entries.
+bool OpenedFully() {
+    FolderTree& tree = g_pFolderView->GetTreeCtrl();
+    HTREEITEM root = g_pFolderView->m_hRootItem;
+    CFolderNode* node = tree.GetItemData(root);
+    return tree.ChildCount(root) > 0 && g_pFolderView->isExpanded(g_pFolderView->currentIndex()) &&
+           g_pBrowseView->m_pFolderNode == node &&
+           g_pBrowseView->GetItemCount() == static_cast<int>(node->m_itemList.size());
+}
+
+void Open(benchmark::State& state) {
+    const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
+    std::unique_ptr<BenchModel> core;
+    PairedTiming timing;
+    double freeMs = 0;
+    double resetMs = 0;
+    for (auto _ : state) {
+        bool ok = timing.Run(
+            state,
+            [&] {
+                bool read = static_cast<bool>(g_pFolderView->LoadBookmarkFile(path));
+                Settle();
+                return read && OpenedFully();
+            },
+            [&] {
+                core = std::make_unique<BenchModel>();
+                return static_cast<bool>(
+                    ReadBookmarkFile(path, core->tree, core->root, kBenchColors));
+            });
+        // Freeing either model is not part of opening; the next open then
+        // replaces an empty tree, not the last file. Timed apart, as opening
+        // over an open file pays it.
+        auto start = std::chrono::steady_clock::now();
+        core.reset();
+        freeMs += MillisecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        g_pFolderView->ResetTree();
+        Settle();
+        resetMs += MillisecondsSince(start);
+        if (!ok) {
+            break;
+        }
+    }
+    timing.Report(state, "open", "core");
+    double iterations = static_cast<double>(state.iterations());
+    state.counters["free_core_ms"] = freeMs / iterations;
+    state.counters["reset_ms"] = resetMs / iterations;
+    g_figures.openMs = state.counters["open_ms"];
+    g_figures.coreMs = state.counters["core_ms"];
+    g_figures.freeCoreMs = freeMs / iterations;
+    g_figures.resetMs = resetMs / iterations;
+    const GeneratedFile& file = BenchFiles::Get().InputInfo(kOpenBookmarks);
+    state.SetLabel(std::to_string(file.folders) + " folders, " +
+                   std::to_string(file.bytes / 1000000) + " MB");
+}
+
+// One folder of `entries` bookmarks under a root, made in memory.
+std::unique_ptr<BenchModel> FolderOf(int entries, CFolderNode*& node) {
+    auto model = std::make_unique<BenchModel>();
+    HTREEITEM folder = InsertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
+                                    model->root, kBenchColors);
+    node = model->tree.GetItemData(folder);
+    for (int i = 0; i < entries; ++i) {
+        auto* item = new CBookmarkItem(kBenchColors);
+        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
+        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
+        node->AddTail(item);
+    }
+    return model;
+}
+
+void ShowFolder(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    CFolderNode* node = nullptr;
+    std::unique_ptr<BenchModel> model = FolderOf(entries, node);
+    g_pBrowseView->ShowFolder(nullptr);
+    Settle();
+    double totalMs = 0;
+    int paints = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        EventCounter counter;
+        auto start = std::chrono::steady_clock::now();
+        g_pBrowseView->ShowFolder(node);
+        passes += Settle(counter);
+        double ms = MillisecondsSince(start);
+        state.SetIterationTime(ms / 1e3);
+        totalMs += ms;
+        paints += counter.Count(QEvent::Paint);
+        if (g_pBrowseView->GetItemCount() != entries) {
+            state.SkipWithError("the list does not hold the folder");
+            break;
+        }
+        // Each time from an empty list, as after another folder.
+        g_pBrowseView->ShowFolder(nullptr);
+        Settle();
+    }
+    // The list must not keep entries of the model destroyed here.
+    g_pBrowseView->ShowFolder(nullptr);
+    Settle();
+    double iterations = static_cast<double>(state.iterations());
+    state.counters["paints"] = paints / iterations;
+    state.counters["passes"] = passes / iterations;
+    g_figures.showMs[entries] = totalMs / iterations;
+}
+
+void Idle(benchmark::State& state) {
+    if (!g_pFolderView->LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+        state.SkipWithError("cannot open the generated file");
+        return;
+    }
+    // Let what the open itself queued run out before counting.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500) {
+        QApplication::processEvents();
+    }
+    for (auto _ : state) {
+        EventCounter counter(true);
+        QElapsedTimer second;
+        second.start();
+        while (second.elapsed() < 1000) {
+            QApplication::processEvents();
+        }
+        g_figures.idleWakeUps = counter.Count(QEvent::Timer) +
+                                counter.Count(QEvent::UpdateRequest) + counter.Count(QEvent::Paint);
+        g_figures.idleTotal = counter.Total();
+        g_figures.idleByReceiver = counter.ByReceiver();
+        state.counters["wakeups"] = g_figures.idleWakeUps;
+        state.counters["events"] = g_figures.idleTotal;
+    }
+    g_pFolderView->ResetTree();
+    Settle();
+}
+
+} // namespace
+
+BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ShowFolder)
+    ->Arg(kSmallFolder)
+    ->Arg(kLargeFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PrintGuiSummary(std::ostream& out) {
+    out << "\nSummary\n";
+    if (g_figures.coreMs > 0) {
+        Print(out, "  open %d bookmarks: %.1f ms, core reader %.1f ms, ratio %.2f (goal <= 1.5)",
+              kOpenBookmarks, g_figures.openMs, g_figures.coreMs,
+              g_figures.openMs / g_figures.coreMs);
+        // The repaint after the reset pays glibc's consolidation of the chunks
+        // that both frees left, so the split between the two is not meaningful.
+        Print(out,
+              "  dropping both models: core free %.1f ms, then window reset and repaint %.1f ms",
+              g_figures.freeCoreMs, g_figures.resetMs);
+    }
+    double small = g_figures.showMs[kSmallFolder];
+    double large = g_figures.showMs[kLargeFolder];
+    if (small > 0) {
+        Print(out,
+              "  show %d entries: %.2f ms, %d entries: %.2f ms, ratio %.1f (goal <= 12, "
+              "%d well under 16 ms)",
+              kLargeFolder, large, kSmallFolder, small, large / small, kLargeFolder);
+    }
+    if (g_figures.idleWakeUps >= 0) {
+        Print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",
+              g_figures.idleWakeUps, g_figures.idleTotal);
+        for (const auto& [receiver, count] : g_figures.idleByReceiver) {
+            Print(out, "    %5d  %s", count, receiver.c_str());
+        }
+    }
+}
