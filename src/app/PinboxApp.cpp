@@ -4,6 +4,7 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "diag/DebugLog.h"
+#include "diag/VersionDialog.h"
 #include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
 
@@ -89,4 +90,8 @@ bool CPinboxApp::WritePrivateProfileInt(const char* section, const char* key, in
     return WritePrivateProfileString(section, key, std::to_string(value), file);
 }
 
-void CPinboxApp::OnAppAbout() {}
+void CPinboxApp::OnAppAbout() {
+    CVersionLinkDialog dialog;
+    dialog.SetLinkText(PINBOX_HOME_PAGE);
+    dialog.DoModal(m_pMainWnd);
+}

@@ -1,0 +1,103 @@
+// Find Next without a hit: the case-sensitive search through every title,
+// address and comment of the largest generated export, against memmem over
+// the same fields, timed alternately in the same run.
+//
+// The window's walk (CFolderView::FindInFolders) needs the window; for a
+// miss it shows nothing, so this is the same walk over the core model: the
+// folders in the downward order, each folder's entries from the first, each
+// field through FindStringFromBuffer with logging off.
+
+#include "BenchFiles.h"
+#include "BenchModel.h"
+#include "BenchSizes.h"
+#include "PairedTiming.h"
+#include "model/BookmarkReader.h"
+#include "model/TextSearch.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Texts found nowhere in the export: a word's length and a short one, which
+// lets the shift table skip less.
+constexpr std::string_view kTexts[] = {"Pinbox-no-such-text", "qzj"};
+
+// The downward order of the folder pane's search.
+HTREEITEM NextFolder(const FolderTree& tree, HTREEITEM item) {
+    if (HTREEITEM child = tree.GetChildItem(item)) {
+        return child;
+    }
+    for (HTREEITEM at = item; at != nullptr; at = tree.GetParentItem(at)) {
+        if (HTREEITEM next = tree.GetNextSiblingItem(at)) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+// True when no field of any entry contains the text; every field of an entry
+// is searched, as Find does.
+template <typename Contains>
+bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& contains) {
+    entries = 0;
+    for (HTREEITEM folder = model.root; folder != nullptr;
+         folder = NextFolder(model.tree, folder)) {
+        for (const CBookmarkItem* item : model.tree.GetItemData(folder)->m_itemList) {
+            ++entries;
+            bool hit = contains(item->m_szTitle);
+            hit = contains(item->m_strURL) || hit;
+            if (!item->m_strComment.empty()) {
+                hit = contains(item->m_strComment) || hit;
+            }
+            if (hit) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void FindNextWithoutHit(benchmark::State& state) {
+    const std::string_view text = kTexts[state.range(0)];
+    auto model = std::make_unique<BenchModel>();
+    if (!ReadBookmarkFile(BenchFiles::Get().Input(kLargestSize), model->tree, model->root,
+                          kBenchColors)) {
+        state.SkipWithError("cannot read the generated file");
+        return;
+    }
+    std::size_t entries = 0;
+    PairedTiming timing;
+    for (auto _ : state) {
+        bool ran = timing.Run(
+            state,
+            [&] {
+                return FindsNothing(*model, entries, [&](const std::string& field) {
+                    return FindStringFromBuffer(field.data(), field.size(), text, true, false) >= 0;
+                });
+            },
+            [&] {
+                return FindsNothing(*model, entries, [&](const std::string& field) {
+                    return ::memmem(field.data(), field.size(), text.data(), text.size()) !=
+                           nullptr;
+                });
+            });
+        if (!ran) {
+            break;
+        }
+    }
+    timing.Report(state, "find", "memmem");
+    state.counters["entries"] = static_cast<double>(entries);
+    state.SetLabel(std::string(text));
+}
+
+} // namespace
+
+BENCHMARK(FindNextWithoutHit)
+    ->DenseRange(0, static_cast<int>(std::size(kTexts)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

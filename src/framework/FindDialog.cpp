@@ -1,0 +1,168 @@
+#include "framework/FindDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace {
+
+CFindDialog::Maker g_maker = nullptr;
+
+// Keeps a line's UTF-8 form within a number of bytes, dropping whole
+// characters: first those just before the cursor, where typing and pasting
+// put them (so a paste keeps what fits of its start), then from the end.
+class Utf8LimitValidator : public QValidator {
+public:
+    Utf8LimitValidator(qsizetype limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+
+    State validate(QString& input, int& pos) const override {
+        qsizetype excess = input.toUtf8().size() - m_limit;
+        qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());
+        while (excess > 0 && cursor > 0) {
+            qsizetype start = CharacterStart(input, cursor);
+            excess -= input.sliced(start, cursor - start).toUtf8().size();
+            input.remove(start, cursor - start);
+            cursor = start;
+        }
+        while (excess > 0 && !input.isEmpty()) {
+            qsizetype start = CharacterStart(input, input.size());
+            excess -= input.sliced(start).toUtf8().size();
+            input.truncate(start);
+        }
+        pos = static_cast<int>(cursor);
+        return Acceptable;
+    }
+
+private:
+    // Where the character that ends at `end` starts: a surrogate pair is one.
+    static qsizetype CharacterStart(const QString& text, qsizetype end) {
+        qsizetype start = end - 1;
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) {
+            --start;
+        }
+        return start;
+    }
+
+    qsizetype m_limit;
+};
+
+} // namespace
+
+CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
+    : QDialog(owner), m_text(new QLineEdit), m_matchCase(new QCheckBox),
+      m_up(new QRadioButton(QStringLiteral("上へ(&U)"))),
+      m_down(new QRadioButton(QStringLiteral("下へ(&D)"))),
+      m_findNextButton(new QPushButton(QStringLiteral("次を検索(&F)"))),
+      m_cancel(new QPushButton(QStringLiteral("キャンセル"))) {
+    setWindowTitle(QStringLiteral("検索"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* label = new QLabel(QStringLiteral("検索する文字列(&N):"));
+    label->setBuddy(m_text);
+    m_text->setValidator(new Utf8LimitValidator(kMaxTextBytes, m_text));
+    m_matchCase->setText(QStringLiteral("大文字と小文字を区別する(&C)"));
+
+    auto* direction = new QGroupBox(QStringLiteral("方向"));
+    auto* directionLayout = new QHBoxLayout(direction);
+    directionLayout->addWidget(m_up);
+    directionLayout->addWidget(m_down);
+    m_down->setChecked(true);
+
+    m_findNextButton->setDefault(true);
+    m_findNextButton->setEnabled(false);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_findNextButton);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_text, 0, 1, 1, 2);
+    grid->addWidget(m_matchCase, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(direction, 1, 2);
+    grid->addLayout(buttons, 0, 3, 2, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_text, &QLineEdit::textChanged, this,
+            [this](const QString& now) { m_findNextButton->setEnabled(!now.isEmpty()); });
+    connect(m_findNextButton, &QPushButton::clicked, this, [this] { OnFindNext(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancel, Escape and the close box all end here.
+    connect(this, &QDialog::finished, this, [this] { OnFinished(); });
+
+    m_text->setText(QString::fromUtf8(text));
+    m_text->selectAll();
+    m_text->setFocus();
+}
+
+CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNext findNext,
+                                 Closing closing) {
+    CFindDialog* dialog = nullptr;
+    try {
+        dialog = (g_maker != nullptr ? g_maker : &MakeAndShow)(owner, text);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (dialog != nullptr) {
+        dialog->m_findNext = std::move(findNext);
+        dialog->m_closing = std::move(closing);
+    }
+    return dialog;
+}
+
+void CFindDialog::SetMaker(Maker maker) {
+    g_maker = maker;
+}
+
+CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text) {
+    auto* dialog = new CFindDialog(owner, text);
+    dialog->show();
+    if (!dialog->isVisible()) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+std::string CFindDialog::GetFindString() const {
+    return m_text->text().toStdString();
+}
+
+bool CFindDialog::MatchCase() const {
+    return m_matchCase->isChecked();
+}
+
+bool CFindDialog::SearchDown() const {
+    return m_down->isChecked();
+}
+
+void CFindDialog::OnFindNext() {
+    // The owner never hears of an empty text.
+    if (m_text->text().isEmpty()) {
+        return;
+    }
+    if (m_findNext) {
+        m_findNext(GetFindString(), MatchCase(), SearchDown());
+    }
+}
+
+void CFindDialog::OnFinished() {
+    // The owner hears of the closing once; the dialog then goes.
+    if (Closing closing = std::exchange(m_closing, {})) {
+        m_findNext = {};
+        closing();
+    }
+}

@@ -1,0 +1,205 @@
+#include "model/TextSearch.h"
+
+#include "TestFiles.h"
+#include "diag/DebugLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace pinbox::test {
+namespace {
+
+std::int32_t MatchCase(const std::string& buffer, const std::string& text) {
+    return FindStringMatchCase(buffer.data(), buffer.size(), text);
+}
+
+std::int32_t FromBuffer(const std::string& buffer, const std::string& text, bool matchCase) {
+    return FindStringFromBuffer(buffer.data(), buffer.size(), text, matchCase, false);
+}
+
+struct Case {
+    std::string buffer;
+    std::string text;
+    std::int32_t expected;
+};
+
+// The case-sensitive search gives the position of the occurrence's last byte.
+TEST(FindStringMatchCaseTest, Table) {
+    const std::vector<Case> cases = {
+        {"xxabcxx", "abc", 4},
+        {"abc", "abc", 2},   // text equal to the buffer
+        {"hello", "lo", 4},  // text ending the buffer
+        {"lo", "hello", -1}, // text longer than the buffer
+        {"ab", "abc", -1},   // one byte short
+        {"", "a", -1},
+        {"abcabc", "cab", 4},
+        {"aaab", "aab", 3},
+        {"xabac", "abac", 4}, // the later 'a' of the text sets its shift
+        {"abxabcab", "abcab", 7},
+        {"ABC", "abc", -1},
+        {"abc", "ABC", -1},
+        {"xaBcx", "aBc", 3},
+        {"a", "a", 0}, // one-byte texts
+        {"xyz", "x", 0},
+        {"xyz", "z", 2},
+        {"xyz", "q", -1},
+        {"xyZ", "z", -1},
+        {"\xEF\xBD\xB1", "\xB1", 2}, // bytes of 128 or more
+        {"\x80", "\x80", 0},
+        {"a\xEF\xBD\xB1z", "\xEF\xBD\xB1", 3},
+        {"x\xB1\x41", "\xB1\x41", 2},
+        {"\xFF\xFE\xFF", "\xFE\xFF", 2},
+        {"\xB0\xB1\xB2\xB3", "\xB1\xB3", -1},
+        {"first match wins: ab ab", "ab", 19},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchCase(c.buffer, c.text), c.expected)
+            << '"' << c.text << "\" in \"" << c.buffer << '"';
+    }
+}
+
+// The case-insensitive search gives the occurrence's start and folds only
+// A to Z onto a to z.
+TEST(FindStringFromBufferTest, Table) {
+    struct ModeCase {
+        std::string buffer;
+        std::string text;
+        bool matchCase;
+        std::int32_t expected;
+    };
+    const std::vector<ModeCase> cases = {
+        {"xxABCxx", "abc", false, 2},
+        {"xxabcxx", "ABC", false, 2},
+        {"xxabcxx", "abc", true, 4}, // with match case, the last byte
+        {"xxABCxx", "abc", true, -1},
+        {"abc", "ABC", false, 0},   // equal to the buffer
+        {"Hello", "LO", false, 3},  // ending the buffer
+        {"lo", "hello", false, -1}, // longer than the buffer
+        {"", "a", false, -1},
+        {"Z", "z", false, 0},
+        {"xyz", "Z", false, 2},
+        {"\xC3\x84", "\xC3\xA4", false, -1}, // no folding beyond ASCII
+        {"\xC4", "\xE4", false, -1},
+        {"@", "`", false, -1},
+        {"[", "{", false, -1},
+        {"^", "~", false, -1},
+        {"\xEF\xBD\xB1", "\xB1", false, 2},
+        {"\xEF\xBD\xB1", "\xB1", true, 2},
+        {"\xEF\xBD\xB1\xEF\xBD\xB2", "\xEF\xBD\xB2", false, 3},
+        {"aaAB", "AAb", false, 1},
+    };
+    for (const ModeCase& c : cases) {
+        EXPECT_EQ(FromBuffer(c.buffer, c.text, c.matchCase), c.expected)
+            << '"' << c.text << "\" in \"" << c.buffer << "\" match case " << c.matchCase;
+    }
+}
+
+TEST(FindStringFromBufferTest, AnEmptyTextIsNeverFound) {
+    for (bool matchCase : {false, true}) {
+        EXPECT_EQ(FromBuffer("abc", "", matchCase), -1);
+        EXPECT_EQ(FromBuffer("", "", matchCase), -1);
+    }
+    EXPECT_EQ(MatchCase("abc", ""), -1);
+}
+
+// The bytes after `length` would complete a match if they were read.
+TEST(FindStringMatchCaseTest, NothingPastTheBufferIsRead) {
+    const std::string bytes = "abcX";
+    for (const std::string text : {"X", "cX", "bcX"}) {
+        EXPECT_EQ(FindStringMatchCase(bytes.data(), 3, text), -1) << text;
+        EXPECT_EQ(FindStringFromBuffer(bytes.data(), 3, text, false, false), -1) << text;
+    }
+    // A heap block of exactly the buffer's size, so that the sanitizer sees
+    // any read past it.
+    const std::string title = "no terminator here";
+    auto exact = std::make_unique<char[]>(title.size());
+    std::memcpy(exact.get(), title.data(), title.size());
+    for (const std::string text : {"e", "re", "here", "ere!", "zz", "\xFF"}) {
+        for (bool matchCase : {false, true}) {
+            std::int32_t found =
+                FindStringFromBuffer(exact.get(), title.size(), text, matchCase, false);
+            EXPECT_EQ(found >= 0, title.find(text) != std::string::npos) << text;
+        }
+    }
+}
+
+std::string Folded(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// Many small buffers over a few bytes, so that partial matches, repeated
+// bytes and shifts meet every arrangement; a plain find is the reference.
+TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnGeneratedCases) {
+    const char alphabet[] = {'a', 'b', 'A', 'B', '\xB1', '\xFF', '\0'};
+    std::mt19937 random(20240601);
+    auto pick = [&](std::size_t length) {
+        std::string s;
+        for (std::size_t i = 0; i < length; ++i) {
+            s += alphabet[random() % sizeof alphabet];
+        }
+        return s;
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string buffer = pick(random() % 24);
+        const std::string text = pick(1 + random() % 6);
+        std::size_t exact = buffer.find(text);
+        std::int32_t lastByte =
+            exact == std::string::npos ? -1 : static_cast<std::int32_t>(exact + text.size() - 1);
+        ASSERT_EQ(MatchCase(buffer, text), lastByte) << trial;
+        ASSERT_EQ(FromBuffer(buffer, text, true), lastByte) << trial;
+        std::size_t folded = Folded(buffer).find(Folded(text));
+        ASSERT_EQ(FromBuffer(buffer, text, false),
+                  folded == std::string::npos ? -1 : static_cast<std::int32_t>(folded))
+            << trial;
+    }
+}
+
+// A text longer than a byte can count still shifts correctly.
+TEST(FindStringMatchCaseTest, LongTexts) {
+    std::string text(300, 'a');
+    text[0] = 'b';
+    text[150] = 'c';
+    const std::string buffer = std::string(1000, 'a') + text + "zz";
+    EXPECT_EQ(MatchCase(buffer, text), 1000 + 299);
+    EXPECT_EQ(MatchCase(buffer.substr(0, buffer.size() - 3), text), -1);
+}
+
+class TextSearchLogTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TempDir empty;
+        int off = 0;
+        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
+    }
+};
+
+TEST_F(TextSearchLogTest, EachSearchLogsItsResultWhenAsked) {
+    TempDir dir;
+    int level = 1;
+    DebugInitInDirectory(dir.Path(), "Pinbox", &level);
+    const std::string buffer = "Hello";
+    for (bool matchCase : {false, true}) {
+        FindStringFromBuffer(buffer.data(), buffer.size(), "ell", matchCase, true);
+        FindStringFromBuffer(buffer.data(), buffer.size(), "xyz", matchCase, true);
+        FindStringFromBuffer(buffer.data(), buffer.size(), "ell", matchCase, false);
+    }
+    const std::string stamp = R"(\d\d:\d\d:\d\d> )";
+    const std::string found = stamp + R"(<=FindStringFromBuffer\(発見\)\(\)\n)";
+    const std::string missed = stamp + R"(<=FindStringFromBuffer\(not found\)\(\)\n)";
+    const std::string log = ReadFile(dir / "Pinbox.LOG");
+    EXPECT_TRUE(std::regex_match(log, std::regex(found + missed + found + missed))) << log;
+}
+
+} // namespace
+} // namespace pinbox::test

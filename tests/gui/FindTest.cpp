@@ -1,0 +1,653 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/Resource.h"
+#include "diag/DebugLog.h"
+#include "folders/FolderView.h"
+#include "framework/FindDialog.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/FolderNode.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+
+struct Entry {
+    Entry(std::string t, std::string u = "http://e/", std::string c = {})
+        : title(std::move(t)), url(std::move(u)), comment(std::move(c)) {}
+    std::string title;
+    std::string url;
+    std::string comment;
+    bool separator = false;
+};
+
+Entry Separator() {
+    Entry separator("");
+    separator.separator = true;
+    return separator;
+}
+
+// The entries of the tree Bookmark { A { A1, A2 }, B { B1 } }.
+struct Tree {
+    std::vector<Entry> root, a, a1, a2, b, b1;
+};
+
+std::string EntriesOf(const std::vector<Entry>& entries) {
+    std::string text;
+    for (const Entry& e : entries) {
+        if (e.separator) {
+            text += "<HR>\n";
+            continue;
+        }
+        text += "<DT><A HREF=\"" + e.url + "\">" + e.title + "</A>\n";
+        if (!e.comment.empty()) {
+            text += "<DD>" + e.comment + "\n";
+        }
+    }
+    return text;
+}
+
+std::string FolderOf(const std::string& name, const std::string& inside) {
+    return "<DT><H3 FOLDED>" + name + "</H3>\n<DL><p>\n" + inside + "</DL><p>\n";
+}
+
+std::string FileOf(const Tree& tree) {
+    return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n" + EntriesOf(tree.root) +
+           FolderOf("A", EntriesOf(tree.a) + FolderOf("A1", EntriesOf(tree.a1)) +
+                             FolderOf("A2", EntriesOf(tree.a2))) +
+           FolderOf("B", EntriesOf(tree.b) + FolderOf("B1", EntriesOf(tree.b1))) + "</DL><p>\n";
+}
+
+// Where a search left the panes: the selected folder's name and the list's
+// focused, selected row (-1 for none).
+struct Shown {
+    std::string folder;
+    int row;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    return out << shown.folder << " row " << shown.row;
+}
+
+const Shown kMiss{"", -2}; // in a list of expected hits: no hit, a beep
+
+class FindTest : public AppFixture {
+protected:
+    void TearDown() override { CFindDialog::SetMaker(nullptr); }
+
+    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CFolderView& Folders() { return *g_pFolderView; }
+    CBrowseView& List() { return *g_pBrowseView; }
+    CDetailView& Detail() { return *g_pDetailView; }
+    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
+    QAbstractItemView* Rows() { return List().ActiveItemView(); }
+    CFindDialog* Dialog() { return Frame().m_pFindDialog; }
+
+    void Open(const ::Tree& tree) {
+        Start();
+        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("find.htm", FileOf(tree))),
+                  CWinApp::OpenResult::Opened);
+    }
+
+    HTREEITEM Folder(const std::string& name) {
+        for (HTREEITEM item = Folders().m_hRootItem; item != nullptr;
+             item = Folders().GetNextFolder(item)) {
+            if (Tree().GetItemText(item) == name) {
+                return item;
+            }
+        }
+        ADD_FAILURE() << "no folder " << name;
+        return nullptr;
+    }
+
+    // The state a freshly opened dialog starts from, in the folder `name`.
+    void StartIn(const std::string& name) {
+        Folders().SelectItem(Folder(name));
+        Folders().m_nFindIndex = -1;
+    }
+
+    void SelectRow(int row) {
+        Rows()->selectionModel()->setCurrentIndex(Rows()->model()->index(row, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
+    }
+
+    Shown Now() {
+        HTREEITEM folder = Folders().GetSelectedItem();
+        QModelIndex current = Rows()->selectionModel()->currentIndex();
+        bool selected = current.isValid() && Rows()->selectionModel()->isSelected(current);
+        return {folder != nullptr ? Tree().GetItemText(folder) : "(none)",
+                selected ? current.row() : -1};
+    }
+
+    // One Find Next as the dialog sends it; the hit, or kMiss with a beep.
+    Shown FindNext(const std::string& text, bool matchCase = false, bool down = true) {
+        int beeps = m_prompts.beeps;
+        Frame().OnFindReplace(true, matchCase, down, false, text);
+        if (m_prompts.beeps != beeps) {
+            EXPECT_EQ(m_prompts.beeps, beeps + 1);
+            if (Folders().GetSelectedItem() != nullptr) {
+                EXPECT_EQ(Folders().m_nFindIndex, -1);
+            }
+            return kMiss;
+        }
+        return Now();
+    }
+
+    // Checks everything a hit shows besides its place.
+    void ExpectHitShown(const Shown& hit) {
+        HTREEITEM folder = Folder(hit.folder);
+        CFolderNode* node = Tree().GetItemData(folder);
+        EXPECT_EQ(List().m_pFolderNode, node);
+        EXPECT_EQ(List().GetItemCount(), static_cast<int>(node->m_itemList.size()));
+        EXPECT_EQ(Folders().m_nFindIndex, hit.row);
+        EXPECT_EQ(Rows()->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(Detail().m_pItem, List().GetItemData(hit.row));
+        EXPECT_TRUE(Detail().UrlBox()->isEnabled());
+        for (HTREEITEM up = Tree().GetParentItem(folder); up != nullptr;
+             up = Tree().GetParentItem(up)) {
+            EXPECT_TRUE(Folders().isExpanded(IndexOf(up))) << Tree().GetItemText(up);
+        }
+    }
+
+    QModelIndex IndexOf(HTREEITEM item) {
+        if (item == Folders().m_hRootItem) {
+            return Folders().model()->index(0, 0);
+        }
+        return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().GetParentItem(item)));
+    }
+
+    void ExpectHits(const std::string& text, bool matchCase, bool down,
+                    const std::vector<Shown>& hits) {
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            SCOPED_TRACE("Find Next " + std::to_string(i + 1) + " of \"" + text + "\"");
+            Shown got = FindNext(text, matchCase, down);
+            EXPECT_EQ(got, hits[i]);
+            if (got == hits[i] && got != kMiss) {
+                ExpectHitShown(got);
+            }
+        }
+    }
+};
+
+// One entry with "x-" in each folder, at different rows.
+::Tree WalkTree() {
+    ::Tree tree;
+    tree.root = {{"r0"}, {"x-r"}};
+    tree.a = {{"x-a"}};
+    tree.a1 = {{"c0"}, {"c1"}, {"x-c"}};
+    tree.a2 = {{"x-d"}};
+    tree.b = {{"e0"}, {"x-e"}};
+    tree.b1 = {{"x-f"}};
+    return tree;
+}
+
+TEST_F(FindTest, DownAndUpVisitTheFoldersInTheirOrdersWithoutWrapping) {
+    Open(WalkTree());
+    struct Case {
+        const char* start;
+        bool down;
+        std::vector<Shown> hits;
+    };
+    const std::vector<Case> cases = {
+        {"Bookmark",
+         true,
+         {{"Bookmark", 1}, {"A", 0}, {"A1", 2}, {"A2", 0}, {"B", 1}, {"B1", 0}, kMiss}},
+        {"Bookmark",
+         false,
+         {{"Bookmark", 1}, {"B", 1}, {"B1", 0}, {"A", 0}, {"A2", 0}, {"A1", 2}, kMiss}},
+        {"B1", false, {{"B1", 0}, {"A", 0}, {"A2", 0}, {"A1", 2}, kMiss}},
+        {"A2", true, {{"A2", 0}, {"B", 1}, {"B1", 0}, kMiss}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + (c.down ? " down" : " up"));
+        StartIn(c.start);
+        ExpectHits("x-", false, c.down, c.hits);
+    }
+}
+
+TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
+    ::Tree tree;
+    for (int i = 0; i < 7; ++i) {
+        tree.root.push_back({"m" + std::to_string(i)});
+    }
+    tree.b = {{"other"}};
+    Open(tree);
+    StartIn("Bookmark");
+    struct Step {
+        bool down;
+        Shown hit;
+    };
+    // From the first entry on, each Find Next goes on after the last hit.
+    for (int row = 0; row <= 5; ++row) {
+        ExpectHits("m", false, true, {{"Bookmark", row}});
+    }
+    const std::vector<Step> steps = {
+        {false, {"Bookmark", 4}}, // after a hit at 5, up goes on at 4
+        {true, {"Bookmark", 5}},  // and down again after it
+        {true, {"Bookmark", 6}},  // the last entry
+        {true, kMiss},            // the end of the tree: no wrap-around
+        {true, {"Bookmark", 0}},  // the position was reset: the first again
+        {false, kMiss},           // nothing before the first
+        {false, {"Bookmark", 6}}, // reset again: up from the last entry
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        ExpectHits("m", false, steps[i].down, {steps[i].hit});
+    }
+}
+
+TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
+    ::Tree tree;
+    tree.root = {{"m0"}, {"m1"}, {"m2"}};
+    tree.a = {{"m-a0"}, {"m-a1"}, {"m-a2"}, {"m-a3"}, {"m-a4"}};
+    tree.b = {{"m-b0"}};
+    tree.b1 = {{"m-f0"}};
+    Open(tree);
+    StartIn("Bookmark");
+    ExpectHits("m", false, true, {{"Bookmark", 0}, {"Bookmark", 1}, {"Bookmark", 2}});
+    // Choosing a folder keeps the index: A is searched from entry 3 on.
+    Folders().SelectItem(Folder("A"));
+    ExpectHits("m", false, true, {{"A", 3}});
+    // B has no entry 4, so the search goes on with the next folder.
+    Folders().SelectItem(Folder("B"));
+    ExpectHits("m", false, true, {{"B1", 0}});
+}
+
+TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
+    ::Tree tree;
+    tree.root = {{"alpha"}, {"zeta"}, {"beta"}};
+    Open(tree);
+    StartIn("Bookmark");
+    List().OnColumnclick(0); // the rows now stand in another order
+    ASSERT_EQ(List().GetItemData(0)->m_szTitle, "zeta");
+    ExpectHits("beta", false, true, {{"Bookmark", 2}});
+    EXPECT_EQ(List().GetItemData(0)->m_szTitle, "alpha");
+    EXPECT_EQ(List().GetItemData(2)->m_szTitle, "beta");
+}
+
+TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
+    ::Tree tree;
+    tree.root = {{"one"}};
+    tree.a = {{"two"}, {"three"}};
+    Open(tree);
+    StartIn("A");
+    SelectRow(1);
+    CBookmarkItem* shown = Detail().m_pItem;
+    ASSERT_EQ(shown, List().GetItemData(1));
+    for (bool down : {true, false}) {
+        ExpectHits("nowhere", false, down, {kMiss});
+        EXPECT_EQ(Now(), (Shown{"A", 1}));
+        EXPECT_EQ(Detail().m_pItem, shown);
+    }
+    // A hit, then a miss in the other direction: the index is reset.
+    ExpectHits("three", false, true, {{"A", 1}});
+    ExpectHits("three", false, false, {kMiss});
+    ExpectHits("t", false, true, {{"A", 0}});
+
+    // Without a selected folder nothing is searched, and the frame beeps.
+    Folders().SelectItem(nullptr);
+    EXPECT_FALSE(Frame().QueryCommand(ID_FIND).m_bEnabled);
+    ExpectHits("one", false, true, {kMiss});
+    Folders().SelectItem(Folder("A"));
+    EXPECT_TRUE(Frame().QueryCommand(ID_FIND).m_bEnabled);
+}
+
+TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
+    ::Tree tree;
+    tree.root = {{"abc page"},
+                 {"ends with Tail"},
+                 {"Whole"},
+                 {"\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3"}, // half-width katakana
+                 {"last", "http://e/PATH"}};
+    Open(tree);
+    struct Case {
+        std::string text;
+        bool matchCase;
+        int row; // -1: no hit
+    };
+    const std::vector<Case> cases = {
+        {"ABC", false, 0},   {"ABC", true, -1},          {"abc", true, 0},
+        {"Tail", false, 1},  {"Tail", true, 1},          {"tail", true, -1},
+        {"Whole", false, 2}, {"Whole", true, 2},         {"\xB2", false, 3},
+        {"\xB2", true, 3},   {"\xEF\xBD\xB3", false, 3}, {"\xEF\xBD\xB3", true, 3},
+        {"path", false, 4},  {"path", true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + (c.matchCase ? " matching case" : ""));
+        StartIn("Bookmark");
+        ExpectHits(c.text, c.matchCase, true, {c.row < 0 ? kMiss : Shown{"Bookmark", c.row}});
+    }
+}
+
+TEST_F(FindTest, SeparatorsAndEveryFieldAreSearchedButFolderNamesAreNot) {
+    ::Tree tree;
+    tree.root = {{"dup", "http://dup/"},
+                 Separator(),
+                 {"plain", "http://e/", "dup in the comment"},
+                 {"other", "http://dup.example/"}};
+    tree.a1 = {{"one"}};
+    tree.b1 = {{"two"}};
+    Open(tree);
+    struct Case {
+        std::string text;
+        bool matchCase;
+        std::vector<Shown> hits;
+    };
+    const std::vector<Case> cases = {
+        {"=", false, {{"Bookmark", 1}, kMiss}},
+        {"Separator", true, {{"Bookmark", 1}, kMiss}},
+        {"separator", false, {{"Bookmark", 1}, kMiss}},
+        // Title and address both hold it: still one hit; then the comment,
+        // then an address alone.
+        {"dup", true, {{"Bookmark", 0}, {"Bookmark", 2}, {"Bookmark", 3}, kMiss}},
+        {"A1", false, {kMiss}},
+        {"B1", true, {kMiss}},
+        {"Bookmark", false, {kMiss}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StartIn("Bookmark");
+        ExpectHits(c.text, c.matchCase, true, c.hits);
+    }
+}
+
+TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList) {
+    ::Tree tree;
+    for (int i = 0; i < 200; ++i) {
+        tree.a2.push_back({"row " + std::to_string(i)});
+    }
+    tree.a2[150].comment = "needle";
+    Open(tree);
+    ASSERT_FALSE(Folders().isExpanded(IndexOf(Folder("A"))));
+    StartIn("Bookmark");
+    ExpectHits("needle", false, true, {{"A2", 150}});
+    EXPECT_EQ(Folders().currentIndex(), IndexOf(Folder("A2")));
+    QApplication::processEvents();
+    QScrollBar* bar = Rows()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
+    Open(WalkTree());
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    CFindDialog* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Frame().m_bFindDialogOpen);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->parentWidget(), &Frame());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("検索"));
+
+    QLabel* label = dialog->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("検索する文字列(&N):"));
+    EXPECT_EQ(label->buddy(), dialog->TextBox());
+    EXPECT_EQ(dialog->MatchCaseBox()->text(), QStringLiteral("大文字と小文字を区別する(&C)"));
+    EXPECT_EQ(dialog->findChildren<QCheckBox*>().size(), 1); // no whole-word box
+    QGroupBox* direction = dialog->findChild<QGroupBox*>();
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->title(), QStringLiteral("方向"));
+    EXPECT_EQ(dialog->UpButton()->text(), QStringLiteral("上へ(&U)"));
+    EXPECT_EQ(dialog->DownButton()->text(), QStringLiteral("下へ(&D)"));
+    EXPECT_EQ(dialog->FindNextButton()->text(), QStringLiteral("次を検索(&F)"));
+    EXPECT_EQ(dialog->CancelButton()->text(), QStringLiteral("キャンセル"));
+    EXPECT_TRUE(dialog->FindNextButton()->isDefault());
+
+    EXPECT_EQ(dialog->TextBox()->text(), QString());
+    EXPECT_FALSE(dialog->MatchCaseBox()->isChecked());
+    EXPECT_TRUE(dialog->DownButton()->isChecked());
+    EXPECT_FALSE(dialog->UpButton()->isChecked());
+    // The window is closed with the frame while the dialog is open.
+}
+
+TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
+    Open(WalkTree());
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    CFindDialog* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
+    QTest::keyClicks(dialog->TextBox(), "x-");
+    EXPECT_TRUE(dialog->FindNextButton()->isEnabled());
+    QTest::keyClick(dialog->TextBox(), Qt::Key_Return); // Enter presses Find Next
+    EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    EXPECT_EQ(Frame().m_szFindText, "x-");
+
+    dialog->TextBox()->clear();
+    EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
+    QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(m_prompts.beeps, 0);
+    EXPECT_EQ(Folders().m_nFindIndex, 1);
+    EXPECT_EQ(Frame().m_szFindText, "x-");
+}
+
+TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
+    Open(WalkTree());
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    QLineEdit* box = Dialog()->TextBox();
+    const QString a = QStringLiteral("a");
+    const QString kana = QStringLiteral("あ"); // 3 bytes
+    const QString emoji = QStringLiteral("😀"); // 4 bytes, two UTF-16 units
+    struct Case {
+        QString set;
+        QString kept;
+    };
+    const std::vector<Case> cases = {
+        {a.repeated(127), a.repeated(127)},
+        {a.repeated(200), a.repeated(127)},
+        {kana.repeated(43), kana.repeated(42)}, // 129 bytes: the last one goes whole
+        {a.repeated(124) + emoji, a.repeated(124)},
+        {a.repeated(123) + emoji, a.repeated(123) + emoji},
+    };
+    for (const Case& c : cases) {
+        box->setText(c.set);
+        EXPECT_EQ(box->text(), c.kept) << c.set.size();
+        EXPECT_LE(box->text().toUtf8().size(), CFindDialog::kMaxTextBytes);
+    }
+
+    // Typing into a full box changes nothing; a paste keeps what fits of its
+    // start, where it was put.
+    box->setText(a.repeated(126));
+    QTest::keyClicks(box, "bc");
+    EXPECT_EQ(box->text(), a.repeated(126) + "b");
+    box->setText(QStringLiteral("x").repeated(120));
+    box->setCursorPosition(60);
+    box->insert(QStringLiteral("PASTED-TEXT"));
+    EXPECT_EQ(box->text(),
+              QStringLiteral("x").repeated(60) + "PASTED-" + QStringLiteral("x").repeated(60));
+    EXPECT_EQ(Dialog()->GetFindString().size(), 127u);
+}
+
+TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
+    Open(WalkTree());
+    using Closer = std::function<void(CFindDialog&)>;
+    const std::vector<std::pair<const char*, Closer>> closers = {
+        {"Cancel", [](CFindDialog& d) { d.CancelButton()->click(); }},
+        {"Escape", [](CFindDialog& d) { QTest::keyClick(d.TextBox(), Qt::Key_Escape); }},
+        {"close box", [](CFindDialog& d) { d.close(); }},
+    };
+    std::string last;
+    for (const auto& [how, close] : closers) {
+        SCOPED_TRACE(how);
+        StartIn("Bookmark");
+        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        QPointer<CFindDialog> dialog = Dialog();
+        ASSERT_FALSE(dialog.isNull());
+        // The last text searched, not the last typed; match case off; down.
+        EXPECT_EQ(dialog->GetFindString(), last);
+        EXPECT_FALSE(dialog->MatchCase());
+        EXPECT_TRUE(dialog->SearchDown());
+
+        dialog->TextBox()->setText(QStringLiteral("x-"));
+        dialog->MatchCaseBox()->setChecked(true);
+        dialog->UpButton()->click();
+        dialog->FindNextButton()->click();
+        EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+        dialog->FindNextButton()->click();
+        EXPECT_EQ(Now(), (Shown{"B", 1})); // up, from the last hit
+        last = "x-";
+
+        // A second Find command leaves the open dialog as it is.
+        dialog->TextBox()->setText(QStringLiteral("typed only"));
+        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        EXPECT_EQ(Dialog(), dialog.data());
+        EXPECT_EQ(dialog->TextBox()->text(), QStringLiteral("typed only"));
+        EXPECT_TRUE(dialog->MatchCase());
+        EXPECT_EQ(Folders().m_nFindIndex, 1);
+
+        close(*dialog);
+        EXPECT_FALSE(Frame().m_bFindDialogOpen);
+        EXPECT_EQ(Dialog(), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull()); // it deleted itself
+    }
+    // Reopened, the search starts again at the selected folder's first entry.
+    Folders().SelectItem(Folder("B"));
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_EQ(Folders().m_nFindIndex, -1);
+    Dialog()->FindNextButton()->click();
+    EXPECT_EQ(Now(), (Shown{"B", 1}));
+    Dialog()->FindNextButton()->click();
+    EXPECT_EQ(Now(), (Shown{"B1", 0}));
+}
+
+CFindDialog* NoDialog(QWidget*, const std::string&) {
+    return nullptr;
+}
+
+CFindDialog* OutOfMemory(QWidget*, const std::string&) {
+    throw std::bad_alloc();
+}
+
+TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
+    Open(WalkTree());
+    for (CFindDialog::Maker maker : {&NoDialog, &OutOfMemory}) {
+        CFindDialog::SetMaker(maker);
+        EXPECT_TRUE(Frame().Dispatch(ID_FIND));
+        EXPECT_FALSE(Frame().m_bFindDialogOpen);
+        EXPECT_EQ(Dialog(), nullptr);
+    }
+    CFindDialog::SetMaker(nullptr);
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_TRUE(Frame().m_bFindDialogOpen);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Dialog()->isVisible());
+}
+
+class FindLogTest : public FindTest {
+protected:
+    void TearDown() override {
+        if (m_app != nullptr) {
+            m_app->m_nDebugLevel = 0;
+        }
+        TempDir empty;
+        int off = 0;
+        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
+        FindTest::TearDown();
+    }
+
+    // The log's lines without their time stamps.
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        const std::string log = ReadFile(m_log / "Pinbox.LOG");
+        const std::regex line(R"((\d\d:\d\d:\d\d)> ([^\n]*)\n)");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            lines.push_back((*it)[2]);
+        }
+        return lines;
+    }
+
+    static std::string Handle(HTREEITEM folder) {
+        char text[16];
+        std::snprintf(
+            text, sizeof text, "0x%08lX",
+            static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu));
+        return text;
+    }
+
+    TempDir m_log;
+};
+
+TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
+    ::Tree tree;
+    tree.root = {{"Title1", "http://u1/"}, {"T2", "http://u2/", "c2"}};
+    tree.a = {{"50%d off", "http://h/"}, {"after", "http://h2/"}};
+    Open(tree);
+    WriteFile(m_log / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
+    int level = 0;
+    DebugInitInDirectory(m_log.Path(), "Pinbox", &level);
+    ASSERT_EQ(level, 1);
+    m_app->m_nDebugLevel = level;
+
+    StartIn("Bookmark");
+    ExpectHits("%d", false, true, {{"A", 0}});
+    const std::string notFound = "<=FindStringFromBuffer(not found)()";
+    const std::string found = "<=FindStringFromBuffer(発見)()";
+    const std::vector<std::string> expected = {
+        "=>FindBrowserItem(\"%d\")",
+        "  FindBrowserItem/フォルダ:\"Bookmark\"を検索(hFolder=" + Handle(Folder("Bookmark")) + ")",
+        "  FindBrowserItem/URLタイトル:\"Title1\"を検索",
+        notFound,
+        "  FindBrowserItem/URL:\"http://u1/\"を検索",
+        notFound,
+        "  FindBrowserItem/URLタイトル:\"T2\"を検索",
+        notFound,
+        "  FindBrowserItem/URL:\"http://u2/\"を検索",
+        notFound,
+        "  FindBrowserItem/URLコメント:\"c2\"を検索",
+        notFound,
+        "<=FindBrowserItem(not found)()",
+        "=>FindBrowserItem(\"%d\")",
+        "  FindBrowserItem/フォルダ:\"A\"を検索(hFolder=" + Handle(Folder("A")) + ")",
+        "  FindBrowserItem/URLタイトル:\"50%d off\"を検索",
+        found,
+        "  FindBrowserItem/URL:\"http://h/\"を検索",
+        notFound,
+        "<=FindBrowserItem(URL発見!!)()",
+    };
+    EXPECT_EQ(Lines(), expected);
+    for (const std::string& line : Lines()) {
+        if (line.find("hFolder=") != std::string::npos) {
+            EXPECT_TRUE(std::regex_search(line, std::regex(R"(hFolder=0x[0-9A-F]{8}\)$)"))) << line;
+        }
+    }
+
+    // With the application's level at 0 nothing is written, though the log
+    // itself is on.
+    m_app->m_nDebugLevel = 0;
+    const std::size_t before = Lines().size();
+    ExpectHits("after", false, true, {{"A", 1}});
+    ExpectHits("nowhere", false, true, {kMiss});
+    EXPECT_EQ(Lines().size(), before);
+}
+
+} // namespace
