@@ -426,6 +426,24 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
+TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    m_app->OpenDocumentFile(path);
+    Detail().UpdateButton()->click();
+
+    m_prompts.saveAnswers = {Prompts::Answer::Cancel};
+    EXPECT_FALSE(Close());
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(Setting("WindowPos"), "(none)");
+
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(m_prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadFile(path), kFile);
+    EXPECT_NE(Setting("WindowPos"), "(none)");
+}
+
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
     Start();
     Folders().SelectItem(Folders().m_hRootItem);
