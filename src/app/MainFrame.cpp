@@ -48,6 +48,10 @@ CMainFrame::~CMainFrame() {
     // The folder pane goes first: destroying the model empties the panes
     // that borrow from it, which must still exist then.
     delete m_folders;
+    // A frame destroyed without closing still ends its DDE instance.
+    if (m_dwDdeInst != 0) {
+        DdeUninitialize(m_dwDdeInst);
+    }
 }
 
 void CMainFrame::LoadWindowPlacement() {
@@ -103,6 +107,12 @@ void CMainFrame::OnCreateClient() {
 }
 
 void CMainFrame::OnCreate() {
+    // Without a client-only DDE instance the window is not created.
+    if (DdeInitialize(&m_dwDdeInst, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+        m_dwDdeInst = 0;
+        m_bCreateFailed = true;
+        return;
+    }
     const std::string& ini = m_pinbox.m_szIniFile;
     m_bLoadLastFile = GetPrivateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
     m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile, ini);
@@ -125,6 +135,7 @@ void CMainFrame::OnCreate() {
         ID_USE_IMAGE, [this] { OnUseImage(); },
         [this](CCmdUI& ui) { ui.SetCheck(m_list->m_bUseImage); });
     RegisterFindCommands();
+    RegisterBrowserCommands();
     OnCommand(ID_NEXT_PANE, [this] { MoveToPane(1); });
     OnCommand(ID_PREV_PANE, [this] { MoveToPane(-1); });
 }
@@ -231,6 +242,8 @@ bool CMainFrame::OnClose() {
         return false;
     }
     SaveWindowPlacement();
+    DdeUninitialize(m_dwDdeInst);
+    m_dwDdeInst = 0;
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framework/FrameWnd.h"
+#include "platform/DdeClient.h"
 
 #include <QSize>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 class CBrowseView;
@@ -40,6 +42,18 @@ public:
     void OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
                        const std::string& text);
 
+    // Browser link: the page a running browser shows becomes a new bookmark.
+    void OnInsertBrowserBookmark();
+    // Asks one browser service; 0 when a conversation was opened, E_FAIL when
+    // none. Sets `address` and `title` to the reply's fields that are present.
+    std::int32_t GetURL(const char* service, std::string& address, std::string& title);
+    HCONV GetDDEConv(const char* service, const char* topic);
+    // A text that starts with a double quote loses its first and last character.
+    static void StripQuotes(std::string* text);
+    static HDDEDATA DdeCallback(unsigned type, unsigned format, HCONV conv, HSZ hsz1, HSZ hsz2,
+                                HDDEDATA data, std::uintptr_t data1, std::uintptr_t data2);
+    static constexpr std::int32_t E_FAIL = static_cast<std::int32_t>(0x80004005u);
+
     CFolderView* FolderPane() const { return m_folders; }
     CBrowseView* ListPane() const { return m_list; }
     CDetailView* DetailPane() const { return m_detail; }
@@ -52,6 +66,8 @@ public:
     bool m_bFindDialogOpen = false;
     std::string m_szFindText;
     CFindDialog* m_pFindDialog = nullptr;
+    // Set when the creation failed (no DDE instance): the window must not start.
+    bool m_bCreateFailed = false;
 
 protected:
     bool OnClose() override;
@@ -63,6 +79,7 @@ private:
     void OnCreate();
     void BuildMenus();
     void RegisterFindCommands();
+    void RegisterBrowserCommands();
     void ApplyTopMost();
     void ApplyPaneSizes();
 

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
+#include "browser/FirefoxProvider.h"
 #include "diag/DebugLog.h"
 #include "diag/VersionDialog.h"
 #include "platform/ModulePath.h"
@@ -67,8 +68,15 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
     m_nDebugLevel = GetProfileInt("Options", "DebugLevel", 0);
     DebugInit(strings::kAppTitle, &m_nDebugLevel);
 
+    // The browsers the browser link asks; tests may register their own later.
+    pinbox::RegisterBrowserProviders();
     m_document = std::make_unique<CPinboxDoc>(*this);
     m_frame = std::make_unique<CMainFrame>(*this);
+    if (m_frame->m_bCreateFailed) {
+        m_frame.reset();
+        m_document.reset();
+        return false;
+    }
     m_pDocument = m_document.get();
     m_pFrame = m_frame.get();
     m_pMainWnd = m_frame.get();

@@ -3,6 +3,7 @@
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
+#include "folders/DragImage.h"
 #include "framework/Colors.h"
 #include "framework/FolderTreeModel.h"
 #include "framework/Prompts.h"
@@ -25,12 +26,26 @@ CFolderView::CFolderView(QWidget* parent)
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Drags inside the tree are the pane's own; it takes drops of list rows,
+    // files and links.
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     m_model->SetImages(
         {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
     m_model->m_labelEdited = [this](HTREEITEM item, const std::string& text) {
         OnEndlabeledit(item, text);
     };
     setModel(m_model);
+    // Folders removed while a folder is dragged (by a key pressed meanwhile)
+    // end the drag, whose folder or target may be among them.
+    auto endDrag = [this] {
+        if (m_bDragging) {
+            EndDrag();
+        }
+    };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, endDrag);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, endDrag);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { OnRclick(position); });
@@ -167,6 +182,20 @@ void CFolderView::mousePressEvent(QMouseEvent* event) {
         setFocus(Qt::MouseFocusReason);
         return;
     }
+    if (event->button() == Qt::LeftButton) {
+        QPoint point = event->position().toPoint();
+        // Off the expand button, a press on a folder may begin a drag, which
+        // must leave the selection alone: it selects only at its release.
+        if (HTREEITEM item = HitTest(point);
+            item != nullptr && point.x() >= visualRect(m_model->IndexOf(item)).left()) {
+            m_pendingPress.reset(event->clone());
+            return;
+        }
+    }
+    PressItem(event);
+}
+
+void CFolderView::PressItem(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnClick();

@@ -6,11 +6,16 @@
 
 #include <QTreeView>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CBookmarkItem;
 class CFolderNode;
+class DragImage;
 class FolderTreeModel;
+class QMimeData;
+struct DroppedEntry;
 
 // The top pane: the folder hierarchy, and the owner of the whole bookmark
 // model (each tree item carries its folder's node).
@@ -47,6 +52,36 @@ public:
     HTREEITEM GetNextFolder(HTREEITEM item) const;
     HTREEITEM GetPrevFolder(HTREEITEM item) const;
 
+    // Drag and drop. Points are in the viewport's coordinates.
+    // A drag of the folder under the point begins (none when there is none).
+    void OnBegindrag(const QPoint& point);
+    // While dragging, the folder under the point becomes the target and is
+    // highlighted; a point with no folder keeps the last target.
+    void OnMouseMove(const QPoint& point);
+    // Ends a drag: the folder goes last under the target, or a beep says it
+    // cannot go there. Every release takes the drop highlight away.
+    void OnLButtonUp(const QPoint& point);
+    // True when the item is the branch's top folder or lies below it.
+    bool IsInBranch(HTREEITEM item, HTREEITEM branch) const;
+    // Hands the folder and everything below it, nodes included, to new items
+    // whose top is the last child of `newParent`, collapsed. The old item is
+    // left with no node and no children, for the caller to delete.
+    bool MoveBranch(HTREEITEM item, HTREEITEM newParent);
+    // The answer to a drag at the point: a move for rows of this process's
+    // list, noting the folder under it as the target; nothing otherwise.
+    Qt::DropAction OnDragOver(const QMimeData& data, const QPoint& point);
+    // Rows of this process's list dropped at the point go to the end of the
+    // folder there: moved, or copied with default colours while Ctrl or
+    // Shift is held. False for any other data.
+    bool OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers, const QPoint& point);
+    // Files and links from other programs become bookmarks of the selected
+    // folder, wherever they were dropped.
+    void OnDropFiles(const std::vector<DroppedEntry>& entries);
+    HTREEITEM HitTest(const QPoint& point) const;
+    HTREEITEM GetDropHilightItem() const;
+    // The picture following the pointer during a folder drag, or null.
+    const DragImage* GetDragImage() const { return m_pDragImage.get(); }
+
     FolderTree& GetTreeCtrl() { return m_tree; }
     HTREEITEM GetSelectedItem() const;
     void SelectItem(HTREEITEM item);
@@ -54,10 +89,19 @@ public:
     HTREEITEM m_hRootItem = nullptr;
     bool m_bIgnoreSelChange = false;
     int m_nFindIndex = -1;
+    HTREEITEM m_hDragItem = nullptr;
+    HTREEITEM m_hDropTarget = nullptr;
+    bool m_bDragging = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -67,7 +111,12 @@ private:
     void OnClick();
     void OnEndlabeledit(HTREEITEM item, const std::string& text);
     void ShowRecordOf(HTREEITEM item);
+    void PressItem(QMouseEvent* event);
+    void EndDrag();
 
     FolderTree m_tree;
     FolderTreeModel* m_model;
+    std::unique_ptr<DragImage> m_pDragImage;
+    // A left press on a folder, held back until it proves to be a click.
+    std::unique_ptr<QMouseEvent> m_pendingPress;
 };

@@ -1,5 +1,9 @@
 #include "framework/FolderTreeModel.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
 FolderTreeModel::FolderTreeModel(FolderTree& tree, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree) {
     m_tree.SetObserver(this);
@@ -26,6 +30,19 @@ void FolderTreeModel::SetSelectedItem(HTREEITEM item) {
         if (changed != nullptr) {
             QModelIndex index = IndexOf(changed);
             emit dataChanged(index, index, {Qt::DecorationRole});
+        }
+    }
+}
+
+void FolderTreeModel::SetDropHighlight(HTREEITEM item) {
+    HTREEITEM old = std::exchange(m_dropHighlight, item);
+    if (old == item) {
+        return;
+    }
+    for (HTREEITEM changed : {old, item}) {
+        if (changed != nullptr) {
+            QModelIndex index = IndexOf(changed);
+            emit dataChanged(index, index, {Qt::BackgroundRole, Qt::ForegroundRole});
         }
     }
 }
@@ -67,6 +84,16 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
+    case Qt::BackgroundRole:
+        if (item == m_dropHighlight) {
+            return QBrush(QGuiApplication::palette().color(QPalette::Highlight));
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (item == m_dropHighlight) {
+            return QBrush(QGuiApplication::palette().color(QPalette::HighlightedText));
+        }
+        return {};
     default:
         return {};
     }
@@ -98,12 +125,14 @@ void FolderTreeModel::EndInsert() {
 }
 
 void FolderTreeModel::BeginRemove(HTREEITEM parent, int row) {
-    // Forget the selected item when it goes with the removed subtree.
+    // Forget the items marked when they go with the removed subtree.
     HTREEITEM removed = m_tree.Child(parent, row);
-    for (HTREEITEM item = m_selected; item != TVI_ROOT; item = m_tree.GetParentItem(item)) {
-        if (item == removed) {
-            m_selected = nullptr;
-            break;
+    for (HTREEITEM* marked : {&m_selected, &m_dropHighlight}) {
+        for (HTREEITEM item = *marked; item != TVI_ROOT; item = m_tree.GetParentItem(item)) {
+            if (item == removed) {
+                *marked = nullptr;
+                break;
+            }
         }
     }
     beginRemoveRows(IndexOf(parent), row, row);
@@ -116,6 +145,7 @@ void FolderTreeModel::EndRemove() {
 void FolderTreeModel::BeginReset() {
     beginResetModel();
     m_selected = nullptr;
+    m_dropHighlight = nullptr;
 }
 
 void FolderTreeModel::EndReset() {

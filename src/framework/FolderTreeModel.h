@@ -23,6 +23,10 @@ public:
     void SetImages(const std::array<QPixmap, 3>& images) { m_images = images; }
     // The item shown with its selected image.
     void SetSelectedItem(HTREEITEM item);
+    // The item marked as the target of a drag (drawn in the highlight
+    // colours), or null.
+    void SetDropHighlight(HTREEITEM item);
+    HTREEITEM DropHighlight() const { return m_dropHighlight; }
     // Called with the new text of an edited label; the receiver decides.
     std::function<void(HTREEITEM, const std::string&)> m_labelEdited;
 
@@ -46,4 +50,5 @@ private:
     FolderTree& m_tree;
     std::array<QPixmap, 3> m_images;
     HTREEITEM m_selected = nullptr;
+    HTREEITEM m_dropHighlight = nullptr;
 };

@@ -26,6 +26,16 @@ void ListRowModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
+void ListRowModel::MoveRow(int from, int to) {
+    if (Item(from) == nullptr || to < 0 || to > Count() || !beginMoveRows({}, from, from, {}, to)) {
+        return; // nothing there, or already in place
+    }
+    CBookmarkItem* item = m_rows[static_cast<std::size_t>(from)];
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + (to > from ? to - 1 : to), item);
+    endMoveRows();
+}
+
 void ListRowModel::SortRows(
     const std::function<bool(const CBookmarkItem*, const CBookmarkItem*)>& less) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

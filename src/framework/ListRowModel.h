@@ -18,6 +18,9 @@ public:
     void SetRows(std::vector<CBookmarkItem*> rows);
     void InsertRow(int row, CBookmarkItem* item);
     void RemoveRow(int row);
+    // Moves row `from` to just before the row now at `to`; the selection and
+    // the current row go with it.
+    void MoveRow(int from, int to);
     // Puts the rows in the order `less` gives, keeping equal rows in place.
     void SortRows(const std::function<bool(const CBookmarkItem*, const CBookmarkItem*)>& less);
     // Redraws a row after its entry changed.

@@ -6,6 +6,7 @@
 #include "folders/FolderView.h"
 #include "framework/ListRowModel.h"
 #include "list/DetailView.h"
+#include "list/DragItemView.h"
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
@@ -21,7 +22,7 @@
 CBrowseView::CBrowseView(QWidget* parent)
     : QWidget(parent), m_rows(new ListRowModel(this)),
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout(this)),
-      m_list(new QListView), m_details(new QTreeView) {
+      m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)) {
     CPinboxApp& app = *AfxGetPinboxApp();
     m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, app.m_szIniFile) != 0;
     app.WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, app.m_szIniFile);
@@ -164,6 +165,9 @@ void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
         break;
     }
     m_list->setMovement(QListView::Static);
+    // A static list view turns dragging and dropping off; the pane does both.
+    m_list->setDragEnabled(true);
+    m_list->viewport()->setAcceptDrops(true);
     setFocusProxy(ActiveItemView());
     if (hadFocus) {
         ActiveItemView()->setFocus();

@@ -14,10 +14,15 @@ class CBookmarkItem;
 class CFolderNode;
 class ListRowModel;
 class QAbstractItemView;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QPixmap;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
 class QTreeView;
+struct DroppedEntry;
 
 // The middle pane: the entries of one folder, one row each in the entry's
 // own colours. Its view type follows list-view style bits: icons, small
@@ -60,6 +65,27 @@ public:
     int HitTest(QAbstractItemView* view, int y) const;
     void OnRclick(QAbstractItemView* view, const QPoint& position);
     void OnDblclk(QAbstractItemView* view, const QPoint& position);
+
+    // Drag and drop. A drag of the selected rows, begun by a press on `row`.
+    void OnBegindrag(QAbstractItemView* view, int row);
+    // Offers the payload under the drag format, for moving only, with
+    // `image` at the pointer; returns when the drag has ended.
+    void StartOleDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
+    // The answer to a drag at `point` of the view's viewport: a move for rows
+    // this process drags, noting the row under the point; nothing otherwise.
+    Qt::DropAction OnDragOver(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    // A drop of this process's rows moves the row the drag began on to just
+    // before the row under the point; false for any other data.
+    bool OnDrop(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    void MoveDraggedItem();
+    // Files and links from other programs, each through InsertEntry.
+    void OnDropFiles(const std::vector<DroppedEntry>& entries);
+    // What the item views hand over of the drags passing over them.
+    void OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event);
+    void OnItemDrop(QAbstractItemView* view, QDropEvent& event);
+    // Takes a row out of the list and its entry out of the shown folder; the
+    // caller then owns the entry. Null for a row that does not exist.
+    CBookmarkItem* TakeRow(int row);
 
     // Byte order of the titles, reversed while sorting descending.
     static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int parameter);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/DdeClient.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pinbox {
+
+// Firefox running under this user, as the "NETSCAPE" service: topic
+// WWW_GetWindowInfo, item 0xFFFFFFFF gives `"address","title",""` of the
+// selected tab of the most recently used window. The page comes from the
+// session store Firefox keeps up to date while it runs, so it may be a few
+// seconds old. A conversation is accepted only when that page can be read;
+// nothing is ever written into the profile.
+class FirefoxProvider : public DdeProvider {
+public:
+    // The Firefox configuration directories are looked for under `home` and,
+    // when it is set, the XDG configuration directory `configHome`.
+    explicit FirefoxProvider(std::string home, std::string configHome = {});
+
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override;
+
+    // The reply for the page shown now, or nothing when no Firefox runs or its
+    // session cannot be read.
+    std::optional<std::string> CurrentPageReply() const;
+
+    // $HOME, else the home directory of the user's account; empty if neither.
+    static std::string UserHome();
+
+private:
+    std::string m_home;
+    std::string m_configHome;
+};
+
+// Registers the browsers this system can ask: Firefox as "NETSCAPE". No
+// provider answers "IEXPLORE": Chromium-family session files are an
+// undocumented binary format that is not read here.
+void RegisterBrowserProviders();
+
+namespace firefox {
+
+// The most a session file may hold once decompressed.
+inline constexpr std::size_t kMaxSessionSize = 256u << 20;
+
+struct Page {
+    std::string address;
+    std::string title;
+};
+
+// Where Firefox keeps profiles.ini: the usual directory under `home`, the XDG
+// one (under `configHome`, else home/.config), and those of the snap and
+// flatpak packages, in the order tried.
+std::vector<std::string> ConfigDirectories(const std::string& home,
+                                           const std::string& configHome = {});
+
+// The profiles named in the directory's installs.ini and profiles.ini, most
+// likely in use first: installs.ini's defaults, then profiles.ini's install
+// defaults, then the profile marked Default=1, then the others.
+std::vector<std::string> CandidateProfiles(const std::string& configDirectory);
+
+// True when the profile's lock shows a running Firefox: the "lock" symbolic
+// link names a live process of this user ("address:+pid"), or another process
+// holds a lock on ".parentlock".
+bool ProfileIsRunning(const std::string& profile);
+
+// The first running profile of the first configuration directory that has one.
+std::optional<std::string> RunningProfile(const std::string& home,
+                                          const std::string& configHome = {});
+
+// The JSON text of a session file: "mozLz40\0", the decompressed size as 4
+// bytes little-endian, then one LZ4 block of exactly that size. Nothing for a
+// bad header, a size over kMaxSessionSize, or a block that does not decode.
+std::optional<std::string> DecodeMozLz4(std::string_view file);
+
+// The current entry of the selected tab of the selected window (all three
+// indices 1-based); nothing for bad JSON, a missing member or an index out of range.
+std::optional<Page> SelectedPage(std::string_view json);
+
+// SelectedPage of sessionstore-backups/recovery.jsonlz4, or of
+// recovery.baklz4 when that cannot be read.
+std::optional<Page> ReadSessionPage(const std::string& profile);
+
+} // namespace firefox
+} // namespace pinbox

@@ -1,0 +1,271 @@
+// The folder pane's drag and drop: moving a folder inside the tree, taking
+// rows dragged from the list, and files and links dropped from other programs.
+
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "folders/DragImage.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "framework/DragPayload.h"
+#include "framework/DropData.h"
+#include "framework/FolderTreeModel.h"
+#include "framework/Prompts.h"
+#include "framework/WaitCursor.h"
+#include "list/BookmarkDrag.h"
+#include "list/BrowseView.h"
+#include "model/FolderNode.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+void MarkModified() {
+    if (CPinboxDoc* document = GetActivePinboxDoc()) {
+        document->UpdateTitle(true);
+    }
+}
+
+} // namespace
+
+HTREEITEM CFolderView::HitTest(const QPoint& point) const {
+    QModelIndex index = indexAt(point);
+    return index.isValid() ? m_model->ItemOf(index) : nullptr;
+}
+
+HTREEITEM CFolderView::GetDropHilightItem() const {
+    return m_model->DropHighlight();
+}
+
+void CFolderView::OnBegindrag(const QPoint& point) {
+    m_hDragItem = HitTest(point);
+    if (m_hDragItem == nullptr) {
+        return;
+    }
+    m_hDropTarget = nullptr;
+    // The folder's picture and name as drawn, not the empty rest of its line.
+    QModelIndex index = m_model->IndexOf(m_hDragItem);
+    QRect rect = visualRect(index);
+    rect.setWidth(std::min(rect.width(), sizeHintForIndex(index).width()));
+    m_pDragImage = std::make_unique<DragImage>(this, viewport()->grab(rect));
+    m_pDragImage->MoveTo(viewport()->mapToGlobal(point));
+    m_bDragging = true;
+}
+
+void CFolderView::OnMouseMove(const QPoint& point) {
+    if (!m_bDragging) {
+        return;
+    }
+    m_pDragImage->MoveTo(viewport()->mapToGlobal(point));
+    if (HTREEITEM item = HitTest(point)) {
+        m_model->SetDropHighlight(item);
+        m_hDropTarget = item;
+    }
+}
+
+void CFolderView::OnLButtonUp(const QPoint&) {
+    bool dragging = m_bDragging;
+    HTREEITEM item = m_hDragItem;
+    HTREEITEM target = m_hDropTarget;
+    // Ended first, so that the move's own deletions find no drag to end.
+    EndDrag();
+    if (!dragging) {
+        return;
+    }
+    // Not into itself or its own branch, and not where it already is.
+    if (target == nullptr || IsInBranch(target, item) || m_tree.GetParentItem(item) == target) {
+        Prompts::Current().Beep();
+        return;
+    }
+    MoveBranch(item, target);
+    m_tree.DeleteItem(item);
+}
+
+void CFolderView::EndDrag() {
+    m_pDragImage.reset();
+    m_bDragging = false;
+    m_hDragItem = nullptr;
+    m_hDropTarget = nullptr;
+    m_model->SetDropHighlight(nullptr);
+}
+
+bool CFolderView::IsInBranch(HTREEITEM item, HTREEITEM branch) const {
+    for (; item != nullptr; item = m_tree.GetParentItem(item)) {
+        if (item == branch) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFolderView::MoveBranch(HTREEITEM item, HTREEITEM newParent) {
+    CFolderNode* node = m_tree.GetItemData(item);
+    HTREEITEM moved = m_tree.InsertItem(m_tree.GetItemText(item), m_tree.GetItemImage(item),
+                                        m_tree.GetItemSelectedImage(item), newParent);
+    m_tree.SetItemData(moved, node);
+    while (HTREEITEM child = m_tree.GetChildItem(item)) {
+        MoveBranch(child, moved);
+        m_tree.DeleteItem(child);
+    }
+    // Only now, so that the selection, which the deletions above may put on
+    // this item, never rests on a folder without a node. Deleting the old
+    // item then destroys nothing.
+    m_tree.SetItemData(item, nullptr);
+    MarkModified();
+    return true;
+}
+
+Qt::DropAction CFolderView::OnDragOver(const QMimeData& data, const QPoint& point) {
+    if (!OwnBookmarkPayload(data)) {
+        return Qt::IgnoreAction;
+    }
+    m_hDropTarget = HitTest(point);
+    if (m_hDropTarget != nullptr) {
+        m_model->SetDropHighlight(m_hDropTarget);
+    }
+    // The one effect the list's drag offers, so that the drop is delivered.
+    return Qt::MoveAction;
+}
+
+bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
+                         const QPoint& point) {
+    std::optional<std::string> payload = OwnBookmarkPayload(data);
+    if (!payload) {
+        return false;
+    }
+    OnDragOver(data, point);
+    bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
+    m_model->SetDropHighlight(nullptr);
+    HTREEITEM target = std::exchange(m_hDropTarget, nullptr);
+    CBrowseView* list = g_pBrowseView;
+    if (target == nullptr || list == nullptr) {
+        return true;
+    }
+    CFolderNode* node = m_tree.GetItemData(target);
+    if (node == list->m_pFolderNode) {
+        // The entries would land where they are.
+        Prompts::Current().Beep();
+        return true;
+    }
+    long removed = 0;
+    for (long number : ParseDragPayload(*payload)) {
+        // Each row taken out moves the later ones up by one.
+        long row = number - removed;
+        CBookmarkItem* entry = row >= 0 && row <= INT_MAX ? list->GetItemData(int(row)) : nullptr;
+        if (entry == nullptr) {
+            continue;
+        }
+        if (copy) {
+            auto* twin = new CBookmarkItem(CurrentSysColors());
+            twin->m_strURL = entry->m_strURL;
+            twin->m_szTitle = entry->m_szTitle;
+            twin->m_bSeparator = entry->m_bSeparator;
+            twin->m_strComment = entry->m_strComment;
+            node->AddTail(twin);
+        } else {
+            node->AddTail(list->TakeRow(int(row)));
+            ++removed;
+        }
+    }
+    MarkModified();
+    return true;
+}
+
+void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
+    CWaitCursor wait;
+    HTREEITEM selected = GetSelectedItem();
+    if (selected == nullptr) {
+        return;
+    }
+    CFolderNode* node = m_tree.GetItemData(selected);
+    for (const DroppedEntry& dropped : entries) {
+        if (!IsTaken(dropped)) {
+            continue;
+        }
+        auto* entry = new CBookmarkItem(CurrentSysColors());
+        entry->m_strURL = dropped.address;
+        entry->m_szTitle = dropped.title;
+        node->AddTail(entry);
+        MarkModified();
+    }
+    // Once, after all of them.
+    if (g_pBrowseView != nullptr) {
+        g_pBrowseView->ShowFolder(node);
+    }
+}
+
+void CFolderView::mouseMoveEvent(QMouseEvent* event) {
+    QPoint point = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton) && (m_bDragging || m_pendingPress)) {
+        // The release went elsewhere: the drag, or the click, is over.
+        EndDrag();
+        m_pendingPress.reset();
+    }
+    if (m_bDragging) {
+        OnMouseMove(point);
+        return;
+    }
+    if (m_pendingPress) {
+        QPoint start = m_pendingPress->position().toPoint();
+        if ((point - start).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pendingPress.reset();
+            OnBegindrag(start);
+            OnMouseMove(point);
+        }
+        return; // no selecting by dragging
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void CFolderView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        bool dragged = m_bDragging;
+        OnLButtonUp(event->position().toPoint());
+        if (dragged) {
+            return; // the release ended a drag; it is no click
+        }
+        if (std::unique_ptr<QMouseEvent> press = std::move(m_pendingPress)) {
+            PressItem(press.get());
+        }
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void CFolderView::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void CFolderView::dragMoveEvent(QDragMoveEvent* event) {
+    if (HasBookmarkFormat(*event->mimeData())) {
+        Qt::DropAction action = OnDragOver(*event->mimeData(), event->position().toPoint());
+        event->setDropAction(action);
+        event->setAccepted(action != Qt::IgnoreAction);
+        return;
+    }
+    AcceptExternalDrop(*event);
+}
+
+void CFolderView::dragLeaveEvent(QDragLeaveEvent* event) {
+    // A drag gone elsewhere leaves no folder marked as its target.
+    m_model->SetDropHighlight(nullptr);
+    event->accept();
+}
+
+void CFolderView::dropEvent(QDropEvent* event) {
+    if (HasBookmarkFormat(*event->mimeData())) {
+        bool taken = OnDrop(*event->mimeData(), event->modifiers(), event->position().toPoint());
+        event->setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);
+        event->setAccepted(taken);
+        return;
+    }
+    if (AcceptExternalDrop(*event)) {
+        OnDropFiles(DroppedEntries(*event->mimeData()));
+    }
+}

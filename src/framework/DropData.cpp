@@ -1,0 +1,121 @@
+#include "framework/DropData.h"
+
+#include "framework/Document.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+
+const QString kUriList = QStringLiteral("text/uri-list");
+const QString kMozUrl = QStringLiteral("text/x-moz-url");
+// Qt on X11 shows a browser's text/x-moz-url only as text/uri-list, without
+// its titles; browsers there offer the same pairs under this older name.
+const QString kNetscapeUrl = QStringLiteral("_NETSCAPE_URL");
+
+DroppedEntry EntryFor(const QByteArray& text, const QString& title) {
+    DroppedEntry entry;
+    QUrl url = QUrl::fromEncoded(text);
+    if (url.isLocalFile()) {
+        entry.isFile = true;
+        if (url.host().isEmpty() || url.host() == u"localhost") {
+            // Decoded by hand, so a name that is not UTF-8 keeps its bytes.
+            entry.address = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                                .toStdString();
+        } else {
+            entry.address = url.toLocalFile().toStdString();
+        }
+        entry.title = FileBookmarkTitle(entry.address);
+        return entry;
+    }
+    entry.address = text.toStdString();
+    entry.title = title.isEmpty() ? entry.address : title.toStdString();
+    return entry;
+}
+
+// Pairs of lines, url then title, in UTF-16 or UTF-8.
+std::vector<DroppedEntry> FromUrlPairs(const QByteArray& bytes) {
+    QString text;
+    if (bytes.contains('\0')) {
+        // UTF-16, in the order a byte order mark gives, else the host's.
+        QStringDecoder decoder(QStringConverter::Utf16);
+        text = decoder(bytes);
+    } else {
+        text = QString::fromUtf8(bytes);
+    }
+    while (text.endsWith(QChar(u'\0'))) {
+        text.chop(1);
+    }
+    text.remove(u'\r');
+    const QStringList lines = text.split(u'\n');
+    std::vector<DroppedEntry> entries;
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        QString url = lines[i].trimmed();
+        if (url.isEmpty()) {
+            continue;
+        }
+        QString title = i + 1 < lines.size() ? lines[i + 1].trimmed() : QString();
+        entries.push_back(EntryFor(url.toUtf8(), title));
+    }
+    return entries;
+}
+
+std::vector<DroppedEntry> FromUriList(const QByteArray& bytes) {
+    std::vector<DroppedEntry> entries;
+    for (const QByteArray& line : bytes.split('\n')) {
+        QByteArray uri = line.trimmed();
+        if (uri.isEmpty() || uri.startsWith('#')) {
+            continue;
+        }
+        entries.push_back(EntryFor(uri, QString()));
+    }
+    return entries;
+}
+
+} // namespace
+
+bool CarriesDroppedEntries(const QMimeData& data) {
+    return data.hasFormat(kUriList) || data.hasFormat(kMozUrl) || data.hasFormat(kNetscapeUrl);
+}
+
+std::vector<DroppedEntry> DroppedEntries(const QMimeData& data) {
+    for (const QString& format : {kMozUrl, kNetscapeUrl}) {
+        if (data.hasFormat(format)) {
+            std::vector<DroppedEntry> entries = FromUrlPairs(data.data(format));
+            if (!entries.empty()) {
+                return entries;
+            }
+        }
+    }
+    return data.hasFormat(kUriList) ? FromUriList(data.data(kUriList))
+                                    : std::vector<DroppedEntry>();
+}
+
+bool IsTaken(const DroppedEntry& entry) {
+    return !entry.isFile || entry.address.size() >= 2;
+}
+
+std::string FileBookmarkTitle(const std::string& path) {
+    std::string name = GetFileTitle(path);
+    if (name.empty()) {
+        std::size_t end = path.find_last_not_of('/');
+        name = end == std::string::npos ? path : GetFileTitle(path.substr(0, end + 1));
+    }
+    return "[" + name + "]";
+}
+
+bool AcceptExternalDrop(QDropEvent& event) {
+    if (CarriesDroppedEntries(*event.mimeData())) {
+        for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+            if (event.possibleActions() & action) {
+                event.setDropAction(action);
+                event.accept();
+                return true;
+            }
+        }
+    }
+    event.ignore();
+    return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QDropEvent;
+class QMimeData;
+
+// One file or link that another program dropped, ready to become a bookmark.
+struct DroppedEntry {
+    std::string address; // a file's full path as bytes, or a link's URL
+    std::string title;   // "[" + the file's name + "]", or the link's title, else its URL
+    bool isFile = false;
+};
+
+// Whether the drop carries files or links at all (text/uri-list,
+// text/x-moz-url or _NETSCAPE_URL).
+bool CarriesDroppedEntries(const QMimeData& data);
+
+// The files and links of a drop, in the order it gives them. A browser's
+// lines of url and title (text/x-moz-url in UTF-16, or _NETSCAPE_URL, which
+// is what Qt on X11 lets through) are preferred to its plain text/uri-list;
+// local files become their paths, whatever offers them.
+std::vector<DroppedEntry> DroppedEntries(const QMimeData& data);
+
+// Paths of fewer than two bytes make no bookmark.
+bool IsTaken(const DroppedEntry& entry);
+
+// The title of a file's bookmark: its name in brackets; a path ending in "/"
+// is named by its last component, and one with no name at all by itself.
+std::string FileBookmarkTitle(const std::string& path);
+
+// Accepts a drag of files or links with the copy (or else link) action and
+// answers true; ignores it otherwise. Never a move, which a file manager
+// would take as leave to delete the source.
+bool AcceptExternalDrop(QDropEvent& event);

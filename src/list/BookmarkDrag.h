@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QMimeData;
+
+// The MIME type a drag of list rows carries its payload under, named after
+// the drag format, and the one that names the process that started it.
+inline constexpr char kBookmarkDragMime[] = "application/x-PinboxOleDropSource";
+inline constexpr char kDragSourceMime[] = "application/x-pinbox-drag-source";
+// What g_cfDragFormat holds once the format is in use: the first number of
+// the range that registered formats take.
+inline constexpr unsigned kDragFormatNumber = 0xC000;
+
+// This process's mark: its id and a random token drawn once, so that a
+// later process with the same id does not pass for it.
+QByteArray ThisProcessDragMark();
+
+// The data of a drag of list rows: the payload and this process's mark.
+std::unique_ptr<QMimeData> MakeBookmarkDragData(const std::string& payload);
+
+// Whether the data is a drag of list rows, from any process.
+bool HasBookmarkFormat(const QMimeData& data);
+
+// The payload of a drag of list rows that this process started, once the
+// format is in use; nothing for any other data, rows of another running
+// copy included, whose numbers would name rows of its own list.
+std::optional<std::string> OwnBookmarkPayload(const QMimeData& data);
+
+class QDrag;
+
+// Runs a drag to its end offering `actions`: Qt's drag loop, or the loop a
+// test put in its place (null restores Qt's).
+Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions);
+void SetDragLoop(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> loop);

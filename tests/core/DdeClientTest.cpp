@@ -1,0 +1,429 @@
+#include "platform/DdeClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+HDDEDATA Callback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t, std::uintptr_t) {
+    return nullptr;
+}
+
+// A door that provider calls wait behind until the test opens it; after ten
+// seconds it opens by itself, so that a time-out that is not kept fails the
+// test instead of hanging it.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_open.wait_for(lock, 10s, [this] { return m_isOpen; });
+    }
+    void Open() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_isOpen = true;
+        }
+        m_open.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_open;
+    bool m_isOpen = false;
+};
+
+class FunctionConversation : public DdeServerConversation {
+public:
+    explicit FunctionConversation(std::function<std::optional<std::string>(const std::string&)> f)
+        : m_request(std::move(f)) {}
+    std::optional<std::string> Request(const std::string& item) override { return m_request(item); }
+
+private:
+    std::function<std::optional<std::string>(const std::string&)> m_request;
+};
+
+// Accepts the topics `connect` accepts; records what it was asked.
+class FunctionProvider : public DdeProvider {
+public:
+    using Connector = std::function<std::shared_ptr<DdeServerConversation>(const std::string&)>;
+    explicit FunctionProvider(Connector connect) : m_connect(std::move(connect)) {}
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            topics.push_back(topic);
+        }
+        return m_connect(topic);
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> topics;
+
+private:
+    Connector m_connect;
+};
+
+// A provider whose one topic answers items with `reply(item)`.
+std::shared_ptr<FunctionProvider>
+Answering(std::function<std::optional<std::string>(const std::string&)> reply) {
+    return std::make_shared<FunctionProvider>(
+        [reply](const std::string& topic) -> std::shared_ptr<DdeServerConversation> {
+            if (topic != "TOPIC") {
+                return nullptr;
+            }
+            return std::make_shared<FunctionConversation>(reply);
+        });
+}
+
+DdeHandleCounts Plus(DdeHandleCounts base, std::size_t instances, std::size_t strings,
+                     std::size_t conversations, std::size_t data) {
+    base.instances += instances;
+    base.strings += strings;
+    base.conversations += conversations;
+    base.data += data;
+    return base;
+}
+
+void WaitForWorkers() {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (DdePendingCalls() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(DdePendingCalls(), 0u);
+}
+
+class DdeClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DdeClearProviders();
+        m_base = DdeLiveHandles();
+        ASSERT_EQ(DdeInitialize(&m_inst, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+        ASSERT_NE(m_inst, 0u);
+    }
+    void TearDown() override {
+        DdeUninitialize(m_inst);
+        WaitForWorkers();
+        DdeClearProviders();
+        EXPECT_EQ(DdeLiveHandles(), m_base);
+    }
+
+    HSZ Str(const char* text) {
+        HSZ hsz = DdeCreateStringHandle(m_inst, text, CP_WINANSI);
+        EXPECT_NE(hsz, nullptr) << text;
+        return hsz;
+    }
+    HCONV Connect(const char* service, const char* topic) {
+        HSZ s = Str(service);
+        HSZ t = Str(topic);
+        HCONV conv = DdeConnect(m_inst, s, t, nullptr);
+        EXPECT_TRUE(DdeFreeStringHandle(m_inst, s));
+        EXPECT_TRUE(DdeFreeStringHandle(m_inst, t));
+        return conv;
+    }
+    HDDEDATA Request(HCONV conv, const char* item, std::uint32_t timeout) {
+        HSZ hsz = Str(item);
+        HDDEDATA data =
+            DdeClientTransaction(nullptr, 0, conv, hsz, CF_TEXT, XTYP_REQUEST, timeout, nullptr);
+        EXPECT_TRUE(DdeFreeStringHandle(m_inst, hsz));
+        return data;
+    }
+
+    DdeHandleCounts m_base;
+    std::uint32_t m_inst = 0;
+};
+
+TEST_F(DdeClientTest, ARequestGivesTheProvidersTextAndEveryHandleIsFreed) {
+    auto provider = Answering([](const std::string& item) { return "reply to " + item; });
+    DdeRegisterProvider("NETSCAPE", provider);
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
+
+    HSZ service = Str("netscape"); // names are not case-sensitive
+    HSZ topic = Str("TOPIC");
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 2, 0, 0));
+    HCONV conv = DdeConnect(m_inst, service, topic, nullptr);
+    ASSERT_NE(conv, nullptr);
+    EXPECT_TRUE(DdeFreeStringHandle(m_inst, service));
+    EXPECT_TRUE(DdeFreeStringHandle(m_inst, topic));
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 1, 0));
+    EXPECT_EQ(provider->topics, std::vector<std::string>{"TOPIC"});
+
+    HSZ item = Str("0xFFFFFFFF");
+    std::uint32_t result = 7;
+    HDDEDATA data =
+        DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST, 20000, &result);
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(result, 0u);
+    EXPECT_TRUE(DdeFreeStringHandle(m_inst, item));
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 1, 1));
+
+    std::uint32_t size = 0;
+    unsigned char* bytes = DdeAccessData(data, &size);
+    ASSERT_NE(bytes, nullptr);
+    const std::string expected = "reply to 0xFFFFFFFF";
+    ASSERT_EQ(size, expected.size() + 1) << "text and its NUL";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes)), expected);
+    EXPECT_TRUE(DdeUnaccessData(data));
+    EXPECT_FALSE(DdeUnaccessData(data)) << "not accessed any more";
+    EXPECT_TRUE(DdeFreeDataHandle(data));
+    EXPECT_TRUE(DdeDisconnect(conv));
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
+
+    // Freed handles are refused, not reused.
+    EXPECT_FALSE(DdeFreeDataHandle(data));
+    EXPECT_EQ(DdeAccessData(data, &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(DdeDisconnect(conv));
+    EXPECT_FALSE(DdeFreeStringHandle(m_inst, item));
+    EXPECT_EQ(DdeClientTransaction(nullptr, 0, conv, Str("x"), CF_TEXT, XTYP_REQUEST, 100, nullptr),
+              nullptr);
+    EXPECT_TRUE(DdeUninitialize(m_inst));
+    EXPECT_FALSE(DdeUninitialize(m_inst));
+    m_inst = 0;
+    EXPECT_EQ(DdeLiveHandles(), m_base) << "the instance took its last string with it";
+}
+
+TEST_F(DdeClientTest, ARefusedConnectionGivesNoConversation) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<DdeProvider> provider; // registered as "SERVICE"
+        const char* service;
+        const char* topic;
+    };
+    auto answering = Answering([](const std::string&) { return std::string("x"); });
+    auto throwing = std::make_shared<FunctionProvider>(
+        [](const std::string&) -> std::shared_ptr<DdeServerConversation> {
+            throw std::runtime_error("broken");
+        });
+    const Case cases[] = {
+        {"no provider at all", nullptr, "SERVICE", "TOPIC"},
+        {"another service", answering, "OTHER", "TOPIC"},
+        {"a topic it refuses", answering, "SERVICE", "NOTOPIC"},
+        {"a provider that throws", throwing, "SERVICE", "TOPIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DdeClearProviders();
+        DdeRegisterProvider("SERVICE", c.provider);
+        EXPECT_EQ(Connect(c.service, c.topic), nullptr);
+        EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
+        EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_ERROR) << "reading the error clears it";
+        EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
+    }
+    // Registering null removes a service.
+    DdeRegisterProvider("SERVICE", answering);
+    HCONV conv = Connect("SERVICE", "TOPIC");
+    ASSERT_NE(conv, nullptr);
+    DdeDisconnect(conv);
+    DdeRegisterProvider("service", nullptr);
+    EXPECT_EQ(Connect("SERVICE", "TOPIC"), nullptr);
+}
+
+TEST_F(DdeClientTest, NoDataFromTheProviderGivesNoDataHandle) {
+    DdeRegisterProvider("S", Answering([](const std::string& item) -> std::optional<std::string> {
+                            if (item == "known") {
+                                return std::string(); // empty text is still data
+                            }
+                            if (item == "throws") {
+                                throw std::runtime_error("broken");
+                            }
+                            return std::nullopt;
+                        }));
+    HCONV conv = Connect("S", "TOPIC");
+    ASSERT_NE(conv, nullptr);
+    EXPECT_EQ(Request(conv, "unknown", 1000), nullptr);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NOTPROCESSED);
+    EXPECT_EQ(Request(conv, "throws", 1000), nullptr);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NOTPROCESSED);
+    HDDEDATA data = Request(conv, "known", 1000);
+    ASSERT_NE(data, nullptr);
+    std::uint32_t size = 0;
+    ASSERT_NE(DdeAccessData(data, &size), nullptr);
+    EXPECT_EQ(size, 1u);
+    DdeUnaccessData(data);
+    DdeFreeDataHandle(data);
+    DdeDisconnect(conv);
+}
+
+TEST_F(DdeClientTest, ARequestEndsAtItsTimeOutAndTheLateAnswerIsDropped) {
+    auto gate = std::make_shared<Gate>();
+    DdeRegisterProvider("SLOW", Answering([gate](const std::string& item) {
+                            if (item == "wait") {
+                                gate->Wait();
+                            }
+                            return std::optional<std::string>("late " + item);
+                        }));
+    HCONV conv = Connect("SLOW", "TOPIC");
+    ASSERT_NE(conv, nullptr);
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Request(conv, "wait", 100), nullptr);
+    auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_DATAACKTIMEOUT);
+    EXPECT_GE(waited, 100ms);
+    EXPECT_LT(waited, 5s) << "the caller is not held past the time-out";
+    EXPECT_EQ(DdePendingCalls(), 1u);
+
+    // The conversation is busy until the late answer is in.
+    EXPECT_EQ(Request(conv, "now", 100), nullptr);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_BUSY);
+
+    gate->Open();
+    WaitForWorkers();
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 1, 0)) << "the late answer made no data";
+    HDDEDATA data = Request(conv, "now", 1000);
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(data, nullptr)), "late now");
+    DdeUnaccessData(data);
+    DdeFreeDataHandle(data);
+    DdeDisconnect(conv);
+}
+
+TEST_F(DdeClientTest, AConnectionEndsAtTheConnectTimeOut) {
+    auto gate = std::make_shared<Gate>();
+    auto provider = std::make_shared<FunctionProvider>(
+        [gate](const std::string&) -> std::shared_ptr<DdeServerConversation> {
+            gate->Wait();
+            return std::make_shared<FunctionConversation>(
+                [](const std::string&) { return std::optional<std::string>("x"); });
+        });
+    DdeRegisterProvider("SLOW", provider);
+    ASSERT_TRUE(DdeSetConnectTimeout(m_inst, 100));
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Connect("SLOW", "TOPIC"), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
+    gate->Open();
+    WaitForWorkers();
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0)) << "the late acceptance opened nothing";
+}
+
+TEST_F(DdeClientTest, EndingAnInstanceFreesWhatItStillHolds) {
+    DdeRegisterProvider("S", Answering([](const std::string&) { return std::string("x"); }));
+    std::uint32_t other = 0;
+    ASSERT_EQ(DdeInitialize(&other, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+    EXPECT_NE(other, m_inst);
+    HSZ otherString = DdeCreateStringHandle(other, "kept", CP_WINANSI);
+    ASSERT_NE(otherString, nullptr);
+
+    HCONV conv = Connect("S", "TOPIC");
+    ASSERT_NE(conv, nullptr);
+    HDDEDATA data = Request(conv, "item", 1000);
+    ASSERT_NE(data, nullptr);
+    Str("left over");
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 2, 2, 1, 1));
+
+    EXPECT_TRUE(DdeUninitialize(m_inst));
+    m_inst = 0;
+    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 1, 0, 0));
+    EXPECT_EQ(DdeAccessData(data, nullptr), nullptr);
+    EXPECT_FALSE(DdeDisconnect(conv));
+    EXPECT_TRUE(DdeFreeStringHandle(other, otherString));
+    EXPECT_TRUE(DdeUninitialize(other));
+}
+
+TEST_F(DdeClientTest, BadArgumentsAreRefused) {
+    DdeRegisterProvider("S", Answering([](const std::string&) { return std::string("x"); }));
+    std::uint32_t fresh = 0;
+    std::uint32_t used = 5;
+    EXPECT_EQ(DdeInitialize(nullptr, Callback, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(DdeInitialize(&fresh, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(DdeInitialize(&used, Callback, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(DdeInitialize(&fresh, Callback, 0, 0), DMLERR_DLL_USAGE);
+    EXPECT_EQ(fresh, 0u);
+    DdeFailInitialize(DMLERR_SYS_ERROR);
+    EXPECT_EQ(DdeInitialize(&fresh, Callback, APPCMD_CLIENTONLY, 0), DMLERR_SYS_ERROR);
+    DdeFailInitialize(DMLERR_NO_ERROR);
+    EXPECT_EQ(fresh, 0u);
+
+    EXPECT_EQ(DdeCreateStringHandle(m_inst + 1000, "x", CP_WINANSI), nullptr);
+    EXPECT_EQ(DdeCreateStringHandle(m_inst, nullptr, CP_WINANSI), nullptr);
+    EXPECT_EQ(DdeCreateStringHandle(m_inst, "x", 1200), nullptr) << "only CP_WINANSI";
+    const std::string longest(kDdeMaxStringLength, 'n');
+    HSZ fits = DdeCreateStringHandle(m_inst, longest.c_str(), 0);
+    EXPECT_NE(fits, nullptr);
+    DdeFreeStringHandle(m_inst, fits);
+    EXPECT_EQ(DdeCreateStringHandle(m_inst, (longest + "n").c_str(), CP_WINANSI), nullptr);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(DdeGetLastError(m_inst + 1000), DMLERR_DLL_NOT_INITIALIZED);
+
+    // A string of another instance, or a conversation handle used as a string.
+    std::uint32_t other = 0;
+    ASSERT_EQ(DdeInitialize(&other, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+    HSZ foreign = DdeCreateStringHandle(other, "S", CP_WINANSI);
+    HSZ topic = Str("TOPIC");
+    EXPECT_EQ(DdeConnect(m_inst, foreign, topic, nullptr), nullptr);
+    EXPECT_FALSE(DdeFreeStringHandle(m_inst, foreign));
+    HCONV conv = Connect("S", "TOPIC");
+    ASSERT_NE(conv, nullptr);
+    EXPECT_EQ(DdeConnect(m_inst, reinterpret_cast<HSZ>(conv), topic, nullptr), nullptr);
+
+    HSZ item = Str("item");
+    struct Transaction {
+        const char* name;
+        unsigned format;
+        unsigned type;
+        std::uint32_t timeout;
+        HSZ item;
+    };
+    const Transaction refused[] = {
+        {"another format", 13, XTYP_REQUEST, 1000, item},
+        {"another type", CF_TEXT, 0x4050, 1000, item},
+        {"asynchronous", CF_TEXT, XTYP_REQUEST, TIMEOUT_ASYNC, item},
+        {"no item", CF_TEXT, XTYP_REQUEST, 1000, nullptr},
+        {"another instance's item", CF_TEXT, XTYP_REQUEST, 1000, foreign},
+    };
+    for (const Transaction& t : refused) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(
+            DdeClientTransaction(nullptr, 0, conv, t.item, t.format, t.type, t.timeout, nullptr),
+            nullptr);
+        EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_INVALIDPARAMETER);
+    }
+    unsigned char poke[] = "data";
+    EXPECT_EQ(
+        DdeClientTransaction(poke, sizeof poke, conv, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr),
+        nullptr);
+    EXPECT_EQ(DdeClientTransaction(nullptr, 0, nullptr, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr),
+              nullptr);
+    EXPECT_EQ(DdeAccessData(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(DdeFreeDataHandle(nullptr));
+    EXPECT_FALSE(DdeDisconnect(nullptr));
+
+    DdeFreeStringHandle(m_inst, item);
+    DdeFreeStringHandle(m_inst, topic);
+    DdeDisconnect(conv);
+    EXPECT_TRUE(DdeUninitialize(other));
+}
+
+TEST_F(DdeClientTest, ConversationsRunSideBySide) {
+    DdeRegisterProvider("A", Answering([](const std::string& item) { return "a:" + item; }));
+    DdeRegisterProvider("B", Answering([](const std::string& item) { return "b:" + item; }));
+    HCONV a = Connect("A", "TOPIC");
+    HCONV b = Connect("B", "TOPIC");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    HDDEDATA fromB = Request(b, "1", 1000);
+    HDDEDATA fromA = Request(a, "2", 1000);
+    ASSERT_NE(fromA, nullptr);
+    ASSERT_NE(fromB, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(fromA, nullptr)), "a:2");
+    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(fromB, nullptr)), "b:1");
+    DdeUnaccessData(fromA);
+    DdeUnaccessData(fromB);
+    DdeFreeDataHandle(fromA);
+    DdeFreeDataHandle(fromB);
+    DdeDisconnect(a);
+    DdeDisconnect(b);
+}
+
+} // namespace

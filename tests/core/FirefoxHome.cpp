@@ -1,0 +1,117 @@
+#include "FirefoxHome.h"
+
+#include <gtest/gtest.h>
+#include <lz4.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace pinbox::test {
+
+FirefoxHome::FirefoxHome(std::string_view configDirectory)
+    : m_config(MakeDirectory(m_home / configDirectory)) {}
+
+std::string FirefoxHome::MakeDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    EXPECT_FALSE(error) << "cannot make " << path;
+    return path;
+}
+
+void FirefoxHome::WriteConfigFile(std::string_view name, std::string_view text) const {
+    WriteFile(m_config + "/" + std::string(name), text);
+}
+
+std::string FirefoxHome::MakeProfile(std::string_view name) const {
+    return MakeDirectory(m_config + "/" + std::string(name));
+}
+
+void FirefoxHome::Lock(const std::string& profile, long pid) {
+    LockWithTarget(profile, "127.0.1.1:+" + std::to_string(pid));
+}
+
+void FirefoxHome::LockWithTarget(const std::string& profile, const std::string& target) {
+    std::string link = profile + "/lock";
+    ::unlink(link.c_str());
+    EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+}
+
+std::string FirefoxHome::Compress(std::string_view json) {
+    std::string out("mozLz40\0", 8);
+    std::uint32_t size = static_cast<std::uint32_t>(json.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        out += static_cast<char>((size >> shift) & 0xFFu);
+    }
+    std::string block(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(json.size()))),
+                      '\0');
+    int written = LZ4_compress_default(json.data(), block.data(), static_cast<int>(json.size()),
+                                       static_cast<int>(block.size()));
+    EXPECT_GT(written, 0);
+    block.resize(static_cast<std::size_t>(written > 0 ? written : 0));
+    return out + block;
+}
+
+void FirefoxHome::WriteSession(const std::string& profile, std::string_view json,
+                               std::string_view name) {
+    WriteSessionBytes(profile, Compress(json), name);
+}
+
+void FirefoxHome::WriteSessionBytes(const std::string& profile, std::string_view bytes,
+                                    std::string_view name) {
+    std::string directory = MakeDirectory(profile + "/sessionstore-backups");
+    WriteFile(directory + "/" + std::string(name), bytes);
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string FirefoxHome::SessionJson(std::string_view address, std::string_view title) {
+    auto entry = [](std::string_view url, std::string_view name) {
+        return R"({"url":)" + JsonString(url) + R"(,"title":)" + JsonString(name) +
+               R"(,"formdata":{"id":{"url":"http://not-this/"}},)"
+               R"("children":[{"url":"http://frame/","title":"frame"}]})";
+    };
+    auto tab = [&](std::string_view name, int count, int index) {
+        std::string entries;
+        for (int i = 1; i <= count; ++i) {
+            entries +=
+                (i > 1 ? "," : "") + entry("http://" + std::string(name) + "/" + std::to_string(i),
+                                           std::string(name) + " " + std::to_string(i));
+        }
+        return R"({"entries":[)" + entries + R"(],"index":)" + std::to_string(index) +
+               R"(,"image":"data:image/png;base64,AAAA","attributes":{}})";
+    };
+    // Window 2, tab 2, entry 2 of 3 is the page: the others are decoys.
+    std::string page = R"({"entries":[)" + entry("http://back/", "back") + "," +
+                       entry(address, title) + "," + entry("http://forward/", "forward") +
+                       R"(],"index":2})";
+    return R"({"version":["sessionrestore",1],"windows":[)"
+           R"({"tabs":[)" +
+           tab("w1t1", 1, 1) + "," + tab("w1t2", 2, 2) +
+           R"(],"selected":1},)"
+           R"({"tabs":[)" +
+           tab("w2t1", 2, 1) + "," + page + "," + tab("w2t3", 1, 1) +
+           R"(],"selected":2,"_closedTabs":[]}],)"
+           R"("selectedWindow":2,"_closedWindows":[{"tabs":[],"selected":1}],)"
+           R"("session":{"lastUpdate":1700000000000},"global":{}})";
+}
+
+std::string FirefoxHome::MakeRunningFirefox(std::string_view address,
+                                            std::string_view title) const {
+    std::string profile = MakeProfile("run");
+    WriteConfigFile("profiles.ini", "[General]\nStartWithLastProfile=1\n\n"
+                                    "[Profile0]\nName=run\nIsRelative=1\nPath=run\nDefault=1\n");
+    Lock(profile, static_cast<long>(::getpid()));
+    WriteSession(profile, SessionJson(address, title));
+    return profile;
+}
+
+} // namespace pinbox::test

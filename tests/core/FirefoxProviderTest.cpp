@@ -1,0 +1,478 @@
+#include "FirefoxHome.h"
+
+#include "browser/FirefoxProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using pinbox::FirefoxProvider;
+using pinbox::test::FirefoxHome;
+using pinbox::test::JsonString;
+using pinbox::test::WriteFile;
+namespace firefox = pinbox::firefox;
+
+const char* const kTopic = "WWW_GetWindowInfo";
+const char* const kItem = "0xFFFFFFFF";
+
+long OwnPid() {
+    return static_cast<long>(::getpid());
+}
+
+// The pid of a process that has ended.
+long DeadPid() {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
+
+// What the provider answers through a conversation, or nothing when it
+// refuses the conversation.
+std::optional<std::string> Ask(const std::string& home) {
+    FirefoxProvider provider(home);
+    std::shared_ptr<DdeServerConversation> conversation = provider.Connect(kTopic);
+    if (conversation == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> reply = conversation->Request(kItem);
+    EXPECT_TRUE(reply.has_value()) << "a conversation was opened but gave no data";
+    return reply;
+}
+
+std::string Reply(std::string_view address, std::string_view title) {
+    return "\"" + std::string(address) + "\",\"" + std::string(title) + "\",\"\"";
+}
+
+TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
+    FirefoxHome home;
+    home.MakeRunningFirefox("https://example.org/page?q=1", "Example, \"quoted\" 日本語");
+    EXPECT_EQ(Ask(home.Home()),
+              Reply("https://example.org/page?q=1", "Example, \"quoted\" 日本語"));
+
+    FirefoxProvider provider(home.Home());
+    // Names are not case-sensitive; other topics and items are not known.
+    std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_TRUE(conversation->Request("0xffffffff").has_value());
+    EXPECT_FALSE(conversation->Request("0x00000001").has_value());
+    EXPECT_EQ(provider.Connect("WWW_Activate"), nullptr);
+}
+
+TEST(FirefoxProviderTest, ATabWithoutATitleAnswersAnEmptyOne) {
+    FirefoxHome home;
+    std::string profile = home.MakeRunningFirefox("x", "y");
+    FirefoxHome::WriteSession(profile, R"({"windows":[{"tabs":[{"entries":[{"url":"about:blank"}],)"
+                                       R"("index":1}],"selected":1}],"selectedWindow":1})");
+    EXPECT_EQ(Ask(home.Home()), Reply("about:blank", ""));
+}
+
+TEST(FirefoxProviderTest, FindsTheProfileInUse) {
+    struct Case {
+        const char* name;
+        const char* configDirectory;
+        const char* installs; // installs.ini, or null
+        const char* profiles; // profiles.ini
+        std::vector<const char*> locked;
+        const char* expected; // the profile answering, or null
+    };
+    const char* const threeProfiles = "[Profile0]\nName=a\nIsRelative=1\nPath=a\n\n"
+                                      "[Profile1]\nName=b\nIsRelative=1\nPath=b\nDefault=1\n\n"
+                                      "[Profile2]\nName=c\nIsRelative=1\nPath=c\n";
+    const Case cases[] = {
+        {"installs.ini's default first",
+         ".mozilla/firefox",
+         "[4F96D1932A9F858E]\nDefault=c\n",
+         threeProfiles,
+         {"a", "b", "c"},
+         "c"},
+        {"then profiles.ini's install default",
+         ".mozilla/firefox",
+         nullptr,
+         "[Install4F96D1932A9F858E]\nDefault=a\nLocked=1\n\n[Profile0]\nPath=a\n\n"
+         "[Profile1]\nPath=b\nDefault=1\n",
+         {"a", "b"},
+         "a"},
+        {"then the profile with Default=1",
+         ".mozilla/firefox",
+         nullptr,
+         threeProfiles,
+         {"a", "b", "c"},
+         "b"},
+        {"a default that does not run gives way to one that does",
+         ".mozilla/firefox",
+         "[4F96D1932A9F858E]\nDefault=c\n",
+         threeProfiles,
+         {"a"},
+         "a"},
+        {"several installs: the first running default",
+         ".mozilla/firefox",
+         "[AAAA]\nDefault=a\n\n[BBBB]\nDefault=c\n",
+         threeProfiles,
+         {"c"},
+         "c"},
+        {"names without regard to case, CR LF lines",
+         ".mozilla/firefox",
+         nullptr,
+         "[profile0]\r\npath = b\r\nisrelative=1\r\n",
+         {"b"},
+         "b"},
+        {"the XDG directory", ".config/mozilla/firefox", nullptr, threeProfiles, {"b"}, "b"},
+        {"the snap package",
+         "snap/firefox/common/.mozilla/firefox",
+         nullptr,
+         threeProfiles,
+         {"b"},
+         "b"},
+        {"the flatpak package",
+         ".var/app/org.mozilla.firefox/.mozilla/firefox",
+         nullptr,
+         threeProfiles,
+         {"b"},
+         "b"},
+        {"nothing runs", ".mozilla/firefox", "[X]\nDefault=a\n", threeProfiles, {}, nullptr},
+        {"a profile that profiles.ini does not name",
+         ".mozilla/firefox",
+         nullptr,
+         "[Profile0]\nPath=a\n",
+         {"b"},
+         nullptr},
+        {"another directory's profiles.ini",
+         "Documents/firefox",
+         nullptr,
+         threeProfiles,
+         {"b"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirefoxHome home(c.configDirectory);
+        for (const char* name : {"a", "b", "c"}) {
+            std::string profile = home.MakeProfile(name);
+            FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://x/", name));
+        }
+        if (c.installs != nullptr) {
+            home.WriteConfigFile("installs.ini", c.installs);
+        }
+        home.WriteConfigFile("profiles.ini", c.profiles);
+        for (const char* name : c.locked) {
+            FirefoxHome::Lock(home.Config() + "/" + name, OwnPid());
+        }
+        std::optional<std::string> reply = Ask(home.Home());
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(reply.has_value()) << *reply;
+        } else {
+            EXPECT_EQ(reply, Reply("http://x/", c.expected));
+        }
+    }
+}
+
+TEST(FirefoxProviderTest, AbsoluteProfilePaths) {
+    FirefoxHome home;
+    FirefoxHome elsewhere("profiles");
+    std::string profile = elsewhere.MakeProfile("abs");
+    FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://abs/", "abs"));
+    FirefoxHome::Lock(profile, OwnPid());
+    for (const std::string& ini : {"[Profile0]\nIsRelative=0\nPath=" + profile + "\n",
+                                   "[Install1]\nDefault=" + profile +
+                                       "\n\n[Profile0]\nIsRelative=0\nPath=" + profile + "\n"}) {
+        SCOPED_TRACE(ini);
+        home.WriteConfigFile("profiles.ini", ini);
+        EXPECT_EQ(Ask(home.Home()), Reply("http://abs/", "abs"));
+    }
+    // A relative path marked absolute names nothing.
+    home.WriteConfigFile("profiles.ini", "[Profile0]\nIsRelative=0\nPath=abs\n");
+    EXPECT_FALSE(Ask(home.Home()).has_value());
+}
+
+TEST(FirefoxProviderTest, TheLockMustShowALiveProcess) {
+    struct Case {
+        const char* name;
+        std::string target; // the lock link's target; empty: no link
+        bool answered;
+    };
+    const Case cases[] = {
+        {"own pid", "127.0.1.1:+" + std::to_string(OwnPid()), true},
+        {"another address form", "fe80::1:+" + std::to_string(OwnPid()), true},
+        {"no lock", "", false},
+        {"a stale pid", "127.0.1.1:+" + std::to_string(DeadPid()), false},
+        {"pid 0 (would ask the process group)", "127.0.1.1:+0", false},
+        {"a negative pid", "127.0.1.1:+-1", false},
+        {"no pid", "127.0.1.1:+", false},
+        {"not the address:+pid form", std::to_string(OwnPid()), false},
+        {"trailing text", "127.0.1.1:+" + std::to_string(OwnPid()) + "x", false},
+        {"a pid too large", "127.0.1.1:+99999999999999999999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirefoxHome home;
+        std::string profile = home.MakeRunningFirefox("http://x/", "t");
+        ::unlink((profile + "/lock").c_str());
+        if (!c.target.empty()) {
+            FirefoxHome::LockWithTarget(profile, c.target);
+        }
+        EXPECT_EQ(Ask(home.Home()).has_value(), c.answered);
+    }
+}
+
+TEST(FirefoxProviderTest, AHeldParentLockShowsFirefoxRunsWhateverTheLink) {
+    FirefoxHome home;
+    std::string profile = home.MakeRunningFirefox("http://x/", "t");
+    // A sandboxed Firefox's pid means nothing here: the link looks stale.
+    FirefoxHome::Lock(profile, DeadPid());
+    std::string parent = profile + "/.parentlock";
+    WriteFile(parent, "");
+    EXPECT_FALSE(Ask(home.Home()).has_value()) << "an unlocked .parentlock shows nothing";
+
+    // A lock of its own open file, as another process's would be.
+    int fd = ::open(parent.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(Ask(home.Home()), Reply("http://x/", "t"));
+    ::unlink((profile + "/lock").c_str());
+    EXPECT_EQ(Ask(home.Home()), Reply("http://x/", "t"));
+    ::close(fd);
+    EXPECT_FALSE(Ask(home.Home()).has_value());
+}
+
+TEST(FirefoxProviderTest, UnreadableSessionsAnswerNoConversation) {
+    const std::string good = FirefoxHome::Compress(FirefoxHome::SessionJson("http://x/", "t"));
+    std::string badMagic = good;
+    badMagic[3] = 'X';
+    std::string sizeTooLarge = good;
+    sizeTooLarge[8] = sizeTooLarge[9] = sizeTooLarge[10] = sizeTooLarge[11] = '\xFF';
+    std::string sizeTooSmall = good;
+    sizeTooSmall[8] = static_cast<char>(sizeTooSmall[8] - 1);
+    std::string sizeLarger = good;
+    sizeLarger[10] = static_cast<char>(sizeLarger[10] + 1);
+    std::string damagedBlock = good;
+    for (std::size_t i = 12; i < damagedBlock.size(); i += 7) {
+        damagedBlock[i] = static_cast<char>(~damagedBlock[i]);
+    }
+    auto json = [](std::string_view text) { return FirefoxHome::Compress(text); };
+    const std::map<std::string, std::string> cases = {
+        {"empty file", ""},
+        {"header only", good.substr(0, 12)},
+        {"short header", good.substr(0, 10)},
+        {"bad magic", badMagic},
+        {"plain JSON without the header", FirefoxHome::SessionJson("http://x/", "t")},
+        {"truncated to half", good.substr(0, good.size() / 2)},
+        {"truncated by one byte", good.substr(0, good.size() - 1)},
+        {"size over the bound", sizeTooLarge},
+        {"declared size too small", sizeTooSmall},
+        {"declared size too large", sizeLarger},
+        {"damaged block", damagedBlock},
+        {"bad JSON", json(R"({"windows":[{"tabs":[)")},
+        {"invalid UTF-8 in JSON", json("{\"windows\":[],\"x\":\"\xFF\"}")},
+        {"empty JSON", json("")},
+        {"JSON not an object", json("[1,2,3]")},
+        {"no windows", json(R"({"selectedWindow":1})")},
+        {"windows not an array", json(R"({"windows":{},"selectedWindow":1})")},
+        {"no selectedWindow", json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+                                   R"("selected":1}]})")},
+        {"selectedWindow 0", json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+                                  R"("selected":1}],"selectedWindow":0})")},
+        {"selectedWindow past the end",
+         json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+              R"("selected":1}],"selectedWindow":2})")},
+        {"selectedWindow negative",
+         json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+              R"("selected":1}],"selectedWindow":-1})")},
+        {"selectedWindow a fraction",
+         json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+              R"("selected":1}],"selectedWindow":1.0})")},
+        {"selectedWindow a string",
+         json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+              R"("selected":1}],"selectedWindow":"1"})")},
+        {"selectedWindow huge", json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+                                     R"("selected":1}],"selectedWindow":18446744073709551617})")},
+        {"selected tab past the end",
+         json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":1}],)"
+              R"("selected":2}],"selectedWindow":1})")},
+        {"no tabs", json(R"({"windows":[{"tabs":[],"selected":1}],"selectedWindow":1})")},
+        {"window not an object", json(R"({"windows":[7],"selectedWindow":1})")},
+        {"index past the end", json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}],"index":2}],)"
+                                    R"("selected":1}],"selectedWindow":1})")},
+        {"no index", json(R"({"windows":[{"tabs":[{"entries":[{"url":"u"}]}],)"
+                          R"("selected":1}],"selectedWindow":1})")},
+        {"no entries", json(R"({"windows":[{"tabs":[{"entries":[],"index":1}],)"
+                            R"("selected":1}],"selectedWindow":1})")},
+        {"url not a string", json(R"({"windows":[{"tabs":[{"entries":[{"url":5}],"index":1}],)"
+                                  R"("selected":1}],"selectedWindow":1})")},
+        {"no url", json(R"({"windows":[{"tabs":[{"entries":[{"title":"t"}],"index":1}],)"
+                        R"("selected":1}],"selectedWindow":1})")},
+        {"deeply nested", json(std::string(100000, '[') + std::string(100000, ']'))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        FirefoxHome home;
+        std::string profile = home.MakeRunningFirefox("http://x/", "t");
+        FirefoxHome::WriteSessionBytes(profile, bytes);
+        EXPECT_FALSE(Ask(home.Home()).has_value());
+    }
+}
+
+TEST(FirefoxProviderTest, MissingFilesAnswerNoConversation) {
+    const std::vector<std::pair<const char*, void (*)(const FirefoxHome&, const std::string&)>>
+        cases = {
+            {"no session file",
+             [](const FirefoxHome&, const std::string& profile) {
+                 std::filesystem::remove(profile + "/sessionstore-backups/recovery.jsonlz4");
+             }},
+            {"the session file a directory",
+             [](const FirefoxHome&, const std::string& profile) {
+                 std::string file = profile + "/sessionstore-backups/recovery.jsonlz4";
+                 std::filesystem::remove(file);
+                 FirefoxHome::MakeDirectory(file);
+             }},
+            {"the session file a FIFO",
+             [](const FirefoxHome&, const std::string& profile) {
+                 std::string file = profile + "/sessionstore-backups/recovery.jsonlz4";
+                 std::filesystem::remove(file);
+                 ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+             }},
+            {"only the previous session's file",
+             [](const FirefoxHome&, const std::string& profile) {
+                 std::filesystem::rename(profile + "/sessionstore-backups/recovery.jsonlz4",
+                                         profile + "/sessionstore.jsonlz4");
+             }},
+            {"no profile directory",
+             [](const FirefoxHome&, const std::string& profile) {
+                 std::filesystem::remove_all(profile);
+             }},
+            {"no profiles.ini",
+             [](const FirefoxHome& home, const std::string&) {
+                 std::filesystem::remove(home.Config() + "/profiles.ini");
+             }},
+            {"profiles.ini a directory",
+             [](const FirefoxHome& home, const std::string&) {
+                 std::filesystem::remove(home.Config() + "/profiles.ini");
+                 FirefoxHome::MakeDirectory(home.Config() + "/profiles.ini");
+             }},
+            {"no configuration directory",
+             [](const FirefoxHome& home, const std::string&) {
+                 std::filesystem::remove_all(home.Config());
+             }},
+        };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        FirefoxHome home;
+        std::string profile = home.MakeRunningFirefox("http://x/", "t");
+        ASSERT_TRUE(Ask(home.Home()).has_value());
+        damage(home, profile);
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Ask(home.Home()).has_value());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+    EXPECT_FALSE(Ask("").has_value()) << "no home directory";
+}
+
+TEST(FirefoxProviderTest, TheBackupIsReadWhenTheRecoveryFileIsNot) {
+    FirefoxHome home;
+    std::string profile = home.MakeRunningFirefox("http://new/", "new");
+    FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://old/", "old"),
+                              "recovery.baklz4");
+    EXPECT_EQ(Ask(home.Home()), Reply("http://new/", "new")) << "the recovery file comes first";
+    FirefoxHome::WriteSessionBytes(profile, "mozLz40\0garbage");
+    EXPECT_EQ(Ask(home.Home()), Reply("http://old/", "old"));
+    std::filesystem::remove(profile + "/sessionstore-backups/recovery.jsonlz4");
+    EXPECT_EQ(Ask(home.Home()), Reply("http://old/", "old"));
+}
+
+TEST(FirefoxProviderTest, NothingIsWrittenIntoTheProfile) {
+    FirefoxHome home;
+    std::string profile = home.MakeRunningFirefox("http://x/", "t");
+    WriteFile(profile + "/.parentlock", "");
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Home())) {
+            if (entry.is_symlink()) {
+                files[entry.path()] = {0, {}};
+            } else if (entry.is_regular_file()) {
+                files[entry.path()] = {entry.file_size(), entry.last_write_time()};
+            } else {
+                files[entry.path()] = {1, {}};
+            }
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    ASSERT_TRUE(Ask(home.Home()).has_value());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST(FirefoxProviderTest, DecodeMozLz4RoundTripsAndRefusesOversizeBeforeDecoding) {
+    const std::string json = FirefoxHome::SessionJson("http://x/", "t");
+    EXPECT_EQ(firefox::DecodeMozLz4(FirefoxHome::Compress(json)), json);
+    EXPECT_EQ(firefox::DecodeMozLz4(FirefoxHome::Compress("")), std::string());
+
+    // Exactly the bound is allowed; one more byte is refused from the header alone.
+    std::string header("mozLz40\0", 8);
+    auto withSize = [&](std::uint32_t size) {
+        std::string file = header;
+        for (int shift = 0; shift < 32; shift += 8) {
+            file += static_cast<char>((size >> shift) & 0xFFu);
+        }
+        return file + std::string(16, '\0');
+    };
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(firefox::DecodeMozLz4(withSize(firefox::kMaxSessionSize + 1)).has_value());
+    EXPECT_FALSE(firefox::DecodeMozLz4(withSize(0xFFFFFFFFu)).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+}
+
+TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
+    // Each index is 1-based: 0-based reading would pick a decoy.
+    EXPECT_EQ(firefox::SelectedPage(FirefoxHome::SessionJson("http://page/", "page"))->address,
+              "http://page/");
+    const std::string oneOfEach =
+        R"({"windows":[{"tabs":[{"entries":[{"url":"u1","title":"t1"}],"index":1}],"selected":1}],)"
+        R"("selectedWindow":1})";
+    std::optional<firefox::Page> page = firefox::SelectedPage(oneOfEach);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->address, "u1");
+    EXPECT_EQ(page->title, "t1");
+    // Keys not on the way to the page may hold anything.
+    const std::string noise =
+        R"({"windows":[{"tabs":[{"entries":[{"url":"u","title":)" + JsonString("a\\b") +
+        R"(,"x":{"y":[null,true,1e308]}}],"index":1,"extData":{"k":"v"}}],"selected":1}],)"
+        R"("selectedWindow":1,"_closedWindows":[{"windows":5}]})";
+    page = firefox::SelectedPage(noise);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->title, "a\\b");
+}
+
+TEST(FirefoxProviderTest, ConfigDirectoriesLieUnderTheHomeGiven) {
+    for (const std::string& directory : firefox::ConfigDirectories("/home/someone")) {
+        EXPECT_EQ(directory.rfind("/home/someone/", 0), 0u) << directory;
+    }
+}
+
+TEST(FirefoxProviderTest, TheXdgConfigurationDirectoryWhereItIsSet) {
+    FirefoxHome home("xdg/mozilla/firefox");
+    std::string profile = home.MakeProfile("p");
+    home.WriteConfigFile("profiles.ini", "[Profile0]\nPath=p\nDefault=1\n");
+    FirefoxHome::Lock(profile, OwnPid());
+    FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://xdg/", "xdg"));
+    const std::string configHome = home.Home() + "/xdg";
+    EXPECT_EQ(FirefoxProvider(home.Home(), configHome).CurrentPageReply(),
+              Reply("http://xdg/", "xdg"));
+    EXPECT_FALSE(FirefoxProvider(home.Home()).CurrentPageReply().has_value());
+    // A relative XDG_CONFIG_HOME does not count.
+    EXPECT_FALSE(FirefoxProvider(home.Home(), "xdg").CurrentPageReply().has_value());
+}
+
+} // namespace

@@ -1,0 +1,431 @@
+#include "AppFixture.h"
+
+#include "../core/FirefoxHome.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "diag/DebugLog.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "list/BrowseView.h"
+#include "model/FolderNode.h"
+#include "platform/DdeClient.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::FirefoxHome;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a1/\">a1</A>\n"
+                          "</DL><p>\n"
+                          "<DT><A HREF=\"http://zero/\">zero</A>\n"
+                          "<DT><A HREF=\"http://one/\">one</A>\n"
+                          "<DT><A HREF=\"http://two/\">two</A>\n"
+                          "</DL><p>\n";
+
+// A browser as a test plays it: accepts WWW_GetWindowInfo and answers item
+// 0xFFFFFFFF with `reply`, or with no data when there is none.
+class TestBrowser : public DdeProvider {
+public:
+    explicit TestBrowser(std::optional<std::string> reply) : m_reply(std::move(reply)) {}
+
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_connects;
+        if (topic != "WWW_GetWindowInfo") {
+            return nullptr;
+        }
+        return std::make_shared<Conversation>(this);
+    }
+    int Connects() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_connects;
+    }
+    std::vector<std::string> Items() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_items;
+    }
+
+private:
+    struct Conversation : DdeServerConversation {
+        explicit Conversation(TestBrowser* browser) : m_browser(browser) {}
+        std::optional<std::string> Request(const std::string& item) override {
+            std::lock_guard<std::mutex> lock(m_browser->m_mutex);
+            m_browser->m_items.push_back(item);
+            return item == "0xFFFFFFFF" ? m_browser->m_reply : std::nullopt;
+        }
+        TestBrowser* m_browser;
+    };
+
+    std::mutex m_mutex;
+    std::optional<std::string> m_reply;
+    int m_connects = 0;
+    std::vector<std::string> m_items;
+};
+
+class BrowserLinkTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        m_path = MakeFile("link.htm", kFile);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        DdeClearProviders();
+        m_handles = DdeLiveHandles();
+    }
+    void TearDown() override {
+        DdeClearProviders();
+        if (m_app != nullptr && m_app->Document() != nullptr && m_app->Document()->IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CBrowseView& List() { return *g_pBrowseView; }
+    QString Caption() { return Frame().windowTitle(); }
+
+    std::shared_ptr<TestBrowser> Register(const char* service, std::optional<std::string> reply) {
+        auto browser = std::make_shared<TestBrowser>(std::move(reply));
+        DdeRegisterProvider(service, browser);
+        return browser;
+    }
+    // Runs the command from a pane's context menu.
+    bool Run(CView* pane) {
+        Frame().SetActiveView(pane);
+        return Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK);
+    }
+    void Select(int row) {
+        QAbstractItemView* view = List().ActiveItemView();
+        view->selectionModel()->clearSelection();
+        if (row >= 0) {
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select);
+        }
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            CBookmarkItem* item = List().GetItemData(row);
+            rows.push_back(item->m_strURL + " " + item->m_szTitle);
+        }
+        return rows;
+    }
+    std::vector<std::string> FolderEntries() {
+        std::vector<std::string> entries;
+        for (CBookmarkItem* item : List().m_pFolderNode->m_itemList) {
+            entries.push_back(item->m_strURL + " " + item->m_szTitle);
+        }
+        return entries;
+    }
+    void ExpectHandlesFreed() {
+        EXPECT_EQ(DdeLiveHandles(), m_handles) << "a handle of the command was left";
+    }
+
+    std::string m_path;
+    DdeHandleCounts m_handles;
+};
+
+TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> netscape; // no value: no such service
+        std::optional<std::string> iexplore;
+        std::string expected; // the new row, "address title"
+    };
+    const std::string none = "(none)";
+    const Case cases[] = {
+        {"both answer: Netscape's page", R"("http://n/","N","")", R"("http://i/","I","")",
+         "http://n/ N"},
+        {"only IEXPLORE answers", std::nullopt, R"("http://i/","I","")", "http://i/ I"},
+        {"an empty quoted title", R"("http://n/","","")", std::nullopt, "http://n/ "},
+        {"unquoted fields unchanged", "http://n/,Plain title", std::nullopt,
+         "http://n/ Plain title"},
+        {"an empty unquoted field is skipped", R"("http://n/",,"T")", std::nullopt, "http://n/ T"},
+        {"a reply with no fields", ",,", std::nullopt, " "},
+        {"an empty reply", "", std::nullopt, " "},
+        {"a title with a comma comes back whole", R"("http://n/","Hello, world","")", std::nullopt,
+         "http://n/ Hello, world"},
+        {"an unclosed quote loses its last character", R"("http://n/","Title)", std::nullopt,
+         "http://n/ Titl"},
+        {"a lone opening quote is empty", R"("http://n/",")", std::nullopt, "http://n/ "},
+        {"only an address", R"("http://n/")", std::nullopt, "http://n/ "},
+        {"the text ends at a NUL", std::string("\"http://n/\",\"T\"") + '\0' + ",\"X\"",
+         std::nullopt, "http://n/ T"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DdeClearProviders();
+        std::shared_ptr<TestBrowser> netscape, iexplore;
+        if (c.netscape) {
+            netscape = Register("NETSCAPE", *c.netscape);
+        }
+        if (c.iexplore) {
+            iexplore = Register("IEXPLORE", *c.iexplore);
+        }
+        const std::vector<std::string> before = Rows();
+        Select(-1);
+        ASSERT_TRUE(Run(&List()));
+        std::vector<std::string> expected = before;
+        expected.push_back(c.expected);
+        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(FolderEntries(), expected);
+        if (netscape && iexplore) {
+            EXPECT_EQ(iexplore->Connects(), 0) << "IEXPLORE is asked only without Netscape";
+        }
+        std::shared_ptr<TestBrowser> asked = netscape ? netscape : iexplore;
+        EXPECT_EQ(asked->Items(), std::vector<std::string>{"0xFFFFFFFF"});
+        ExpectHandlesFreed();
+    }
+}
+
+TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
+    Register("NETSCAPE", R"("http://n/","N","")");
+    ASSERT_TRUE(Run(&List()));
+    CBookmarkItem* entry = List().GetItemData(List().GetItemCount() - 1);
+    ASSERT_EQ(entry->m_strURL, "http://n/");
+    const SysColors colors = CurrentSysColors();
+    EXPECT_EQ(entry->m_crText, colors.windowText);
+    EXPECT_EQ(entry->m_crBack, colors.window);
+    EXPECT_FALSE(entry->m_bSeparator);
+    EXPECT_EQ(entry->m_strComment, "");
+    EXPECT_TRUE(entry->m_bLinked);
+    EXPECT_EQ(*entry->m_pos, entry);
+
+    // Saved, it is an ordinary bookmark of the folder.
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://n/\">N</A>"), std::string::npos);
+}
+
+TEST_F(BrowserLinkTest, ConnectedButNoDataStillInsertsAnEmptyEntry) {
+    auto netscape = Register("NETSCAPE", std::nullopt);
+    auto iexplore = Register("IEXPLORE", R"("http://i/","I","")");
+    ASSERT_TRUE(Run(&List()));
+    EXPECT_EQ(Rows().back(), " ");
+    EXPECT_EQ(iexplore->Connects(), 0);
+    EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
+    ExpectHandlesFreed();
+}
+
+TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
+    // No services at all, then services that refuse the topic.
+    for (bool refusing : {false, true}) {
+        SCOPED_TRACE(refusing ? "refusing services" : "no services");
+        DdeClearProviders();
+        std::vector<std::shared_ptr<DdeProvider>> kept;
+        if (refusing) {
+            struct Refusing : DdeProvider {
+                std::shared_ptr<DdeServerConversation> Connect(const std::string&) override {
+                    return nullptr;
+                }
+            };
+            kept = {std::make_shared<Refusing>(), std::make_shared<Refusing>()};
+            DdeRegisterProvider("NETSCAPE", kept[0]);
+            DdeRegisterProvider("IEXPLORE", kept[1]);
+        }
+        const std::vector<std::string> before = Rows();
+        ASSERT_TRUE(Run(&List()));
+        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(FolderEntries(), before);
+        EXPECT_FALSE(m_app->Document()->IsModified());
+        EXPECT_EQ(Caption(), QStringLiteral("link.htm - Pinbox"));
+        EXPECT_EQ(m_prompts.beeps, 0);
+        EXPECT_TRUE(m_prompts.errors.empty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ExpectHandlesFreed();
+    }
+}
+
+TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
+    Register("NETSCAPE", R"("http://n/","N","")");
+    Select(1);
+    ASSERT_TRUE(Run(&List()));
+    const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
+                                            "http://two/ two"};
+    EXPECT_EQ(Rows(), above);
+    EXPECT_EQ(FolderEntries(), above);
+    EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
+
+    // From the folder pane's menu, with nothing selected: the end of the list.
+    Select(-1);
+    ASSERT_TRUE(Run(g_pFolderView));
+    EXPECT_EQ(Rows().back(), "http://n/ N");
+    EXPECT_EQ(FolderEntries().back(), "http://n/ N");
+    EXPECT_EQ(Rows().size(), 5u);
+}
+
+TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
+    for (CView* pane : {static_cast<CView*>(g_pFolderView), static_cast<CView*>(&List()),
+                        static_cast<CView*>(nullptr)}) {
+        Frame().SetActiveView(pane);
+        EXPECT_TRUE(Frame().QueryCommand(ID_INSERT_BROWSER_BOOKMARK).m_bEnabled);
+    }
+}
+
+class BrowserLinkLogTest : public BrowserLinkTest {
+protected:
+    void TearDown() override {
+        if (m_app != nullptr) {
+            m_app->m_nDebugLevel = 0;
+        }
+        TempDir empty;
+        int off = 0;
+        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
+        BrowserLinkTest::TearDown();
+    }
+    void StartLog() {
+        WriteFile(m_log / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
+        int level = 0;
+        DebugInitInDirectory(m_log.Path(), "Pinbox", &level);
+        ASSERT_EQ(level, 1);
+        m_app->m_nDebugLevel = level;
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        const std::string log = ReadFile(m_log / "Pinbox.LOG");
+        const std::regex line(R"((\d\d:\d\d:\d\d)> ([^\n]*)\n)");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            lines.push_back((*it)[2]);
+        }
+        return lines;
+    }
+
+    TempDir m_log;
+};
+
+TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
+    StartLog();
+    const std::string reply = R"("http://x/?a=%d%n","50%s off","")";
+    Register("IEXPLORE", reply);
+    ASSERT_TRUE(Run(&List()));
+    EXPECT_EQ(Rows().back(), "http://x/?a=%d%n 50%s off");
+    const std::vector<std::string> expected = {
+        "=>GetURL()",
+        "GetDDEConv(WWW_GetWindowInfo)",
+        "=>GetURL()",
+        "GetDDEConv(WWW_GetWindowInfo)",
+        "DdeCreateStringHandle(0xFFFFFFFF)",
+        "DdeClientTransaction()",
+        "DdeFreeStringHandle()",
+        "DdeAccessData()",
+        "szURL_Titles=/" + reply + "/",
+        "<=GetURL()",
+    };
+    EXPECT_EQ(Lines(), expected);
+
+    // A conversation without data logs no access.
+    DdeClearProviders();
+    Register("NETSCAPE", std::nullopt);
+    ASSERT_TRUE(Run(&List()));
+    const std::vector<std::string> noData = {
+        "=>GetURL()",
+        "GetDDEConv(WWW_GetWindowInfo)",
+        "DdeCreateStringHandle(0xFFFFFFFF)",
+        "DdeClientTransaction()",
+        "DdeFreeStringHandle()",
+        "<=GetURL()",
+    };
+    std::vector<std::string> lines = Lines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + static_cast<long>(expected.size()), lines.end()),
+        noData);
+
+    // With the application's level at 0 nothing is written.
+    m_app->m_nDebugLevel = 0;
+    const std::size_t count = Lines().size();
+    ASSERT_TRUE(Run(&List()));
+    DdeClearProviders();
+    ASSERT_TRUE(Run(&List()));
+    EXPECT_EQ(Lines().size(), count);
+}
+
+// The real providers of start-up, with a home directory the test builds.
+class BrowserLinkFirefoxTest : public AppFixture {
+protected:
+    BrowserLinkFirefoxTest() {
+        const char* home = std::getenv("HOME");
+        m_savedHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+        ::setenv("HOME", m_home.Home().c_str(), 1);
+    }
+    ~BrowserLinkFirefoxTest() override {
+        Stop();
+        DdeClearProviders();
+        if (m_savedHome) {
+            ::setenv("HOME", m_savedHome->c_str(), 1);
+        } else {
+            ::unsetenv("HOME");
+        }
+    }
+
+    std::optional<std::string> m_savedHome;
+    FirefoxHome m_home;
+};
+
+TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
+    m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
+    Start();
+    g_pFolderView->SelectItem(g_pFolderView->m_hRootItem);
+    ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_EQ(g_pBrowseView->GetItemCount(), 1);
+    CBookmarkItem* entry = g_pBrowseView->GetItemData(0);
+    EXPECT_EQ(entry->m_strURL, "https://example.org/a,b");
+    EXPECT_EQ(entry->m_szTitle, "Example, \"domain\"");
+
+    // Firefox no longer runs: nothing is inserted.
+    ::unlink((m_home.Config() + "/run/lock").c_str());
+    ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    EXPECT_EQ(g_pBrowseView->GetItemCount(), 1);
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+}
+
+class DdeInstanceTest : public AppFixture {};
+
+TEST_F(DdeInstanceTest, TheWindowOwnsOneInstanceUntilItCloses) {
+    const DdeHandleCounts base = DdeLiveHandles();
+    Start();
+    EXPECT_NE(m_app->MainFrame()->m_dwDdeInst, 0u);
+    EXPECT_EQ(DdeLiveHandles().instances, base.instances + 1);
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(m_app->MainFrame()->m_dwDdeInst, 0u);
+    EXPECT_EQ(DdeLiveHandles(), base);
+}
+
+TEST_F(DdeInstanceTest, WithoutAnInstanceTheApplicationDoesNotStart) {
+    const DdeHandleCounts base = DdeLiveHandles();
+    DdeFailInitialize(DMLERR_SYS_ERROR);
+    m_app = std::make_unique<CPinboxApp>();
+    const bool started = m_app->InitInstance({});
+    DdeFailInitialize(DMLERR_NO_ERROR);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(m_app->MainFrame(), nullptr);
+    EXPECT_EQ(m_app->Document(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+    }
+    EXPECT_EQ(DdeLiveHandles(), base);
+    Stop();
+
+    // The next start is a normal one.
+    Start();
+    EXPECT_NE(m_app->MainFrame(), nullptr);
+    EXPECT_TRUE(m_app->MainFrame()->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,771 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/DragImage.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "framework/Document.h"
+#include "framework/FolderTreeModel.h"
+#include "list/BookmarkDrag.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderNode.h"
+#include "model/TreeDump.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QDrag>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+// A name longer than 49 bytes, of three-byte characters.
+const std::string kLongName = "長い名前のフォルダ長い名前のフォルダX";
+
+// Root rows r0 to r7, red on green; folder A (with a comment, a coloured
+// bookmark and the subfolder with the long name) and folder B (with a
+// bookmark and a subfolder).
+std::string FileText() {
+    std::string text = "<DL><p>\n"
+                       "<DT><H3 FOLDED>A</H3>\n<DL><p>\n<DD>folder A\n"
+                       "<DT><H3 FOLDED>" +
+                       kLongName +
+                       "</H3>\n<DL><p>\n"
+                       "<DT><A HREF=\"http://deep/\">deep</A>\n<DD>%255#65280deep note\n"
+                       "</DL><p>\n"
+                       "<DT><A HREF=\"http://a1/\">a1</A>\n<DD>%16711680#65535a1 note\n"
+                       "</DL><p>\n"
+                       "<DT><H3 FOLDED>B</H3>\n<DL><p>\n"
+                       "<DT><H3 FOLDED>B1</H3>\n<DL><p>\n</DL><p>\n"
+                       "<DT><A HREF=\"http://b0/\">b0</A>\n"
+                       "</DL><p>\n";
+    for (int i = 0; i < 8; ++i) {
+        std::string n = std::to_string(i);
+        text += "<DT><A HREF=\"http://r" + n + "/\">r" + n + "</A>\n<DD>%255#65280c" + n + "\n";
+    }
+    return text + "</DL><p>\n";
+}
+
+using Titles = std::vector<std::string>;
+
+class DragDropTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Open("drag.htm");
+    }
+    void TearDown() override {
+        SetDragLoop(nullptr);
+        if (m_app != nullptr && m_app->Document()->IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    // Opens a fresh copy of the file, dropping the changes of the last one.
+    void Open(const std::string& name) {
+        if (m_app->Document()->IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+        m_path = MakeFile(name, FileText());
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        m_prompts.beeps = 0;
+    }
+
+    CMainFrame& Frame() { return *m_app->MainFrame(); }
+    CFolderView& Folders() { return *g_pFolderView; }
+    CBrowseView& List() { return *g_pBrowseView; }
+    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
+    QAbstractItemView* View() { return List().ActiveItemView(); }
+    bool Modified() { return m_app->Document()->IsModified(); }
+    HTREEITEM Root() { return Folders().m_hRootItem; }
+    HTREEITEM Child(HTREEITEM parent, const std::string& name) {
+        for (HTREEITEM item = Tree().GetChildItem(parent); item != nullptr;
+             item = Tree().GetNextSiblingItem(item)) {
+            if (Tree().GetItemText(item) == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    HTREEITEM A() { return Child(Root(), "A"); }
+    HTREEITEM B() { return Child(Root(), "B"); }
+    CFolderNode* Node(HTREEITEM item) { return Tree().GetItemData(item); }
+    QModelIndex IndexOf(HTREEITEM item) {
+        auto* model = static_cast<FolderTreeModel*>(Folders().model());
+        return model->IndexOf(item);
+    }
+    std::string Dump() { return DumpTree(Tree(), Root()); }
+
+    Titles RowTitles() {
+        Titles titles;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            titles.push_back(List().GetItemData(row)->m_szTitle);
+        }
+        return titles;
+    }
+    static Titles EntryTitles(const CFolderNode* node) {
+        Titles titles;
+        for (const CBookmarkItem* item : node->m_itemList) {
+            titles.push_back(item->m_szTitle);
+        }
+        return titles;
+    }
+    static void ExpectPositionsValid(const CFolderNode* node) {
+        for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
+            EXPECT_EQ((*it)->m_pos, it) << (*it)->m_szTitle;
+            EXPECT_TRUE((*it)->m_bLinked);
+        }
+    }
+    void Select(std::initializer_list<int> rows) {
+        View()->selectionModel()->clearSelection();
+        for (int row : rows) {
+            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
+                                                      QItemSelectionModel::Select);
+        }
+    }
+    std::vector<int> SelectedRows() {
+        std::vector<int> rows;
+        for (const QModelIndex& index : View()->selectionModel()->selectedRows()) {
+            rows.push_back(index.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // Saves, and reads the file back: what it holds must be the live model.
+    void ExpectSaveWritesTheModel() {
+        ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+        EXPECT_FALSE(Modified());
+        FolderTree read;
+        HTREEITEM root = InsertFolder(read, strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT,
+                                      CurrentSysColors());
+        ASSERT_TRUE(ReadBookmarkFile(m_path, read, root, CurrentSysColors()));
+        EXPECT_EQ(DumpTree(read, root), Dump());
+    }
+
+    QPoint RowPoint(int row) {
+        QModelIndex index = View()->model()->index(row, 0);
+        View()->scrollTo(index);
+        return View()->visualRect(index).center();
+    }
+    QPoint FolderPoint(HTREEITEM item) { return Folders().visualRect(IndexOf(item)).center(); }
+    QPoint EmptyTreePoint() {
+        QPoint point(5, Folders().viewport()->height() - 3);
+        EXPECT_EQ(Folders().HitTest(point), nullptr);
+        return point;
+    }
+
+    static void Mouse(QWidget* viewport, QEvent::Type type, const QPoint& point,
+                      Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, viewport->mapToGlobal(point), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    // A real drag of list rows: a press on `row` and moves past the drag
+    // distance. `during` stands for the drag loop, with the drag's data; as
+    // in a real drag, the loop takes the release.
+    void DragRow(int row, const std::function<void(QDrag&, Qt::DropActions)>& during) {
+        bool ran = false;
+        SetDragLoop([&](QDrag& drag, Qt::DropActions actions) {
+            ran = true;
+            during(drag, actions);
+            return Qt::MoveAction;
+        });
+        QWidget* viewport = View()->viewport();
+        QPoint point = RowPoint(row);
+        Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+        SetDragLoop(nullptr);
+        EXPECT_TRUE(ran) << "no drag began";
+    }
+
+    struct Delivered {
+        bool entered = false;
+        bool dropped = false;
+        Qt::DropAction action = Qt::IgnoreAction;
+    };
+    // What Qt does with a drag that enters a viewport, moves and drops at
+    // `point`: a drop reaches only a widget that took the drag's entry.
+    static Delivered Deliver(QWidget* viewport, const QMimeData& data, const QPoint& point,
+                             Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                             Qt::DropActions actions = Qt::MoveAction) {
+        Delivered result;
+        QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(viewport, &enter);
+        result.entered = enter.isAccepted();
+        QDragMoveEvent move(point, actions, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, modifiers);
+        drop.setAccepted(false);
+        QApplication::sendEvent(viewport, &drop);
+        result.dropped = drop.isAccepted();
+        result.action = drop.dropAction();
+        return result;
+    }
+
+    // A folder drag with the pane's own mouse handling: a press on `from`,
+    // moves through `path`, the release at its last point.
+    void DragFolder(HTREEITEM from, const std::vector<QPoint>& path,
+                    const std::function<void()>& beforeRelease = {}) {
+        QWidget* viewport = Folders().viewport();
+        Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(from), Qt::LeftButton,
+              Qt::LeftButton);
+        for (const QPoint& point : path) {
+            Mouse(viewport, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+        }
+        if (beforeRelease) {
+            beforeRelease();
+        }
+        Mouse(viewport, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+    }
+
+    std::string m_path;
+};
+
+TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisProcess) {
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        Select({7, 1, 4});
+        List().m_nDropItem = 3;
+        g_cfDragFormat = 0;
+        DragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
+            EXPECT_EQ(actions, Qt::MoveAction);
+            const QMimeData& data = *drag.mimeData();
+            EXPECT_EQ(data.data(QString::fromLatin1(kBookmarkDragMime)), "1,4,7,");
+            EXPECT_EQ(data.data(QString::fromLatin1(kDragSourceMime)), ThisProcessDragMark());
+            EXPECT_EQ(OwnBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
+            EXPECT_FALSE(drag.pixmap().isNull());
+            EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
+            EXPECT_EQ(List().m_nDragItem, 4);
+            EXPECT_EQ(List().m_nDropItem, 0);
+            EXPECT_NE(g_cfDragFormat, 0u);
+        });
+        // A drag ending nowhere changes nothing, and the selection stays.
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 4, 7}));
+        EXPECT_EQ(List().GetItemCount(), 8);
+        EXPECT_FALSE(Modified());
+    }
+    EXPECT_FALSE(ThisProcessDragMark().isEmpty());
+    EXPECT_TRUE(ThisProcessDragMark().startsWith(QByteArray::number(::getpid()) + '-'));
+}
+
+TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
+    // The offscreen platform ends the drag at once; the list stays as it was.
+    Select({2});
+    QWidget* viewport = View()->viewport();
+    QPoint point = RowPoint(2);
+    Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(List().m_nDragItem, 2);
+    EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThePointer) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+        int from;
+        int onto;
+        Titles rows;
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"row 5 onto row 1", {5}, 5, 1, {"r0", "r5", "r1", "r2", "r3", "r4", "r6", "r7"}, 1},
+        {"row 1 onto row 5", {1}, 1, 5, {"r0", "r2", "r3", "r4", "r1", "r5", "r6", "r7"}, 4},
+        {"a row onto itself", {3}, 3, 3, {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}, 3},
+        {"rows 1, 4, 7 begun on 4, onto row 0: only row 4 moves",
+         {1, 4, 7},
+         4,
+         0,
+         {"r4", "r0", "r1", "r2", "r3", "r5", "r6", "r7"},
+         0},
+    };
+    int file = 0;
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(style);
+            Open("reorder" + std::to_string(file++) + ".htm");
+            Frame().OnViewStyle(style);
+            Select(c.selected);
+            CBookmarkItem* moving = List().GetItemData(c.from);
+            Delivered delivered;
+            DragRow(c.from, [&](QDrag& drag, Qt::DropActions) {
+                delivered = Deliver(View()->viewport(), *drag.mimeData(), RowPoint(c.onto));
+            });
+            EXPECT_TRUE(delivered.entered);
+            EXPECT_TRUE(delivered.dropped);
+            EXPECT_EQ(delivered.action, Qt::MoveAction);
+            EXPECT_EQ(RowTitles(), c.rows);
+            EXPECT_EQ(EntryTitles(List().m_pFolderNode), c.rows);
+            ExpectPositionsValid(List().m_pFolderNode);
+            EXPECT_EQ(List().GetItemData(c.selectedAfter), moving);
+            EXPECT_TRUE(View()->selectionModel()->isRowSelected(c.selectedAfter));
+            EXPECT_TRUE(Modified());
+            EXPECT_EQ(Frame().windowTitle(),
+                      QString::fromStdString(GetFileTitle(m_path)) + QStringLiteral("* - Pinbox"));
+            ExpectSaveWritesTheModel();
+        }
+    }
+}
+
+TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
+    Select({5});
+    DragRow(5, [&](QDrag& drag, Qt::DropActions) {
+        Deliver(View()->viewport(), *drag.mimeData(), RowPoint(1));
+    });
+    Select({1});
+    DragRow(1, [&](QDrag& drag, Qt::DropActions) {
+        Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()));
+    });
+    EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
+    EXPECT_EQ(EntryTitles(List().m_pFolderNode), RowTitles());
+    EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r5"}));
+    ExpectSaveWritesTheModel();
+}
+
+TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool copy;
+    };
+    const Case cases[] = {
+        {"no keys: moved", Qt::NoModifier, false},
+        {"Ctrl: copied", Qt::ControlModifier, true},
+        {"Shift: copied", Qt::ShiftModifier, true},
+    };
+    const SysColors defaults = CurrentSysColors();
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("rows" + std::to_string(file++) + ".htm");
+        CBookmarkItem* one = List().GetItemData(1);
+        CBookmarkItem* three = List().GetItemData(3);
+        // A separator stays one.
+        one->m_bSeparator = true;
+        one->m_strComment = kSeparatorComment;
+        one->m_crText = defaults.windowText;
+        one->m_crBack = defaults.window;
+        Select({1, 3});
+        Delivered delivered;
+        DragRow(1, [&](QDrag& drag, Qt::DropActions) {
+            EXPECT_EQ(drag.mimeData()->data(QString::fromLatin1(kBookmarkDragMime)), "1,3,");
+            delivered =
+                Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()), c.modifiers);
+        });
+        EXPECT_TRUE(delivered.dropped);
+        EXPECT_EQ(delivered.action, Qt::MoveAction);
+        CFolderNode* b = Node(B());
+        ASSERT_EQ(EntryTitles(b), (Titles{"b0", "r1", "r3"}));
+        ExpectPositionsValid(b);
+        ExpectPositionsValid(List().m_pFolderNode);
+        CBookmarkItem* first = *std::next(b->m_itemList.begin());
+        CBookmarkItem* second = b->m_itemList.back();
+        if (c.copy) {
+            EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
+            EXPECT_NE(first, one);
+            EXPECT_NE(second, three);
+            for (CBookmarkItem* twin : {first, second}) {
+                EXPECT_EQ(twin->m_crText, defaults.windowText);
+                EXPECT_EQ(twin->m_crBack, defaults.window);
+            }
+        } else {
+            EXPECT_EQ(RowTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
+            EXPECT_EQ(first, one);
+            EXPECT_EQ(second, three);
+            EXPECT_EQ(second->m_crText, 255u);
+            EXPECT_EQ(second->m_crBack, 65280u);
+        }
+        EXPECT_EQ(EntryTitles(List().m_pFolderNode), RowTitles());
+        EXPECT_EQ(first->m_strURL, "http://r1/");
+        EXPECT_EQ(first->m_strComment, kSeparatorComment);
+        EXPECT_TRUE(first->m_bSeparator);
+        EXPECT_FALSE(second->m_bSeparator);
+        EXPECT_EQ(second->m_strComment, "c3");
+        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(m_prompts.beeps, 0);
+        EXPECT_TRUE(Modified());
+        ExpectSaveWritesTheModel();
+    }
+}
+
+TEST_F(DragDropTest, RowsDroppedOnTheShownFolderOrOnNoFolderChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<QPoint()> point;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"the shown folder", [&] { return FolderPoint(Root()); }, 1},
+        {"below the folders", [&] { return EmptyTreePoint(); }, 0},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompts.beeps = 0;
+        Select({1, 3});
+        Delivered delivered;
+        DragRow(1, [&](QDrag& drag, Qt::DropActions) {
+            delivered = Deliver(Folders().viewport(), *drag.mimeData(), c.point());
+        });
+        EXPECT_TRUE(delivered.dropped);
+        EXPECT_EQ(m_prompts.beeps, c.beeps);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(List().GetItemCount(), 8);
+        EXPECT_FALSE(Modified());
+        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+    }
+}
+
+TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
+    struct Case {
+        const char* name;
+        QByteArray mark;
+        bool formatInUse;
+    };
+    const Case cases[] = {
+        {"another running copy", "1-5eed", true},
+        {"a drag with no mark", QByteArray(), true},
+        {"this process, before its first drag", ThisProcessDragMark(), false},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_cfDragFormat = c.formatInUse ? kDragFormatNumber : 0;
+        QMimeData data;
+        data.setData(QString::fromLatin1(kBookmarkDragMime), "1,3,");
+        if (!c.mark.isEmpty()) {
+            data.setData(QString::fromLatin1(kDragSourceMime), c.mark);
+        }
+        EXPECT_FALSE(Deliver(Folders().viewport(), data, FolderPoint(B())).entered);
+        EXPECT_FALSE(Deliver(View()->viewport(), data, RowPoint(0)).entered);
+        // The handlers themselves refuse it too.
+        EXPECT_EQ(Folders().OnDragOver(data, FolderPoint(B())), Qt::IgnoreAction);
+        EXPECT_FALSE(Folders().OnDrop(data, Qt::NoModifier, FolderPoint(B())));
+        List().m_nDragItem = 5;
+        EXPECT_EQ(List().OnDragOver(data, View(), RowPoint(0)), Qt::IgnoreAction);
+        EXPECT_FALSE(List().OnDrop(data, View(), RowPoint(0)));
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(List().GetItemCount(), 8);
+        EXPECT_FALSE(Modified());
+        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+    }
+}
+
+TEST_F(DragDropTest, RowNumbersThatNameNoRowAreSkipped) {
+    g_cfDragFormat = kDragFormatNumber;
+    std::unique_ptr<QMimeData> data = MakeBookmarkDragData("2,8,40,-1,");
+    EXPECT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B())));
+    EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r2"}));
+    EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
+}
+
+TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
+    Folders().expand(IndexOf(A()));
+    struct Case {
+        const char* name;
+        std::function<HTREEITEM()> from;
+        std::function<std::vector<QPoint>()> path;
+    };
+    const Case cases[] = {
+        {"the root onto a folder", [&] { return Root(); },
+         [&] { return std::vector<QPoint>{FolderPoint(B())}; }},
+        {"a folder onto its own parent", [&] { return A(); },
+         [&] { return std::vector<QPoint>{FolderPoint(Root())}; }},
+        {"a folder onto itself", [&] { return B(); },
+         [&] { return std::vector<QPoint>{FolderPoint(B()) + QPoint(12, 0)}; }},
+        {"a folder onto a folder inside it", [&] { return A(); },
+         [&] { return std::vector<QPoint>{FolderPoint(Child(A(), kLongName))}; }},
+        {"released with no folder hit", [&] { return B(); },
+         [&] {
+             return std::vector<QPoint>{EmptyTreePoint(), QPoint(-20, -20)};
+         }},
+    };
+    const std::string before = Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompts.beeps = 0;
+        Folders().SelectItem(Root());
+        DragFolder(c.from(), c.path());
+        EXPECT_EQ(m_prompts.beeps, 1);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_FALSE(Modified());
+        EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "a drag selects nothing";
+        EXPECT_FALSE(Folders().m_bDragging);
+        EXPECT_EQ(Folders().GetDragImage(), nullptr);
+        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+    }
+}
+
+TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<QPoint>()> path;
+    };
+    const Case cases[] = {
+        {"released over the target", [&] { return std::vector<QPoint>{FolderPoint(B())}; }},
+        {"released below the folders after passing the target",
+         [&] {
+             return std::vector<QPoint>{FolderPoint(B()), EmptyTreePoint()};
+         }},
+        {"released outside the pane after passing the target",
+         [&] {
+             return std::vector<QPoint>{FolderPoint(B()), QPoint(-30, 500)};
+         }},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("branch" + std::to_string(file++) + ".htm");
+        Folders().expand(IndexOf(A()));
+        CFolderNode* a = Node(A());
+        CFolderNode* inner = Node(Child(A(), kLongName));
+        CBookmarkItem* a1 = a->m_itemList.front();
+        CBookmarkItem* deep = inner->m_itemList.front();
+        Folders().SelectItem(Root());
+        bool highlighted = false;
+        bool imageShown = false;
+        DragFolder(A(), c.path(), [&] {
+            highlighted = Folders().GetDropHilightItem() == B() &&
+                          IndexOf(B()).data(Qt::BackgroundRole).value<QBrush>().color() ==
+                              QGuiApplication::palette().color(QPalette::Highlight);
+            imageShown =
+                Folders().GetDragImage() != nullptr && Folders().GetDragImage()->isVisible();
+        });
+        EXPECT_TRUE(highlighted);
+        EXPECT_TRUE(imageShown);
+        EXPECT_EQ(Folders().GetDragImage(), nullptr);
+        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(m_prompts.beeps, 0);
+        EXPECT_EQ(A(), nullptr);
+        HTREEITEM moved = Child(B(), "A");
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(Tree().GetNextSiblingItem(moved), nullptr) << "last under the target";
+        EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(B())), "B1");
+        HTREEITEM movedInner = Tree().GetChildItem(moved);
+        ASSERT_NE(movedInner, nullptr);
+        EXPECT_EQ(Tree().GetItemText(movedInner), kLongName) << "the whole name";
+        // The same nodes and entries, nothing copied.
+        EXPECT_EQ(Node(moved), a);
+        EXPECT_EQ(Node(movedInner), inner);
+        EXPECT_EQ(a->m_itemList.front(), a1);
+        EXPECT_EQ(inner->m_itemList.front(), deep);
+        EXPECT_EQ(a1->m_crText, 16711680u);
+        EXPECT_EQ(a1->m_crBack, 65535u);
+        EXPECT_EQ(deep->m_strComment, "deep note");
+        EXPECT_EQ(a->m_pFolderItem->m_strComment, "folder A");
+        EXPECT_EQ(Tree().GetItemImage(moved), kFolderImage);
+        EXPECT_EQ(Tree().GetItemSelectedImage(moved), kOpenFolderImage);
+        EXPECT_FALSE(Folders().isExpanded(IndexOf(moved)));
+        EXPECT_FALSE(Folders().isExpanded(IndexOf(movedInner)));
+        EXPECT_EQ(Folders().GetSelectedItem(), Root());
+        EXPECT_EQ(List().m_pFolderNode, Node(Root()));
+        EXPECT_TRUE(Modified());
+        ExpectSaveWritesTheModel();
+    }
+}
+
+TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheNewSelection) {
+    Folders().expand(IndexOf(A()));
+    HTREEITEM inner = Child(A(), kLongName);
+    CFolderNode* innerNode = Node(inner);
+    Folders().SelectItem(inner);
+    ASSERT_EQ(List().m_pFolderNode, innerNode);
+    DragFolder(A(), {FolderPoint(B())});
+    HTREEITEM selected = Folders().GetSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(List().m_pFolderNode, Node(selected));
+    EXPECT_EQ(g_pDetailView->m_pItem, Node(selected)->m_pFolderItem);
+    EXPECT_EQ(Node(Tree().GetChildItem(Child(B(), "A"))), innerNode);
+    EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
+    ExpectSaveWritesTheModel();
+}
+
+TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
+    Folders().SelectItem(A());
+    HTREEITEM b = B();
+    DragFolder(b, {FolderPoint(A())}, [&] {
+        ASSERT_TRUE(Folders().m_bDragging);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(&Folders(), &del);
+        EXPECT_EQ(A(), nullptr);
+        EXPECT_FALSE(Folders().m_bDragging);
+        EXPECT_EQ(Folders().GetDragImage(), nullptr);
+    });
+    EXPECT_EQ(B(), b) << "nothing moved";
+    EXPECT_EQ(m_prompts.beeps, 0);
+}
+
+TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
+    QWidget* viewport = Folders().viewport();
+    Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(B()), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "not before the release";
+    Mouse(viewport, QEvent::MouseButtonRelease, FolderPoint(B()), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Folders().GetSelectedItem(), B());
+    EXPECT_EQ(List().m_pFolderNode, Node(B()));
+    EXPECT_EQ(m_prompts.beeps, 0);
+}
+
+class DroppedFilesTest : public DragDropTest {
+protected:
+    // Three files (one a directory) and a path too short to take, as a file
+    // manager offers them.
+    QMimeData* Files() {
+        m_files.clear();
+        QList<QUrl> urls;
+        for (const char* name : {"one.txt", "two.html"}) {
+            m_files.push_back(MakeFile(name, "x"));
+        }
+        m_files.push_back(m_start / "three");
+        std::filesystem::create_directory(m_files.back());
+        for (const std::string& path : m_files) {
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        }
+        urls.insert(1, QUrl(QStringLiteral("file:///")));
+        m_data.setUrls(urls);
+        return &m_data;
+    }
+    Titles DroppedTitles() { return {"[one.txt]", "[two.html]", "[three]"}; }
+    void ExpectDropped(const CFolderNode* node, std::size_t at) {
+        ASSERT_GE(node->m_itemList.size(), at + 3);
+        auto it = std::next(node->m_itemList.begin(), static_cast<long>(at));
+        for (std::size_t i = 0; i < 3; ++i, ++it) {
+            EXPECT_EQ((*it)->m_strURL, m_files[i]);
+            EXPECT_EQ((*it)->m_szTitle, DroppedTitles()[i]);
+            EXPECT_EQ((*it)->m_crText, CurrentSysColors().windowText);
+            EXPECT_EQ((*it)->m_crBack, CurrentSysColors().window);
+            EXPECT_FALSE((*it)->m_bSeparator);
+            EXPECT_EQ((*it)->m_strComment, "");
+        }
+    }
+
+    std::vector<std::string> m_files;
+    QMimeData m_data;
+};
+
+TEST_F(DroppedFilesTest, OnTheTreeTheyGoToTheSelectedFolderWhereverTheyFall) {
+    Folders().SelectItem(B());
+    Delivered delivered = Deliver(Folders().viewport(), *Files(), FolderPoint(A()), Qt::NoModifier,
+                                  Qt::CopyAction | Qt::MoveAction);
+    EXPECT_TRUE(delivered.dropped);
+    EXPECT_EQ(delivered.action, Qt::CopyAction);
+    ASSERT_EQ(Node(B())->m_itemList.size(), 4u);
+    ExpectDropped(Node(B()), 1);
+    ExpectPositionsValid(Node(B()));
+    EXPECT_EQ(EntryTitles(Node(A())), (Titles{"a1"}));
+    EXPECT_EQ(RowTitles(), (Titles{"b0", "[one.txt]", "[two.html]", "[three]"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Modified());
+    ExpectSaveWritesTheModel();
+}
+
+TEST_F(DroppedFilesTest, OnTheTreeWithNoFolderSelectedNothingIsTaken) {
+    Folders().setCurrentIndex(QModelIndex());
+    ASSERT_EQ(Folders().GetSelectedItem(), nullptr);
+    const std::string before = Dump();
+    Deliver(Folders().viewport(), *Files(), FolderPoint(A()), Qt::NoModifier, Qt::CopyAction);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+        std::size_t at;
+    };
+    const Case cases[] = {{"row 1 selected", {1}, 1}, {"nothing selected", {}, 8}};
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("files" + std::to_string(file++) + ".htm");
+        Select(c.selected);
+        Delivered delivered =
+            Deliver(View()->viewport(), *Files(), RowPoint(5), Qt::NoModifier, Qt::CopyAction);
+        EXPECT_TRUE(delivered.dropped);
+        EXPECT_EQ(delivered.action, Qt::CopyAction);
+        ASSERT_EQ(List().GetItemCount(), 11);
+        ExpectDropped(List().m_pFolderNode, c.at);
+        EXPECT_EQ(EntryTitles(List().m_pFolderNode), RowTitles());
+        ExpectPositionsValid(List().m_pFolderNode);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(Modified());
+        ExpectSaveWritesTheModel();
+    }
+}
+
+TEST_F(DroppedFilesTest, OnlyAShortPathDroppedOnTheListStillMarksTheDocument) {
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("file:///"))});
+    Deliver(View()->viewport(), data, RowPoint(0), Qt::NoModifier, Qt::CopyAction);
+    EXPECT_EQ(List().GetItemCount(), 8);
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) {
+    QMimeData titled;
+    QString pairs = QStringLiteral("https://example.org/\nExample Domain\nhttps://two/\nTwo");
+    titled.setData(QStringLiteral("text/x-moz-url"),
+                   QByteArray(reinterpret_cast<const char*>(pairs.utf16()), pairs.size() * 2));
+    titled.setData(QStringLiteral("text/uri-list"), "https://example.org/\r\nhttps://two/\r\n");
+    QMimeData plain;
+    plain.setData(QStringLiteral("text/uri-list"), "https://example.org/a?b=1\r\n");
+    struct Case {
+        const char* name;
+        const QMimeData* data;
+        std::vector<std::pair<std::string, std::string>> links;
+    };
+    const Case cases[] = {
+        {"with titles",
+         &titled,
+         {{"https://example.org/", "Example Domain"}, {"https://two/", "Two"}}},
+        {"without", &plain, {{"https://example.org/a?b=1", "https://example.org/a?b=1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool onTree : {true, false}) {
+            Open(std::string(onTree ? "tree" : "list") + c.name + ".htm");
+            Folders().SelectItem(B());
+            QWidget* viewport = onTree ? Folders().viewport() : View()->viewport();
+            QPoint point = onTree ? FolderPoint(A()) : RowPoint(0);
+            Delivered delivered = Deliver(viewport, *c.data, point, Qt::NoModifier,
+                                          Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);
+            EXPECT_EQ(delivered.action, Qt::CopyAction);
+            std::vector<std::pair<std::string, std::string>> links;
+            for (const CBookmarkItem* item : Node(B())->m_itemList) {
+                if (item->m_szTitle != "b0") {
+                    links.emplace_back(item->m_strURL, item->m_szTitle);
+                }
+            }
+            EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");
+            EXPECT_EQ(EntryTitles(Node(B())), RowTitles());
+            EXPECT_TRUE(Modified());
+        }
+    }
+}
+
+} // namespace
