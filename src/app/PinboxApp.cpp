@@ -35,6 +35,12 @@ CPinboxDoc* GetActivePinboxDoc() {
     return g_app != nullptr ? g_app->Document() : nullptr;
 }
 
+void UpdateActiveTitle(bool modified) {
+    if (CPinboxDoc* document = GetActivePinboxDoc()) {
+        document->UpdateTitle(modified);
+    }
+}
+
 CPinboxApp::CPinboxApp() : m_szIniFile(pinbox::CurrentDirectory() + "/Pinbox.ini") {
     ClearPanes();
     g_app = this;

@@ -52,3 +52,6 @@ private:
 CPinboxApp* AfxGetPinboxApp();
 // The main frame's active document, or null.
 CPinboxDoc* GetActivePinboxDoc();
+// UpdateTitle on the active document, if there is one: how every change of
+// the model is reported.
+void UpdateActiveTitle(bool modified);

@@ -3,7 +3,6 @@
 
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/FolderTreeModel.h"
@@ -11,16 +10,6 @@
 #include "model/FolderNode.h"
 
 #include <QMenu>
-
-namespace {
-
-void MarkModified() {
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
-}
-
-} // namespace
 
 void CFolderView::RegisterCommands() {
     OnCommand(ID_NEW_SUBFOLDER, [this] { OnNewSubfolder(); });
@@ -52,7 +41,7 @@ void CFolderView::OnNewSubfolder() {
         parent = m_hRootItem;
     }
     HTREEITEM folder = InsertFolder(strings::kNewFolder, kFolderImage, kOpenFolderImage, parent);
-    MarkModified();
+    UpdateActiveTitle(true);
     expand(m_model->IndexOf(parent));
     SelectItem(folder);
 }
@@ -68,5 +57,5 @@ void CFolderView::OnDeleteFolder() {
         return;
     }
     m_tree.DeleteItem(item);
-    MarkModified();
+    UpdateActiveTitle(true);
 }

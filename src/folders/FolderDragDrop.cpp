@@ -2,7 +2,6 @@
 // rows dragged from the list, and files and links dropped from other programs.
 
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "folders/DragImage.h"
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
@@ -24,16 +23,6 @@
 #include <climits>
 #include <optional>
 #include <utility>
-
-namespace {
-
-void MarkModified() {
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
-}
-
-} // namespace
 
 HTREEITEM CFolderView::HitTest(const QPoint& point) const {
     QModelIndex index = indexAt(point);
@@ -118,7 +107,7 @@ bool CFolderView::MoveBranch(HTREEITEM item, HTREEITEM newParent) {
     // this item, never rests on a folder without a node. Deleting the old
     // item then destroys nothing.
     m_tree.SetItemData(item, nullptr);
-    MarkModified();
+    UpdateActiveTitle(true);
     return true;
 }
 
@@ -174,7 +163,7 @@ bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
             ++removed;
         }
     }
-    MarkModified();
+    UpdateActiveTitle(true);
     return true;
 }
 
@@ -193,7 +182,7 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
         entry->m_strURL = dropped.address;
         entry->m_szTitle = dropped.title;
         node->AddTail(entry);
-        MarkModified();
+        UpdateActiveTitle(true);
     }
     // Once, after all of them.
     if (g_pBrowseView != nullptr) {

@@ -1,7 +1,6 @@
 #include "folders/FolderView.h"
 
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
 #include "framework/Colors.h"
@@ -84,9 +83,7 @@ void CFolderView::ResetTree() {
         g_pBrowseView->ShowFolder(nullptr);
     }
     m_hRootItem = InsertFolder(strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT);
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(false);
-    }
+    UpdateActiveTitle(false);
 }
 
 void CFolderView::ExpandAndSelect(HTREEITEM item, bool ignoreSelChange) {
@@ -124,9 +121,7 @@ pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
     pinbox::IoResult written =
         WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path));
     if (written) {
-        if (CPinboxDoc* document = GetActivePinboxDoc()) {
-            document->UpdateTitle(false);
-        }
+        UpdateActiveTitle(false);
     }
     return written;
 }
@@ -204,9 +199,7 @@ void CFolderView::PressItem(QMouseEvent* event) {
 
 void CFolderView::OnEndlabeledit(HTREEITEM item, const std::string& text) {
     m_tree.SetItemText(item, text);
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
+    UpdateActiveTitle(true);
 }
 
 void CFolderView::keyPressEvent(QKeyEvent* event) {

@@ -3,7 +3,6 @@
 
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
@@ -20,16 +19,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-
-namespace {
-
-void MarkModified() {
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
-}
-
-} // namespace
 
 void CBrowseView::RegisterCommands() {
     OnCommand(ID_NEW_BOOKMARK, [this] { OnNewBookmark(); });
@@ -64,7 +53,7 @@ void CBrowseView::InsertEntry(CBookmarkItem* entry) {
         m_pFolderNode->AddTail(entry);
     }
     m_rows->InsertRow(row, entry);
-    MarkModified();
+    UpdateActiveTitle(true);
 }
 
 void CBrowseView::OnNewBookmark() {
@@ -90,7 +79,7 @@ void CBrowseView::OnDelete() {
     for (std::vector<int> selected = SelectedRows(); !selected.empty(); selected = SelectedRows()) {
         RemoveRow(selected.front());
     }
-    MarkModified();
+    UpdateActiveTitle(true);
 }
 
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
@@ -100,7 +89,7 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
         entry->m_szTitle = title;
     }
     m_rows->RowChanged(row);
-    MarkModified();
+    UpdateActiveTitle(true);
 }
 
 void CBrowseView::SetColor(COLORREF CBookmarkItem::*field) {
@@ -113,7 +102,7 @@ void CBrowseView::SetColor(COLORREF CBookmarkItem::*field) {
     if (!chosen) {
         return;
     }
-    MarkModified();
+    UpdateActiveTitle(true);
     entry->*field = ToColorRef(*chosen);
     m_rows->RowChanged(m_nSelItem);
 }

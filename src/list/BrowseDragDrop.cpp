@@ -2,7 +2,6 @@
 // on the list, and files and links dropped from other programs.
 
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "framework/Colors.h"
 #include "framework/DragPayload.h"
 #include "framework/DropData.h"
@@ -16,16 +15,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
-
-namespace {
-
-void MarkModified() {
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
-}
-
-} // namespace
 
 void CBrowseView::OnBegindrag(QAbstractItemView* view, int row) {
     m_nDragItem = row;
@@ -84,7 +73,7 @@ void CBrowseView::MoveDraggedItem() {
     if (m_focusedSelected.isValid()) {
         m_nSelItem = m_focusedSelected.row();
     }
-    MarkModified();
+    UpdateActiveTitle(true);
 }
 
 void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
@@ -96,7 +85,7 @@ void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
             entry->m_szTitle = dropped.title;
             InsertEntry(entry);
         }
-        MarkModified();
+        UpdateActiveTitle(true);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
@@ -65,9 +64,7 @@ void CDetailView::OnButtonUpdate() {
         m_pItem->m_strComment = comment.toStdString();
         m_shownComment = comment;
     }
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(true);
-    }
+    UpdateActiveTitle(true);
 }
 
 void CDetailView::ForgetItemsOf(const CFolderNode& node) {
