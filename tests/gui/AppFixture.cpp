@@ -2,6 +2,9 @@
 
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
+#include "diag/DebugLog.h"
+#include "list/BrowseView.h"
+#include "model/BookmarkItem.h"
 
 #include <QApplication>
 
@@ -61,6 +64,11 @@ AppFixture::AppFixture() {
 }
 
 AppFixture::~AppFixture() {
+    if (m_logging) {
+        TempDir empty;
+        int off = 0;
+        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
+    }
     Stop();
     Prompts::Set(nullptr);
     ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
@@ -73,6 +81,23 @@ CPinboxApp& AppFixture::Start(const QStringList& arguments) {
     EXPECT_TRUE(m_app->InitInstance(arguments));
     QApplication::processEvents();
     return *m_app;
+}
+
+std::vector<std::string> AppFixture::ListTitles() {
+    std::vector<std::string> titles;
+    for (int row = 0; row < g_pBrowseView->GetItemCount(); ++row) {
+        titles.push_back(g_pBrowseView->GetItemData(row)->m_szTitle);
+    }
+    return titles;
+}
+
+void AppFixture::StartDebugLog(const TempDir& directory) {
+    WriteFile(directory / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
+    int level = 0;
+    DebugInitInDirectory(directory.Path(), "Pinbox", &level);
+    ASSERT_EQ(level, 1);
+    m_app->m_nDebugLevel = level;
+    m_logging = true;
 }
 
 bool AppFixture::Close() {

@@ -51,6 +51,11 @@ protected:
     void Stop();
 
     std::string Ini() const { return m_start / "Pinbox.ini"; }
+    // The titles of the list pane's rows, top to bottom.
+    static std::vector<std::string> ListTitles();
+    // Switches the debug log on (DEBUG.INI with DebugLevel 1 in `directory`)
+    // for the running application; it goes off again when the test ends.
+    void StartDebugLog(const TempDir& directory);
     // A copy of `bytes` in the start directory.
     std::string MakeFile(const std::string& name, const std::string& bytes) const;
     static std::string Corpus(const std::string& name);
@@ -63,6 +68,7 @@ protected:
 private:
     std::string m_savedDirectory;
     std::string m_savedConfig;
+    bool m_logging = false;
 };
 
 } // namespace pinbox::test

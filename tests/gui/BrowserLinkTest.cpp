@@ -6,7 +6,6 @@
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "diag/DebugLog.h"
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
 #include "list/BrowseView.h"
@@ -279,22 +278,6 @@ TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
 
 class BrowserLinkLogTest : public BrowserLinkTest {
 protected:
-    void TearDown() override {
-        if (m_app != nullptr) {
-            m_app->m_nDebugLevel = 0;
-        }
-        TempDir empty;
-        int off = 0;
-        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
-        BrowserLinkTest::TearDown();
-    }
-    void StartLog() {
-        WriteFile(m_log / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
-        int level = 0;
-        DebugInitInDirectory(m_log.Path(), "Pinbox", &level);
-        ASSERT_EQ(level, 1);
-        m_app->m_nDebugLevel = level;
-    }
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
         const std::string log = ReadFile(m_log / "Pinbox.LOG");
@@ -310,7 +293,7 @@ protected:
 };
 
 TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
-    StartLog();
+    StartDebugLog(m_log);
     const std::string reply = R"("http://x/?a=%d%n","50%s off","")";
     Register("IEXPLORE", reply);
     ASSERT_TRUE(Run(&List()));

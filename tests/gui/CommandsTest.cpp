@@ -59,13 +59,6 @@ protected:
     QAbstractItemView* View() { return List().ActiveItemView(); }
     QString Caption() { return Frame().windowTitle(); }
 
-    std::vector<std::string> RowTitles() {
-        std::vector<std::string> titles;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
-            titles.push_back(List().GetItemData(row)->m_szTitle);
-        }
-        return titles;
-    }
     std::vector<std::string> FolderTitles(CFolderNode* node) {
         std::vector<std::string> titles;
         for (CBookmarkItem* item : node->m_itemList) {
@@ -142,7 +135,7 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         }
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
         ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
-        EXPECT_EQ(RowTitles(), c.rows);
+        EXPECT_EQ(ListTitles(), c.rows);
         EXPECT_EQ(FolderTitles(List().m_pFolderNode), c.folder);
         EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
         for (CBookmarkItem* item : List().m_pFolderNode->m_itemList) {
@@ -168,7 +161,7 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowAndTheDetailPaneKeepsItsEntry)
     ASSERT_EQ(shown->m_szTitle, "three");
     EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
     ASSERT_TRUE(Run(&List(), ID_DELETE));
-    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(FolderTitles(List().m_pFolderNode), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // The update button writes into the unlinked entry, which no file holds.
@@ -182,7 +175,7 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowAndTheDetailPaneKeepsItsEntry)
     // The Delete key does the same.
     Select({0});
     QTest::keyClick(View(), Qt::Key_Delete);
-    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"two"}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"two"}));
 }
 
 TEST_F(CommandsTest, TitlesEditedInPlace) {

@@ -113,13 +113,6 @@ protected:
     }
     std::string Dump() { return DumpTree(Tree(), Root()); }
 
-    Titles RowTitles() {
-        Titles titles;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
-            titles.push_back(List().GetItemData(row)->m_szTitle);
-        }
-        return titles;
-    }
     static Titles EntryTitles(const CFolderNode* node) {
         Titles titles;
         for (const CBookmarkItem* item : node->m_itemList) {
@@ -278,7 +271,7 @@ TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(List().m_nDragItem, 2);
-    EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
+    EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
     EXPECT_FALSE(Modified());
 }
 
@@ -318,7 +311,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             EXPECT_TRUE(delivered.entered);
             EXPECT_TRUE(delivered.dropped);
             EXPECT_EQ(delivered.action, Qt::MoveAction);
-            EXPECT_EQ(RowTitles(), c.rows);
+            EXPECT_EQ(ListTitles(), c.rows);
             EXPECT_EQ(EntryTitles(List().m_pFolderNode), c.rows);
             ExpectPositionsValid(List().m_pFolderNode);
             EXPECT_EQ(List().GetItemData(c.selectedAfter), moving);
@@ -340,8 +333,8 @@ TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
     DragRow(1, [&](QDrag& drag, Qt::DropActions) {
         Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()));
     });
-    EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
-    EXPECT_EQ(EntryTitles(List().m_pFolderNode), RowTitles());
+    EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
+    EXPECT_EQ(EntryTitles(List().m_pFolderNode), ListTitles());
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r5"}));
     ExpectSaveWritesTheModel();
 }
@@ -385,7 +378,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         CBookmarkItem* first = *std::next(b->m_itemList.begin());
         CBookmarkItem* second = b->m_itemList.back();
         if (c.copy) {
-            EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
+            EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
             EXPECT_NE(first, one);
             EXPECT_NE(second, three);
             for (CBookmarkItem* twin : {first, second}) {
@@ -393,13 +386,13 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
                 EXPECT_EQ(twin->m_crBack, defaults.window);
             }
         } else {
-            EXPECT_EQ(RowTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
+            EXPECT_EQ(ListTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
             EXPECT_EQ(first, one);
             EXPECT_EQ(second, three);
             EXPECT_EQ(second->m_crText, 255u);
             EXPECT_EQ(second->m_crBack, 65280u);
         }
-        EXPECT_EQ(EntryTitles(List().m_pFolderNode), RowTitles());
+        EXPECT_EQ(EntryTitles(List().m_pFolderNode), ListTitles());
         EXPECT_EQ(first->m_strURL, "http://r1/");
         EXPECT_EQ(first->m_strComment, kSeparatorComment);
         EXPECT_TRUE(first->m_bSeparator);
@@ -480,7 +473,7 @@ TEST_F(DragDropTest, RowNumbersThatNameNoRowAreSkipped) {
     std::unique_ptr<QMimeData> data = MakeBookmarkDragData("2,8,40,-1,");
     EXPECT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B())));
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r2"}));
-    EXPECT_EQ(RowTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
+    EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
 }
 
 TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
@@ -676,7 +669,7 @@ TEST_F(DroppedFilesTest, OnTheTreeTheyGoToTheSelectedFolderWhereverTheyFall) {
     ExpectDropped(Node(B()), 1);
     ExpectPositionsValid(Node(B()));
     EXPECT_EQ(EntryTitles(Node(A())), (Titles{"a1"}));
-    EXPECT_EQ(RowTitles(), (Titles{"b0", "[one.txt]", "[two.html]", "[three]"}));
+    EXPECT_EQ(ListTitles(), (Titles{"b0", "[one.txt]", "[two.html]", "[three]"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(Modified());
     ExpectSaveWritesTheModel();
@@ -710,7 +703,7 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
         EXPECT_EQ(delivered.action, Qt::CopyAction);
         ASSERT_EQ(List().GetItemCount(), 11);
         ExpectDropped(List().m_pFolderNode, c.at);
-        EXPECT_EQ(EntryTitles(List().m_pFolderNode), RowTitles());
+        EXPECT_EQ(EntryTitles(List().m_pFolderNode), ListTitles());
         ExpectPositionsValid(List().m_pFolderNode);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Modified());
@@ -762,7 +755,7 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
                 }
             }
             EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");
-            EXPECT_EQ(EntryTitles(Node(B())), RowTitles());
+            EXPECT_EQ(EntryTitles(Node(B())), ListTitles());
             EXPECT_TRUE(Modified());
         }
     }

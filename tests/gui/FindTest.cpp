@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
-#include "diag/DebugLog.h"
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
 #include "list/BrowseView.h"
@@ -564,16 +563,6 @@ TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
 
 class FindLogTest : public FindTest {
 protected:
-    void TearDown() override {
-        if (m_app != nullptr) {
-            m_app->m_nDebugLevel = 0;
-        }
-        TempDir empty;
-        int off = 0;
-        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
-        FindTest::TearDown();
-    }
-
     // The log's lines without their time stamps.
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
@@ -602,11 +591,7 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
     tree.root = {{"Title1", "http://u1/"}, {"T2", "http://u2/", "c2"}};
     tree.a = {{"50%d off", "http://h/"}, {"after", "http://h2/"}};
     Open(tree);
-    WriteFile(m_log / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
-    int level = 0;
-    DebugInitInDirectory(m_log.Path(), "Pinbox", &level);
-    ASSERT_EQ(level, 1);
-    m_app->m_nDebugLevel = level;
+    StartDebugLog(m_log);
 
     StartIn("Bookmark");
     ExpectHits("%d", false, true, {{"A", 0}});

@@ -50,13 +50,6 @@ protected:
     CDetailView& Detail() { return *g_pDetailView; }
     QString Caption() { return Frame().windowTitle(); }
 
-    std::vector<std::string> RowTitles() {
-        std::vector<std::string> titles;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
-            titles.push_back(List().GetItemData(row)->m_szTitle);
-        }
-        return titles;
-    }
     void SelectRow(int row) {
         QAbstractItemView* view = List().ActiveItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
@@ -106,7 +99,7 @@ TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(Folders().GetSelectedItem(), Folders().m_hRootItem);
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
-    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     QModelIndex coloured = List().Rows().index(1, 0);
     EXPECT_EQ(coloured.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_EQ(coloured.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
@@ -119,7 +112,7 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
 
     Folders().SelectItem(FirstFolder());
-    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"News site"}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"News site"}));
     EXPECT_FALSE(Detail().UrlBox()->isEnabled());
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("daily reading"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
@@ -295,7 +288,7 @@ TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
 
     Start();
     EXPECT_EQ(Doc().GetPathName(), second);
-    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"only"}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"only"}));
     EXPECT_TRUE(Frame().Dispatch(ID_FILE_MRU_FILE1 + 1));
     EXPECT_EQ(Doc().GetPathName(), first);
     Frame().Dispatch(ID_LOAD_LAST_FILE);
@@ -322,7 +315,7 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(Doc().GetPathName(), path);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    EXPECT_EQ(RowTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     EXPECT_EQ(m_app->RecentFiles()[0], path);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
@@ -371,17 +364,17 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
         MakeFile("sort.htm", "<DL><p>\n<DT><A HREF=\"1\">b</A>\n<DT><A HREF=\"2\">B</A>\n<HR>\n"
                              "<DT><A HREF=\"3\">\xE3\x81\x82</A>\n<DT><A HREF=\"4\">a</A>\n"));
     const std::vector<std::string> fileOrder = {"b", "B", "===============", "\xE3\x81\x82", "a"};
-    ASSERT_EQ(RowTitles(), fileOrder);
+    ASSERT_EQ(ListTitles(), fileOrder);
     List().OnColumnclick(0);
-    EXPECT_EQ(RowTitles(),
+    EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"\xE3\x81\x82", "b", "a", "B", "==============="}));
     List().OnColumnclick(0);
-    EXPECT_EQ(RowTitles(),
+    EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
     // The folder's own order is untouched and comes back when it is shown again.
     Folders().SelectItem(Folders().m_hRootItem);
     List().ShowFolder(List().m_pFolderNode);
-    EXPECT_EQ(RowTitles(), fileOrder);
+    EXPECT_EQ(ListTitles(), fileOrder);
     EXPECT_FALSE(Doc().IsModified());
 }
 
