@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
 #include "diag/DebugLog.h"
 #include "list/BrowseView.h"
 #include "model/BookmarkItem.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <regex>
 #include <unistd.h>
 
 namespace pinbox::test {
@@ -81,6 +83,41 @@ CPinboxApp& AppFixture::Start(const QStringList& arguments) {
     EXPECT_TRUE(m_app->InitInstance(arguments));
     QApplication::processEvents();
     return *m_app;
+}
+
+CMainFrame& AppFixture::Frame() const {
+    return *m_app->MainFrame();
+}
+
+CPinboxDoc& AppFixture::Doc() const {
+    return *m_app->Document();
+}
+
+CFolderView& AppFixture::Folders() {
+    return *g_pFolderView;
+}
+
+CBrowseView& AppFixture::List() {
+    return *g_pBrowseView;
+}
+
+CDetailView& AppFixture::Detail() {
+    return *g_pDetailView;
+}
+
+QString AppFixture::Caption() const {
+    return Frame().windowTitle();
+}
+
+std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
+    std::vector<std::string> lines;
+    const std::string log = ReadFile(directory / "Pinbox.LOG");
+    const std::regex line(R"((\d\d:\d\d:\d\d)> ([^\n]*)\n)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
+         ++it) {
+        lines.push_back((*it)[2]);
+    }
+    return lines;
 }
 
 std::vector<std::string> AppFixture::ListTitles() {

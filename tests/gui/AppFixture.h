@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+class CBrowseView;
+class CDetailView;
+class CFolderView;
+class CMainFrame;
 class CPinboxApp;
+class CPinboxDoc;
 
 namespace pinbox::test {
 
@@ -51,11 +56,20 @@ protected:
     void Stop();
 
     std::string Ini() const { return m_start / "Pinbox.ini"; }
+    // The running application's window, document and panes.
+    CMainFrame& Frame() const;
+    CPinboxDoc& Doc() const;
+    static CFolderView& Folders();
+    static CBrowseView& List();
+    static CDetailView& Detail();
+    QString Caption() const;
     // The titles of the list pane's rows, top to bottom.
     static std::vector<std::string> ListTitles();
     // Switches the debug log on (DEBUG.INI with DebugLevel 1 in `directory`)
     // for the running application; it goes off again when the test ends.
     void StartDebugLog(const TempDir& directory);
+    // The lines of the debug log in `directory`, without their time stamps.
+    static std::vector<std::string> DebugLogLines(const TempDir& directory);
     // A copy of `bytes` in the start directory.
     std::string MakeFile(const std::string& name, const std::string& bytes) const;
     static std::string Corpus(const std::string& name);

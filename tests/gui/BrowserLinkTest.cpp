@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -94,10 +93,6 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-
-    CMainFrame& Frame() { return *m_app->MainFrame(); }
-    CBrowseView& List() { return *g_pBrowseView; }
-    QString Caption() { return Frame().windowTitle(); }
 
     std::shared_ptr<TestBrowser> Register(const char* service, std::optional<std::string> reply) {
         auto browser = std::make_shared<TestBrowser>(std::move(reply));
@@ -278,16 +273,7 @@ TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
 
 class BrowserLinkLogTest : public BrowserLinkTest {
 protected:
-    std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        const std::string log = ReadFile(m_log / "Pinbox.LOG");
-        const std::regex line(R"((\d\d:\d\d:\d\d)> ([^\n]*)\n)");
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line);
-             it != std::sregex_iterator(); ++it) {
-            lines.push_back((*it)[2]);
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return DebugLogLines(m_log); }
 
     TempDir m_log;
 };

@@ -52,12 +52,8 @@ protected:
         }
     }
 
-    CMainFrame& Frame() { return *m_app->MainFrame(); }
-    CFolderView& Folders() { return *g_pFolderView; }
-    CBrowseView& List() { return *g_pBrowseView; }
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
-    QString Caption() { return Frame().windowTitle(); }
 
     std::vector<std::string> FolderTitles(CFolderNode* node) {
         std::vector<std::string> titles;

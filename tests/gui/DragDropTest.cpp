@@ -88,9 +88,6 @@ protected:
         m_prompts.beeps = 0;
     }
 
-    CMainFrame& Frame() { return *m_app->MainFrame(); }
-    CFolderView& Folders() { return *g_pFolderView; }
-    CBrowseView& List() { return *g_pBrowseView; }
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
     bool Modified() { return m_app->Document()->IsModified(); }

@@ -102,10 +102,6 @@ class FindTest : public AppFixture {
 protected:
     void TearDown() override { CFindDialog::SetMaker(nullptr); }
 
-    CMainFrame& Frame() { return *m_app->MainFrame(); }
-    CFolderView& Folders() { return *g_pFolderView; }
-    CBrowseView& List() { return *g_pBrowseView; }
-    CDetailView& Detail() { return *g_pDetailView; }
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* Rows() { return List().ActiveItemView(); }
     CFindDialog* Dialog() { return Frame().m_pFindDialog; }
@@ -563,17 +559,7 @@ TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
 
 class FindLogTest : public FindTest {
 protected:
-    // The log's lines without their time stamps.
-    std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        const std::string log = ReadFile(m_log / "Pinbox.LOG");
-        const std::regex line(R"((\d\d:\d\d:\d\d)> ([^\n]*)\n)");
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line);
-             it != std::sregex_iterator(); ++it) {
-            lines.push_back((*it)[2]);
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return DebugLogLines(m_log); }
 
     static std::string Handle(HTREEITEM folder) {
         char text[16];

@@ -43,13 +43,6 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 
 class WindowTest : public AppFixture {
 protected:
-    CMainFrame& Frame() { return *m_app->MainFrame(); }
-    CPinboxDoc& Doc() { return *m_app->Document(); }
-    CFolderView& Folders() { return *g_pFolderView; }
-    CBrowseView& List() { return *g_pBrowseView; }
-    CDetailView& Detail() { return *g_pDetailView; }
-    QString Caption() { return Frame().windowTitle(); }
-
     void SelectRow(int row) {
         QAbstractItemView* view = List().ActiveItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
