@@ -149,16 +149,10 @@ void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
         m_list->setIconSize(QSize(0, 0));
         m_stack->setCurrentWidget(m_list);
         break;
-    case LVS_SMALLICON:
+    default: // small icons run in rows, the list in columns
         m_list->setViewMode(QListView::ListMode);
-        m_list->setFlow(QListView::LeftToRight);
-        m_list->setWrapping(true);
-        m_list->setIconSize(QSize(12, 12));
-        m_stack->setCurrentWidget(m_list);
-        break;
-    default: // LVS_LIST
-        m_list->setViewMode(QListView::ListMode);
-        m_list->setFlow(QListView::TopToBottom);
+        m_list->setFlow((m_dwStyle & LVS_TYPEMASK) == LVS_SMALLICON ? QListView::LeftToRight
+                                                                    : QListView::TopToBottom);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(12, 12));
         m_stack->setCurrentWidget(m_list);
