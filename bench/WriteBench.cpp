@@ -20,6 +20,17 @@ std::string OutputPath(const char* stem, int bookmarks) {
     return BenchFiles::Get().PathFor(stem + std::to_string(bookmarks) + ".htm");
 }
 
+// The model of the generated file of `bookmarks`; false, with the benchmark
+// marked failed, when it cannot be read.
+bool ReadInput(benchmark::State& state, int bookmarks, BenchModel& model) {
+    if (!ReadBookmarkFile(BenchFiles::Get().Input(bookmarks), model.tree, model.root,
+                          kBenchColors)) {
+        state.SkipWithError("cannot read the generated file");
+        return false;
+    }
+    return true;
+}
+
 // Writes all of `bytes` to a new or truncated file at `path` and syncs it.
 bool WriteAndSync(const std::string& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -47,9 +58,7 @@ bool WriteAndSync(const std::string& path, const std::string& bytes) {
 void Write(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchModel model;
-    if (!ReadBookmarkFile(BenchFiles::Get().Input(bookmarks), model.tree, model.root,
-                          kBenchColors)) {
-        state.SkipWithError("cannot read the generated file");
+    if (!ReadInput(state, bookmarks, model)) {
         return;
     }
     const std::string path = OutputPath("write-", bookmarks);
@@ -78,9 +87,7 @@ void PlainWrite(benchmark::State& state) {
 void WriteVsPlainWrite(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchModel model;
-    if (!ReadBookmarkFile(BenchFiles::Get().Input(bookmarks), model.tree, model.root,
-                          kBenchColors)) {
-        state.SkipWithError("cannot read the generated file");
+    if (!ReadInput(state, bookmarks, model)) {
         return;
     }
     const std::string& bytes = BenchFiles::Get().Written(bookmarks);
