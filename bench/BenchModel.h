@@ -10,8 +10,8 @@ inline constexpr SysColors kBenchColors{0x000000, 0xFFFFFF};
 // An empty model: a tree with one root folder, as a document starts.
 struct BenchModel {
     BenchModel()
-        : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kBenchColors)) {}
+        : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kBenchColors)) {}
 
     FolderTree tree;
-    HTREEITEM root;
+    CTreeItem* root;
 };

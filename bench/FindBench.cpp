@@ -28,12 +28,12 @@ namespace {
 constexpr std::string_view kTexts[] = {"Pinbox-no-such-text", "qzj"};
 
 // The downward order of the folder pane's search.
-HTREEITEM NextFolder(const FolderTree& tree, HTREEITEM item) {
-    if (HTREEITEM child = tree.GetChildItem(item)) {
+CTreeItem* NextFolder(const FolderTree& tree, CTreeItem* item) {
+    if (CTreeItem* child = tree.GetChildItem(item)) {
         return child;
     }
-    for (HTREEITEM at = item; at != nullptr; at = tree.GetParentItem(at)) {
-        if (HTREEITEM next = tree.GetNextSiblingItem(at)) {
+    for (CTreeItem* at = item; at != nullptr; at = tree.GetParentItem(at)) {
+        if (CTreeItem* next = tree.GetNextSiblingItem(at)) {
             return next;
         }
     }
@@ -45,7 +45,7 @@ HTREEITEM NextFolder(const FolderTree& tree, HTREEITEM item) {
 template <typename Contains>
 bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& contains) {
     entries = 0;
-    for (HTREEITEM folder = model.root; folder != nullptr;
+    for (CTreeItem* folder = model.root; folder != nullptr;
          folder = NextFolder(model.tree, folder)) {
         for (const CBookmarkItem* item : model.tree.GetItemData(folder)->m_itemList) {
             ++entries;

@@ -19,7 +19,7 @@ std::uint64_t TextOf(const CBookmarkItem& item) {
     return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size();
 }
 
-void CountFolder(const FolderTree& tree, HTREEITEM folder, ModelText& text) {
+void CountFolder(const FolderTree& tree, CTreeItem* folder, ModelText& text) {
     const CFolderNode* node = tree.GetItemData(folder);
     text.textBytes += tree.GetItemText(folder).size() + TextOf(*node->m_pFolderItem);
     ++text.entries;
@@ -27,7 +27,7 @@ void CountFolder(const FolderTree& tree, HTREEITEM folder, ModelText& text) {
         text.textBytes += TextOf(*item);
         ++text.entries;
     }
-    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
          child = tree.GetNextSiblingItem(child)) {
         CountFolder(tree, child, text);
     }
@@ -35,7 +35,7 @@ void CountFolder(const FolderTree& tree, HTREEITEM folder, ModelText& text) {
 
 } // namespace
 
-ModelText CountModelText(const FolderTree& tree, HTREEITEM root) {
+ModelText CountModelText(const FolderTree& tree, CTreeItem* root) {
     ModelText text;
     CountFolder(tree, root, text);
     return text;

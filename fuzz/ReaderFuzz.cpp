@@ -57,29 +57,29 @@ public:
     CreationOrder(const FolderTree& tree, std::vector<std::string>& names)
         : m_tree(tree), m_names(names) {}
 
-    void BeginInsert(HTREEITEM parent, int row) override {
+    void BeginInsert(CTreeItem* parent, int row) override {
         m_parent = parent;
         m_row = row;
     }
     void EndInsert() override {
         m_names.push_back(m_tree.GetItemText(m_tree.Child(m_parent, m_row)));
     }
-    void BeginRemove(HTREEITEM, int) override {}
+    void BeginRemove(CTreeItem*, int) override {}
     void EndRemove() override {}
     void BeginReset() override {}
     void EndReset() override {}
-    void TextChanged(HTREEITEM) override {}
+    void TextChanged(CTreeItem*) override {}
 
 private:
     const FolderTree& m_tree;
     std::vector<std::string>& m_names;
-    HTREEITEM m_parent = nullptr;
+    CTreeItem* m_parent = nullptr;
     int m_row = 0;
 };
 
 // Visits folders and entries in the order the writer puts them in the file.
-void Walk(const FolderTree& tree, HTREEITEM folder, Summary& summary) {
-    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+void Walk(const FolderTree& tree, CTreeItem* folder, Summary& summary) {
+    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
          child = tree.GetNextSiblingItem(child)) {
         const std::string& name = tree.GetItemText(child);
         Check(name.find_first_of("<\n") == std::string::npos);
@@ -108,7 +108,7 @@ void Walk(const FolderTree& tree, HTREEITEM folder, Summary& summary) {
 // makes of it as well.
 std::pair<Summary, std::string> ReadAndWrite(std::string_view text, bool write) {
     FolderTree tree;
-    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
+    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     Summary summary;
     CreationOrder creation(tree, summary.created);
     tree.SetObserver(&creation);

@@ -23,7 +23,7 @@ int Usage() {
     return 2;
 }
 
-bool Read(const char* path, FolderTree& tree, HTREEITEM root) {
+bool Read(const char* path, FolderTree& tree, CTreeItem* root) {
     pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     FolderTree tree;
-    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
+    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
 
     if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
         if (!Read(argv[2], tree, root)) {

@@ -128,7 +128,7 @@ int Settle() {
 // True when the tree shows the root's folders and the list the root's entries.
 bool OpenedFully() {
     FolderTree& tree = g_pFolderView->GetTreeCtrl();
-    HTREEITEM root = g_pFolderView->m_hRootItem;
+    CTreeItem* root = g_pFolderView->m_hRootItem;
     CFolderNode* node = tree.GetItemData(root);
     return tree.ChildCount(root) > 0 && g_pFolderView->isExpanded(g_pFolderView->currentIndex()) &&
            g_pBrowseView->m_pFolderNode == node &&
@@ -184,8 +184,8 @@ void Open(benchmark::State& state) {
 // One folder of `entries` bookmarks under a root, made in memory.
 std::unique_ptr<BenchModel> FolderOf(int entries, CFolderNode*& node) {
     auto model = std::make_unique<BenchModel>();
-    HTREEITEM folder = InsertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
-                                    model->root, kBenchColors);
+    CTreeItem* folder = InsertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
+                                     model->root, kBenchColors);
     node = model->tree.GetItemData(folder);
     for (int i = 0; i < entries; ++i) {
         auto* item = new CBookmarkItem(kBenchColors);

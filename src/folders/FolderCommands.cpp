@@ -35,19 +35,19 @@ void CFolderView::OnRclick(const QPoint& position) {
 }
 
 void CFolderView::OnNewSubfolder() {
-    HTREEITEM parent = GetSelectedItem();
+    CTreeItem* parent = GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
         parent = m_hRootItem;
     }
-    HTREEITEM folder = InsertFolder(strings::kNewFolder, kFolderImage, kOpenFolderImage, parent);
+    CTreeItem* folder = InsertFolder(strings::kNewFolder, kFolderImage, kOpenFolderImage, parent);
     UpdateActiveTitle(true);
     expand(m_model->IndexOf(parent));
     SelectItem(folder);
 }
 
 void CFolderView::OnDeleteFolder() {
-    HTREEITEM item = GetSelectedItem();
+    CTreeItem* item = GetSelectedItem();
     if (item == nullptr) {
         return;
     }

@@ -24,12 +24,12 @@
 #include <optional>
 #include <utility>
 
-HTREEITEM CFolderView::HitTest(const QPoint& point) const {
+CTreeItem* CFolderView::HitTest(const QPoint& point) const {
     QModelIndex index = indexAt(point);
     return index.isValid() ? m_model->ItemOf(index) : nullptr;
 }
 
-HTREEITEM CFolderView::GetDropHilightItem() const {
+CTreeItem* CFolderView::GetDropHilightItem() const {
     return m_model->DropHighlight();
 }
 
@@ -53,7 +53,7 @@ void CFolderView::OnMouseMove(const QPoint& point) {
         return;
     }
     m_pDragImage->MoveTo(viewport()->mapToGlobal(point));
-    if (HTREEITEM item = HitTest(point)) {
+    if (CTreeItem* item = HitTest(point)) {
         m_model->SetDropHighlight(item);
         m_hDropTarget = item;
     }
@@ -61,8 +61,8 @@ void CFolderView::OnMouseMove(const QPoint& point) {
 
 void CFolderView::OnLButtonUp(const QPoint&) {
     bool dragging = m_bDragging;
-    HTREEITEM item = m_hDragItem;
-    HTREEITEM target = m_hDropTarget;
+    CTreeItem* item = m_hDragItem;
+    CTreeItem* target = m_hDropTarget;
     // Ended first, so that the move's own deletions find no drag to end.
     EndDrag();
     if (!dragging) {
@@ -85,7 +85,7 @@ void CFolderView::EndDrag() {
     m_model->SetDropHighlight(nullptr);
 }
 
-bool CFolderView::IsInBranch(HTREEITEM item, HTREEITEM branch) const {
+bool CFolderView::IsInBranch(CTreeItem* item, CTreeItem* branch) const {
     for (; item != nullptr; item = m_tree.GetParentItem(item)) {
         if (item == branch) {
             return true;
@@ -94,12 +94,12 @@ bool CFolderView::IsInBranch(HTREEITEM item, HTREEITEM branch) const {
     return false;
 }
 
-bool CFolderView::MoveBranch(HTREEITEM item, HTREEITEM newParent) {
+bool CFolderView::MoveBranch(CTreeItem* item, CTreeItem* newParent) {
     CFolderNode* node = m_tree.GetItemData(item);
-    HTREEITEM moved = m_tree.InsertItem(m_tree.GetItemText(item), m_tree.GetItemImage(item),
-                                        m_tree.GetItemSelectedImage(item), newParent);
+    CTreeItem* moved = m_tree.InsertItem(m_tree.GetItemText(item), m_tree.GetItemImage(item),
+                                         m_tree.GetItemSelectedImage(item), newParent);
     m_tree.SetItemData(moved, node);
-    while (HTREEITEM child = m_tree.GetChildItem(item)) {
+    while (CTreeItem* child = m_tree.GetChildItem(item)) {
         MoveBranch(child, moved);
         m_tree.DeleteItem(child);
     }
@@ -132,7 +132,7 @@ bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
     OnDragOver(data, point);
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->SetDropHighlight(nullptr);
-    HTREEITEM target = std::exchange(m_hDropTarget, nullptr);
+    CTreeItem* target = std::exchange(m_hDropTarget, nullptr);
     CBrowseView* list = g_pBrowseView;
     if (target == nullptr || list == nullptr) {
         return true;
@@ -169,7 +169,7 @@ bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
 
 void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
     CWaitCursor wait;
-    HTREEITEM selected = GetSelectedItem();
+    CTreeItem* selected = GetSelectedItem();
     if (selected == nullptr) {
         return;
     }

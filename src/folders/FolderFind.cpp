@@ -24,7 +24,7 @@ bool Logging() {
 
 // A folder's handle in the log: the low 32 bits of its item's address, so
 // the line keeps the eight digits a 32-bit handle had.
-unsigned long LoggedHandle(HTREEITEM folder) {
+unsigned long LoggedHandle(CTreeItem* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
@@ -51,7 +51,7 @@ void SelectRowUnscrolled(CBrowseView& list, int row) {
 } // namespace
 
 bool CFolderView::FindInFolders(const std::string& text, bool matchCase, bool down) {
-    HTREEITEM selected = GetSelectedItem();
+    CTreeItem* selected = GetSelectedItem();
     if (selected == nullptr) {
         return false;
     }
@@ -60,7 +60,7 @@ bool CFolderView::FindInFolders(const std::string& text, bool matchCase, bool do
     }
     // Every further folder is searched from its first (or last) entry.
     m_nFindIndex = -1;
-    for (HTREEITEM folder = down ? GetNextFolder(selected) : GetPrevFolder(selected);
+    for (CTreeItem* folder = down ? GetNextFolder(selected) : GetPrevFolder(selected);
          folder != nullptr; folder = down ? GetNextFolder(folder) : GetPrevFolder(folder)) {
         if (FindBrowserItem(folder, text, matchCase, down)) {
             return true;
@@ -69,7 +69,7 @@ bool CFolderView::FindInFolders(const std::string& text, bool matchCase, bool do
     return false; // no wrap-around
 }
 
-bool CFolderView::FindBrowserItem(HTREEITEM folder, const std::string& text, bool matchCase,
+bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& text, bool matchCase,
                                   bool down) {
     const bool log = Logging();
     if (log) {
@@ -132,7 +132,7 @@ bool CFolderView::FindBrowserItem(HTREEITEM folder, const std::string& text, boo
     // folder was selected already.
     SelectItem(nullptr);
     SelectItem(folder);
-    for (HTREEITEM parent = m_tree.GetParentItem(folder); parent != nullptr;
+    for (CTreeItem* parent = m_tree.GetParentItem(folder); parent != nullptr;
          parent = m_tree.GetParentItem(parent)) {
         expand(m_model->IndexOf(parent));
     }
@@ -149,24 +149,24 @@ bool CFolderView::FindBrowserItem(HTREEITEM folder, const std::string& text, boo
     return true;
 }
 
-HTREEITEM CFolderView::GetNextFolder(HTREEITEM item) const {
-    if (HTREEITEM child = m_tree.GetChildItem(item)) {
+CTreeItem* CFolderView::GetNextFolder(CTreeItem* item) const {
+    if (CTreeItem* child = m_tree.GetChildItem(item)) {
         return child;
     }
-    for (HTREEITEM at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
-        if (HTREEITEM next = m_tree.GetNextSiblingItem(at)) {
+    for (CTreeItem* at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
+        if (CTreeItem* next = m_tree.GetNextSiblingItem(at)) {
             return next;
         }
     }
     return nullptr;
 }
 
-HTREEITEM CFolderView::GetPrevFolder(HTREEITEM item) const {
+CTreeItem* CFolderView::GetPrevFolder(CTreeItem* item) const {
     if (int children = m_tree.ChildCount(item); children > 0) {
         return m_tree.Child(item, children - 1);
     }
-    for (HTREEITEM at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
-        if (HTREEITEM previous = m_tree.GetPrevSiblingItem(at)) {
+    for (CTreeItem* at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
+        if (CTreeItem* previous = m_tree.GetPrevSiblingItem(at)) {
             return previous;
         }
     }

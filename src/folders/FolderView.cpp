@@ -32,7 +32,7 @@ CFolderView::CFolderView(QWidget* parent)
     viewport()->setAcceptDrops(true);
     m_model->SetImages(
         {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
-    m_model->m_labelEdited = [this](HTREEITEM item, const std::string& text) {
+    m_model->m_labelEdited = [this](CTreeItem* item, const std::string& text) {
         OnEndlabeledit(item, text);
     };
     setModel(m_model);
@@ -82,19 +82,19 @@ void CFolderView::ResetTree() {
     if (g_pBrowseView != nullptr) {
         g_pBrowseView->ShowFolder(nullptr);
     }
-    m_hRootItem = InsertFolder(strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT);
+    m_hRootItem = InsertFolder(strings::kRootFolder, kRootImage, kRootImage, kTopLevel);
     UpdateActiveTitle(false);
 }
 
-void CFolderView::ExpandAndSelect(HTREEITEM item, bool ignoreSelChange) {
+void CFolderView::ExpandAndSelect(CTreeItem* item, bool ignoreSelChange) {
     m_bIgnoreSelChange = ignoreSelChange;
     QModelIndex index = m_model->IndexOf(item);
     expand(index);
     setCurrentIndex(index);
 }
 
-HTREEITEM CFolderView::InsertFolder(const std::string& text, int image, int selectedImage,
-                                    HTREEITEM parent) {
+CTreeItem* CFolderView::InsertFolder(const std::string& text, int image, int selectedImage,
+                                     CTreeItem* parent) {
     return ::InsertFolder(m_tree, text, image, selectedImage, parent, CurrentSysColors());
 }
 
@@ -103,8 +103,8 @@ pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
     // Read into a model of its own, so that a failed read changes nothing.
     FolderTree fresh;
     const SysColors colors = CurrentSysColors();
-    HTREEITEM root =
-        ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT, colors);
+    CTreeItem* root =
+        ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
     pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors);
     if (!read) {
         return read;
@@ -126,12 +126,12 @@ pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
     return written;
 }
 
-HTREEITEM CFolderView::GetSelectedItem() const {
+CTreeItem* CFolderView::GetSelectedItem() const {
     QModelIndex current = currentIndex();
     return current.isValid() ? m_model->ItemOf(current) : nullptr;
 }
 
-void CFolderView::SelectItem(HTREEITEM item) {
+void CFolderView::SelectItem(CTreeItem* item) {
     setCurrentIndex(m_model->IndexOf(item));
 }
 
@@ -141,7 +141,7 @@ void CFolderView::currentChanged(const QModelIndex& current, const QModelIndex& 
     OnSelchanged();
 }
 
-void CFolderView::ShowRecordOf(HTREEITEM item) {
+void CFolderView::ShowRecordOf(CTreeItem* item) {
     if (g_pDetailView != nullptr) {
         g_pDetailView->ShowItem(m_tree.GetItemData(item)->m_pFolderItem, false);
     }
@@ -152,7 +152,7 @@ void CFolderView::OnSelchanged() {
         m_bIgnoreSelChange = false;
         return;
     }
-    HTREEITEM item = GetSelectedItem();
+    CTreeItem* item = GetSelectedItem();
     if (item == nullptr) {
         if (g_pBrowseView != nullptr) {
             g_pBrowseView->ShowFolder(nullptr);
@@ -166,7 +166,7 @@ void CFolderView::OnSelchanged() {
 }
 
 void CFolderView::OnClick() {
-    if (HTREEITEM item = GetSelectedItem()) {
+    if (CTreeItem* item = GetSelectedItem()) {
         ShowRecordOf(item);
     }
 }
@@ -181,7 +181,7 @@ void CFolderView::mousePressEvent(QMouseEvent* event) {
         QPoint point = event->position().toPoint();
         // Off the expand button, a press on a folder may begin a drag, which
         // must leave the selection alone: it selects only at its release.
-        if (HTREEITEM item = HitTest(point);
+        if (CTreeItem* item = HitTest(point);
             item != nullptr && point.x() >= visualRect(m_model->IndexOf(item)).left()) {
             m_pendingPress.reset(event->clone());
             return;
@@ -197,7 +197,7 @@ void CFolderView::PressItem(QMouseEvent* event) {
     }
 }
 
-void CFolderView::OnEndlabeledit(HTREEITEM item, const std::string& text) {
+void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
     m_tree.SetItemText(item, text);
     UpdateActiveTitle(true);
 }

@@ -28,8 +28,9 @@ public:
 
     // Destroys the model and makes a new empty root.
     void ResetTree();
-    void ExpandAndSelect(HTREEITEM item, bool ignoreSelChange);
-    HTREEITEM InsertFolder(const std::string& text, int image, int selectedImage, HTREEITEM parent);
+    void ExpandAndSelect(CTreeItem* item, bool ignoreSelChange);
+    CTreeItem* InsertFolder(const std::string& text, int image, int selectedImage,
+                            CTreeItem* parent);
     // Replaces the model by the file's content; on failure the model stays as
     // it was and the reason is given.
     pinbox::IoResult LoadBookmarkFile(const std::string& path);
@@ -47,10 +48,10 @@ public:
 
     // One Find Next from the entry found last; true on a hit, which is shown.
     bool FindInFolders(const std::string& text, bool matchCase, bool down);
-    bool FindBrowserItem(HTREEITEM folder, const std::string& text, bool matchCase, bool down);
+    bool FindBrowserItem(CTreeItem* folder, const std::string& text, bool matchCase, bool down);
     // The folders in the order of a downward and an upward search.
-    HTREEITEM GetNextFolder(HTREEITEM item) const;
-    HTREEITEM GetPrevFolder(HTREEITEM item) const;
+    CTreeItem* GetNextFolder(CTreeItem* item) const;
+    CTreeItem* GetPrevFolder(CTreeItem* item) const;
 
     // Drag and drop. Points are in the viewport's coordinates.
     // A drag of the folder under the point begins (none when there is none).
@@ -62,11 +63,11 @@ public:
     // cannot go there. Every release takes the drop highlight away.
     void OnLButtonUp(const QPoint& point);
     // True when the item is the branch's top folder or lies below it.
-    bool IsInBranch(HTREEITEM item, HTREEITEM branch) const;
+    bool IsInBranch(CTreeItem* item, CTreeItem* branch) const;
     // Hands the folder and everything below it, nodes included, to new items
     // whose top is the last child of `newParent`, collapsed. The old item is
     // left with no node and no children, for the caller to delete.
-    bool MoveBranch(HTREEITEM item, HTREEITEM newParent);
+    bool MoveBranch(CTreeItem* item, CTreeItem* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.
     Qt::DropAction OnDragOver(const QMimeData& data, const QPoint& point);
@@ -77,20 +78,20 @@ public:
     // Files and links from other programs become bookmarks of the selected
     // folder, wherever they were dropped.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);
-    HTREEITEM HitTest(const QPoint& point) const;
-    HTREEITEM GetDropHilightItem() const;
+    CTreeItem* HitTest(const QPoint& point) const;
+    CTreeItem* GetDropHilightItem() const;
     // The picture following the pointer during a folder drag, or null.
     const DragImage* GetDragImage() const { return m_pDragImage.get(); }
 
     FolderTree& GetTreeCtrl() { return m_tree; }
-    HTREEITEM GetSelectedItem() const;
-    void SelectItem(HTREEITEM item);
+    CTreeItem* GetSelectedItem() const;
+    void SelectItem(CTreeItem* item);
 
-    HTREEITEM m_hRootItem = nullptr;
+    CTreeItem* m_hRootItem = nullptr;
     bool m_bIgnoreSelChange = false;
     int m_nFindIndex = -1;
-    HTREEITEM m_hDragItem = nullptr;
-    HTREEITEM m_hDropTarget = nullptr;
+    CTreeItem* m_hDragItem = nullptr;
+    CTreeItem* m_hDropTarget = nullptr;
     bool m_bDragging = false;
 
 protected:
@@ -109,8 +110,8 @@ private:
     void OnDeleteitem(CFolderNode* node);
     void OnSelchanged();
     void OnClick();
-    void OnEndlabeledit(HTREEITEM item, const std::string& text);
-    void ShowRecordOf(HTREEITEM item);
+    void OnEndlabeledit(CTreeItem* item, const std::string& text);
+    void ShowRecordOf(CTreeItem* item);
     void PressItem(QMouseEvent* event);
     void EndDrag();
 

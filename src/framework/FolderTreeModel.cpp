@@ -13,20 +13,20 @@ FolderTreeModel::~FolderTreeModel() {
     m_tree.SetObserver(nullptr);
 }
 
-QModelIndex FolderTreeModel::IndexOf(HTREEITEM item) const {
-    if (item == TVI_ROOT) {
+QModelIndex FolderTreeModel::IndexOf(CTreeItem* item) const {
+    if (item == kTopLevel) {
         return {};
     }
     return createIndex(m_tree.RowOf(item), 0, item);
 }
 
-HTREEITEM FolderTreeModel::ItemOf(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<HTREEITEM>(index.internalPointer()) : TVI_ROOT;
+CTreeItem* FolderTreeModel::ItemOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<CTreeItem*>(index.internalPointer()) : kTopLevel;
 }
 
-void FolderTreeModel::SetSelectedItem(HTREEITEM item) {
-    HTREEITEM old = std::exchange(m_selected, item);
-    for (HTREEITEM changed : {old, item}) {
+void FolderTreeModel::SetSelectedItem(CTreeItem* item) {
+    CTreeItem* old = std::exchange(m_selected, item);
+    for (CTreeItem* changed : {old, item}) {
         if (changed != nullptr) {
             QModelIndex index = IndexOf(changed);
             emit dataChanged(index, index, {Qt::DecorationRole});
@@ -34,12 +34,12 @@ void FolderTreeModel::SetSelectedItem(HTREEITEM item) {
     }
 }
 
-void FolderTreeModel::SetDropHighlight(HTREEITEM item) {
-    HTREEITEM old = std::exchange(m_dropHighlight, item);
+void FolderTreeModel::SetDropHighlight(CTreeItem* item) {
+    CTreeItem* old = std::exchange(m_dropHighlight, item);
     if (old == item) {
         return;
     }
-    for (HTREEITEM changed : {old, item}) {
+    for (CTreeItem* changed : {old, item}) {
         if (changed != nullptr) {
             QModelIndex index = IndexOf(changed);
             emit dataChanged(index, index, {Qt::BackgroundRole, Qt::ForegroundRole});
@@ -48,7 +48,7 @@ void FolderTreeModel::SetDropHighlight(HTREEITEM item) {
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    HTREEITEM child = m_tree.Child(ItemOf(parent), row);
+    CTreeItem* child = m_tree.Child(ItemOf(parent), row);
     return child != nullptr && column == 0 ? createIndex(row, 0, child) : QModelIndex();
 }
 
@@ -68,8 +68,8 @@ int FolderTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
-    HTREEITEM item = ItemOf(index);
-    if (item == TVI_ROOT) {
+    CTreeItem* item = ItemOf(index);
+    if (item == kTopLevel) {
         return {};
     }
     switch (role) {
@@ -100,8 +100,8 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
 }
 
 bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    HTREEITEM item = ItemOf(index);
-    if (role != Qt::EditRole || item == TVI_ROOT || !m_labelEdited) {
+    CTreeItem* item = ItemOf(index);
+    if (role != Qt::EditRole || item == kTopLevel || !m_labelEdited) {
         return false;
     }
     m_labelEdited(item, value.toString().toStdString());
@@ -116,7 +116,7 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
            Qt::ItemIsDropEnabled;
 }
 
-void FolderTreeModel::BeginInsert(HTREEITEM parent, int row) {
+void FolderTreeModel::BeginInsert(CTreeItem* parent, int row) {
     beginInsertRows(IndexOf(parent), row, row);
 }
 
@@ -124,11 +124,11 @@ void FolderTreeModel::EndInsert() {
     endInsertRows();
 }
 
-void FolderTreeModel::BeginRemove(HTREEITEM parent, int row) {
+void FolderTreeModel::BeginRemove(CTreeItem* parent, int row) {
     // Forget the items marked when they go with the removed subtree.
-    HTREEITEM removed = m_tree.Child(parent, row);
-    for (HTREEITEM* marked : {&m_selected, &m_dropHighlight}) {
-        for (HTREEITEM item = *marked; item != TVI_ROOT; item = m_tree.GetParentItem(item)) {
+    CTreeItem* removed = m_tree.Child(parent, row);
+    for (CTreeItem** marked : {&m_selected, &m_dropHighlight}) {
+        for (CTreeItem* item = *marked; item != kTopLevel; item = m_tree.GetParentItem(item)) {
             if (item == removed) {
                 *marked = nullptr;
                 break;
@@ -152,7 +152,7 @@ void FolderTreeModel::EndReset() {
     endResetModel();
 }
 
-void FolderTreeModel::TextChanged(HTREEITEM item) {
+void FolderTreeModel::TextChanged(CTreeItem* item) {
     QModelIndex changed = IndexOf(item);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }

@@ -16,19 +16,19 @@ public:
     explicit FolderTreeModel(FolderTree& tree, QObject* parent = nullptr);
     ~FolderTreeModel() override;
 
-    QModelIndex IndexOf(HTREEITEM item) const;
-    HTREEITEM ItemOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(CTreeItem* item) const;
+    CTreeItem* ItemOf(const QModelIndex& index) const;
 
     // The pictures for image indices 0, 1 and 2.
     void SetImages(const std::array<QPixmap, 3>& images) { m_images = images; }
     // The item shown with its selected image.
-    void SetSelectedItem(HTREEITEM item);
+    void SetSelectedItem(CTreeItem* item);
     // The item marked as the target of a drag (drawn in the highlight
     // colours), or null.
-    void SetDropHighlight(HTREEITEM item);
-    HTREEITEM DropHighlight() const { return m_dropHighlight; }
+    void SetDropHighlight(CTreeItem* item);
+    CTreeItem* DropHighlight() const { return m_dropHighlight; }
     // Called with the new text of an edited label; the receiver decides.
-    std::function<void(HTREEITEM, const std::string&)> m_labelEdited;
+    std::function<void(CTreeItem*, const std::string&)> m_labelEdited;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -39,16 +39,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void BeginInsert(HTREEITEM parent, int row) override;
+    void BeginInsert(CTreeItem* parent, int row) override;
     void EndInsert() override;
-    void BeginRemove(HTREEITEM parent, int row) override;
+    void BeginRemove(CTreeItem* parent, int row) override;
     void EndRemove() override;
     void BeginReset() override;
     void EndReset() override;
-    void TextChanged(HTREEITEM item) override;
+    void TextChanged(CTreeItem* item) override;
 
     FolderTree& m_tree;
     std::array<QPixmap, 3> m_images;
-    HTREEITEM m_selected = nullptr;
-    HTREEITEM m_dropHighlight = nullptr;
+    CTreeItem* m_selected = nullptr;
+    CTreeItem* m_dropHighlight = nullptr;
 };

@@ -31,12 +31,12 @@ COLORREF TakeNumber(std::string_view& text) {
 
 } // namespace
 
-BookmarkReader::BookmarkReader(FolderTree& tree, HTREEITEM root, const SysColors& colors)
+BookmarkReader::BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors)
     : m_tree(tree), m_root(root), m_colors(colors) {
     m_slot[0] = root;
 }
 
-HTREEITEM BookmarkReader::CurrentFolder() const {
+CTreeItem* BookmarkReader::CurrentFolder() const {
     if (m_level <= 0) {
         return m_root;
     }
@@ -56,7 +56,7 @@ void BookmarkReader::Append(CBookmarkItem* item) {
 void BookmarkReader::MakeFolder(std::string_view rest) {
     std::string name;
     ExtractText(name, rest, ">", "<");
-    HTREEITEM folder =
+    CTreeItem* folder =
         InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, CurrentFolder(), m_colors);
     if (m_level >= 0 && m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
@@ -157,7 +157,7 @@ void BookmarkReader::ReadLine(std::string_view line) {
     }
 }
 
-pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, HTREEITEM root,
+pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
                                   const SysColors& colors) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
@@ -171,7 +171,7 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, HTR
     return file.Status();
 }
 
-void ReadBookmarkText(std::string_view text, FolderTree& tree, HTREEITEM root,
+void ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
                       const SysColors& colors) {
     BookmarkReader reader(tree, root, colors);
     while (!text.empty()) {

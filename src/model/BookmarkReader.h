@@ -15,7 +15,7 @@
 class BookmarkReader {
 public:
     // `root` must carry a CFolderNode.
-    BookmarkReader(FolderTree& tree, HTREEITEM root, const SysColors& colors);
+    BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors);
 
     // One line, without its line end.
     void ReadLine(std::string_view line);
@@ -23,7 +23,7 @@ public:
 private:
     static constexpr int kSlots = 255;
 
-    HTREEITEM CurrentFolder() const;
+    CTreeItem* CurrentFolder() const;
     void MakeFolder(std::string_view rest);
     void MakeBookmark(std::string_view rest);
     void MakeSeparator();
@@ -31,19 +31,19 @@ private:
     void Append(CBookmarkItem* item);
 
     FolderTree& m_tree;
-    HTREEITEM m_root;
+    CTreeItem* m_root;
     SysColors m_colors;
     std::int64_t m_level = 0;                // open lists; may go below 0
-    std::array<HTREEITEM, kSlots> m_slot{};  // slot L: the folder made last at level L
+    std::array<CTreeItem*, kSlots> m_slot{}; // slot L: the folder made last at level L
     CBookmarkItem* m_current = nullptr;      // what a comment line describes
     CBookmarkItem* m_commentOwner = nullptr; // whose comment takes following plain lines
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
 // CFolderNode). On a read error what was read so far stays in the tree.
-pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, HTREEITEM root,
+pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
                                   const SysColors& colors);
 
 // The same for bytes in memory.
-void ReadBookmarkText(std::string_view text, FolderTree& tree, HTREEITEM root,
+void ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
                       const SysColors& colors);

@@ -56,7 +56,7 @@ void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
 
 } // namespace
 
-void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM item,
+void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                 const SysColors& colors) {
     for (const CBookmarkItem* entry : tree.GetItemData(item)->m_itemList) {
         if (entry->m_bSeparator) {
@@ -67,7 +67,7 @@ void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM 
     }
 }
 
-void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM item,
+void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                   const SysColors& colors) {
     for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
         file.WriteRaw("<DT><H3 FOLDED>");
@@ -85,7 +85,7 @@ void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITE
     }
 }
 
-void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM root,
+void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* root,
                            const SysColors& colors) {
     file.WriteRaw("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
                   "<TITLE>ブックマーク</TITLE>\r\n"
@@ -97,7 +97,7 @@ void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
     file.WriteRaw("</DL><p>\r\n");
 }
 
-pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, HTREEITEM root,
+pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
                                    const SysColors& colors, const std::string& backupPath) {
     return pinbox::SaveFileSafely(
         path,

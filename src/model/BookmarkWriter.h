@@ -9,22 +9,22 @@
 
 // Writes the folder block of `item` and of each of its following siblings,
 // recursing into their subfolders. Nothing for a null item.
-void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM item,
+void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                   const SysColors& colors);
 
 // Writes the entry lines of the folder `item`, head to tail.
-void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM item,
+void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                 const SysColors& colors);
 
 // The whole file for the model below `root`: head lines, the root's
 // subfolders, then its entries. Entries whose colours differ from `colors`
 // carry them in their comment line.
-void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, HTREEITEM root,
+void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* root,
                            const SysColors& colors);
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // With a non-empty `backupPath` the file replaced is kept under that name.
-pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, HTREEITEM root,
+pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
                                    const SysColors& colors, const std::string& backupPath = {});
 
 // Where the file that a save to `target` replaces is kept: the target with

@@ -34,9 +34,9 @@ CBookmarkItem* CFolderNode::RemoveAt(CBookmarkItem* item) {
     return item;
 }
 
-HTREEITEM InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
-                       HTREEITEM parent, const SysColors& colors) {
-    HTREEITEM item = tree.InsertItem(text, image, selectedImage, parent);
+CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
+                        CTreeItem* parent, const SysColors& colors) {
+    CTreeItem* item = tree.InsertItem(text, image, selectedImage, parent);
     tree.SetItemData(item, new CFolderNode(colors));
     return item;
 }

@@ -39,5 +39,5 @@ inline constexpr int kFolderImage = 1;
 inline constexpr int kOpenFolderImage = 2;
 
 // Appends a folder under `parent` with a new empty node and folder record.
-HTREEITEM InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
-                       HTREEITEM parent, const SysColors& colors);
+CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
+                        CTreeItem* parent, const SysColors& colors);

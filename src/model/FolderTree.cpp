@@ -13,17 +13,17 @@ FolderTree::~FolderTree() {
     DeleteAllItems();
 }
 
-const CTreeItem& FolderTree::Container(HTREEITEM parent) const {
-    return parent == TVI_ROOT ? *m_top : *parent;
+const CTreeItem& FolderTree::Container(CTreeItem* parent) const {
+    return parent == kTopLevel ? *m_top : *parent;
 }
 
-CTreeItem& FolderTree::Parent(HTREEITEM item) const {
+CTreeItem& FolderTree::Parent(CTreeItem* item) const {
     return *item->m_parent;
 }
 
-HTREEITEM FolderTree::InsertItem(const std::string& text, int image, int selectedImage,
-                                 HTREEITEM parent) {
-    CTreeItem& container = parent == TVI_ROOT ? *m_top : *parent;
+CTreeItem* FolderTree::InsertItem(const std::string& text, int image, int selectedImage,
+                                  CTreeItem* parent) {
+    CTreeItem& container = parent == kTopLevel ? *m_top : *parent;
     int row = static_cast<int>(container.m_children.size());
     if (m_observer != nullptr) {
         m_observer->BeginInsert(parent, row);
@@ -34,7 +34,7 @@ HTREEITEM FolderTree::InsertItem(const std::string& text, int image, int selecte
     item->m_selectedImage = selectedImage;
     item->m_parent = &container;
     item->m_row = row;
-    HTREEITEM handle = item.get();
+    CTreeItem* handle = item.get();
     container.m_children.push_back(std::move(item));
     if (m_observer != nullptr) {
         m_observer->EndInsert();
@@ -53,11 +53,11 @@ void FolderTree::ReleaseSubtree(CTreeItem& item) {
     }
 }
 
-void FolderTree::DeleteItem(HTREEITEM item) {
+void FolderTree::DeleteItem(CTreeItem* item) {
     CTreeItem& parent = Parent(item);
     int row = item->m_row;
     if (m_observer != nullptr) {
-        m_observer->BeginRemove(&parent == m_top.get() ? TVI_ROOT : &parent, row);
+        m_observer->BeginRemove(&parent == m_top.get() ? kTopLevel : &parent, row);
     }
     ReleaseSubtree(*item);
     parent.m_children.erase(parent.m_children.begin() + row);
@@ -91,40 +91,40 @@ void FolderTree::TakeItemsOf(FolderTree& other) {
     }
 }
 
-HTREEITEM FolderTree::GetRootItem() const {
-    return Child(TVI_ROOT, 0);
+CTreeItem* FolderTree::GetRootItem() const {
+    return Child(kTopLevel, 0);
 }
 
-HTREEITEM FolderTree::GetChildItem(HTREEITEM item) const {
+CTreeItem* FolderTree::GetChildItem(CTreeItem* item) const {
     return Child(item, 0);
 }
 
-HTREEITEM FolderTree::GetNextSiblingItem(HTREEITEM item) const {
+CTreeItem* FolderTree::GetNextSiblingItem(CTreeItem* item) const {
     const CTreeItem& parent = Parent(item);
     std::size_t next = static_cast<std::size_t>(item->m_row) + 1;
     return next < parent.m_children.size() ? parent.m_children[next].get() : nullptr;
 }
 
-HTREEITEM FolderTree::GetPrevSiblingItem(HTREEITEM item) const {
+CTreeItem* FolderTree::GetPrevSiblingItem(CTreeItem* item) const {
     return item->m_row > 0 ? Parent(item).m_children[item->m_row - 1].get() : nullptr;
 }
 
-HTREEITEM FolderTree::GetParentItem(HTREEITEM item) const {
-    return item->m_parent == m_top.get() ? TVI_ROOT : item->m_parent;
+CTreeItem* FolderTree::GetParentItem(CTreeItem* item) const {
+    return item->m_parent == m_top.get() ? kTopLevel : item->m_parent;
 }
 
-void FolderTree::SetItemText(HTREEITEM item, const std::string& text) {
+void FolderTree::SetItemText(CTreeItem* item, const std::string& text) {
     item->m_text = text;
     if (m_observer != nullptr) {
         m_observer->TextChanged(item);
     }
 }
 
-int FolderTree::ChildCount(HTREEITEM parent) const {
+int FolderTree::ChildCount(CTreeItem* parent) const {
     return static_cast<int>(Container(parent).m_children.size());
 }
 
-HTREEITEM FolderTree::Child(HTREEITEM parent, int row) const {
+CTreeItem* FolderTree::Child(CTreeItem* parent, int row) const {
     const auto& children = Container(parent).m_children;
     if (row < 0 || static_cast<std::size_t>(row) >= children.size()) {
         return nullptr;

@@ -27,21 +27,20 @@ private:
     std::vector<std::unique_ptr<CTreeItem>> m_children;
 };
 
-using HTREEITEM = CTreeItem*;
 // The invisible parent of the top-level items.
-inline constexpr HTREEITEM TVI_ROOT = nullptr;
+inline constexpr CTreeItem* kTopLevel = nullptr;
 
 // Told of every change of the tree's shape and texts, before and after it, so
 // that a view model can follow. Rows are indices among a parent's children.
 class FolderTreeObserver {
 public:
-    virtual void BeginInsert(HTREEITEM parent, int row) = 0;
+    virtual void BeginInsert(CTreeItem* parent, int row) = 0;
     virtual void EndInsert() = 0;
-    virtual void BeginRemove(HTREEITEM parent, int row) = 0;
+    virtual void BeginRemove(CTreeItem* parent, int row) = 0;
     virtual void EndRemove() = 0;
     virtual void BeginReset() = 0;
     virtual void EndReset() = 0;
-    virtual void TextChanged(HTREEITEM item) = 0;
+    virtual void TextChanged(CTreeItem* item) = 0;
 
 protected:
     ~FolderTreeObserver() = default;
@@ -63,41 +62,41 @@ public:
 
     void SetObserver(FolderTreeObserver* observer) { m_observer = observer; }
 
-    // Appends a new item after the last child of `parent` (TVI_ROOT for the
+    // Appends a new item after the last child of `parent` (kTopLevel for the
     // top level), with no data.
-    HTREEITEM InsertItem(const std::string& text, int image, int selectedImage, HTREEITEM parent);
+    CTreeItem* InsertItem(const std::string& text, int image, int selectedImage, CTreeItem* parent);
     // Removes the item with its whole subtree.
-    void DeleteItem(HTREEITEM item);
+    void DeleteItem(CTreeItem* item);
     void DeleteAllItems();
     // Replaces every item by the items of `other`, which is left empty. The
     // nodes move with their items; this tree's release applies to them from
     // then on.
     void TakeItemsOf(FolderTree& other);
 
-    HTREEITEM GetRootItem() const; // first top-level item, or null
-    HTREEITEM GetChildItem(HTREEITEM item) const;
-    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
-    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
-    HTREEITEM GetParentItem(HTREEITEM item) const; // null for top-level items
+    CTreeItem* GetRootItem() const; // first top-level item, or null
+    CTreeItem* GetChildItem(CTreeItem* item) const;
+    CTreeItem* GetNextSiblingItem(CTreeItem* item) const;
+    CTreeItem* GetPrevSiblingItem(CTreeItem* item) const;
+    CTreeItem* GetParentItem(CTreeItem* item) const; // null for top-level items
 
-    const std::string& GetItemText(HTREEITEM item) const { return item->m_text; }
-    void SetItemText(HTREEITEM item, const std::string& text);
-    CFolderNode* GetItemData(HTREEITEM item) const { return item->m_data; }
-    void SetItemData(HTREEITEM item, CFolderNode* data) { item->m_data = data; }
-    int GetItemImage(HTREEITEM item) const { return item->m_image; }
-    int GetItemSelectedImage(HTREEITEM item) const { return item->m_selectedImage; }
+    const std::string& GetItemText(CTreeItem* item) const { return item->m_text; }
+    void SetItemText(CTreeItem* item, const std::string& text);
+    CFolderNode* GetItemData(CTreeItem* item) const { return item->m_data; }
+    void SetItemData(CTreeItem* item, CFolderNode* data) { item->m_data = data; }
+    int GetItemImage(CTreeItem* item) const { return item->m_image; }
+    int GetItemSelectedImage(CTreeItem* item) const { return item->m_selectedImage; }
 
     // Positional access for view models.
-    int ChildCount(HTREEITEM parent) const;
-    HTREEITEM Child(HTREEITEM parent, int row) const;
-    int RowOf(HTREEITEM item) const { return item->m_row; }
+    int ChildCount(CTreeItem* parent) const;
+    CTreeItem* Child(CTreeItem* parent, int row) const;
+    int RowOf(CTreeItem* item) const { return item->m_row; }
 
 private:
-    CTreeItem& Parent(HTREEITEM item) const;
-    const CTreeItem& Container(HTREEITEM parent) const;
+    CTreeItem& Parent(CTreeItem* item) const;
+    const CTreeItem& Container(CTreeItem* parent) const;
     void ReleaseSubtree(CTreeItem& item);
 
     Release m_release;
-    std::unique_ptr<CTreeItem> m_top; // TVI_ROOT
+    std::unique_ptr<CTreeItem> m_top; // kTopLevel
     FolderTreeObserver* m_observer = nullptr;
 };

@@ -55,7 +55,7 @@ void AppendEntry(std::string& out, const CBookmarkItem& item) {
     }
 }
 
-void DumpFolder(std::string& out, const FolderTree& tree, HTREEITEM folder, int depth) {
+void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const CFolderNode* node = tree.GetItemData(folder);
     out += indent + "+ ";
@@ -65,7 +65,7 @@ void DumpFolder(std::string& out, const FolderTree& tree, HTREEITEM folder, int 
         AppendQuoted(out, node->m_pFolderItem->m_strComment);
     }
     out += '\n';
-    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
          child = tree.GetNextSiblingItem(child)) {
         DumpFolder(out, tree, child, depth + 1);
     }
@@ -81,7 +81,7 @@ void DumpFolder(std::string& out, const FolderTree& tree, HTREEITEM folder, int 
 
 } // namespace
 
-std::string DumpTree(const FolderTree& tree, HTREEITEM root) {
+std::string DumpTree(const FolderTree& tree, CTreeItem* root) {
     std::string out;
     DumpFolder(out, tree, root, 0);
     return out;

@@ -11,4 +11,4 @@
 //   = separator text=0 back=16777215 // "Separator"
 // Texts are quoted with C escapes for quotes, backslashes and control bytes,
 // so a comment with line breaks stays on one line.
-std::string DumpTree(const FolderTree& tree, HTREEITEM root);
+std::string DumpTree(const FolderTree& tree, CTreeItem* root);

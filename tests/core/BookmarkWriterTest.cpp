@@ -19,7 +19,7 @@ const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                           "\n"
                           "<DL><p>\n";
 
-CBookmarkItem* AddBookmark(Model& model, HTREEITEM folder, const std::string& url,
+CBookmarkItem* AddBookmark(Model& model, CTreeItem* folder, const std::string& url,
                            const std::string& title) {
     auto* item = new CBookmarkItem(kColors);
     item->m_strURL = url;
@@ -28,7 +28,7 @@ CBookmarkItem* AddBookmark(Model& model, HTREEITEM folder, const std::string& ur
     return item;
 }
 
-HTREEITEM AddFolder(Model& model, HTREEITEM parent, const std::string& name) {
+CTreeItem* AddFolder(Model& model, CTreeItem* parent, const std::string& name) {
     return InsertFolder(model.tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
 }
 
@@ -54,7 +54,7 @@ TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
     separator->m_strComment = kSeparatorComment;
     separator->m_crBack = 1;
     model.tree.GetItemData(model.root)->AddTail(separator);
-    HTREEITEM news = AddFolder(model, model.root, "News");
+    CTreeItem* news = AddFolder(model, model.root, "News");
     model.tree.GetItemData(news)->m_pFolderItem->m_strComment = "about news";
     AddBookmark(model, news, "http://n/", "n");
     AddFolder(model, news, "Empty");
@@ -100,7 +100,7 @@ TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
 // Only a comment may run over several lines; every other text keeps its line.
 TEST(BookmarkWriter, KeepsLineBreaksOnlyInComments) {
     Model model;
-    HTREEITEM folder = AddFolder(model, model.root, "two\nlines");
+    CTreeItem* folder = AddFolder(model, model.root, "two\nlines");
     CBookmarkItem* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
     item->m_strComment = "one\ntwo\n\nfour";
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two lines</H3>\n"

@@ -61,8 +61,8 @@ struct Counts {
     int untitled = 0;
 };
 
-void Count(const FolderTree& tree, HTREEITEM folder, Counts& counts) {
-    for (HTREEITEM child = tree.GetChildItem(folder); child != nullptr;
+void Count(const FolderTree& tree, CTreeItem* folder, Counts& counts) {
+    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
          child = tree.GetNextSiblingItem(child)) {
         ++counts.folders;
         Count(tree, child, counts);

@@ -22,8 +22,8 @@ struct Releases {
             delete node;
         };
     }
-    HTREEITEM Add(FolderTree& tree, const std::string& name, HTREEITEM parent) {
-        HTREEITEM item = InsertFolder(tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
+    CTreeItem* Add(FolderTree& tree, const std::string& name, CTreeItem* parent) {
+        CTreeItem* item = InsertFolder(tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
         names[tree.GetItemData(item)] = name;
         return item;
     }
@@ -32,12 +32,12 @@ struct Releases {
 TEST(FolderTree, DeletingASubtreeReleasesEveryNodeOnceFromTheLeavesUp) {
     Releases releases;
     FolderTree tree(releases.Recorder());
-    HTREEITEM root = releases.Add(tree, "root", TVI_ROOT);
-    HTREEITEM a = releases.Add(tree, "A", root);
+    CTreeItem* root = releases.Add(tree, "root", kTopLevel);
+    CTreeItem* a = releases.Add(tree, "A", root);
     releases.Add(tree, "A1", a);
-    HTREEITEM a2 = releases.Add(tree, "A2", a);
+    CTreeItem* a2 = releases.Add(tree, "A2", a);
     releases.Add(tree, "A2x", a2);
-    HTREEITEM b = releases.Add(tree, "B", root);
+    CTreeItem* b = releases.Add(tree, "B", root);
 
     tree.DeleteItem(a);
     EXPECT_EQ(releases.order, (std::vector<std::string>{"A1", "A2x", "A2", "A"}));
@@ -54,8 +54,8 @@ TEST(FolderTree, DeletingASubtreeReleasesEveryNodeOnceFromTheLeavesUp) {
 TEST(FolderTree, AnItemWhoseDataWasClearedIsRemovedWithoutTouchingItsNode) {
     Releases releases;
     FolderTree tree(releases.Recorder());
-    HTREEITEM root = releases.Add(tree, "root", TVI_ROOT);
-    HTREEITEM moved = releases.Add(tree, "moved", root);
+    CTreeItem* root = releases.Add(tree, "root", kTopLevel);
+    CTreeItem* moved = releases.Add(tree, "moved", root);
     CFolderNode* kept = tree.GetItemData(moved);
     tree.SetItemData(moved, nullptr);
 
@@ -66,13 +66,13 @@ TEST(FolderTree, AnItemWhoseDataWasClearedIsRemovedWithoutTouchingItsNode) {
 
 TEST(FolderTree, WalksChildrenAndSiblingsInInsertionOrder) {
     FolderTree tree;
-    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
-    HTREEITEM first = tree.InsertItem("first", 1, 2, root);
-    HTREEITEM second = tree.InsertItem("second", 1, 2, root);
-    HTREEITEM inner = tree.InsertItem("inner", 1, 2, first);
+    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    CTreeItem* first = tree.InsertItem("first", 1, 2, root);
+    CTreeItem* second = tree.InsertItem("second", 1, 2, root);
+    CTreeItem* inner = tree.InsertItem("inner", 1, 2, first);
 
     EXPECT_EQ(tree.GetRootItem(), root);
-    EXPECT_EQ(tree.GetParentItem(root), TVI_ROOT);
+    EXPECT_EQ(tree.GetParentItem(root), kTopLevel);
     EXPECT_EQ(tree.GetChildItem(root), first);
     EXPECT_EQ(tree.GetNextSiblingItem(first), second);
     EXPECT_EQ(tree.GetNextSiblingItem(second), nullptr);
@@ -89,9 +89,9 @@ TEST(FolderTree, WalksChildrenAndSiblingsInInsertionOrder) {
 TEST(FolderTree, TakingTheItemsOfAnotherTreeReleasesOnlyTheOldOnes) {
     Releases releases;
     FolderTree tree(releases.Recorder());
-    releases.Add(tree, "old", TVI_ROOT);
+    releases.Add(tree, "old", kTopLevel);
     FolderTree fresh(releases.Recorder());
-    HTREEITEM root = releases.Add(fresh, "new", TVI_ROOT);
+    CTreeItem* root = releases.Add(fresh, "new", kTopLevel);
     releases.Add(fresh, "child", root);
 
     tree.TakeItemsOf(fresh);
@@ -106,22 +106,22 @@ TEST(FolderTree, TakingTheItemsOfAnotherTreeReleasesOnlyTheOldOnes) {
 
 struct Recorder : FolderTreeObserver {
     std::vector<std::string> events;
-    void BeginInsert(HTREEITEM, int row) override { events.push_back("+" + std::to_string(row)); }
+    void BeginInsert(CTreeItem*, int row) override { events.push_back("+" + std::to_string(row)); }
     void EndInsert() override { events.push_back("+end"); }
-    void BeginRemove(HTREEITEM, int row) override { events.push_back("-" + std::to_string(row)); }
+    void BeginRemove(CTreeItem*, int row) override { events.push_back("-" + std::to_string(row)); }
     void EndRemove() override { events.push_back("-end"); }
     void BeginReset() override { events.push_back("reset"); }
     void EndReset() override { events.push_back("reset-end"); }
-    void TextChanged(HTREEITEM) override { events.push_back("text"); }
+    void TextChanged(CTreeItem*) override { events.push_back("text"); }
 };
 
 TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
     FolderTree tree;
     Recorder recorder;
     tree.SetObserver(&recorder);
-    HTREEITEM root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors);
+    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     InsertFolder(tree, "a", kFolderImage, kOpenFolderImage, root, kColors);
-    HTREEITEM b = InsertFolder(tree, "b", kFolderImage, kOpenFolderImage, root, kColors);
+    CTreeItem* b = InsertFolder(tree, "b", kFolderImage, kOpenFolderImage, root, kColors);
     tree.SetItemText(b, "renamed");
     tree.DeleteItem(b);
     tree.DeleteAllItems();
@@ -133,7 +133,7 @@ TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
 TEST(FolderNode, NewFoldersAndEntriesTakeTheColoursOfTheirMoment) {
     FolderTree tree;
     const SysColors dark{0xFFFFFF, 0x202020};
-    HTREEITEM folder = InsertFolder(tree, "f", kFolderImage, kOpenFolderImage, TVI_ROOT, dark);
+    CTreeItem* folder = InsertFolder(tree, "f", kFolderImage, kOpenFolderImage, kTopLevel, dark);
     CFolderNode* node = tree.GetItemData(folder);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->m_pFolderItem->m_crText, 0xFFFFFFu);

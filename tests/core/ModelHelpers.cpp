@@ -12,7 +12,7 @@
 
 namespace pinbox::test {
 
-Model::Model() : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, TVI_ROOT, kColors)) {}
+Model::Model() : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors)) {}
 
 std::string ReadAndDump(std::string_view text) {
     Model model;

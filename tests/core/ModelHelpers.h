@@ -15,7 +15,7 @@ inline constexpr SysColors kColors{0, 16777215};
 struct Model {
     Model();
     FolderTree tree;
-    HTREEITEM root;
+    CTreeItem* root;
 };
 
 // The dump of what the reader makes of `text`.

@@ -74,8 +74,8 @@ protected:
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
-    HTREEITEM Folder(const char* name) {
-        for (HTREEITEM item = Tree().GetChildItem(Folders().m_hRootItem); item != nullptr;
+    CTreeItem* Folder(const char* name) {
+        for (CTreeItem* item = Tree().GetChildItem(Folders().m_hRootItem); item != nullptr;
              item = Tree().GetNextSiblingItem(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -245,9 +245,9 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     Folders().SelectItem(Folder("B"));
     ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
     ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
-    HTREEITEM b = Folder("B");
+    CTreeItem* b = Folder("B");
     ASSERT_EQ(Tree().ChildCount(b), 1);
-    HTREEITEM first = Tree().GetChildItem(b);
+    CTreeItem* first = Tree().GetChildItem(b);
     EXPECT_EQ(Tree().GetItemText(first), "新しいﾌｫﾙﾀﾞ");
     // The second went below the first, which was selected then.
     EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(first)), "新しいﾌｫﾙﾀﾞ");

@@ -91,9 +91,9 @@ protected:
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
     bool Modified() { return m_app->Document()->IsModified(); }
-    HTREEITEM Root() { return Folders().m_hRootItem; }
-    HTREEITEM Child(HTREEITEM parent, const std::string& name) {
-        for (HTREEITEM item = Tree().GetChildItem(parent); item != nullptr;
+    CTreeItem* Root() { return Folders().m_hRootItem; }
+    CTreeItem* Child(CTreeItem* parent, const std::string& name) {
+        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
              item = Tree().GetNextSiblingItem(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -101,10 +101,10 @@ protected:
         }
         return nullptr;
     }
-    HTREEITEM A() { return Child(Root(), "A"); }
-    HTREEITEM B() { return Child(Root(), "B"); }
-    CFolderNode* Node(HTREEITEM item) { return Tree().GetItemData(item); }
-    QModelIndex IndexOf(HTREEITEM item) {
+    CTreeItem* A() { return Child(Root(), "A"); }
+    CTreeItem* B() { return Child(Root(), "B"); }
+    CFolderNode* Node(CTreeItem* item) { return Tree().GetItemData(item); }
+    QModelIndex IndexOf(CTreeItem* item) {
         auto* model = static_cast<FolderTreeModel*>(Folders().model());
         return model->IndexOf(item);
     }
@@ -144,8 +144,8 @@ protected:
         ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
         EXPECT_FALSE(Modified());
         FolderTree read;
-        HTREEITEM root = InsertFolder(read, strings::kRootFolder, kRootImage, kRootImage, TVI_ROOT,
-                                      CurrentSysColors());
+        CTreeItem* root = InsertFolder(read, strings::kRootFolder, kRootImage, kRootImage,
+                                       kTopLevel, CurrentSysColors());
         ASSERT_TRUE(ReadBookmarkFile(m_path, read, root, CurrentSysColors()));
         EXPECT_EQ(DumpTree(read, root), Dump());
     }
@@ -155,7 +155,7 @@ protected:
         View()->scrollTo(index);
         return View()->visualRect(index).center();
     }
-    QPoint FolderPoint(HTREEITEM item) { return Folders().visualRect(IndexOf(item)).center(); }
+    QPoint FolderPoint(CTreeItem* item) { return Folders().visualRect(IndexOf(item)).center(); }
     QPoint EmptyTreePoint() {
         QPoint point(5, Folders().viewport()->height() - 3);
         EXPECT_EQ(Folders().HitTest(point), nullptr);
@@ -214,7 +214,7 @@ protected:
 
     // A folder drag with the pane's own mouse handling: a press on `from`,
     // moves through `path`, the release at its last point.
-    void DragFolder(HTREEITEM from, const std::vector<QPoint>& path,
+    void DragFolder(CTreeItem* from, const std::vector<QPoint>& path,
                     const std::function<void()>& beforeRelease = {}) {
         QWidget* viewport = Folders().viewport();
         Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(from), Qt::LeftButton,
@@ -477,7 +477,7 @@ TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
     Folders().expand(IndexOf(A()));
     struct Case {
         const char* name;
-        std::function<HTREEITEM()> from;
+        std::function<CTreeItem*()> from;
         std::function<std::vector<QPoint>()> path;
     };
     const Case cases[] = {
@@ -551,11 +551,11 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_EQ(A(), nullptr);
-        HTREEITEM moved = Child(B(), "A");
+        CTreeItem* moved = Child(B(), "A");
         ASSERT_NE(moved, nullptr);
         EXPECT_EQ(Tree().GetNextSiblingItem(moved), nullptr) << "last under the target";
         EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(B())), "B1");
-        HTREEITEM movedInner = Tree().GetChildItem(moved);
+        CTreeItem* movedInner = Tree().GetChildItem(moved);
         ASSERT_NE(movedInner, nullptr);
         EXPECT_EQ(Tree().GetItemText(movedInner), kLongName) << "the whole name";
         // The same nodes and entries, nothing copied.
@@ -580,12 +580,12 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
 
 TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheNewSelection) {
     Folders().expand(IndexOf(A()));
-    HTREEITEM inner = Child(A(), kLongName);
+    CTreeItem* inner = Child(A(), kLongName);
     CFolderNode* innerNode = Node(inner);
     Folders().SelectItem(inner);
     ASSERT_EQ(List().m_pFolderNode, innerNode);
     DragFolder(A(), {FolderPoint(B())});
-    HTREEITEM selected = Folders().GetSelectedItem();
+    CTreeItem* selected = Folders().GetSelectedItem();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(List().m_pFolderNode, Node(selected));
     EXPECT_EQ(g_pDetailView->m_pItem, Node(selected)->m_pFolderItem);
@@ -596,7 +596,7 @@ TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheN
 
 TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
     Folders().SelectItem(A());
-    HTREEITEM b = B();
+    CTreeItem* b = B();
     DragFolder(b, {FolderPoint(A())}, [&] {
         ASSERT_TRUE(Folders().m_bDragging);
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);

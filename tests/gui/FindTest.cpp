@@ -112,8 +112,8 @@ protected:
                   CWinApp::OpenResult::Opened);
     }
 
-    HTREEITEM Folder(const std::string& name) {
-        for (HTREEITEM item = Folders().m_hRootItem; item != nullptr;
+    CTreeItem* Folder(const std::string& name) {
+        for (CTreeItem* item = Folders().m_hRootItem; item != nullptr;
              item = Folders().GetNextFolder(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -135,7 +135,7 @@ protected:
     }
 
     Shown Now() {
-        HTREEITEM folder = Folders().GetSelectedItem();
+        CTreeItem* folder = Folders().GetSelectedItem();
         QModelIndex current = Rows()->selectionModel()->currentIndex();
         bool selected = current.isValid() && Rows()->selectionModel()->isSelected(current);
         return {folder != nullptr ? Tree().GetItemText(folder) : "(none)",
@@ -158,7 +158,7 @@ protected:
 
     // Checks everything a hit shows besides its place.
     void ExpectHitShown(const Shown& hit) {
-        HTREEITEM folder = Folder(hit.folder);
+        CTreeItem* folder = Folder(hit.folder);
         CFolderNode* node = Tree().GetItemData(folder);
         EXPECT_EQ(List().m_pFolderNode, node);
         EXPECT_EQ(List().GetItemCount(), static_cast<int>(node->m_itemList.size()));
@@ -166,13 +166,13 @@ protected:
         EXPECT_EQ(Rows()->selectionModel()->selectedRows().size(), 1);
         EXPECT_EQ(Detail().m_pItem, List().GetItemData(hit.row));
         EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-        for (HTREEITEM up = Tree().GetParentItem(folder); up != nullptr;
+        for (CTreeItem* up = Tree().GetParentItem(folder); up != nullptr;
              up = Tree().GetParentItem(up)) {
             EXPECT_TRUE(Folders().isExpanded(IndexOf(up))) << Tree().GetItemText(up);
         }
     }
 
-    QModelIndex IndexOf(HTREEITEM item) {
+    QModelIndex IndexOf(CTreeItem* item) {
         if (item == Folders().m_hRootItem) {
             return Folders().model()->index(0, 0);
         }
@@ -561,7 +561,7 @@ class FindLogTest : public FindTest {
 protected:
     std::vector<std::string> Lines() const { return DebugLogLines(m_log); }
 
-    static std::string Handle(HTREEITEM folder) {
+    static std::string Handle(CTreeItem* folder) {
         char text[16];
         std::snprintf(
             text, sizeof text, "0x%08lX",

@@ -48,7 +48,7 @@ protected:
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    HTREEITEM FirstFolder() { return Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem); }
+    CTreeItem* FirstFolder() { return Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem); }
     std::string Setting(const char* key) {
         return GetPrivateProfileString("Settings", key, "(none)", 512, Ini());
     }
@@ -394,7 +394,7 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
     m_app->OpenDocumentFile(path);
-    HTREEITEM news = FirstFolder();
+    CTreeItem* news = FirstFolder();
     QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
     ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
     EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(news), "Nachrichten");
