@@ -4,6 +4,7 @@
 #include "../BenchFiles.h"
 #include "../BenchModel.h"
 #include "../PairedTiming.h"
+#include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "folders/FolderView.h"
 #include "list/BrowseView.h"
@@ -24,7 +25,18 @@
 #include <ostream>
 #include <string>
 
+// In GuiBenchMain.cpp.
+CPinboxApp& BenchApp();
+
 namespace {
+
+CFolderView& Folders() {
+    return *BenchApp().MainFrame()->FolderPane();
+}
+
+CBrowseView& List() {
+    return *BenchApp().MainFrame()->ListPane();
+}
 
 constexpr int kOpenBookmarks = 100000;
 constexpr int kLargeFolder = 10000;
@@ -127,12 +139,12 @@ int Settle() {
 
 // True when the tree shows the root's folders and the list the root's entries.
 bool OpenedFully() {
-    FolderTree& tree = g_pFolderView->GetTreeCtrl();
-    CTreeItem* root = g_pFolderView->m_hRootItem;
+    FolderTree& tree = Folders().GetTreeCtrl();
+    CTreeItem* root = Folders().RootItem();
     CFolderNode* node = tree.GetItemData(root);
-    return tree.ChildCount(root) > 0 && g_pFolderView->isExpanded(g_pFolderView->currentIndex()) &&
-           g_pBrowseView->m_pFolderNode == node &&
-           g_pBrowseView->GetItemCount() == static_cast<int>(node->m_itemList.size());
+    return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
+           List().m_pFolderNode == node &&
+           List().GetItemCount() == static_cast<int>(node->m_itemList.size());
 }
 
 void Open(benchmark::State& state) {
@@ -145,7 +157,7 @@ void Open(benchmark::State& state) {
         bool ok = timing.Run(
             state,
             [&] {
-                bool read = static_cast<bool>(g_pFolderView->LoadBookmarkFile(path));
+                bool read = static_cast<bool>(Folders().LoadBookmarkFile(path));
                 Settle();
                 return read && OpenedFully();
             },
@@ -161,7 +173,7 @@ void Open(benchmark::State& state) {
         core.reset();
         freeMs += MillisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        g_pFolderView->ResetTree();
+        Folders().ResetTree();
         Settle();
         resetMs += MillisecondsSince(start);
         if (!ok) {
@@ -200,7 +212,7 @@ void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     CFolderNode* node = nullptr;
     std::unique_ptr<BenchModel> model = FolderOf(entries, node);
-    g_pBrowseView->ShowFolder(nullptr);
+    List().ShowFolder(nullptr);
     Settle();
     double totalMs = 0;
     int paints = 0;
@@ -208,22 +220,22 @@ void ShowFolder(benchmark::State& state) {
     for (auto _ : state) {
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
-        g_pBrowseView->ShowFolder(node);
+        List().ShowFolder(node);
         passes += Settle(counter);
         double ms = MillisecondsSince(start);
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         paints += counter.Count(QEvent::Paint);
-        if (g_pBrowseView->GetItemCount() != entries) {
+        if (List().GetItemCount() != entries) {
             state.SkipWithError("the list does not hold the folder");
             break;
         }
         // Each time from an empty list, as after another folder.
-        g_pBrowseView->ShowFolder(nullptr);
+        List().ShowFolder(nullptr);
         Settle();
     }
     // The list must not keep entries of the model destroyed here.
-    g_pBrowseView->ShowFolder(nullptr);
+    List().ShowFolder(nullptr);
     Settle();
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
@@ -232,7 +244,7 @@ void ShowFolder(benchmark::State& state) {
 }
 
 void Idle(benchmark::State& state) {
-    if (!g_pFolderView->LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -256,7 +268,7 @@ void Idle(benchmark::State& state) {
         state.counters["wakeups"] = g_figures.idleWakeUps;
         state.counters["events"] = g_figures.idleTotal;
     }
-    g_pFolderView->ResetTree();
+    Folders().ResetTree();
     Settle();
 }
 

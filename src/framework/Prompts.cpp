@@ -50,6 +50,12 @@ void Prompts::ShowError(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QApplication::applicationName(), text);
 }
 
+bool Prompts::AskYesNo(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QApplication::applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QColor> Prompts::AskColor(QWidget* parent, const QColor& initial) {
     QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid()) {

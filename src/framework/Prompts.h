@@ -21,6 +21,8 @@ public:
     virtual QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                     const QString& extension);
     virtual void ShowError(QWidget* parent, const QString& text);
+    // Yes/No, with No the default: go ahead with what `text` asks about?
+    virtual bool AskYesNo(QWidget* parent, const QString& text);
     // A colour chosen starting from `initial`; nothing when cancelled.
     virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial);
     virtual void Beep();

@@ -1,12 +1,18 @@
 #include "list/BookmarkDrag.h"
 
-#include "app/PinboxApp.h"
-
 #include <QDrag>
 #include <QMimeData>
 #include <QRandomGenerator>
 
 #include <unistd.h>
+
+unsigned g_cfDragFormat = 0;
+
+void RegisterDragFormat() {
+    if (g_cfDragFormat == 0) {
+        g_cfDragFormat = kDragFormatNumber;
+    }
+}
 
 QByteArray ThisProcessDragMark() {
     static const QByteArray mark = QByteArray::number(static_cast<qlonglong>(::getpid())) + '-' +

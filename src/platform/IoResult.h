@@ -7,7 +7,7 @@ namespace pinbox {
 
 // Outcome of a file operation: success, or the reason it failed in words a
 // person can read ("No such file or directory").
-struct IoResult {
+struct [[nodiscard]] IoResult {
     bool ok = true;
     std::string reason;
 

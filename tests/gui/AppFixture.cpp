@@ -4,7 +4,9 @@
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
 #include "diag/DebugLog.h"
+#include "folders/FolderView.h"
 #include "list/BrowseView.h"
+#include "list/DetailView.h"
 #include "model/BookmarkItem.h"
 
 #include <QApplication>
@@ -41,6 +43,16 @@ QString ScriptedPrompts::AskSaveFileName(QWidget*, const QString&, const QString
 
 void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
     errors.push_back(text);
+}
+
+bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text) {
+    confirmationsAsked.push_back(text);
+    if (confirmations.empty()) {
+        return true;
+    }
+    bool answer = confirmations.front();
+    confirmations.pop_front();
+    return answer;
 }
 
 std::optional<QColor> ScriptedPrompts::AskColor(QWidget*, const QColor& initial) {
@@ -93,16 +105,16 @@ CPinboxDoc& AppFixture::Doc() const {
     return *m_app->Document();
 }
 
-CFolderView& AppFixture::Folders() {
-    return *g_pFolderView;
+CFolderView& AppFixture::Folders() const {
+    return *Frame().FolderPane();
 }
 
-CBrowseView& AppFixture::List() {
-    return *g_pBrowseView;
+CBrowseView& AppFixture::List() const {
+    return *Frame().ListPane();
 }
 
-CDetailView& AppFixture::Detail() {
-    return *g_pDetailView;
+CDetailView& AppFixture::Detail() const {
+    return *Frame().DetailPane();
 }
 
 QString AppFixture::Caption() const {
@@ -120,10 +132,10 @@ std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
     return lines;
 }
 
-std::vector<std::string> AppFixture::ListTitles() {
+std::vector<std::string> AppFixture::ListTitles() const {
     std::vector<std::string> titles;
-    for (int row = 0; row < g_pBrowseView->GetItemCount(); ++row) {
-        titles.push_back(g_pBrowseView->GetItemData(row)->m_szTitle);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        titles.push_back(List().GetItemData(row)->m_szTitle);
     }
     return titles;
 }

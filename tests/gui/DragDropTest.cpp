@@ -8,13 +8,13 @@
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
 #include "framework/Document.h"
-#include "framework/FolderTreeModel.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderNode.h"
 #include "model/TreeDump.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -91,7 +91,7 @@ protected:
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
     bool Modified() { return m_app->Document()->IsModified(); }
-    CTreeItem* Root() { return Folders().m_hRootItem; }
+    CTreeItem* Root() { return Folders().RootItem(); }
     CTreeItem* Child(CTreeItem* parent, const std::string& name) {
         for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
              item = Tree().GetNextSiblingItem(item)) {
@@ -588,7 +588,7 @@ TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheN
     CTreeItem* selected = Folders().GetSelectedItem();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(List().m_pFolderNode, Node(selected));
-    EXPECT_EQ(g_pDetailView->m_pItem, Node(selected)->m_pFolderItem);
+    EXPECT_EQ(Detail().m_pItem, Node(selected)->m_pFolderItem);
     EXPECT_EQ(Node(Tree().GetChildItem(Child(B(), "A"))), innerNode);
     EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
     ExpectSaveWritesTheModel();

@@ -113,7 +113,7 @@ protected:
     }
 
     CTreeItem* Folder(const std::string& name) {
-        for (CTreeItem* item = Folders().m_hRootItem; item != nullptr;
+        for (CTreeItem* item = Folders().RootItem(); item != nullptr;
              item = Folders().GetNextFolder(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -173,7 +173,7 @@ protected:
     }
 
     QModelIndex IndexOf(CTreeItem* item) {
-        if (item == Folders().m_hRootItem) {
+        if (item == Folders().RootItem()) {
             return Folders().model()->index(0, 0);
         }
         return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().GetParentItem(item)));
