@@ -9,7 +9,11 @@
 #include "list/DetailView.h"
 #include "model/BookmarkItem.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <regex>
@@ -138,6 +142,24 @@ std::vector<std::string> AppFixture::ListTitles() const {
         titles.push_back(List().GetItemData(row)->m_szTitle);
     }
     return titles;
+}
+
+void AppFixture::Select(std::initializer_list<int> rows) const {
+    QAbstractItemView* view = List().ActiveItemView();
+    view->selectionModel()->clearSelection();
+    for (int row : rows) {
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                                QItemSelectionModel::Select);
+    }
+}
+
+std::vector<int> AppFixture::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : List().ActiveItemView()->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void AppFixture::StartDebugLog(const TempDir& directory) {

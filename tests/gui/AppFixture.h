@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ protected:
     CBrowseView& List() const;
     CDetailView& Detail() const;
     QString Caption() const;
+    // Selects the list's rows, each one current in turn; and the selected
+    // rows, ascending.
+    void Select(std::initializer_list<int> rows) const;
+    std::vector<int> SelectedRows() const;
     // The titles of the list pane's rows, top to bottom.
     std::vector<std::string> ListTitles() const;
     // Switches the debug log on (DEBUG.INI with DebugLevel 1 in `directory`)

@@ -62,13 +62,6 @@ protected:
         }
         return titles;
     }
-    void Select(std::initializer_list<int> rows) {
-        View()->selectionModel()->clearSelection();
-        for (int row : rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
-                                                      QItemSelectionModel::Select);
-        }
-    }
     // Runs a command from the pane as a context menu would.
     bool Run(CView* pane, int id) {
         Frame().SetActiveView(pane);

@@ -123,21 +123,6 @@ protected:
             EXPECT_TRUE((*it)->m_bLinked);
         }
     }
-    void Select(std::initializer_list<int> rows) {
-        View()->selectionModel()->clearSelection();
-        for (int row : rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
-                                                      QItemSelectionModel::Select);
-        }
-    }
-    std::vector<int> SelectedRows() {
-        std::vector<int> rows;
-        for (const QModelIndex& index : View()->selectionModel()->selectedRows()) {
-            rows.push_back(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
 
     // Saves, and reads the file back: what it holds must be the live model.
     void ExpectSaveWritesTheModel() {

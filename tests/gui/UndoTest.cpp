@@ -109,21 +109,6 @@ protected:
         return Folders().visualRect(Folders().Model().IndexOf(item)).center();
     }
     QAbstractItemView* View() { return List().ActiveItemView(); }
-    void Select(std::initializer_list<int> rows) {
-        View()->selectionModel()->clearSelection();
-        for (int row : rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
-                                                      QItemSelectionModel::Select);
-        }
-    }
-    std::vector<int> SelectedRows() {
-        std::vector<int> rows;
-        for (const QModelIndex& index : View()->selectionModel()->selectedRows()) {
-            rows.push_back(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
     bool Run(CView* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
