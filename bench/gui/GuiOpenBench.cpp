@@ -3,12 +3,18 @@
 
 #include "../BenchFiles.h"
 #include "../BenchModel.h"
+#include "../ModelStats.h"
 #include "../PairedTiming.h"
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
 #include "folders/FolderView.h"
+#include "framework/Prompts.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "model/BookmarkReader.h"
+#include "model/FolderNode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +22,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaEnum>
+#include <QUndoStack>
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -39,6 +47,7 @@ CBrowseView& List() {
 }
 
 constexpr int kOpenBookmarks = 100000;
+constexpr int kUndoFolder = 100000;
 constexpr int kLargeFolder = 10000;
 constexpr int kSmallFolder = 1000;
 
@@ -102,6 +111,14 @@ struct Figures {
     int idleWakeUps = -1;
     int idleTotal = 0;
     std::map<std::string, int> idleByReceiver;
+    // Deleting a folder of kUndoFolder entries, undoing and redoing it,
+    // against showing that folder.
+    double undoShowMs = 0;
+    double deleteMs = 0;
+    double undoMs = 0;
+    double redoMs = 0;
+    double folderHeapBytes = 0; // the folder in the model
+    double stackHeapBytes = 0;  // what deleting it added to the heap
 };
 Figures g_figures;
 
@@ -272,6 +289,86 @@ void Idle(benchmark::State& state) {
     Settle();
 }
 
+// Answers yes to the question before a deletion.
+class YesPrompts : public Prompts {
+public:
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+};
+
+double TimedMs(const std::function<void()>& step) {
+    auto start = std::chrono::steady_clock::now();
+    step();
+    Settle();
+    return MillisecondsSince(start);
+}
+
+void UndoFolder(benchmark::State& state) {
+    CPinboxDoc& doc = *BenchApp().Document();
+    CMainFrame& frame = *BenchApp().MainFrame();
+    YesPrompts yes;
+    Seams().prompts = &yes;
+    doc.ResetTree();
+    Settle();
+    std::uint64_t empty = HeapInUse();
+    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
+    CFolderNode* node = doc.Tree().GetItemData(folder);
+    for (int i = 0; i < kUndoFolder; ++i) {
+        auto* item = new CBookmarkItem(kBenchColors);
+        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
+        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
+        node->AddTail(item);
+    }
+    g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
+    Folders().ExpandAndSelect(doc.m_hRootItem, false);
+    Settle();
+    double showMs = 0;
+    double deleteMs = 0;
+    double undoMs = 0;
+    double redoMs = 0;
+    double stackBytes = 0;
+    for (auto _ : state) {
+        List().ShowFolder(nullptr);
+        Settle();
+        showMs += TimedMs([&] { List().ShowFolder(node); });
+        Folders().SelectItem(folder);
+        Settle();
+        frame.SetActiveView(&Folders());
+        std::uint64_t before = HeapInUse();
+        deleteMs += TimedMs([&] { frame.Dispatch(ID_DELETE); });
+        stackBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
+        if (doc.Tree().GetParentItem(folder) != nullptr) {
+            state.SkipWithError("the folder was not deleted");
+            break;
+        }
+        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
+        if (List().m_pFolderNode != node || List().GetItemCount() != kUndoFolder) {
+            state.SkipWithError("undo did not show the folder again");
+            break;
+        }
+        redoMs += TimedMs([&] { doc.UndoStack().redo(); });
+        // Back in the tree for the next round, and nothing left to undo.
+        doc.UndoStack().undo();
+        Settle();
+        doc.UndoStack().clear();
+        state.SetIterationTime(0.001);
+    }
+    Seams().prompts = nullptr;
+    double iterations = static_cast<double>(state.iterations());
+    g_figures.undoShowMs = showMs / iterations;
+    g_figures.deleteMs = deleteMs / iterations;
+    g_figures.undoMs = undoMs / iterations;
+    g_figures.redoMs = redoMs / iterations;
+    g_figures.stackHeapBytes = stackBytes / iterations;
+    state.counters["show_ms"] = g_figures.undoShowMs;
+    state.counters["delete_ms"] = g_figures.deleteMs;
+    state.counters["undo_ms"] = g_figures.undoMs;
+    state.counters["redo_ms"] = g_figures.redoMs;
+    state.counters["folder_heap_mb"] = g_figures.folderHeapBytes / 1e6;
+    state.counters["stack_heap_kb"] = g_figures.stackHeapBytes / 1e3;
+    doc.ResetTree();
+    Settle();
+}
+
 } // namespace
 
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -281,6 +378,7 @@ BENCHMARK(ShowFolder)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
@@ -301,6 +399,18 @@ void PrintGuiSummary(std::ostream& out) {
               "  show %d entries: %.2f ms, %d entries: %.2f ms, ratio %.1f (goal <= 12, "
               "%d well under 16 ms)",
               kLargeFolder, large, kSmallFolder, small, large / small, kLargeFolder);
+    }
+    if (g_figures.undoShowMs > 0) {
+        double show = g_figures.undoShowMs;
+        Print(out,
+              "  folder of %d entries: show %.1f ms; delete %.1f ms (%.2fx), undo %.1f ms "
+              "(%.2fx), redo %.1f ms (%.2fx) (goal <= 2x show)",
+              kUndoFolder, show, g_figures.deleteMs, g_figures.deleteMs / show, g_figures.undoMs,
+              g_figures.undoMs / show, g_figures.redoMs, g_figures.redoMs / show);
+        Print(out,
+              "  the folder in the model %.1f MB; held by the undo stack it adds %.1f kB "
+              "(goal: no more than the folder)",
+              g_figures.folderHeapBytes / 1e6, g_figures.stackHeapBytes / 1e3);
     }
     if (g_figures.idleWakeUps >= 0) {
         Print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",

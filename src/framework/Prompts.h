@@ -8,7 +8,7 @@
 class QWidget;
 
 // The questions the program asks a person. Tests put answers of their own in
-// place of the dialogs.
+// place of the dialogs (TestSeams::prompts).
 class Prompts {
 public:
     enum class Answer { Yes, No, Cancel };
@@ -29,5 +29,4 @@ public:
 
     // The prompts in use; the dialogs unless a test set others.
     static Prompts& Current();
-    static void Set(Prompts* prompts); // null: back to the dialogs
 };

@@ -1,5 +1,7 @@
 #include "list/BookmarkDrag.h"
 
+#include "framework/TestSeams.h"
+
 #include <QDrag>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -39,14 +41,6 @@ std::optional<std::string> OwnBookmarkPayload(const QMimeData& data) {
     return data.data(QString::fromLatin1(kBookmarkDragMime)).toStdString();
 }
 
-namespace {
-std::function<Qt::DropAction(QDrag&, Qt::DropActions)> g_dragLoop;
-} // namespace
-
 Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions) {
-    return g_dragLoop ? g_dragLoop(drag, actions) : drag.exec(actions);
-}
-
-void SetDragLoop(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> loop) {
-    g_dragLoop = std::move(loop);
+    return Seams().dragLoop ? Seams().dragLoop(drag, actions) : drag.exec(actions);
 }

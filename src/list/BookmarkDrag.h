@@ -39,6 +39,5 @@ std::optional<std::string> OwnBookmarkPayload(const QMimeData& data);
 class QDrag;
 
 // Runs a drag to its end offering `actions`: Qt's drag loop, or the loop a
-// test put in its place (null restores Qt's).
+// test put in its place (TestSeams::dragLoop).
 Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions);
-void SetDragLoop(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> loop);

@@ -5,6 +5,7 @@
 #include "app/PinboxDoc.h"
 #include "diag/DebugLog.h"
 #include "folders/FolderView.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/BookmarkItem.h"
@@ -78,7 +79,7 @@ AppFixture::AppFixture() {
     m_savedConfig = config != nullptr ? config : "";
     ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
     EXPECT_EQ(::chdir(m_start.Path().c_str()), 0);
-    Prompts::Set(&m_prompts);
+    Seams().prompts = &m_prompts;
 }
 
 AppFixture::~AppFixture() {
@@ -88,7 +89,7 @@ AppFixture::~AppFixture() {
         DebugInitInDirectory(empty.Path(), "Pinbox", &off);
     }
     Stop();
-    Prompts::Set(nullptr);
+    Seams() = TestSeams{};
     ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
     EXPECT_EQ(::chdir(m_savedDirectory.c_str()), 0);
 }

@@ -6,6 +6,7 @@
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/Shell.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -43,10 +44,10 @@ protected:
         Start();
         m_path = MakeFile("cmd.htm", kFile);
         ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
-        SetShellOpener([this](const QUrl& url) { m_opened.push_back(url.toString()); });
+        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
-        SetShellOpener(nullptr);
+        Seams().openUrl = nullptr;
         if (m_app != nullptr && m_app->Document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }

@@ -8,6 +8,7 @@
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
 #include "framework/Document.h"
+#include "framework/TestSeams.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
@@ -72,7 +73,7 @@ protected:
         Open("drag.htm");
     }
     void TearDown() override {
-        SetDragLoop(nullptr);
+        Seams().dragLoop = nullptr;
         if (m_app != nullptr && m_app->Document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -159,17 +160,17 @@ protected:
     // in a real drag, the loop takes the release.
     void DragRow(int row, const std::function<void(QDrag&, Qt::DropActions)>& during) {
         bool ran = false;
-        SetDragLoop([&](QDrag& drag, Qt::DropActions actions) {
+        Seams().dragLoop = [&](QDrag& drag, Qt::DropActions actions) {
             ran = true;
             during(drag, actions);
             return Qt::MoveAction;
-        });
+        };
         QWidget* viewport = View()->viewport();
         QPoint point = RowPoint(row);
         Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
         Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
         Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-        SetDragLoop(nullptr);
+        Seams().dragLoop = nullptr;
         EXPECT_TRUE(ran) << "no drag began";
     }
 

@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -100,7 +101,7 @@ const Shown kMiss{"", -2}; // in a list of expected hits: no hit, a beep
 
 class FindTest : public AppFixture {
 protected:
-    void TearDown() override { CFindDialog::SetMaker(nullptr); }
+    void TearDown() override { Seams().makeFindDialog = nullptr; }
 
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* Rows() { return List().ActiveItemView(); }
@@ -544,13 +545,14 @@ CFindDialog* OutOfMemory(QWidget*, const std::string&) {
 
 TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     Open(WalkTree());
-    for (CFindDialog::Maker maker : {&NoDialog, &OutOfMemory}) {
-        CFindDialog::SetMaker(maker);
+    using Maker = CFindDialog* (*)(QWidget*, const std::string&);
+    for (Maker maker : {&NoDialog, &OutOfMemory}) {
+        Seams().makeFindDialog = maker;
         EXPECT_TRUE(Frame().Dispatch(ID_FIND));
         EXPECT_FALSE(Frame().m_bFindDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
     }
-    CFindDialog::SetMaker(nullptr);
+    Seams().makeFindDialog = nullptr;
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
     EXPECT_TRUE(Frame().m_bFindDialogOpen);
     ASSERT_NE(Dialog(), nullptr);
