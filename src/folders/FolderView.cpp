@@ -38,8 +38,8 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     // does for a selected folder that goes. Connected before the selection
     // model exists, so that this runs before it adjusts.
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int) {
-                CTreeItem* removed = m_tree.Child(m_model->ItemOf(parent), first);
+            [this](const QModelIndex& under, int first, int) {
+                CTreeItem* removed = m_tree.Child(m_model->ItemOf(under), first);
                 CTreeItem* selected = GetSelectedItem();
                 if (removed != nullptr && selected != nullptr && selected != removed &&
                     IsInBranch(selected, removed)) {
