@@ -277,8 +277,9 @@ bool PrepareBackup(const std::string& target, const std::string& backupPath, boo
 }
 
 // Writes the new content, already safe in `fresh`, over the target itself.
-// The old content is copied aside first: it becomes the backup, and it is
-// written back should the write fail half-way.
+// The old content is copied first: to the backup, or else to a hidden file
+// beside the target, so that it survives a process killed half-way; it is
+// written back should the write fail.
 IoResult WriteInPlace(const std::string& target, int targetFd, int fresh,
                       const std::string& backupPath) {
     struct stat info {};
@@ -293,23 +294,20 @@ IoResult WriteInPlace(const std::string& target, int targetFd, int fresh,
     }
     Temporary backup;
     const bool haveBackup = !backupPath.empty() && backupPath != target &&
-                            PrepareBackup(target, backupPath, true, backup);
-    Temporary unnamed;
-    Temporary& old = haveBackup ? backup : unnamed;
+                            PrepareBackup(target, backupPath, true, backup) &&
+                            backup.RenameTo(backupPath);
+    Temporary spare; // removed when the save is done
     if (!haveBackup) {
         FileHandle in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (in.fd < 0 || !unnamed.Create(DirectoryOf(target), FileNameOf(target)) ||
-            !CopyContent(in.fd, unnamed.Fd())) {
+        if (in.fd < 0 || !spare.Create(DirectoryOf(target), FileNameOf(target)) ||
+            !CopyContent(in.fd, spare.Fd()) || !spare.Name()) {
             return IoResult::FromErrno("cannot keep a copy of the file while it is written", errno);
         }
     }
     if (!CopyContent(fresh, targetFd)) {
         int error = errno;
-        CopyContent(old.Fd(), targetFd);
+        CopyContent(haveBackup ? backup.Fd() : spare.Fd(), targetFd);
         return IoResult::FromErrno("cannot write the file", error);
-    }
-    if (haveBackup) {
-        backup.RenameTo(backupPath); // a backup that cannot be kept does not undo the save
     }
     SyncDirectory(DirectoryOf(target));
     return IoResult::Success();
