@@ -106,7 +106,8 @@ std::string NewName(const std::string& directory, std::string_view stem) {
                (static_cast<std::uint64_t>(::getpid()) << 32) ^
                reinterpret_cast<std::uintptr_t>(&bits);
     }
-    std::string name = directory + "/." + std::string(stem) + ".";
+    // Cut so that a long file name still leaves room within NAME_MAX.
+    std::string name = directory + "/." + std::string(stem.substr(0, 200)) + ".";
     for (int i = 0; i < 8; ++i) {
         name += kLetters[bits % (sizeof kLetters - 1)];
         bits /= sizeof kLetters - 1;

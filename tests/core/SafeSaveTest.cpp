@@ -290,6 +290,18 @@ TEST(SafeSave, WritesInPlaceWhenTheOwnerCannotBeKept) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"shared.bak", "shared.htm"}));
 }
 
+// The hidden name a temporary takes for a moment must fit beside the longest
+// file name.
+TEST(SafeSave, ATargetWithTheLongestNameIsSaved) {
+    TempDir dir;
+    const std::string name = std::string(251, 'n') + ".htm";
+    WriteFile(dir / name, "old");
+    pinbox::IoResult saved = Save(dir / name, "new", BackupPathFor(dir / name));
+    ASSERT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(ReadFile(dir / name), "new");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{std::string(251, 'n') + ".bak", name}));
+}
+
 // A save killed while it writes leaves the old file and nothing beside it.
 TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
     TempDir dir;
