@@ -126,10 +126,7 @@ void CBrowseView::OnInitialUpdate() {
     m_pFolderNode = m_doc.RootNode();
     BuildColumns(strings::kListColumns);
     int style = GetPrivateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
-    if (style < 0 || style > 3) {
-        style = 3;
-    }
-    m_context.frame.Dispatch(ID_VIEW_LARGEICON + style);
+    m_context.frame.Dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
 }
 
 void CBrowseView::BuildColumns(const char* definition) {
