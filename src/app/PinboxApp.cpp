@@ -13,11 +13,6 @@
 
 #include <QApplication>
 
-bool WritePrivateProfileInt(const char* section, const char* key, int value,
-                            const std::string& file) {
-    return WritePrivateProfileString(section, key, std::to_string(value), file);
-}
-
 CPinboxApp::CPinboxApp() : m_szIniFile(pinbox::CurrentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
     g_cfDragFormat = 0;
