@@ -241,7 +241,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              Select({1});
              Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
          }},
-        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().MoveBranch(A(), B()); }},
+        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().MoveBranch(B(), Child(A(), "A1")); }},
     };
     int file = 0;
     for (const Case& c : cases) {
