@@ -57,7 +57,8 @@ class FunctionProvider : public DdeProvider {
 public:
     using Connector = std::function<std::shared_ptr<DdeServerConversation>(const std::string&)>;
     explicit FunctionProvider(Connector connect) : m_connect(std::move(connect)) {}
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override {
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
+                                                   std::stop_token) override {
         {
             std::lock_guard<std::mutex> lock(mutex);
             topics.push_back(topic);

@@ -41,7 +41,7 @@ long DeadPid() {
 // refuses the conversation.
 std::optional<std::string> Ask(const std::string& home) {
     FirefoxProvider provider(home);
-    std::shared_ptr<DdeServerConversation> conversation = provider.Connect(kTopic);
+    std::shared_ptr<DdeServerConversation> conversation = provider.Connect(kTopic, {});
     if (conversation == nullptr) {
         return std::nullopt;
     }
@@ -50,8 +50,16 @@ std::optional<std::string> Ask(const std::string& home) {
     return reply;
 }
 
+// The provider's reply: each field in quotes, a quote inside doubled.
 std::string Reply(std::string_view address, std::string_view title) {
-    return "\"" + std::string(address) + "\",\"" + std::string(title) + "\",\"\"";
+    auto quoted = [](std::string_view text) {
+        std::string field = "\"";
+        for (char c : text) {
+            field += c == '"' ? std::string("\"\"") : std::string(1, c);
+        }
+        return field + "\"";
+    };
+    return quoted(address) + "," + quoted(title) + ",\"\"";
 }
 
 TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
@@ -62,11 +70,11 @@ TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
 
     FirefoxProvider provider(home.Home());
     // Names are not case-sensitive; other topics and items are not known.
-    std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo");
+    std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo", {});
     ASSERT_NE(conversation, nullptr);
     EXPECT_TRUE(conversation->Request("0xffffffff").has_value());
     EXPECT_FALSE(conversation->Request("0x00000001").has_value());
-    EXPECT_EQ(provider.Connect("WWW_Activate"), nullptr);
+    EXPECT_EQ(provider.Connect("WWW_Activate", {}), nullptr);
 }
 
 TEST(FirefoxProviderTest, ATabWithoutATitleAnswersAnEmptyOne) {
