@@ -520,23 +520,6 @@ bool ReadSession(std::string_view json, SessionReader& reader) {
     return Json::sax_parse(json.begin(), json.end(), &reader, Json::input_format_t::json, true);
 }
 
-// A reply field as the reply parser reads it back: a quote doubled, and no
-// NUL, which would end the reply's text.
-std::string QuotedField(std::string_view text) {
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '\0') {
-            continue;
-        }
-        if (c == '"') {
-            field += '"';
-        }
-        field += c;
-    }
-    field += '"';
-    return field;
-}
-
 class FirefoxConversation : public DdeServerConversation {
 public:
     explicit FirefoxConversation(std::string reply) : m_reply(std::move(reply)) {}
@@ -585,7 +568,7 @@ std::optional<std::string> FirefoxProvider::CurrentPageReply(std::stop_token sto
     if (!page) {
         return std::nullopt;
     }
-    return QuotedField(page->address) + "," + QuotedField(page->title) + ",\"\"";
+    return firefox::WindowInfoReply(*page);
 }
 
 std::string FirefoxProvider::UserHome() {
@@ -680,6 +663,31 @@ std::optional<std::string> RunningProfile(const std::string& home, const std::st
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A reply field as the reply parser reads it back: a quote doubled, and no
+// NUL, which would end the reply's text.
+std::string QuotedField(std::string_view text) {
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '\0') {
+            continue;
+        }
+        if (c == '"') {
+            field += '"';
+        }
+        field += c;
+    }
+    field += '"';
+    return field;
+}
+
+} // namespace
+
+std::string WindowInfoReply(const Page& page) {
+    return QuotedField(page.address) + "," + QuotedField(page.title) + ",\"\"";
 }
 
 std::optional<std::string> DecodeMozLz4(std::string_view file) {

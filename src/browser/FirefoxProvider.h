@@ -27,10 +27,9 @@ public:
     std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
                                                    std::stop_token stop) override;
 
-    // The reply for the page shown now, or nothing when no Firefox runs, its
-    // session cannot be read or `stop` was requested meanwhile. A double
-    // quote inside a field is doubled and a NUL left out, so that the reply
-    // parser reads each field back whole.
+    // The reply (firefox::WindowInfoReply) for the page shown now, or nothing
+    // when no Firefox runs, its session cannot be read or `stop` was
+    // requested meanwhile.
     std::optional<std::string> CurrentPageReply(std::stop_token stop = {}) const;
 
     // $HOME, else the home directory of the user's account; empty if neither.
@@ -81,6 +80,10 @@ bool ProfileIsRunning(const std::string& profile);
 // The first running profile of the first configuration directory that has one.
 std::optional<std::string> RunningProfile(const std::string& home,
                                           const std::string& configHome = {});
+
+// The reply to WWW_GetWindowInfo for the page: `"address","title",""`, with
+// a double quote inside a field doubled and NULs left out.
+std::string WindowInfoReply(const Page& page);
 
 // The JSON text of a session file: "mozLz40\0", the decompressed size as 4
 // bytes little-endian, then one LZ4 block of exactly that size. Nothing for a

@@ -258,6 +258,17 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
     return !HasLineBreak(value);
 }
 
+// The value as it goes into the file: reading drops blanks around a value
+// and the quotes around a quoted one, so such a value is put in double quotes
+// of its own, which reading takes off again.
+std::string StoredValue(std::string_view value) {
+    bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (blankAtEnd || Unquote(value).size() != value.size()) {
+        return "\"" + std::string(value) + "\"";
+    }
+    return std::string(value);
+}
+
 std::string NewKeyLine(std::string_view key, std::string_view value) {
     std::string line(key);
     line += '=';
@@ -296,6 +307,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         return false;
     }
     std::vector<Line> lines = SplitLines(bytes);
+    const std::string stored = StoredValue(value);
 
     // The line to change and what it becomes, or where a new line goes.
     std::optional<std::size_t> replace = FindKey(lines, section, key);
@@ -305,7 +317,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         // The key keeps its spelling and the blanks around '=', and the line its end.
         const Line& old = lines[*replace];
         added = std::string(old.raw.substr(0, old.valueAt));
-        added += value;
+        added += stored;
         added += old.raw.substr(old.textLength);
     } else {
         bool inSection = false;
@@ -325,7 +337,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         if (!insertAfter) {
             added = "[" + std::string(section) + "]\n";
         }
-        added += NewKeyLine(key, value);
+        added += NewKeyLine(key, stored);
     }
 
     std::string content;
