@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextSearch.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -10,12 +12,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The modeless find-only dialog: a text of at most 127 bytes, match case and
+// The modeless find-only dialog: a text of at most 127 bytes (however it is
+// put in: typed, pasted, offered or set), match case and
 // a direction; Find Next is offered while the text is not empty. It tells its
 // owner of every Find Next and of its closing, and deletes itself once closed.
 class CFindDialog : public QDialog {
 public:
-    static constexpr int kMaxTextBytes = 127;
+    static constexpr int kMaxTextBytes = static_cast<int>(kMaxFindTextBytes);
 
     // Find Next: the text as UTF-8 bytes, match case, direction down.
     using FindNext = std::function<void(const std::string& text, bool matchCase, bool down)>;

@@ -481,6 +481,34 @@ TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     EXPECT_EQ(Dialog()->GetFindString().size(), 127u);
 }
 
+// Whatever hands Find a text, no more than the dialog's 127 bytes of it are
+// searched for or kept: the rest would find nothing here.
+TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
+    const std::string kept(127, 'y');
+    ::Tree tree;
+    tree.root = {{"other"}, {kept + "-title"}};
+    Open(tree);
+    const std::string longer = kept + "-not in any entry";
+    struct Case {
+        const char* name;
+        std::function<bool()> find;
+    };
+    const std::vector<Case> cases = {
+        {"the frame's notification", [&] { return FindNext(longer) != kMiss; }},
+        {"the folder pane's search", [&] { return Folders().FindInFolders(longer, true, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartIn("Bookmark");
+        EXPECT_TRUE(c.find());
+        EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    }
+    EXPECT_EQ(Frame().m_szFindText, kept);
+    // The dialog then offers the text as it was kept.
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_EQ(Dialog()->GetFindString(), kept);
+}
+
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     Open(WalkTree());
     using Closer = std::function<void(CFindDialog&)>;
