@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -29,8 +30,10 @@ void Check(bool holds) {
 class Scratch {
 public:
     Scratch() {
-        char folder[] = "/tmp/profile_fuzz.XXXXXX";
-        Check(::mkdtemp(folder) != nullptr);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string folder =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/profile_fuzz.XXXXXX";
+        Check(::mkdtemp(folder.data()) != nullptr);
         m_dir = folder;
         m_file = m_dir + "/Pinbox.ini";
     }

@@ -218,7 +218,8 @@ public:
         std::size_t entry = 0;
     };
 
-    SessionReader(std::stop_token stop, const Target* target) : m_stop(stop), m_target(target) {}
+    SessionReader(std::stop_token stop, const firefox::SessionBounds& bounds, const Target* target)
+        : m_stop(stop), m_bounds(bounds), m_target(target) {}
 
     // Pass one: the indices, once the text has been read.
     std::optional<Target> Selection() const {
@@ -397,7 +398,7 @@ private:
     // Counts every value and key against the bounds, and looks at the stop
     // request now and then.
     bool Step() {
-        if (++m_elements > firefox::kMaxSessionElements) {
+        if (++m_elements > m_bounds.elements) {
             return false;
         }
         return (m_elements & 1023u) != 0 || !m_stop.stop_requested();
@@ -489,7 +490,7 @@ private:
     }
 
     bool Push(const Frame& frame) {
-        if (m_stack.size() >= firefox::kMaxSessionDepth) {
+        if (m_stack.size() >= m_bounds.depth) {
             return false;
         }
         m_stack.push_back(frame);
@@ -504,6 +505,7 @@ private:
     }
 
     std::stop_token m_stop;
+    firefox::SessionBounds m_bounds;
     const Target* m_target; // null in pass one
     std::vector<Frame> m_stack;
     std::size_t m_elements = 0;
@@ -699,7 +701,11 @@ std::optional<std::string> DecodeMozLz4(std::string_view file) {
     std::uint32_t size =
         static_cast<std::uint32_t>(header[8]) | static_cast<std::uint32_t>(header[9]) << 8 |
         static_cast<std::uint32_t>(header[10]) << 16 | static_cast<std::uint32_t>(header[11]) << 24;
-    if (size > kMaxSessionSize) {
+    // An LZ4 block gives at most 255 bytes for each of its own (a match's
+    // length grows by 255 a byte), so a larger size is a lie: refused before
+    // the room for it is taken.
+    const std::uint64_t block = file.size() - kHeaderSize;
+    if (size > kMaxSessionSize || size > block * 255 + 64) {
         return std::nullopt;
     }
     std::string text(size, '\0');
@@ -712,8 +718,9 @@ std::optional<std::string> DecodeMozLz4(std::string_view file) {
     return text;
 }
 
-std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop) {
-    SessionReader indices(stop, nullptr);
+std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop,
+                                 const SessionBounds& bounds) {
+    SessionReader indices(stop, bounds, nullptr);
     if (!ReadSession(json, indices)) {
         return std::nullopt;
     }
@@ -721,7 +728,7 @@ std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop) {
     if (!target) {
         return std::nullopt;
     }
-    SessionReader page(stop, &*target);
+    SessionReader page(stop, bounds, &*target);
     if (!ReadSession(json, page)) {
         return std::nullopt;
     }

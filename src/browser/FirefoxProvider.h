@@ -92,10 +92,15 @@ std::optional<std::string> DecodeMozLz4(std::string_view file);
 
 // The current entry of the selected tab of the selected window (all three
 // indices 1-based); nothing for bad JSON, a missing member, an index out of
-// range, nesting deeper than kMaxSessionDepth, more than kMaxSessionElements
-// values, or when `stop` is requested while it reads. Time and memory are
+// range, nesting deeper than `bounds.depth`, more than `bounds.elements`
+// values and keys, or when `stop` is requested while it reads. Time and memory are
 // linear in the text.
-std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop = {});
+struct SessionBounds {
+    std::size_t depth = kMaxSessionDepth;
+    std::size_t elements = kMaxSessionElements;
+};
+std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop = {},
+                                 const SessionBounds& bounds = {});
 
 // SelectedPage of sessionstore-backups/recovery.jsonlz4, or of
 // recovery.baklz4 when that cannot be read.
