@@ -202,7 +202,7 @@ bool ParentLockHeld(const std::string& profile) {
     return held;
 }
 
-// What a session's JSON shows of the page, read in one streaming pass: the
+// What a session's JSON shows of the page, read as a stream of events: the
 // path of each value is followed through a stack of containers, and only the
 // few members on the way to a page are looked at. A first pass notes the
 // selected window, each window's selected tab and each tab's current entry

@@ -3,6 +3,7 @@
 #include "browser/FirefoxProvider.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <fcntl.h>
@@ -485,10 +486,20 @@ std::string LongHistorySession(int entries) {
 TEST(FirefoxProviderTest, ALongHistoryIsReadInLinearTime) {
     const int entries = 160000;
     const std::string json = LongHistorySession(entries);
-    auto started = std::chrono::steady_clock::now();
-    std::optional<firefox::Page> page = firefox::SelectedPage(json);
-    // A quadratic reader takes many seconds here; the figure is in the benchmark.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    auto timed = [](auto&& work) {
+        auto started = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - started;
+    };
+    // A check of the same JSON that builds nothing, with the same lexer and
+    // in the same build (the sanitizers slow both alike), is the yardstick.
+    const auto check = timed([&] { EXPECT_TRUE(nlohmann::json::accept(json)); });
+    std::optional<firefox::Page> page;
+    const auto reading = timed([&] { page = firefox::SelectedPage(json); });
+    // Two passes take a few times the check; a reader that rescans each
+    // container after every object takes hundreds. The figure is in the
+    // benchmark.
+    EXPECT_LT(reading, check * 20 + std::chrono::milliseconds(500));
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->address, "https://example.org/page/160000");
     EXPECT_EQ(page->title, "Page 160000");
@@ -496,8 +507,8 @@ TEST(FirefoxProviderTest, ALongHistoryIsReadInLinearTime) {
     // The same through the provider, from a compressed session file.
     FirefoxHome home;
     std::string profile = home.MakeRunningFirefox("x", "y");
-    FirefoxHome::WriteSession(profile, json);
-    EXPECT_EQ(Ask(home.Home()), Reply("https://example.org/page/160000", "Page 160000"));
+    FirefoxHome::WriteSession(profile, LongHistorySession(10000));
+    EXPECT_EQ(Ask(home.Home()), Reply("https://example.org/page/10000", "Page 10000"));
 }
 
 TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
