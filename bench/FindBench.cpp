@@ -7,7 +7,7 @@
 // The window's walk (CFolderView::FindInFolders) needs the window; for a
 // miss it shows nothing, so this is the same walk over the core model: the
 // folders in the downward order, each folder's entries from the first, each
-// field through FindStringFromBuffer with logging off.
+// field through FindStringFromBuffer.
 
 #include "BenchFiles.h"
 #include "BenchModel.h"

@@ -161,9 +161,51 @@ private:
     std::array<Byte, 256> m_shift{};
 };
 
+// Boyer-Moore-Horspool first: on ordinary titles and addresses it skips
+// through quickest and costs nothing to set up. Its worst case is quadratic
+// (every window matching all but one byte), so the comparisons it makes past
+// the last byte of each window are counted, and once they pass the length of
+// the buffer the search goes on with the two-way search from where it was:
+// the whole stays linear.
 template <typename Map>
 std::size_t FindFirst(const Byte* buffer, std::size_t length, const Byte* text, std::size_t n) {
-    return TwoWay<Map>(text, n).Find(buffer, length);
+    constexpr std::size_t npos = TwoWay<Map>::npos;
+    if (n > length) {
+        return npos;
+    }
+    const Map map;
+    auto capped = [](std::size_t shift) {
+        return static_cast<Byte>(std::min<std::size_t>(shift, 255));
+    };
+    std::array<Byte, 256> shift;
+    shift.fill(capped(n));
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+        shift[map(text[j])] = capped(n - 1 - j);
+    }
+    const Byte last = map(text[n - 1]);
+    std::size_t budget = length;
+    std::size_t window = 0;
+    while (window <= length - n) {
+        Byte at = map(buffer[window + n - 1]);
+        if (at != last) {
+            window += shift[at];
+            continue;
+        }
+        std::size_t k = 1;
+        while (k < n && map(text[n - 1 - k]) == map(buffer[window + n - 1 - k])) {
+            ++k;
+        }
+        if (k == n) {
+            return window;
+        }
+        if (k > budget) {
+            std::size_t found = TwoWay<Map>(text, n).Find(buffer + window, length - window);
+            return found == npos ? npos : window + found;
+        }
+        budget -= k;
+        ++window;
+    }
+    return npos;
 }
 
 } // namespace

@@ -160,6 +160,42 @@ TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnGeneratedCases) {
     }
 }
 
+// Buffers and texts made of a short unit repeated, with a few bytes changed:
+// windows match long stretches, which is where the search leaves its shift
+// table for the two-way search.
+TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnRepetitiveGeneratedCases) {
+    const char alphabet[] = {'a', 'b', 'A'};
+    std::mt19937 random(20241220);
+    auto repeated = [&](const std::string& unit, std::size_t length) {
+        std::string s;
+        while (s.size() < length) {
+            s += unit;
+        }
+        s.resize(length);
+        for (int changes = static_cast<int>(random() % 3); changes > 0 && !s.empty(); --changes) {
+            s[random() % s.size()] = alphabet[random() % sizeof alphabet];
+        }
+        return s;
+    };
+    for (int trial = 0; trial < 5000; ++trial) {
+        std::string unit;
+        for (std::size_t i = 1 + random() % 4; i > 0; --i) {
+            unit += alphabet[random() % 2];
+        }
+        const std::string buffer = repeated(unit, random() % 600);
+        const std::string text = repeated(unit, 1 + random() % 80);
+        std::size_t exact = buffer.find(text);
+        ASSERT_EQ(MatchCase(buffer, text), exact == std::string::npos
+                                               ? -1
+                                               : static_cast<std::int32_t>(exact + text.size() - 1))
+            << buffer << " / " << text;
+        std::size_t folded = Folded(buffer).find(Folded(text));
+        ASSERT_EQ(FromBuffer(buffer, text, false),
+                  folded == std::string::npos ? -1 : static_cast<std::int32_t>(folded))
+            << buffer << " / " << text;
+    }
+}
+
 // A text longer than a byte can count still shifts correctly.
 TEST(FindStringMatchCaseTest, LongTexts) {
     std::string text(300, 'a');
