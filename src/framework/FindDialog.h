@@ -12,8 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The modeless find-only dialog: a text of at most 127 bytes (however it is
-// put in: typed, pasted, offered or set), match case and
+// The modeless find-only dialog: a text of at most 127 bytes, match case and
 // a direction; Find Next is offered while the text is not empty. It tells its
 // owner of every Find Next and of its closing, and deletes itself once closed.
 class CFindDialog : public QDialog {

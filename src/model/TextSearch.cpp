@@ -27,14 +27,29 @@ struct FoldedByte {
     Byte operator()(Byte c) const { return FoldAscii(c); }
 };
 
+// Horspool's table: how far a window may move on when its last byte is not
+// the text's, by that byte. Shifts are capped at what a byte holds: a shorter
+// shift is still safe.
+template <typename Map> std::array<Byte, 256> ShiftTable(const Byte* text, std::size_t n) {
+    const Map map;
+    auto capped = [](std::size_t shift) {
+        return static_cast<Byte>(std::min<std::size_t>(shift, 255));
+    };
+    std::array<Byte, 256> shift;
+    shift.fill(capped(n));
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+        shift[map(text[j])] = capped(n - 1 - j);
+    }
+    return shift;
+}
+
 // The two-way search of Crochemore and Perrin: the text is cut at a critical
 // factorisation into a left and a right part; each window compares the right
 // part from left to right, then the left part from right to left, and a
 // mismatch moves the window on by an amount that never lets a byte of the
 // buffer be compared more than a few times. So the time is linear in the
-// buffer and the text together, with no table larger than a few words; a
-// table of the last bytes' shifts lets a window skip over bytes that are in
-// no part of the text, as a Horspool search would.
+// buffer and the text together. Horspool's table lets a window whose last
+// byte does not match skip on while nothing of an earlier window is kept.
 template <typename Map> class TwoWay {
 public:
     TwoWay(const Byte* text, std::size_t n) : m_text(text), m_n(n) {
@@ -56,14 +71,7 @@ public:
             m_period = std::max(m_critical, m_n - m_critical) + 1;
             m_periodic = false;
         }
-        // Shifts are capped at what a byte holds: a shorter shift is still safe.
-        auto capped = [](std::size_t shift) {
-            return static_cast<Byte>(std::min<std::size_t>(shift, 255));
-        };
-        m_shift.fill(capped(m_n));
-        for (std::size_t j = 0; j + 1 < m_n; ++j) {
-            m_shift[Map()(m_text[j])] = capped(m_n - 1 - j);
-        }
+        m_shift = ShiftTable<Map>(m_text, m_n);
     }
 
     // The start of the first occurrence in the buffer, or npos.
@@ -174,14 +182,7 @@ std::size_t FindFirst(const Byte* buffer, std::size_t length, const Byte* text, 
         return npos;
     }
     const Map map;
-    auto capped = [](std::size_t shift) {
-        return static_cast<Byte>(std::min<std::size_t>(shift, 255));
-    };
-    std::array<Byte, 256> shift;
-    shift.fill(capped(n));
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-        shift[map(text[j])] = capped(n - 1 - j);
-    }
+    const std::array<Byte, 256> shift = ShiftTable<Map>(text, n);
     const Byte last = map(text[n - 1]);
     std::size_t budget = length;
     std::size_t window = 0;
