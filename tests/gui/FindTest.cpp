@@ -639,6 +639,12 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
             EXPECT_TRUE(std::regex_search(line, std::regex(R"(hFolder=0x[0-9A-F]{8}\)$)"))) << line;
         }
     }
+    // Matching case, the same steps log the same lines.
+    StartIn("Bookmark");
+    ExpectHits("%d", true, true, {{"A", 0}});
+    std::vector<std::string> again = Lines();
+    again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(again, expected);
 
     // With the application's level at 0 nothing is written, though the log
     // itself is on.
