@@ -4,6 +4,7 @@
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
 #include "framework/Prompts.h"
+#include "model/TextSearch.h"
 
 void CMainFrame::RegisterFindCommands() {
     OnCommand(
@@ -36,8 +37,8 @@ void CMainFrame::OnUpdateFind(CCmdUI& ui) {
 void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
                                const std::string& text) {
     if (findNext) {
-        m_szFindText = text;
-        if (!m_folders->FindInFolders(text, matchCase, down)) {
+        m_szFindText = LimitFindText(text);
+        if (!m_folders->FindInFolders(m_szFindText, matchCase, down)) {
             Prompts::Current().Beep();
         }
     }

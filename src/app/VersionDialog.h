@@ -35,7 +35,7 @@ class CVersionDialog : public QDialog {
 public:
     enum class Language { Japanese, English };
 
-    // The controls are made in the language of the moment (see SetLanguage).
+    // The controls are made in the language of the moment (see CurrentLanguage).
     CVersionDialog();
     ~CVersionDialog() override;
 

@@ -18,7 +18,8 @@ HDDEDATA Callback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t,
 class Browser : public DdeProvider {
 public:
     explicit Browser(std::optional<std::string> reply) : m_reply(std::move(reply)) {}
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override {
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
+                                                   std::stop_token) override {
         if (topic != "WWW_GetWindowInfo") {
             return nullptr;
         }

@@ -55,7 +55,7 @@ const char* const kFile = "<DL><p>\n"
 // A browser that shows one page.
 class PageBrowser : public DdeProvider {
 public:
-    std::shared_ptr<DdeServerConversation> Connect(const std::string&) override {
+    std::shared_ptr<DdeServerConversation> Connect(const std::string&, std::stop_token) override {
         return std::make_shared<Page>();
     }
 
