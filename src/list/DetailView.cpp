@@ -1,6 +1,5 @@
 #include "list/DetailView.h"
 
-#include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
@@ -34,10 +33,6 @@ void CDetailView::OnInitialUpdate() {
         return;
     }
     g_pDetailView = this;
-    CPinboxApp& app = *AfxGetPinboxApp();
-    if (app.MainFrame()->m_bLoadLastFile) {
-        app.OpenRecentFile(ID_FILE_MRU_FILE1);
-    }
 }
 
 void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable) {
