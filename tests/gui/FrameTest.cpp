@@ -5,6 +5,10 @@
 #include "app/PinboxDoc.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -37,6 +41,46 @@ TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start({QString::fromStdString(named)});
     EXPECT_EQ(Doc().GetPathName(), named);
     EXPECT_EQ(m_prompts.errors.size(), 1u);
+}
+
+// The real file dialogs, answered through their widgets.
+TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
+    Start();
+    Prompts dialogs;
+    const QStringList expected = {QStringLiteral("Pinboxﾌｧｲﾙ(*.htm *.html)"),
+                                  QStringLiteral("すべてのﾌｧｲﾙ (*)")};
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->nameFilters();
+        dialog->reject();
+    });
+    EXPECT_TRUE(dialogs.AskOpenFileName(&Frame(), m_app->m_fileFilter).isEmpty());
+    EXPECT_EQ(offered, expected);
+
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"marks", "marks.htm"}, {"marks.html", "marks.html"}, {"notes.txt", "notes.txt"}};
+    for (const auto& c : cases) {
+        offered.clear();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->nameFilters();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QString chosen =
+            dialogs.AskSaveFileName(&Frame(), QString::fromStdString(m_start / "untitled"),
+                                    m_app->m_fileFilter, m_app->m_defaultExtension);
+        EXPECT_EQ(chosen.toStdString(), m_start / c.saved) << c.typed;
+        EXPECT_EQ(offered, expected);
+    }
 }
 
 } // namespace
