@@ -20,22 +20,37 @@ void CFolderView::RegisterCommands() {
 
 void CFolderView::OnRclick(const QPoint& position) {
     CMainFrame* frame = AfxGetPinboxApp()->MainFrame();
-    QMenu* menu = frame->MakePopupMenu(
-        this, {{ID_INSERT_BROWSER_BOOKMARK, "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"},
-               {0, nullptr},
-               {ID_NEW_SUBFOLDER, "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"},
-               {0, nullptr},
-               {ID_FIND, "検索(&F)"},
-               {0, nullptr},
-               {ID_DELETE, "削除(&D)"}});
+    CTreeItem* pointed = HitTest(position);
+    QMenu* menu = nullptr;
+    if (pointed != nullptr) {
+        // The menu acts on the folder the user pointed at.
+        if (pointed != GetSelectedItem()) {
+            SelectItem(pointed);
+        }
+        menu = frame->MakePopupMenu(
+            this, {{ID_INSERT_BROWSER_BOOKMARK, "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"},
+                   {0, nullptr},
+                   {ID_NEW_SUBFOLDER, "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"},
+                   {0, nullptr},
+                   {ID_FIND, "検索(&F)"},
+                   {0, nullptr},
+                   {ID_DELETE, "削除(&D)"}});
+    } else {
+        // Below the folders there is nothing to delete or insert into: a new
+        // folder goes under the root, and find searches them all.
+        menu = frame->MakePopupMenu(
+            this, {{ID_NEW_SUBFOLDER, "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"}, {0, nullptr}, {ID_FIND, "検索(&F)"}});
+    }
     menu->setTitle(QStringLiteral("ﾌｫﾙﾀﾞ"));
     frame->SetActiveView(this);
+    m_bMenuOnNoFolder = pointed == nullptr;
     frame->TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+    m_bMenuOnNoFolder = false;
     menu->deleteLater();
 }
 
 void CFolderView::OnNewSubfolder() {
-    CTreeItem* parent = GetSelectedItem();
+    CTreeItem* parent = m_bMenuOnNoFolder ? nullptr : GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
         parent = m_hRootItem;
