@@ -10,6 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
 namespace {
 
 using pinbox::test::AppFixture;
@@ -81,6 +85,40 @@ TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
         EXPECT_EQ(chosen.toStdString(), m_start / c.saved) << c.typed;
         EXPECT_EQ(offered, expected);
     }
+}
+
+// What standard error receives while `body` runs.
+template <class Body> std::string CaptureStderr(const pinbox::test::TempDir& directory, Body body) {
+    const std::string path = directory / "stderr.txt";
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int saved = ::dup(STDERR_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    body();
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(file);
+    return pinbox::test::ReadFile(path);
+}
+
+TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn) {
+    Start();
+    QObject sender;
+    sender.setObjectName(QStringLiteral("dropper"));
+    bool laterRan = false;
+    const std::string text = CaptureStderr(m_start, [&] {
+        QTimer::singleShot(0, &sender, [] { throw std::runtime_error("the row is gone"); });
+        QTimer::singleShot(0, &sender, [] { throw 42; });
+        QTimer::singleShot(0, &sender, [&] { laterRan = true; });
+        QApplication::processEvents();
+        QApplication::processEvents();
+    });
+    EXPECT_NE(text.find("pinbox: an exception escaped the handling of event"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(": the row is gone\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(": an exception of an unknown type\n"), std::string::npos) << text;
+    EXPECT_TRUE(laterRan);
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_TRUE(Close());
 }
 
 } // namespace
