@@ -8,11 +8,14 @@
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -193,6 +196,22 @@ void CMainFrame::showEvent(QShowEvent* event) {
     }
 }
 
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    CFrameWnd::moveEvent(event);
+    NoteFrameOffset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    CFrameWnd::resizeEvent(event);
+    NoteFrameOffset();
+}
+
+void CMainFrame::NoteFrameOffset() {
+    if (isVisible() && windowState() == Qt::WindowNoState) {
+        m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    }
+}
+
 void CMainFrame::ApplyPaneSizes() {
     // A row above the last whose height is under the minimum is hidden; the
     // last row takes the rest.
@@ -255,8 +274,11 @@ void CMainFrame::SaveWindowPlacement() {
         show = kShowMaximized;
     }
     // The normal rectangle: where the window's frame starts, and its size.
+    // Away from the normal state only the inside of the window is known, so
+    // the frame's edges are taken off as they were when it was last normal;
+    // otherwise each maximised close would store it one title bar lower.
     QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    QPoint origin = isMaximized() || isMinimized() ? normal.topLeft() : pos();
+    QPoint origin = isMaximized() || isMinimized() ? normal.topLeft() - m_normalFrameOffset : pos();
     char text[256];
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", 0, show, -1, -1, -1, -1,
                   origin.x(), origin.y(), origin.x() + normal.width(),

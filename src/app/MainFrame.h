@@ -3,6 +3,7 @@
 #include "framework/FrameWnd.h"
 #include "platform/DdeClient.h"
 
+#include <QPoint>
 #include <QSize>
 
 #include <array>
@@ -72,6 +73,8 @@ public:
 protected:
     bool OnClose() override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LoadWindowPlacement();
@@ -82,6 +85,8 @@ private:
     void RegisterBrowserCommands();
     void ApplyTopMost();
     void ApplyPaneSizes();
+    // Notes where the inside of the normal window lies in its frame.
+    void NoteFrameOffset();
 
     CPinboxApp& m_pinbox;
     QSplitter* m_wndSplitter = nullptr;
@@ -90,4 +95,5 @@ private:
     CDetailView* m_detail = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
+    QPoint m_normalFrameOffset;
 };

@@ -3,13 +3,16 @@
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
+#include "platform/PrivateProfile.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -23,7 +26,15 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                           "<DT><A HREF=\"http://first/\">First</A>\n"
                           "</DL><p>\n";
 
-class FrameTest : public AppFixture {};
+class FrameTest : public AppFixture {
+protected:
+    std::string WindowPos() {
+        return GetPrivateProfileString("Settings", "WindowPos", "(none)", 512, Ini());
+    }
+    void StoreWindowPos(const std::string& text) {
+        WritePrivateProfileString("Settings", "WindowPos", text, Ini());
+    }
+};
 
 TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start();
@@ -119,6 +130,31 @@ TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn)
     EXPECT_TRUE(laterRan);
     EXPECT_TRUE(Frame().isVisible());
     ASSERT_TRUE(Close());
+}
+
+TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
+    Start();
+    Frame().move(300, 50);
+    Frame().resize(240, 500);
+    QApplication::processEvents();
+    Frame().showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Close());
+    Stop();
+    EXPECT_EQ(WindowPos(), "0:3:-1:-1:-1:-1:300:50:540:550");
+
+    for (int restart = 0; restart < 2; ++restart) {
+        Start();
+        EXPECT_TRUE(Frame().isMaximized());
+        ASSERT_TRUE(Close());
+        Stop();
+        EXPECT_EQ(WindowPos(), "0:3:-1:-1:-1:-1:300:50:540:550") << restart;
+    }
+    Start();
+    Frame().showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().pos(), QPoint(300, 50));
+    EXPECT_EQ(Frame().size(), QSize(240, 500));
 }
 
 } // namespace
