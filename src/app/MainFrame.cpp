@@ -36,6 +36,48 @@ constexpr unsigned kViewStyles[4] = {
 constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
 
+// A window counts as reachable on a screen when this much of it, or all of
+// it when smaller, lies on the screen, with its top edge not above the
+// screen's top edge, where the title bar would be lost.
+constexpr int kReachableWidth = 100;
+constexpr int kReachableHeight = 50;
+
+bool Reachable(const QRect& window, const QRect& area) {
+    QRect visible = window.intersected(area);
+    return window.top() >= area.top() &&
+           visible.width() >= std::min(window.width(), kReachableWidth) &&
+           visible.height() >= std::min(window.height(), kReachableHeight);
+}
+
+int Gap(int low, int high, int areaLow, int areaHigh) {
+    return std::max({0, areaLow - high, low - areaHigh});
+}
+
+// A window reachable on no screen goes wholly onto the nearest one, keeping
+// its size where the screen is large enough.
+QRect FitOntoScreens(const QRect& window, const QList<QRect>& areas) {
+    const QRect* nearest = nullptr;
+    long long best = 0;
+    for (const QRect& area : areas) {
+        if (Reachable(window, area)) {
+            return window;
+        }
+        long long dx = Gap(window.left(), window.right(), area.left(), area.right());
+        long long dy = Gap(window.top(), window.bottom(), area.top(), area.bottom());
+        if (nearest == nullptr || dx * dx + dy * dy < best) {
+            nearest = &area;
+            best = dx * dx + dy * dy;
+        }
+    }
+    if (nearest == nullptr) {
+        return window;
+    }
+    QSize size = window.size().boundedTo(nearest->size());
+    int x = std::clamp(window.left(), nearest->left(), nearest->right() + 1 - size.width());
+    int y = std::clamp(window.top(), nearest->top(), nearest->bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CPinboxApp& app) : CFrameWnd(app), m_pinbox(app) {
@@ -179,6 +221,16 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::ShowWindow() {
+    // A placement stored on a screen that is no longer there.
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(screen->availableGeometry());
+    }
+    const QRect stored(pos(), size());
+    if (QRect fitted = FitOntoScreens(stored, areas); fitted != stored) {
+        move(fitted.topLeft());
+        resize(fitted.size());
+    }
     if (m_showState == Qt::WindowMaximized) {
         showMaximized();
     } else if (m_showState == Qt::WindowMinimized) {

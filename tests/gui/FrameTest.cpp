@@ -157,4 +157,38 @@ TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
     EXPECT_EQ(Frame().size(), QSize(240, 500));
 }
 
+TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhereItFits) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int right = area.right() + 1;
+    const int bottom = area.bottom() + 1;
+    const struct {
+        QRect stored;
+        QRect shown;
+    } cases[] = {
+        // Beyond the bottom right, the left, the top: moved wholly on.
+        {{QPoint(right + 2000, bottom + 1500), QSize(300, 400)},
+         {QPoint(right - 300, bottom - 400), QSize(300, 400)}},
+        {{QPoint(area.left() - 5000, area.top() + 20), QSize(300, 400)},
+         {QPoint(area.left(), area.top() + 20), QSize(300, 400)}},
+        {{QPoint(area.left() + 40, area.top() - 3000), QSize(300, 400)},
+         {QPoint(area.left() + 40, area.top()), QSize(300, 400)}},
+        // Larger than the screen: shrunk to it.
+        {{QPoint(right + 10, area.top()), QSize(area.width() + 50, area.height() + 50)},
+         {area.topLeft(), area.size()}},
+        // Partly off, but reachable: left where it is.
+        {{QPoint(right - 120, area.top() + 30), QSize(300, 400)},
+         {QPoint(right - 120, area.top() + 30), QSize(300, 400)}},
+    };
+    for (const auto& c : cases) {
+        char text[128];
+        std::snprintf(text, sizeof text, "0:1:-1:-1:-1:-1:%d:%d:%d:%d", c.stored.left(),
+                      c.stored.top(), c.stored.left() + c.stored.width(),
+                      c.stored.top() + c.stored.height());
+        StoreWindowPos(text);
+        Start();
+        EXPECT_EQ(QRect(Frame().pos(), Frame().size()), c.shown) << text;
+        Stop();
+    }
+}
+
 } // namespace
