@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CBrowseView;
@@ -38,6 +39,9 @@ public:
     // Find: the modeless find dialog and its notifications.
     void OnFind();
     void OnUpdateFind(CCmdUI& ui);
+    // Where a find dialog of frame size `dialog` covers no pane: beside the
+    // window, or below or above it, on the window's screen.
+    QPoint FindDialogPlace(const QSize& dialog) const;
     // A notification of the find dialog: Find Next with its text and
     // options, or the dialog closing.
     void OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
@@ -67,6 +71,10 @@ public:
     bool m_bFindDialogOpen = false;
     std::string m_szFindText;
     CFindDialog* m_pFindDialog = nullptr;
+    // Where the find dialog was put when it opened, and where the user moved
+    // it, if anywhere, during this session.
+    QPoint m_findDialogPlaced;
+    std::optional<QPoint> m_findDialogMoved;
     // Set when the creation failed (no DDE instance): the window must not start.
     bool m_bCreateFailed = false;
 

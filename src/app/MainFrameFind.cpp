@@ -6,6 +6,10 @@
 #include "framework/FindDialog.h"
 #include "framework/Prompts.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 void CMainFrame::RegisterFindCommands() {
     OnCommand(
         ID_FIND, [this] { OnFind(); }, [this](CCmdUI& ui) { OnUpdateFind(ui); });
@@ -29,7 +33,39 @@ void CMainFrame::OnFind() {
     // No dialog will ever send the closing that would clear the flag.
     if (m_pFindDialog == nullptr) {
         m_bFindDialogOpen = false;
+        return;
     }
+    // Where the user last moved it, or else beside the window, where the
+    // hits it selects stay in sight.
+    m_findDialogPlaced =
+        m_findDialogMoved.value_or(FindDialogPlace(m_pFindDialog->frameGeometry().size()));
+    m_pFindDialog->move(m_findDialogPlaced);
+}
+
+QPoint CMainFrame::FindDialogPlace(const QSize& dialog) const {
+    const QRect window = frameGeometry();
+    const QScreen* screen = this->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : window;
+    const int top = std::clamp(window.top(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - dialog.height()));
+    const int left = std::clamp(window.left(), area.left(),
+                                std::max(area.left(), area.right() + 1 - dialog.width()));
+    // Right of the window, left of it, below it, above it.
+    const QPoint places[] = {
+        {window.right() + 1, top},
+        {window.left() - dialog.width(), top},
+        {left, window.bottom() + 1},
+        {left, window.top() - dialog.height()},
+    };
+    for (const QPoint& place : places) {
+        if (area.contains(QRect(place, dialog))) {
+            return place;
+        }
+    }
+    // No room anywhere: the screen's corner farthest from the window.
+    return {
+        window.center().x() < area.center().x() ? area.right() + 1 - dialog.width() : area.left(),
+        window.center().y() < area.center().y() ? area.bottom() + 1 - dialog.height() : area.top()};
 }
 
 void CMainFrame::OnUpdateFind(CCmdUI& ui) {
@@ -42,9 +78,16 @@ void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool cl
         m_szFindText = text;
         if (g_pFolderView == nullptr || !g_pFolderView->FindInFolders(text, matchCase, down)) {
             Prompts::Current().Beep();
+            if (m_pFindDialog != nullptr) {
+                m_pFindDialog->SetStatus(QStringLiteral("見つかりません"));
+            }
         }
     }
     if (closing) {
+        // A place the user chose is kept for the rest of the session.
+        if (m_pFindDialog != nullptr && m_pFindDialog->pos() != m_findDialogPlaced) {
+            m_findDialogMoved = m_pFindDialog->pos();
+        }
         m_bFindDialogOpen = false;
         m_pFindDialog = nullptr; // it deletes itself
     }

@@ -64,7 +64,7 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
       m_up(new QRadioButton(QStringLiteral("上へ(&U)"))),
       m_down(new QRadioButton(QStringLiteral("下へ(&D)"))),
       m_findNextButton(new QPushButton(QStringLiteral("次を検索(&F)"))),
-      m_cancel(new QPushButton(QStringLiteral("キャンセル"))) {
+      m_cancel(new QPushButton(QStringLiteral("キャンセル"))), m_status(new QLabel) {
     setWindowTitle(QStringLiteral("検索"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -94,10 +94,15 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
     grid->addWidget(m_matchCase, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     grid->addWidget(direction, 1, 2);
     grid->addLayout(buttons, 0, 3, 2, 1);
+    // Its line is kept while empty, so that the dialog does not change size.
+    m_status->setMinimumHeight(m_status->fontMetrics().height());
+    grid->addWidget(m_status, 2, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_text, &QLineEdit::textChanged, this,
-            [this](const QString& now) { m_findNextButton->setEnabled(!now.isEmpty()); });
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& now) {
+        m_findNextButton->setEnabled(!now.isEmpty());
+        m_status->clear();
+    });
     connect(m_findNextButton, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Cancel, Escape and the close box all end here.
@@ -154,9 +159,14 @@ void CFindDialog::OnFindNext() {
     if (m_text->text().isEmpty()) {
         return;
     }
+    m_status->clear();
     if (m_findNext) {
         m_findNext(GetFindString(), MatchCase(), SearchDown());
     }
+}
+
+void CFindDialog::SetStatus(const QString& text) {
+    m_status->setText(text);
 }
 
 void CFindDialog::OnFinished() {

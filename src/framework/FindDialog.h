@@ -6,6 +6,7 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +44,10 @@ public:
     QRadioButton* DownButton() const { return m_down; }
     QPushButton* FindNextButton() const { return m_findNextButton; }
     QPushButton* CancelButton() const { return m_cancel; }
+    // A line below the fields that says how the last search went; emptied
+    // by the next Find Next and by a change of the text.
+    void SetStatus(const QString& text);
+    QLabel* StatusLabel() const { return m_status; }
 
 private:
     CFindDialog(QWidget* owner, const std::string& text);
@@ -55,6 +60,7 @@ private:
     QRadioButton* m_down;
     QPushButton* m_findNextButton;
     QPushButton* m_cancel;
+    QLabel* m_status;
     FindNext m_findNext;
     Closing m_closing;
 };
