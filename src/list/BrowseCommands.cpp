@@ -163,6 +163,25 @@ void CBrowseView::OnDblclk(QAbstractItemView* view, const QPoint& position) {
 
 bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* view = ActiveItemView();
+    // A new press, a key or the focus going elsewhere: no rename by the last
+    // click any more.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched == view->viewport()) {
+            CancelRename();
+            m_bDragSincePress = false;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+        if (watched == view) {
+            CancelRename();
+        }
+        break;
+    default:
+        break;
+    }
     // Keys typed into a title being edited go to its editor, not here.
     if (watched == view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

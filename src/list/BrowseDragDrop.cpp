@@ -17,6 +17,8 @@
 #include <QMimeData>
 
 void CBrowseView::OnBegindrag(QAbstractItemView* view, int row) {
+    CancelRename();
+    m_bDragSincePress = true;
     m_nDragItem = row;
     m_nDropItem = 0;
     QPixmap image = view->viewport()->grab(view->visualRect(m_rows->index(row, 0)));

@@ -11,18 +11,22 @@
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 CBrowseView::CBrowseView(QWidget* parent)
     : QWidget(parent), m_rows(new ListRowModel(this)),
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout(this)),
-      m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)) {
+      m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)),
+      m_renameTimer(new QTimer(this)) {
     CPinboxApp& app = *AfxGetPinboxApp();
     m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, app.m_szIniFile) != 0;
     app.WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, app.m_szIniFile);
@@ -62,6 +66,13 @@ CBrowseView::CBrowseView(QWidget* parent)
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
     }
+    m_renameTimer->setSingleShot(true);
+    connect(m_renameTimer, &QTimer::timeout, this, [this] {
+        QModelIndex index = std::exchange(m_renameIndex, QPersistentModelIndex());
+        if (index.isValid() && m_renameView == ActiveItemView() && m_selection->isSelected(index)) {
+            m_renameView->edit(index);
+        }
+    });
     RegisterCommands();
 }
 
@@ -138,6 +149,7 @@ void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
     m_details->setEditTriggers(edit);
     m_list->setWordWrap(!(m_dwStyle & LVS_NOLABELWRAP));
 
+    CancelRename();
     bool hadFocus = ActiveItemView()->hasFocus();
     switch (m_dwStyle & LVS_TYPEMASK) {
     case LVS_REPORT:
@@ -181,6 +193,7 @@ CBookmarkItem* CBrowseView::GetItemData(int row) const {
 }
 
 void CBrowseView::ShowFolder(CFolderNode* node) {
+    CancelRename();
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
         m_pFolderNode = nullptr;
@@ -207,6 +220,21 @@ void CBrowseView::OnItemchanged() {
     if (CBookmarkItem* item = GetItemData(row); item != nullptr && g_pDetailView != nullptr) {
         g_pDetailView->ShowItem(item, true);
     }
+}
+
+bool CBrowseView::OnSelectedClick(QAbstractItemView* view, const QModelIndex& index) {
+    if (!(m_dwStyle & LVS_EDITLABELS) || m_bDragSincePress || !index.isValid()) {
+        return false;
+    }
+    m_renameView = view;
+    m_renameIndex = index;
+    m_renameTimer->start(QApplication::doubleClickInterval());
+    return true;
+}
+
+void CBrowseView::CancelRename() {
+    m_renameTimer->stop();
+    m_renameIndex = QPersistentModelIndex();
 }
 
 int CBrowseView::CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int) {

@@ -21,6 +21,7 @@ class QPixmap;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 struct DroppedEntry;
 
@@ -64,6 +65,12 @@ public:
     // The row on the line at `y` of the view, or -1.
     int HitTest(QAbstractItemView* view, int y) const;
     void OnRclick(QAbstractItemView* view, const QPoint& position);
+    // A click on the row at `index`, which was selected already: its title
+    // is edited once the double-click interval has passed, unless a press, a
+    // key, a drag or a change of the rows comes first. False when the list
+    // does not edit titles or a drag began since the last press.
+    bool OnSelectedClick(QAbstractItemView* view, const QModelIndex& index);
+    void CancelRename();
     void OnDblclk(QAbstractItemView* view, const QPoint& position);
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.
@@ -117,4 +124,8 @@ private:
     QTreeView* m_details;
     QString m_caption;
     QPersistentModelIndex m_focusedSelected; // the row last seen selected with the focus
+    QTimer* m_renameTimer;
+    QAbstractItemView* m_renameView = nullptr;
+    QPersistentModelIndex m_renameIndex;
+    bool m_bDragSincePress = false;
 };
