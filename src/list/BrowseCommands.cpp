@@ -13,7 +13,9 @@
 #include "model/FolderNode.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -166,6 +168,20 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
     // A new press, a key or the focus going elsewhere: no rename by the last
     // click any more.
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_details->viewport()) {
+            FitColumn();
+        } else if (watched == m_list->viewport()) {
+            FitItemSize();
+        }
+        break;
+    case QEvent::ToolTip:
+        if (watched == view->viewport()) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            ShowCutTitle(view, help->pos(), help->globalPos());
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (watched == view->viewport()) {

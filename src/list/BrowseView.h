@@ -12,6 +12,7 @@
 
 class CBookmarkItem;
 class CFolderNode;
+class ItemSizeDelegate;
 class ListRowModel;
 class QAbstractItemView;
 class QDragMoveEvent;
@@ -49,6 +50,9 @@ public:
     QTreeView* DetailsView() const { return m_details; }
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
+    // True once the user gave the details column a width of their own;
+    // until then it fills the pane.
+    bool ColumnWidthSet() const { return m_bColumnWidthSet; }
 
     // Links the entry into the shown folder before the first selected row, or
     // at the end, and adds its row; the folder then owns it.
@@ -115,6 +119,16 @@ private:
     void SetColor(COLORREF CBookmarkItem::*field);
     void RegisterCommands();
     std::vector<int> SelectedRows() const;
+    // The width a row's title needs in `view`, uncut.
+    int NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const;
+    // The widest title among the rows, found from the longest ones.
+    int WidestTitle() const;
+    // The details column fills the pane unless the user set its width; the
+    // other views give every item the widest title's width, up to the pane's.
+    void FitColumn();
+    void FitItemSize();
+    // A title cut in its item shows whole in a tooltip.
+    bool ShowCutTitle(QAbstractItemView* view, const QPoint& point, const QPoint& globalPoint);
 
     unsigned m_dwStyle = 0;
     ListRowModel* m_rows;
@@ -128,4 +142,8 @@ private:
     QAbstractItemView* m_renameView = nullptr;
     QPersistentModelIndex m_renameIndex;
     bool m_bDragSincePress = false;
+    ItemSizeDelegate* m_itemSize;
+    int m_nWidestTitle = 0;
+    bool m_bColumnWidthSet = false;
+    bool m_bFittingColumn = false;
 };

@@ -7,13 +7,19 @@
 #include "framework/Shell.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "platform/PrivateProfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <functional>
@@ -26,7 +32,11 @@ const char* const kFile = "<DL><p>\n"
                           "<DT><A HREF=\"http://zero/\">zero</A>\n"
                           "<DT><A HREF=\"http://one/\">Row one</A>\n"
                           "<DT><A HREF=\"http://two/\">two</A>\n"
+                          "<DT><A HREF=\"http://long/\">A title far too long for a narrow pane, "
+                          "which goes on and on well past any reasonable width</A>\n"
                           "</DL><p>\n";
+const QString kLongTitle = QStringLiteral("A title far too long for a narrow pane, which goes on "
+                                          "and on well past any reasonable width");
 
 class ListPaneTest : public AppFixture {
 protected:
@@ -102,6 +112,39 @@ protected:
         View()->setFocus();
     }
 
+    // The width a row's title needs, uncut, in the shown view.
+    int Natural(int row) {
+        QAbstractItemView* view = View();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.decorationSize = view->iconSize();
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        if (!view->model()->index(row, 0).data(Qt::DecorationRole).isNull()) {
+            option.features |= QStyleOptionViewItem::HasDecoration;
+        }
+        QStyledItemDelegate plain;
+        return plain.sizeHint(option, view->model()->index(row, 0)).width();
+    }
+    int ItemWidth(int row) { return View()->visualRect(View()->model()->index(row, 0)).width(); }
+    // What a pause of the pointer over the row shows: its tooltip, or "".
+    QString TooltipOver(int row) {
+        // A tooltip takes a moment to go.
+        QToolTip::hideText();
+        QElapsedTimer timer;
+        timer.start();
+        while (QToolTip::isVisible() && timer.elapsed() < 2000) {
+            QTest::qWait(10);
+        }
+        QHelpEvent help(QEvent::ToolTip, RowPoint(row), Viewport()->mapToGlobal(RowPoint(row)));
+        QApplication::sendEvent(Viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    void ResizeWindow(int width) {
+        Frame().resize(width, Frame().height());
+        QApplication::processEvents();
+    }
+
     std::vector<QString> m_opened;
     int m_savedInterval = 0;
 };
@@ -159,6 +202,104 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
     // A drag begun by a press on the selected row renames nothing either.
     DragRow(1, [] {});
     EXPECT_FALSE(EditingWithin(Interval() * 3));
+}
+
+TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
+    QTreeView* details = List().DetailsView();
+    for (int width : {300, 500, 260}) {
+        ResizeWindow(width);
+        EXPECT_EQ(List().ColumnWidth(), details->viewport()->width()) << width;
+    }
+    EXPECT_FALSE(List().ColumnWidthSet());
+
+    // The user drags the column's right edge 60 pixels to the left.
+    QWidget* header = details->header()->viewport();
+    const QPoint edge(details->header()->sectionViewportPosition(0) + List().ColumnWidth() - 1,
+                      header->height() / 2);
+    const int chosen = List().ColumnWidth() - 60;
+    QTest::mousePress(header, Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, edge - QPoint(60, 0),
+                     header->mapToGlobal(edge - QPoint(60, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(header, &move);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, edge - QPoint(60, 0));
+    ASSERT_EQ(List().ColumnWidth(), chosen);
+    EXPECT_TRUE(List().ColumnWidthSet());
+    ResizeWindow(500);
+    EXPECT_EQ(List().ColumnWidth(), chosen);
+    ASSERT_TRUE(Close());
+    Stop();
+    EXPECT_EQ(GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini()), chosen);
+
+    Start();
+    EXPECT_EQ(List().ColumnWidth(), chosen);
+    ResizeWindow(420);
+    EXPECT_EQ(List().ColumnWidth(), chosen);
+    Stop();
+
+    // The default width an earlier version stored by itself is no choice.
+    WritePrivateProfileString("ColumnWidth", "URL", "80", Ini());
+    Start();
+    ResizeWindow(380);
+    EXPECT_EQ(List().ColumnWidth(), List().DetailsView()->viewport()->width());
+    EXPECT_FALSE(List().ColumnWidthSet());
+}
+
+TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
+    for (int style : {ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        ResizeWindow(2000);
+        // Every title fits whole; all items are as wide as the widest.
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_GE(ItemWidth(row), Natural(row)) << row;
+            EXPECT_EQ(ItemWidth(row), ItemWidth(3)) << row;
+        }
+        EXPECT_LT(ItemWidth(3), Natural(3) + 20);
+        // In a narrow pane the items are as wide as the pane, no wider.
+        ResizeWindow(240);
+        EXPECT_LT(ItemWidth(3), Natural(3));
+        EXPECT_LE(ItemWidth(3), Viewport()->width());
+        EXPECT_GE(ItemWidth(3), Viewport()->width() - 2 * List().ListView()->spacing() - 20);
+        EXPECT_GE(ItemWidth(1), Natural(1));
+    }
+}
+
+TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        ResizeWindow(240);
+        EXPECT_EQ(TooltipOver(3), kLongTitle);
+        EXPECT_EQ(TooltipOver(1), QString());
+        ResizeWindow(2000);
+        EXPECT_EQ(TooltipOver(3), QString());
+    }
+}
+
+TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
+    QHeaderView* header = List().DetailsView()->header();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);
+    const struct {
+        Qt::SortOrder order;
+        std::vector<std::string> titles;
+    } clicks[] = {
+        {Qt::DescendingOrder, {"zero", "two", "Row one", kLongTitle.toStdString()}},
+        {Qt::AscendingOrder, {kLongTitle.toStdString(), "Row one", "two", "zero"}},
+        {Qt::DescendingOrder, {"zero", "two", "Row one", kLongTitle.toStdString()}},
+    };
+    for (const auto& click : clicks) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+        EXPECT_EQ(header->sortIndicatorSection(), 0);
+        EXPECT_EQ(header->sortIndicatorOrder(), click.order);
+        EXPECT_EQ(ListTitles(), click.titles);
+    }
+    // The folder shown again comes in its own order, without an arrow.
+    List().ShowFolder(List().m_pFolderNode);
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    EXPECT_EQ(ListTitles().front(), "zero");
 }
 
 } // namespace
