@@ -230,6 +230,7 @@ void CMainFrame::ShowWindow() {
     if (QRect fitted = FitOntoScreens(stored, areas); fitted != stored) {
         move(fitted.topLeft());
         resize(fitted.size());
+        m_bFrameToFit = true;
     }
     if (m_showState == Qt::WindowMaximized) {
         showMaximized();
@@ -259,8 +260,27 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::NoteFrameOffset() {
-    if (isVisible() && windowState() == Qt::WindowNoState) {
-        m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    if (!isVisible() || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    // A window moved onto a screen before its frame was known: once the
+    // frame is there, it is moved in by what the frame sticks out.
+    const QRect frame = frameGeometry();
+    if (m_bFrameToFit && frame != geometry() && screen() != nullptr) {
+        m_bFrameToFit = false;
+        const QRect area = screen()->availableGeometry();
+        QPoint shift(std::max(0, area.left() - frame.left()),
+                     std::max(0, area.top() - frame.top()));
+        if (shift.x() == 0) {
+            shift.setX(std::min(0, area.right() - frame.right()));
+        }
+        if (shift.y() == 0) {
+            shift.setY(std::min(0, area.bottom() - frame.bottom()));
+        }
+        if (!shift.isNull()) {
+            move(pos() + shift);
+        }
     }
 }
 

@@ -104,4 +104,7 @@ private:
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;
+    // Set when the stored placement was moved onto a screen, until the
+    // window's frame has been fitted too.
+    bool m_bFrameToFit = false;
 };
