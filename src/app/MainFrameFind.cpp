@@ -24,22 +24,22 @@ void CMainFrame::OnFind() {
     if (g_pFolderView != nullptr) {
         g_pFolderView->m_nFindIndex = -1;
     }
+    // Where the user last moved it, or else beside the window, where the
+    // hits it selects stay in sight.
     m_pFindDialog = CFindDialog::Create(
         this, m_szFindText,
         [this](const std::string& text, bool matchCase, bool down) {
             OnFindReplace(true, matchCase, down, false, text);
         },
-        [this] { OnFindReplace(false, false, false, true, std::string()); });
+        [this] { OnFindReplace(false, false, false, true, std::string()); },
+        [this](const QSize& frame) {
+            m_findDialogPlaced = m_findDialogMoved.value_or(FindDialogPlace(frame));
+            return m_findDialogPlaced;
+        });
     // No dialog will ever send the closing that would clear the flag.
     if (m_pFindDialog == nullptr) {
         m_bFindDialogOpen = false;
-        return;
     }
-    // Where the user last moved it, or else beside the window, where the
-    // hits it selects stay in sight.
-    m_findDialogPlaced =
-        m_findDialogMoved.value_or(FindDialogPlace(m_pFindDialog->frameGeometry().size()));
-    m_pFindDialog->move(m_findDialogPlaced);
 }
 
 QPoint CMainFrame::FindDialogPlace(const QSize& dialog) const {
@@ -84,8 +84,11 @@ void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool cl
         }
     }
     if (closing) {
-        // A place the user chose is kept for the rest of the session.
-        if (m_pFindDialog != nullptr && m_pFindDialog->pos() != m_findDialogPlaced) {
+        // A place the user chose is kept for the rest of the session; one
+        // the window system only nudged is not a choice.
+        constexpr int kNudge = 4;
+        if (m_pFindDialog != nullptr &&
+            (m_pFindDialog->pos() - m_findDialogPlaced).manhattanLength() > kNudge) {
             m_findDialogMoved = m_pFindDialog->pos();
         }
         m_bFindDialogOpen = false;

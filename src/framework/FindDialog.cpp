@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -114,10 +116,10 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
 }
 
 CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNext findNext,
-                                 Closing closing) {
+                                 Closing closing, const Placement& place) {
     CFindDialog* dialog = nullptr;
     try {
-        dialog = (g_maker != nullptr ? g_maker : &MakeAndShow)(owner, text);
+        dialog = g_maker != nullptr ? g_maker(owner, text) : MakeAndShow(owner, text, place);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -132,8 +134,20 @@ void CFindDialog::SetMaker(Maker maker) {
     g_maker = maker;
 }
 
-CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text) {
+CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text,
+                                      const Placement& place) {
     auto* dialog = new CFindDialog(owner, text);
+    if (place) {
+        // Placed before it shows, with the frame's edges guessed from the
+        // owner's.
+        QSize edges;
+        if (owner != nullptr && owner->isVisible()) {
+            edges = owner->frameGeometry().size() - owner->geometry().size();
+        }
+        const QPoint at = place(dialog->sizeHint() + edges);
+        dialog->move(at);
+        dialog->m_placedFrame = at;
+    }
     dialog->show();
     if (!dialog->isVisible()) {
         delete dialog;
@@ -162,6 +176,34 @@ void CFindDialog::OnFindNext() {
     m_status->clear();
     if (m_findNext) {
         m_findNext(GetFindString(), MatchCase(), SearchDown());
+    }
+}
+
+void CFindDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_placedFrame) {
+        m_frameChecks = 0;
+        m_frameCheck.start(kFrameCheckMs, this);
+    }
+}
+
+void CFindDialog::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_frameCheck.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    // Some window managers put a new dialog's inside where its frame was to
+    // go; the frame is known only a moment after the dialog shows. Once it
+    // is, the dialog moves by the difference.
+    if (m_placedFrame && frameGeometry() != geometry()) {
+        QPoint error = frameGeometry().topLeft() - *std::exchange(m_placedFrame, std::nullopt);
+        if (!error.isNull()) {
+            move(pos() - error);
+        }
+    }
+    if (!m_placedFrame || ++m_frameChecks >= kFrameChecks) {
+        m_placedFrame.reset();
+        m_frameCheck.stop();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -22,17 +24,22 @@ public:
     using FindNext = std::function<void(const std::string& text, bool matchCase, bool down)>;
     using Closing = std::function<void()>;
 
+    // Where a dialog whose frame will have `frameSize` goes, before it shows.
+    using Placement = std::function<QPoint(const QSize& frameSize)>;
+
     // A new dialog owned by `owner`, shown at once with `text`, match case off
-    // and direction down; null when it could not be made or shown.
+    // and direction down, where `place` says (where the window system puts it
+    // without one); null when it could not be made or shown.
     static CFindDialog* Create(QWidget* owner, const std::string& text, FindNext findNext,
-                               Closing closing);
+                               Closing closing, const Placement& place = {});
 
     // How Create makes and shows a dialog; tests put one of their own in
     // place to see what a failure does. Null: the ordinary one.
     using Maker = CFindDialog* (*)(QWidget* owner, const std::string& text);
     static void SetMaker(Maker maker);
     // The ordinary maker; null when the dialog is not visible once shown.
-    static CFindDialog* MakeAndShow(QWidget* owner, const std::string& text);
+    static CFindDialog* MakeAndShow(QWidget* owner, const std::string& text,
+                                    const Placement& place = {});
 
     std::string GetFindString() const;
     bool MatchCase() const;
@@ -49,6 +56,10 @@ public:
     void SetStatus(const QString& text);
     QLabel* StatusLabel() const { return m_status; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     CFindDialog(QWidget* owner, const std::string& text);
     void OnFindNext();
@@ -63,4 +74,11 @@ private:
     QLabel* m_status;
     FindNext m_findNext;
     Closing m_closing;
+    // Where the frame was placed, until it is known to be there; looked at
+    // a few times after the dialog shows.
+    static constexpr int kFrameCheckMs = 25;
+    static constexpr int kFrameChecks = 40;
+    std::optional<QPoint> m_placedFrame;
+    QBasicTimer m_frameCheck;
+    int m_frameChecks = 0;
 };
