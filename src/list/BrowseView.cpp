@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QListView>
+#include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -104,12 +106,17 @@ CBrowseView::CBrowseView(QWidget* parent)
         }
     });
     // Titles added or changed may be wider than the widest so far; removed
-    // ones leave it as it is.
+    // ones leave it as it is. The details view needs none of it, so new rows
+    // are measured only when the list shows in another view.
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        m_nWidestTitle = WidestTitle();
+        m_bWidestStale = true;
         FitItemSize();
     });
     auto widen = [this](int first, int last) {
+        if (m_bWidestStale) {
+            FitItemSize();
+            return;
+        }
         for (int row = first; row <= last; ++row) {
             m_nWidestTitle = std::max(m_nWidestTitle, NaturalWidth(m_list, m_rows->index(row, 0)));
         }
@@ -206,8 +213,13 @@ void CBrowseView::FitColumn() {
     if (m_nColumns == 0 || m_bColumnWidthSet) {
         return;
     }
+    // The width beside a vertical scroll bar, whether it shows or not: a
+    // folder that brings or takes away the bar lays the rows out once.
+    int width = m_details->maximumViewportSize().width() -
+                m_details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                m_details->verticalScrollBar());
     m_bFittingColumn = true;
-    m_details->setColumnWidth(0, std::max(1, m_details->viewport()->width()));
+    m_details->setColumnWidth(0, std::max(1, width));
     m_bFittingColumn = false;
 }
 
@@ -235,6 +247,14 @@ int CBrowseView::WidestTitle() const {
 }
 
 void CBrowseView::FitItemSize() {
+    if (ActiveItemView() != m_list) {
+        m_bWidestStale = true;
+        return;
+    }
+    if (m_bWidestStale) {
+        m_bWidestStale = false;
+        m_nWidestTitle = WidestTitle();
+    }
     QSize size;
     if (m_rows->Count() > 0) {
         int room = std::max(1, m_list->viewport()->width() - 2 * m_list->spacing());
@@ -311,6 +331,7 @@ void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
     // A static list view turns dragging and dropping off; the pane does both.
     m_list->setDragEnabled(true);
     m_list->viewport()->setAcceptDrops(true);
+    FitItemSize();
     setFocusProxy(ActiveItemView());
     if (hadFocus) {
         ActiveItemView()->setFocus();

@@ -144,6 +144,7 @@ private:
     bool m_bDragSincePress = false;
     ItemSizeDelegate* m_itemSize;
     int m_nWidestTitle = 0;
+    bool m_bWidestStale = true;
     bool m_bColumnWidthSet = false;
     bool m_bFittingColumn = false;
 };

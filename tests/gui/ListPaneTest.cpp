@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolTip>
@@ -140,6 +142,15 @@ protected:
         QApplication::sendEvent(Viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
+    // The details column spans the pane, up to where a vertical scroll bar
+    // would begin.
+    bool Fills() {
+        QTreeView* details = List().DetailsView();
+        int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                details->verticalScrollBar());
+        return List().ColumnWidth() == details->maximumViewportSize().width() - bar &&
+               List().ColumnWidth() <= details->viewport()->width();
+    }
     void ResizeWindow(int width) {
         Frame().resize(width, Frame().height());
         QApplication::processEvents();
@@ -208,7 +219,7 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     QTreeView* details = List().DetailsView();
     for (int width : {300, 500, 260}) {
         ResizeWindow(width);
-        EXPECT_EQ(List().ColumnWidth(), details->viewport()->width()) << width;
+        EXPECT_TRUE(Fills()) << width;
     }
     EXPECT_FALSE(List().ColumnWidthSet());
 
@@ -241,7 +252,7 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     WritePrivateProfileString("ColumnWidth", "URL", "80", Ini());
     Start();
     ResizeWindow(380);
-    EXPECT_EQ(List().ColumnWidth(), List().DetailsView()->viewport()->width());
+    EXPECT_TRUE(Fills());
     EXPECT_FALSE(List().ColumnWidthSet());
 }
 
