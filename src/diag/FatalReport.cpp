@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <string>
 #include <typeinfo>
 
 #include <cxxabi.h>
@@ -65,23 +64,31 @@ void OnFatalSignal(int number, siginfo_t* info, void*) {
 }
 
 void OnTerminate() {
-    std::string text = "terminated by an uncaught exception";
+    // Nothing here may throw: the exception may be the lack of memory.
+    char text[400];
+    std::size_t used = 0;
     if (std::exception_ptr current = std::current_exception()) {
+        Append(text, sizeof text, used, "terminated by an uncaught exception");
         try {
             std::rethrow_exception(current);
         } catch (const std::exception& error) {
+            // Demangling fails quietly, without throwing, when memory is short.
             int status = 0;
             char* name = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
-            text += std::string(" ") + (status == 0 && name != nullptr ? name : "") + ": " +
-                    error.what();
+            Append(text, sizeof text, used, " ");
+            Append(text, sizeof text, used,
+                   status == 0 && name != nullptr ? name : typeid(error).name());
             std::free(name);
+            Append(text, sizeof text, used, ": ");
+            Append(text, sizeof text, used, error.what());
         } catch (...) {
-            text += " of an unknown type";
+            Append(text, sizeof text, used, " of an unknown type");
         }
     } else {
-        text = "terminated without an exception (std::terminate)";
+        Append(text, sizeof text, used, "terminated without an exception (std::terminate)");
     }
-    WriteReportLine(text.c_str());
+    text[used] = '\0';
+    WriteReportLine(text);
     // The abort that follows needs no second line.
     std::signal(SIGABRT, SIG_DFL);
     std::abort();

@@ -14,8 +14,8 @@ void InstallFatalReports(const char* program);
 // Tells the exit report that the end that follows is the program's own.
 void MarkNormalEnd();
 
-// Writes "<program>: <text>\n" to standard error with one write; safe in a
-// signal handler.
+// Writes "<program>: <text>\n" to standard error with write(2) alone, so
+// that a signal handler may call it.
 void WriteReportLine(const char* text);
 
 } // namespace pinbox

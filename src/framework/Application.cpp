@@ -3,6 +3,7 @@
 #include "diag/FatalReport.h"
 
 #include <QEvent>
+#include <QMetaEnum>
 
 #include <exception>
 #include <string>
@@ -10,8 +11,10 @@
 namespace {
 
 void ReportEscaped(QObject* receiver, QEvent* event, const char* what) {
-    std::string text = "an exception escaped the handling of event " +
-                       std::to_string(static_cast<int>(event->type())) + " by ";
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+    std::string text = "an exception escaped the handling of event ";
+    text += type != nullptr ? type : std::to_string(static_cast<int>(event->type()));
+    text += " by ";
     text += receiver != nullptr ? receiver->metaObject()->className() : "nothing";
     if (receiver != nullptr && !receiver->objectName().isEmpty()) {
         text += " \"" + receiver->objectName().toStdString() + "\"";

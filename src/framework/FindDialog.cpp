@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QValidator>
-#include <QWindow>
 
 #include <algorithm>
 #include <exception>

@@ -165,8 +165,6 @@ void CBrowseView::OnDblclk(QAbstractItemView* view, const QPoint& position) {
 
 bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* view = ActiveItemView();
-    // A new press, a key or the focus going elsewhere: no rename by the last
-    // click any more.
     switch (event->type()) {
     case QEvent::Resize:
         if (watched == m_details->viewport()) {
@@ -182,6 +180,8 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         break;
+    // A new press, a key or the focus going elsewhere: no rename by the last
+    // click any more.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (watched == view->viewport()) {

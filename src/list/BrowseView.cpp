@@ -270,16 +270,15 @@ void CBrowseView::FitItemSize() {
     }
 }
 
-bool CBrowseView::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
+void CBrowseView::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
                                const QPoint& globalPoint) {
     QModelIndex index = view->indexAt(point);
     QRect rect = view->visualRect(index);
     if (!index.isValid() || NaturalWidth(view, index) <= rect.width()) {
         QToolTip::hideText();
-        return false;
+        return;
     }
     QToolTip::showText(globalPoint, index.data().toString(), view->viewport(), rect);
-    return true;
 }
 
 int CBrowseView::ColumnWidth() const {

@@ -128,7 +128,7 @@ private:
     void FitColumn();
     void FitItemSize();
     // A title cut in its item shows whole in a tooltip.
-    bool ShowCutTitle(QAbstractItemView* view, const QPoint& point, const QPoint& globalPoint);
+    void ShowCutTitle(QAbstractItemView* view, const QPoint& point, const QPoint& globalPoint);
 
     unsigned m_dwStyle = 0;
     ListRowModel* m_rows;

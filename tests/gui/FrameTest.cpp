@@ -123,7 +123,10 @@ TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn)
         QApplication::processEvents();
         QApplication::processEvents();
     });
-    EXPECT_NE(text.find("pinbox: an exception escaped the handling of event"), std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "pinbox: an exception escaped the handling of event MetaCall by QObject \"dropper\": "),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find(": the row is gone\n"), std::string::npos) << text;
     EXPECT_NE(text.find(": an exception of an unknown type\n"), std::string::npos) << text;
