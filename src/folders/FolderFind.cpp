@@ -28,8 +28,13 @@ unsigned long LoggedHandle(CTreeItem* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
-bool Contains(const std::string& field, const std::string& text, bool matchCase, bool log) {
-    return FindStringFromBuffer(field.data(), field.size(), text, matchCase, log) >= 0;
+bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
+    bool found = FindStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
+    if (log) {
+        DebugPrintf(1, "<=%s()\n",
+                    found ? "FindStringFromBuffer(発見)" : "FindStringFromBuffer(not found)");
+    }
+    return found;
 }
 
 // Selects and focuses one row without scrolling the list to it.
@@ -69,8 +74,10 @@ bool CFolderView::FindInFolders(const std::string& text, bool matchCase, bool do
     return false; // no wrap-around
 }
 
-bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& text, bool matchCase,
+bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeText, bool matchCase,
                                   bool down) {
+    // However the text came, no more of it is searched than the dialog takes.
+    const std::string text(LimitFindText(wholeText));
     const bool log = Logging();
     if (log) {
         DebugPrintf(1, "=>FindBrowserItem(\"%s\")\n", text.c_str());
