@@ -4,6 +4,10 @@
 #include "app/Resource.h"
 #include "model/FolderNode.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -221,5 +225,110 @@ void RenameFolderCommand::redo() {
 
 void RenameFolderCommand::undo() {
     Swap();
+    Reveal(m_folder);
+}
+
+namespace {
+
+QCollator SortCollator() {
+    // The user's language, numbers by their value: "2" before "10".
+    QCollator collator{QLocale()};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+// The indices 0..keys.size()-1 in the keys' order, equal keys keeping theirs.
+std::vector<std::size_t> OrderOf(const std::vector<QCollatorSortKey>& keys) {
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    return order;
+}
+
+// The entries sorted in each run between separators.
+std::vector<CBookmarkItem*> SortedEntries(const QCollator& collator, const CFolderNode& node,
+                                          SortKey key) {
+    std::vector<CBookmarkItem*> sorted(node.m_itemList.begin(), node.m_itemList.end());
+    auto run = sorted.begin();
+    while (run != sorted.end()) {
+        auto end = std::find_if(run, sorted.end(),
+                                [](const CBookmarkItem* entry) { return entry->m_bSeparator; });
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(static_cast<std::size_t>(end - run));
+        for (auto it = run; it != end; ++it) {
+            const std::string& text = key == SortKey::Title ? (*it)->m_szTitle : (*it)->m_strURL;
+            keys.push_back(collator.sortKey(QString::fromStdString(text)));
+        }
+        std::vector<CBookmarkItem*> original(run, end);
+        std::vector<std::size_t> order = OrderOf(keys);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            run[static_cast<std::ptrdiff_t>(i)] = original[order[i]];
+        }
+        run = end == sorted.end() ? end : std::next(end);
+    }
+    return sorted;
+}
+
+} // namespace
+
+SortFolderCommand::SortFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* folder,
+                                     SortKey key, bool subfolders)
+    : RevealingCommand(doc, name), m_folder(folder) {
+    const QCollator collator = SortCollator();
+    FolderTree& tree = m_doc.Tree();
+    std::vector<CTreeItem*> pending{folder};
+    while (!pending.empty()) {
+        CTreeItem* item = pending.back();
+        pending.pop_back();
+        CFolderNode* node = tree.GetItemData(item);
+        if (node != nullptr) {
+            std::vector<CBookmarkItem*> before(node->m_itemList.begin(), node->m_itemList.end());
+            std::vector<CBookmarkItem*> after = SortedEntries(collator, *node, key);
+            if (after != before) {
+                m_entries.push_back({node, std::move(before), std::move(after)});
+            }
+        }
+        std::vector<CTreeItem*> children;
+        std::vector<QCollatorSortKey> keys;
+        for (int row = 0; row < tree.ChildCount(item); ++row) {
+            children.push_back(tree.Child(item, row));
+            keys.push_back(collator.sortKey(QString::fromStdString(tree.GetItemText(children.back()))));
+        }
+        std::vector<CTreeItem*> named;
+        for (std::size_t index : OrderOf(keys)) {
+            named.push_back(children[index]);
+        }
+        if (named != children) {
+            m_folders.push_back({item, children, std::move(named)});
+        }
+        if (subfolders) {
+            pending.insert(pending.end(), children.begin(), children.end());
+        }
+    }
+}
+
+void SortFolderCommand::Apply(bool sorted) {
+    for (const EntryOrder& order : m_entries) {
+        m_doc.ReorderEntries(*order.node, sorted ? order.after : order.before);
+    }
+    for (const FolderOrder& order : m_folders) {
+        m_doc.ReorderFolders(order.parent, sorted ? order.after : order.before);
+    }
+}
+
+void SortFolderCommand::redo() {
+    bool first = FirstRun();
+    Apply(true);
+    if (!first) {
+        Reveal(m_folder);
+    }
+}
+
+void SortFolderCommand::undo() {
+    Apply(false);
     Reveal(m_folder);
 }

@@ -156,3 +156,34 @@ private:
     CTreeItem* m_folder;
     std::string m_name; // the one not shown now
 };
+
+// What a folder's entries are put in order of.
+enum class SortKey { Title, Address };
+
+// A folder's entries put in order for good: each run between separators on
+// its own, the separators staying where they are; the subfolders by name.
+// With `subfolders`, every folder below it the same way.
+class SortFolderCommand : public RevealingCommand {
+public:
+    SortFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* folder, SortKey key,
+                      bool subfolders);
+    void redo() override;
+    void undo() override;
+
+private:
+    struct EntryOrder {
+        CFolderNode* node;
+        std::vector<CBookmarkItem*> before;
+        std::vector<CBookmarkItem*> after;
+    };
+    struct FolderOrder {
+        CTreeItem* parent;
+        std::vector<CTreeItem*> before;
+        std::vector<CTreeItem*> after;
+    };
+    void Apply(bool sorted);
+
+    CTreeItem* m_folder;
+    std::vector<EntryOrder> m_entries; // only the folders whose order changes
+    std::vector<FolderOrder> m_folders;
+};

@@ -12,6 +12,7 @@
 #include "res/Images.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -137,6 +138,7 @@ void CMainFrame::OnCreateClient() {
     m_detail = new CDetailView(context);
     m_folders->SetPanes(m_list, m_detail);
     m_list->SetPanes(m_detail);
+    m_list->SetFolderPane(m_folders);
     int row = 0;
     for (QWidget* pane : {static_cast<QWidget*>(m_folders), static_cast<QWidget*>(m_list),
                           static_cast<QWidget*>(m_detail)}) {
@@ -180,6 +182,13 @@ void CMainFrame::OnCreate() {
     OnCommand(
         ID_USE_IMAGE, [this] { OnUseImage(); },
         [this](CCmdUI& ui) { ui.SetCheck(m_list->m_bUseImage); });
+    OnCommand(
+        ID_VIEW_URL_COLUMN, [this] { m_list->ShowUrlColumn(!m_list->UrlColumnShown()); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_list->UrlColumnShown() ? 1 : 0); });
+    OnCommand(ID_QUICK_SEARCH, [this] {
+        m_list->SearchField()->setFocus(Qt::ShortcutFocusReason);
+        m_list->SearchField()->selectAll();
+    });
     RegisterFindCommands();
     RegisterBrowserCommands();
     OnCommand(ID_NEXT_PANE, [this] { MoveToPane(1); });
@@ -219,6 +228,7 @@ void CMainFrame::BuildMenus() {
     BindMenu(view);
     AddCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList));
     AddCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails));
+    AddCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
     view->addSeparator();
     AddCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
     AddCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
@@ -229,6 +239,8 @@ void CMainFrame::BuildMenus() {
 
     AddCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_F6));
     AddCommand(nullptr, ID_PREV_PANE, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    // Ctrl+F is the find dialog's; Ctrl+K searches as in the browsers.
+    AddCommand(nullptr, ID_QUICK_SEARCH, QString(), QKeySequence(Qt::CTRL | Qt::Key_K));
 }
 
 void CMainFrame::ShowWindow() {

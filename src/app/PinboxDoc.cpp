@@ -151,6 +151,18 @@ void CPinboxDoc::MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkIte
     emit entryMoved(&node, entry);
 }
 
+void CPinboxDoc::ReorderEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& order) {
+    // Splicing keeps every entry's list node, so the positions stay good.
+    for (CBookmarkItem* entry : order) {
+        node.m_itemList.splice(node.m_itemList.end(), node.m_itemList, entry->m_pos);
+    }
+    emit entriesReordered(&node);
+}
+
+void CPinboxDoc::ReorderFolders(CTreeItem* parent, const std::vector<CTreeItem*>& order) {
+    m_tree.ReorderChildren(parent, order);
+}
+
 void CPinboxDoc::EntryChanged(CBookmarkItem* entry) {
     emit entryChanged(entry);
 }

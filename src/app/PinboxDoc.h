@@ -59,6 +59,10 @@ public:
     std::unique_ptr<CBookmarkItem> UnlinkEntry(CFolderNode& node, CBookmarkItem* entry);
     // Moves a linked entry of the folder to just before `before` (null: last).
     void MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before);
+    // Puts the folder's entries in the order given, which holds each once.
+    void ReorderEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& order);
+    // Puts the subfolders of `parent` in the order given, which holds each once.
+    void ReorderFolders(CTreeItem* parent, const std::vector<CTreeItem*>& order);
     // Tells the panes that the entry's fields changed.
     void EntryChanged(CBookmarkItem* entry);
     CTreeItem* NewFolder(CTreeItem* parent, const std::string& name);
@@ -82,6 +86,8 @@ signals:
     void entryInserted(CFolderNode* node, CBookmarkItem* entry);
     void entryMoved(CFolderNode* node, CBookmarkItem* entry);
     void entryChanged(CBookmarkItem* entry);
+    // The folder's entries were put in a new order.
+    void entriesReordered(CFolderNode* node);
     // The whole tree was replaced (New, Open): nothing borrowed is left.
     void treeAboutToReset();
     void treeReset();

@@ -28,6 +28,12 @@ enum : int {
     ID_FIND = 32786,
     ID_TEXT_COLOR = 32787,
     ID_BACK_COLOR = 32789,
+    ID_SORT_BY_NAME = 32800,
+    ID_SORT_BY_URL = 32801,
+    ID_SORT_SUBFOLDERS = 32802,
+    ID_VIEW_URL_COLUMN = 32803,
+    ID_QUICK_SEARCH = 32804,
+    ID_SHOW_FOLDER = 32805,
 
     IDC_EDIT_URL = 1000,
     IDC_EDIT_COMMENT = 1001,
@@ -42,6 +48,10 @@ namespace strings {
 inline constexpr const char* kAppTitle = "Pinbox";
 inline constexpr const char* kRootFolder = "Bookmark";
 inline constexpr const char* kListColumns = "URL,L,";
+// The details view's second column, and the search field's placeholder.
+inline constexpr const char* kUrlColumn = "ｱﾄﾞﾚｽ";
+inline constexpr const char* kFolderColumn = "ﾌｫﾙﾀﾞ";
+inline constexpr const char* kSearchPlaceholder = "検索";
 inline constexpr const char* kUntitled = "無題";
 inline constexpr const char* kNewFolder = "新しいﾌｫﾙﾀﾞ";
 inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
@@ -65,6 +75,7 @@ inline constexpr const char* kMenuRedo = "やり直し(&R)";
 inline constexpr const char* kMenuView = "表示(&V)";
 inline constexpr const char* kMenuViewList = "一覧(&L)";
 inline constexpr const char* kMenuViewDetails = "詳細(&D)";
+inline constexpr const char* kMenuUrlColumn = "ｱﾄﾞﾚｽ列(&U)";
 inline constexpr const char* kMenuTopMost = "常に前面に表示(&T)";
 inline constexpr const char* kMenuUseImage = "次回にｱｲｺﾝを表示(&I)";
 inline constexpr const char* kMenuHelp = "ﾍﾙﾌﾟ(&H)";
@@ -81,6 +92,11 @@ inline constexpr const char* kMenuNewBookmark = "新しいﾌﾞｯｸﾏｰｸ(
 inline constexpr const char* kMenuNewSeparator = "新しい区切り線(&S)";
 inline constexpr const char* kMenuTextColor = "文字色設定(C)...";
 inline constexpr const char* kMenuBackColor = "文字背景色設定(&R)...";
+inline constexpr const char* kMenuSort = "並べ替え";
+inline constexpr const char* kMenuSortByName = "名前順";
+inline constexpr const char* kMenuSortByUrl = "ｱﾄﾞﾚｽ順";
+inline constexpr const char* kMenuSortSubfolders = "ｻﾌﾞﾌｫﾙﾀﾞも";
+inline constexpr const char* kMenuShowFolder = "ﾌｫﾙﾀﾞを表示";
 
 // The names of the changes, as the Edit menu shows them.
 inline constexpr const char* kCmdNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
@@ -97,6 +113,7 @@ inline constexpr const char* kCmdMoveEntry = "ﾌﾞｯｸﾏｰｸの移動";
 inline constexpr const char* kCmdCopyEntry = "ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ";
 inline constexpr const char* kCmdMoveFolder = "ﾌｫﾙﾀﾞの移動";
 inline constexpr const char* kCmdDropFiles = "ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ";
+inline constexpr const char* kCmdSort = "並べ替え";
 inline constexpr const char* kCmdInsertBrowserPage = "ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入";
 
 // The questions before a deletion.

@@ -8,6 +8,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/Prompts.h"
 #include "model/FolderNode.h"
+#include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
 
 #include <QMenu>
@@ -17,6 +18,18 @@ void CFolderView::RegisterCommands() {
     OnCommand(
         ID_DELETE, [this] { OnDeleteFolder(); },
         [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); });
+    m_bSortSubfolders = GetPrivateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
+    auto folderSelected = [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); };
+    OnCommand(ID_SORT_BY_NAME, [this] { OnSort(SortKey::Title); }, folderSelected);
+    OnCommand(ID_SORT_BY_URL, [this] { OnSort(SortKey::Address); }, folderSelected);
+    OnCommand(
+        ID_SORT_SUBFOLDERS,
+        [this] {
+            m_bSortSubfolders = !m_bSortSubfolders;
+            static_cast<void>(WritePrivateProfileInt("Settings", "SortSubfolders",
+                                                     m_bSortSubfolders ? 1 : 0, m_context.iniFile));
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(m_bSortSubfolders ? 1 : 0); });
 }
 
 void CFolderView::OnRclick(const QPoint& position) {
@@ -36,6 +49,15 @@ void CFolderView::OnRclick(const QPoint& position) {
                    {ID_FIND, strings::kMenuFind},
                    {0, nullptr},
                    {ID_DELETE, strings::kMenuDelete}});
+        QMenu* sort = frame.MakePopupMenu(menu, {{ID_SORT_BY_NAME, strings::kMenuSortByName},
+                                                 {ID_SORT_BY_URL, strings::kMenuSortByUrl},
+                                                 {0, nullptr},
+                                                 {ID_SORT_SUBFOLDERS, strings::kMenuSortSubfolders}});
+        sort->setTitle(QString::fromUtf8(strings::kMenuSort));
+        frame.BindMenu(sort);
+        // Beside find, before the separator that keeps Delete apart.
+        QList<QAction*> items = menu->actions();
+        menu->insertMenu(items.at(items.size() - 2), sort);
     } else {
         // Below the folders there is nothing to delete or insert into: a new
         // folder goes under the root, and find searches them all.
@@ -61,6 +83,15 @@ void CFolderView::OnNewSubfolder() {
     m_doc.Execute(command);
     expand(m_model->IndexOf(parent));
     SelectItem(command->Folder());
+}
+
+void CFolderView::OnSort(SortKey key) {
+    CTreeItem* item = GetSelectedItem();
+    if (item == nullptr) {
+        return;
+    }
+    m_doc.Execute(new SortFolderCommand(m_doc, QString::fromUtf8(strings::kCmdSort), item, key,
+                                        m_bSortSubfolders));
 }
 
 void CFolderView::OnDeleteFolder() {

@@ -138,10 +138,13 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
     // The rows as they would be with every moved row taken out in turn: each
     // one taken moves the later ones up by one.
     std::vector<CBookmarkItem*> rows;
+    std::vector<CFolderNode*> sources; // each row's folder: the hits of a search have many
     for (int row = 0; row < list->GetItemCount(); ++row) {
         rows.push_back(list->GetItemData(row));
+        sources.push_back(list->FolderOfRow(row));
     }
-    std::vector<CBookmarkItem*> moved;
+    std::vector<CFolderNode*> folders;
+    std::vector<std::vector<CBookmarkItem*>> moved;
     std::vector<std::unique_ptr<CBookmarkItem>> copies;
     long removed = 0;
     for (long number : ParseDragPayload(*payload)) {
@@ -158,17 +161,44 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
             twin->m_strComment = entry->m_strComment;
             copies.push_back(std::move(twin));
         } else {
-            moved.push_back(entry);
+            CFolderNode* source = sources[static_cast<std::size_t>(row)];
             rows.erase(rows.begin() + row);
+            sources.erase(sources.begin() + row);
             ++removed;
+            if (source == node) {
+                continue; // already there
+            }
+            auto found = std::find(folders.begin(), folders.end(), source);
+            if (found == folders.end()) {
+                folders.push_back(source);
+                moved.emplace_back();
+                found = std::prev(folders.end());
+            }
+            moved[static_cast<std::size_t>(found - folders.begin())].push_back(entry);
         }
     }
     if (copy) {
         m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdCopyEntry),
                                                node, std::move(copies), nullptr));
-    } else {
+    } else if (folders.empty()) {
+        // A folder's own rows (which the check above beeps at) give one
+        // change with nothing in it, as before.
         m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdMoveEntry),
-                                               shown, std::move(moved), node));
+                                               shown, {}, node));
+    } else {
+        // Hits of a search leave each of their folders, as one change.
+        const QString name = QString::fromUtf8(strings::kCmdMoveEntry);
+        bool several = folders.size() > 1;
+        if (several) {
+            m_doc.UndoStack().beginMacro(name);
+        }
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            m_doc.Execute(
+                new RemoveEntriesCommand(m_doc, name, folders[i], std::move(moved[i]), node));
+        }
+        if (several) {
+            m_doc.UndoStack().endMacro();
+        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DocCommands.h"
 #include "app/PaneContext.h"
 #include "framework/View.h"
 #include "model/FolderTree.h"
@@ -45,6 +46,10 @@ public:
     // root when none is selected, or from the menu of the empty space) and
     // selects it.
     void OnNewSubfolder();
+    // Puts the selected folder's entries in order for good, and those of
+    // every folder below it while "ｻﾌﾞﾌｫﾙﾀﾞも" is checked.
+    void OnSort(SortKey key);
+    bool m_bSortSubfolders = false;
     // The folder context menu at a point of the viewport: the folder there is
     // selected first, so that the menu acts on it; empty space offers only a
     // new folder under the root and find.

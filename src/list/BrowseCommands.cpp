@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,14 +33,19 @@ void CBrowseView::RegisterCommands() {
         [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); });
     OnCommand(ID_TEXT_COLOR, [this] { OnTextColor(); });
     OnCommand(ID_BACK_COLOR, [this] { OnBackColor(); });
+    OnCommand(
+        ID_SHOW_FOLDER, [this] { OnShowFolder(); },
+        [this](CCmdUI& ui) { ui.Enable(m_bSearching && m_selection->hasSelection()); });
 }
 
 std::vector<int> CBrowseView::SelectedRows() const {
     std::vector<int> rows;
-    for (const QModelIndex& index : m_selection->selectedRows()) {
+    // Any selected cell counts for its row, with one column or two.
+    for (const QModelIndex& index : m_selection->selectedIndexes()) {
         rows.push_back(index.row());
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -51,11 +57,21 @@ void CBrowseView::InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* 
 
 void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entries,
                                 const char* name) {
+    std::vector<int> selected = SelectedRows();
+    if (m_bSearching) {
+        // Before the first selected hit, in its folder; the root takes them
+        // when none is selected.
+        CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
+        CFolderNode* folder = selected.empty() ? m_doc.RootNode() : FolderOfRow(selected.front());
+        m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(name), folder,
+                                               std::move(entries), before));
+        return;
+    }
     if (m_pFolderNode == nullptr) {
         // No folder shown yet: the root takes them.
         ShowFolder(m_doc.RootNode());
+        selected.clear();
     }
-    std::vector<int> selected = SelectedRows();
     CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
     m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(name), m_pFolderNode,
                                            std::move(entries), before));
@@ -71,11 +87,12 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         }
         QModelIndex index = m_rows->index(row, 0);
         if (first) {
-            m_selection->setCurrentIndex(index, QItemSelectionModel::Select);
+            m_selection->setCurrentIndex(index, QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
             ActiveItemView()->scrollTo(index);
             first = false;
         } else {
-            m_selection->select(index, QItemSelectionModel::Select);
+            m_selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 }
@@ -94,21 +111,48 @@ void CBrowseView::OnNewSeparator() {
     InsertEntry(std::move(entry), strings::kCmdNewSeparator);
 }
 
-void CBrowseView::OnDelete() {
-    std::vector<CBookmarkItem*> entries;
-    for (int row : SelectedRows()) {
-        entries.push_back(GetItemData(row));
+void CBrowseView::ForEachFolder(
+    const std::vector<int>& rows, const QString& name,
+    const std::function<void(CFolderNode*, std::vector<CBookmarkItem*>)>& run) {
+    std::vector<CFolderNode*> folders;
+    std::vector<std::vector<CBookmarkItem*>> entries;
+    for (int row : rows) {
+        CFolderNode* folder = FolderOfRow(row);
+        auto found = std::find(folders.begin(), folders.end(), folder);
+        if (found == folders.end()) {
+            folders.push_back(folder);
+            entries.emplace_back();
+            found = std::prev(folders.end());
+        }
+        entries[static_cast<std::size_t>(found - folders.begin())].push_back(GetItemData(row));
     }
-    if (!entries.empty()) {
+    if (folders.size() <= 1) {
+        run(folders.empty() ? m_pFolderNode : folders.front(),
+            entries.empty() ? std::vector<CBookmarkItem*>() : std::move(entries.front()));
+        return;
+    }
+    m_doc.UndoStack().beginMacro(name);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        run(folders[i], std::move(entries[i]));
+    }
+    m_doc.UndoStack().endMacro();
+}
+
+void CBrowseView::OnDelete() {
+    std::vector<int> rows = SelectedRows();
+    if (!rows.empty()) {
         QString question =
-            QString::fromUtf8(strings::kAskDeleteRows).arg(static_cast<int>(entries.size()));
+            QString::fromUtf8(strings::kAskDeleteRows).arg(static_cast<int>(rows.size()));
         if (!Prompts::Current().AskYesNo(window(), question)) {
             return;
         }
     }
-    // Marks the document changed also when nothing was selected.
-    m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdDelete),
-                                           m_pFolderNode, std::move(entries)));
+    // Marks the document changed also when nothing was selected; the hits
+    // of a search go from each of their folders.
+    const QString name = QString::fromUtf8(strings::kCmdDelete);
+    ForEachFolder(rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
+        m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
+    });
 }
 
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
@@ -119,7 +163,7 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
         fields.title = title;
     }
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdEditTitle),
-                                       m_pFolderNode, entry, std::move(fields)));
+                                       FolderOfRow(row), entry, std::move(fields)));
 }
 
 void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
@@ -133,8 +177,8 @@ void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
     }
     EntryFields fields = EntryFields::Of(*entry);
     (field == &CBookmarkItem::m_crText ? fields.text : fields.back) = ToColorRef(*chosen);
-    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(name), m_pFolderNode, entry,
-                                       std::move(fields)));
+    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(name), FolderOfRow(m_nSelItem),
+                                       entry, std::move(fields)));
 }
 
 void CBrowseView::OnTextColor() {
@@ -168,8 +212,7 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
         return;
     }
     CFrameWnd& frame = m_context.frame;
-    QMenu* menu = frame.MakePopupMenu(
-        this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
+    std::vector<CFrameWnd::MenuItem> items{{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
                {0, nullptr},
                {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
                {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
@@ -177,7 +220,11 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
                {ID_DELETE, strings::kMenuDelete},
                {0, nullptr},
                {ID_TEXT_COLOR, strings::kMenuTextColor},
-               {ID_BACK_COLOR, strings::kMenuBackColor}});
+               {ID_BACK_COLOR, strings::kMenuBackColor}};
+    if (m_bSearching) {
+        items.insert(items.begin(), {{ID_SHOW_FOLDER, strings::kMenuShowFolder}, {0, nullptr}});
+    }
+    QMenu* menu = frame.MakePopupMenu(this, items);
     menu->setTitle(QString::fromUtf8(strings::kListMenu));
     frame.SetActiveView(this);
     frame.TrackPopupMenu(menu, view->viewport()->mapToGlobal(position));
@@ -225,6 +272,12 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
         break;
     default:
         break;
+    }
+    // Escape empties the search field, which ends the search.
+    if (watched == m_searchField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_searchField->text().isEmpty()) {
+        m_searchField->clear();
+        return true;
     }
     // Keys typed into a title being edited go to its editor, not here.
     if (watched == view && event->type() == QEvent::KeyPress) {

@@ -67,10 +67,13 @@ bool CBrowseView::OnDrop(const QMimeData& mime, QAbstractItemView* view, const Q
 void CBrowseView::MoveDraggedItem() {
     CBookmarkItem* moving = GetItemData(m_nDragItem);
     CBookmarkItem* before = GetItemData(m_nDropItem);
-    if (moving == nullptr || before == nullptr || m_pFolderNode == nullptr) {
+    CFolderNode* folder = FolderOfRow(m_nDragItem);
+    // A hit of a search moves only among those of its own folder.
+    if (moving == nullptr || before == nullptr || folder == nullptr ||
+        FolderOfRow(m_nDropItem) != folder) {
         return;
     }
-    m_doc.Execute(new MoveEntryCommand(m_doc, m_pFolderNode, moving, before));
+    m_doc.Execute(new MoveEntryCommand(m_doc, folder, moving, before));
 }
 
 void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {

@@ -2,6 +2,7 @@
 
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
+#include "folders/FolderView.h"
 #include "framework/FrameWnd.h"
 #include "list/DetailView.h"
 #include "list/DragItemView.h"
@@ -12,18 +13,23 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 
 // The list, icon and small-icon views give every item one size, which the
@@ -50,6 +56,11 @@ namespace {
 // How many of the longest titles are measured to find the widest one.
 constexpr std::size_t kMeasuredTitles = 64;
 
+// The address column's key in the ColumnWidth section, the same in every
+// language, and its width until the user gives it one.
+constexpr const char* kUrlWidthKey = "Address";
+constexpr int kDefaultUrlWidth = 200;
+
 // A guess of a title's width from its bytes: a character beyond ASCII counts
 // double, as the full-width ones are drawn.
 std::size_t WidthGuess(const std::string& title) {
@@ -68,9 +79,21 @@ std::size_t WidthGuess(const std::string& title) {
 
 CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
-      m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout(this)),
+      m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
       m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)),
       m_renameTimer(new QTimer(this)), m_itemSize(new ItemSizeDelegate(this)) {
+    m_searchField = new QLineEdit(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_searchField);
+    column->addLayout(m_stack);
+    m_searchField->setPlaceholderText(QString::fromUtf8(strings::kSearchPlaceholder));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->installEventFilter(this);
+    connect(m_searchField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { OnSearchTextChanged(text); });
+    m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); }, true);
     const std::string& ini = m_context.iniFile;
     m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, ini) != 0;
     static_cast<void>(WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, ini));
@@ -100,11 +123,18 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     connect(m_details->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { OnColumnclick(column); });
     // A width given other than by the pane's own fitting is the user's.
-    connect(m_details->header(), &QHeaderView::sectionResized, this, [this] {
-        if (!m_bFittingColumn) {
-            m_bColumnWidthSet = true;
-        }
-    });
+    connect(m_details->header(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (m_bFittingColumn) {
+                    return;
+                }
+                if (section == 0) {
+                    m_bColumnWidthSet = true;
+                } else {
+                    m_nUrlWidth = size;
+                    FitColumn();
+                }
+            });
     // Titles added or changed may be wider than the widest so far; removed
     // ones leave it as it is. The details view needs none of it, so new rows
     // are measured only when the list shows in another view.
@@ -162,38 +192,104 @@ void CBrowseView::SetPanes(CDetailView* detail) {
 }
 
 void CBrowseView::FollowDocument() {
+    // A search's rows come from every folder; a folder's only from it.
     connect(&m_doc, &CPinboxDoc::entryInserted, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
-                if (node == m_pFolderNode) {
+                m_search.Invalidate();
+                if (m_bSearching) {
+                    if (int row = HitRowFor(node, entry); row >= 0) {
+                        m_rows->InsertRow(row, entry, node);
+                    }
+                } else if (node == m_pFolderNode) {
                     m_rows->InsertRow(RowFor(entry), entry);
                 }
             });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
-                if (int row = node == m_pFolderNode ? m_rows->RowOf(entry) : -1; row >= 0) {
+                m_search.Forget(entry);
+                if (int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
+                    row >= 0) {
                     m_rows->RemoveRow(row);
                 }
             });
     connect(&m_doc, &CPinboxDoc::entryMoved, this, [this](CFolderNode* node, CBookmarkItem* entry) {
-        if (int row = node == m_pFolderNode ? m_rows->RowOf(entry) : -1; row >= 0) {
+        m_search.Invalidate();
+        int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
+        if (row < 0) {
+            return;
+        }
+        if (!m_bSearching) {
             m_rows->MoveRow(row, RowFor(entry));
-            // The focused entry keeps its role after the move.
-            if (m_focusedSelected.isValid()) {
-                m_nSelItem = m_focusedSelected.row();
+        } else if (POSITION next = std::next(entry->m_pos); next != node->m_itemList.end()) {
+            if (int to = m_rows->RowOf(*next); to >= 0) {
+                m_rows->MoveRow(row, to);
             }
+        }
+        // The focused entry keeps its role after the move.
+        if (m_focusedSelected.isValid()) {
+            m_nSelItem = m_focusedSelected.row();
+        }
+    });
+    connect(&m_doc, &CPinboxDoc::entriesReordered, this, [this](CFolderNode* node) {
+        m_search.Invalidate();
+        if (m_bSearching) {
+            // Hits come in file order, which changed.
+            OnSearchTextChanged(m_searchField->text());
+        } else if (node == m_pFolderNode) {
+            std::unordered_map<const CBookmarkItem*, std::size_t> place;
+            std::size_t index = 0;
+            for (const CBookmarkItem* entry : node->m_itemList) {
+                place.emplace(entry, index++);
+            }
+            m_rows->SortRows([&place](const CBookmarkItem* a, const CBookmarkItem* b) {
+                return place[a] < place[b];
+            });
         }
     });
     connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
+        m_search.Forget(entry);
         if (int row = m_rows->RowOf(entry); row >= 0) {
             m_rows->RowChanged(row);
         }
     });
     connect(&m_doc, &CPinboxDoc::folderAboutToGo, this, [this](CFolderNode* node) {
-        if (node == m_pFolderNode) {
+        for (const CBookmarkItem* entry : node->m_itemList) {
+            m_search.Forget(entry);
+        }
+        if (m_searchReturn != nullptr && m_doc.Tree().GetItemData(m_searchReturn) == node) {
+            m_searchReturn = nullptr;
+        }
+        if (m_bSearching) {
+            for (int row = m_rows->Count() - 1; row >= 0; --row) {
+                if (m_rows->Folder(row) == node) {
+                    m_rows->RemoveRow(row);
+                }
+            }
+        } else if (node == m_pFolderNode) {
             ShowFolder(nullptr);
         }
     });
-    connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ShowFolder(nullptr); });
+    connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] {
+        m_search.Clear();
+        m_searchReturn = nullptr;
+        ShowFolder(nullptr);
+        LeaveSearch();
+    });
+}
+
+int CBrowseView::HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const {
+    POSITION next = std::next(entry->m_pos);
+    if (next != node->m_itemList.end()) {
+        if (int row = m_rows->RowOf(*next); row >= 0) {
+            return row;
+        }
+    }
+    if (entry->m_pos != node->m_itemList.begin()) {
+        if (int row = m_rows->RowOf(*std::prev(entry->m_pos)); row >= 0) {
+            return row + 1;
+        }
+    }
+    return -1;
 }
 
 int CBrowseView::RowFor(const CBookmarkItem* entry) const {
@@ -252,7 +348,36 @@ void CBrowseView::BuildColumns(const char* definition) {
         m_bColumnWidthSet = widthSet;
         ++m_nColumns;
     }
+    const std::string& ini = m_context.iniFile;
+    m_nUrlWidth = std::max(1, GetPrivateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
+    m_bUrlColumn = GetPrivateProfileInt("Settings", "ShowUrlColumn", 0, ini) != 0;
+    UpdateColumns();
+}
+
+void CBrowseView::UpdateColumns() {
+    bool second = m_bUrlColumn || m_bSearching;
+    // Without the address column, a hit's folder takes its place.
+    m_rows->SetColumns(second ? 2 : 1, QString::fromUtf8(m_bUrlColumn ? strings::kUrlColumn
+                                                                       : strings::kFolderColumn));
+    m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); },
+                          !m_bUrlColumn);
+    if (second) {
+        m_bFittingColumn = true;
+        m_details->setColumnWidth(1, m_nUrlWidth);
+        m_bFittingColumn = false;
+    }
     FitColumn();
+}
+
+void CBrowseView::ShowUrlColumn(bool show) {
+    m_bUrlColumn = show;
+    static_cast<void>(
+        WritePrivateProfileInt("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile));
+    UpdateColumns();
+}
+
+int CBrowseView::UrlColumnWidth() const {
+    return m_rows->columnCount() > 1 ? m_details->columnWidth(1) : m_nUrlWidth;
 }
 
 void CBrowseView::FitColumn() {
@@ -263,7 +388,8 @@ void CBrowseView::FitColumn() {
     // folder that brings or takes away the bar lays the rows out once.
     int width = m_details->maximumViewportSize().width() -
                 m_details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                m_details->verticalScrollBar());
+                                                m_details->verticalScrollBar()) -
+                (m_rows->columnCount() > 1 ? m_details->columnWidth(1) : 0);
     m_bFittingColumn = true;
     m_details->setColumnWidth(0, std::max(1, width));
     m_bFittingColumn = false;
@@ -320,6 +446,11 @@ void CBrowseView::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
                                const QPoint& globalPoint) {
     QModelIndex index = view->indexAt(point);
     QRect rect = view->visualRect(index);
+    // A hit names its folder.
+    if (QString path = index.data(Qt::ToolTipRole).toString(); !path.isEmpty()) {
+        QToolTip::showText(globalPoint, path, view->viewport(), rect);
+        return;
+    }
     if (!index.isValid() || NaturalWidth(view, index) <= rect.width()) {
         QToolTip::hideText();
         return;
@@ -337,6 +468,10 @@ void CBrowseView::SaveColumnWidths() {
     if (m_nColumns > 0 && m_bColumnWidthSet) {
         static_cast<void>(WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(),
                                                  ColumnWidth(), m_context.iniFile));
+    }
+    if (m_nColumns > 0 && m_nUrlWidth != kDefaultUrlWidth) {
+        static_cast<void>(
+            WritePrivateProfileInt("ColumnWidth", kUrlWidthKey, m_nUrlWidth, m_context.iniFile));
     }
 }
 
@@ -396,6 +531,9 @@ CBookmarkItem* CBrowseView::GetItemData(int row) const {
 
 void CBrowseView::ShowFolder(CFolderNode* node) {
     CancelRename();
+    if (node != nullptr) {
+        LeaveSearch();
+    }
     // The rows come in the folder's order again.
     m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
@@ -406,6 +544,87 @@ void CBrowseView::ShowFolder(CFolderNode* node) {
     }
     m_pFolderNode = node;
     m_rows->SetRows(std::vector<CBookmarkItem*>(node->m_itemList.begin(), node->m_itemList.end()));
+}
+
+void CBrowseView::OnSearchTextChanged(const QString& text) {
+    if (QuickSearch::Words(text).empty()) {
+        if (m_bSearching) {
+            EndSearch();
+        }
+        return;
+    }
+    if (!m_bSearching) {
+        CancelRename();
+        m_searchReturn = m_folders != nullptr ? m_folders->GetSelectedItem() : nullptr;
+        // The tree shows no folder while the rows come from all of them.
+        if (m_folders != nullptr) {
+            m_folders->selectionModel()->clear();
+        }
+        ShowFolder(nullptr);
+        m_bSearching = true;
+        UpdateColumns();
+    }
+    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    m_focusedSelected = QPersistentModelIndex();
+    m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_hRootItem, text));
+}
+
+void CBrowseView::LeaveSearch() {
+    if (!std::exchange(m_bSearching, false)) {
+        return;
+    }
+    QSignalBlocker quiet(m_searchField);
+    m_searchField->clear();
+    m_rows->SetHitRows({});
+    UpdateColumns();
+}
+
+void CBrowseView::EndSearch() {
+    if (!m_bSearching) {
+        return;
+    }
+    LeaveSearch();
+    CTreeItem* folder = std::exchange(m_searchReturn, nullptr);
+    if (folder == nullptr) {
+        folder = m_doc.m_hRootItem;
+    }
+    if (m_folders != nullptr && folder != nullptr) {
+        m_folders->SelectItem(folder);
+    }
+}
+
+void CBrowseView::OnShowFolder() {
+    int row = m_nSelItem;
+    CBookmarkItem* entry = m_bSearching ? GetItemData(row) : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
+    CTreeItem* folder = m_search.FolderOf(m_rows->Folder(row));
+    if (folder == nullptr) {
+        folder = m_doc.FolderOf(m_rows->Folder(row));
+    }
+    LeaveSearch();
+    m_searchReturn = nullptr;
+    m_doc.Reveal(folder, {entry});
+    ActiveItemView()->setFocus();
+}
+
+CFolderNode* CBrowseView::FolderOfRow(int row) const {
+    CFolderNode* folder = m_rows->Folder(row);
+    return folder != nullptr ? folder : m_pFolderNode;
+}
+
+QString CBrowseView::FolderPath(const CFolderNode* node) const {
+    CTreeItem* folder = m_search.FolderOf(node);
+    if (folder == nullptr) {
+        folder = m_doc.FolderOf(node);
+    }
+    QStringList names;
+    const FolderTree& tree = m_doc.Tree();
+    for (; folder != nullptr; folder = tree.GetParentItem(folder)) {
+        names.prepend(QString::fromStdString(tree.GetItemText(folder)));
+    }
+    return names.join(u'/');
 }
 
 void CBrowseView::OnItemchanged() {
@@ -422,7 +641,7 @@ void CBrowseView::OnItemchanged() {
     int row = focused.row();
     m_nSelItem = row;
     if (CBookmarkItem* item = GetItemData(row); item != nullptr && m_detail != nullptr) {
-        m_detail->ShowItem(item, true, m_pFolderNode);
+        m_detail->ShowItem(item, true, FolderOfRow(row));
     }
 }
 
@@ -451,13 +670,24 @@ int CBrowseView::CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, i
     return descending != 0 ? -order : order;
 }
 
+int CBrowseView::CompareUrls(const CBookmarkItem* a, const CBookmarkItem* b, int descending) {
+    if (a == nullptr || b == nullptr) {
+        return 0;
+    }
+    int order = a->m_strURL.compare(b->m_strURL);
+    order = order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return descending != 0 ? -order : order;
+}
+
 void CBrowseView::OnColumnclick(int column) {
     m_bSortDescending = !m_bSortDescending;
     m_details->header()->setSortIndicator(column, m_bSortDescending ? Qt::DescendingOrder
                                                                     : Qt::AscendingOrder);
     int descending = m_bSortDescending ? 1 : 0;
-    m_rows->SortRows([descending](const CBookmarkItem* a, const CBookmarkItem* b) {
-        return CompareTitles(a, b, descending) < 0;
+    // The second column sorts by address, also where it shows a hit's folder.
+    auto compare = column == 1 ? &CompareUrls : &CompareTitles;
+    m_rows->SortRows([descending, compare](const CBookmarkItem* a, const CBookmarkItem* b) {
+        return compare(a, b, descending) < 0;
     });
     // The focused entry keeps its role after the move, so the commands that
     // act on the last selected row still find it.

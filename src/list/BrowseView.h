@@ -3,12 +3,14 @@
 #include "app/PaneContext.h"
 #include "app/Resource.h"
 #include "framework/View.h"
+#include "list/QuickSearch.h"
 #include "model/BookmarkItem.h"
 
 #include <QPersistentModelIndex>
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 class CBookmarkItem;
 class CDetailView;
 class CFolderNode;
+class CFolderView;
+class CTreeItem;
 class ItemSizeDelegate;
 class ListRowModel;
 class QAbstractItemView;
@@ -24,6 +28,7 @@ class QDropEvent;
 class QMimeData;
 class QPixmap;
 class QItemSelectionModel;
+class QLineEdit;
 class QListView;
 class QStackedLayout;
 class QTimer;
@@ -31,9 +36,11 @@ class QTreeView;
 struct DroppedEntry;
 
 // The middle pane: the entries of one folder, one row each in the entry's
-// own colours. Its view type: icons, small icons and list are modes of a list
-// view, details a one-column tree view. It follows the document's changes of
-// the folder it shows.
+// own colours, or, while the search field above them holds words, the
+// bookmarks of the whole file that hold them all. Its view type: icons, small
+// icons and list are modes of a list view, details a tree view of the titles
+// and, when chosen, the addresses. It follows the document's changes of the
+// rows it shows.
 class CBrowseView : public QWidget, public CView {
 public:
     explicit CBrowseView(const PaneContext& context, QWidget* parent = nullptr);
@@ -41,9 +48,33 @@ public:
 
     // The pane that shows the entry of the focused row.
     void SetPanes(CDetailView* detail);
+    // The folder pane, whose selection a search sets aside and brings back.
+    void SetFolderPane(CFolderView* folders) { m_folders = folders; }
     void OnInitialUpdate() override;
-    // Empties the list and, given a folder, shows its entries.
+    // Empties the list and, given a folder, shows its entries; a search
+    // going on ends.
     void ShowFolder(CFolderNode* node);
+
+    // The search. The field, and the query it holds: while it holds words
+    // the rows are their hits, and the folder pane shows no selection.
+    QLineEdit* SearchField() const { return m_searchField; }
+    bool IsSearching() const { return m_bSearching; }
+    void OnSearchTextChanged(const QString& text);
+    // The field is emptied and the folder selected before the search comes
+    // back.
+    void EndSearch();
+    // Ends the search showing the folder of the focused hit, that row
+    // selected.
+    void OnShowFolder();
+    // The folder of the entry on the row: the shown folder, or the hit's.
+    CFolderNode* FolderOfRow(int row) const;
+    // The folder's names from the root down, joined by "/".
+    QString FolderPath(const CFolderNode* node) const;
+
+    // The details view's address column.
+    bool UrlColumnShown() const { return m_bUrlColumn; }
+    void ShowUrlColumn(bool show);
+    int UrlColumnWidth() const;
     void BuildColumns(const char* definition);
     void SaveColumnWidths();
 
@@ -106,6 +137,8 @@ public:
 
     // Byte order of the titles, reversed when `descending` is nonzero.
     static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int descending);
+    // The same for the addresses.
+    static int CompareUrls(const CBookmarkItem* a, const CBookmarkItem* b, int descending);
     void OnColumnclick(int column);
 
     int m_nColumns = 0;
@@ -129,6 +162,18 @@ private:
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
     int RowFor(const CBookmarkItem* entry) const;
+    // The same among a search's hits: before the next entry of its folder
+    // when that shows, after the one before it, or -1 when neither does.
+    int HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const;
+    // The second column the rows have now: none, the address, or a hit's
+    // folder in its place.
+    void UpdateColumns();
+    // Leaves the search without selecting a folder.
+    void LeaveSearch();
+    // Runs each change on the entries of one folder at a time, as one change
+    // for undo.
+    void ForEachFolder(const std::vector<int>& rows, const QString& name,
+                       const std::function<void(CFolderNode*, std::vector<CBookmarkItem*>)>& run);
     // The width a row's title needs in `view`, uncut.
     int NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const;
     // The widest title among the rows, found from the longest ones.
@@ -143,6 +188,13 @@ private:
     PaneContext m_context;
     CPinboxDoc& m_doc;
     CDetailView* m_detail = nullptr;
+    CFolderView* m_folders = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QuickSearch m_search;
+    bool m_bSearching = false;
+    CTreeItem* m_searchReturn = nullptr; // the folder selected before the search
+    bool m_bUrlColumn = false;
+    int m_nUrlWidth = 0;
     bool m_bInitialized = false;
     ListViewType m_viewType = ListViewType::Details;
     ListRowModel* m_rows;

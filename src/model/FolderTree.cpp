@@ -26,6 +26,25 @@ CTreeItem& FolderTree::Parent(CTreeItem* item) const {
     return *item->m_parent;
 }
 
+void FolderTree::ReorderChildren(CTreeItem* parent, const std::vector<CTreeItem*>& order) {
+    CTreeItem& container = parent == kTopLevel ? *m_top : *parent;
+    if (order.size() != container.m_children.size()) {
+        return;
+    }
+    if (m_observer != nullptr) {
+        m_observer->BeginReorder(parent);
+    }
+    std::vector<std::unique_ptr<CTreeItem>> reordered(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        reordered[i] = std::move(container.m_children[static_cast<std::size_t>(order[i]->m_row)]);
+    }
+    container.m_children = std::move(reordered);
+    Renumber(container, 0);
+    if (m_observer != nullptr) {
+        m_observer->EndReorder();
+    }
+}
+
 CTreeItem* FolderTree::InsertItem(const std::string& text, int image, int selectedImage,
                                   CTreeItem* parent) {
     CTreeItem& container = parent == kTopLevel ? *m_top : *parent;

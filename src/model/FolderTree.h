@@ -47,6 +47,9 @@ public:
     virtual void BeginReset() = 0;
     virtual void EndReset() = 0;
     virtual void TextChanged(CTreeItem* item) = 0;
+    // Around a new order of the children of `parent`.
+    virtual void BeginReorder(CTreeItem* /*parent*/) {}
+    virtual void EndReorder() {}
 
 protected:
     ~FolderTreeObserver() = default;
@@ -80,6 +83,9 @@ public:
     // children there); the same item, so pointers to it stay good.
     CTreeItem* AttachItem(DetachedFolder item, CTreeItem* parent, int row);
     void DeleteAllItems();
+    // Puts the children of `parent` in the order given, which must hold each
+    // of them once; the same items, so pointers to them stay good.
+    void ReorderChildren(CTreeItem* parent, const std::vector<CTreeItem*>& order);
     // Replaces every item by the items of `other`, which is left empty. The
     // nodes move with their items; this tree's release applies to them from
     // then on.

@@ -156,3 +156,21 @@ void FolderTreeModel::TextChanged(CTreeItem* item) {
     QModelIndex changed = IndexOf(item);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
+
+void FolderTreeModel::BeginReorder(CTreeItem* parent) {
+    emit layoutAboutToBeChanged({QPersistentModelIndex(IndexOf(parent))},
+                                QAbstractItemModel::VerticalSortHint);
+    m_reordered = persistentIndexList();
+}
+
+void FolderTreeModel::EndReorder() {
+    // Each index names its item, which keeps its place below its own parent.
+    QModelIndexList after;
+    for (const QModelIndex& index : std::as_const(m_reordered)) {
+        auto* item = static_cast<CTreeItem*>(index.internalPointer());
+        after.push_back(createIndex(m_tree.RowOf(item), index.column(), item));
+    }
+    changePersistentIndexList(m_reordered, after);
+    m_reordered.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

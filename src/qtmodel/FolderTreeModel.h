@@ -46,8 +46,11 @@ private:
     void BeginReset() override;
     void EndReset() override;
     void TextChanged(CTreeItem* item) override;
+    void BeginReorder(CTreeItem* parent) override;
+    void EndReorder() override;
 
     FolderTree& m_tree;
+    QModelIndexList m_reordered; // the persistent indices while children are reordered
     std::array<QPixmap, 3> m_images;
     CTreeItem* m_selected = nullptr;
     CTreeItem* m_dropHighlight = nullptr;

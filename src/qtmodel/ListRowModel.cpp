@@ -9,14 +9,23 @@
 ListRowModel::ListRowModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ListRowModel::SetRows(std::vector<CBookmarkItem*> rows) {
+    std::vector<ListRow> plain;
+    plain.reserve(rows.size());
+    for (CBookmarkItem* entry : rows) {
+        plain.push_back({entry, nullptr});
+    }
+    SetHitRows(std::move(plain));
+}
+
+void ListRowModel::SetHitRows(std::vector<ListRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-void ListRowModel::InsertRow(int row, CBookmarkItem* item) {
+void ListRowModel::InsertRow(int row, CBookmarkItem* item, CFolderNode* folder) {
     beginInsertRows({}, row, row);
-    m_rows.insert(m_rows.begin() + row, item);
+    m_rows.insert(m_rows.begin() + row, ListRow{item, folder});
     endInsertRows();
 }
 
@@ -30,9 +39,9 @@ void ListRowModel::MoveRow(int from, int to) {
     if (Item(from) == nullptr || to < 0 || to > Count() || !beginMoveRows({}, from, from, {}, to)) {
         return; // nothing there, or already in place
     }
-    CBookmarkItem* item = m_rows[static_cast<std::size_t>(from)];
+    ListRow moved = m_rows[static_cast<std::size_t>(from)];
     m_rows.erase(m_rows.begin() + from);
-    m_rows.insert(m_rows.begin() + (to > from ? to - 1 : to), item);
+    m_rows.insert(m_rows.begin() + (to > from ? to - 1 : to), moved);
     endMoveRows();
 }
 
@@ -44,31 +53,63 @@ void ListRowModel::SortRows(
     for (const QModelIndex& index : before) {
         moved.push_back(Item(index.row()));
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(), less);
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&less](const ListRow& a, const ListRow& b) { return less(a.entry, b.entry); });
     QModelIndexList after;
-    for (CBookmarkItem* item : moved) {
-        after.push_back(index(RowOf(item), 0));
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        after.push_back(index(RowOf(moved[i]), before[static_cast<qsizetype>(i)].column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ListRowModel::RowChanged(int row) {
-    QModelIndex changed = index(row, 0);
-    emit dataChanged(changed, changed);
+    emit dataChanged(index(row, 0), index(row, m_columns - 1));
 }
 
 CBookmarkItem* ListRowModel::Item(int row) const {
-    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)] : nullptr;
+    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].entry : nullptr;
+}
+
+CFolderNode* ListRowModel::Folder(int row) const {
+    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
 }
 
 int ListRowModel::RowOf(const CBookmarkItem* item) const {
-    auto found = std::find(m_rows.begin(), m_rows.end(), item);
+    auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                              [item](const ListRow& row) { return row.entry == item; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+void ListRowModel::SetColumns(int count, const QString& second) {
+    m_secondHeader = second;
+    if (count > m_columns) {
+        beginInsertColumns({}, m_columns, count - 1);
+        m_columns = count;
+        endInsertColumns();
+    } else if (count < m_columns) {
+        beginRemoveColumns({}, count, m_columns - 1);
+        m_columns = count;
+        endRemoveColumns();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+void ListRowModel::SetFolderPath(std::function<QString(const CFolderNode*)> path,
+                                 bool inSecondColumn) {
+    m_folderPath = std::move(path);
+    m_pathInSecondColumn = inSecondColumn;
+    if (Count() > 0 && m_columns > 1) {
+        emit dataChanged(index(0, 1), index(Count() - 1, 1));
+    }
 }
 
 int ListRowModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
+}
+
+int ListRowModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
@@ -76,23 +117,31 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
     if (item == nullptr) {
         return {};
     }
+    const CFolderNode* folder = Folder(index.row());
+    bool pathHere = index.column() == 1 && m_pathInSecondColumn && folder != nullptr;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(item->m_szTitle);
+        if (pathHere && m_folderPath) {
+            return m_folderPath(folder);
+        }
+        return QString::fromStdString(index.column() == 1 ? item->m_strURL : item->m_szTitle);
+    case Qt::ToolTipRole:
+        return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:
         return QBrush(ToQColor(item->m_crText));
     case Qt::BackgroundRole:
         return QBrush(ToQColor(item->m_crBack));
     case Qt::DecorationRole:
-        return m_icon.isNull() ? QVariant() : QVariant(m_icon);
+        return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
     default:
         return {};
     }
 }
 
 bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || Item(index.row()) == nullptr || !m_titleEdited) {
+    if (role != Qt::EditRole || index.column() != 0 || Item(index.row()) == nullptr ||
+        !m_titleEdited) {
         return false;
     }
     m_titleEdited(index.row(), value.toString().toStdString());
@@ -103,13 +152,20 @@ Qt::ItemFlags ListRowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::ItemIsDropEnabled;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
-           Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+                          Qt::ItemNeverHasChildren;
+    // Only the title is edited in place.
+    return index.column() == 0 ? flags | Qt::ItemIsEditable : flags;
 }
 
 QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return m_header;
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section == 0) {
+            return m_header;
+        }
+        if (section == 1 && m_columns > 1) {
+            return m_secondHeader;
+        }
     }
     return {};
 }

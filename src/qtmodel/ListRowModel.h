@@ -9,14 +9,26 @@
 #include <string>
 #include <vector>
 
+class CFolderNode;
+
+// A row of the list: the entry it borrows and, for rows of more than one
+// folder (the hits of a search), the folder the entry lies in.
+struct ListRow {
+    CBookmarkItem* entry;
+    CFolderNode* folder = nullptr;
+};
+
 // The rows of the bookmark list: each borrows one entry and shows its title
-// in the entry's own text and background colours.
+// in the entry's own text and background colours. A second column, when
+// there is one, shows the address, or the folder of a search's hit.
 class ListRowModel : public QAbstractListModel {
 public:
     explicit ListRowModel(QObject* parent = nullptr);
 
     void SetRows(std::vector<CBookmarkItem*> rows);
-    void InsertRow(int row, CBookmarkItem* item);
+    // Rows that each name their folder.
+    void SetHitRows(std::vector<ListRow> rows);
+    void InsertRow(int row, CBookmarkItem* item, CFolderNode* folder = nullptr);
     void RemoveRow(int row);
     // Moves row `from` to just before the row now at `to`; the selection and
     // the current row go with it.
@@ -28,14 +40,22 @@ public:
 
     int Count() const { return static_cast<int>(m_rows.size()); }
     CBookmarkItem* Item(int row) const;
+    // The folder given with the row, or null.
+    CFolderNode* Folder(int row) const;
     int RowOf(const CBookmarkItem* item) const; // -1 when not shown
 
     void SetIcon(const QPixmap& icon) { m_icon = icon; }
     void SetHeader(const QString& header) { m_header = header; }
+    // One column, or two with `second` as the second's header.
+    void SetColumns(int count, const QString& second = {});
+    // The path shown for a row's folder, in its tooltip and, when
+    // `inSecondColumn`, in place of the address.
+    void SetFolderPath(std::function<QString(const CFolderNode*)> path, bool inSecondColumn);
     // Called with the new text of an edited title; the receiver decides.
     std::function<void(int row, const std::string&)> m_titleEdited;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -43,7 +63,11 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<CBookmarkItem*> m_rows;
+    std::vector<ListRow> m_rows;
     QPixmap m_icon;
     QString m_header;
+    QString m_secondHeader;
+    int m_columns = 1;
+    std::function<QString(const CFolderNode*)> m_folderPath;
+    bool m_pathInSecondColumn = false;
 };
