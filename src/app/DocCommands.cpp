@@ -231,8 +231,14 @@ void RenameFolderCommand::undo() {
 namespace {
 
 QCollator SortCollator() {
-    // The user's language, numbers by their value: "2" before "10".
-    QCollator collator{QLocale()};
+    // The user's language, numbers by their value: "2" before "10". The C
+    // locale has no collation of its own, not even for numbers, so it sorts
+    // as English does.
+    QLocale locale;
+    if (locale.language() == QLocale::C) {
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    QCollator collator{locale};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;

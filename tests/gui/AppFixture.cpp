@@ -149,8 +149,8 @@ void AppFixture::Select(std::initializer_list<int> rows) const {
     QAbstractItemView* view = List().ActiveItemView();
     view->selectionModel()->clearSelection();
     for (int row : rows) {
-        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
-                                                QItemSelectionModel::Select);
+        view->selectionModel()->setCurrentIndex(
+            view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 

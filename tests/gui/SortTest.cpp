@@ -1,0 +1,222 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "list/BrowseView.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using Titles = std::vector<std::string>;
+
+// Titles with numbers, letters of both cases, separators between runs, and
+// subfolders out of order with entries of their own.
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>Sub</H3>\n<DL><p>\n"
+                          "<DT><H3 FOLDED>zeta</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><H3 FOLDED>Alpha</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://y/\">y</A>\n"
+                          "<DT><A HREF=\"http://x/\">x</A>\n"
+                          "</DL><p>\n"
+                          "<DT><H3 FOLDED>Beta</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://c/\">item 10</A>\n"
+                          "<DT><A HREF=\"http://a/\">item 9</A>\n"
+                          "<DT><A HREF=\"http://b/\">Banana</A>\n"
+                          "<HR>\n"
+                          "<DT><A HREF=\"http://e/2\">delta</A>\n"
+                          "<DT><A HREF=\"http://e/10\">Charlie</A>\n"
+                          "<HR>\n"
+                          "<DT><A HREF=\"http://d/\">apple</A>\n"
+                          "</DL><p>\n";
+
+class SortTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        std::string path = MakeFile("sort.htm", kFile);
+        ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+        m_treeTester = std::make_unique<QAbstractItemModelTester>(
+            Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_rowTester = std::make_unique<QAbstractItemModelTester>(
+            &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    void TearDown() override {
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    FolderTree& Tree() { return Doc().Tree(); }
+    CTreeItem* Root() { return Doc().m_hRootItem; }
+    Titles Names(CTreeItem* parent) {
+        Titles names;
+        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
+             item = Tree().GetNextSiblingItem(item)) {
+            names.push_back(Tree().GetItemText(item));
+        }
+        return names;
+    }
+    CTreeItem* Sub() {
+        for (CTreeItem* item = Tree().GetChildItem(Root()); item != nullptr;
+             item = Tree().GetNextSiblingItem(item)) {
+            if (Tree().GetItemText(item) == "Sub") {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    Titles EntryTitles(CTreeItem* item) {
+        Titles titles;
+        for (const CBookmarkItem* entry : Tree().GetItemData(item)->m_itemList) {
+            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle);
+        }
+        return titles;
+    }
+    Titles Shown() {
+        Titles titles;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            CBookmarkItem* entry = List().GetItemData(row);
+            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle);
+        }
+        return titles;
+    }
+    bool Run(int id) {
+        Frame().SetActiveView(&Folders());
+        return Frame().Dispatch(id);
+    }
+
+    std::unique_ptr<QAbstractItemModelTester> m_treeTester;
+    std::unique_ptr<QAbstractItemModelTester> m_rowTester;
+};
+
+const Titles kOriginal{"item 10", "item 9", "Banana", "-", "delta", "Charlie", "-", "apple"};
+
+TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
+    struct Case {
+        const char* name;
+        int command;
+        bool subfolders;
+        Titles root;
+        Titles sub;
+        Titles subfolderNames;
+    };
+    const Case cases[] = {
+        {"by name, numbers as numbers",
+         ID_SORT_BY_NAME,
+         false,
+         {"Banana", "item 9", "item 10", "-", "Charlie", "delta", "-", "apple"},
+         {"y", "x"},
+         {"zeta", "Alpha"}},
+        {"by address",
+         ID_SORT_BY_URL,
+         false,
+         {"item 9", "Banana", "item 10", "-", "delta", "Charlie", "-", "apple"},
+         {"y", "x"},
+         {"zeta", "Alpha"}},
+        {"by name with the subfolders",
+         ID_SORT_BY_NAME,
+         true,
+         {"Banana", "item 9", "item 10", "-", "Charlie", "delta", "-", "apple"},
+         {"x", "y"},
+         {"Alpha", "zeta"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders().SelectItem(Root());
+        if (Folders().m_bSortSubfolders != c.subfolders) {
+            ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
+        }
+        ASSERT_TRUE(Run(c.command));
+        EXPECT_EQ(EntryTitles(Root()), c.root);
+        // The list follows, and so does the tree: subfolders by name.
+        EXPECT_EQ(Shown(), c.root);
+        EXPECT_EQ(Names(Root()), (Titles{"Beta", "Sub"}));
+        EXPECT_EQ(EntryTitles(Sub()), c.sub);
+        EXPECT_EQ(Names(Sub()), c.subfolderNames);
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_EQ(Doc().UndoStack().undoText(), QStringLiteral("並べ替え"));
+
+        // A save keeps the order.
+        std::string path = m_start / "sorted.htm";
+        ASSERT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(path)));
+        FolderTree reread;
+        CTreeItem* root = InsertFolder(reread, strings::kRootFolder, kRootImage, kRootImage,
+                                       kTopLevel, CurrentSysColors());
+        ASSERT_TRUE(static_cast<bool>(ReadBookmarkFile(path, reread, root, CurrentSysColors())));
+        Titles saved;
+        for (const CBookmarkItem* entry : reread.GetItemData(root)->m_itemList) {
+            saved.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle);
+        }
+        EXPECT_EQ(saved, c.root);
+
+        // One undo brings every order back; a redo sorts again.
+        Frame().UndoAction()->trigger();
+        EXPECT_EQ(EntryTitles(Root()), kOriginal);
+        EXPECT_EQ(Names(Root()), (Titles{"Sub", "Beta"}));
+        EXPECT_EQ(EntryTitles(Sub()), (Titles{"y", "x"}));
+        EXPECT_EQ(Names(Sub()), (Titles{"zeta", "Alpha"}));
+        Frame().RedoAction()->trigger();
+        EXPECT_EQ(EntryTitles(Root()), c.root);
+        EXPECT_EQ(EntryTitles(Sub()), c.sub);
+        Frame().UndoAction()->trigger();
+        EXPECT_EQ(Shown(), kOriginal);
+        // Every entry still knows its place.
+        for (auto it = Tree().GetItemData(Root())->m_itemList.begin();
+             it != Tree().GetItemData(Root())->m_itemList.end(); ++it) {
+            EXPECT_EQ((*it)->m_pos, it);
+        }
+    }
+}
+
+TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
+    Frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    QStringList items;
+    bool checked = true;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (QMenu* sort = action->menu()) {
+                Frame().UpdateMenu(sort);
+                for (QAction* item : sort->actions()) {
+                    items.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
+                    if (item->data().toInt() == ID_SORT_SUBFOLDERS) {
+                        checked = item->isChecked();
+                    }
+                }
+                items.prepend(action->text());
+            }
+        }
+        menu->close();
+    });
+    QPoint point = Folders().visualRect(Folders().Model().IndexOf(Root())).center();
+    Folders().OnRclick(point);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("並べ替え"), QStringLiteral("名前順"),
+                                  QStringLiteral("ｱﾄﾞﾚｽ順"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも")}));
+    EXPECT_FALSE(checked);
+
+    ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
+    EXPECT_EQ(Frame().QueryCommand(ID_SORT_SUBFOLDERS).m_nCheck, 1);
+    Stop();
+    Start();
+    EXPECT_TRUE(Folders().m_bSortSubfolders);
+}
+
+} // namespace
