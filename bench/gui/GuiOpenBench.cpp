@@ -1,5 +1,6 @@
 // The window's costs: opening a large file against the core reader alone,
-// showing a folder in the list, and what fires while nothing happens.
+// showing a folder in the list, what fires while nothing happens, a
+// keystroke of the search and sorting a folder.
 
 #include "../BenchFiles.h"
 #include "../BenchModel.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMetaEnum>
 #include <QUndoStack>
 
@@ -28,8 +30,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <ostream>
 #include <string>
 
@@ -119,6 +123,14 @@ struct Figures {
     double redoMs = 0;
     double folderHeapBytes = 0; // the folder in the model
     double stackHeapBytes = 0;  // what deleting it added to the heap
+    // A keystroke of the search over the whole open file, the list refilled
+    // and painted: the first one, which folds every entry's text, a new
+    // query, and one that narrows the last.
+    double foldMs = 0;
+    std::map<std::string, double> keystrokeMs; // by kind
+    std::map<std::string, int> keystrokeHits;
+    double sortMs = 0; // a folder of kLargeFolder bookmarks by name, and its undo
+    double sortUndoMs = 0;
 };
 Figures g_figures;
 
@@ -369,6 +381,96 @@ void UndoFolder(benchmark::State& state) {
     Settle();
 }
 
+// The keystrokes of the search: from `from` to `to`, so that each kind is a
+// new query or one that narrows the one before.
+struct Keystroke {
+    const char* kind;
+    const char* from;
+    const char* to;
+};
+constexpr Keystroke kKeystrokes[] = {
+    {"new, few hits", "wiki", "linux"},
+    {"new, most rows", "a", "e"},
+    {"new, to ex", "linux", "ex"},
+    {"narrowing, e to ex", "e", "ex"},
+    {"narrowing, ex to exa", "ex", "exa"},
+};
+
+void SearchKeystroke(benchmark::State& state) {
+    const Keystroke& keystroke = kKeystrokes[state.range(0)];
+    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+        state.SkipWithError("cannot open the generated file");
+        return;
+    }
+    Settle();
+    QLineEdit& field = *List().SearchField();
+    double foldMs = TimedMs([&] { field.setText(QString::fromUtf8(keystroke.from)); });
+    g_figures.foldMs = std::max(g_figures.foldMs, foldMs);
+    double totalMs = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        field.setText(QString::fromUtf8(keystroke.from));
+        Settle();
+        double ms = TimedMs([&] { field.setText(QString::fromUtf8(keystroke.to)); });
+        state.SetIterationTime(ms / 1e3);
+        totalMs += ms;
+        hits = List().GetItemCount();
+        if (!List().IsSearching() || hits == 0) {
+            state.SkipWithError("the search found nothing");
+            break;
+        }
+    }
+    field.clear();
+    Folders().ResetTree();
+    Settle();
+    g_figures.keystrokeMs[keystroke.kind] = totalMs / static_cast<double>(state.iterations());
+    g_figures.keystrokeHits[keystroke.kind] = hits;
+    state.counters["hits"] = hits;
+    state.SetLabel(keystroke.kind);
+}
+
+void SortFolder(benchmark::State& state) {
+    CPinboxDoc& doc = *BenchApp().Document();
+    CMainFrame& frame = *BenchApp().MainFrame();
+    doc.ResetTree();
+    Settle();
+    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
+    CFolderNode* node = doc.Tree().GetItemData(folder);
+    std::vector<int> numbers(kLargeFolder);
+    for (int i = 0; i < kLargeFolder; ++i) {
+        numbers[static_cast<std::size_t>(i)] = i;
+    }
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    for (int number : numbers) {
+        auto* item = new CBookmarkItem(kBenchColors);
+        item->m_strURL = "https://www.example.com/articles/" + std::to_string(number);
+        item->m_szTitle = "Article number " + std::to_string(number) + " about something";
+        node->AddTail(item);
+    }
+    Folders().ExpandAndSelect(folder, false);
+    Settle();
+    double sortMs = 0;
+    double undoMs = 0;
+    for (auto _ : state) {
+        frame.SetActiveView(&Folders());
+        double ms = TimedMs([&] { frame.Dispatch(ID_SORT_BY_NAME); });
+        state.SetIterationTime(ms / 1e3);
+        sortMs += ms;
+        if (List().GetItemData(1)->m_szTitle != "Article number 1 about something") {
+            state.SkipWithError("the folder was not sorted");
+            break;
+        }
+        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
+        doc.UndoStack().clear();
+    }
+    double iterations = static_cast<double>(state.iterations());
+    g_figures.sortMs = sortMs / iterations;
+    g_figures.sortUndoMs = undoMs / iterations;
+    state.counters["undo_ms"] = g_figures.sortUndoMs;
+    doc.ResetTree();
+    Settle();
+}
+
 } // namespace
 
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -379,6 +481,11 @@ BENCHMARK(ShowFolder)
     ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(SearchKeystroke)
+    ->DenseRange(0, static_cast<int>(std::size(kKeystrokes)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
@@ -411,6 +518,18 @@ void PrintGuiSummary(std::ostream& out) {
               "  the folder in the model %.1f MB; held by the undo stack it adds %.1f kB "
               "(goal: no more than the folder)",
               g_figures.folderHeapBytes / 1e6, g_figures.stackHeapBytes / 1e3);
+    }
+    if (!g_figures.keystrokeMs.empty()) {
+        Print(out, "  search over %d bookmarks: the first keystroke, folding every entry, %.1f ms",
+              kOpenBookmarks, g_figures.foldMs);
+        for (const auto& [kind, ms] : g_figures.keystrokeMs) {
+            Print(out, "    keystroke, %s (%d hits): %.2f ms (goal <= 16 ms)", kind.c_str(),
+                  g_figures.keystrokeHits[kind], ms);
+        }
+    }
+    if (g_figures.sortMs > 0) {
+        Print(out, "  sort a folder of %d bookmarks by name: %.1f ms, undo %.1f ms (goal <= 50 ms)",
+              kLargeFolder, g_figures.sortMs, g_figures.sortUndoMs);
     }
     if (g_figures.idleWakeUps >= 0) {
         Print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",

@@ -50,17 +50,58 @@ const std::string& QuickSearch::FoldedOf(const CBookmarkItem* entry) {
     return m_folded.emplace(entry, Fold(QString::fromStdString(joined))).first->second;
 }
 
-bool QuickSearch::Matches(const CBookmarkItem* entry, const std::vector<std::string>& words) {
-    const std::string& text = FoldedOf(entry);
-    return std::all_of(words.begin(), words.end(), [&text](const std::string& word) {
-        return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
+void QuickSearch::BuildIndex(const FolderTree& tree, CTreeItem* root) {
+    m_text.clear();
+    m_index.clear();
+    m_folders.clear();
+    // The order the file is written in: a folder's subfolders, then its own
+    // entries.
+    struct Step {
+        CTreeItem* folder;
+        bool entered;
+    };
+    std::vector<Step> pending{{root, false}};
+    while (!pending.empty()) {
+        Step step = pending.back();
+        pending.pop_back();
+        if (!step.entered) {
+            pending.push_back({step.folder, true});
+            for (int row = tree.ChildCount(step.folder) - 1; row >= 0; --row) {
+                pending.push_back({tree.Child(step.folder, row), false});
+            }
+            continue;
+        }
+        CFolderNode* node = tree.GetItemData(step.folder);
+        if (node == nullptr) {
+            continue;
+        }
+        m_folders.emplace(node, step.folder);
+        for (CBookmarkItem* entry : node->m_itemList) {
+            if (entry->m_bSeparator) {
+                continue;
+            }
+            const std::string& folded = FoldedOf(entry);
+            m_index.push_back({entry, node, m_text.size(), folded.size()});
+            // A line break after each, which no word holds: no word is found
+            // across two entries.
+            m_text += folded;
+            m_text += '\n';
+        }
+    }
+    m_indexValid = true;
+}
+
+bool QuickSearch::Matches(const Indexed& indexed, const std::vector<std::string>& words) const {
+    const char* text = m_text.data() + indexed.offset;
+    return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+        return memmem(text, indexed.length, word.data(), word.size()) != nullptr;
     });
 }
 
 bool QuickSearch::Narrows(const std::vector<std::string>& words) const {
     // Each old word within a new one: whatever holds the new words holds
     // the old ones too.
-    return m_hitsValid && !m_words.empty() &&
+    return m_indexValid && !m_words.empty() &&
            std::all_of(m_words.begin(), m_words.end(), [&words](const std::string& old) {
                return std::any_of(words.begin(), words.end(), [&old](const std::string& word) {
                    return word.find(old) != std::string::npos;
@@ -71,50 +112,52 @@ bool QuickSearch::Narrows(const std::vector<std::string>& words) const {
 const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem* root,
                                                const QString& query) {
     std::vector<std::string> words = Words(query);
+    m_hits.clear();
     if (words.empty()) {
-        m_hits.clear();
-        m_hitsValid = false;
+        m_hitIndex.clear();
         m_words.clear();
         return m_hits;
     }
     if (Narrows(words)) {
-        std::erase_if(m_hits, [this, &words](const SearchHit& hit) {
-            return !Matches(hit.entry, words);
-        });
+        std::erase_if(m_hitIndex,
+                      [this, &words](std::size_t at) { return !Matches(m_index[at], words); });
     } else {
-        m_hits.clear();
-        m_folders.clear();
-        // The order the file is written in: a folder's subfolders, then its
-        // own entries.
-        struct Step {
-            CTreeItem* folder;
-            bool entered;
-        };
-        std::vector<Step> pending{{root, false}};
-        while (!pending.empty()) {
-            Step step = pending.back();
-            pending.pop_back();
-            if (!step.entered) {
-                pending.push_back({step.folder, true});
-                for (int row = tree.ChildCount(step.folder) - 1; row >= 0; --row) {
-                    pending.push_back({tree.Child(step.folder, row), false});
-                }
-                continue;
+        if (!m_indexValid) {
+            BuildIndex(tree, root);
+        }
+        m_hitIndex.clear();
+        // The first word found through the whole buffer at once; the others
+        // checked in each entry it is found in.
+        const std::string& first = words.front();
+        const char* begin = m_text.data();
+        const char* end = begin + m_text.size();
+        auto next = m_index.begin();
+        for (const char* from = begin; from < end;) {
+            const void* found = memmem(from, static_cast<std::size_t>(end - from), first.data(),
+                                       first.size());
+            if (found == nullptr) {
+                break;
             }
-            CFolderNode* node = tree.GetItemData(step.folder);
-            if (node == nullptr) {
-                continue;
+            std::size_t offset = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+            next = std::prev(std::upper_bound(next, m_index.end(), offset,
+                                              [](std::size_t at, const Indexed& indexed) {
+                                                  return at < indexed.offset;
+                                              }));
+            if (Matches(*next, words)) {
+                m_hitIndex.push_back(static_cast<std::size_t>(next - m_index.begin()));
             }
-            m_folders.emplace(node, step.folder);
-            for (CBookmarkItem* entry : node->m_itemList) {
-                if (!entry->m_bSeparator && Matches(entry, words)) {
-                    m_hits.push_back({entry, node});
-                }
+            from = begin + next->offset + next->length + 1;
+            ++next;
+            if (next == m_index.end()) {
+                break;
             }
         }
     }
+    m_hits.reserve(m_hitIndex.size());
+    for (std::size_t at : m_hitIndex) {
+        m_hits.push_back({m_index[at].entry, m_index[at].folder});
+    }
     m_words = std::move(words);
-    m_hitsValid = true;
     return m_hits;
 }
 
@@ -125,13 +168,16 @@ CTreeItem* QuickSearch::FolderOf(const CFolderNode* node) const {
 
 void QuickSearch::Forget(const CBookmarkItem* entry) {
     m_folded.erase(entry);
-    m_hitsValid = false;
+    m_indexValid = false;
 }
 
 void QuickSearch::Clear() {
     m_folded.clear();
     m_folders.clear();
+    m_text.clear();
+    m_index.clear();
+    m_indexValid = false;
+    m_hitIndex.clear();
     m_hits.clear();
     m_words.clear();
-    m_hitsValid = false;
 }

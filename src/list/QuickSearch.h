@@ -21,7 +21,8 @@ using SearchHit = ListRow;
 // Search as you type over the whole file: the bookmarks whose title, address
 // or comment hold every word of the query, ignoring case and the width of
 // characters, in file order. Each entry's folded text is kept until the entry
-// changes or goes, and a query that narrows the last one filters its hits.
+// changes or goes; while the tree does not change, the texts lie in file
+// order in one buffer, and a query that narrows the last one filters its hits.
 class QuickSearch {
 public:
     // Turns a stored text into the one shown, before it is folded.
@@ -38,27 +39,39 @@ public:
     // the file holds them.
     const std::vector<SearchHit>& Run(const FolderTree& tree, CTreeItem* root,
                                       const QString& query);
-    const std::vector<SearchHit>& Hits() const { return m_hits; }
     // The folder of a node the last full search went through, or null.
     CTreeItem* FolderOf(const CFolderNode* node) const;
 
     // The entry's text changed, or it went: its folded text is stale.
     void Forget(const CBookmarkItem* entry);
     // The tree changed: the next query searches it all again.
-    void Invalidate() { m_hitsValid = false; }
+    void Invalidate() { m_indexValid = false; }
     // Forgets everything, as when the tree is replaced.
     void Clear();
 
 private:
+    // An entry of the file and where its folded text lies in the buffer.
+    struct Indexed {
+        CBookmarkItem* entry;
+        CFolderNode* folder;
+        std::size_t offset;
+        std::size_t length;
+    };
+
     const std::string& FoldedOf(const CBookmarkItem* entry);
-    bool Matches(const CBookmarkItem* entry, const std::vector<std::string>& words);
+    // Lays every bookmark's folded text out in file order.
+    void BuildIndex(const FolderTree& tree, CTreeItem* root);
+    bool Matches(const Indexed& indexed, const std::vector<std::string>& words) const;
     // True when every hit of `words` is among those of the last query.
     bool Narrows(const std::vector<std::string>& words) const;
 
     Decode m_decode;
     std::unordered_map<const CBookmarkItem*, std::string> m_folded;
-    std::vector<std::string> m_words;
-    std::vector<SearchHit> m_hits;
     std::unordered_map<const CFolderNode*, CTreeItem*> m_folders;
-    bool m_hitsValid = false;
+    std::string m_text;
+    std::vector<Indexed> m_index;
+    bool m_indexValid = false;
+    std::vector<std::string> m_words;
+    std::vector<std::size_t> m_hitIndex; // the last hits, as places in m_index
+    std::vector<SearchHit> m_hits;
 };
