@@ -6,8 +6,20 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 #include <utility>
+
+namespace {
+
+// Where `word` first lies in the text, or null. The word's first byte is
+// looked for by memchr, many bytes at a step, which beats memmem's byte by
+// byte search for the short words typed into a search.
+const char* Find(const char* text, std::size_t length, const std::string& word) {
+    std::size_t at = std::string_view(text, length).find(word);
+    return at == std::string_view::npos ? nullptr : text + at;
+}
+
+} // namespace
 
 QuickSearch::QuickSearch(Decode decode) : m_decode(std::move(decode)) {}
 
@@ -94,7 +106,7 @@ void QuickSearch::BuildIndex(const FolderTree& tree, CTreeItem* root) {
 bool QuickSearch::Matches(const Indexed& indexed, const std::vector<std::string>& words) const {
     const char* text = m_text.data() + indexed.offset;
     return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-        return memmem(text, indexed.length, word.data(), word.size()) != nullptr;
+        return Find(text, indexed.length, word) != nullptr;
     });
 }
 
@@ -133,12 +145,11 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem
         const char* end = begin + m_text.size();
         auto next = m_index.begin();
         for (const char* from = begin; from < end;) {
-            const void* found = memmem(from, static_cast<std::size_t>(end - from), first.data(),
-                                       first.size());
+            const char* found = Find(from, static_cast<std::size_t>(end - from), first);
             if (found == nullptr) {
                 break;
             }
-            std::size_t offset = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+            std::size_t offset = static_cast<std::size_t>(found - begin);
             next = std::prev(std::upper_bound(next, m_index.end(), offset,
                                               [](std::size_t at, const Indexed& indexed) {
                                                   return at < indexed.offset;
