@@ -26,15 +26,15 @@
 #include <QMetaEnum>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
-#include <algorithm>
 #include <map>
 #include <memory>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 // In GuiBenchMain.cpp.
@@ -389,10 +389,8 @@ struct Keystroke {
     const char* to;
 };
 constexpr Keystroke kKeystrokes[] = {
-    {"new, few hits", "wiki", "linux"},
-    {"new, most rows", "a", "e"},
-    {"new, to ex", "linux", "ex"},
-    {"narrowing, e to ex", "e", "ex"},
+    {"new, few hits", "wiki", "linux"},    {"new, most rows", "a", "e"},
+    {"new, to ex", "linux", "ex"},         {"narrowing, e to ex", "e", "ex"},
     {"narrowing, ex to exa", "ex", "exa"},
 };
 

@@ -250,8 +250,9 @@ std::vector<std::size_t> OrderOf(const std::vector<QCollatorSortKey>& keys) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        return keys[a].compare(keys[b]) < 0;
+    });
     return order;
 }
 
@@ -302,7 +303,8 @@ SortFolderCommand::SortFolderCommand(CPinboxDoc& doc, const QString& name, CTree
         std::vector<QCollatorSortKey> keys;
         for (int row = 0; row < tree.ChildCount(item); ++row) {
             children.push_back(tree.Child(item, row));
-            keys.push_back(collator.sortKey(QString::fromStdString(tree.GetItemText(children.back()))));
+            keys.push_back(
+                collator.sortKey(QString::fromStdString(tree.GetItemText(children.back()))));
         }
         std::vector<CTreeItem*> named;
         for (std::size_t index : OrderOf(keys)) {

@@ -12,8 +12,8 @@
 #include "res/Images.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>

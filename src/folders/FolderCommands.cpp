@@ -18,10 +18,13 @@ void CFolderView::RegisterCommands() {
     OnCommand(
         ID_DELETE, [this] { OnDeleteFolder(); },
         [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); });
-    m_bSortSubfolders = GetPrivateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
+    m_bSortSubfolders =
+        GetPrivateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
     auto folderSelected = [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); };
-    OnCommand(ID_SORT_BY_NAME, [this] { OnSort(SortKey::Title); }, folderSelected);
-    OnCommand(ID_SORT_BY_URL, [this] { OnSort(SortKey::Address); }, folderSelected);
+    OnCommand(
+        ID_SORT_BY_NAME, [this] { OnSort(SortKey::Title); }, folderSelected);
+    OnCommand(
+        ID_SORT_BY_URL, [this] { OnSort(SortKey::Address); }, folderSelected);
     OnCommand(
         ID_SORT_SUBFOLDERS,
         [this] {
@@ -49,10 +52,11 @@ void CFolderView::OnRclick(const QPoint& position) {
                    {ID_FIND, strings::kMenuFind},
                    {0, nullptr},
                    {ID_DELETE, strings::kMenuDelete}});
-        QMenu* sort = frame.MakePopupMenu(menu, {{ID_SORT_BY_NAME, strings::kMenuSortByName},
-                                                 {ID_SORT_BY_URL, strings::kMenuSortByUrl},
-                                                 {0, nullptr},
-                                                 {ID_SORT_SUBFOLDERS, strings::kMenuSortSubfolders}});
+        QMenu* sort =
+            frame.MakePopupMenu(menu, {{ID_SORT_BY_NAME, strings::kMenuSortByName},
+                                       {ID_SORT_BY_URL, strings::kMenuSortByUrl},
+                                       {0, nullptr},
+                                       {ID_SORT_SUBFOLDERS, strings::kMenuSortSubfolders}});
         sort->setTitle(QString::fromUtf8(strings::kMenuSort));
         frame.BindMenu(sort);
         // Beside find, before the separator that keeps Delete apart.

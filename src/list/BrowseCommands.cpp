@@ -87,8 +87,8 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         }
         QModelIndex index = m_rows->index(row, 0);
         if (first) {
-            m_selection->setCurrentIndex(index, QItemSelectionModel::Select |
-                                                    QItemSelectionModel::Rows);
+            m_selection->setCurrentIndex(index,
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
             ActiveItemView()->scrollTo(index);
             first = false;
         } else {
@@ -150,9 +150,10 @@ void CBrowseView::OnDelete() {
     // Marks the document changed also when nothing was selected; the hits
     // of a search go from each of their folders.
     const QString name = QString::fromUtf8(strings::kCmdDelete);
-    ForEachFolder(rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
-        m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
-    });
+    ForEachFolder(
+        rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
+            m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
+        });
 }
 
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
@@ -212,15 +213,16 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
         return;
     }
     CFrameWnd& frame = m_context.frame;
-    std::vector<CFrameWnd::MenuItem> items{{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
-               {0, nullptr},
-               {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
-               {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
-               {0, nullptr},
-               {ID_DELETE, strings::kMenuDelete},
-               {0, nullptr},
-               {ID_TEXT_COLOR, strings::kMenuTextColor},
-               {ID_BACK_COLOR, strings::kMenuBackColor}};
+    std::vector<CFrameWnd::MenuItem> items{
+        {ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
+        {0, nullptr},
+        {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
+        {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
+        {0, nullptr},
+        {ID_DELETE, strings::kMenuDelete},
+        {0, nullptr},
+        {ID_TEXT_COLOR, strings::kMenuTextColor},
+        {ID_BACK_COLOR, strings::kMenuBackColor}};
     if (m_bSearching) {
         items.insert(items.begin(), {{ID_SHOW_FOLDER, strings::kMenuShowFolder}, {0, nullptr}});
     }
@@ -275,7 +277,8 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
     }
     // Escape empties the search field, which ends the search.
     if (watched == m_searchField && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_searchField->text().isEmpty()) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !m_searchField->text().isEmpty()) {
         m_searchField->clear();
         return true;
     }

@@ -349,7 +349,8 @@ void CBrowseView::BuildColumns(const char* definition) {
         ++m_nColumns;
     }
     const std::string& ini = m_context.iniFile;
-    m_nUrlWidth = std::max(1, GetPrivateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
+    m_nUrlWidth =
+        std::max(1, GetPrivateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
     m_bUrlColumn = GetPrivateProfileInt("Settings", "ShowUrlColumn", 0, ini) != 0;
     UpdateColumns();
 }
@@ -358,7 +359,7 @@ void CBrowseView::UpdateColumns() {
     bool second = m_bUrlColumn || m_bSearching;
     // Without the address column, a hit's folder takes its place.
     m_rows->SetColumns(second ? 2 : 1, QString::fromUtf8(m_bUrlColumn ? strings::kUrlColumn
-                                                                       : strings::kFolderColumn));
+                                                                      : strings::kFolderColumn));
     m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); },
                           !m_bUrlColumn);
     if (second) {

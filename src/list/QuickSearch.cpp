@@ -38,8 +38,8 @@ std::vector<std::string> QuickSearch::Words(const QString& query) {
     // Blanks of every width split, the full-width space too, so they are
     // split after folding.
     const QString folded = QString::fromStdString(Fold(query));
-    for (const QString& word : folded.split(QRegularExpression(QStringLiteral("\\s+")),
-                                            Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         folded.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         words.push_back(word.toStdString());
     }
     return words;
@@ -150,10 +150,9 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem
                 break;
             }
             std::size_t offset = static_cast<std::size_t>(found - begin);
-            next = std::prev(std::upper_bound(next, m_index.end(), offset,
-                                              [](std::size_t at, const Indexed& indexed) {
-                                                  return at < indexed.offset;
-                                              }));
+            next = std::prev(std::upper_bound(
+                next, m_index.end(), offset,
+                [](std::size_t at, const Indexed& indexed) { return at < indexed.offset; }));
             if (Matches(*next, words)) {
                 m_hitIndex.push_back(static_cast<std::size_t>(next - m_index.begin()));
             }

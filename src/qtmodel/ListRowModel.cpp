@@ -53,8 +53,9 @@ void ListRowModel::SortRows(
     for (const QModelIndex& index : before) {
         moved.push_back(Item(index.row()));
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&less](const ListRow& a, const ListRow& b) { return less(a.entry, b.entry); });
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&less](const ListRow& a, const ListRow& b) {
+        return less(a.entry, b.entry);
+    });
     QModelIndexList after;
     for (std::size_t i = 0; i < moved.size(); ++i) {
         after.push_back(index(RowOf(moved[i]), before[static_cast<qsizetype>(i)].column()));
@@ -152,8 +153,8 @@ Qt::ItemFlags ListRowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::ItemIsDropEnabled;
     }
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-                          Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     // Only the title is edited in place.
     return index.column() == 0 ? flags | Qt::ItemIsEditable : flags;
 }

@@ -308,10 +308,10 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                      .center();
 
     QStringList items = RightClickFolders(Folders(), onB, 0);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
-                                  QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-",
-                                  QStringLiteral("検索(&F)"), QStringLiteral("並べ替え"), "-",
-                                  QStringLiteral("削除(&D)")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
+                           QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-", QStringLiteral("検索(&F)"),
+                           QStringLiteral("並べ替え"), "-", QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().GetSelectedItem(), Folder("B"));
     EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(Folder("B")));
     EXPECT_EQ(List().GetItemCount(), 0);

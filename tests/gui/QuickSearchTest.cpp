@@ -89,9 +89,7 @@ protected:
     }
     QLineEdit& Field() { return *List().SearchField(); }
     void Type(const QString& text) { Field().setText(text); }
-    QString Cell(int row, int column) {
-        return List().Rows().index(row, column).data().toString();
-    }
+    QString Cell(int row, int column) { return List().Rows().index(row, column).data().toString(); }
 
     std::string m_path;
     std::unique_ptr<QAbstractItemModelTester> m_rowTester;
@@ -198,7 +196,7 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     // A title edited in place changes the entry in its folder; the row stays.
     ASSERT_TRUE(List().Rows().setData(List().Rows().index(1, 0), QStringLiteral("Team wiki 2"),
                                       Qt::EditRole));
-    EXPECT_EQ(EntryTitles(Work()), (Titles{"Team wiki 2", "===============" }));
+    EXPECT_EQ(EntryTitles(Work()), (Titles{"Team wiki 2", "==============="}));
     EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki 2", "Recipes"}));
     // The changed text is searched from then on.
     Type("wiki 2");

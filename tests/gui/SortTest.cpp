@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
