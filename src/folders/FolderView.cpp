@@ -79,6 +79,7 @@ void CFolderView::OnDeleteitem(CFolderNode* node) {
 void CFolderView::ResetTree() {
     CWaitCursor wait;
     m_tree.DeleteAllItems();
+    m_format = {};
     if (g_pBrowseView != nullptr) {
         g_pBrowseView->ShowFolder(nullptr);
     }
@@ -105,12 +106,14 @@ pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
     const SysColors colors = CurrentSysColors();
     CTreeItem* root =
         ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
-    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors);
+    BookmarkFileFormat format;
+    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format);
     if (!read) {
         return read;
     }
     ResetTree();
     m_tree.TakeItemsOf(fresh);
+    m_format = std::move(format);
     m_hRootItem = root;
     ExpandAndSelect(m_hRootItem, false);
     return read;
@@ -119,7 +122,7 @@ pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
 pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
     CWaitCursor wait;
     pinbox::IoResult written =
-        WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path));
+        WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path), m_format);
     if (written) {
         UpdateActiveTitle(false);
     }

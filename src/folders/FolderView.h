@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/View.h"
+#include "model/BookmarkFileFormat.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
 
@@ -116,6 +117,7 @@ private:
     void EndDrag();
 
     FolderTree m_tree;
+    BookmarkFileFormat m_format; // of the file the tree came from
     FolderTreeModel* m_model;
     std::unique_ptr<DragImage> m_pDragImage;
     // A left press on a folder, held back until it proves to be a click.

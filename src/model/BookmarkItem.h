@@ -49,10 +49,16 @@ public:
     bool m_bSeparator = false;
     bool m_bLinked = false;   // m_pos names this entry's node in a folder's list
     std::string m_strComment; // may hold line breaks
+    // The attributes of the entry's tag in the file (a folder record: of its
+    // folder's tag) but the address and FOLDED, as the file's bytes with the
+    // whitespace before each; written back after those.
+    std::string m_strAttributes;
 
 private:
-    using Pool = BlockPool<120, alignof(std::string)>;
+    using Pool = BlockPool<152, alignof(std::string)>;
 };
+
+static_assert(sizeof(CBookmarkItem) == 152, "the pool's block size follows the entry's");
 
 // The title and comment every separator carries.
 inline constexpr const char* kSeparatorTitle = "===============";

@@ -1,32 +1,133 @@
 #include "model/BookmarkReader.h"
 
-#include "model/ExtractText.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-bool Contains(std::string_view line, std::string_view start, std::string_view end,
-              std::string_view* rest = nullptr) {
-    return FindBetween(line, start, end, rest).has_value();
+enum class Tag { Other, Comment, List, EndList, Term, Bookmark, Folder, Rule, Description };
+
+bool IsNameByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// Decimal digits at the start of `text`, as a 32-bit value that wraps; the
-// digits are taken off `text`.
-COLORREF TakeNumber(std::string_view& text) {
-    COLORREF value = 0;
-    std::size_t i = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10u + static_cast<COLORREF>(text[i] - '0');
+// The tag whose "<" is at `at`; `afterName` is set just past its name.
+Tag Classify(std::string_view t, std::size_t at, std::size_t& afterName) {
+    std::size_t pos = at + 1;
+    if (t.substr(pos, 3) == "!--") {
+        afterName = pos + 3;
+        return Tag::Comment;
     }
+    bool closing = pos < t.size() && t[pos] == '/';
+    if (closing) {
+        ++pos;
+    }
+    std::size_t nameStart = pos;
+    while (pos < t.size() && IsNameByte(t[pos]) && pos - nameStart < 3) {
+        ++pos;
+    }
+    if (pos < t.size() && IsNameByte(t[pos])) {
+        return Tag::Other; // longer than any name looked for
+    }
+    afterName = pos;
+    std::string_view name = t.substr(nameStart, pos - nameStart);
+    if (closing) {
+        return EqualsNoCase(name, "DL") ? Tag::EndList : Tag::Other;
+    }
+    if (EqualsNoCase(name, "DL")) {
+        return Tag::List;
+    }
+    if (EqualsNoCase(name, "DT")) {
+        return Tag::Term;
+    }
+    if (EqualsNoCase(name, "A")) {
+        return Tag::Bookmark;
+    }
+    if (EqualsNoCase(name, "H3")) {
+        return Tag::Folder;
+    }
+    if (EqualsNoCase(name, "HR")) {
+        return Tag::Rule;
+    }
+    if (EqualsNoCase(name, "DD")) {
+        return Tag::Description;
+    }
+    return Tag::Other;
+}
+
+// The tags that end a description.
+bool EndsDescription(Tag tag) {
+    return tag == Tag::List || tag == Tag::EndList || tag == Tag::Term || tag == Tag::Rule ||
+           tag == Tag::Description;
+}
+
+// 1 to 10 decimal digits that fit 32 bits, taken off `text`.
+bool TakeColour(std::string_view& text, COLORREF& colour) {
+    std::uint64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && i <= 10 && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (i == 0 || i > 10 || value > 0xFFFFFFFFu) {
+        return false;
+    }
+    colour = static_cast<COLORREF>(value);
     text.remove_prefix(i);
-    return value;
+    return true;
+}
+
+// The colour part exactly as the writer puts it, "%" text "#" background;
+// anything else is the comment's own text.
+bool TakeColours(std::string_view& text, COLORREF& foreground, COLORREF& background) {
+    std::string_view rest = text;
+    COLORREF first = 0;
+    COLORREF second = 0;
+    if (rest.empty() || rest.front() != '%') {
+        return false;
+    }
+    rest.remove_prefix(1);
+    if (!TakeColour(rest, first) || rest.empty() || rest.front() != '#') {
+        return false;
+    }
+    rest.remove_prefix(1);
+    if (!TakeColour(rest, second)) {
+        return false;
+    }
+    foreground = first;
+    background = second;
+    text = rest;
+    return true;
+}
+
+// A description as the file holds it, without the blank rest of its last
+// line and that line's end; CR LF inside it becomes LF.
+void AssignDescription(std::string& comment, std::string_view text) {
+    std::size_t lastBreak = text.find_last_of("\r\n");
+    if (lastBreak != std::string_view::npos &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(lastBreak) + 1, text.end(),
+                    [](char c) { return c == ' ' || c == '\t'; })) {
+        bool crlf = text[lastBreak] == '\n' && lastBreak > 0 && text[lastBreak - 1] == '\r';
+        text = text.substr(0, crlf ? lastBreak - 1 : lastBreak);
+    }
+    if (text.find('\r') == std::string_view::npos) {
+        comment.assign(text.data(), text.size());
+        return;
+    }
+    comment.clear();
+    comment.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            comment += text[i];
+        }
+    }
 }
 
 } // namespace
@@ -51,24 +152,96 @@ CTreeItem* BookmarkReader::CurrentFolder() const {
 void BookmarkReader::Append(CBookmarkItem* item) {
     m_tree.GetItemData(CurrentFolder())->AddTail(item);
     m_current = item;
+    m_sawEntry = true;
 }
 
-void BookmarkReader::MakeFolder(std::string_view rest) {
+std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
+    TagAttributeScanner scanner(m_text, afterName);
+    TagAttribute attribute;
+    while (scanner.Next(attribute)) {
+    }
+    return scanner.End();
+}
+
+// The text from `from` to the closing tag named `closing` on the same line
+// (or to the line's end); gives the position after the closing tag.
+std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing,
+                                    std::string& into) {
+    const std::string_view t = m_text;
+    std::size_t pos = std::min(from, t.size());
+    for (; pos < t.size(); ++pos) {
+        char c = t[pos];
+        if (c == '\n' || c == '\r') {
+            into.assign(t.data() + from, pos - from);
+            return pos;
+        }
+        if (c == '<' && pos + 1 < t.size() && t[pos + 1] == '/') {
+            std::string_view name = t.substr(pos + 2, closing.size());
+            std::size_t after = pos + 2 + closing.size();
+            if (EqualsNoCase(name, closing) && (after >= t.size() || !IsNameByte(t[after]))) {
+                into.assign(t.data() + from, pos - from);
+                return std::min(t.size(), TagEnd(after) + 1);
+            }
+        }
+    }
+    into.assign(t.data() + std::min(from, t.size()), pos - std::min(from, t.size()));
+    return pos;
+}
+
+std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
+    std::string attributes;
+    TagAttributeScanner scanner(m_text, afterName);
+    TagAttribute attribute;
+    std::size_t lastEnd = afterName;
+    while (scanner.Next(attribute)) {
+        // The writer puts FOLDED in every folder tag.
+        if (!EqualsNoCase(attribute.name, "FOLDED")) {
+            attributes += attribute.text;
+        }
+        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
+                  attribute.text.size();
+    }
+    attributes += m_text.substr(lastEnd, scanner.End() - lastEnd);
+
     std::string name;
-    ExtractText(name, rest, ">", "<");
+    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
+    CTreeItem* parent = CurrentFolder();
     CTreeItem* folder =
-        InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, CurrentFolder(), m_colors);
+        InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, m_colors);
+    CFolderNode* node = m_tree.GetItemData(folder);
+    node->m_nEntriesBefore = m_tree.GetItemData(parent)->m_itemList.size();
+    node->m_pFolderItem->m_strAttributes = std::move(attributes);
     if (m_level >= 0 && m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
-    m_current = m_tree.GetItemData(folder)->m_pFolderItem;
+    m_current = node->m_pFolderItem;
+    m_sawEntry = true;
+    return next;
 }
 
-void BookmarkReader::MakeBookmark(std::string_view rest) {
+std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
     auto* item = new CBookmarkItem(m_colors);
-    std::optional<std::string_view> afterAddress = ExtractText(item->m_strURL, rest, "=\"", "\"");
-    ExtractText(item->m_szTitle, afterAddress, ">", "<");
+    TagAttributeScanner scanner(m_text, afterName);
+    TagAttribute attribute;
+    std::size_t lastEnd = afterName;
+    bool haveAddress = false;
+    while (scanner.Next(attribute)) {
+        if (EqualsNoCase(attribute.name, "HREF")) {
+            // The first is the address; the writer puts it back in front.
+            if (!haveAddress) {
+                item->m_strURL.assign(attribute.value.data(), attribute.value.size());
+                haveAddress = true;
+            }
+        } else {
+            item->m_strAttributes += attribute.text;
+        }
+        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
+                  attribute.text.size();
+    }
+    item->m_strAttributes += m_text.substr(lastEnd, scanner.End() - lastEnd);
+    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", item->m_szTitle);
     Append(item);
+    return next;
 }
 
 void BookmarkReader::MakeSeparator() {
@@ -79,108 +252,127 @@ void BookmarkReader::MakeSeparator() {
     Append(item);
 }
 
-void BookmarkReader::ApplyComment(std::string_view text) {
-    if (m_current == nullptr) {
-        return;
-    }
-    if (!text.empty() && text.front() == '%') {
-        text.remove_prefix(1);
-        m_current->m_crText = TakeNumber(text);
-        if (!text.empty() && text.front() == '#') {
-            text.remove_prefix(1);
-            m_current->m_crBack = TakeNumber(text);
+std::size_t BookmarkReader::ReadDescription(std::size_t from) {
+    const std::string_view t = m_text;
+    std::size_t end = t.size();
+    for (std::size_t pos = from; pos < t.size();) {
+        const void* lt = std::memchr(t.data() + pos, '<', t.size() - pos);
+        if (lt == nullptr) {
+            break;
         }
+        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        std::size_t afterName = 0;
+        if (EndsDescription(Classify(t, at, afterName))) {
+            end = at;
+            break;
+        }
+        pos = at + 1;
     }
-    m_current->m_strComment.assign(text.data(), text.size());
-    m_commentOwner = m_current;
+    if (m_current == nullptr) {
+        return end;
+    }
+    std::string_view text = t.substr(from, end - from);
+    // Only an entry's comment carries colours; a folder's is all text.
+    bool record = !m_current->m_bLinked;
+    if (!record) {
+        TakeColours(text, m_current->m_crText, m_current->m_crBack);
+    }
+    AssignDescription(m_current->m_strComment, text);
+    return end;
 }
 
-void BookmarkReader::ReadLine(std::string_view line) {
-    // The lines exporters write most are told by their first tag; nothing
-    // before the first "<" can hold a marker, so these give what the general
-    // tests below would.
-    std::size_t first = line.find('<');
-    if (first != std::string_view::npos) {
-        std::string_view tail = line.substr(first);
-        if (tail.starts_with("<DT><A ")) {
-            m_commentOwner = nullptr;
-            MakeBookmark(tail.substr(7));
-            return;
+bool BookmarkReader::Read(std::string_view text, BookmarkFileFormat& format) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        format.bom = true;
+        text.remove_prefix(3);
+    }
+    m_text = text;
+    const std::string_view t = text;
+    std::size_t headerEnd = std::string_view::npos;
+    bool commentsClosed = true; // a "-->" may still follow
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+        const void* lt = std::memchr(t.data() + pos, '<', t.size() - pos);
+        if (lt == nullptr) {
+            break;
         }
-        if (tail.starts_with("<DT><H3 ")) {
-            m_commentOwner = nullptr;
-            MakeFolder(tail.substr(8));
-            return;
+        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        std::size_t afterName = at + 1;
+        Tag tag = Classify(t, at, afterName);
+        pos = at + 1;
+        switch (tag) {
+        case Tag::Other:
+            continue;
+        case Tag::Comment:
+            // Comments of the header may mention tags; one without an end is
+            // a plain "<", and once none ends, none is looked for again.
+            if (headerEnd == std::string_view::npos && commentsClosed) {
+                std::size_t close = t.find("-->", afterName);
+                if (close == std::string_view::npos) {
+                    commentsClosed = false;
+                } else {
+                    pos = close + 3;
+                }
+            }
+            continue;
+        default:
+            break;
         }
-        if (tail == "<DL><p>" || tail == "</DL><p>") {
-            m_commentOwner = nullptr;
-            m_level += tail[1] == '/' ? -1 : 1;
-            return;
+        if (headerEnd == std::string_view::npos) {
+            headerEnd = at;
+        }
+        switch (tag) {
+        case Tag::List:
+        case Tag::EndList:
+            m_sawList = true;
+            m_level += tag == Tag::List ? 1 : -1;
+            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            break;
+        case Tag::Term:
+            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            break;
+        case Tag::Bookmark:
+            pos = MakeBookmark(afterName);
+            break;
+        case Tag::Folder:
+            pos = MakeFolder(afterName);
+            break;
+        case Tag::Rule:
+            MakeSeparator();
+            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            break;
+        case Tag::Description:
+            pos = ReadDescription(std::min(t.size(), TagEnd(afterName) + 1));
+            break;
+        default:
+            break;
         }
     }
+    if (headerEnd != std::string_view::npos) {
+        format.header.assign(t.data(), headerEnd);
+    }
+    return m_sawList || m_sawEntry || std::all_of(t.begin(), t.end(), IsBlank);
+}
 
-    std::string_view rest;
-    if (std::optional<std::string_view> tag = FindBetween(line, "<DT>", " ", &rest)) {
-        m_commentOwner = nullptr;
-        if (tag->starts_with("<H3")) {
-            MakeFolder(rest);
-        } else if (tag->starts_with("<A")) {
-            MakeBookmark(rest);
-        }
-        return;
+pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
+                                  const SysColors& colors, BookmarkFileFormat* format) {
+    BookmarkFileFormat ignored;
+    BookmarkReader reader(tree, root, colors);
+    if (!reader.Read(text, format != nullptr ? *format : ignored)) {
+        return pinbox::IoResult::NotBookmarkFile();
     }
-
-    CBookmarkItem* continuing = m_commentOwner;
-    m_commentOwner = nullptr;
-    bool matched = false;
-    if (Contains(line, "<DD", ">", &rest)) {
-        matched = true;
-        ApplyComment(rest);
-    }
-    if (Contains(line, "<HR", ">")) {
-        matched = true;
-        MakeSeparator();
-    }
-    if (Contains(line, "<DL", ">")) {
-        matched = true;
-        ++m_level;
-    }
-    if (Contains(line, "</DL", ">")) {
-        matched = true;
-        --m_level;
-    }
-    if (!matched && continuing != nullptr) {
-        // A comment goes on over every plain line that follows it.
-        continuing->m_strComment += '\n';
-        continuing->m_strComment.append(line.data(), line.size());
-        m_commentOwner = continuing;
-    }
+    return pinbox::IoResult::Success();
 }
 
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors) {
+                                  const SysColors& colors, BookmarkFileFormat* format) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
     }
-    BookmarkReader reader(tree, root, colors);
-    std::string_view line;
-    while (file.ReadLine(line)) {
-        reader.ReadLine(line);
+    std::string_view text;
+    if (!file.ReadAll(text)) {
+        return file.Status();
     }
-    return file.Status();
-}
-
-void ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
-                      const SysColors& colors) {
-    BookmarkReader reader(tree, root, colors);
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        reader.ReadLine(line);
-    }
+    return ReadBookmarkText(text, tree, root, colors, format);
 }

@@ -26,6 +26,10 @@ public:
 
     CItemList m_itemList;
     CBookmarkItem* m_pFolderItem;
+    // How many of the parent folder's entries the file holds before this
+    // folder. Entries removed or added later only move it as far as the
+    // count allows; a count past the end puts the folder after them all.
+    std::size_t m_nEntriesBefore = 0;
     std::vector<CBookmarkItem*> m_retired; // unlinked, still owned
 };
 

@@ -1,6 +1,7 @@
 #include "model/TreeDump.h"
 
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <cstdio>
 
@@ -38,6 +39,18 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// The attributes kept from the file, one name=value pair each.
+void AppendAttributes(std::string& out, const CBookmarkItem& item) {
+    TagAttributeScanner scanner(item.m_strAttributes, 0);
+    TagAttribute attribute;
+    while (scanner.Next(attribute)) {
+        out += " @";
+        out += attribute.name;
+        out += '=';
+        AppendQuoted(out, attribute.value);
+    }
+}
+
 void AppendEntry(std::string& out, const CBookmarkItem& item) {
     if (item.m_bSeparator) {
         out += "= separator";
@@ -49,6 +62,7 @@ void AppendEntry(std::string& out, const CBookmarkItem& item) {
         out += ">";
     }
     out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
+    AppendAttributes(out, item);
     if (!item.m_strComment.empty()) {
         out += " // ";
         AppendQuoted(out, item.m_strComment);
@@ -60,6 +74,9 @@ void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int
     const CFolderNode* node = tree.GetItemData(folder);
     out += indent + "+ ";
     AppendQuoted(out, tree.GetItemText(folder));
+    if (node != nullptr) {
+        AppendAttributes(out, *node->m_pFolderItem);
+    }
     if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
         out += " // ";
         AppendQuoted(out, node->m_pFolderItem->m_strComment);

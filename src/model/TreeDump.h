@@ -6,8 +6,8 @@
 
 // The tree below `root` as text a person can read, one line per folder or
 // entry, indented two spaces per level:
-//   + "folder name" // "folder comment"
-//   - "title" <address> text=0 back=16777215 // "comment"
+//   + "folder name" @ADD_DATE="1" // "folder comment"
+//   - "title" <address> text=0 back=16777215 @ICON="data:..." // "comment"
 //   = separator text=0 back=16777215 // "Separator"
 // Texts are quoted with C escapes for quotes, backslashes and control bytes,
 // so a comment with line breaks stays on one line.

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pinbox {
@@ -103,6 +105,42 @@ bool TextFileReader::ReadLine(std::string_view& line) {
         haveLong = true;
         m_begin = m_end;
     }
+}
+
+bool TextFileReader::ReadAll(std::string_view& bytes) {
+    if (m_fd < 0 || !m_status) {
+        return false;
+    }
+    m_long.assign(m_buffer.data() + m_begin, m_end - m_begin);
+    m_begin = m_end = 0;
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+        if (at >= 0 && info.st_size > at) {
+            m_long.reserve(m_long.size() + static_cast<std::size_t>(info.st_size - at));
+        }
+    }
+    while (!m_eof) {
+        std::size_t used = m_long.size();
+        std::size_t want = std::max<std::size_t>(kReadChunk, m_long.capacity() - used);
+        // One byte more than the size, so that the end shows without a
+        // second call when the file did not grow.
+        m_long.resize(used + want + 1);
+        ssize_t got = ::read(m_fd, m_long.data() + used, want + 1);
+        if (got > 0) {
+            m_long.resize(used + static_cast<std::size_t>(got));
+        } else {
+            m_long.resize(used);
+            if (got == 0) {
+                m_eof = true;
+            } else if (errno != EINTR) {
+                m_status = IoResult::FromErrno("cannot read the file", errno);
+                return false;
+            }
+        }
+    }
+    bytes = m_long;
+    return true;
 }
 
 TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}

@@ -26,6 +26,9 @@ public:
     // end of the file or on a read error (see Status).
     bool ReadLine(std::string_view& line);
     const IoResult& Status() const { return m_status; }
+    // Gives the rest of the file, bytes as they are; the view lasts until
+    // the next call or Close. False on a read error (see Status).
+    bool ReadAll(std::string_view& bytes);
     void Close();
 
 private:

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CBookmarkItem;
+
+// One attribute of a tag as it stands in the file: `text` runs from the
+// whitespace before the name to the end of the value, so that pieces put back
+// together give the tag's bytes.
+struct TagAttribute {
+    std::string_view text;
+    std::string_view name;
+    std::string_view value; // without its quotes
+};
+
+// Walks the attributes of a tag from just after its name to its ">". A
+// quoted value ends at its closing quote, or at the end of its line when the
+// quote is not closed there, so a stray quote cannot swallow the file.
+class TagAttributeScanner {
+public:
+    TagAttributeScanner(std::string_view text, std::size_t pos) : m_text(text), m_pos(pos) {}
+    // The next attribute; false at the tag's ">" or the end of the text.
+    bool Next(TagAttribute& attribute);
+    // After Next gave false: the position of the ">", or the text's size
+    // when the tag is not closed.
+    std::size_t End() const { return m_pos; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos;
+};
+
+// ASCII comparison without regard to case.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The value of the attribute `name` in attribute text as a tag holds it.
+std::optional<std::string_view> FindAttribute(std::string_view attributes, std::string_view name);
+
+// Gives the attribute `name` the double-quoted `value`: in its place when the
+// text has it, else at the end.
+void SetAttribute(std::string& attributes, std::string_view name, std::string_view value);
+
+// A bookmark made now carries its date as browsers write it: seconds since
+// the epoch.
+void StampAddDate(CBookmarkItem& item, std::int64_t now);
+// A bookmark whose title or address changed carries the time of the change.
+void TouchLastModified(CBookmarkItem& item, std::int64_t now);
+// Seconds since the epoch, for the two above.
+std::int64_t SecondsNow();
