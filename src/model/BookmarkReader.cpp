@@ -1,5 +1,6 @@
 #include "model/BookmarkReader.h"
 
+#include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
 #include "platform/TextFile.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-enum class Tag { Other, Comment, List, EndList, Term, Bookmark, Folder, Rule, Description };
+enum class Tag { Other, List, EndList, Term, Bookmark, Folder, Rule, Description };
 
 bool IsNameByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -22,10 +23,6 @@ bool IsBlank(char c) {
 // The tag whose "<" is at `at`; `afterName` is set just past its name.
 Tag Classify(std::string_view t, std::size_t at, std::size_t& afterName) {
     std::size_t pos = at + 1;
-    if (t.substr(pos, 3) == "!--") {
-        afterName = pos + 3;
-        return Tag::Comment;
-    }
     bool closing = pos < t.size() && t[pos] == '/';
     if (closing) {
         ++pos;
@@ -67,44 +64,6 @@ Tag Classify(std::string_view t, std::size_t at, std::size_t& afterName) {
 bool EndsDescription(Tag tag) {
     return tag == Tag::List || tag == Tag::EndList || tag == Tag::Term || tag == Tag::Rule ||
            tag == Tag::Description;
-}
-
-// 1 to 10 decimal digits that fit 32 bits, taken off `text`.
-bool TakeColour(std::string_view& text, COLORREF& colour) {
-    std::uint64_t value = 0;
-    std::size_t i = 0;
-    for (; i < text.size() && i <= 10 && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10u + static_cast<std::uint64_t>(text[i] - '0');
-    }
-    if (i == 0 || i > 10 || value > 0xFFFFFFFFu) {
-        return false;
-    }
-    colour = static_cast<COLORREF>(value);
-    text.remove_prefix(i);
-    return true;
-}
-
-// The colour part exactly as the writer puts it, "%" text "#" background;
-// anything else is the comment's own text.
-bool TakeColours(std::string_view& text, COLORREF& foreground, COLORREF& background) {
-    std::string_view rest = text;
-    COLORREF first = 0;
-    COLORREF second = 0;
-    if (rest.empty() || rest.front() != '%') {
-        return false;
-    }
-    rest.remove_prefix(1);
-    if (!TakeColour(rest, first) || rest.empty() || rest.front() != '#') {
-        return false;
-    }
-    rest.remove_prefix(1);
-    if (!TakeColour(rest, second)) {
-        return false;
-    }
-    foreground = first;
-    background = second;
-    text = rest;
-    return true;
 }
 
 // A description as the file holds it, without the blank rest of its last
@@ -275,7 +234,7 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
     // Only an entry's comment carries colours; a folder's is all text.
     bool record = !m_current->m_bLinked;
     if (!record) {
-        TakeColours(text, m_current->m_crText, m_current->m_crBack);
+        TakeColourPrefix(text, m_current->m_crText, m_current->m_crBack);
     }
     AssignDescription(m_current->m_strComment, text);
     return end;
@@ -289,7 +248,6 @@ bool BookmarkReader::Read(std::string_view text, BookmarkFileFormat& format) {
     m_text = text;
     const std::string_view t = text;
     std::size_t headerEnd = std::string_view::npos;
-    bool commentsClosed = true; // a "-->" may still follow
     std::size_t pos = 0;
     while (pos < t.size()) {
         const void* lt = std::memchr(t.data() + pos, '<', t.size() - pos);
@@ -302,18 +260,6 @@ bool BookmarkReader::Read(std::string_view text, BookmarkFileFormat& format) {
         pos = at + 1;
         switch (tag) {
         case Tag::Other:
-            continue;
-        case Tag::Comment:
-            // Comments of the header may mention tags; one without an end is
-            // a plain "<", and once none ends, none is looked for again.
-            if (headerEnd == std::string_view::npos && commentsClosed) {
-                std::size_t close = t.find("-->", afterName);
-                if (close == std::string_view::npos) {
-                    commentsClosed = false;
-                } else {
-                    pos = close + 3;
-                }
-            }
             continue;
         default:
             break;

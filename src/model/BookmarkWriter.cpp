@@ -1,5 +1,6 @@
 #include "model/BookmarkWriter.h"
 
+#include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
 #include "platform/SafeSave.h"
 
@@ -25,35 +26,48 @@ void WriteOnOneLine(pinbox::TextFileWriter& file, std::string_view text) {
 
 // Whether a comment would be taken for colours when read back.
 bool LooksLikeColours(std::string_view comment) {
-    std::size_t hash = comment.find('#');
-    auto digits = [](std::string_view run) {
-        return !run.empty() && run.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (comment.empty() || comment.front() != '%' || hash == std::string_view::npos) {
-        return false;
-    }
-    std::size_t after = hash + 1;
-    std::size_t end = comment.find_first_not_of("0123456789", after);
-    return digits(comment.substr(1, hash - 1)) &&
-           digits(comment.substr(after, end == std::string_view::npos ? end : end - after));
+    COLORREF unused = 0;
+    return TakeColourPrefix(comment, unused, unused);
 }
 
-void WriteNumber(pinbox::TextFileWriter& file, COLORREF value) {
+// Attribute text goes after the address or FOLDED; it needs a blank in
+// between when it does not bring one.
+void WriteAttributes(pinbox::TextFileWriter& file, std::string_view attributes) {
+    if (!attributes.empty() && attributes.find_first_of(" \t\r\n\f/") != 0) {
+        file.WriteRaw(" ");
+    }
+    file.WriteRaw(attributes);
+}
+
+// `width` pads with zeros to that many digits.
+void WriteNumber(pinbox::TextFileWriter& file, COLORREF value, int width = 0) {
     char digits[16];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
+    for (int pad = width - static_cast<int>(result.ptr - digits); pad > 0; --pad) {
+        file.WriteRaw("0");
+    }
     file.WriteRaw(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
 void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
                    const SysColors& colors) {
-    // An address holding a double quote but no single one keeps it whole in
-    // single quotes.
-    bool single = item.m_strURL.find('"') != std::string::npos &&
-                  item.m_strURL.find('\'') == std::string::npos;
+    // An address holding a double quote keeps it in single quotes; with both
+    // kinds, the double one goes as %22, which names the same address.
+    bool doubleQuote = item.m_strURL.find('"') != std::string::npos;
+    bool singleQuote = item.m_strURL.find('\'') != std::string::npos;
+    bool single = doubleQuote && !singleQuote;
     file.WriteRaw(single ? "<DT><A HREF='" : "<DT><A HREF=\"");
-    WriteOnOneLine(file, item.m_strURL);
+    if (doubleQuote && singleQuote) {
+        std::string escaped = item.m_strURL;
+        for (std::size_t at = 0; (at = escaped.find('"', at)) != std::string::npos; at += 3) {
+            escaped.replace(at, 1, "%22");
+        }
+        WriteOnOneLine(file, escaped);
+    } else {
+        WriteOnOneLine(file, item.m_strURL);
+    }
     file.WriteRaw(single ? "'" : "\"");
-    file.WriteRaw(item.m_strAttributes);
+    WriteAttributes(file, item.m_strAttributes);
     file.WriteRaw(">");
     WriteOnOneLine(file, item.m_szTitle);
     file.WriteRaw("</A>\r\n");
@@ -70,7 +84,11 @@ void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
         file.WriteRaw("%");
         WriteNumber(file, item.m_crText);
         file.WriteRaw("#");
-        WriteNumber(file, item.m_crBack);
+        // Ten digits end the number for the reader where a comment that
+        // begins with a digit would otherwise run into it.
+        bool digitFollows = !item.m_strComment.empty() && item.m_strComment[0] >= '0' &&
+                            item.m_strComment[0] <= '9';
+        WriteNumber(file, item.m_crBack, digitFollows ? 10 : 0);
     }
     // A comment keeps its line breaks.
     file.WriteString(item.m_strComment);
@@ -97,7 +115,7 @@ void WriteOneFolder(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeI
                     const SysColors& colors) {
     const CBookmarkItem& record = *tree.GetItemData(item)->m_pFolderItem;
     file.WriteRaw("<DT><H3 FOLDED");
-    file.WriteRaw(record.m_strAttributes);
+    WriteAttributes(file, record.m_strAttributes);
     file.WriteRaw(">");
     WriteOnOneLine(file, tree.GetItemText(item));
     file.WriteRaw("</H3>\r\n<DL><p>\r\n");
@@ -128,19 +146,9 @@ void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeIte
 
 void WriteFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* folder,
                         const SysColors& colors) {
-    CTreeItem* child = tree.GetChildItem(folder);
-    std::size_t written = 0;
-    for (const CBookmarkItem* entry : tree.GetItemData(folder)->m_itemList) {
-        // A subfolder goes after as many entries as the file had before it,
-        // and never before the subfolder ahead of it.
-        for (; child != nullptr && tree.GetItemData(child)->m_nEntriesBefore <= written;
-             child = tree.GetNextSiblingItem(child)) {
-            WriteOneFolder(file, tree, child, colors);
-        }
-        WriteEntry(file, *entry, colors);
-        ++written;
-    }
-    WriteFolders(file, tree, child, colors);
+    VisitInFileOrder(
+        tree, folder, [&](CTreeItem* child) { WriteOneFolder(file, tree, child, colors); },
+        [&](const CBookmarkItem* entry) { WriteEntry(file, *entry, colors); });
 }
 
 void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* root,

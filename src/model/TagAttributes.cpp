@@ -56,12 +56,14 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
     } while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '=' && t[pos] != '>');
     attribute.name = t.substr(nameStart, pos - nameStart);
     attribute.value = {};
+    attribute.hasValue = false;
 
     std::size_t afterName = pos;
     while (pos < t.size() && IsSpace(t[pos])) {
         ++pos;
     }
     if (pos < t.size() && t[pos] == '=') {
+        attribute.hasValue = true;
         ++pos;
         while (pos < t.size() && IsSpace(t[pos])) {
             ++pos;

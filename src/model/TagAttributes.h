@@ -14,6 +14,7 @@ struct TagAttribute {
     std::string_view text;
     std::string_view name;
     std::string_view value; // without its quotes
+    bool hasValue = false;  // the name has an "=" after it
 };
 
 // Walks the attributes of a tag from just after its name to its ">". A

@@ -46,8 +46,10 @@ void AppendAttributes(std::string& out, const CBookmarkItem& item) {
     while (scanner.Next(attribute)) {
         out += " @";
         out += attribute.name;
-        out += '=';
-        AppendQuoted(out, attribute.value);
+        if (attribute.hasValue) {
+            out += '=';
+            AppendQuoted(out, attribute.value);
+        }
     }
 }
 
@@ -82,18 +84,20 @@ void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int
         AppendQuoted(out, node->m_pFolderItem->m_strComment);
     }
     out += '\n';
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-        DumpFolder(out, tree, child, depth + 1);
-    }
     if (node == nullptr) {
+        for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
+             child = tree.GetNextSiblingItem(child)) {
+            DumpFolder(out, tree, child, depth + 1);
+        }
         return;
     }
-    for (const CBookmarkItem* item : node->m_itemList) {
-        out += indent + "  ";
-        AppendEntry(out, *item);
-        out += '\n';
-    }
+    VisitInFileOrder(
+        tree, folder, [&](CTreeItem* child) { DumpFolder(out, tree, child, depth + 1); },
+        [&](const CBookmarkItem* item) {
+            out += indent + "  ";
+            AppendEntry(out, *item);
+            out += '\n';
+        });
 }
 
 } // namespace

@@ -58,6 +58,7 @@ TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
 struct Counts {
     int folders = 0;
     int bookmarks = 0;
+    int separators = 0;
     int untitled = 0;
 };
 
@@ -68,7 +69,7 @@ void Count(const FolderTree& tree, CTreeItem* folder, Counts& counts) {
         Count(tree, child, counts);
     }
     for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
-        ++counts.bookmarks;
+        ++(item->m_bSeparator ? counts.separators : counts.bookmarks);
         counts.untitled += item->m_szTitle.empty() ? 1 : 0;
     }
 }
@@ -83,6 +84,7 @@ TEST(CorpusRoundTrip, AFirefoxExportWithLongLinesKeepsEveryTitle) {
     Count(model.tree, model.root, counts);
     EXPECT_EQ(counts.folders, 25);
     EXPECT_EQ(counts.bookmarks, 323);
+    EXPECT_EQ(counts.separators, 3); // two of them share a line with the next entry
     EXPECT_EQ(counts.untitled, 0);
 }
 
