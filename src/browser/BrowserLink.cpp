@@ -9,6 +9,7 @@
 #include "framework/Colors.h"
 #include "list/BrowseView.h"
 #include "model/BookmarkItem.h"
+#include "model/TagAttributes.h"
 
 #include <cstring>
 
@@ -42,6 +43,7 @@ void CMainFrame::OnInsertBrowserBookmark() {
     auto* entry = new CBookmarkItem(CurrentSysColors());
     entry->m_strURL = address;
     entry->m_szTitle = title; // titles of any length are kept whole
+    StampAddDate(*entry, SecondsNow());
     g_pBrowseView->InsertEntry(entry);
 }
 

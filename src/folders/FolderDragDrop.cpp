@@ -13,6 +13,7 @@
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -157,6 +158,7 @@ bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
             twin->m_szTitle = entry->m_szTitle;
             twin->m_bSeparator = entry->m_bSeparator;
             twin->m_strComment = entry->m_strComment;
+            twin->m_strAttributes = entry->m_strAttributes;
             node->AddTail(twin);
         } else {
             node->AddTail(list->TakeRow(int(row)));
@@ -181,6 +183,7 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
         auto* entry = new CBookmarkItem(CurrentSysColors());
         entry->m_strURL = dropped.address;
         entry->m_szTitle = dropped.title;
+        StampAddDate(*entry, SecondsNow());
         node->AddTail(entry);
         UpdateActiveTitle(true);
     }

@@ -121,8 +121,8 @@ pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
 
 pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
     CWaitCursor wait;
-    pinbox::IoResult written =
-        WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path), m_format);
+    pinbox::IoResult written = WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(),
+                                                 BackupPathFor(path), m_format);
     if (written) {
         UpdateActiveTitle(false);
     }

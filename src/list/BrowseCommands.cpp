@@ -11,6 +11,7 @@
 #include "framework/Shell.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -59,6 +60,7 @@ void CBrowseView::InsertEntry(CBookmarkItem* entry) {
 void CBrowseView::OnNewBookmark() {
     auto* entry = new CBookmarkItem(CurrentSysColors());
     entry->m_szTitle = strings::kNewBookmark;
+    StampAddDate(*entry, SecondsNow());
     InsertEntry(entry);
 }
 
@@ -87,6 +89,7 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     // A title left as shown keeps its bytes exactly.
     if (QString::fromStdString(entry->m_szTitle) != QString::fromStdString(title)) {
         entry->m_szTitle = title;
+        TouchLastModified(*entry, SecondsNow());
     }
     m_rows->RowChanged(row);
     UpdateActiveTitle(true);

@@ -10,6 +10,7 @@
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <QAbstractItemView>
 #include <QDrag>
@@ -83,6 +84,7 @@ void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
             auto* entry = new CBookmarkItem(CurrentSysColors());
             entry->m_strURL = dropped.address;
             entry->m_szTitle = dropped.title;
+            StampAddDate(*entry, SecondsNow());
             InsertEntry(entry);
         }
         UpdateActiveTitle(true);

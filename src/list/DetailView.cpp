@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +59,7 @@ void CDetailView::OnButtonUpdate() {
     // A box left as shown keeps the entry's bytes exactly.
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
         m_pItem->m_strURL = url.toStdString();
+        TouchLastModified(*m_pItem, SecondsNow());
         m_shownUrl = url;
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {

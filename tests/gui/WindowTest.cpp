@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
+#include <regex>
 
 namespace {
 
@@ -140,8 +141,10 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(ReadFile(m_start / "marks.bak"), kFile);
     const std::string saved = ReadFile(path);
-    EXPECT_NE(saved.find("<DT><A HREF=\"http://changed/\">First</A>\r\n<DD>two\r\nlines\r\n"),
-              std::string::npos)
+    // The changed address dates the change.
+    EXPECT_TRUE(std::regex_search(saved, std::regex("<DT><A HREF=\"http://changed/\" "
+                                                    "LAST_MODIFIED=\"[0-9]+\">First</A>\r\n"
+                                                    "<DD>two\r\nlines\r\n")))
         << saved;
 
     // Pressing the button without a change still marks the document.
