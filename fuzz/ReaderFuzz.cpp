@@ -63,8 +63,8 @@ void Walk(const FolderTree& tree, CTreeItem* folder, std::vector<std::string>& o
         [&](CTreeItem* child) {
             const CBookmarkItem& record = *tree.GetItemData(child)->m_pFolderItem;
             Check(tree.GetItemText(child).find_first_of("\r\n") == std::string::npos);
-            out.push_back("F " + tree.GetItemText(child) + " |" + Attributes(record.m_strAttributes) +
-                          " // " + record.m_strComment);
+            out.push_back("F " + tree.GetItemText(child) + " |" +
+                          Attributes(record.m_strAttributes) + " // " + record.m_strComment);
             Walk(tree, child, out);
             out.push_back("/F");
         },

@@ -89,6 +89,15 @@ void AssignDescription(std::string& comment, std::string_view text) {
     }
 }
 
+// Keeps an attribute's bytes; a value that its line ended gets its closing
+// quote, or the ">" written after it would fall inside the value.
+void AppendAttribute(std::string& attributes, const TagAttribute& attribute) {
+    attributes += attribute.text;
+    if (attribute.openQuote != 0) {
+        attributes += attribute.openQuote;
+    }
+}
+
 } // namespace
 
 BookmarkReader::BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors)
@@ -124,8 +133,7 @@ std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
 
 // The text from `from` to the closing tag named `closing` on the same line
 // (or to the line's end); gives the position after the closing tag.
-std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing,
-                                    std::string& into) {
+std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, std::string& into) {
     const std::string_view t = m_text;
     std::size_t pos = std::min(from, t.size());
     for (; pos < t.size(); ++pos) {
@@ -155,10 +163,10 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
     while (scanner.Next(attribute)) {
         // The writer puts FOLDED in every folder tag.
         if (!EqualsNoCase(attribute.name, "FOLDED")) {
-            attributes += attribute.text;
+            AppendAttribute(attributes, attribute);
         }
-        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
-                  attribute.text.size();
+        lastEnd =
+            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
     attributes += m_text.substr(lastEnd, scanner.End() - lastEnd);
 
@@ -192,10 +200,10 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
                 haveAddress = true;
             }
         } else {
-            item->m_strAttributes += attribute.text;
+            AppendAttribute(item->m_strAttributes, attribute);
         }
-        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
-                  attribute.text.size();
+        lastEnd =
+            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
     item->m_strAttributes += m_text.substr(lastEnd, scanner.End() - lastEnd);
     std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", item->m_szTitle);

@@ -95,8 +95,7 @@ void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
     file.WriteRaw("\r\n");
 }
 
-void WriteEntry(pinbox::TextFileWriter& file, const CBookmarkItem& entry,
-                const SysColors& colors) {
+void WriteEntry(pinbox::TextFileWriter& file, const CBookmarkItem& entry, const SysColors& colors) {
     if (entry.m_bSeparator) {
         file.WriteRaw("<HR>\r\n");
     } else {

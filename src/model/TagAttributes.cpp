@@ -57,6 +57,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
     attribute.name = t.substr(nameStart, pos - nameStart);
     attribute.value = {};
     attribute.hasValue = false;
+    attribute.openQuote = 0;
 
     std::size_t afterName = pos;
     while (pos < t.size() && IsSpace(t[pos])) {
@@ -72,12 +73,12 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
             char quote = t[pos];
             std::size_t valueStart = pos + 1;
             std::size_t lineEnd = LineEnd(t, valueStart);
-            const void* close =
-                std::memchr(t.data() + valueStart, quote, lineEnd - valueStart);
+            const void* close = std::memchr(t.data() + valueStart, quote, lineEnd - valueStart);
             std::size_t valueEnd =
                 close != nullptr ? static_cast<const char*>(close) - t.data() : lineEnd;
             attribute.value = t.substr(valueStart, valueEnd - valueStart);
             pos = close != nullptr ? valueEnd + 1 : valueEnd;
+            attribute.openQuote = close != nullptr ? 0 : quote;
         } else {
             std::size_t valueStart = pos;
             while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '>') {
@@ -112,8 +113,8 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
         if (EqualsNoCase(attribute.name, name)) {
             std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
             // Keep the whitespace before the name as it was.
-            std::size_t lead = static_cast<std::size_t>(attribute.name.data() -
-                                                        attribute.text.data());
+            std::size_t lead =
+                static_cast<std::size_t>(attribute.name.data() - attribute.text.data());
             replacement.erase(0, 1);
             attributes.replace(at + lead, attribute.text.size() - lead, replacement);
             return;

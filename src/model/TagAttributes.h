@@ -15,6 +15,7 @@ struct TagAttribute {
     std::string_view name;
     std::string_view value; // without its quotes
     bool hasValue = false;  // the name has an "=" after it
+    char openQuote = 0;     // the quote of a value that its line ended
 };
 
 // Walks the attributes of a tag from just after its name to its ">". A

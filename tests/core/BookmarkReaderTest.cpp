@@ -70,8 +70,7 @@ TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
         {"another tag after <DT> makes nothing", "<DL><p>\n<DT><P class=x>text\n</DL>\n", ""},
         {"a line of several entries gives all of them",
          "<DL><p>\n<DT><A HREF=\"u\">t</A><DD>a comment<HR>\n</DL>\n",
-         "  - \"t\" <\"u\">" + p + " // \"a comment\"\n  = separator" + p +
-             " // \"Separator\"\n"},
+         "  - \"t\" <\"u\">" + p + " // \"a comment\"\n  = separator" + p + " // \"Separator\"\n"},
         {"a description ends at a separator or a list",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>c<HR><DL>\n<DT><A HREF=\"v\">w</A>\n",
          "  - \"t\" <\"u\">" + p +
@@ -124,8 +123,7 @@ TEST(BookmarkReader, TakesColoursOnlyInTheWritersForm) {
         {"a percentage", head + "%50 off sale\n",
          "  - \"t\" <\"u\">" + p + " // \"%50 off sale\"\n"},
         {"no background", head + "%12abc\n", "  - \"t\" <\"u\">" + p + " // \"%12abc\"\n"},
-        {"an empty background number", head + "%1#\n",
-         "  - \"t\" <\"u\">" + p + " // \"%1#\"\n"},
+        {"an empty background number", head + "%1#\n", "  - \"t\" <\"u\">" + p + " // \"%1#\"\n"},
         {"digits of a comment that starts with them join the number", head + "%1#2345 km\n",
          "  - \"t\" <\"u\"> text=1 back=2345 // \" km\"\n"},
         {"the largest 32-bit values", head + "%4294967295#4294967295\n",

@@ -1,6 +1,7 @@
 #include "ModelHelpers.h"
 #include "TestFiles.h"
 
+#include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
 
@@ -114,10 +115,32 @@ TEST(BookmarkWriter, KeepsLineBreaksOnlyInComments) {
 TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
     Model model;
     const std::string title = "長い題名 <b>&amp;" + std::string(100000, 'x');
-    const std::string url = "http://e/?q=\"" + std::string(50000, 'u');
+    const std::string url = "http://e/?q=" + std::string(50000, 'u');
     AddBookmark(model, model.root, url, title);
     EXPECT_EQ(WriteToString(model),
               Crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
+}
+
+// An address must come back whatever quotes it holds.
+TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
+    struct {
+        std::string url, line, readBack;
+    } const cases[] = {
+        {"http://e/?q=\"x\"", "<DT><A HREF='http://e/?q=\"x\"'>t</A>", "http://e/?q=\"x\""},
+        {"http://e/?q='x'", "<DT><A HREF=\"http://e/?q='x'\">t</A>", "http://e/?q='x'"},
+        {"http://e/?q='\"", "<DT><A HREF=\"http://e/?q='%22\">t</A>", "http://e/?q='%22"},
+    };
+    for (const auto& c : cases) {
+        Model model;
+        AddBookmark(model, model.root, c.url, "t");
+        const std::string written = WriteToString(model);
+        EXPECT_EQ(written, Crlf(kHead + c.line + "\n</DL><p>\n")) << c.url;
+        Model back;
+        ReadBookmarkText(written, back.tree, back.root, kColors);
+        const CItemList& entries = back.tree.GetItemData(back.root)->m_itemList;
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front()->m_strURL, c.readBack);
+    }
 }
 
 TEST(BackupPathFor, ReplacesTheExtensionOfTheFileName) {

@@ -1,0 +1,218 @@
+#include "BrowserView.h"
+#include "ModelHelpers.h"
+#include "TestFiles.h"
+
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/FolderNode.h"
+#include "model/TagAttributes.h"
+#include "model/TreeDump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using pinbox::test::BrowserView;
+using pinbox::test::kColors;
+using pinbox::test::Model;
+using pinbox::test::ReadFile;
+
+std::vector<std::string> Fixtures() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(PINBOX_LOSSLESS_DIR)) {
+        files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Opens `path` and saves it unchanged; gives the bytes saved.
+std::string OpenAndSave(const std::string& path, const pinbox::test::TempDir& dir) {
+    Model model;
+    BookmarkFileFormat format;
+    pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors, &format);
+    EXPECT_TRUE(read.ok) << read.reason;
+    const std::string saved = dir / "saved.htm";
+    EXPECT_TRUE(WriteBookmarkFile(saved, model.tree, model.root, kColors, {}, format).ok);
+    return ReadFile(saved);
+}
+
+// What the file holds before its first list: the lines a save must keep.
+std::string HeadOf(const std::string& bytes) {
+    std::string upper = bytes;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    return bytes.substr(0, upper.find("<DL"));
+}
+
+TEST(Lossless, EveryFixtureShowsABrowserTheSameAfterOpenAndSave) {
+    const std::vector<std::string> files = Fixtures();
+    ASSERT_GE(files.size(), 6u);
+    pinbox::test::TempDir dir;
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        const std::string original = ReadFile(path);
+        const std::string saved = OpenAndSave(path, dir);
+        EXPECT_EQ(BrowserView(saved), BrowserView(original));
+        EXPECT_EQ(HeadOf(saved), HeadOf(original));
+        // A second round changes nothing more.
+        pinbox::test::WriteFile(dir / "again.htm", saved);
+        EXPECT_EQ(OpenAndSave(dir / "again.htm", dir), saved);
+    }
+}
+
+TEST(Lossless, AFilePinboxWroteComesBackByteForByte) {
+    pinbox::test::TempDir dir;
+    const std::string path = std::string(PINBOX_LOSSLESS_DIR) + "/pinbox-written.htm";
+    EXPECT_EQ(OpenAndSave(path, dir), ReadFile(path));
+}
+
+// The browser's view of the fixtures holds what a re-import needs: the
+// toolbar, keywords, tags, dates, icons and separators, in their places.
+TEST(Lossless, AFirefoxExportKeepsToolbarKeywordsTagsDatesIconsAndSeparators) {
+    pinbox::test::TempDir dir;
+    const std::vector<std::string> view =
+        BrowserView(OpenAndSave(std::string(PINBOX_LOSSLESS_DIR) + "/firefox.htm", dir));
+    const std::vector<std::string> expected = {
+        "bookmark About Mozilla {ADD_DATE=1700000000, HREF=https://www.mozilla.org/about/, "
+        "ICON=data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAA, "
+        "ICON_URI=https://www.mozilla.org/favicon.ico, LAST_MODIFIED=1700000100}",
+        "separator",
+        "folder Reading {ADD_DATE=1700000200, LAST_MODIFIED=1700000300}",
+        "description Things to read later",
+        "bookmark A &amp; B {ADD_DATE=1700000400, HREF=https://example.org/a, TAGS=news,tech}",
+        "description First article",
+        "separator",
+        "bookmark Search %s {ADD_DATE=1700000500, HREF=https://example.org/b, LAST_CHARSET=UTF-8, "
+        "SHORTCUTURL=ex}",
+        "folder Nested {ADD_DATE=1700000600, LAST_MODIFIED=1700000700}",
+        "bookmark C {ADD_DATE=1700000800, HREF=https://example.org/c}",
+        "end",
+        "bookmark After nested {ADD_DATE=1700000900, HREF=https://example.org/d, "
+        "LAST_VISIT=1700001000}",
+        "end",
+        "bookmark Between folders {ADD_DATE=1700001100, HREF=https://example.org/e}",
+        "folder Bookmarks Toolbar {ADD_DATE=1700001200, LAST_MODIFIED=1700001300, "
+        "PERSONAL_TOOLBAR_FOLDER=true}",
+        "description Add bookmarks to this folder to see them displayed on the Bookmarks Toolbar",
+        "bookmark Toolbar link {ADD_DATE=1700001400, HREF=https://example.org/f, PRIVATE=1}",
+        "description A description that runs\nover two lines",
+        "end",
+        "folder Other Bookmarks {ADD_DATE=1700001500, LAST_MODIFIED=1700001600, "
+        "UNFILED_BOOKMARKS_FOLDER=true}",
+        "bookmark Title with a raw < in it {ADD_DATE=1700001700, HREF=https://example.org/g}",
+        "end",
+        "end",
+    };
+    EXPECT_EQ(view, expected);
+}
+
+// Each way the line scanner lost data, read as a browser reads it.
+TEST(Lossless, ReadsWhatTheLineScannerLost) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string dump; // below the root
+    };
+    const std::string p = " text=0 back=16777215";
+    const Case cases[] = {
+        {"a separator on the line of the next entry",
+         "<DL><p>\n    <HR>    <DT><A HREF=\"u\">t</A>\n</DL>\n",
+         "  = separator" + p + " // \"Separator\"\n  - \"t\" <\"u\">" + p + "\n"},
+        {"lower-case tags", "<dl><p>\n<dt><a href=\"u\">t</a>\n<dd>d\n</dl>\n",
+         "  - \"t\" <\"u\">" + p + " // \"d\"\n"},
+        {"a folder tag without attributes keeps its bookmarks",
+         "<DL><p>\n<DT><H3>Folder3</H3>\n<DL><p>\n<DT><A HREF=\"in\">in</A>\n</DL><p>\n"
+         "<DT><A HREF=\"out\">out</A>\n</DL>\n",
+         "  + \"Folder3\"\n    - \"in\" <\"in\">" + p + "\n  - \"out\" <\"out\">" + p + "\n"},
+        {"a title holding a raw <", "<DL><p>\n<DT><A HREF=\"u\">a < b</A>\n</DL>\n",
+         "  - \"a < b\" <\"u\">" + p + "\n"},
+        {"an attribute before HREF",
+         "<DL><p>\n<DT><A ADD_DATE=\"5\" HREF=\"u\">t</A>\n</DL>\n",
+         "  - \"t\" <\"u\">" + p + " @ADD_DATE=\"5\"\n"},
+        {"single-quoted and bare addresses",
+         "<DL><p>\n<DT><A HREF='a \"b\"'>t</A>\n<DT><A HREF=c/d ADD_DATE=1>u</A>\n</DL>\n",
+         "  - \"t\" <\"a \\\"b\\\"\">" + p + "\n  - \"u\" <\"c/d\">" + p + " @ADD_DATE=\"1\"\n"},
+        {"text before </DL> on the last line of a description",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>one\ntwo</DL><p>\n",
+         "  - \"t\" <\"u\">" + p + " // \"one\\ntwo\"\n"},
+        {"CR-only line ends", "<DL><p>\r<DT><A HREF=\"1\">a</A>\r<DD>x\ry\r<DT><A HREF=\"2\">b</A>\r",
+         "  - \"a\" <\"1\">" + p + " // \"x\\ry\"\n  - \"b\" <\"2\">" + p + "\n"},
+        {"a description that begins with a percentage",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>%50 off sale\n</DL>\n",
+         "  - \"t\" <\"u\">" + p + " // \"%50 off sale\"\n"},
+        {"subfolders among the bookmarks",
+         "<DL><p>\n<DT><A HREF=\"1\">a</A>\n<DT><H3>F</H3>\n<DL><p>\n</DL><p>\n"
+         "<DT><A HREF=\"2\">b</A>\n</DL>\n",
+         "  - \"a\" <\"1\">" + p + "\n  + \"F\"\n  - \"b\" <\"2\">" + p + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pinbox::test::ReadAndDump(c.input), "+ \"Bookmark\"\n" + c.dump);
+    }
+}
+
+// A file with no list and no entry is refused unless it is blank; the model
+// is then left as the reader found it.
+TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {" \r\n\t\n", true},
+        {"\xEF\xBB\xBF", true},
+        {"<DL></DL>", true},
+        {"<HR>", true},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"just some text\n", false},
+        {"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n", false},
+        {std::string("\xFF\xFE<\0D\0L\0>\0", 10), false},
+    };
+    pinbox::test::TempDir dir;
+    for (const auto& [bytes, accepted] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        pinbox::test::WriteFile(dir / "in.htm", bytes);
+        Model model;
+        pinbox::IoResult read = ReadBookmarkFile(dir / "in.htm", model.tree, model.root, kColors);
+        EXPECT_EQ(read.ok, accepted);
+        EXPECT_EQ(read.notBookmarkFile, !accepted);
+        if (!accepted) {
+            EXPECT_FALSE(read.reason.empty());
+            EXPECT_EQ(DumpTree(model.tree, model.root), "+ \"Bookmark\"\n");
+        }
+    }
+}
+
+// The lines before the first list and the BOM come back as read; a new file
+// gets the lines Pinbox has always written.
+TEST(Lossless, KeepsTheHeaderAndTheByteOrderMark) {
+    const std::string body = "<DL><p>\r\n</DL><p>\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+         "CONTENT=\"text/html; charset=Shift_JIS\">\n<!-- comment -->\n<TITLE>T</TITLE>\n"
+         "<H1 LAST_MODIFIED=\"1\">H</H1>\n\n<DL><p>\n</DL><p>\n",
+         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+         "CONTENT=\"text/html; charset=Shift_JIS\">\n<!-- comment -->\n<TITLE>T</TITLE>\n"
+         "<H1 LAST_MODIFIED=\"1\">H</H1>\n\n" +
+             body},
+        {"\xEF\xBB\xBF<TITLE>B</TITLE><dl>\n</dl>", "\xEF\xBB\xBF<TITLE>B</TITLE>" + body},
+        {"<DL><p>\n</DL><p>\n", body},
+        {"<DT><A HREF=\"u\">before any list</A>\n",
+         "<DL><p>\r\n<DT><A HREF=\"u\">before any list</A>\r\n</DL><p>\r\n"},
+    };
+    for (const auto& [input, output] : cases) {
+        SCOPED_TRACE(input);
+        Model model;
+        BookmarkFileFormat format;
+        ASSERT_TRUE(ReadBookmarkText(input, model.tree, model.root, kColors, &format).ok);
+        EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format), output);
+    }
+    Model fresh;
+    EXPECT_EQ(pinbox::test::WriteToString(fresh),
+              pinbox::test::Crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                 "<TITLE>ブックマーク</TITLE>\n"
+                                 "<H1>ブックマーク</H1>\n\n") +
+                  body);
+}
+
+} // namespace
