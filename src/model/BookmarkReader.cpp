@@ -124,7 +124,7 @@ void BookmarkReader::Append(CBookmarkItem* item) {
 }
 
 std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
-    TagAttributeScanner scanner(m_text, afterName);
+    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
     TagAttribute attribute;
     while (scanner.Next(attribute)) {
     }
@@ -157,7 +157,7 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
 
 std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
     std::string attributes;
-    TagAttributeScanner scanner(m_text, afterName);
+    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
     while (scanner.Next(attribute)) {
@@ -188,7 +188,7 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
 
 std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
     auto* item = new CBookmarkItem(m_colors);
-    TagAttributeScanner scanner(m_text, afterName);
+    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
     bool haveAddress = false;

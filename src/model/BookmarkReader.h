@@ -3,6 +3,7 @@
 #include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
+#include "model/TagAttributes.h"
 #include "platform/IoResult.h"
 
 #include <array>
@@ -41,6 +42,7 @@ private:
     CTreeItem* m_root;
     SysColors m_colors;
     std::string_view m_text;
+    QuoteMemo m_quotes;
     std::int64_t m_level = 0;                // open lists; may go below 0
     std::array<CTreeItem*, kSlots> m_slot{}; // slot L: the folder made last at level L
     CBookmarkItem* m_current = nullptr;      // what a description describes

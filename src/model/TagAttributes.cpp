@@ -39,6 +39,24 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::size_t TagAttributeScanner::FindQuote(char quote, std::size_t from) {
+    std::size_t* none = nullptr;
+    if (m_memo != nullptr) {
+        none = quote == '"' ? &m_memo->noDoubleFrom : &m_memo->noSingleFrom;
+        if (*none <= from) {
+            return std::string_view::npos;
+        }
+    }
+    const void* found = std::memchr(m_text.data() + from, quote, m_text.size() - from);
+    if (found == nullptr) {
+        if (none != nullptr) {
+            *none = from;
+        }
+        return std::string_view::npos;
+    }
+    return static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+}
+
 bool TagAttributeScanner::Next(TagAttribute& attribute) {
     const std::string_view t = m_text;
     std::size_t start = m_pos;
@@ -72,13 +90,13 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
         if (pos < t.size() && (t[pos] == '"' || t[pos] == '\'')) {
             char quote = t[pos];
             std::size_t valueStart = pos + 1;
-            std::size_t lineEnd = LineEnd(t, valueStart);
-            const void* close = std::memchr(t.data() + valueStart, quote, lineEnd - valueStart);
+            std::size_t close = FindQuote(quote, valueStart);
             std::size_t valueEnd =
-                close != nullptr ? static_cast<const char*>(close) - t.data() : lineEnd;
+                close != std::string_view::npos ? close : LineEnd(t, valueStart);
             attribute.value = t.substr(valueStart, valueEnd - valueStart);
-            pos = close != nullptr ? valueEnd + 1 : valueEnd;
-            attribute.openQuote = close != nullptr ? 0 : quote;
+            bool closed = close != std::string_view::npos;
+            pos = closed ? valueEnd + 1 : valueEnd;
+            attribute.openQuote = closed ? 0 : quote;
         } else {
             std::size_t valueStart = pos;
             while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '>') {

@@ -15,15 +15,24 @@ struct TagAttribute {
     std::string_view name;
     std::string_view value; // without its quotes
     bool hasValue = false;  // the name has an "=" after it
-    char openQuote = 0;     // the quote of a value that its line ended
+    char openQuote = 0;     // the quote of a value that nothing closed
+};
+
+// Where the text holds no more quotes of a kind, so that a scan of many tags
+// looks for a missing quote once, not once per tag.
+struct QuoteMemo {
+    std::size_t noDoubleFrom = std::string_view::npos;
+    std::size_t noSingleFrom = std::string_view::npos;
 };
 
 // Walks the attributes of a tag from just after its name to its ">". A
-// quoted value ends at its closing quote, or at the end of its line when the
-// quote is not closed there, so a stray quote cannot swallow the file.
+// quoted value ends at its closing quote, which may lie on a later line; a
+// quote that nothing closes ends at the end of its line, so that it cannot
+// swallow the file.
 class TagAttributeScanner {
 public:
-    TagAttributeScanner(std::string_view text, std::size_t pos) : m_text(text), m_pos(pos) {}
+    TagAttributeScanner(std::string_view text, std::size_t pos, QuoteMemo* memo = nullptr)
+        : m_text(text), m_pos(pos), m_memo(memo) {}
     // The next attribute; false at the tag's ">" or the end of the text.
     bool Next(TagAttribute& attribute);
     // After Next gave false: the position of the ">", or the text's size
@@ -31,8 +40,11 @@ public:
     std::size_t End() const { return m_pos; }
 
 private:
+    std::size_t FindQuote(char quote, std::size_t from);
+
     std::string_view m_text;
     std::size_t m_pos;
+    QuoteMemo* m_memo;
 };
 
 // ASCII comparison without regard to case.

@@ -121,7 +121,10 @@ std::string TextUpTo(std::string_view s, std::size_t from, const std::string& cl
 
 std::vector<std::string> BrowserView(std::string_view s) {
     std::vector<std::string> view;
-    int depth = 0;
+    // For each open list, whether it is a folder's; a list that no folder
+    // opened (the top one, or one of a broken file) ends nothing.
+    std::vector<bool> lists;
+    bool folderOpen = false;
     std::size_t at = 0;
     while ((at = s.find('<', at)) != std::string_view::npos) {
         Tag tag = ReadTag(s, at);
@@ -129,16 +132,20 @@ std::vector<std::string> BrowserView(std::string_view s) {
         if (tag.name == "H3") {
             std::string name = TextUpTo(s, at, "/H3", at);
             view.push_back("folder " + name + " " + Attributes(tag.attributes));
+            folderOpen = true;
+            continue;
         } else if (tag.name == "A") {
             std::string title = TextUpTo(s, at, "/A", at);
             view.push_back("bookmark " + title + " " + Attributes(tag.attributes));
         } else if (tag.name == "HR") {
             view.push_back("separator");
         } else if (tag.name == "DL") {
-            ++depth;
-        } else if (tag.name == "/DL" && depth > 0) {
-            --depth;
-            view.push_back("end");
+            lists.push_back(folderOpen);
+        } else if (tag.name == "/DL" && !lists.empty()) {
+            if (lists.back()) {
+                view.push_back("end");
+            }
+            lists.pop_back();
         } else if (tag.name == "DD") {
             std::size_t end = at;
             while ((end = s.find('<', end)) != std::string_view::npos) {
@@ -149,12 +156,20 @@ std::vector<std::string> BrowserView(std::string_view s) {
                 ++end;
             }
             end = std::min(end, s.size());
-            view.push_back("description " + Trim(s.substr(at, end - at)));
+            // An empty description is no description.
+            if (std::string text = Trim(s.substr(at, end - at)); !text.empty()) {
+                view.push_back("description " + text);
+            }
             at = end;
+            continue;
+        }
+        if (tag.name == "A" || tag.name == "HR" || tag.name == "DL" || tag.name == "/DL") {
+            folderOpen = false;
         }
     }
-    // A list left open ends with the file.
-    view.insert(view.end(), static_cast<std::size_t>(depth), "end");
+    // A folder left open ends with the file.
+    view.insert(view.end(), static_cast<std::size_t>(std::count(lists.begin(), lists.end(), true)),
+                "end");
     return view;
 }
 

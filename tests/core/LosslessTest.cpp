@@ -104,7 +104,6 @@ TEST(Lossless, AFirefoxExportKeepsToolbarKeywordsTagsDatesIconsAndSeparators) {
         "UNFILED_BOOKMARKS_FOLDER=true}",
         "bookmark Title with a raw < in it {ADD_DATE=1700001700, HREF=https://example.org/g}",
         "end",
-        "end",
     };
     EXPECT_EQ(view, expected);
 }
@@ -143,6 +142,11 @@ TEST(Lossless, ReadsWhatTheLineScannerLost) {
         {"a description that begins with a percentage",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>%50 off sale\n</DL>\n",
          "  - \"t\" <\"u\">" + p + " // \"%50 off sale\"\n"},
+        {"a quoted value over several lines, and a quote nothing closes",
+         "<DL><p>\n<DT><A HREF=\"u\" DESCRIPTION=\"one\ntwo\">t</A>\n"
+         "<DT><A HREF=\"v\" TAGS=\"x,y\n<DD>d\n</DL>\n",
+         "  - \"t\" <\"u\">" + p + " @DESCRIPTION=\"one\\ntwo\"\n  - \"d\" <\"v\">" + p +
+             " @TAGS=\"x,y\" @<DD\n"},
         {"subfolders among the bookmarks",
          "<DL><p>\n<DT><A HREF=\"1\">a</A>\n<DT><H3>F</H3>\n<DL><p>\n</DL><p>\n"
          "<DT><A HREF=\"2\">b</A>\n</DL>\n",
