@@ -77,7 +77,6 @@ void Walk(const FolderTree& tree, CTreeItem* folder, std::vector<std::string>& o
                 return;
             }
             Check(item->m_szTitle.find_first_of("\r\n") == std::string::npos);
-            Check(item->m_strURL.find_first_of("\r\n") == std::string::npos);
             out.push_back("A " + Address(item->m_strURL) + " " + item->m_szTitle + " |" +
                           Attributes(item->m_strAttributes) + " " + std::to_string(item->m_crText) +
                           "#" + std::to_string(item->m_crBack) + " // " + item->m_strComment);

@@ -9,8 +9,8 @@
 
 namespace {
 
-// A title, folder name or address on its line: a line break would end the
-// line, so each LF or CR goes out as a space.
+// A title or folder name on its line: a line break would end it, so each LF
+// or CR goes out as a space.
 void WriteOnOneLine(pinbox::TextFileWriter& file, std::string_view text) {
     while (!text.empty()) {
         std::size_t end = text.find_first_of("\n\r");
@@ -32,8 +32,12 @@ bool LooksLikeColours(std::string_view comment) {
 
 // Attribute text goes after the address or FOLDED; it needs a blank in
 // between when it does not bring one.
+// An "=" after the blanks would give FOLDED a value; a "/" keeps it off.
 void WriteAttributes(pinbox::TextFileWriter& file, std::string_view attributes) {
-    if (!attributes.empty() && attributes.find_first_of(" \t\r\n\f/") != 0) {
+    std::size_t first = attributes.find_first_not_of(" \t\r\n\f");
+    if (first != std::string_view::npos && attributes[first] == '=') {
+        file.WriteRaw(" /");
+    } else if (!attributes.empty() && first == 0 && attributes[0] != '/') {
         file.WriteRaw(" ");
     }
     file.WriteRaw(attributes);
@@ -62,9 +66,10 @@ void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
         for (std::size_t at = 0; (at = escaped.find('"', at)) != std::string::npos; at += 3) {
             escaped.replace(at, 1, "%22");
         }
-        WriteOnOneLine(file, escaped);
+        file.WriteRaw(escaped);
     } else {
-        WriteOnOneLine(file, item.m_strURL);
+        // In quotes a line break is part of the value.
+        file.WriteRaw(item.m_strURL);
     }
     file.WriteRaw(single ? "'" : "\"");
     WriteAttributes(file, item.m_strAttributes);

@@ -98,18 +98,22 @@ TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
                                                  "</DL><p>\n"));
 }
 
-// Only a comment may run over several lines; every other text keeps its line.
-TEST(BookmarkWriter, KeepsLineBreaksOnlyInComments) {
+// A title or folder name must keep its line; a comment, and an address in
+// its quotes, may run over several.
+TEST(BookmarkWriter, KeepsLineBreaksOnlyInCommentsAndAddresses) {
     Model model;
     CTreeItem* folder = AddFolder(model, model.root, "two\nlines");
     CBookmarkItem* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
     item->m_strComment = "one\ntwo\n\nfour";
+    // The address's bytes stay as they are.
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two lines</H3>\n"
                                                  "<DL><p>\n"
-                                                 "<DT><A HREF=\"http://a/ b\">title more</A>\n"
-                                                 "<DD>one\ntwo\n\nfour\n"
-                                                 "</DL><p>\n"
-                                                 "</DL><p>\n"));
+                                                 "<DT><A HREF=\"http://a/") +
+                                        "\nb" +
+                                        Crlf("\">title more</A>\n"
+                                             "<DD>one\ntwo\n\nfour\n"
+                                             "</DL><p>\n"
+                                             "</DL><p>\n"));
 }
 
 TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
