@@ -16,7 +16,8 @@ std::uint64_t HeapInUse() {
 namespace {
 
 std::uint64_t TextOf(const CBookmarkItem& item) {
-    return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size();
+    return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size() +
+           item.m_strAttributes.size();
 }
 
 void CountFolder(const FolderTree& tree, CTreeItem* folder, ModelText& text) {

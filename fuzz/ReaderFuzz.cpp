@@ -30,7 +30,7 @@ void Check(bool holds) {
 }
 
 // The attributes as name, value pairs: what a browser sees of them.
-std::string Attributes(const std::string& text) {
+std::string Attributes(std::string_view text) {
     std::string out;
     TagAttributeScanner scanner(text, 0);
     TagAttribute attribute;

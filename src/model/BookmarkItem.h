@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BlockPool.h"
+#include "model/SharedText.h"
 
 #include <cstdint>
 #include <list>
@@ -51,14 +52,16 @@ public:
     std::string m_strComment; // may hold line breaks
     // The attributes of the entry's tag in the file (a folder record: of its
     // folder's tag) but the address and FOLDED, as the file's bytes with the
-    // whitespace before each; written back after those.
-    std::string m_strAttributes;
+    // whitespace before each; written back after those. Mostly a view of the
+    // file read, whose megabytes of icon data are thus neither copied nor
+    // freed one by one.
+    SharedText m_strAttributes;
 
 private:
-    using Pool = BlockPool<152, alignof(std::string)>;
+    using Pool = BlockPool<144, alignof(std::string)>;
 };
 
-static_assert(sizeof(CBookmarkItem) == 152, "the pool's block size follows the entry's");
+static_assert(sizeof(CBookmarkItem) == 144, "the pool's block size follows the entry's");
 
 // The title and comment every separator carries.
 inline constexpr const char* kSeparatorTitle = "===============";

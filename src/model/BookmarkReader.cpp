@@ -89,14 +89,63 @@ void AssignDescription(std::string& comment, std::string_view text) {
     }
 }
 
-// Keeps an attribute's bytes; a value that its line ended gets its closing
-// quote, or the ">" written after it would fall inside the value.
-void AppendAttribute(std::string& attributes, const TagAttribute& attribute) {
-    attributes += attribute.text;
-    if (attribute.openQuote != 0) {
-        attributes += attribute.openQuote;
+// The attributes an entry keeps: in the common case one run of the file's
+// bytes, which the entry then shares; pieces put together otherwise.
+class KeptText {
+public:
+    explicit KeptText(std::string_view whole) : m_whole(whole) {}
+
+    void Keep(std::string_view piece) {
+        std::size_t start = static_cast<std::size_t>(piece.data() - m_whole.data());
+        if (piece.empty()) {
+            return;
+        }
+        if (!m_joined && (m_run.empty() || start == m_runEnd)) {
+            m_run = m_run.empty() ? piece : m_whole.substr(m_runStart, start + piece.size() - m_runStart);
+            m_runStart = static_cast<std::size_t>(m_run.data() - m_whole.data());
+            m_runEnd = m_runStart + m_run.size();
+            return;
+        }
+        Join();
+        m_text.append(piece.data(), piece.size());
     }
-}
+    void Add(char c) {
+        Join();
+        m_text += c;
+    }
+    // An attribute's bytes; a value that nothing closed gets its closing
+    // quote, or the ">" written after it would fall inside the value.
+    void Keep(const TagAttribute& attribute) {
+        Keep(attribute.text);
+        if (attribute.openQuote != 0) {
+            Add(attribute.openQuote);
+        }
+    }
+    SharedText Result(TextBlock* block) const {
+        SharedText result;
+        if (m_joined) {
+            result = m_text;
+        } else if (!m_run.empty()) {
+            result = SharedText(block, m_run);
+        }
+        return result;
+    }
+
+private:
+    void Join() {
+        if (!m_joined) {
+            m_text.assign(m_run.data(), m_run.size());
+            m_joined = true;
+        }
+    }
+
+    std::string_view m_whole;
+    std::string_view m_run;
+    std::size_t m_runStart = 0;
+    std::size_t m_runEnd = 0;
+    bool m_joined = false;
+    std::string m_text;
+};
 
 } // namespace
 
@@ -156,19 +205,19 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
 }
 
 std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
-    std::string attributes;
+    KeptText attributes(m_text);
     TagAttributeScanner scanner(m_text, afterName, &m_quotes);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
     while (scanner.Next(attribute)) {
         // The writer puts FOLDED in every folder tag.
         if (!EqualsNoCase(attribute.name, "FOLDED")) {
-            AppendAttribute(attributes, attribute);
+            attributes.Keep(attribute);
         }
-        lastEnd =
-            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
+        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
+                  attribute.text.size();
     }
-    attributes += m_text.substr(lastEnd, scanner.End() - lastEnd);
+    attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
 
     std::string name;
     std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
@@ -177,7 +226,7 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
         InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, m_colors);
     CFolderNode* node = m_tree.GetItemData(folder);
     node->m_nEntriesBefore = m_tree.GetItemData(parent)->m_itemList.size();
-    node->m_pFolderItem->m_strAttributes = std::move(attributes);
+    node->m_pFolderItem->m_strAttributes = attributes.Result(m_block);
     if (m_level >= 0 && m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
@@ -188,6 +237,7 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
 
 std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
     auto* item = new CBookmarkItem(m_colors);
+    KeptText attributes(m_text);
     TagAttributeScanner scanner(m_text, afterName, &m_quotes);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
@@ -200,12 +250,13 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
                 haveAddress = true;
             }
         } else {
-            AppendAttribute(item->m_strAttributes, attribute);
+            attributes.Keep(attribute);
         }
-        lastEnd =
-            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
+        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
+                  attribute.text.size();
     }
-    item->m_strAttributes += m_text.substr(lastEnd, scanner.End() - lastEnd);
+    attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    item->m_strAttributes = attributes.Result(m_block);
     std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", item->m_szTitle);
     Append(item);
     return next;
@@ -248,7 +299,8 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
     return end;
 }
 
-bool BookmarkReader::Read(std::string_view text, BookmarkFileFormat& format) {
+bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
+    m_block = block;
     if (text.starts_with("\xEF\xBB\xBF")) {
         format.bom = true;
         text.remove_prefix(3);
@@ -308,14 +360,28 @@ bool BookmarkReader::Read(std::string_view text, BookmarkFileFormat& format) {
     return m_sawList || m_sawEntry || std::all_of(t.begin(), t.end(), IsBlank);
 }
 
-pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format) {
+namespace {
+
+pinbox::IoResult ReadBlock(TextBlock* block, std::string_view text, FolderTree& tree,
+                           CTreeItem* root, const SysColors& colors, BookmarkFileFormat* format) {
+    // Entries that keep bytes of the block hold it; this holds it until then.
+    SharedText whole(block, text);
     BookmarkFileFormat ignored;
     BookmarkReader reader(tree, root, colors);
-    if (!reader.Read(text, format != nullptr ? *format : ignored)) {
+    if (!reader.Read(block, text, format != nullptr ? *format : ignored)) {
         return pinbox::IoResult::NotBookmarkFile();
     }
     return pinbox::IoResult::Success();
+}
+
+} // namespace
+
+pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
+                                  const SysColors& colors, BookmarkFileFormat* format) {
+    TextBlock* block = TextBlock::Create(text.size());
+    std::memcpy(block->Data(), text.data(), text.size());
+    return ReadBlock(block, std::string_view(block->Data(), text.size()), tree, root, colors,
+                     format);
 }
 
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
@@ -324,9 +390,22 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTr
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
     }
-    std::string_view text;
-    if (!file.ReadAll(text)) {
+    // The bytes go straight into the block the model keeps.
+    TextBlock* block = TextBlock::Create(file.SizeHint());
+    SharedText holder(block, {});
+    std::size_t got = 0;
+    std::string_view rest;
+    if (!file.ReadInto(block->Data(), block->Size(), got) || !file.ReadAll(rest)) {
         return file.Status();
     }
-    return ReadBookmarkText(text, tree, root, colors, format);
+    if (!rest.empty()) {
+        // The file grew while it was read.
+        TextBlock* larger = TextBlock::Create(got + rest.size());
+        std::memcpy(larger->Data(), block->Data(), got);
+        std::memcpy(larger->Data() + got, rest.data(), rest.size());
+        holder = SharedText(larger, {});
+        block = larger;
+        got += rest.size();
+    }
+    return ReadBlock(block, std::string_view(block->Data(), got), tree, root, colors, format);
 }

@@ -22,9 +22,10 @@ public:
     // `root` must carry a CFolderNode.
     BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors);
 
-    // The whole text of a file. Gives false when the text holds no list and
-    // no entry yet is not blank: it is no bookmark file.
-    bool Read(std::string_view text, BookmarkFileFormat& format);
+    // The whole text of a file, which lies in `block`: the entries keep
+    // views of it. Gives false when the text holds no list and no entry yet
+    // is not blank: it is no bookmark file.
+    bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
 private:
     static constexpr int kSlots = 255;
@@ -41,6 +42,7 @@ private:
     FolderTree& m_tree;
     CTreeItem* m_root;
     SysColors m_colors;
+    TextBlock* m_block = nullptr;
     std::string_view m_text;
     QuoteMemo m_quotes;
     std::int64_t m_level = 0;                // open lists; may go below 0

@@ -147,12 +147,22 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
     attributes.insert(insertAt, replacement);
 }
 
+namespace {
+
+void SetAttributeOf(CBookmarkItem& item, std::string_view name, std::int64_t value) {
+    std::string attributes = item.m_strAttributes.Str();
+    SetAttribute(attributes, name, std::to_string(value));
+    item.m_strAttributes = attributes;
+}
+
+} // namespace
+
 void StampAddDate(CBookmarkItem& item, std::int64_t now) {
-    SetAttribute(item.m_strAttributes, "ADD_DATE", std::to_string(now));
+    SetAttributeOf(item, "ADD_DATE", now);
 }
 
 void TouchLastModified(CBookmarkItem& item, std::int64_t now) {
-    SetAttribute(item.m_strAttributes, "LAST_MODIFIED", std::to_string(now));
+    SetAttributeOf(item, "LAST_MODIFIED", now);
 }
 
 std::int64_t SecondsNow() {

@@ -143,6 +143,38 @@ bool TextFileReader::ReadAll(std::string_view& bytes) {
     return true;
 }
 
+std::size_t TextFileReader::SizeHint() const {
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(info.st_size);
+}
+
+bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got) {
+    got = 0;
+    if (m_fd < 0 || !m_status) {
+        return false;
+    }
+    // What ReadLine buffered comes first.
+    std::size_t buffered = std::min(capacity, m_end - m_begin);
+    std::memcpy(buffer, m_buffer.data() + m_begin, buffered);
+    m_begin += buffered;
+    got = buffered;
+    while (got < capacity && !m_eof) {
+        ssize_t put = ::read(m_fd, buffer + got, capacity - got);
+        if (put > 0) {
+            got += static_cast<std::size_t>(put);
+        } else if (put == 0) {
+            m_eof = true;
+        } else if (errno != EINTR) {
+            m_status = IoResult::FromErrno("cannot read the file", errno);
+            return false;
+        }
+    }
+    return true;
+}
+
 TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
 
 void TextFileWriter::WriteLarge(std::string_view bytes) {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A block of text bytes shared by the fields that point into it: the whole
+// of a file that was read, or the text of one edited field. The last field
+// to let go frees it, so a model of a file is freed in one go, and no field
+// outlives its bytes. One thread only.
+class TextBlock {
+public:
+    // A block of `size` bytes, not yet held by anyone.
+    static TextBlock* Create(std::size_t size);
+    char* Data() { return reinterpret_cast<char*>(this + 1); }
+    std::size_t Size() const { return m_size; }
+
+    void Hold() { ++m_holders; }
+    void Let() {
+        if (--m_holders == 0) {
+            Destroy();
+        }
+    }
+
+private:
+    explicit TextBlock(std::size_t size) : m_size(size) {}
+    void Destroy();
+
+    std::size_t m_size;
+    std::size_t m_holders = 0;
+};
+
+// Text that lives in a TextBlock: a view of a file's bytes as read, or
+// bytes of its own once assigned. Reads like a std::string_view.
+class SharedText {
+public:
+    SharedText() = default;
+    // A view of `text`, which lies in `block`.
+    SharedText(TextBlock* block, std::string_view text) : m_block(block), m_text(text) {
+        if (m_block != nullptr) {
+            m_block->Hold();
+        }
+    }
+    SharedText(const SharedText& other) : SharedText(other.m_block, other.m_text) {}
+    SharedText(SharedText&& other) noexcept : m_block(other.m_block), m_text(other.m_text) {
+        other.m_block = nullptr;
+        other.m_text = {};
+    }
+    SharedText& operator=(SharedText other) noexcept {
+        std::swap(m_block, other.m_block);
+        std::swap(m_text, other.m_text);
+        return *this;
+    }
+    // Bytes of its own: a copy of `text`.
+    SharedText& operator=(std::string_view text);
+    ~SharedText() {
+        if (m_block != nullptr) {
+            m_block->Let();
+        }
+    }
+
+    std::string_view View() const { return m_text; }
+    operator std::string_view() const { return m_text; }
+    std::string Str() const { return std::string(m_text); }
+    const char* data() const { return m_text.data(); }
+    std::size_t size() const { return m_text.size(); }
+    bool empty() const { return m_text.empty(); }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.m_text == b; }
+
+private:
+    TextBlock* m_block = nullptr;
+    std::string_view m_text;
+};
