@@ -2,6 +2,7 @@
 
 #include "model/BlockPool.h"
 #include "model/FolderNode.h"
+#include "model/SharedText.h"
 
 #include <malloc.h>
 
@@ -10,7 +11,9 @@ std::uint64_t HeapInUse() {
     // Blocks above the mmap threshold are counted apart from the arena. The
     // model's pools take whole slabs from the heap; only their blocks in use
     // count.
-    return info.uordblks + info.hblkhd - PoolStats::slabBytes + PoolStats::blockBytesInUse;
+    // The text of a file read is mapped apart from the heap.
+    return info.uordblks + info.hblkhd - PoolStats::slabBytes + PoolStats::blockBytesInUse +
+           TextBlock::mappedBytes;
 }
 
 namespace {

@@ -101,7 +101,8 @@ public:
             return;
         }
         if (!m_joined && (m_run.empty() || start == m_runEnd)) {
-            m_run = m_run.empty() ? piece : m_whole.substr(m_runStart, start + piece.size() - m_runStart);
+            m_run = m_run.empty() ? piece
+                                  : m_whole.substr(m_runStart, start + piece.size() - m_runStart);
             m_runStart = static_cast<std::size_t>(m_run.data() - m_whole.data());
             m_runEnd = m_runStart + m_run.size();
             return;
@@ -214,8 +215,8 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
         if (!EqualsNoCase(attribute.name, "FOLDED")) {
             attributes.Keep(attribute);
         }
-        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
-                  attribute.text.size();
+        lastEnd =
+            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
     attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
 
@@ -252,8 +253,8 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
         } else {
             attributes.Keep(attribute);
         }
-        lastEnd = static_cast<std::size_t>(attribute.text.data() - m_text.data()) +
-                  attribute.text.size();
+        lastEnd =
+            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
     attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
     item->m_strAttributes = attributes.Result(m_block);

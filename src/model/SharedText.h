@@ -15,6 +15,9 @@ public:
     char* Data() { return reinterpret_cast<char*>(this + 1); }
     std::size_t Size() const { return m_size; }
 
+    // Bytes mapped for blocks outside the heap, for measuring the model.
+    static inline std::size_t mappedBytes = 0;
+
     void Hold() { ++m_holders; }
     void Let() {
         if (--m_holders == 0) {

@@ -91,8 +91,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
             char quote = t[pos];
             std::size_t valueStart = pos + 1;
             std::size_t close = FindQuote(quote, valueStart);
-            std::size_t valueEnd =
-                close != std::string_view::npos ? close : LineEnd(t, valueStart);
+            std::size_t valueEnd = close != std::string_view::npos ? close : LineEnd(t, valueStart);
             attribute.value = t.substr(valueStart, valueEnd - valueStart);
             bool closed = close != std::string_view::npos;
             pos = closed ? valueEnd + 1 : valueEnd;

@@ -30,7 +30,8 @@ std::vector<std::string> CorpusFiles() {
     return files;
 }
 
-std::string DumpOfFile(const std::string& path, Model& model, BookmarkFileFormat* format = nullptr) {
+std::string DumpOfFile(const std::string& path, Model& model,
+                       BookmarkFileFormat* format = nullptr) {
     pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors, format);
     EXPECT_TRUE(read.ok) << path << ": " << read.reason;
     return DumpTree(model.tree, model.root);
@@ -57,9 +58,8 @@ TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
         BookmarkFileFormat again;
         EXPECT_EQ(DumpOfFile(dir / "once.htm", second, &again), dump);
         EXPECT_EQ(again.header, format.header);
-        ASSERT_TRUE(WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors, {},
-                                      again)
-                        .ok);
+        ASSERT_TRUE(
+            WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors, {}, again).ok);
         EXPECT_EQ(pinbox::test::ReadFile(dir / "twice.htm"),
                   pinbox::test::ReadFile(dir / "once.htm"));
     }
