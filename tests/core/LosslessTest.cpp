@@ -220,3 +220,134 @@ TEST(Lossless, KeepsTheHeaderAndTheByteOrderMark) {
 }
 
 } // namespace
+
+namespace {
+
+// The place of a subfolder among its parent's entries survives entries
+// being taken out and put back, and falls back to the end when it can.
+TEST(Lossless, SubfoldersKeepTheirPlaceWhileEntriesComeAndGo) {
+    Model model;
+    ASSERT_TRUE(ReadBookmarkText("<DL><p>\n<DT><A HREF=\"1\">a</A>\n<DT><H3>F</H3>\n<DL><p>\n"
+                                 "</DL><p>\n<DT><A HREF=\"2\">b</A>\n<DT><H3>G</H3>\n<DL><p>\n"
+                                 "</DL><p>\n</DL><p>\n",
+                                 model.tree, model.root, kColors)
+                    .ok);
+    CFolderNode& root = *model.tree.GetItemData(model.root);
+    auto order = [&] {
+        std::string out;
+        VisitInFileOrder(
+            model.tree, model.root,
+            [&](CTreeItem* folder) { out += model.tree.GetItemText(folder); },
+            [&](const CBookmarkItem* item) { out += item->m_szTitle; });
+        return out;
+    };
+    EXPECT_EQ(order(), "aFbG");
+
+    // Taken out, "a" leaves F ahead of "b", and G, whose count is past the
+    // end, after it; put back where it was, all is as read.
+    CBookmarkItem* a = root.RemoveAt(root.m_itemList.front());
+    EXPECT_EQ(order(), "bFG");
+    root.InsertBefore(root.m_itemList.begin(), a);
+    EXPECT_EQ(order(), "aFbG");
+
+    // With every entry gone the folders keep their own order.
+    CBookmarkItem* b = root.RemoveAt(root.m_itemList.back());
+    a = root.RemoveAt(root.m_itemList.front());
+    EXPECT_EQ(order(), "FG");
+    root.AddTail(a);
+    root.AddTail(b);
+    EXPECT_EQ(order(), "aFbG");
+
+    // A new subfolder goes after the last one, as it always did in the tree.
+    InsertFolder(model.tree, "H", kFolderImage, kOpenFolderImage, model.root, kColors);
+    EXPECT_EQ(order(), "aFbGH");
+    EXPECT_NE(pinbox::test::WriteToString(model).find(
+                  "<DT><A HREF=\"2\">b</A>\r\n<DT><H3 FOLDED>G</H3>\r\n<DL><p>\r\n</DL><p>\r\n"
+                  "<DT><H3 FOLDED>H</H3>"),
+              std::string::npos);
+}
+
+TEST(TagAttributes, SetAttributeReplacesInPlaceOrAppends) {
+    const struct {
+        std::string before, name, value, after;
+    } cases[] = {
+        {"", "ADD_DATE", "5", " ADD_DATE=\"5\""},
+        {" ADD_DATE=\"1\" ICON=\"x\"", "LAST_MODIFIED", "9",
+         " ADD_DATE=\"1\" ICON=\"x\" LAST_MODIFIED=\"9\""},
+        {" add_date='1'  ICON=\"x\"", "ADD_DATE", "7", " ADD_DATE=\"7\"  ICON=\"x\""},
+        {"\tlast_modified=3 ", "LAST_MODIFIED", "4", "\tLAST_MODIFIED=\"4\" "},
+        {" PRIVATE ", "ADD_DATE", "2", " PRIVATE ADD_DATE=\"2\" "},
+    };
+    for (const auto& c : cases) {
+        std::string attributes = c.before;
+        SetAttribute(attributes, c.name, c.value);
+        EXPECT_EQ(attributes, c.after) << c.before;
+        EXPECT_EQ(FindAttribute(attributes, c.name), c.value);
+    }
+}
+
+TEST(TagAttributes, DatesGoIntoTheEntrysAttributes) {
+    CBookmarkItem item(kColors);
+    StampAddDate(item, 1700000000);
+    EXPECT_EQ(item.m_strAttributes, " ADD_DATE=\"1700000000\"");
+    TouchLastModified(item, 1700000001);
+    TouchLastModified(item, 1700000002);
+    EXPECT_EQ(item.m_strAttributes, " ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000002\"");
+    const std::int64_t now = SecondsNow();
+    EXPECT_GT(now, 1700000000);
+}
+
+// Attributes go after the address or FOLDED, each once.
+TEST(Lossless, WritesAttributesAfterTheAddressAndFoldedOnce) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<DT><A ICON=\"i\" href=\"u\" ADD_DATE=\"1\" HREF=\"second\">t</A>",
+         "<DT><A HREF=\"u\" ICON=\"i\" ADD_DATE=\"1\">t</A>\r\n"},
+        {"<DT><H3 folded ADD_DATE=\"2\" PERSONAL_TOOLBAR_FOLDER=\"true\">Bar</H3><DL><p></DL>",
+         "<DT><H3 FOLDED ADD_DATE=\"2\" PERSONAL_TOOLBAR_FOLDER=\"true\">Bar</H3>\r\n"
+         "<DL><p>\r\n</DL><p>\r\n"},
+        {"<DT><H3 ADD_DATE=\"3\" FOLDED>F</H3><DL><p></DL>",
+         "<DT><H3 FOLDED ADD_DATE=\"3\">F</H3>\r\n<DL><p>\r\n</DL><p>\r\n"},
+    };
+    for (const auto& [line, written] : cases) {
+        Model model;
+        BookmarkFileFormat format;
+        format.header.clear();
+        ASSERT_TRUE(ReadBookmarkText("<DL><p>\n" + line + "\n</DL><p>\n", model.tree, model.root,
+                                     kColors, &format)
+                        .ok);
+        EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format),
+                  "<DL><p>\r\n" + written + "</DL><p>\r\n");
+    }
+}
+
+// Nesting of any depth and lists that never close read in one pass; what
+// the reader builds the writer and the tree's teardown take in their stride.
+TEST(Lossless, ReadsDeepAndUnclosedNestingWhole) {
+    std::string deep;
+    const int kFolders = 200000;
+    for (int i = 0; i < kFolders; ++i) {
+        deep += "<DT><H3>f</H3><DL><p>";
+    }
+    deep += "<DT><A HREF=\"u\">bottom</A>";
+    Model model;
+    ASSERT_TRUE(ReadBookmarkText(deep, model.tree, model.root, kColors).ok);
+    int folders = 0;
+    int bookmarks = 0;
+    std::vector<CTreeItem*> open = {model.root};
+    while (!open.empty()) {
+        CTreeItem* folder = open.back();
+        open.pop_back();
+        bookmarks += static_cast<int>(model.tree.GetItemData(folder)->m_itemList.size());
+        for (CTreeItem* child = model.tree.GetChildItem(folder); child != nullptr;
+             child = model.tree.GetNextSiblingItem(child)) {
+            ++folders;
+            open.push_back(child);
+        }
+    }
+    EXPECT_EQ(folders, kFolders);
+    EXPECT_EQ(bookmarks, 1);
+    const std::string written = pinbox::test::WriteToString(model);
+    EXPECT_EQ(BrowserView(written).size(), 2u * kFolders + 1);
+}
+
+} // namespace
