@@ -179,7 +179,7 @@ TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
         Model model;
         pinbox::IoResult read = ReadBookmarkFile(dir / "in.htm", model.tree, model.root, kColors);
         EXPECT_EQ(read.ok, accepted);
-        EXPECT_EQ(read.notBookmarkFile, !accepted);
+        EXPECT_EQ(read.kind == pinbox::IoResult::Kind::NotBookmarkFile, !accepted);
         if (!accepted) {
             EXPECT_FALSE(read.reason.empty());
             EXPECT_EQ(DumpTree(model.tree, model.root), "+ \"Bookmark\"\n");
