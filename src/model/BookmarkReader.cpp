@@ -222,13 +222,16 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
 
     std::string name;
     std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
+    // A folder outside any list stands in the top one, as if the file had
+    // opened it: its own list then follows, and its depth is its level.
+    m_level = std::max<std::int64_t>(m_level, 1);
     CTreeItem* parent = CurrentFolder();
     CTreeItem* folder =
         InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, m_colors);
     CFolderNode* node = m_tree.GetItemData(folder);
     node->m_nEntriesBefore = m_tree.GetItemData(parent)->m_itemList.size();
     node->m_pFolderItem->m_strAttributes = attributes.Result(m_block);
-    if (m_level >= 0 && m_level < kSlots) {
+    if (m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
     m_current = node->m_pFolderItem;

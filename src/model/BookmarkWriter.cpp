@@ -34,10 +34,13 @@ bool LooksLikeColours(std::string_view comment) {
 // between when it does not bring one.
 // An "=" after the blanks would give FOLDED a value; a "/" keeps it off.
 void WriteAttributes(pinbox::TextFileWriter& file, std::string_view attributes) {
+    if (attributes.empty()) {
+        return;
+    }
     std::size_t first = attributes.find_first_not_of(" \t\r\n\f");
     if (first != std::string_view::npos && attributes[first] == '=') {
         file.WriteRaw(" /");
-    } else if (!attributes.empty() && first == 0 && attributes[0] != '/') {
+    } else if (first == 0) {
         file.WriteRaw(" ");
     }
     file.WriteRaw(attributes);

@@ -47,7 +47,7 @@ public:
     SharedText(const SharedText& other) : SharedText(other.m_block, other.m_text) {}
     SharedText(SharedText&& other) noexcept : m_block(other.m_block), m_text(other.m_text) {
         other.m_block = nullptr;
-        other.m_text = {};
+        other.m_text = "";
     }
     SharedText& operator=(SharedText other) noexcept {
         std::swap(m_block, other.m_block);
@@ -72,5 +72,5 @@ public:
 
 private:
     TextBlock* m_block = nullptr;
-    std::string_view m_text;
+    std::string_view m_text{""}; // never a null pointer, even when empty
 };

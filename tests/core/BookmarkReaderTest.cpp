@@ -172,12 +172,14 @@ TEST(BookmarkReader, PutsEveryEntryOfUnbalancedNestingSomewhere) {
     }
     deep += "<DT><A HREF=\"u\">bottom</A>\n";
     std::string deepDump;
+    // Below the slots, folders stand side by side in the deepest one that
+    // holds a list, which also takes the entries below them.
     for (int i = 0; i < 300; ++i) {
-        int depth = i < 255 ? i : 255;
+        int depth = i < 254 ? i : 254;
         deepDump += std::string(static_cast<std::size_t>(depth + 1) * 2, ' ') + "+ \"d" +
                     std::to_string(i) + "\"\n";
     }
-    deepDump += std::string(256 * 2, ' ') + "- \"bottom\" <\"u\">" + p + "\n";
+    deepDump += std::string(255 * 2, ' ') + "- \"bottom\" <\"u\">" + p + "\n";
 
     ExpectCases({
         {"entries before any list go to the root", "<DT><A HREF=\"u\">t</A>\n<HR>\n",
