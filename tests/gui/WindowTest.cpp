@@ -333,6 +333,24 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
+// Bytes that hold no list and no entry are no bookmark file: the window
+// says so and the open document stays.
+TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    m_app->OpenDocumentFile(path);
+    const std::string binary =
+        MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+
+    EXPECT_EQ(m_app->OpenDocumentFile(binary), CWinApp::OpenResult::Failed);
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("not a bookmark file")))
+        << m_prompts.errors[0].toStdString();
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+}
+
 TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
     Start();
     m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
