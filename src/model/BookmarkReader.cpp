@@ -68,7 +68,7 @@ bool EndsDescription(Tag tag) {
 
 // A description as the file holds it, without the blank rest of its last
 // line and that line's end; CR LF inside it becomes LF.
-void AssignDescription(std::string& comment, std::string_view text) {
+void AssignDescription(SharedText& comment, TextBlock* block, std::string_view text) {
     std::size_t lastBreak = text.find_last_of("\r\n");
     if (lastBreak != std::string_view::npos &&
         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(lastBreak) + 1, text.end(),
@@ -77,16 +77,17 @@ void AssignDescription(std::string& comment, std::string_view text) {
         text = text.substr(0, crlf ? lastBreak - 1 : lastBreak);
     }
     if (text.find('\r') == std::string_view::npos) {
-        comment.assign(text.data(), text.size());
+        comment = SharedText(block, text);
         return;
     }
-    comment.clear();
-    comment.reserve(text.size());
+    std::string joined;
+    joined.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            comment += text[i];
+            joined += text[i];
         }
     }
+    comment = joined;
 }
 
 // The attributes an entry keeps: in the common case one run of the file's
@@ -183,25 +184,26 @@ std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
 
 // The text from `from` to the closing tag named `closing` on the same line
 // (or to the line's end); gives the position after the closing tag.
-std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, std::string& into) {
+std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, SharedText& into) {
     const std::string_view t = m_text;
     std::size_t pos = std::min(from, t.size());
     for (; pos < t.size(); ++pos) {
         char c = t[pos];
         if (c == '\n' || c == '\r') {
-            into.assign(t.data() + from, pos - from);
+            into = SharedText(m_block, t.substr(from, pos - from));
             return pos;
         }
         if (c == '<' && pos + 1 < t.size() && t[pos + 1] == '/') {
             std::string_view name = t.substr(pos + 2, closing.size());
             std::size_t after = pos + 2 + closing.size();
             if (EqualsNoCase(name, closing) && (after >= t.size() || !IsNameByte(t[after]))) {
-                into.assign(t.data() + from, pos - from);
+                into = SharedText(m_block, t.substr(from, pos - from));
                 return std::min(t.size(), TagEnd(after) + 1);
             }
         }
     }
-    into.assign(t.data() + std::min(from, t.size()), pos - std::min(from, t.size()));
+    from = std::min(from, t.size());
+    into = SharedText(m_block, t.substr(from, pos - from));
     return pos;
 }
 
@@ -220,14 +222,14 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
     }
     attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
 
-    std::string name;
+    SharedText name;
     std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
     // A folder outside any list stands in the top one, as if the file had
     // opened it: its own list then follows, and its depth is its level.
     m_level = std::max<std::int64_t>(m_level, 1);
     CTreeItem* parent = CurrentFolder();
     CTreeItem* folder =
-        InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, m_colors);
+        InsertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
     CFolderNode* node = m_tree.GetItemData(folder);
     node->m_nEntriesBefore = m_tree.GetItemData(parent)->m_itemList.size();
     node->m_pFolderItem->m_strAttributes = attributes.Result(m_block);
@@ -250,7 +252,7 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
         if (EqualsNoCase(attribute.name, "HREF")) {
             // The first is the address; the writer puts it back in front.
             if (!haveAddress) {
-                item->m_strURL.assign(attribute.value.data(), attribute.value.size());
+                item->m_strURL = SharedText(m_block, attribute.value);
                 haveAddress = true;
             }
         } else {
@@ -299,7 +301,7 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
     if (!record) {
         TakeColourPrefix(text, m_current->m_crText, m_current->m_crBack);
     }
-    AssignDescription(m_current->m_strComment, text);
+    AssignDescription(m_current->m_strComment, m_block, text);
     return end;
 }
 

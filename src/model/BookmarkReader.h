@@ -36,7 +36,7 @@ private:
     void MakeSeparator();
     std::size_t ReadDescription(std::size_t from);
     std::size_t TagEnd(std::size_t afterName);
-    std::size_t Content(std::size_t from, std::string_view closing, std::string& into);
+    std::size_t Content(std::size_t from, std::string_view closing, SharedText& into);
     void Append(CBookmarkItem* item);
 
     FolderTree& m_tree;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,8 @@ public:
     }
     // Bytes of its own: a copy of `text`.
     SharedText& operator=(std::string_view text);
+    SharedText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    SharedText& operator=(const char* text) { return *this = std::string_view(text); }
     ~SharedText() {
         if (m_block != nullptr) {
             m_block->Let();
@@ -64,11 +67,35 @@ public:
 
     std::string_view View() const { return m_text; }
     operator std::string_view() const { return m_text; }
+    // A copy, for what needs a string (and a NUL after it).
+    operator std::string() const { return std::string(m_text); }
     std::string Str() const { return std::string(m_text); }
+    int compare(std::string_view other) const { return m_text.compare(other); }
+    std::size_t find(std::string_view what, std::size_t from = 0) const {
+        return m_text.find(what, from);
+    }
+    std::size_t find(char what, std::size_t from = 0) const { return m_text.find(what, from); }
+    std::size_t find_first_of(std::string_view what) const { return m_text.find_first_of(what); }
+    char operator[](std::size_t at) const { return m_text[at]; }
+    const char* begin() const { return m_text.data(); }
+    const char* end() const { return m_text.data() + m_text.size(); }
     const char* data() const { return m_text.data(); }
     std::size_t size() const { return m_text.size(); }
     bool empty() const { return m_text.empty(); }
     friend bool operator==(const SharedText& a, std::string_view b) { return a.m_text == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.m_text == b; }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.m_text == b; }
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+        return a.m_text == b.m_text;
+    }
+    friend std::string operator+(const SharedText& a, std::string_view b) {
+        return a.Str().append(b);
+    }
+    friend std::string operator+(const SharedText& a, const char* b) { return a.Str().append(b); }
+    friend std::string operator+(std::string a, const SharedText& b) { return a.append(b.m_text); }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& text) {
+        return out << text.m_text;
+    }
 
 private:
     TextBlock* m_block = nullptr;
