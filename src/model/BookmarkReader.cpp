@@ -97,19 +97,29 @@ public:
     explicit KeptText(std::string_view whole) : m_whole(whole) {}
 
     void Keep(std::string_view piece) {
-        std::size_t start = static_cast<std::size_t>(piece.data() - m_whole.data());
         if (piece.empty()) {
             return;
         }
+        std::size_t start = static_cast<std::size_t>(piece.data() - m_whole.data());
         if (!m_joined && (m_run.empty() || start == m_runEnd)) {
-            m_run = m_run.empty() ? piece
-                                  : m_whole.substr(m_runStart, start + piece.size() - m_runStart);
-            m_runStart = static_cast<std::size_t>(m_run.data() - m_whole.data());
-            m_runEnd = m_runStart + m_run.size();
+            m_runStart = m_run.empty() ? start : m_runStart;
+            m_runEnd = start + piece.size();
+            m_run = m_whole.substr(m_runStart, m_runEnd - m_runStart);
             return;
         }
         Join();
+        if (start != m_runEnd) {
+            // Where an attribute was left out, the pieces on either side
+            // must not run together.
+            std::size_t first = piece.find_first_not_of(" \t\r\n\f");
+            if (first != std::string_view::npos && piece[first] == '=') {
+                m_text += " /";
+            } else if (first == 0) {
+                m_text += ' ';
+            }
+        }
         m_text.append(piece.data(), piece.size());
+        m_runEnd = start + piece.size();
     }
     void Add(char c) {
         Join();
