@@ -8,6 +8,9 @@
 // entry, indented two spaces per level:
 //   + "folder name" @ADD_DATE="1" // "folder comment"
 //   - "title" <address> text=0 back=16777215 @ICON="data:..." // "comment"
+// Each "@" is an attribute kept from the file, as name=value (a name alone
+// when it has none). Subfolders stand among the entries where the file has
+// them.
 //   = separator text=0 back=16777215 // "Separator"
 // Texts are quoted with C escapes for quotes, backslashes and control bytes,
 // so a comment with line breaks stays on one line.
