@@ -93,7 +93,8 @@ Result ReadAndWrite(std::string_view text) {
     FolderTree tree;
     CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     Result result;
-    ReadBookmarkText(text, tree, root, kColors, &result.format);
+    // Refused input is checked as the empty model it leaves.
+    static_cast<void>(ReadBookmarkText(text, tree, root, kColors, &result.format));
     Check(tree.GetRootItem() == root && tree.GetNextSiblingItem(root) == nullptr);
     Walk(tree, root, result.walk);
 

@@ -1,13 +1,14 @@
 // The folder pane's commands: its context menu, new subfolders and deleting
 // a folder with everything below it.
 
-#include "app/MainFrame.h"
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
-#include "framework/FolderTreeModel.h"
+#include "framework/FrameWnd.h"
 #include "framework/Prompts.h"
 #include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QMenu>
 
@@ -19,31 +20,47 @@ void CFolderView::RegisterCommands() {
 }
 
 void CFolderView::OnRclick(const QPoint& position) {
-    CMainFrame* frame = AfxGetPinboxApp()->MainFrame();
-    QMenu* menu = frame->MakePopupMenu(
-        this, {{ID_INSERT_BROWSER_BOOKMARK, "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"},
-               {0, nullptr},
-               {ID_NEW_SUBFOLDER, "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"},
-               {0, nullptr},
-               {ID_FIND, "検索(&F)"},
-               {0, nullptr},
-               {ID_DELETE, "削除(&D)"}});
-    menu->setTitle(QStringLiteral("ﾌｫﾙﾀﾞ"));
-    frame->SetActiveView(this);
-    frame->TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+    CFrameWnd& frame = m_context.frame;
+    CTreeItem* pointed = HitTest(position);
+    QMenu* menu = nullptr;
+    if (pointed != nullptr) {
+        // The menu acts on the folder the user pointed at.
+        if (pointed != GetSelectedItem()) {
+            SelectItem(pointed);
+        }
+        menu = frame.MakePopupMenu(
+            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
+                   {0, nullptr},
+                   {ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
+                   {0, nullptr},
+                   {ID_FIND, strings::kMenuFind},
+                   {0, nullptr},
+                   {ID_DELETE, strings::kMenuDelete}});
+    } else {
+        // Below the folders there is nothing to delete or insert into: a new
+        // folder goes under the root, and find searches them all.
+        menu = frame.MakePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
+                                          {0, nullptr},
+                                          {ID_FIND, strings::kMenuFind}});
+    }
+    menu->setTitle(QString::fromUtf8(strings::kFolderMenu));
+    frame.SetActiveView(this);
+    m_bMenuOnNoFolder = pointed == nullptr;
+    frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+    m_bMenuOnNoFolder = false;
     menu->deleteLater();
 }
 
 void CFolderView::OnNewSubfolder() {
-    CTreeItem* parent = GetSelectedItem();
+    CTreeItem* parent = m_bMenuOnNoFolder ? nullptr : GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
-        parent = m_hRootItem;
+        parent = RootItem();
     }
-    CTreeItem* folder = InsertFolder(strings::kNewFolder, kFolderImage, kOpenFolderImage, parent);
-    UpdateActiveTitle(true);
+    auto* command = new NewFolderCommand(m_doc, parent, strings::kNewFolder);
+    m_doc.Execute(command);
     expand(m_model->IndexOf(parent));
-    SelectItem(folder);
+    SelectItem(command->Folder());
 }
 
 void CFolderView::OnDeleteFolder() {
@@ -52,10 +69,15 @@ void CFolderView::OnDeleteFolder() {
         return;
     }
     // The root holds what the file's top level is written from.
-    if (item == m_hRootItem) {
+    if (item == RootItem()) {
         Prompts::Current().Beep();
         return;
     }
-    m_tree.DeleteItem(item);
-    UpdateActiveTitle(true);
+    QString question = QString::fromUtf8(strings::kAskDeleteFolder)
+                           .arg(QString::fromStdString(m_tree.GetItemText(item)));
+    if (!Prompts::Current().AskYesNo(window(), question)) {
+        return;
+    }
+    m_doc.Execute(
+        new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdDeleteFolder), item));
 }

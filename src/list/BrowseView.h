@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PaneContext.h"
+#include "app/Resource.h"
 #include "framework/View.h"
 #include "model/BookmarkItem.h"
 
@@ -7,11 +9,14 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CBookmarkItem;
+class CDetailView;
 class CFolderNode;
+class ItemSizeDelegate;
 class ListRowModel;
 class QAbstractItemView;
 class QDragMoveEvent;
@@ -21,25 +26,29 @@ class QPixmap;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 struct DroppedEntry;
 
 // The middle pane: the entries of one folder, one row each in the entry's
-// own colours. Its view type follows list-view style bits: icons, small
-// icons and list are modes of a list view, details a one-column tree view.
+// own colours. Its view type: icons, small icons and list are modes of a list
+// view, details a one-column tree view. It follows the document's changes of
+// the folder it shows.
 class CBrowseView : public QWidget, public CView {
 public:
-    explicit CBrowseView(QWidget* parent = nullptr);
+    explicit CBrowseView(const PaneContext& context, QWidget* parent = nullptr);
     ~CBrowseView() override;
 
+    // The pane that shows the entry of the focused row.
+    void SetPanes(CDetailView* detail);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries.
     void ShowFolder(CFolderNode* node);
     void BuildColumns(const char* definition);
     void SaveColumnWidths();
 
-    unsigned GetStyle() const { return m_dwStyle; }
-    void ModifyStyle(unsigned remove, unsigned add);
+    ListViewType GetViewType() const { return m_viewType; }
+    void SetViewType(ListViewType type);
 
     int GetItemCount() const;
     CBookmarkItem* GetItemData(int row) const;
@@ -48,15 +57,20 @@ public:
     QTreeView* DetailsView() const { return m_details; }
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
+    // True once the user gave the details column a width of their own;
+    // until then it fills the pane.
+    bool ColumnWidthSet() const { return m_bColumnWidthSet; }
 
-    // Links the entry into the shown folder before the first selected row, or
-    // at the end, and adds its row; the folder then owns it.
-    void InsertEntry(CBookmarkItem* entry);
+    // Links the entries into the shown folder before the first selected row,
+    // or at the end, as one change named `name`; the folder then owns them.
+    void InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name);
+    void InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entries, const char* name);
+    // Selects the rows of those entries that it shows, the first one current.
+    void SelectEntries(const std::vector<CBookmarkItem*>& entries);
     void OnNewBookmark();
     void OnNewSeparator();
-    // Deletes every selected row; the entries are unlinked, not destroyed.
+    // Deletes every selected row, once confirmed; undo brings them back.
     void OnDelete();
-    void RemoveRow(int row);
     void OnTextColor();
     void OnBackColor();
     // Opens every selected row's address, in row order.
@@ -64,6 +78,12 @@ public:
     // The row on the line at `y` of the view, or -1.
     int HitTest(QAbstractItemView* view, int y) const;
     void OnRclick(QAbstractItemView* view, const QPoint& position);
+    // A click on the row at `index`, which was selected already: its title
+    // is edited once the double-click interval has passed, unless a press, a
+    // key, a drag or a change of the rows comes first. False when the list
+    // does not edit titles or a drag began since the last press.
+    bool OnSelectedClick(QAbstractItemView* view, const QModelIndex& index);
+    void CancelRename();
     void OnDblclk(QAbstractItemView* view, const QPoint& position);
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.
@@ -73,22 +93,19 @@ public:
     void StartOleDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
     // The answer to a drag at `point` of the view's viewport: a move for rows
     // this process drags, noting the row under the point; nothing otherwise.
-    Qt::DropAction OnDragOver(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    Qt::DropAction OnDragOver(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     // A drop of this process's rows moves the row the drag began on to just
     // before the row under the point; false for any other data.
-    bool OnDrop(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    bool OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     void MoveDraggedItem();
     // Files and links from other programs, each through InsertEntry.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);
     // What the item views hand over of the drags passing over them.
     void OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event);
     void OnItemDrop(QAbstractItemView* view, QDropEvent& event);
-    // Takes a row out of the list and its entry out of the shown folder; the
-    // caller then owns the entry. Null for a row that does not exist.
-    CBookmarkItem* TakeRow(int row);
 
-    // Byte order of the titles, reversed while sorting descending.
-    static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int parameter);
+    // Byte order of the titles, reversed when `descending` is nonzero.
+    static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int descending);
     void OnColumnclick(int column);
 
     int m_nColumns = 0;
@@ -105,11 +122,29 @@ protected:
 private:
     void OnItemchanged();
     void OnEndlabeledit(int row, const std::string& title);
-    void SetColor(COLORREF CBookmarkItem::*field);
+    void SetColor(COLORREF CBookmarkItem::*field, const char* name);
     void RegisterCommands();
+    void FollowDocument();
     std::vector<int> SelectedRows() const;
+    // The row an entry of the shown folder takes: that of the entry after it
+    // in the folder, or the end.
+    int RowFor(const CBookmarkItem* entry) const;
+    // The width a row's title needs in `view`, uncut.
+    int NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const;
+    // The widest title among the rows, found from the longest ones.
+    int WidestTitle() const;
+    // The details column fills the pane unless the user set its width; the
+    // other views give every item the widest title's width, up to the pane's.
+    void FitColumn();
+    void FitItemSize();
+    // A title cut in its item shows whole in a tooltip.
+    void ShowCutTitle(QAbstractItemView* view, const QPoint& point, const QPoint& globalPoint);
 
-    unsigned m_dwStyle = 0;
+    PaneContext m_context;
+    CPinboxDoc& m_doc;
+    CDetailView* m_detail = nullptr;
+    bool m_bInitialized = false;
+    ListViewType m_viewType = ListViewType::Details;
     ListRowModel* m_rows;
     QItemSelectionModel* m_selection;
     QStackedLayout* m_stack;
@@ -117,4 +152,13 @@ private:
     QTreeView* m_details;
     QString m_caption;
     QPersistentModelIndex m_focusedSelected; // the row last seen selected with the focus
+    QTimer* m_renameTimer;
+    QAbstractItemView* m_renameView = nullptr;
+    QPersistentModelIndex m_renameIndex;
+    bool m_bDragSincePress = false;
+    ItemSizeDelegate* m_itemSize;
+    int m_nWidestTitle = 0;
+    bool m_bWidestStale = true;
+    bool m_bColumnWidthSet = false;
+    bool m_bFittingColumn = false;
 };

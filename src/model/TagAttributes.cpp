@@ -164,6 +164,10 @@ void TouchLastModified(CBookmarkItem& item, std::int64_t now) {
     SetAttributeOf(item, "LAST_MODIFIED", now);
 }
 
+void TouchLastModified(std::string& attributes, std::int64_t now) {
+    SetAttribute(attributes, "LAST_MODIFIED", std::to_string(now));
+}
+
 std::int64_t SecondsNow() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }

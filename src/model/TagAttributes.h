@@ -62,5 +62,7 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
 void StampAddDate(CBookmarkItem& item, std::int64_t now);
 // A bookmark whose title or address changed carries the time of the change.
 void TouchLastModified(CBookmarkItem& item, std::int64_t now);
+// The same for attribute text about to be given to a bookmark.
+void TouchLastModified(std::string& attributes, std::int64_t now);
 // Seconds since the epoch, for the two above.
 std::int64_t SecondsNow();

@@ -140,7 +140,7 @@ TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
         const std::string written = WriteToString(model);
         EXPECT_EQ(written, Crlf(kHead + c.line + "\n</DL><p>\n")) << c.url;
         Model back;
-        ReadBookmarkText(written, back.tree, back.root, kColors);
+        ASSERT_TRUE(ReadBookmarkText(written, back.tree, back.root, kColors).ok);
         const CItemList& entries = back.tree.GetItemData(back.root)->m_itemList;
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries.front()->m_strURL, c.readBack);

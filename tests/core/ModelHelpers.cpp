@@ -16,7 +16,8 @@ Model::Model() : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTo
 
 std::string ReadAndDump(std::string_view text) {
     Model model;
-    ReadBookmarkText(text, model.tree, model.root, kColors);
+    // Refused input shows as the empty root it leaves.
+    static_cast<void>(ReadBookmarkText(text, model.tree, model.root, kColors));
     return DumpTree(model.tree, model.root);
 }
 

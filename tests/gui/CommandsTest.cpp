@@ -5,14 +5,16 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
-#include "framework/FolderTreeModel.h"
-#include "framework/ListRowModel.h"
 #include "framework/Shell.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -44,10 +46,10 @@ protected:
         Start();
         m_path = MakeFile("cmd.htm", kFile);
         ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
-        SetShellOpener([this](const QUrl& url) { m_opened.push_back(url.toString()); });
+        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
-        SetShellOpener(nullptr);
+        Seams().openUrl = nullptr;
         if (m_app != nullptr && m_app->Document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -63,20 +65,13 @@ protected:
         }
         return titles;
     }
-    void Select(std::initializer_list<int> rows) {
-        View()->selectionModel()->clearSelection();
-        for (int row : rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
-                                                      QItemSelectionModel::Select);
-        }
-    }
     // Runs a command from the pane as a context menu would.
     bool Run(CView* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
     CTreeItem* Folder(const char* name) {
-        for (CTreeItem* item = Tree().GetChildItem(Folders().m_hRootItem); item != nullptr;
+        for (CTreeItem* item = Tree().GetChildItem(Folders().RootItem()); item != nullptr;
              item = Tree().GetNextSiblingItem(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -118,8 +113,8 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Tree().GetChildItem(Folders().m_hRootItem));
-        Folders().SelectItem(Folders().m_hRootItem);
+        Folders().SelectItem(Tree().GetChildItem(Folders().RootItem()));
+        Folders().SelectItem(Folders().RootItem());
         m_app->Document()->UpdateTitle(false);
         if (c.sortFirst) {
             List().m_bSortDescending = false;
@@ -150,20 +145,28 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     }
 }
 
-TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowAndTheDetailPaneKeepsItsEntry) {
+TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
     Frame().SetActiveView(&List());
     EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
     Select({1, 3});
-    CBookmarkItem* shown = g_pDetailView->m_pItem;
-    ASSERT_EQ(shown->m_szTitle, "three");
+    ASSERT_EQ(Detail().m_pItem->m_szTitle, "three");
     EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
+
+    // No: nothing goes.
+    m_prompts.confirmations = {false};
+    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    EXPECT_EQ(m_prompts.confirmationsAsked,
+              (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
+    EXPECT_EQ(List().GetItemCount(), 4);
+    EXPECT_FALSE(m_app->Document()->IsModified());
+
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(FolderTitles(List().m_pFolderNode), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
-    // The update button writes into the unlinked entry, which no file holds.
-    EXPECT_EQ(g_pDetailView->m_pItem, shown);
-    g_pDetailView->UpdateButton()->click();
+    // An edit of a deleted entry would reach no file: the pane shows nothing.
+    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(m_path);
     EXPECT_EQ(saved.find("three"), std::string::npos);
@@ -194,8 +197,8 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
 
 TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     Select({2});
-    g_pDetailView->CommentBox()->setPlainText(QStringLiteral("daily"));
-    g_pDetailView->UpdateButton()->click();
+    Detail().CommentBox()->setPlainText(QStringLiteral("daily"));
+    Detail().UpdateButton()->click();
     m_app->Document()->UpdateTitle(false);
 
     m_prompts.colors = {std::nullopt};
@@ -259,7 +262,7 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
         0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
 
     // Delete with the list active removes rows, not the folder.
-    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     Select({0});
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_NE(Folder("B"), nullptr);
@@ -271,34 +274,74 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     EXPECT_NE(Folder("A"), nullptr);
 }
 
-TEST_F(CommandsTest, ARightClickSelectsNoFolderAndTheMenuActsOnTheSelectedOne) {
-    Folders().SelectItem(Folder("A"));
-    QRect bRect =
-        Folders().visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)));
+// A right click on the folder pane's viewport as the mouse gives it: the
+// press, the context menu there, whose texts are noted and whose item `choose`
+// (0: none) is chosen with the keyboard.
+QStringList RightClickFolders(CFolderView& folders, QPoint point, int choose) {
     QStringList items;
-    bool deleteEnabled = false;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions()) {
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            if (action->data().toInt() == ID_DELETE) {
-                deleteEnabled = action->isEnabled();
+            if (choose != 0 && action->data().toInt() == choose) {
+                EXPECT_TRUE(action->isEnabled());
+                menu->setActiveAction(action);
             }
         }
-        menu->close();
+        if (choose != 0) {
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
     });
-    QTest::mouseClick(Folders().viewport(), Qt::RightButton, Qt::NoModifier, bRect.center());
-    Folders().OnRclick(bRect.center());
+    QWidget* viewport = folders.viewport();
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, point);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, point);
+    return items;
+}
+
+TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) {
+    Folders().SelectItem(Folder("A"));
+    Frame().SetActiveView(&List());
+    QPoint onB = Folders()
+                     .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
+                     .center();
+
+    QStringList items = RightClickFolders(Folders(), onB, 0);
     EXPECT_EQ(items, (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
                                   QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-",
                                   QStringLiteral("検索(&F)"), "-", QStringLiteral("削除(&D)")}));
-    EXPECT_TRUE(deleteEnabled);
-    EXPECT_EQ(Folders().GetSelectedItem(), Folder("A"));
+    EXPECT_EQ(Folders().GetSelectedItem(), Folder("B"));
+    EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(Folder("B")));
+    EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Folders()));
-    ASSERT_TRUE(Frame().Dispatch(ID_DELETE));
-    EXPECT_EQ(Folder("A"), nullptr);
-    EXPECT_NE(Folder("B"), nullptr);
+
+    // Back on A, a right click on B and 削除 delete B, not A.
+    Folders().SelectItem(Folder("A"));
+    RightClickFolders(Folders(), onB, ID_DELETE);
+    EXPECT_EQ(Folder("B"), nullptr);
+    ASSERT_NE(Folder("A"), nullptr);
+    EXPECT_EQ(FolderTitles(Tree().GetItemData(Folder("A"))), (std::vector<std::string>{"a1"}));
+}
+
+TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
+    Folders().SelectItem(Folder("A"));
+    const QPoint below(5, Folders().viewport()->height() - 3);
+    ASSERT_FALSE(Folders().indexAt(below).isValid());
+
+    QStringList items = RightClickFolders(Folders(), below, ID_NEW_SUBFOLDER);
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-", QStringLiteral("検索(&F)")}));
+    // The new folder lies under the root, after A and B; A has none.
+    CTreeItem* added = Folders().GetSelectedItem();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Tree().GetParentItem(added), Folders().RootItem());
+    EXPECT_EQ(Tree().GetItemText(added), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Tree().GetChildItem(Folder("A")), nullptr);
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
