@@ -40,7 +40,8 @@ class SharedText {
 public:
     SharedText() = default;
     // A view of `text`, which lies in `block`.
-    SharedText(TextBlock* block, std::string_view text) : m_block(block), m_text(text) {
+    SharedText(TextBlock* block, std::string_view text)
+        : m_block(block), m_text(text.data() != nullptr ? text : "") {
         if (m_block != nullptr) {
             m_block->Hold();
         }
