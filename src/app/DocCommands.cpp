@@ -269,8 +269,10 @@ std::vector<CBookmarkItem*> SortedEntries(const QCollator& collator, const CFold
         std::vector<QCollatorSortKey> keys;
         keys.reserve(static_cast<std::size_t>(end - run));
         for (auto it = run; it != end; ++it) {
-            const std::string& text = key == SortKey::Title ? (*it)->m_szTitle : (*it)->m_strURL;
-            keys.push_back(collator.sortKey(QString::fromStdString(text)));
+            std::string_view text =
+                key == SortKey::Title ? (*it)->m_szTitle.View() : (*it)->m_strURL.View();
+            keys.push_back(collator.sortKey(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
         }
         std::vector<CBookmarkItem*> original(run, end);
         std::vector<std::size_t> order = OrderOf(keys);
@@ -313,7 +315,11 @@ SortFolderCommand::SortFolderCommand(CPinboxDoc& doc, const QString& name, CTree
             named.push_back(children[index]);
         }
         if (named != children) {
-            m_folders.push_back({item, children, std::move(named)});
+            std::vector<std::size_t> places;
+            for (CTreeItem* child : children) {
+                places.push_back(tree.GetItemData(child)->m_nEntriesBefore);
+            }
+            m_folders.push_back({item, children, std::move(named), std::move(places)});
         }
         if (subfolders) {
             pending.insert(pending.end(), children.begin(), children.end());
@@ -326,7 +332,11 @@ void SortFolderCommand::Apply(bool sorted) {
         m_doc.ReorderEntries(*order.node, sorted ? order.after : order.before);
     }
     for (const FolderOrder& order : m_folders) {
-        m_doc.ReorderFolders(order.parent, sorted ? order.after : order.before);
+        const std::vector<CTreeItem*>& folders = sorted ? order.after : order.before;
+        m_doc.ReorderFolders(order.parent, folders);
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            m_doc.Tree().GetItemData(folders[i])->m_nEntriesBefore = order.places[i];
+        }
     }
 }
 

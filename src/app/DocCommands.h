@@ -181,6 +181,9 @@ private:
         CTreeItem* parent;
         std::vector<CTreeItem*> before;
         std::vector<CTreeItem*> after;
+        // The places among the entries the file gives the subfolders, in
+        // order: the folders change, the places stay.
+        std::vector<std::size_t> places;
     };
     void Apply(bool sorted);
 

@@ -53,44 +53,31 @@ const std::string& QuickSearch::FoldedOf(const CBookmarkItem* entry) {
     // The fields joined by a line break, which no word holds, so that no
     // word is found across two fields.
     std::string joined;
-    for (const std::string* field : {&entry->m_szTitle, &entry->m_strURL, &entry->m_strComment}) {
+    for (const SharedText* field : {&entry->m_szTitle, &entry->m_strURL, &entry->m_strComment}) {
         if (!joined.empty()) {
             joined += '\n';
         }
-        joined += m_decode ? m_decode(*field) : *field;
+        if (m_decode) {
+            joined += m_decode(field->View());
+        } else {
+            joined += field->View();
+        }
     }
     return m_folded.emplace(entry, Fold(QString::fromStdString(joined))).first->second;
 }
 
-void QuickSearch::BuildIndex(const FolderTree& tree, CTreeItem* root) {
-    m_text.clear();
-    m_index.clear();
-    m_folders.clear();
-    // The order the file is written in: a folder's subfolders, then its own
-    // entries.
-    struct Step {
-        CTreeItem* folder;
-        bool entered;
-    };
-    std::vector<Step> pending{{root, false}};
-    while (!pending.empty()) {
-        Step step = pending.back();
-        pending.pop_back();
-        if (!step.entered) {
-            pending.push_back({step.folder, true});
-            for (int row = tree.ChildCount(step.folder) - 1; row >= 0; --row) {
-                pending.push_back({tree.Child(step.folder, row), false});
-            }
-            continue;
-        }
-        CFolderNode* node = tree.GetItemData(step.folder);
-        if (node == nullptr) {
-            continue;
-        }
-        m_folders.emplace(node, step.folder);
-        for (CBookmarkItem* entry : node->m_itemList) {
+void QuickSearch::Index(const FolderTree& tree, CTreeItem* folder) {
+    CFolderNode* node = tree.GetItemData(folder);
+    if (node == nullptr) {
+        return;
+    }
+    m_folders.emplace(node, folder);
+    // In the order the file holds them, subfolders among the entries.
+    VisitInFileOrder(
+        tree, folder, [&](CTreeItem* child) { Index(tree, child); },
+        [&](CBookmarkItem* entry) {
             if (entry->m_bSeparator) {
-                continue;
+                return;
             }
             const std::string& folded = FoldedOf(entry);
             m_index.push_back({entry, node, m_text.size(), folded.size()});
@@ -98,8 +85,14 @@ void QuickSearch::BuildIndex(const FolderTree& tree, CTreeItem* root) {
             // across two entries.
             m_text += folded;
             m_text += '\n';
-        }
-    }
+        });
+}
+
+void QuickSearch::BuildIndex(const FolderTree& tree, CTreeItem* root) {
+    m_text.clear();
+    m_index.clear();
+    m_folders.clear();
+    Index(tree, root);
     m_indexValid = true;
 }
 

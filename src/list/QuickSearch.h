@@ -61,6 +61,7 @@ private:
     const std::string& FoldedOf(const CBookmarkItem* entry);
     // Lays every bookmark's folded text out in file order.
     void BuildIndex(const FolderTree& tree, CTreeItem* root);
+    void Index(const FolderTree& tree, CTreeItem* folder);
     bool Matches(const Indexed& indexed, const std::vector<std::string>& words) const;
     // True when every hit of `words` is among those of the last query.
     bool Narrows(const std::vector<std::string>& words) const;

@@ -28,8 +28,9 @@ using pinbox::test::AppFixture;
 using pinbox::test::ReadFile;
 using Titles = std::vector<std::string>;
 
-// Folders nested two deep, full-width and half-width katakana, letters of
-// both cases, a separator and a comment that holds a word.
+// Folders nested two deep, one after an entry; full-width and half-width
+// katakana, letters of both cases, a separator and a comment that holds a
+// word.
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>Work</H3>\n<DL><p>\n"
                           "<DT><H3 FOLDED>Tools</H3>\n<DL><p>\n"
@@ -40,11 +41,11 @@ const char* const kFile = "<DL><p>\n"
                           "<DD>the Git handbook\n"
                           "<HR>\n"
                           "</DL><p>\n"
+                          "<DT><A HREF=\"http://top.example/\">Top page</A>\n"
                           "<DT><H3 FOLDED>Home</H3>\n<DL><p>\n"
                           "<DT><A HREF=\"http://jp.example/\">ブックマーク管理</A>\n"
                           "<DT><A HREF=\"http://recipes.example/git\">Recipes</A>\n"
                           "</DL><p>\n"
-                          "<DT><A HREF=\"http://top.example/\">Top page</A>\n"
                           "</DL><p>\n";
 
 class QuickSearchTest : public AppFixture {
@@ -101,7 +102,7 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
         Titles hits;
     };
     const Case cases[] = {
-        // Title, address and comment; subfolders before a folder's entries.
+        // Title, address and comment, in file order.
         {"git", {"Git Hosting", "Team wiki", "Recipes"}},
         {"GIT", {"Git Hosting", "Team wiki", "Recipes"}},
         {"git handbook", {"Team wiki"}},
@@ -127,7 +128,7 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
     }
     // A narrower query after a wider one, and back.
     Type("g");
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes", "Top page"}));
+    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Top page", "Recipes"}));
     Type("gi");
     EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
     Type("git hos");

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,12 +27,12 @@ using pinbox::test::AppFixture;
 using Titles = std::vector<std::string>;
 
 // Titles with numbers, letters of both cases, separators between runs, and
-// subfolders out of order with entries of their own.
+// subfolders out of order, one of them between entries.
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>Sub</H3>\n<DL><p>\n"
                           "<DT><H3 FOLDED>zeta</H3>\n<DL><p>\n</DL><p>\n"
-                          "<DT><H3 FOLDED>Alpha</H3>\n<DL><p>\n</DL><p>\n"
                           "<DT><A HREF=\"http://y/\">y</A>\n"
+                          "<DT><H3 FOLDED>Alpha</H3>\n<DL><p>\n</DL><p>\n"
                           "<DT><A HREF=\"http://x/\">x</A>\n"
                           "</DL><p>\n"
                           "<DT><H3 FOLDED>Beta</H3>\n<DL><p>\n</DL><p>\n"
@@ -84,7 +85,7 @@ protected:
     Titles EntryTitles(CTreeItem* item) {
         Titles titles;
         for (const CBookmarkItem* entry : Tree().GetItemData(item)->m_itemList) {
-            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle);
+            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle.Str());
         }
         return titles;
     }
@@ -92,7 +93,7 @@ protected:
         Titles titles;
         for (int row = 0; row < List().GetItemCount(); ++row) {
             CBookmarkItem* entry = List().GetItemData(row);
-            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle);
+            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle.Str());
         }
         return titles;
     }
@@ -161,9 +162,19 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         ASSERT_TRUE(static_cast<bool>(ReadBookmarkFile(path, reread, root, CurrentSysColors())));
         Titles saved;
         for (const CBookmarkItem* entry : reread.GetItemData(root)->m_itemList) {
-            saved.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle);
+            saved.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle.Str());
         }
         EXPECT_EQ(saved, c.root);
+        // The subfolders keep their places among the entries: the first
+        // before them all, the second after the first entry.
+        std::string bytes = pinbox::test::ReadFile(path);
+        const std::string& first = c.subfolderNames[0];
+        const std::string& second = c.subfolderNames[1];
+        std::vector<std::size_t> places{
+            bytes.find(">" + first + "<"), bytes.find(">" + c.sub[0] + "<"),
+            bytes.find(">" + second + "<"), bytes.find(">" + c.sub[1] + "<")};
+        EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+        EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0);
 
         // One undo brings every order back; a redo sorts again.
         Frame().UndoAction()->trigger();
