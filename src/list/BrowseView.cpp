@@ -357,16 +357,17 @@ void CBrowseView::BuildColumns(const char* definition) {
 
 void CBrowseView::UpdateColumns() {
     bool second = m_bUrlColumn || m_bSearching;
-    // Without the address column, a hit's folder takes its place.
+    // Without the address column, a hit's folder takes its place. Sections
+    // that come and go are no widths of the user's.
+    m_bFittingColumn = true;
     m_rows->SetColumns(second ? 2 : 1, QString::fromUtf8(m_bUrlColumn ? strings::kUrlColumn
                                                                       : strings::kFolderColumn));
     m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); },
                           !m_bUrlColumn);
     if (second) {
-        m_bFittingColumn = true;
         m_details->setColumnWidth(1, m_nUrlWidth);
-        m_bFittingColumn = false;
     }
+    m_bFittingColumn = false;
     FitColumn();
 }
 
@@ -375,10 +376,6 @@ void CBrowseView::ShowUrlColumn(bool show) {
     static_cast<void>(
         WritePrivateProfileInt("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile));
     UpdateColumns();
-}
-
-int CBrowseView::UrlColumnWidth() const {
-    return m_rows->columnCount() > 1 ? m_details->columnWidth(1) : m_nUrlWidth;
 }
 
 void CBrowseView::FitColumn() {

@@ -74,7 +74,6 @@ public:
     // The details view's address column.
     bool UrlColumnShown() const { return m_bUrlColumn; }
     void ShowUrlColumn(bool show);
-    int UrlColumnWidth() const;
     void BuildColumns(const char* definition);
     void SaveColumnWidths();
 

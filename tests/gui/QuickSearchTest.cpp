@@ -290,8 +290,12 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     EXPECT_TRUE(List().UrlColumnShown());
     ASSERT_EQ(List().Rows().columnCount(), 2);
     EXPECT_EQ(List().DetailsView()->columnWidth(1), 157);
+    // Off and on again, it keeps its width.
     ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
     EXPECT_EQ(List().Rows().columnCount(), 1);
+    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
+    EXPECT_EQ(List().DetailsView()->columnWidth(1), 157);
+    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
     Stop();
     EXPECT_NE(ReadFile(Ini()).find("ShowUrlColumn=0"), std::string::npos);
 }
