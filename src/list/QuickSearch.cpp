@@ -63,6 +63,17 @@ const std::string& QuickSearch::FoldedOf(const CBookmarkItem* entry) {
             joined += field->View();
         }
     }
+    // ASCII is its own compatibility form and folds to lower case, which
+    // spares most addresses and many titles the conversions.
+    if (std::all_of(joined.begin(), joined.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        for (char& byte : joined) {
+            if (byte >= 'A' && byte <= 'Z') {
+                byte = static_cast<char>(byte - 'A' + 'a');
+            }
+        }
+        return m_folded.emplace(entry, std::move(joined)).first->second;
+    }
     return m_folded.emplace(entry, Fold(QString::fromStdString(joined))).first->second;
 }
 
