@@ -64,19 +64,19 @@ std::int32_t CMainFrame::GetURL(const char* service, std::string& address, std::
     if (m_pinbox.m_nDebugLevel != 0) {
         DebugPrintf(1, "DdeClientTransaction()\n");
     }
-    HDDEDATA data = DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST,
-                                         kRequestTimeout, nullptr);
+    HDDEDATA answer = DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST,
+                                           kRequestTimeout, nullptr);
     if (m_pinbox.m_nDebugLevel != 0) {
         DebugPrintf(1, "DdeFreeStringHandle()\n");
     }
     DdeFreeStringHandle(m_dwDdeInst, item);
 
-    if (data != nullptr) {
+    if (answer != nullptr) {
         if (m_pinbox.m_nDebugLevel != 0) {
             DebugPrintf(1, "DdeAccessData()\n");
         }
         std::uint32_t size = 0;
-        const char* text = reinterpret_cast<const char*>(DdeAccessData(data, &size));
+        const char* text = reinterpret_cast<const char*>(DdeAccessData(answer, &size));
         if (text != nullptr) {
             // The text ends at its NUL; the whole reply is read, however long.
             std::string reply(text, ::strnlen(text, size));
@@ -90,10 +90,10 @@ std::int32_t CMainFrame::GetURL(const char* service, std::string& address, std::
             if (fields.title) {
                 title = *fields.title;
             }
-            DdeUnaccessData(data);
+            DdeUnaccessData(answer);
         }
     }
-    DdeFreeDataHandle(data);
+    DdeFreeDataHandle(answer);
     DdeDisconnect(conv);
     if (m_pinbox.m_nDebugLevel != 0) {
         DebugPrintf(1, "<=%s()\n", "GetURL");

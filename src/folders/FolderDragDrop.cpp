@@ -111,8 +111,8 @@ bool CFolderView::MoveBranch(CTreeItem* item, CTreeItem* newParent) {
     return true;
 }
 
-Qt::DropAction CFolderView::OnDragOver(const QMimeData& data, const QPoint& point) {
-    if (!OwnBookmarkPayload(data)) {
+Qt::DropAction CFolderView::OnDragOver(const QMimeData& mime, const QPoint& point) {
+    if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     m_hDropTarget = HitTest(point);
@@ -123,13 +123,13 @@ Qt::DropAction CFolderView::OnDragOver(const QMimeData& data, const QPoint& poin
     return Qt::MoveAction;
 }
 
-bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
+bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
                          const QPoint& point) {
-    std::optional<std::string> payload = OwnBookmarkPayload(data);
+    std::optional<std::string> payload = OwnBookmarkPayload(mime);
     if (!payload) {
         return false;
     }
-    OnDragOver(data, point);
+    OnDragOver(mime, point);
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->SetDropHighlight(nullptr);
     CTreeItem* target = std::exchange(m_hDropTarget, nullptr);

@@ -70,11 +70,11 @@ public:
     bool MoveBranch(CTreeItem* item, CTreeItem* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.
-    Qt::DropAction OnDragOver(const QMimeData& data, const QPoint& point);
+    Qt::DropAction OnDragOver(const QMimeData& mime, const QPoint& point);
     // Rows of this process's list dropped at the point go to the end of the
     // folder there: moved, or copied with default colours while Ctrl or
     // Shift is held. False for any other data.
-    bool OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers, const QPoint& point);
+    bool OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers, const QPoint& point);
     // Files and links from other programs become bookmarks of the selected
     // folder, wherever they were dropped.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);

@@ -38,9 +38,9 @@ void CBrowseView::StartOleDrag(QAbstractItemView* view, const std::string& paylo
     drag->deleteLater();
 }
 
-Qt::DropAction CBrowseView::OnDragOver(const QMimeData& data, QAbstractItemView* view,
+Qt::DropAction CBrowseView::OnDragOver(const QMimeData& mime, QAbstractItemView* view,
                                        const QPoint& point) {
-    if (!OwnBookmarkPayload(data)) {
+    if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     QModelIndex index = view->indexAt(point);
@@ -51,8 +51,8 @@ Qt::DropAction CBrowseView::OnDragOver(const QMimeData& data, QAbstractItemView*
     return Qt::MoveAction;
 }
 
-bool CBrowseView::OnDrop(const QMimeData& data, QAbstractItemView* view, const QPoint& point) {
-    if (OnDragOver(data, view, point) == Qt::IgnoreAction) {
+bool CBrowseView::OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point) {
+    if (OnDragOver(mime, view, point) == Qt::IgnoreAction) {
         return false;
     }
     // Only the row the drag began on moves, whatever else was selected.

@@ -73,10 +73,10 @@ public:
     void StartOleDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
     // The answer to a drag at `point` of the view's viewport: a move for rows
     // this process drags, noting the row under the point; nothing otherwise.
-    Qt::DropAction OnDragOver(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    Qt::DropAction OnDragOver(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     // A drop of this process's rows moves the row the drag began on to just
     // before the row under the point; false for any other data.
-    bool OnDrop(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    bool OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     void MoveDraggedItem();
     // Files and links from other programs, each through InsertEntry.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);

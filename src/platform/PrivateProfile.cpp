@@ -323,7 +323,11 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
             }
         }
         if (!insertAfter) {
-            added = "[" + std::string(section) + "]\n";
+            // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict)
+            // in a chain of operator+ that starts with a literal.
+            added = '[';
+            added += section;
+            added += "]\n";
         }
         added += NewKeyLine(key, value);
     }
