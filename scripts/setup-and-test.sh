@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-jobs="$(nproc)"
+jobs="${PINBOX_JOBS:-$(nproc)}" # build and test jobs
 for preset in release asan clang; do
     echo "== $preset build"
     cmake --preset "$preset" >/dev/null
