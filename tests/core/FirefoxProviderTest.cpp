@@ -51,7 +51,12 @@ std::optional<std::string> Ask(const std::string& home) {
 }
 
 std::string Reply(std::string_view address, std::string_view title) {
-    return "\"" + std::string(address) + "\",\"" + std::string(title) + "\",\"\"";
+    std::string reply = "\"";
+    reply += address;
+    reply += "\",\"";
+    reply += title;
+    reply += "\",\"\"";
+    return reply;
 }
 
 TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
