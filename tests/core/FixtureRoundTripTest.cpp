@@ -113,7 +113,7 @@ TEST(FixtureRoundTrip, EveryFixtureReadsBackTheSameAfterWriting) {
 struct Kept {
     const char* file;
     std::vector<std::string> names;
-    int folders;
+    int folders; // -1: not checked
     const char* commented = nullptr;
     const char* comment = nullptr;
 };
@@ -158,6 +158,13 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
          1,
          "Blue on yellow, with a comment",
          "A comment after the colours"},
+        {"delicious-style.htm",
+         {"Bread without kneading", "Private tools list", "Tokyo station"},
+         0,
+         "Tokyo station",
+         "Two lines of notes:\nthe second one."},
+        // Only what is read whatever the case of the tags.
+        {"lower-case-tags.htm", {"Upper-case bookmark among them"}, -1},
         {"empty.htm", {}, 0},
     };
     for (const Kept& kept : cases) {
@@ -165,7 +172,9 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
         Model model;
         ReadBookmarkFile(kDataDir + "/" + kept.file, model.tree, model.root, kColors);
         const Counts counts = CountOf(model);
-        EXPECT_EQ(counts.folders, kept.folders);
+        if (kept.folders >= 0) {
+            EXPECT_EQ(counts.folders, kept.folders);
+        }
         for (const std::string& name : kept.names) {
             EXPECT_NE(std::find(counts.names.begin(), counts.names.end(), name), counts.names.end())
                 << name;
