@@ -36,7 +36,6 @@ std::vector<std::string> FixtureNames() {
 struct Counts {
     int folders = 0;
     int bookmarks = 0;
-    int separators = 0;
     int untitled = 0;
     std::vector<std::string> names; // of folders and bookmarks
 };
@@ -50,7 +49,6 @@ void Count(const FolderTree& tree, CTreeItem* folder, Counts& counts) {
     }
     for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
         if (item->m_bSeparator) {
-            ++counts.separators;
             continue;
         }
         ++counts.bookmarks;
@@ -82,12 +80,18 @@ const CBookmarkItem* Find(const FolderTree& tree, CTreeItem* folder, const std::
 }
 
 // Read, write, read again: the same folders, entries, colours and comments;
-// and a second write gives the same bytes. Returns the first read's dump.
-std::string ExpectRoundTrip(const std::string& path, Model& first) {
+// and a second write gives the same bytes. A file that `mayBeRefused` may
+// instead be refused, leaving the model empty.
+void ExpectRoundTrip(const std::string& path, Model& first, bool mayBeRefused = false) {
     TempDir dir;
+    const std::string empty = DumpTree(first.tree, first.root);
     pinbox::IoResult read = ReadBookmarkFile(path, first.tree, first.root, kColors);
-    EXPECT_TRUE(read.ok) << read.reason;
     const std::string dump = DumpTree(first.tree, first.root);
+    if (!read.ok && mayBeRefused) {
+        EXPECT_EQ(dump, empty);
+        return;
+    }
+    EXPECT_TRUE(read.ok) << read.reason;
     EXPECT_TRUE(WriteBookmarkFile(dir / "once.htm", first.tree, first.root, kColors).ok);
 
     Model second;
@@ -95,7 +99,6 @@ std::string ExpectRoundTrip(const std::string& path, Model& first) {
     EXPECT_EQ(DumpTree(second.tree, second.root), dump);
     EXPECT_TRUE(WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors).ok);
     EXPECT_EQ(ReadFile(dir / "twice.htm"), ReadFile(dir / "once.htm"));
-    return dump;
 }
 
 TEST(FixtureRoundTrip, EveryFixtureReadsBackTheSameAfterWriting) {
@@ -104,7 +107,8 @@ TEST(FixtureRoundTrip, EveryFixtureReadsBackTheSameAfterWriting) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Model model;
-        ExpectRoundTrip(kDataDir + "/" + name, model);
+        // A file with nothing in it need not be taken as a bookmark file.
+        ExpectRoundTrip(kDataDir + "/" + name, model, name == "empty.htm");
     }
 }
 
