@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pinbox {
@@ -30,11 +31,26 @@ TextFileReader::~TextFileReader() {
 
 IoResult TextFileReader::Open(const std::string& path) {
     Close();
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a named pipe would wait for a writer.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0) {
         m_status = IoResult::FromErrno("cannot open the file", errno);
         return m_status;
     }
+    // Only a regular file has an end: a pipe could block and a device like
+    // /dev/zero never ends.
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        m_status = IoResult::FromErrno("cannot open the file", errno);
+        Close();
+        return m_status;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        m_status = IoResult::NotAFileResult("cannot open the file", info.st_mode);
+        Close();
+        return m_status;
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_buffer.resize(kReadChunk);
     m_begin = m_end = 0;
     m_eof = false;
