@@ -1,11 +1,11 @@
 #include "folders/FolderView.h"
 
-#include "app/PinboxApp.h"
 #include "diag/DebugLog.h"
-#include "framework/FolderTreeModel.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "model/FolderWalk.h"
 #include "model/TextSearch.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -17,19 +17,19 @@
 
 namespace {
 
-bool Logging() {
-    CPinboxApp* app = AfxGetPinboxApp();
-    return app != nullptr && app->m_nDebugLevel != 0;
-}
-
 // A folder's handle in the log: the low 32 bits of its item's address, so
 // the line keeps the eight digits a 32-bit handle had.
 unsigned long LoggedHandle(CTreeItem* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
-bool Contains(const std::string& field, const std::string& text, bool matchCase, bool log) {
-    return FindStringFromBuffer(field.data(), field.size(), text, matchCase, log) >= 0;
+bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
+    bool found = FindStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
+    if (log) {
+        DebugPrintf(1, "<=%s()\n",
+                    found ? "FindStringFromBuffer(発見)" : "FindStringFromBuffer(not found)");
+    }
+    return found;
 }
 
 // Selects and focuses one row without scrolling the list to it.
@@ -69,9 +69,11 @@ bool CFolderView::FindInFolders(const std::string& text, bool matchCase, bool do
     return false; // no wrap-around
 }
 
-bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& text, bool matchCase,
+bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeText, bool matchCase,
                                   bool down) {
-    const bool log = Logging();
+    // However the text came, no more of it is searched than the dialog takes.
+    const std::string text(LimitFindText(wholeText));
+    const bool log = m_context.debugLevel != 0;
     if (log) {
         DebugPrintf(1, "=>FindBrowserItem(\"%s\")\n", text.c_str());
         DebugPrintf(1, "  FindBrowserItem/フォルダ:\"%s\"を検索(hFolder=0x%08lX)\n",
@@ -139,9 +141,8 @@ bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& text, bo
     scrollTo(m_model->IndexOf(folder));
     m_nFindIndex = index;
     // The list shows the folder's entries in list order, so the row is the hit.
-    if (g_pBrowseView != nullptr && g_pBrowseView->m_pFolderNode == node &&
-        index < g_pBrowseView->GetItemCount()) {
-        SelectRowUnscrolled(*g_pBrowseView, index);
+    if (m_list != nullptr && m_list->m_pFolderNode == node && index < m_list->GetItemCount()) {
+        SelectRowUnscrolled(*m_list, index);
     }
     if (log) {
         DebugPrintf(1, "<=%s()\n", "FindBrowserItem(URL発見!!)");
@@ -150,25 +151,9 @@ bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& text, bo
 }
 
 CTreeItem* CFolderView::GetNextFolder(CTreeItem* item) const {
-    if (CTreeItem* child = m_tree.GetChildItem(item)) {
-        return child;
-    }
-    for (CTreeItem* at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
-        if (CTreeItem* next = m_tree.GetNextSiblingItem(at)) {
-            return next;
-        }
-    }
-    return nullptr;
+    return ::GetNextFolder(m_tree, item);
 }
 
 CTreeItem* CFolderView::GetPrevFolder(CTreeItem* item) const {
-    if (int children = m_tree.ChildCount(item); children > 0) {
-        return m_tree.Child(item, children - 1);
-    }
-    for (CTreeItem* at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
-        if (CTreeItem* previous = m_tree.GetPrevSiblingItem(at)) {
-            return previous;
-        }
-    }
-    return nullptr;
+    return ::GetPrevFolder(m_tree, item);
 }

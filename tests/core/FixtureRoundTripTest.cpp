@@ -174,7 +174,9 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
     for (const Kept& kept : cases) {
         SCOPED_TRACE(kept.file);
         Model model;
-        ReadBookmarkFile(kDataDir + "/" + kept.file, model.tree, model.root, kColors);
+        // A refused file shows as missing names; the empty one may be refused.
+        static_cast<void>(
+            ReadBookmarkFile(kDataDir + "/" + kept.file, model.tree, model.root, kColors));
         const Counts counts = CountOf(model);
         if (kept.folders >= 0) {
             EXPECT_EQ(counts.folders, kept.folders);
@@ -194,7 +196,8 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
 
 TEST(FixtureRoundTrip, ColoursInTheCommentLinesAreKept) {
     Model model;
-    ReadBookmarkFile(kDataDir + "/pinbox-colours.htm", model.tree, model.root, kColors);
+    ASSERT_TRUE(
+        ReadBookmarkFile(kDataDir + "/pinbox-colours.htm", model.tree, model.root, kColors).ok);
     const struct {
         const char* title;
         COLORREF text;

@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -100,7 +101,7 @@ const Shown kMiss{"", -2}; // in a list of expected hits: no hit, a beep
 
 class FindTest : public AppFixture {
 protected:
-    void TearDown() override { CFindDialog::SetMaker(nullptr); }
+    void TearDown() override { Seams().makeFindDialog = nullptr; }
 
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* Rows() { return List().ActiveItemView(); }
@@ -113,7 +114,7 @@ protected:
     }
 
     CTreeItem* Folder(const std::string& name) {
-        for (CTreeItem* item = Folders().m_hRootItem; item != nullptr;
+        for (CTreeItem* item = Folders().RootItem(); item != nullptr;
              item = Folders().GetNextFolder(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -173,7 +174,7 @@ protected:
     }
 
     QModelIndex IndexOf(CTreeItem* item) {
-        if (item == Folders().m_hRootItem) {
+        if (item == Folders().RootItem()) {
             return Folders().model()->index(0, 0);
         }
         return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().GetParentItem(item)));
@@ -481,6 +482,34 @@ TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     EXPECT_EQ(Dialog()->GetFindString().size(), 127u);
 }
 
+// Whatever hands Find a text, no more than the dialog's 127 bytes of it are
+// searched for or kept: the rest would find nothing here.
+TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
+    const std::string kept(127, 'y');
+    ::Tree tree;
+    tree.root = {{"other"}, {kept + "-title"}};
+    Open(tree);
+    const std::string longer = kept + "-not in any entry";
+    struct Case {
+        const char* name;
+        std::function<bool()> find;
+    };
+    const std::vector<Case> cases = {
+        {"the frame's notification", [&] { return FindNext(longer) != kMiss; }},
+        {"the folder pane's search", [&] { return Folders().FindInFolders(longer, true, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartIn("Bookmark");
+        EXPECT_TRUE(c.find());
+        EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    }
+    EXPECT_EQ(Frame().m_szFindText, kept);
+    // The dialog then offers the text as it was kept.
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_EQ(Dialog()->GetFindString(), kept);
+}
+
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     Open(WalkTree());
     using Closer = std::function<void(CFindDialog&)>;
@@ -544,13 +573,14 @@ CFindDialog* OutOfMemory(QWidget*, const std::string&) {
 
 TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     Open(WalkTree());
-    for (CFindDialog::Maker maker : {&NoDialog, &OutOfMemory}) {
-        CFindDialog::SetMaker(maker);
+    using Maker = CFindDialog* (*)(QWidget*, const std::string&);
+    for (Maker maker : {&NoDialog, &OutOfMemory}) {
+        Seams().makeFindDialog = maker;
         EXPECT_TRUE(Frame().Dispatch(ID_FIND));
         EXPECT_FALSE(Frame().m_bFindDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
     }
-    CFindDialog::SetMaker(nullptr);
+    Seams().makeFindDialog = nullptr;
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
     EXPECT_TRUE(Frame().m_bFindDialogOpen);
     ASSERT_NE(Dialog(), nullptr);
@@ -611,6 +641,12 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
             EXPECT_TRUE(std::regex_search(line, std::regex(R"(hFolder=0x[0-9A-F]{8}\)$)"))) << line;
         }
     }
+    // Matching case, the same steps log the same lines.
+    StartIn("Bookmark");
+    ExpectHits("%d", true, true, {{"A", 0}});
+    std::vector<std::string> again = Lines();
+    again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(again, expected);
 
     // With the application's level at 0 nothing is written, though the log
     // itself is on.

@@ -1,4 +1,4 @@
-#include "framework/FolderTreeModel.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QBrush>
 #include <QGuiApplication>

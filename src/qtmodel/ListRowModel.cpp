@@ -1,4 +1,4 @@
-#include "framework/ListRowModel.h"
+#include "qtmodel/ListRowModel.h"
 
 #include "framework/Colors.h"
 
