@@ -306,7 +306,10 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
 std::string StoredValue(std::string_view value) {
     bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
     if (blankAtEnd || Unquote(value).size() != value.size()) {
-        return "\"" + std::string(value) + "\"";
+        std::string quoted(1, '"'); // not "\"" + ...: see the -Wrestrict note below
+        quoted += value;
+        quoted += '"';
+        return quoted;
     }
     return std::string(value);
 }
