@@ -2,6 +2,8 @@
 
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
+#include "diag/FatalReport.h"
+#include "framework/Application.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,12 +37,13 @@ void Print(std::FILE* stream, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    pinbox::InstallFatalReports("pinbox");
     if (AsksOnlyForText(argc, argv) && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     // QApplication takes Qt's own options (-platform, -style, ...) out of
     // the arguments before the parser sees them.
-    QApplication application(argc, argv);
+    CApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(strings::kAppTitle));
     QApplication::setApplicationVersion(QStringLiteral(PINBOX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("pinbox"));
@@ -61,23 +64,27 @@ int main(int argc, char** argv) {
         Print(
             stderr,
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, error));
+        pinbox::MarkNormalEnd();
         return kUsageError;
     }
     if (parser.isSet(QStringLiteral("help-all"))) {
+        pinbox::MarkNormalEnd();
         parser.process(application); // prints Qt's options too, and exits
     }
-    if (parser.isSet(help)) {
-        Print(stdout, parser.helpText());
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        Print(stdout, QStringLiteral("%1 %2\n").arg(program, QApplication::applicationVersion()));
+    if (parser.isSet(help) || parser.isSet(version)) {
+        Print(stdout, parser.isSet(help) ? parser.helpText()
+                                         : QStringLiteral("%1 %2\n").arg(
+                                               program, QApplication::applicationVersion()));
+        pinbox::MarkNormalEnd();
         return 0;
     }
 
     CPinboxApp pinbox;
     if (!pinbox.InitInstance(parser.positionalArguments())) {
+        pinbox::MarkNormalEnd();
         return 1;
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    pinbox::MarkNormalEnd();
+    return code;
 }
