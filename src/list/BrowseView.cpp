@@ -83,11 +83,11 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
       m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)),
       m_renameTimer(new QTimer(this)), m_itemSize(new ItemSizeDelegate(this)) {
     m_searchField = new QLineEdit(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_searchField);
-    column->addLayout(m_stack);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_searchField);
+    layout->addLayout(m_stack);
     m_searchField->setPlaceholderText(QString::fromUtf8(strings::kSearchPlaceholder));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->installEventFilter(this);
