@@ -2,6 +2,7 @@
 
 #include "model/ExtractText.h"
 #include "model/FolderNode.h"
+#include "platform/Charset.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
@@ -158,7 +159,20 @@ void BookmarkReader::ReadLine(std::string_view line) {
 }
 
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors) {
+                                  const SysColors& colors, BookmarkFileFormat* format,
+                                  std::string_view encoding) {
+    pinbox::FileText decoded;
+    if (pinbox::IoResult loaded = pinbox::LoadFileText(path, encoding, decoded); !loaded) {
+        return loaded;
+    }
+    if (format != nullptr) {
+        format->encoding = decoded.encoding;
+    }
+    if (!decoded.readAsIs) {
+        ReadBookmarkText(decoded.text, tree, root, colors);
+        return pinbox::IoResult::Success();
+    }
+    // UTF-8 as it stands: the reader takes the file's lines directly.
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;

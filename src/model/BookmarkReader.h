@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
@@ -40,9 +41,13 @@ private:
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
-// CFolderNode). On a read error what was read so far stays in the tree.
+// CFolderNode). On a read error what was read so far stays in the tree. The
+// file is read in `encoding` when one is given, else in the one it declares
+// or seems to be in; a file that is not text in it is refused. `format`, when
+// given, learns how the file is written.
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors);
+                                  const SysColors& colors, BookmarkFileFormat* format = nullptr,
+                                  std::string_view encoding = {});
 
 // The same for bytes in memory.
 void ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,

@@ -98,10 +98,15 @@ void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 }
 
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
-                                   const SysColors& colors, const std::string& backupPath) {
+                                   const SysColors& colors, const std::string& backupPath,
+                                   const BookmarkFileFormat& format) {
     return pinbox::SaveFileSafely(
         path,
-        [&](pinbox::TextFileWriter& file) { WriteBookmarkDocument(file, tree, root, colors); },
+        [&](pinbox::TextFileWriter& file) {
+            if (file.SetEncoding(format.encoding)) {
+                WriteBookmarkDocument(file, tree, root, colors);
+            }
+        },
         backupPath);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
@@ -24,8 +25,10 @@ void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // With a non-empty `backupPath` the file replaced is kept under that name.
+// The file is written in the encoding of `format`.
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
-                                   const SysColors& colors, const std::string& backupPath = {});
+                                   const SysColors& colors, const std::string& backupPath = {},
+                                   const BookmarkFileFormat& format = {});
 
 // Where the file that a save to `target` replaces is kept: the target with
 // everything from the last "." of its file name replaced by ".bak". Empty

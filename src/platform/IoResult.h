@@ -10,9 +10,12 @@ namespace pinbox {
 struct IoResult {
     bool ok = true;
     std::string reason;
+    // The file was read, but its bytes are not text in its encoding.
+    bool undecodable = false;
 
     static IoResult Success() { return {}; }
     static IoResult Failure(std::string why) { return {false, std::move(why)}; }
+    static IoResult Undecodable(std::string why) { return {false, std::move(why), true}; }
     // The text of errno `error`, prefixed with what was being done.
     static IoResult FromErrno(const char* doing, int error);
 
