@@ -4,6 +4,7 @@
 #include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
 #include "model/TreeDump.h"
+#include "platform/Charset.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,15 +17,16 @@ constexpr SysColors kColors{0, 16777215};
 
 const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
-    "       pinbox-tool dump FILE        show the folders and entries of FILE\n";
+    "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
+    "                                    with character references also as shown\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
     return 2;
 }
 
-bool Read(const char* path, FolderTree& tree, CTreeItem* root) {
-    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors);
+bool Read(const char* path, FolderTree& tree, CTreeItem* root, BookmarkFileFormat& format) {
+    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors, &format);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
     }
@@ -43,12 +45,13 @@ int main(int argc, char** argv) {
     }
     FolderTree tree;
     CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    BookmarkFileFormat format;
 
     if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
-        if (!Read(argv[2], tree, root)) {
+        if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors);
+        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors, {}, format);
         if (!written) {
             std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
             return 1;
@@ -56,10 +59,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
-        if (!Read(argv[2], tree, root)) {
+        if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        std::string text = DumpTree(tree, root);
+        std::string text = DumpTree(tree, root, true);
+        if (!pinbox::IsUtf8(format.encoding)) {
+            text = "[" + format.encoding + "]\n" + text;
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -1,5 +1,6 @@
 #include "model/TreeDump.h"
 
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 
 #include <cstdio>
@@ -38,51 +39,69 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendEntry(std::string& out, const CBookmarkItem& item) {
-    if (item.m_bSeparator) {
-        out += "= separator";
-    } else {
-        out += "- ";
-        AppendQuoted(out, item.m_szTitle);
-        out += " <";
-        AppendQuoted(out, item.m_strURL);
-        out += ">";
-    }
-    out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
-    if (!item.m_strComment.empty()) {
-        out += " // ";
-        AppendQuoted(out, item.m_strComment);
-    }
-}
+struct Dumper {
+    std::string out;
+    bool showDecoded;
 
-void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int depth) {
-    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    const CFolderNode* node = tree.GetItemData(folder);
-    out += indent + "+ ";
-    AppendQuoted(out, tree.GetItemText(folder));
-    if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
-        out += " // ";
-        AppendQuoted(out, node->m_pFolderItem->m_strComment);
+    // The text as stored, then, when asked and it differs, as shown.
+    void AppendText(std::string_view text) {
+        AppendQuoted(out, text);
+        if (showDecoded) {
+            std::string shown = DecodeEntities(text);
+            if (shown != text) {
+                out += " (shown ";
+                AppendQuoted(out, shown);
+                out += ")";
+            }
+        }
     }
-    out += '\n';
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-        DumpFolder(out, tree, child, depth + 1);
+
+    void AppendEntry(const CBookmarkItem& item) {
+        if (item.m_bSeparator) {
+            out += "= separator";
+        } else {
+            out += "- ";
+            AppendText(item.m_szTitle);
+            out += " <";
+            AppendText(item.m_strURL);
+            out += ">";
+        }
+        out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
+        if (!item.m_strComment.empty()) {
+            out += " // ";
+            AppendText(item.m_strComment);
+        }
     }
-    if (node == nullptr) {
-        return;
-    }
-    for (const CBookmarkItem* item : node->m_itemList) {
-        out += indent + "  ";
-        AppendEntry(out, *item);
+
+    void DumpFolder(const FolderTree& tree, CTreeItem* folder, int depth) {
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        const CFolderNode* node = tree.GetItemData(folder);
+        out += indent + "+ ";
+        AppendText(tree.GetItemText(folder));
+        if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
+            out += " // ";
+            AppendText(node->m_pFolderItem->m_strComment);
+        }
         out += '\n';
+        for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
+             child = tree.GetNextSiblingItem(child)) {
+            DumpFolder(tree, child, depth + 1);
+        }
+        if (node == nullptr) {
+            return;
+        }
+        for (const CBookmarkItem* item : node->m_itemList) {
+            out += indent + "  ";
+            AppendEntry(*item);
+            out += '\n';
+        }
     }
-}
+};
 
 } // namespace
 
-std::string DumpTree(const FolderTree& tree, CTreeItem* root) {
-    std::string out;
-    DumpFolder(out, tree, root, 0);
-    return out;
+std::string DumpTree(const FolderTree& tree, CTreeItem* root, bool showDecoded) {
+    Dumper dumper{{}, showDecoded};
+    dumper.DumpFolder(tree, root, 0);
+    return std::move(dumper.out);
 }
