@@ -150,6 +150,11 @@ void CMainFrame::BuildMenus() {
     AddCommand(file, ID_FILE_SAVE, QStringLiteral("上書き保存(&S)"),
                QKeySequence(Qt::CTRL | Qt::Key_S));
     AddCommand(file, ID_FILE_SAVE_AS, QStringLiteral("名前を付けて保存(&A)..."));
+    QMenu* reopen = file->addMenu(QString::fromUtf8(strings::kReopenMenu));
+    BindMenu(reopen);
+    for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
+        AddCommand(reopen, id, QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+    }
     file->addSeparator();
     AddCommand(file, ID_LOAD_LAST_FILE, QStringLiteral("最後に開いたﾌｧｲﾙを自動的に開く(&L)"));
     file->addSeparator();

@@ -10,10 +10,15 @@ public:
     explicit CPinboxDoc(CWinApp& app);
 
     // Stores the flag and rebuilds the title: the file's name, or "無題"
-    // while there is no path, and "*" while modified.
+    // while there is no path, its encoding in brackets when that is not
+    // UTF-8, and "*" while modified.
     void UpdateTitle(bool modified);
+    void SetPathName(const std::string& path, bool addToRecent = true) override;
 
     pinbox::IoResult OnOpenDocument(const std::string& path) override;
     pinbox::IoResult OnSaveDocument(const std::string& path) override;
     void OnFileNew();
+    // Reads the document's file again in the encoding of command `id`,
+    // asking first to save changes; a failure leaves the document as it was.
+    void OnReopenWithEncoding(int id);
 };

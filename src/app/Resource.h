@@ -28,6 +28,9 @@ enum : int {
     ID_FIND = 32786,
     ID_TEXT_COLOR = 32787,
     ID_BACK_COLOR = 32789,
+    // Reopen the file in one of the encodings of kReopenEncodings.
+    ID_REOPEN_FIRST = 32790,
+    ID_REOPEN_LAST = 32793,
 
     IDC_EDIT_URL = 1000,
     IDC_EDIT_COMMENT = 1001,
@@ -58,4 +61,7 @@ inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
 inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm)";
 inline constexpr const char* kDefaultExtension = ".htm";
 inline constexpr const char* kUpdateButton = "更新";
+inline constexpr const char* kReopenMenu = "ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す";
+// The encodings offered for reopening, in the order of their command ids.
+inline constexpr const char* kReopenEncodings[] = {"UTF-8", "Shift_JIS", "EUC-JP", "Windows-1252"};
 } // namespace strings

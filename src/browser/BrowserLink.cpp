@@ -9,6 +9,7 @@
 #include "framework/Colors.h"
 #include "list/BrowseView.h"
 #include "model/BookmarkItem.h"
+#include "model/Entities.h"
 
 #include <cstring>
 
@@ -40,8 +41,9 @@ void CMainFrame::OnInsertBrowserBookmark() {
         return;
     }
     auto* entry = new CBookmarkItem(CurrentSysColors());
-    entry->m_strURL = address;
-    entry->m_szTitle = title; // titles of any length are kept whole
+    // Text from outside the file: "a < b" must read back as it was.
+    entry->m_strURL = EncodeEntities(address);
+    entry->m_szTitle = EncodeEntities(title); // titles of any length are kept whole
     g_pBrowseView->InsertEntry(entry);
 }
 

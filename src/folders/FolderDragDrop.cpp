@@ -12,6 +12,7 @@
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 
 #include <QApplication>
@@ -179,8 +180,8 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
             continue;
         }
         auto* entry = new CBookmarkItem(CurrentSysColors());
-        entry->m_strURL = dropped.address;
-        entry->m_szTitle = dropped.title;
+        entry->m_strURL = EncodeEntities(dropped.address);
+        entry->m_szTitle = EncodeEntities(dropped.title);
         node->AddTail(entry);
         UpdateActiveTitle(true);
     }

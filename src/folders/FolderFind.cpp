@@ -4,6 +4,7 @@
 #include "diag/DebugLog.h"
 #include "framework/FolderTreeModel.h"
 #include "list/BrowseView.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 #include "model/TextSearch.h"
 
@@ -28,8 +29,13 @@ unsigned long LoggedHandle(CTreeItem* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
+// Searches the field as the window shows it, references decoded.
 bool Contains(const std::string& field, const std::string& text, bool matchCase, bool log) {
-    return FindStringFromBuffer(field.data(), field.size(), text, matchCase, log) >= 0;
+    if (field.find('&') == std::string::npos) {
+        return FindStringFromBuffer(field.data(), field.size(), text, matchCase, log) >= 0;
+    }
+    const std::string shown = DecodeEntities(field);
+    return FindStringFromBuffer(shown.data(), shown.size(), text, matchCase, log) >= 0;
 }
 
 // Selects and focuses one row without scrolling the list to it.

@@ -6,6 +6,7 @@
 #include "framework/Colors.h"
 #include "framework/FolderTreeModel.h"
 #include "framework/Prompts.h"
+#include "framework/ShownText.h"
 #include "framework/WaitCursor.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
@@ -79,6 +80,7 @@ void CFolderView::OnDeleteitem(CFolderNode* node) {
 void CFolderView::ResetTree() {
     CWaitCursor wait;
     m_tree.DeleteAllItems();
+    m_format = {};
     if (g_pBrowseView != nullptr) {
         g_pBrowseView->ShowFolder(nullptr);
     }
@@ -98,19 +100,22 @@ CTreeItem* CFolderView::InsertFolder(const std::string& text, int image, int sel
     return ::InsertFolder(m_tree, text, image, selectedImage, parent, CurrentSysColors());
 }
 
-pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
+pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path,
+                                               const std::string& encoding) {
     CWaitCursor wait;
     // Read into a model of its own, so that a failed read changes nothing.
     FolderTree fresh;
     const SysColors colors = CurrentSysColors();
     CTreeItem* root =
         ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
-    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors);
+    BookmarkFileFormat format;
+    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format, encoding);
     if (!read) {
         return read;
     }
     ResetTree();
     m_tree.TakeItemsOf(fresh);
+    m_format = std::move(format);
     m_hRootItem = root;
     ExpandAndSelect(m_hRootItem, false);
     return read;
@@ -118,8 +123,8 @@ pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
 
 pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
     CWaitCursor wait;
-    pinbox::IoResult written =
-        WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path));
+    pinbox::IoResult written = WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(),
+                                                 BackupPathFor(path), m_format);
     if (written) {
         UpdateActiveTitle(false);
     }
@@ -198,7 +203,7 @@ void CFolderView::PressItem(QMouseEvent* event) {
 }
 
 void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
-    m_tree.SetItemText(item, text);
+    m_tree.SetItemText(item, StoredText(m_tree.GetItemText(item), QString::fromStdString(text)));
     UpdateActiveTitle(true);
 }
 

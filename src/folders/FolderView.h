@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/View.h"
+#include "model/BookmarkFileFormat.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
 
@@ -31,9 +32,11 @@ public:
     void ExpandAndSelect(CTreeItem* item, bool ignoreSelChange);
     CTreeItem* InsertFolder(const std::string& text, int image, int selectedImage,
                             CTreeItem* parent);
-    // Replaces the model by the file's content; on failure the model stays as
-    // it was and the reason is given.
-    pinbox::IoResult LoadBookmarkFile(const std::string& path);
+    // Replaces the model by the file's content, read in `encoding` when one
+    // is given; on failure the model stays as it was and the reason is given.
+    pinbox::IoResult LoadBookmarkFile(const std::string& path, const std::string& encoding = {});
+    // How the file the model came from is written (its encoding, ...).
+    const BookmarkFileFormat& GetFileFormat() const { return m_format; }
     // Writes the model, keeping the replaced file under its ".bak" name.
     pinbox::IoResult SaveBookmarkFile(const std::string& path);
 
@@ -116,6 +119,7 @@ private:
     void EndDrag();
 
     FolderTree m_tree;
+    BookmarkFileFormat m_format; // of the file the tree came from
     FolderTreeModel* m_model;
     std::unique_ptr<DragImage> m_pDragImage;
     // A left press on a folder, held back until it proves to be a click.

@@ -1,5 +1,7 @@
 #include "framework/ListRowModel.h"
 
+#include "framework/ShownText.h"
+
 #include "framework/Colors.h"
 
 #include <QBrush>
@@ -79,7 +81,7 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(item->m_szTitle);
+        return ShownText(item->m_szTitle);
     case Qt::ForegroundRole:
         return QBrush(ToQColor(item->m_crText));
     case Qt::BackgroundRole:

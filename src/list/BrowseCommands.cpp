@@ -9,6 +9,7 @@
 #include "framework/ListRowModel.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
+#include "framework/ShownText.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
 
@@ -85,9 +86,7 @@ void CBrowseView::OnDelete() {
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     CBookmarkItem* entry = GetItemData(row);
     // A title left as shown keeps its bytes exactly.
-    if (QString::fromStdString(entry->m_szTitle) != QString::fromStdString(title)) {
-        entry->m_szTitle = title;
-    }
+    entry->m_szTitle = StoredText(entry->m_szTitle, QString::fromStdString(title));
     m_rows->RowChanged(row);
     UpdateActiveTitle(true);
 }

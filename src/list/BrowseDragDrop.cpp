@@ -9,6 +9,7 @@
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 
 #include <QAbstractItemView>
@@ -81,8 +82,8 @@ void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
     for (const DroppedEntry& dropped : entries) {
         if (IsTaken(dropped)) {
             auto* entry = new CBookmarkItem(CurrentSysColors());
-            entry->m_strURL = dropped.address;
-            entry->m_szTitle = dropped.title;
+            entry->m_strURL = EncodeEntities(dropped.address);
+            entry->m_szTitle = EncodeEntities(dropped.title);
             InsertEntry(entry);
         }
         UpdateActiveTitle(true);

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
+#include "framework/ShownText.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
 
@@ -43,8 +44,8 @@ void CDetailView::OnInitialUpdate() {
 void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable) {
     CWaitCursor wait;
     m_url->setEnabled(urlEditable);
-    m_shownUrl = QString::fromStdString(item->m_strURL);
-    m_shownComment = QString::fromStdString(item->m_strComment);
+    m_shownUrl = ShownText(item->m_strURL);
+    m_shownComment = ShownText(item->m_strComment);
     m_url->setPlainText(m_shownUrl);
     m_comment->setPlainText(m_shownComment);
     m_update->setEnabled(true);
@@ -57,11 +58,11 @@ void CDetailView::OnButtonUpdate() {
     }
     // A box left as shown keeps the entry's bytes exactly.
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
-        m_pItem->m_strURL = url.toStdString();
+        m_pItem->m_strURL = StoredText(m_pItem->m_strURL, url);
         m_shownUrl = url;
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
-        m_pItem->m_strComment = comment.toStdString();
+        m_pItem->m_strComment = StoredText(m_pItem->m_strComment, comment);
         m_shownComment = comment;
     }
     UpdateActiveTitle(true);

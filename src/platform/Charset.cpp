@@ -502,19 +502,30 @@ IoResult LoadFileText(const std::string& path, std::string_view chosenEncoding, 
     if (!read) {
         return read;
     }
-    if (encoding.empty()) {
-        encoding = DetectEncoding(bytes);
-    }
-    out.encoding = encoding;
-    if (IsUtf8(encoding)) {
+    std::string_view text;
+    read = DecodeText(bytes, encoding, out.encoding, out.text, text);
+    if (read && text.data() == bytes.data()) {
         out.text = std::move(bytes);
-        return read;
     }
-    if (!DecodeToUtf8(bytes, encoding, out.text)) {
+    return read;
+}
+
+IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
+                    std::string& converted, std::string_view& text) {
+    encoding = chosenEncoding.empty() ? DetectEncoding(bytes) : std::string(chosenEncoding);
+    converted.clear();
+    if (IsUtf8(encoding)) {
+        encoding = kUtf8;
+        text = bytes;
+        return IoResult::Success();
+    }
+    if (!DecodeToUtf8(bytes, encoding, converted)) {
+        text = {};
         return IoResult::Undecodable("the file cannot be read as " + encoding +
                                      ": it holds bytes that are not text in that encoding");
     }
-    return read;
+    text = converted;
+    return IoResult::Success();
 }
 
 } // namespace pinbox

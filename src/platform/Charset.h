@@ -76,6 +76,13 @@ private:
 // The whole of `utf8` in `encoding`.
 std::string EncodeFromUtf8(std::string_view utf8, std::string_view encoding);
 
+// The text of a file's `bytes` in UTF-8, in `chosenEncoding` or else the one
+// detected, which goes to `encoding`: the bytes themselves when they are
+// UTF-8 (nothing is copied), else their conversion, kept in `converted`.
+// Undecodable when the bytes are not text in that encoding.
+IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
+                    std::string& converted, std::string_view& text);
+
 // How a file is to be read, decided from its bytes (and an encoding the user
 // chose, when given): either it is UTF-8 to be read as it stands, or here is
 // its whole text converted to UTF-8.
