@@ -187,20 +187,25 @@ bool IsAsciiSuperset(const std::string& iconvName) {
     return Convert(cd.Get(), in, out) == 0 && out == kSample;
 }
 
+// Appends what `fd` holds, up to `limit` bytes in all, to `out`, reading
+// straight into its storage; room for all of it is made at once.
 IoResult ReadAll(int fd, std::size_t limit, std::string& out) {
-    out.clear();
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        out.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit));
+        out.reserve(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
     }
-    char buffer[64 * 1024];
+    constexpr std::size_t kChunk = 256 * 1024;
     while (out.size() < limit) {
-        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - out.size()));
-        if (got > 0) {
-            out.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
+        std::size_t used = out.size();
+        std::size_t want =
+            std::min({kChunk, limit - used, std::max(out.capacity() - used, kChunk)});
+        out.resize(used + want);
+        ssize_t got = ::read(fd, out.data() + used, want);
+        out.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got == 0) {
             break;
-        } else if (errno != EINTR) {
+        }
+        if (got < 0 && errno != EINTR) {
             return IoResult::FromErrno("cannot read the file", errno);
         }
     }
@@ -494,9 +499,7 @@ IoResult LoadFileText(const std::string& path, std::string_view chosenEncoding, 
         return read;
     }
     if (read && bytes.size() == kHeadBytes) {
-        std::string tail;
-        read = ReadAll(fd, static_cast<std::size_t>(-1), tail);
-        bytes += tail;
+        read = ReadAll(fd, static_cast<std::size_t>(-1), bytes);
     }
     ::close(fd);
     if (!read) {
