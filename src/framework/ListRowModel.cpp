@@ -1,8 +1,7 @@
 #include "framework/ListRowModel.h"
 
-#include "framework/ShownText.h"
-
 #include "framework/Colors.h"
+#include "framework/ShownText.h"
 
 #include <QBrush>
 

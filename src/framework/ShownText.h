@@ -9,6 +9,9 @@
 
 // A field of the model as the window shows it: references decoded.
 inline QString ShownText(std::string_view stored) {
+    if (stored.find('&') == std::string_view::npos) {
+        return QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    }
     return QString::fromStdString(DecodeEntities(stored));
 }
 

@@ -69,24 +69,6 @@ constexpr Named kNamed[] = {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 int DigitValue(char c, int base) {
     int value = 36;
     if (c >= '0' && c <= '9') {
@@ -133,10 +115,10 @@ std::size_t DecodeNumber(std::string_view text, std::string& out) {
             return at;
         }
     }
-    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        value = kReplacement;
+    // Zero, surrogates and values past U+10FFFF name no character.
+    if (value == 0 || !pinbox::AppendCodePoint(value, out)) {
+        pinbox::AppendCodePoint(kReplacement, out);
     }
-    AppendUtf8(out, value);
     return at;
 }
 
@@ -155,7 +137,7 @@ std::size_t DecodeName(std::string_view text, std::string& out) {
     if (found == std::end(kNamed) || found->name != name) {
         return 0;
     }
-    AppendUtf8(out, found->codePoint);
+    pinbox::AppendCodePoint(found->codePoint, out);
     return semicolon + 1;
 }
 

@@ -336,6 +336,21 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool AppendCodePoint(std::uint32_t codePoint, std::string& out) {
+    // One converter per thread, kept: references come many to a file.
+    thread_local Converter cd("UTF-8", "UTF-32BE");
+    const char bytes[4] = {static_cast<char>(codePoint >> 24), static_cast<char>(codePoint >> 16),
+                           static_cast<char>(codePoint >> 8), static_cast<char>(codePoint)};
+    std::string_view in(bytes, sizeof bytes);
+    const std::size_t before = out.size();
+    if (!cd.IsOpen() || Convert(cd.Get(), in, out) != 0) {
+        ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+        out.resize(before);
+        return false;
+    }
+    return true;
+}
+
 std::string DetectEncoding(std::string_view bytes) {
     if (std::string_view bom = EncodingOfBom(bytes); !bom.empty()) {
         return std::string(bom);

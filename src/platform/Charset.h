@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ std::string_view DeclaredCharset(std::string_view bytes);
 std::string EncodingForLabel(std::string_view label);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// Appends the UTF-8 form of one Unicode code point; false (and nothing
+// appended) for a value that is no character.
+bool AppendCodePoint(std::uint32_t codePoint, std::string& out);
 
 // The encoding of a whole file: its byte-order mark, else its META
 // declaration, else UTF-8 when the bytes are valid UTF-8, Shift_JIS when they
