@@ -6,6 +6,7 @@
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,9 +34,22 @@ bool Read(const char* path, FolderTree& tree, CTreeItem* root, BookmarkFileForma
     return read.ok;
 }
 
-} // namespace
+// What the tool writes to standard output must have arrived: a full disk or a
+// closed pipe is an error, not a success.
+int OutputFailed(int error) {
+    std::fprintf(stderr, "pinbox-tool: cannot write the output: %s\n",
+                 std::strerror(error != 0 ? error : EIO));
+    return 1;
+}
 
-int main(int argc, char** argv) {
+int CheckOutput(int status) {
+    if (status == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
+        return OutputFailed(errno);
+    }
+    return status;
+}
+
+int Run(int argc, char** argv) {
     if (argc < 2) {
         return Usage();
     }
@@ -66,8 +80,17 @@ int main(int argc, char** argv) {
         if (!pinbox::IsUtf8(format.encoding)) {
             text = "[" + format.encoding + "]\n" + text;
         }
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            return OutputFailed(errno);
+        }
+        return 0;
     }
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return CheckOutput(Run(argc, argv));
 }

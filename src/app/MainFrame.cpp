@@ -59,9 +59,10 @@ void CMainFrame::LoadWindowPlacement() {
     std::string text = GetPrivateProfileString(kSettings, "WindowPos",
                                                "0:1:-1:-1:-1:-1:0:0:171:740", kSettingBuffer, ini);
     int v[10];
+    // Coordinates past what a window can have are taken as the default, so
+    // that no size computed from them overflows.
     if (!text.empty() &&
-        std::sscanf(text.c_str(), "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", &v[0], &v[1], &v[2], &v[3],
-                    &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) == 10) {
+        ScanProfileInts(text, "0:1:-1:-1:-1:-1:0:0:171:740", v, 10, QWIDGETSIZE_MAX) == 10) {
         move(v[6], v[7]);
         resize(v[8] - v[6], v[9] - v[7]);
         if (v[1] == kShowMinimized || v[1] == 6 || v[1] == 7) {
@@ -78,7 +79,7 @@ void CMainFrame::LoadWindowPlacement() {
                                    kSettingBuffer, ini);
     int p[6] = {0, 0, 0, 0, 0, 0};
     if (!text.empty()) {
-        std::sscanf(text.c_str(), "%i:%i:%i:%i:%i:%i", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+        ScanProfileInts(text, "159:272:159:302:159:102", p, 6, QWIDGETSIZE_MAX);
     }
     for (int row = 0; row < 3; ++row) {
         m_sizePane[static_cast<std::size_t>(row)] = QSize(p[row * 2], p[row * 2 + 1]);

@@ -4,13 +4,17 @@
 #include "platform/PrivateProfile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <string_view>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,26 +25,75 @@ std::atomic<bool> g_debugEnabled{false};
 std::atomic<std::uint16_t> g_debugMask{0};
 std::FILE* g_log = nullptr;
 std::string g_logFile;
+std::string g_appName;
 bool g_deleteOnStart = false;
+bool g_truncateOnOpen = false;
 
-// DEBUG.INI values are read as the profile's fixed-size text buffers.
+// DEBUG.INI values are read as the profile's fixed-size text buffers; the
+// log's path is read whole, since a path cut short would name another file.
 constexpr std::size_t kProfileBuffer = 256;
-constexpr std::size_t kPathBuffer = 4096;
+constexpr std::size_t kWholeValue = std::string::npos;
+
+// Deletes the old log at start. Only a regular file is deleted: a device, a
+// pipe or a folder named by mistake stays, and a link stays a link (the file
+// it names is emptied once opened).
+void DeleteOldLog(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return;
+    }
+    if (S_ISREG(info.st_mode)) {
+        ::unlink(path.c_str()); // a failure only means the lines are appended
+    } else if (S_ISLNK(info.st_mode)) {
+        g_truncateOnOpen = true;
+    }
+}
 
 std::FILE* OpenLogLocked() {
-    if (g_log == nullptr && !g_logFile.empty()) {
-        g_log = std::fopen(g_logFile.c_str(), "a");
+    if (g_log != nullptr || g_logFile.empty()) {
+        return g_log;
+    }
+    // Without O_NONBLOCK a pipe with no reader would hold the start-up.
+    int fd = ::open(g_logFile.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat info {};
+    if (g_truncateOnOpen && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        ::ftruncate(fd, 0);
+    }
+    g_truncateOnOpen = false;
+    g_log = ::fdopen(fd, "a");
+    if (g_log == nullptr) {
+        ::close(fd);
     }
     return g_log;
 }
 
-// Written by length, so a line is never cut short at an embedded NUL.
+// Written by length, so a line is never cut short at an embedded NUL. A log
+// file that cannot take a line is said so on standard error and given up;
+// the lines still go to standard error.
 void OutputLocked(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-    if (g_log != nullptr) {
-        std::fwrite(line.data(), 1, line.size(), g_log);
-        std::fflush(g_log);
+    if (g_log == nullptr) {
+        return;
+    }
+    errno = 0;
+    bool written = std::fwrite(line.data(), 1, line.size(), g_log) == line.size();
+    int error = errno;
+    if (std::fflush(g_log) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot write the debug log %s: %s\n", g_appName.c_str(),
+                     g_logFile.c_str(), std::strerror(error != 0 ? error : EIO));
+        std::fclose(g_log);
+        g_log = nullptr;
+        g_logFile.clear(); // not tried again, as a log that cannot be opened
     }
 }
 
@@ -107,6 +160,8 @@ void DebugInitInDirectory(const std::string& directory, const char* appName, int
     }
 
     const std::string section = appName != nullptr ? appName : "";
+    g_appName = section;
+    g_truncateOnOpen = false;
     const std::string ini = directory + "/DEBUG.INI";
 
     std::string deleteOnStart =
@@ -130,13 +185,12 @@ void DebugInitInDirectory(const std::string& directory, const char* appName, int
     }
     g_debugEnabled = true;
 
-    // A path cut short would name another file, so it is read whole.
-    g_logFile = GetPrivateProfileString(section, "LogFile", "", kPathBuffer, ini);
+    g_logFile = GetPrivateProfileString(section, "LogFile", "", kWholeValue, ini);
     if (g_logFile.empty()) {
         g_logFile = directory + "/" + section + ".LOG";
     }
     if (g_deleteOnStart) {
-        std::remove(g_logFile.c_str()); // a failure only means the lines are appended
+        DeleteOldLog(g_logFile);
     }
     OpenLogLocked();
 }

@@ -11,7 +11,10 @@
 // Sets up logging once at start-up. DEBUG.INI beside the executable, section
 // `appName`, gives DeleteOnStart, DebugLevel (read only when *level is 0; the
 // level read is stored back through `level`) and LogFile (default: appName
-// with ".LOG" beside the executable).
+// with ".LOG" beside the executable; read whole, never cut). DeleteOnStart
+// deletes only a regular file. A log file that cannot be opened or written is
+// given up (a failed write is said on standard error); the lines still go to
+// standard error.
 void DebugInit(const char* appName, int* level);
 
 // DebugInit with `directory` in place of the executable's directory.

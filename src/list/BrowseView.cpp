@@ -78,7 +78,7 @@ void CBrowseView::OnInitialUpdate() {
     BuildColumns(strings::kListColumns);
     CPinboxApp& app = *AfxGetPinboxApp();
     int style = GetPrivateProfileInt("Settings", "ListStyleID", 3, app.m_szIniFile);
-    app.MainFrame()->OnViewStyle(ID_VIEW_LARGEICON + style);
+    app.MainFrame()->OnViewStyle(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
 }
 
 void CBrowseView::BuildColumns(const char* definition) {

@@ -115,7 +115,8 @@ std::string BackupPathFor(const std::string& target) {
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
     std::size_t dot = target.rfind('.');
     if (dot == std::string::npos || dot < nameStart) {
-        return {};
+        // A name without an extension keeps it whole: "notes" is kept as "notes.bak".
+        return nameStart == target.size() ? std::string() : target + ".bak";
     }
     std::string backup = target.substr(0, dot) + ".bak";
     return backup == target ? std::string() : backup;

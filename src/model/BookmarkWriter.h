@@ -31,6 +31,7 @@ pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tr
                                    const BookmarkFileFormat& format = {});
 
 // Where the file that a save to `target` replaces is kept: the target with
-// everything from the last "." of its file name replaced by ".bak". Empty
-// when the file name has no "." or the name would be the target itself.
+// everything from the last "." of its file name replaced by ".bak", or with
+// ".bak" appended when the file name has no ".". Empty when the name would be
+// the target itself.
 std::string BackupPathFor(const std::string& target);

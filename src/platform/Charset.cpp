@@ -1,11 +1,12 @@
 #include "platform/Charset.h"
 
+#include "platform/TextFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -494,9 +495,10 @@ std::string EncodeFromUtf8(std::string_view utf8, std::string_view encoding) {
 
 IoResult LoadFileText(const std::string& path, std::string_view chosenEncoding, FileText& out) {
     out = FileText{};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    IoResult opened;
+    int fd = OpenRegularFile(path, opened);
     if (fd < 0) {
-        return IoResult::FromErrno("cannot open the file", errno);
+        return opened;
     }
     std::string bytes;
     IoResult read = ReadAll(fd, kHeadBytes, bytes);

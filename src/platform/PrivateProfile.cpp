@@ -3,9 +3,11 @@
 #include "platform/SafeSave.h"
 
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,9 +49,15 @@ enum class FileState { Read, Missing, Failed };
 // write never replaces a file it could not read.
 FileState ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe or a device is not a settings file: it could block or never end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return errno == ENOENT ? FileState::Missing : FileState::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return FileState::Failed;
     }
     char buffer[16 * 1024];
     for (;;) {
@@ -172,32 +180,66 @@ std::optional<std::string> LookUp(std::string_view section, std::string_view key
     return std::string(Unquote(lines[*at].value));
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+enum class Number { Read, NotANumber, OutOfRange };
+
+// One number at `at`, which moves past it: blanks, an optional sign and digits
+// in `base`; base 0 takes the base from the digits as "%i" does. A number
+// outside lowest..highest is out of range.
+Number ReadNumber(std::string_view text, std::size_t& at, int base, long long lowest,
+                  long long highest, int& value) {
+    while (at < text.size() && IsSpace(text[at])) {
+        ++at;
     }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
     }
-    if (i == text.size() || text[i] < '0' || text[i] > '9') {
-        return std::nullopt;
-    }
-    // The magnitude of INT_MIN; anything larger is out of range either way.
-    const long long limit = -static_cast<long long>(std::numeric_limits<int>::min());
-    long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > limit) {
-            return std::nullopt;
+    auto isHexDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    if (base == 0) {
+        base = 10;
+        if (at < text.size() && text[at] == '0') {
+            base = 8;
+            if (at + 2 < text.size() && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+                isHexDigit(text[at + 2])) {
+                base = 16;
+                at += 2;
+            }
         }
     }
-    if (!negative && magnitude > std::numeric_limits<int>::max()) {
+    unsigned long long magnitude = 0;
+    const char* begin = text.data() + at;
+    auto [end, error] = std::from_chars(begin, text.data() + text.size(), magnitude, base);
+    if (end == begin) {
+        return Number::NotANumber;
+    }
+    at += static_cast<std::size_t>(end - begin);
+    if (error == std::errc::result_out_of_range || magnitude > (1ULL << 32)) {
+        return Number::OutOfRange;
+    }
+    const long long signedValue =
+        negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    if (signedValue < lowest || signedValue > highest) {
+        return Number::OutOfRange;
+    }
+    value = static_cast<int>(signedValue);
+    return Number::Read;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    std::size_t at = 0;
+    int value = 0;
+    if (ReadNumber(text, at, 10, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                   value) != Number::Read) {
         return std::nullopt;
     }
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    return value;
 }
 
 bool IsContinuation(char c) {
@@ -258,12 +300,10 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
     return !HasLineBreak(value);
 }
 
-std::string NewKeyLine(std::string_view key, std::string_view value) {
-    std::string line(key);
-    line += '=';
-    line += value;
-    line += '\n';
-    return line;
+// The line end the file uses: that of its first line, LF for a new file.
+std::string_view LineEndOf(std::string_view bytes) {
+    std::size_t lf = bytes.find('\n');
+    return lf != std::string_view::npos && lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
 } // namespace
@@ -275,6 +315,32 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
         return defaultValue;
     }
     return ParseInt(*value).value_or(defaultValue);
+}
+
+std::size_t ScanProfileInts(std::string_view text, std::string_view defaultText, int* values,
+                            std::size_t count, int limit) {
+    std::size_t read = 0;
+    std::size_t at = 0;
+    while (read < count) {
+        if (read > 0) {
+            if (at == text.size() || text[at] != ':') {
+                break;
+            }
+            ++at;
+        }
+        int value = 0;
+        Number number = ReadNumber(text, at, 0, -static_cast<long long>(limit), limit, value);
+        if (number == Number::OutOfRange) {
+            return text == defaultText
+                       ? read
+                       : ScanProfileInts(defaultText, defaultText, values, count, limit);
+        }
+        if (number == Number::NotANumber) {
+            break;
+        }
+        values[read++] = value;
+    }
+    return read;
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
@@ -296,6 +362,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         return false;
     }
     std::vector<Line> lines = SplitLines(bytes);
+    const std::string_view lineEnd = LineEndOf(bytes);
 
     // The line to change and what it becomes, or where a new line goes.
     std::optional<std::size_t> replace = FindKey(lines, section, key);
@@ -323,9 +390,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
             }
         }
         if (!insertAfter) {
-            added = "[" + std::string(section) + "]\n";
+            added = "[" + std::string(section) + "]" + std::string(lineEnd);
         }
-        added += NewKeyLine(key, value);
+        added += std::string(key) + "=" + std::string(value) + std::string(lineEnd);
     }
 
     std::string content;
@@ -338,14 +405,14 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         content += lines[i].raw;
         if (insertAfter && i == *insertAfter) {
             if (!lines[i].raw.ends_with('\n')) {
-                content += '\n';
+                content += lineEnd;
             }
             content += added;
         }
     }
     if (!replace && !insertAfter) {
         if (!content.empty() && content.back() != '\n') {
-            content += '\n';
+            content += lineEnd;
         }
         content += added;
     }

@@ -19,6 +19,15 @@
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::string& file);
 
+// Reads up to `count` numbers separated by ':' from a value such as a window
+// placement, each as "%i" of scanf reads one (blanks, a sign, then decimal,
+// hexadecimal after 0x or octal after a leading 0), stopping at the first text
+// that is not such a number. A number outside -limit..limit makes the whole
+// value count as missing: `defaultText` is read instead. Returns how many
+// numbers were stored into `values`.
+std::size_t ScanProfileInts(std::string_view text, std::string_view defaultText, int* values,
+                            std::size_t count, int limit);
+
 // The text of the key, without blanks around it, cut to fit a buffer of
 // `bufferSize` bytes with its terminating NUL (at most bufferSize - 1 bytes;
 // a multi-byte UTF-8 character is never split). The default is cut the same way.
@@ -29,10 +38,10 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // Sets the key to `value`, creating the file and the section when needed and
 // keeping every other line byte for byte. An existing key keeps its line and
 // spelling; a new key goes after the last key of its section, a new section at
-// the end of the file. The file is replaced atomically: a failed write leaves
-// it as it was and gives false. Names or values that could not be read back
-// as written (empty names, line breaks, '=' or a leading '[' or ';' in a key,
-// ']' in a section) are refused with false, and so is a file that exists but
-// cannot be read.
+// the end of the file, each with the line end of the file's first line. The
+// file is replaced atomically: a failed write leaves it as it was and gives
+// false. Names or values that could not be read back as written (empty names,
+// line breaks, '=' or a leading '[' or ';' in a key, ']' in a section) are
+// refused with false, and so is a file that exists but cannot be read.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file);

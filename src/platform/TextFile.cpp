@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pinbox {
@@ -28,11 +29,35 @@ TextFileReader::~TextFileReader() {
     Close();
 }
 
+int OpenRegularFile(const std::string& path, IoResult& status) {
+    // Without O_NONBLOCK the open of a named pipe would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        status = IoResult::FromErrno("cannot open the file", errno);
+        return -1;
+    }
+    // Only a regular file has an end: a pipe could block and a device like
+    // /dev/zero never ends.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        status = IoResult::FromErrno("cannot open the file", errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        status = IoResult::NotAFileResult("cannot open the file", info.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    status = IoResult::Success();
+    return fd;
+}
+
 IoResult TextFileReader::Open(const std::string& path) {
     Close();
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = OpenRegularFile(path, m_status);
     if (m_fd < 0) {
-        m_status = IoResult::FromErrno("cannot open the file", errno);
         return m_status;
     }
     m_buffer.resize(kReadChunk);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -237,6 +238,28 @@ TEST(BookmarkReader, ReadsAFileItMayNotWrite) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A pipe would block the open until a writer comes and a device such as
+// /dev/zero never ends: only regular files are read.
+TEST(BookmarkReader, RefusesWhatIsNotARegularFileWithoutWaiting) {
+    pinbox::test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.htm").c_str(), 0644), 0);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {dir / "pipe.htm", "named pipe"},
+        {dir.Path(), "folder"},
+    };
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod((dir / "zero.htm").c_str(), S_IFCHR | 0444, ::makedev(1, 5)), 0);
+        cases.emplace_back(dir / "zero.htm", "device");
+    }
+    for (const auto& [path, what] : cases) {
+        pinbox::test::Model model;
+        pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors);
+        EXPECT_FALSE(read.ok) << path;
+        EXPECT_EQ(read.kind, pinbox::IoResult::Kind::NotAFile) << path;
+        EXPECT_NE(read.reason.find(what), std::string::npos) << read.reason;
+    }
 }
 
 } // namespace

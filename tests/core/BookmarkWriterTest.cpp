@@ -120,12 +120,18 @@ TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
               Crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
 }
 
-TEST(BackupPathFor, ReplacesTheExtensionOfTheFileName) {
+TEST(BackupPathFor, ReplacesTheExtensionOrAddsOne) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/d/x.htm", "/d/x.bak"},  {"/d/x.tar.gz", "/d/x.tar.bak"},
-        {"/d.dir/x", ""},          {"/d/無題", ""},
-        {"/d/x.bak", ""},          {"rel.html", "rel.bak"},
-        {"/d/.hidden", "/d/.bak"}, {"/d/x.", "/d/x.bak"},
+        {"/d/x.htm", "/d/x.bak"},
+        {"/d/x.tar.gz", "/d/x.tar.bak"},
+        {"/d.dir/x", "/d.dir/x.bak"},
+        {"/d/無題", "/d/無題.bak"},
+        {"/d/", ""},
+        {"/d/x.bak", ""},
+        {"rel.html", "rel.bak"},
+        {"/d/.hidden", "/d/.bak"},
+        {"/d/x.", "/d/x.bak"},
+        {"notes", "notes.bak"},
     };
     for (const auto& [target, backup] : cases) {
         EXPECT_EQ(BackupPathFor(target), backup) << target;

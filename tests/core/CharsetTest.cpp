@@ -223,12 +223,12 @@ TEST(Charset, RefusesAFileThatCannotBeDecodedAndSaysWhy) {
     FileText loaded;
     IoResult result = LoadFileText(dir / "bad.htm", "", loaded);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.undecodable);
+    EXPECT_EQ(result.kind, IoResult::Kind::Undecodable);
     EXPECT_NE(result.reason.find("Shift_JIS"), std::string::npos) << result.reason;
 
     IoResult missing = LoadFileText(dir / "none.htm", "", loaded);
     EXPECT_FALSE(missing.ok);
-    EXPECT_FALSE(missing.undecodable);
+    EXPECT_NE(missing.kind, IoResult::Kind::Undecodable);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -338,6 +339,79 @@ TEST_F(DebugLogTest, LogFileNamesAnotherPathUsedWhole) {
         EXPECT_TRUE(std::regex_match(ReadFile(logPath), std::regex(R"(\d\d:\d\d:\d\d> here\n)")));
         EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
     }
+}
+
+// A path longer than any buffer once cut it to the name of another file,
+// which DeleteOnStart then deleted: victim.txt.log became victim.txt.
+TEST_F(DebugLogTest, ALogPathTooLongForTheSystemNeverNamesAnotherFile) {
+    TempDir dir;
+    std::string folder = dir.Path();
+    while (4095 - folder.size() - 1 > 251) {
+        folder += "/" + std::string(100, 'd');
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    }
+    const std::string victim =
+        folder + "/" + std::string(4095 - folder.size() - 1 - 4, 'v') + ".txt";
+    ASSERT_EQ(victim.size(), 4095u);
+    WriteFile(victim, "precious");
+    StderrCapture err;
+    Init(dir, "DebugLevel=1\nDeleteOnStart=Yes\nLogFile=" + victim + ".log\n");
+    DebugPrintf(1, "still logged\n");
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(DebugOpenLog(), nullptr);
+    EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> still logged\n)")));
+}
+
+// Starting afresh deletes an old log, never a device, a pipe or a folder
+// named by mistake; a link stays a link and the file it names starts empty.
+TEST_F(DebugLogTest, DeleteOnStartDeletesOnlyARegularFile) {
+    TempDir dir;
+    const std::string pipe = dir / "pipe";
+    const std::string folder = dir / "folder";
+    const std::string link = dir / "link";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteFile(dir / "real.log", "old\n");
+    ASSERT_EQ(::symlink("real.log", link.c_str()), 0);
+    std::vector<std::string> targets = {pipe, folder, link};
+    const std::string null = dir / "null";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        targets.push_back(null);
+    }
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        StderrCapture err;
+        Init(dir, "DebugLevel=1\nLogFile=" + target + "\n");
+        DebugPrintf(1, "line\n");
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_TRUE(
+        std::regex_match(ReadFile(dir / "real.log"), std::regex(R"(\d\d:\d\d:\d\d> line\n)")));
+}
+
+TEST_F(DebugLogTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    TempDir dir;
+    const std::string full = dir / "full";
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+    StderrCapture err;
+    Init(dir, "DebugLevel=1\nLogFile=" + full + "\n");
+    DebugPrintf(1, "first\n");
+    DebugPrintf(1, "second\n");
+    EXPECT_EQ(DebugOpenLog(), nullptr);
+    EXPECT_TRUE(std::regex_match(
+        err.Text(),
+        std::regex(R"(\d\d:\d\d:\d\d> first\nPinbox: cannot write the debug log .*/full: )"
+                   R"(No space left on device\n\d\d:\d\d:\d\d> second\n)")))
+        << err.Text();
 }
 
 TEST_F(DebugLogTest, RelativeLogFileIsRelativeToCurrentDirectory) {

@@ -119,7 +119,7 @@ TEST(EncodedFile, AFileThatCannotBeDecodedIsRefusedNotReadAsEmpty) {
         pinbox::IoResult read =
             ReadBookmarkFile(dir / "bad.htm", model.tree, model.root, kColors, nullptr, c.chosen);
         EXPECT_FALSE(read.ok);
-        EXPECT_TRUE(read.undecodable);
+        EXPECT_EQ(read.kind, pinbox::IoResult::Kind::Undecodable);
         EXPECT_NE(read.reason.find("cannot be read as"), std::string::npos) << read.reason;
     }
 }

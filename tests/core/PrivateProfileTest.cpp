@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -104,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"settings.ini", "NUMBERS", "mixedcase", 3},
                       IntCase{"settings.ini", "numbers", "MIXEDCASE", 3},
                       IntCase{"settings.ini", "spaced name", "INNER KEY", 41}));
+
+// --- Reading lists of numbers ---------------------------------------------
+
+struct ScanCase {
+    const char* text;
+    int limit;
+    std::vector<int> expected;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text) << " within " << c.limit;
+}
+
+constexpr const char* kScanDefault = "0:1:-1:71";
+
+class ScanProfileIntsTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanProfileIntsTest, ReadsAsScanfWithinTheLimit) {
+    const ScanCase& c = GetParam();
+    int values[4] = {-7, -7, -7, -7};
+    std::size_t read = ScanProfileInts(c.text, kScanDefault, values, 4, c.limit);
+    EXPECT_EQ(std::vector<int>(values, values + read), c.expected);
+}
+
+constexpr int kIntMax = 2147483647;
+const std::vector<int> kScannedDefault = {0, 1, -1, 71};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanProfileIntsTest,
+    ::testing::Values(ScanCase{"3:-4:5:6:7", 100, {3, -4, 5, 6}},
+                      ScanCase{"0x1F:-0X10:017:+8", 100, {31, -16, 15, 8}},
+                      ScanCase{" 1:\t2:3", 100, {1, 2, 3}}, ScanCase{"1 :2", 100, {1}},
+                      ScanCase{"1:x:3", 100, {1}}, ScanCase{"08:1", 100, {0}},
+                      ScanCase{"0x:1", 100, {0}}, ScanCase{"", 100, {}}, ScanCase{"-:1", 100, {}},
+                      ScanCase{"100:-100", 100, {100, -100}},
+                      ScanCase{"1:101", 100, kScannedDefault},
+                      ScanCase{"1:-101", 100, kScannedDefault},
+                      ScanCase{"1:2147483647:-2147483647", kIntMax, {1, kIntMax, -kIntMax}},
+                      ScanCase{"-2147483648", kIntMax, kScannedDefault},
+                      ScanCase{"1:2147483648", kIntMax, kScannedDefault},
+                      ScanCase{"0xFFFFFFFFFFFFFFFFFF", kIntMax, kScannedDefault},
+                      ScanCase{"99999999999999999999999999", kIntMax, kScannedDefault},
+                      ScanCase{"1:x:99999", 100, {1}})); // reading stops before the range
 
 // --- Reading text -----------------------------------------------------------
 
@@ -240,13 +284,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "[S]\na=1\n[T]\nk=2\n[S]\nk=4\n"},
         EditCase{"AddsKeyAfterLastKeyOfSection",
                  "[A]\r\na=1\r\n; about B\r\n\r\n\r\n[B]\r\nb=2\r\n", "a", "c", "3",
-                 "[A]\r\na=1\r\nc=3\n; about B\r\n\r\n\r\n[B]\r\nb=2\r\n"},
+                 "[A]\r\na=1\r\nc=3\r\n; about B\r\n\r\n\r\n[B]\r\nb=2\r\n"},
         EditCase{"AddsKeyToSectionWithoutKeys", "[A]\n\n[B]\nb=2\n", "A", "k", "v",
                  "[A]\nk=v\n\n[B]\nb=2\n"},
         EditCase{"AddsKeyAfterLastLineWithoutLineEnd", "[A]\na=1", "A", "b", "2",
                  "[A]\na=1\nb=2\n"},
         EditCase{"AddsSectionAtEnd", "; top\r\n[A]\r\nx=1\r\n\r\n", "New", "k", "v",
-                 "; top\r\n[A]\r\nx=1\r\n\r\n[New]\nk=v\n"},
+                 "; top\r\n[A]\r\nx=1\r\n\r\n[New]\r\nk=v\r\n"},
+        EditCase{"AddsKeyAfterLastLineWithoutLineEndOfCrLfFile", "[A]\r\na=1", "A", "b", "2",
+                 "[A]\r\na=1\r\nb=2\r\n"},
         EditCase{"AddsSectionAfterLastLineWithoutLineEnd", "[A]\nx=1", "B", "k", "v",
                  "[A]\nx=1\n[B]\nk=v\n"},
         EditCase{"KeysBeforeAnySectionAreNotInIt", "k=0\n[S]\n", "S", "k", "1", "k=0\n[S]\nk=1\n"},
@@ -314,6 +360,18 @@ TEST(PrivateProfileWrite, FailsWhenFileCannotBeRead) {
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
     EXPECT_EQ(std::filesystem::read_symlink(file), "loop.ini");
     EXPECT_EQ(std::filesystem::read_symlink(dir / "loop.ini"), "settings.ini");
+}
+
+// A pipe in place of the settings file would block every read.
+TEST(PrivateProfileWrite, APipeIsNeitherReadNorReplaced) {
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, file), 4);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "none", 16, file), "none");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
 }
 
 struct WriteContext {

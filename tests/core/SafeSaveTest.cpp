@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -57,7 +61,7 @@ TEST(SafeSave, SavingUnderANewNameLeavesTheOpenedFileInPlace) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.htm", "b.htm"}));
 }
 
-TEST(SafeSave, SavingTheBackupItselfOrANameWithoutExtensionMakesNoBackup) {
+TEST(SafeSave, SavingTheBackupItselfMakesNoBackupAndANameWithoutExtensionGetsOne) {
     TempDir dir;
     WriteFile(dir / "x.bak", "was backup");
     ASSERT_TRUE(Save(dir / "x.bak", "anew", BackupPathFor(dir / "x.bak")).ok);
@@ -66,7 +70,8 @@ TEST(SafeSave, SavingTheBackupItselfOrANameWithoutExtensionMakesNoBackup) {
     WriteFile(dir / "無題", "untitled");
     ASSERT_TRUE(Save(dir / "無題", "saved", BackupPathFor(dir / "無題")).ok);
     EXPECT_EQ(ReadFile(dir / "無題"), "saved");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "無題"}));
+    EXPECT_EQ(ReadFile(dir / "無題.bak"), "untitled");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "無題", "無題.bak"}));
 }
 
 TEST(SafeSave, KeepsPermissionsAndWritesThroughALink) {
@@ -94,6 +99,244 @@ TEST(SafeSave, ATargetThatCannotBeWrittenGivesAReasonAndChangesNothing) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.htm"}));
 }
 
+// The tests run as root, who may write any file: `body` runs in a child
+// process as the ordinary user 65534, which owns `directory`. Returns what the
+// child returned, false if it crashed.
+bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body) {
+    if (::chown(directory.c_str(), 65534, 65534) != 0) {
+        ADD_FAILURE() << "cannot give the folder to the ordinary user";
+        return false;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << "the child could not run";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    ino_t inode;
+};
+
+Owner OwnerOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {info.st_uid, info.st_gid, info.st_mode & 07777, info.st_ino};
+}
+
+std::string LinkText(const std::string& path) {
+    char text[4096];
+    ssize_t got = ::readlink(path.c_str(), text, sizeof text);
+    return got < 0 ? std::string() : std::string(text, static_cast<std::size_t>(got));
+}
+
+// Special files, and links that lead to none or to one, are never replaced:
+// a save as root once turned a device into a regular file.
+TEST(SafeSave, RefusesEveryTargetThatIsNotARegularFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.htm").c_str(), 0644), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod((dir / "null.htm").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    }
+    ASSERT_EQ(::mkdir((dir / "folder.htm").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("loop-b.htm", (dir / "loop-a.htm").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a.htm", (dir / "loop-b.htm").c_str()), 0);
+    ASSERT_EQ(::symlink("self.htm", (dir / "self.htm").c_str()), 0);
+    ASSERT_EQ(::symlink("pipe.htm", (dir / "to-pipe.htm").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (dir / "to-folder.htm").c_str()), 0);
+    const std::vector<std::string> before = Names(dir.Path());
+
+    for (const char* name : {"pipe.htm", "null.htm", "folder.htm", "loop-a.htm", "self.htm",
+                             "to-pipe.htm", "to-folder.htm"}) {
+        if (!root && std::string(name) == "null.htm") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        pinbox::IoResult saved = Save(dir / name, "text", BackupPathFor(dir / name));
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.kind, pinbox::IoResult::Kind::NotAFile) << saved.reason;
+        EXPECT_FALSE(saved.reason.empty());
+    }
+    EXPECT_EQ(Names(dir.Path()), before);
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir / "pipe.htm").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    if (root) {
+        ASSERT_EQ(::lstat((dir / "null.htm").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    EXPECT_EQ(LinkText(dir / "loop-a.htm"), "loop-b.htm");
+    EXPECT_EQ(LinkText(dir / "self.htm"), "self.htm");
+}
+
+// A dangling link names the file to create, through any chain of links; the
+// links stay links.
+TEST(SafeSave, WritesThroughADanglingLinkWhenItsFolderExists) {
+    TempDir dir;
+    TempDir other;
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("sub/new.htm", (dir / "relative.htm").c_str()), 0);
+    ASSERT_EQ(::symlink("relative.htm", (dir / "chain.htm").c_str()), 0);
+    ASSERT_EQ(::symlink((other / "far.htm").c_str(), (dir / "absolute.htm").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/x.htm", (dir / "no-folder.htm").c_str()), 0);
+
+    ASSERT_TRUE(Save(dir / "chain.htm", "through two links").ok);
+    EXPECT_EQ(ReadFile(dir / "sub/new.htm"), "through two links");
+    ASSERT_TRUE(Save(dir / "absolute.htm", "far").ok);
+    EXPECT_EQ(ReadFile(other / "far.htm"), "far");
+    EXPECT_EQ(LinkText(dir / "chain.htm"), "relative.htm");
+    EXPECT_EQ(LinkText(dir / "relative.htm"), "sub/new.htm");
+    EXPECT_EQ(LinkText(dir / "absolute.htm"), other / "far.htm");
+
+    pinbox::IoResult saved = Save(dir / "no-folder.htm", "lost");
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.reason.empty());
+    EXPECT_EQ(LinkText(dir / "no-folder.htm"), "nowhere/x.htm");
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{"absolute.htm", "chain.htm", "no-folder.htm",
+                                        "relative.htm", "sub"}));
+}
+
+// Replacing a file needs only the folder's permission; a file its user has
+// made read-only must still not be replaced.
+TEST(SafeSave, RefusesAFileTheUserMayNotWrite) {
+    TempDir dir;
+    const std::string target = dir / "locked.htm";
+    WriteFile(target, "kept");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_TRUE(RunAsOrdinaryUser(dir.Path(), [&] {
+        pinbox::IoResult saved = Save(target, "replaced", BackupPathFor(target));
+        return !saved.ok && saved.kind == pinbox::IoResult::Kind::NotWritable &&
+               saved.reason.find("may not write") != std::string::npos;
+    }));
+    EXPECT_EQ(ReadFile(target), "kept");
+    EXPECT_EQ(OwnerOf(target).mode, 0444u);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"locked.htm"});
+}
+
+TEST(SafeSave, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can save another user's file";
+    }
+    TempDir dir;
+    const std::string target = dir / "theirs.htm";
+    WriteFile(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    ASSERT_TRUE(Save(target, "new", BackupPathFor(target)).ok);
+    EXPECT_EQ(ReadFile(target), "new");
+    Owner owner = OwnerOf(target);
+    EXPECT_EQ(owner.uid, 65534u);
+    EXPECT_EQ(owner.gid, 65534u);
+    EXPECT_EQ(owner.mode, 0600u);
+    EXPECT_EQ(ReadFile(dir / "theirs.bak"), "old");
+}
+
+// Every name of a hard-linked file sees the new content; the backup is a
+// copy of the old one.
+TEST(SafeSave, WritesAHardLinkedFileInPlace) {
+    TempDir dir;
+    WriteFile(dir / "x.htm", "old content");
+    ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "other-name.htm").c_str()), 0);
+    const ino_t inode = OwnerOf(dir / "x.htm").inode;
+    ASSERT_TRUE(Save(dir / "x.htm", "new", BackupPathFor(dir / "x.htm")).ok);
+    EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
+    EXPECT_EQ(ReadFile(dir / "other-name.htm"), "new");
+    EXPECT_EQ(OwnerOf(dir / "x.htm").inode, inode);
+    EXPECT_EQ(ReadFile(dir / "x.bak"), "old content");
+    EXPECT_NE(OwnerOf(dir / "x.bak").inode, inode);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
+
+    // Without a backup, a longer and then a shorter content.
+    ASSERT_TRUE(Save(dir / "x.htm", std::string(300000, 'l')).ok);
+    EXPECT_EQ(ReadFile(dir / "other-name.htm"), std::string(300000, 'l'));
+    ASSERT_TRUE(Save(dir / "x.htm", "short").ok);
+    EXPECT_EQ(ReadFile(dir / "other-name.htm"), "short");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
+}
+
+// A user who may write a file of someone else's cannot give a new file its
+// owner, so the file is written in place and stays theirs.
+TEST(SafeSave, WritesInPlaceWhenTheOwnerCannotBeKept) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a file of another user";
+    }
+    TempDir dir;
+    const std::string target = dir / "shared.htm";
+    WriteFile(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 0, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+    const ino_t inode = OwnerOf(target).inode;
+    EXPECT_TRUE(RunAsOrdinaryUser(dir.Path(),
+                                  [&] { return Save(target, "new", BackupPathFor(target)).ok; }));
+    EXPECT_EQ(ReadFile(target), "new");
+    Owner owner = OwnerOf(target);
+    EXPECT_EQ(owner.uid, 0u);
+    EXPECT_EQ(owner.gid, 65534u);
+    EXPECT_EQ(owner.mode, 0664u);
+    EXPECT_EQ(owner.inode, inode);
+    EXPECT_EQ(ReadFile(dir / "shared.bak"), "old");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"shared.bak", "shared.htm"}));
+}
+
+// The hidden name a temporary takes for a moment must fit beside the longest
+// file name.
+TEST(SafeSave, ATargetWithTheLongestNameIsSaved) {
+    TempDir dir;
+    const std::string name = std::string(251, 'n') + ".htm";
+    WriteFile(dir / name, "old");
+    pinbox::IoResult saved = Save(dir / name, "new", BackupPathFor(dir / name));
+    ASSERT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(ReadFile(dir / name), "new");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{std::string(251, 'n') + ".bak", name}));
+}
+
+// A save killed while it writes leaves the old file and nothing beside it.
+TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
+    TempDir dir;
+    const std::string target = dir / "x.htm";
+    WriteFile(target, "the old content");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        pinbox::SaveFileSafely(
+            target,
+            [&](pinbox::TextFileWriter& file) {
+                file.WriteString(std::string(3 * 1024 * 1024, 'w'));
+                file.Flush(); // several megabytes are on disk now
+                char byte = 'w';
+                if (::write(ready[1], &byte, 1) == 1) {
+                    ::pause();
+                }
+            },
+            BackupPathFor(target));
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the child never wrote";
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFile(target), "the old content");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+}
+
 struct FullDisk {
     std::string target;
     std::string text;
@@ -119,6 +362,19 @@ TEST(SafeSave, AWriteThatFailsLeavesEveryFileAsItWas) {
     disk.text = "fits";
     EXPECT_TRUE(pinbox::test::RunWithFileSizeLimit(100000, SaveOnFullDisk, &disk));
     EXPECT_EQ(ReadFile(dir / "x.htm"), "fits");
+}
+
+TEST(SafeSave, AFailedWriteOfAHardLinkedFileLeavesBothNamesAsTheyWere) {
+    TempDir dir;
+    WriteFile(dir / "x.htm", "the old content");
+    WriteFile(dir / "x.bak", "the old backup");
+    ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
+    FullDisk disk{dir / "x.htm", std::string(200000, 'n')};
+    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(100000, SaveOnFullDisk, &disk));
+    EXPECT_EQ(ReadFile(dir / "x.htm"), "the old content");
+    EXPECT_EQ(ReadFile(dir / "y.htm"), "the old content");
+    EXPECT_EQ(ReadFile(dir / "x.bak"), "the old backup");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm", "y.htm"}));
 }
 
 TEST(SafeSave, WritesTheBookmarkModelToDisk) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace {
@@ -104,10 +107,14 @@ TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
     WriteFile(dir / "in.htm", kHostile);
     const std::string missing = dir / "missing.htm";
     const std::string unwritable = dir / "no/such/dir/out.htm";
+    const std::string pipe = dir / "pipe.htm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const std::pair<std::string, std::string> cases[] = {
         {"rewrite " + missing + " " + dir / "out.htm", missing},
         {"rewrite " + dir / "in.htm" + " " + unwritable, unwritable},
         {"dump " + missing, missing},
+        {"dump " + pipe, pipe}, // would wait for a writer for ever
+        {"rewrite " + dir / "in.htm" + " " + pipe, pipe},
     };
     for (const auto& [arguments, named] : cases) {
         ToolRun run = RunTool(dir, arguments);
@@ -116,7 +123,38 @@ TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     }
     EXPECT_FALSE(pinbox::test::FileExists(dir / "out.htm"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(RunTool(dir, "frobnicate").status, 2);
+}
+
+// Output that cannot be written is an error, whether it fails in the first
+// write (a large dump) or only when the buffer is flushed (a small one).
+TEST(PinboxTool, AFailedWriteOfTheOutputIsAnError) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    TempDir dir;
+    const std::string full = dir / "full";
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+    std::string large = "<DL><p>\n";
+    for (int i = 0; i < 5000; ++i) {
+        large += "<DT><A HREF=\"http://example.com/" + std::to_string(i) + "\">page</A>\n";
+    }
+    WriteFile(dir / "small.htm", kHostile);
+    WriteFile(dir / "large.htm", large);
+    for (const char* name : {"small.htm", "large.htm"}) {
+        SCOPED_TRACE(name);
+        const std::string err = dir / "stderr.txt";
+        const std::string command =
+            std::string(PINBOX_TOOL_PATH) + " dump " + dir / name + " >" + full + " 2>" + err;
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(ReadFile(err).find("cannot write the output"), std::string::npos)
+            << ReadFile(err);
+    }
 }
 
 } // namespace

@@ -214,7 +214,8 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
     // Large and small icons come only from the settings file; a value out of
     // range is taken as details.
     for (auto [stored, type] :
-         {std::pair{"0", LVS_ICON}, std::pair{"1", LVS_SMALLICON}, std::pair{"9", LVS_REPORT}}) {
+         {std::pair{"0", LVS_ICON}, std::pair{"1", LVS_SMALLICON}, std::pair{"9", LVS_REPORT},
+          std::pair{"2147483647", LVS_REPORT}, std::pair{"-2147483648", LVS_REPORT}}) {
         WritePrivateProfileString("Settings", "ListStyleID", stored, Ini());
         Start();
         EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, type) << stored;
@@ -267,6 +268,22 @@ TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
     Start();
     EXPECT_TRUE(Frame().isMaximized());
     EXPECT_EQ(Frame().normalGeometry().size(), QSize(300, 600));
+}
+
+// Numbers no window can have, whose differences would overflow, are taken as
+// a missing value: the window and the panes get their default sizes.
+TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
+    WritePrivateProfileString("Settings", "WindowPos",
+                              "0:1:-1:-1:-1:-1:-2147483648:-2147483648:2147483647:2147483647",
+                              Ini());
+    WritePrivateProfileString("Settings", "WindowPanePos", "1:2147483647:1:2147483647:1:1", Ini());
+    Start();
+    EXPECT_EQ(Frame().pos(), QPoint(0, 0));
+    EXPECT_EQ(Frame().size(), QSize(171, 740));
+    EXPECT_EQ(Frame().Splitter()->sizes().value(0), 272);
+    EXPECT_EQ(Frame().Splitter()->sizes().value(1), 302);
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
 }
 
 TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
