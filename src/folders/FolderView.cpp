@@ -203,7 +203,10 @@ void CFolderView::PressItem(QMouseEvent* event) {
 }
 
 void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
-    m_tree.SetItemText(item, StoredText(m_tree.GetItemText(item), QString::fromStdString(text)));
+    // A name left as shown keeps its bytes exactly.
+    if (ShownText(m_tree.GetItemText(item)) != QString::fromStdString(text)) {
+        m_tree.SetItemText(item, EncodeEntities(text));
+    }
     UpdateActiveTitle(true);
 }
 

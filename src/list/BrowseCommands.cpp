@@ -86,7 +86,9 @@ void CBrowseView::OnDelete() {
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     CBookmarkItem* entry = GetItemData(row);
     // A title left as shown keeps its bytes exactly.
-    entry->m_szTitle = StoredText(entry->m_szTitle, QString::fromStdString(title));
+    if (ShownText(entry->m_szTitle) != QString::fromStdString(title)) {
+        entry->m_szTitle = EncodeEntities(title);
+    }
     m_rows->RowChanged(row);
     UpdateActiveTitle(true);
 }

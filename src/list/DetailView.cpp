@@ -58,11 +58,11 @@ void CDetailView::OnButtonUpdate() {
     }
     // A box left as shown keeps the entry's bytes exactly.
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
-        m_pItem->m_strURL = StoredText(m_pItem->m_strURL, url);
+        m_pItem->m_strURL = EncodeEntities(url.toStdString());
         m_shownUrl = url;
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
-        m_pItem->m_strComment = StoredText(m_pItem->m_strComment, comment);
+        m_pItem->m_strComment = EncodeEntities(comment.toStdString());
         m_shownComment = comment;
     }
     UpdateActiveTitle(true);

@@ -191,10 +191,3 @@ std::string EncodeEntities(std::string_view text) {
     }
     return out;
 }
-
-std::string EncodeEdited(std::string_view stored, std::string_view shown) {
-    if (DecodeEntities(stored) == shown) {
-        return std::string(stored);
-    }
-    return EncodeEntities(shown);
-}

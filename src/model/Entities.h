@@ -16,7 +16,3 @@ std::string DecodeEntities(std::string_view text);
 // `text` with "&", "<", ">" and '"' written as "&amp;", "&lt;", "&gt;" and
 // "&quot;".
 std::string EncodeEntities(std::string_view text);
-
-// What a field becomes when the user leaves `shown` in it: the stored bytes
-// when it still shows the same, else the text encoded.
-std::string EncodeEdited(std::string_view stored, std::string_view shown);

@@ -56,23 +56,4 @@ TEST(Entities, EncodesWhatTheUserTypesAsBrowsersDo) {
     }
 }
 
-TEST(Entities, AFieldLeftAsShownKeepsItsBytes) {
-    struct Case {
-        std::string stored;
-        std::string shown;
-        std::string result;
-    };
-    const Case cases[] = {
-        {"A&#38;B &eacute;", "A&B \xC3\xA9", "A&#38;B &eacute;"},
-        {"http://a/?x=1&amp;y=2", "http://a/?x=1&y=2", "http://a/?x=1&amp;y=2"},
-        {"raw & kept", "raw & kept", "raw & kept"},
-        {"A&#38;B", "A&B!", "A&amp;B!"},
-        {"old", "a <new> one", "a &lt;new&gt; one"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored + " / " + c.shown);
-        EXPECT_EQ(EncodeEdited(c.stored, c.shown), c.result);
-    }
-}
-
 } // namespace
