@@ -152,6 +152,36 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     EXPECT_EQ(Caption(), QStringLiteral("plain.htm - Pinbox"));
 }
 
+TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
+    Start();
+    struct Case {
+        const char* file;
+        int reopen; // the command that picks the encoding, or 0
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"shift_jis.htm", 0, "shift_jis.htm [Shift_JIS] - Pinbox"},
+        {"utf-16le.htm", 0, "utf-16le.htm [UTF-16LE] - Pinbox"},
+        {"utf-16be.htm", 0, "utf-16be.htm [UTF-16BE] - Pinbox"},
+        {"euc-jp.htm", ID_REOPEN_FIRST + 2, "euc-jp.htm [EUC-JP] - Pinbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string original = ReadFile(Fixture(c.file));
+        const std::string path = MakeFile(c.file, original);
+        Open(path);
+        if (c.reopen != 0) {
+            ASSERT_TRUE(Frame().Dispatch(c.reopen));
+        }
+        EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+        Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem));
+        EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
+        ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+        EXPECT_EQ(ReadFile(path), original);
+    }
+}
+
 TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     Start();
     const std::string original = ReadFile(Fixture("shift_jis.htm"));
