@@ -171,6 +171,41 @@ TEST(Charset, RefusesBytesThatAreNotTextInTheEncoding) {
     }
 }
 
+TEST(Charset, GivesUtf8BytesAsTheyStandAndConvertsOthers) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string chosen;
+        std::string encoding;
+        std::string text;
+    };
+    const std::string sjis = Page("", kJapaneseSjis);
+    const Case cases[] = {
+        {"UTF-8", Page("", kJapaneseUtf8), "", "UTF-8", Page("", kJapaneseUtf8)},
+        {"Shift_JIS", sjis, "", "Shift_JIS", Page("", kJapaneseUtf8)},
+        {"UTF-16LE", std::string("\xFF\xFE<\0a\0>\0", 8), "", "UTF-16LE", "<a>"},
+        {"chosen EUC-JP", kJapaneseEuc, "EUC-JP", "EUC-JP", kJapaneseUtf8},
+        {"UTF-8 chosen for other bytes", sjis, "UTF-8", "UTF-8", sjis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string encoding;
+        std::string converted;
+        std::string_view text;
+        ASSERT_TRUE(DecodeText(c.bytes, c.chosen, encoding, converted, text));
+        EXPECT_EQ(encoding, c.encoding);
+        EXPECT_EQ(text, c.text);
+        // UTF-8 is not copied.
+        EXPECT_EQ(text.data() == c.bytes.data(), c.encoding == "UTF-8");
+    }
+    std::string encoding;
+    std::string converted;
+    std::string_view text;
+    IoResult refused = DecodeText("\x81\x20", "Shift_JIS", encoding, converted, text);
+    EXPECT_EQ(refused.kind, IoResult::Kind::Undecodable);
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(Charset, LoadsAUtf8FileAsItStandsAndConvertsOthers) {
     test::TempDir dir;
     struct Case {
