@@ -7,7 +7,10 @@
 
 namespace {
 
-void AppendQuoted(std::string& out, std::string_view text) {
+// Whether the dump being made shows texts also as the window shows them.
+thread_local bool t_showDecoded = false;
+
+void AppendEscaped(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -39,69 +42,64 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-struct Dumper {
-    std::string out;
-    bool showDecoded;
-
-    // The text as stored, then, when asked and it differs, as shown.
-    void AppendText(std::string_view text) {
-        AppendQuoted(out, text);
-        if (showDecoded) {
-            std::string shown = DecodeEntities(text);
-            if (shown != text) {
-                out += " (shown ";
-                AppendQuoted(out, shown);
-                out += ")";
-            }
+void AppendQuoted(std::string& out, std::string_view text) {
+    AppendEscaped(out, text);
+    if (t_showDecoded && text.find('&') != std::string_view::npos) {
+        if (std::string shown = DecodeEntities(text); shown != text) {
+            out += " (shown ";
+            AppendEscaped(out, shown);
+            out += ')';
         }
     }
+}
 
-    void AppendEntry(const CBookmarkItem& item) {
-        if (item.m_bSeparator) {
-            out += "= separator";
-        } else {
-            out += "- ";
-            AppendText(item.m_szTitle);
-            out += " <";
-            AppendText(item.m_strURL);
-            out += ">";
-        }
-        out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
-        if (!item.m_strComment.empty()) {
-            out += " // ";
-            AppendText(item.m_strComment);
-        }
+void AppendEntry(std::string& out, const CBookmarkItem& item) {
+    if (item.m_bSeparator) {
+        out += "= separator";
+    } else {
+        out += "- ";
+        AppendQuoted(out, item.m_szTitle);
+        out += " <";
+        AppendQuoted(out, item.m_strURL);
+        out += ">";
     }
+    out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
+    if (!item.m_strComment.empty()) {
+        out += " // ";
+        AppendQuoted(out, item.m_strComment);
+    }
+}
 
-    void DumpFolder(const FolderTree& tree, CTreeItem* folder, int depth) {
-        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-        const CFolderNode* node = tree.GetItemData(folder);
-        out += indent + "+ ";
-        AppendText(tree.GetItemText(folder));
-        if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
-            out += " // ";
-            AppendText(node->m_pFolderItem->m_strComment);
-        }
+void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int depth) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    const CFolderNode* node = tree.GetItemData(folder);
+    out += indent + "+ ";
+    AppendQuoted(out, tree.GetItemText(folder));
+    if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
+        out += " // ";
+        AppendQuoted(out, node->m_pFolderItem->m_strComment);
+    }
+    out += '\n';
+    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
+         child = tree.GetNextSiblingItem(child)) {
+        DumpFolder(out, tree, child, depth + 1);
+    }
+    if (node == nullptr) {
+        return;
+    }
+    for (const CBookmarkItem* item : node->m_itemList) {
+        out += indent + "  ";
+        AppendEntry(out, *item);
         out += '\n';
-        for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-             child = tree.GetNextSiblingItem(child)) {
-            DumpFolder(tree, child, depth + 1);
-        }
-        if (node == nullptr) {
-            return;
-        }
-        for (const CBookmarkItem* item : node->m_itemList) {
-            out += indent + "  ";
-            AppendEntry(*item);
-            out += '\n';
-        }
     }
-};
+}
 
 } // namespace
 
 std::string DumpTree(const FolderTree& tree, CTreeItem* root, bool showDecoded) {
-    Dumper dumper{{}, showDecoded};
-    dumper.DumpFolder(tree, root, 0);
-    return std::move(dumper.out);
+    std::string out;
+    t_showDecoded = showDecoded;
+    DumpFolder(out, tree, root, 0);
+    t_showDecoded = false;
+    return out;
 }
