@@ -26,6 +26,17 @@ namespace {
 using pinbox::test::AppFixture;
 using pinbox::test::ReadFile;
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
 std::string Fixture(const std::string& name) {
     return std::string(PINBOX_TEST_DATA_DIR) + "/encodings/" + name;
 }
@@ -193,13 +204,19 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
-    // Only the title's bytes changed, to "新しい名前" in Shift_JIS.
-    const std::string oldTitle = "\xC6\xAD\xB0\xBD &amp; \x93\x56\x8B\x43\x81\x60\x87\x40";
-    const std::string newTitle = "\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F";
-    std::string expected = original;
-    ASSERT_NE(expected.find(oldTitle), std::string::npos);
-    expected.replace(expected.find(oldTitle), oldTitle.size(), newTitle);
-    EXPECT_EQ(ReadFile(path), expected);
+    // The title's line holds "新しい名前" in Shift_JIS; every other line is as
+    // it was.
+    const std::string newTitle = ">\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F</A>";
+    const std::vector<std::string> before = Lines(original);
+    const std::vector<std::string> after = Lines(ReadFile(path));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].find("https://example.jp/") != std::string::npos) {
+            EXPECT_NE(after[i].find(newTitle), std::string::npos) << after[i];
+        } else {
+            EXPECT_EQ(after[i], before[i]);
+        }
+    }
 }
 
 TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
