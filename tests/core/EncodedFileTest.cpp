@@ -67,9 +67,7 @@ TEST(EncodedFile, ADeclaredEncodingIsReadFromTheMetaLine) {
     ASSERT_TRUE(
         ReadBookmarkFile(Fixture("euc-jp-declared.htm"), model.tree, model.root, kColors, &format));
     EXPECT_EQ(format.encoding, "EUC-JP");
-    EXPECT_EQ(DumpTree(model.tree, model.root),
-              "+ \"Bookmark\"\n"
-              "  - \"日本語のページ\" <\"https://example.jp/\"> text=0 back=16777215\n");
+    EXPECT_EQ(DumpTree(model.tree, model.root), kFixtureDump);
 }
 
 TEST(EncodedFile, AnEditedTitleIsSavedInTheFilesEncoding) {
