@@ -1,11 +1,13 @@
 // Find Next without a hit: the case-sensitive search through every title,
 // address and comment of the largest generated export, against memmem over
-// the same fields, timed alternately in the same run.
+// the same fields, timed alternately in the same run. Then one field of
+// 30 MiB of "a" searched for a run of "a" and a "b", the shape that makes a
+// naive or a Horspool search quadratic, in both letter-case modes.
 //
 // The window's walk (CFolderView::FindInFolders) needs the window; for a
 // miss it shows nothing, so this is the same walk over the core model: the
 // folders in the downward order, each folder's entries from the first, each
-// field through FindStringFromBuffer with logging off.
+// field through FindStringFromBuffer.
 
 #include "BenchFiles.h"
 #include "BenchModel.h"
@@ -77,7 +79,7 @@ void FindNextWithoutHit(benchmark::State& state) {
             state,
             [&] {
                 return FindsNothing(*model, entries, [&](const std::string& field) {
-                    return FindStringFromBuffer(field.data(), field.size(), text, true, false) >= 0;
+                    return FindStringFromBuffer(field.data(), field.size(), text, true) >= 0;
                 });
             },
             [&] {
@@ -99,5 +101,39 @@ void FindNextWithoutHit(benchmark::State& state) {
 
 BENCHMARK(FindNextWithoutHit)
     ->DenseRange(0, static_cast<int>(std::size(kTexts)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+namespace {
+
+constexpr std::size_t kRepetitiveBytes = 30u << 20;
+
+// range(0): the run of "a" before the "b"; range(1): 1 to match case.
+void FindInRepetitiveText(benchmark::State& state) {
+    const std::string buffer(kRepetitiveBytes, 'a');
+    const std::string text = std::string(static_cast<std::size_t>(state.range(0)), 'a') + "b";
+    const bool matchCase = state.range(1) != 0;
+    PairedTiming timing;
+    for (auto _ : state) {
+        bool ran = timing.Run(
+            state,
+            [&] { return FindStringFromBuffer(buffer.data(), buffer.size(), text, matchCase) < 0; },
+            [&] {
+                return ::memmem(buffer.data(), buffer.size(), text.data(), text.size()) == nullptr;
+            });
+        if (!ran) {
+            break;
+        }
+    }
+    timing.Report(state, "find", "memmem");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(buffer.size()));
+    state.SetLabel(matchCase ? "match case" : "ignoring case");
+}
+
+} // namespace
+
+BENCHMARK(FindInRepetitiveText)
+    ->ArgsProduct({{126, 200}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

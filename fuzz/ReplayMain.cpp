@@ -1,5 +1,5 @@
-// Runs the fuzz target over saved inputs, for builds without libFuzzer:
-//   reader_fuzz_replay PATH...
+// Runs a fuzz target over saved inputs, for builds without libFuzzer:
+//   reader_fuzz_replay PATH... (or any other target's replay)
 // Every file below each PATH (a directory, searched recursively, or a file)
 // is one input. A PATH that is missing or holds no file fails the run, so a
 // lost corpus cannot pass unnoticed.
@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* g_program = "fuzz_replay";
+
 // The regular files at or below `path`, sorted; empty when there are none.
 std::vector<fs::path> FilesBelow(const fs::path& path) {
     std::vector<fs::path> files;
@@ -36,7 +38,7 @@ std::vector<fs::path> FilesBelow(const fs::path& path) {
         }
     }
     if (error) {
-        std::fprintf(stderr, "reader_fuzz_replay: %s: %s\n", path.c_str(), error.message().c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", g_program, path.c_str(), error.message().c_str());
         return {};
     }
     std::sort(files.begin(), files.end());
@@ -47,7 +49,7 @@ bool Replay(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        std::fprintf(stderr, "reader_fuzz_replay: cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "%s: cannot read %s\n", g_program, file.c_str());
         return false;
     }
     // Named first, so that a trap in the target shows which input it was.
@@ -59,15 +61,16 @@ bool Replay(const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    g_program = argv[0];
     if (argc < 2) {
-        std::fputs("usage: reader_fuzz_replay PATH...\n", stderr);
+        std::fprintf(stderr, "usage: %s PATH...\n", g_program);
         return 2;
     }
     std::size_t replayed = 0;
     for (int i = 1; i < argc; ++i) {
         std::vector<fs::path> files = FilesBelow(argv[i]);
         if (files.empty()) {
-            std::fprintf(stderr, "reader_fuzz_replay: no input file at %s\n", argv[i]);
+            std::fprintf(stderr, "%s: no input file at %s\n", g_program, argv[i]);
             return 1;
         }
         for (const fs::path& file : files) {
@@ -77,6 +80,6 @@ int main(int argc, char** argv) {
             ++replayed;
         }
     }
-    std::fprintf(stderr, "reader_fuzz_replay: %zu inputs passed\n", replayed);
+    std::fprintf(stderr, "%s: %zu inputs passed\n", g_program, replayed);
     return 0;
 }

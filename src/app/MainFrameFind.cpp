@@ -5,6 +5,7 @@
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
 #include "framework/Prompts.h"
+#include "model/TextSearch.h"
 
 void CMainFrame::RegisterFindCommands() {
     OnCommand(
@@ -39,8 +40,9 @@ void CMainFrame::OnUpdateFind(CCmdUI& ui) {
 void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
                                const std::string& text) {
     if (findNext) {
-        m_szFindText = text;
-        if (g_pFolderView == nullptr || !g_pFolderView->FindInFolders(text, matchCase, down)) {
+        m_szFindText = LimitFindText(text);
+        if (g_pFolderView == nullptr ||
+            !g_pFolderView->FindInFolders(m_szFindText, matchCase, down)) {
             Prompts::Current().Beep();
         }
     }

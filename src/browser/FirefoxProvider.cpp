@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stop_token>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -201,46 +202,324 @@ bool ParentLockHeld(const std::string& profile) {
     return held;
 }
 
-const Json* Member(const Json& object, const char* key) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
+// What a session's JSON shows of the page, read as a stream of events: the
+// path of each value is followed through a stack of containers, and only the
+// few members on the way to a page are looked at. A first pass notes the
+// selected window, each window's selected tab and each tab's current entry
+// (the indices come after the arrays they point into); a second takes the
+// address and title of the one entry they name. Nothing else is kept, so
+// time and memory stay linear in the text whatever its shape. A key that
+// appears twice counts by its last appearance, as in a parsed document.
+class SessionReader {
+public:
+    struct Target {
+        std::size_t window = 0; // 0-based
+        std::size_t tab = 0;
+        std::size_t entry = 0;
+    };
 
-const Json* ArrayMember(const Json& object, const char* key) {
-    const Json* value = Member(object, key);
-    return value != nullptr && value->is_array() ? value : nullptr;
-}
+    SessionReader(std::stop_token stop, const firefox::SessionBounds& bounds, const Target* target)
+        : m_stop(stop), m_bounds(bounds), m_target(target) {}
 
-// The element that the 1-based index under `key` names in `array`.
-const Json* Selected(const Json& object, const char* key, const Json& array) {
-    const Json* index = Member(object, key);
-    if (index == nullptr || !index->is_number_unsigned()) {
-        return nullptr;
+    // Pass one: the indices, once the text has been read.
+    std::optional<Target> Selection() const {
+        auto index = [](const std::optional<std::uint64_t>& oneBased,
+                        std::size_t count) -> std::optional<std::size_t> {
+            if (!oneBased || *oneBased < 1 || *oneBased > count) {
+                return std::nullopt;
+            }
+            return static_cast<std::size_t>(*oneBased - 1);
+        };
+        std::optional<std::size_t> window = index(m_selectedWindow, m_windows.size());
+        if (!window) {
+            return std::nullopt;
+        }
+        const WindowIndices& w = m_windows[*window];
+        std::optional<std::size_t> tab = index(w.selected, w.tabs.size());
+        if (!tab) {
+            return std::nullopt;
+        }
+        const TabIndices& t = w.tabs[*tab];
+        std::optional<std::size_t> entry = index(t.index, t.entries);
+        if (!entry) {
+            return std::nullopt;
+        }
+        return Target{*window, *tab, *entry};
     }
-    std::uint64_t n = index->get<std::uint64_t>();
-    if (n < 1 || n > array.size()) {
-        return nullptr;
-    }
-    return &array[static_cast<std::size_t>(n - 1)];
-}
 
-// Only what leads to the page is kept while parsing: the rest of a session
-// (closed windows, form data, history of other tabs' frames) can be large.
-bool KeepPageKeys(int /*depth*/, Json::parse_event_t event, Json& parsed) {
-    if (event != Json::parse_event_t::key || !parsed.is_string()) {
+    // Pass two: the page, when the entry was there and had an address.
+    std::optional<firefox::Page> Found() const {
+        if (!m_url) {
+            return std::nullopt;
+        }
+        return firefox::Page{*m_url, m_title.value_or(std::string())};
+    }
+
+    // The handler's calls, as nlohmann::json::sax_parse makes them.
+    bool null() { return Value(Kind::Other); }
+    bool boolean(bool) { return Value(Kind::Other); }
+    bool number_integer(Json::number_integer_t) { return Value(Kind::Other); }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        m_number = value;
+        return Value(Kind::Unsigned);
+    }
+    bool number_float(Json::number_float_t, const std::string&) { return Value(Kind::Other); }
+    bool string(std::string& value) {
+        m_string = &value;
+        bool ok = Value(Kind::String);
+        m_string = nullptr;
+        return ok;
+    }
+    bool binary(Json::binary_t&) { return Value(Kind::Other); }
+    bool start_object(std::size_t) { return Value(Kind::Object); }
+    bool start_array(std::size_t) { return Value(Kind::Array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name) {
+        if (!Step()) {
+            return false;
+        }
+        Frame& frame = m_stack.back();
+        frame.key = KeyOf(name);
+        Reset(frame);
         return true;
     }
-    const std::string& key = parsed.get_ref<const std::string&>();
-    for (const char* wanted :
-         {"windows", "selectedWindow", "tabs", "selected", "entries", "index", "url", "title"}) {
-        if (key == wanted) {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+private:
+    enum class Kind { Object, Array, Unsigned, String, Other };
+    // The containers on the way to a page; Other for everything else.
+    enum class Role { Root, Windows, Window, Tabs, Tab, Entries, Entry, Other };
+    enum class Key { Windows, SelectedWindow, Tabs, Selected, Entries, Index, Url, Title, Other };
+
+    struct Frame {
+        Role role = Role::Other;
+        bool array = false;
+        std::size_t count = 0; // elements so far, for an array
+        Key key = Key::Other;  // the member being read, for an object
+        // Which window, tab and entry this container is or lies in.
+        std::size_t window = 0;
+        std::size_t tab = 0;
+        std::size_t entry = 0;
+    };
+    struct TabIndices {
+        std::optional<std::uint64_t> index;
+        std::size_t entries = 0;
+    };
+    struct WindowIndices {
+        std::optional<std::uint64_t> selected;
+        std::vector<TabIndices> tabs;
+    };
+
+    static Key KeyOf(std::string_view name) {
+        static constexpr std::pair<std::string_view, Key> kKeys[] = {
+            {"windows", Key::Windows}, {"selectedWindow", Key::SelectedWindow},
+            {"tabs", Key::Tabs},       {"selected", Key::Selected},
+            {"entries", Key::Entries}, {"index", Key::Index},
+            {"url", Key::Url},         {"title", Key::Title},
+        };
+        for (const auto& [text, key] : kKeys) {
+            if (name == text) {
+                return key;
+            }
+        }
+        return Key::Other;
+    }
+
+    bool IsTarget(const Frame& frame, Role role) const {
+        if (m_target == nullptr || frame.window != m_target->window) {
+            return false;
+        }
+        if (role == Role::Window) {
             return true;
         }
+        if (frame.tab != m_target->tab) {
+            return false;
+        }
+        return role == Role::Tab || frame.entry == m_target->entry;
     }
-    return false;
+
+    // A member seen again starts over what its earlier appearance gave.
+    void Reset(const Frame& frame) {
+        switch (frame.role) {
+        case Role::Root:
+            if (frame.key == Key::Windows) {
+                m_windows.clear();
+                if (m_target != nullptr) {
+                    m_url.reset();
+                    m_title.reset();
+                }
+            } else if (frame.key == Key::SelectedWindow) {
+                m_selectedWindow.reset();
+            }
+            break;
+        case Role::Window:
+            if (m_target == nullptr && frame.key == Key::Selected) {
+                m_windows[frame.window].selected.reset();
+            } else if (frame.key == Key::Tabs) {
+                if (m_target == nullptr) {
+                    m_windows[frame.window].tabs.clear();
+                } else if (IsTarget(frame, Role::Window)) {
+                    m_url.reset();
+                    m_title.reset();
+                }
+            }
+            break;
+        case Role::Tab:
+            if (m_target == nullptr && frame.key == Key::Index) {
+                CurrentTab(frame).index.reset();
+            } else if (frame.key == Key::Entries) {
+                if (m_target == nullptr) {
+                    CurrentTab(frame).entries = 0;
+                } else if (IsTarget(frame, Role::Tab)) {
+                    m_url.reset();
+                    m_title.reset();
+                }
+            }
+            break;
+        case Role::Entry:
+            if (IsTarget(frame, Role::Entry)) {
+                if (frame.key == Key::Url) {
+                    m_url.reset();
+                } else if (frame.key == Key::Title) {
+                    m_title.reset();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    TabIndices& CurrentTab(const Frame& frame) { return m_windows[frame.window].tabs[frame.tab]; }
+
+    // Counts every value and key against the bounds, and looks at the stop
+    // request now and then.
+    bool Step() {
+        if (++m_elements > m_bounds.elements) {
+            return false;
+        }
+        return (m_elements & 1023u) != 0 || !m_stop.stop_requested();
+    }
+
+    // The role of a value in its parent, and what it records there.
+    bool Value(Kind kind) {
+        if (!Step()) {
+            return false;
+        }
+        const bool container = kind == Kind::Object || kind == Kind::Array;
+        if (m_stack.empty()) {
+            Frame root;
+            root.role = kind == Kind::Object ? Role::Root : Role::Other;
+            root.array = kind == Kind::Array;
+            return !container || Push(root);
+        }
+        const Frame& parent = m_stack.back();
+        Frame child = parent;
+        child.role = Role::Other;
+        child.array = kind == Kind::Array;
+        child.count = 0;
+        child.key = Key::Other;
+        if (parent.array) {
+            std::size_t element = m_stack.back().count++;
+            if (parent.role == Role::Windows) {
+                if (m_target == nullptr) {
+                    m_windows.emplace_back();
+                }
+                child.window = element;
+                child.role = kind == Kind::Object ? Role::Window : Role::Other;
+            } else if (parent.role == Role::Tabs) {
+                if (m_target == nullptr) {
+                    m_windows[parent.window].tabs.emplace_back();
+                }
+                child.tab = element;
+                child.role = kind == Kind::Object ? Role::Tab : Role::Other;
+            } else if (parent.role == Role::Entries) {
+                if (m_target == nullptr) {
+                    ++CurrentTab(parent).entries;
+                }
+                child.entry = element;
+                child.role = kind == Kind::Object ? Role::Entry : Role::Other;
+            }
+        } else {
+            Record(parent, kind, child);
+        }
+        return !container || Push(child);
+    }
+
+    // A member of one of the objects on the way.
+    void Record(const Frame& parent, Kind kind, Frame& child) {
+        const bool array = kind == Kind::Array;
+        const bool unsignedNumber = kind == Kind::Unsigned;
+        switch (parent.role) {
+        case Role::Root:
+            if (parent.key == Key::Windows && array) {
+                child.role = Role::Windows;
+            } else if (parent.key == Key::SelectedWindow && unsignedNumber) {
+                m_selectedWindow = m_number;
+            }
+            break;
+        case Role::Window:
+            if (parent.key == Key::Tabs && array) {
+                child.role = Role::Tabs;
+            } else if (parent.key == Key::Selected && unsignedNumber && m_target == nullptr) {
+                m_windows[parent.window].selected = m_number;
+            }
+            break;
+        case Role::Tab:
+            if (parent.key == Key::Entries && array) {
+                child.role = Role::Entries;
+            } else if (parent.key == Key::Index && unsignedNumber && m_target == nullptr) {
+                CurrentTab(parent).index = m_number;
+            }
+            break;
+        case Role::Entry:
+            if (kind == Kind::String && IsTarget(parent, Role::Entry)) {
+                if (parent.key == Key::Url) {
+                    m_url = *m_string;
+                } else if (parent.key == Key::Title) {
+                    m_title = *m_string;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool Push(const Frame& frame) {
+        if (m_stack.size() >= m_bounds.depth) {
+            return false;
+        }
+        m_stack.push_back(frame);
+        return true;
+    }
+
+    bool Close() {
+        if (!m_stack.empty()) {
+            m_stack.pop_back();
+        }
+        return true;
+    }
+
+    std::stop_token m_stop;
+    firefox::SessionBounds m_bounds;
+    const Target* m_target; // null in pass one
+    std::vector<Frame> m_stack;
+    std::size_t m_elements = 0;
+    std::uint64_t m_number = 0;
+    std::string* m_string = nullptr;
+
+    std::optional<std::uint64_t> m_selectedWindow;
+    std::vector<WindowIndices> m_windows;
+    std::optional<std::string> m_url;
+    std::optional<std::string> m_title;
+};
+
+bool ReadSession(std::string_view json, SessionReader& reader) {
+    return Json::sax_parse(json.begin(), json.end(), &reader, Json::input_format_t::json, true);
 }
 
 class FirefoxConversation : public DdeServerConversation {
@@ -263,12 +542,13 @@ private:
 FirefoxProvider::FirefoxProvider(std::string home, std::string configHome)
     : m_home(std::move(home)), m_configHome(std::move(configHome)) {}
 
-std::shared_ptr<DdeServerConversation> FirefoxProvider::Connect(const std::string& topic) {
+std::shared_ptr<DdeServerConversation> FirefoxProvider::Connect(const std::string& topic,
+                                                                std::stop_token stop) {
     try {
         if (!EqualNoCase(topic, kTopic)) {
             return nullptr;
         }
-        std::optional<std::string> reply = CurrentPageReply();
+        std::optional<std::string> reply = CurrentPageReply(stop);
         if (!reply) {
             return nullptr;
         }
@@ -278,7 +558,7 @@ std::shared_ptr<DdeServerConversation> FirefoxProvider::Connect(const std::strin
     }
 }
 
-std::optional<std::string> FirefoxProvider::CurrentPageReply() const {
+std::optional<std::string> FirefoxProvider::CurrentPageReply(std::stop_token stop) const {
     if (m_home.empty()) {
         return std::nullopt;
     }
@@ -286,11 +566,11 @@ std::optional<std::string> FirefoxProvider::CurrentPageReply() const {
     if (!profile) {
         return std::nullopt;
     }
-    std::optional<firefox::Page> page = firefox::ReadSessionPage(*profile);
+    std::optional<firefox::Page> page = firefox::ReadSessionPage(*profile, stop);
     if (!page) {
         return std::nullopt;
     }
-    return "\"" + page->address + "\",\"" + page->title + "\",\"\"";
+    return firefox::WindowInfoReply(*page);
 }
 
 std::string FirefoxProvider::UserHome() {
@@ -387,6 +667,31 @@ std::optional<std::string> RunningProfile(const std::string& home, const std::st
     return std::nullopt;
 }
 
+namespace {
+
+// A reply field as the reply parser reads it back: a quote doubled, and no
+// NUL, which would end the reply's text.
+std::string QuotedField(std::string_view text) {
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '\0') {
+            continue;
+        }
+        if (c == '"') {
+            field += '"';
+        }
+        field += c;
+    }
+    field += '"';
+    return field;
+}
+
+} // namespace
+
+std::string WindowInfoReply(const Page& page) {
+    return QuotedField(page.address) + "," + QuotedField(page.title) + ",\"\"";
+}
+
 std::optional<std::string> DecodeMozLz4(std::string_view file) {
     if (file.size() < kHeaderSize || file.substr(0, kMagic.size()) != kMagic ||
         file.size() - kHeaderSize > static_cast<std::size_t>(INT_MAX)) {
@@ -396,7 +701,11 @@ std::optional<std::string> DecodeMozLz4(std::string_view file) {
     std::uint32_t size =
         static_cast<std::uint32_t>(header[8]) | static_cast<std::uint32_t>(header[9]) << 8 |
         static_cast<std::uint32_t>(header[10]) << 16 | static_cast<std::uint32_t>(header[11]) << 24;
-    if (size > kMaxSessionSize) {
+    // An LZ4 block gives at most 255 bytes for each of its own (a match's
+    // length grows by 255 a byte), so a larger size is a lie: refused before
+    // the room for it is taken.
+    const std::uint64_t block = file.size() - kHeaderSize;
+    if (size > kMaxSessionSize || size > block * 255 + 64) {
         return std::nullopt;
     }
     std::string text(size, '\0');
@@ -409,35 +718,31 @@ std::optional<std::string> DecodeMozLz4(std::string_view file) {
     return text;
 }
 
-std::optional<Page> SelectedPage(std::string_view json) {
-    Json session = Json::parse(json.begin(), json.end(), KeepPageKeys, false);
-    if (session.is_discarded() || !session.is_object()) {
+std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop,
+                                 const SessionBounds& bounds) {
+    SessionReader indices(stop, bounds, nullptr);
+    if (!ReadSession(json, indices)) {
         return std::nullopt;
     }
-    const Json* windows = ArrayMember(session, "windows");
-    const Json* window = windows ? Selected(session, "selectedWindow", *windows) : nullptr;
-    const Json* tabs = window ? ArrayMember(*window, "tabs") : nullptr;
-    const Json* tab = tabs ? Selected(*window, "selected", *tabs) : nullptr;
-    const Json* entries = tab ? ArrayMember(*tab, "entries") : nullptr;
-    const Json* entry = entries ? Selected(*tab, "index", *entries) : nullptr;
-    const Json* url = entry ? Member(*entry, "url") : nullptr;
-    if (url == nullptr || !url->is_string()) {
+    std::optional<SessionReader::Target> target = indices.Selection();
+    if (!target) {
         return std::nullopt;
     }
-    Page page;
-    page.address = url->get<std::string>();
-    const Json* title = Member(*entry, "title");
-    if (title != nullptr && title->is_string()) {
-        page.title = title->get<std::string>();
+    SessionReader page(stop, bounds, &*target);
+    if (!ReadSession(json, page)) {
+        return std::nullopt;
     }
-    return page;
+    return page.Found();
 }
 
-std::optional<Page> ReadSessionPage(const std::string& profile) {
+std::optional<Page> ReadSessionPage(const std::string& profile, std::stop_token stop) {
     const std::size_t maxFile =
         kHeaderSize +
         static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(kMaxSessionSize)));
     for (const char* name : {"recovery.jsonlz4", "recovery.baklz4"}) {
+        if (stop.stop_requested()) {
+            break;
+        }
         std::optional<std::string> file =
             ReadRegularFile(profile + "/sessionstore-backups/" + name, maxFile);
         if (!file) {
@@ -447,7 +752,8 @@ std::optional<Page> ReadSessionPage(const std::string& profile) {
         if (!json) {
             continue;
         }
-        if (std::optional<Page> page = SelectedPage(*json)) {
+        file.reset();
+        if (std::optional<Page> page = SelectedPage(*json, stop)) {
             return page;
         }
     }

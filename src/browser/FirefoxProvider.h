@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,13 @@ public:
     // when it is set, the XDG configuration directory `configHome`.
     explicit FirefoxProvider(std::string home, std::string configHome = {});
 
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override;
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
+                                                   std::stop_token stop) override;
 
-    // The reply for the page shown now, or nothing when no Firefox runs or its
-    // session cannot be read.
-    std::optional<std::string> CurrentPageReply() const;
+    // The reply (firefox::WindowInfoReply) for the page shown now, or nothing
+    // when no Firefox runs, its session cannot be read or `stop` was
+    // requested meanwhile.
+    std::optional<std::string> CurrentPageReply(std::stop_token stop = {}) const;
 
     // $HOME, else the home directory of the user's account; empty if neither.
     static std::string UserHome();
@@ -46,6 +49,12 @@ namespace firefox {
 
 // The most a session file may hold once decompressed.
 inline constexpr std::size_t kMaxSessionSize = 256u << 20;
+// The deepest nesting of a session's JSON that is read; Firefox's own go a
+// few dozen levels deep.
+inline constexpr std::size_t kMaxSessionDepth = 512;
+// The most values and keys a session's JSON may hold: a real session has a
+// few for every byte of a long address, and far fewer than this.
+inline constexpr std::size_t kMaxSessionElements = 32u << 20;
 
 struct Page {
     std::string address;
@@ -72,18 +81,30 @@ bool ProfileIsRunning(const std::string& profile);
 std::optional<std::string> RunningProfile(const std::string& home,
                                           const std::string& configHome = {});
 
+// The reply to WWW_GetWindowInfo for the page: `"address","title",""`, with
+// a double quote inside a field doubled and NULs left out.
+std::string WindowInfoReply(const Page& page);
+
 // The JSON text of a session file: "mozLz40\0", the decompressed size as 4
 // bytes little-endian, then one LZ4 block of exactly that size. Nothing for a
 // bad header, a size over kMaxSessionSize, or a block that does not decode.
 std::optional<std::string> DecodeMozLz4(std::string_view file);
 
 // The current entry of the selected tab of the selected window (all three
-// indices 1-based); nothing for bad JSON, a missing member or an index out of range.
-std::optional<Page> SelectedPage(std::string_view json);
+// indices 1-based); nothing for bad JSON, a missing member, an index out of
+// range, nesting deeper than `bounds.depth`, more than `bounds.elements`
+// values and keys, or when `stop` is requested while it reads. Time and memory are
+// linear in the text.
+struct SessionBounds {
+    std::size_t depth = kMaxSessionDepth;
+    std::size_t elements = kMaxSessionElements;
+};
+std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop = {},
+                                 const SessionBounds& bounds = {});
 
 // SelectedPage of sessionstore-backups/recovery.jsonlz4, or of
 // recovery.baklz4 when that cannot be read.
-std::optional<Page> ReadSessionPage(const std::string& profile);
+std::optional<Page> ReadSessionPage(const std::string& profile, std::stop_token stop = {});
 
 } // namespace firefox
 } // namespace pinbox

@@ -46,9 +46,40 @@ bool IsClosingQuote(std::string_view text, std::size_t at) {
     return start == text.size() || text[start] == '"';
 }
 
+// Where a quoted field with doubled quotes inside ends: past its closing
+// quote, when every other quote in it is one of a pair; 0 when it is not such
+// a field.
+std::size_t DoubledQuotesEnd(std::string_view text) {
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == '"') {
+            ++at; // one quote, written twice
+            continue;
+        }
+        return IsClosingQuote(text, at) ? at + 1 : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
-std::optional<std::string_view> NextReplyField(std::string_view& rest) {
+void UndoubleQuotes(std::string& text) {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < text.size(); ++from, ++to) {
+        text[to] = text[from];
+        if (text[from] == '"' && from + 1 < text.size() && text[from + 1] == '"') {
+            ++from;
+        }
+    }
+    text.resize(to);
+}
+
+std::optional<std::string_view> NextReplyField(std::string_view& rest, bool* doubledQuotes) {
+    if (doubledQuotes != nullptr) {
+        *doubledQuotes = false;
+    }
     std::size_t start = rest.find_first_not_of(',');
     if (start == std::string_view::npos) {
         rest = {};
@@ -57,6 +88,14 @@ std::optional<std::string_view> NextReplyField(std::string_view& rest) {
     rest.remove_prefix(start);
     std::size_t firstComma = std::min(rest.find(','), rest.size());
 
+    if (std::size_t end = rest.front() == '"' ? DoubledQuotesEnd(rest) : 0; end != 0) {
+        std::string_view field = rest.substr(0, end);
+        rest.remove_prefix(end);
+        if (doubledQuotes != nullptr) {
+            *doubledQuotes = true;
+        }
+        return field;
+    }
     if (rest.front() == '"') {
         for (std::size_t at = 1; at < rest.size(); ++at) {
             if (IsClosingQuote(rest, at)) {
@@ -78,13 +117,21 @@ std::optional<std::string_view> NextReplyField(std::string_view& rest) {
 ReplyFields ReadReplyFields(std::string_view reply) {
     ReplyFields fields;
     std::string_view rest = reply;
-    if (std::optional<std::string_view> first = NextReplyField(rest)) {
-        fields.address.emplace(*first);
-        StripQuotes(*fields.address);
-        if (std::optional<std::string_view> second = NextReplyField(rest)) {
-            fields.title.emplace(*second);
-            StripQuotes(*fields.title);
+    auto next = [&rest](std::optional<std::string>& field) {
+        bool doubled = false;
+        std::optional<std::string_view> text = NextReplyField(rest, &doubled);
+        if (!text) {
+            return false;
         }
+        field.emplace(*text);
+        StripQuotes(*field);
+        if (doubled) {
+            UndoubleQuotes(*field);
+        }
+        return true;
+    };
+    if (next(fields.address)) {
+        next(fields.title);
     }
     return fields;
 }

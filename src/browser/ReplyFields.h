@@ -19,10 +19,17 @@
 //    It does not close if first comes a comma directly followed by a quote
 //    that is not closing (that quote opens the next field), or if the text
 //    ends: then the field ends at its first comma, as strtok's would.
-// 4. Each field then goes through StripQuotes.
-// So a reply reads as with strtok unless a quoted field closes after a comma.
-// A title holding a comma directly before a quote (a,"b") or a quote, a comma,
-// blanks and a quote ("a", "b") is still cut there.
+//    Before that, a field that starts with a double quote is read as one
+//    whose quotes inside are doubled ("a ""b"", c" for a "b", c) when every
+//    quote after the opening one is one of such a pair, up to a closing quote
+//    as above: the field ends there, commas and all.
+// 4. Each field then goes through StripQuotes, and a field read with doubled
+//    quotes has each pair made one quote again.
+// So a reply reads as with strtok unless a quoted field closes after a comma,
+// and a reply with no doubled quote reads as it did before they were known.
+// Without doubling, a title holding a comma directly before a quote (a,"b")
+// or a quote, a comma, blanks and a quote ("a", "b") is still cut there; our
+// own provider doubles its quotes, so its titles come whole.
 
 namespace pinbox {
 
@@ -31,8 +38,13 @@ namespace pinbox {
 void StripQuotes(std::string& text);
 
 // The next field of `rest` as rules 1 to 3 cut it (quotes still on), and
-// `rest` moved past it; nothing when no field is left.
-std::optional<std::string_view> NextReplyField(std::string_view& rest);
+// `rest` moved past it; nothing when no field is left. `doubledQuotes`, when
+// given, tells whether the field was read as one with doubled quotes.
+std::optional<std::string_view> NextReplyField(std::string_view& rest,
+                                               bool* doubledQuotes = nullptr);
+
+// Each pair of double quotes becomes one.
+void UndoubleQuotes(std::string& text);
 
 struct ReplyFields {
     std::optional<std::string> address; // the first field, when there is one

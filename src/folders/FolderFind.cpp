@@ -30,12 +30,19 @@ unsigned long LoggedHandle(CTreeItem* folder) {
 }
 
 // Searches the field as the window shows it, references decoded.
-bool Contains(const std::string& field, const std::string& text, bool matchCase, bool log) {
+bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
+    bool found = false;
     if (field.find('&') == std::string::npos) {
-        return FindStringFromBuffer(field.data(), field.size(), text, matchCase, log) >= 0;
+        found = FindStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
+    } else {
+        const std::string shown = DecodeEntities(field);
+        found = FindStringFromBuffer(shown.data(), shown.size(), text, matchCase) >= 0;
     }
-    const std::string shown = DecodeEntities(field);
-    return FindStringFromBuffer(shown.data(), shown.size(), text, matchCase, log) >= 0;
+    if (log) {
+        DebugPrintf(1, "<=%s()\n",
+                    found ? "FindStringFromBuffer(発見)" : "FindStringFromBuffer(not found)");
+    }
+    return found;
 }
 
 // Selects and focuses one row without scrolling the list to it.
@@ -75,8 +82,10 @@ bool CFolderView::FindInFolders(const std::string& text, bool matchCase, bool do
     return false; // no wrap-around
 }
 
-bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& text, bool matchCase,
+bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeText, bool matchCase,
                                   bool down) {
+    // However the text came, no more of it is searched than the dialog takes.
+    const std::string text(LimitFindText(wholeText));
     const bool log = Logging();
     if (log) {
         DebugPrintf(1, "=>FindBrowserItem(\"%s\")\n", text.c_str());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextSearch.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,7 +17,7 @@ class QRadioButton;
 // owner of every Find Next and of its closing, and deletes itself once closed.
 class CFindDialog : public QDialog {
 public:
-    static constexpr int kMaxTextBytes = 127;
+    static constexpr int kMaxTextBytes = static_cast<int>(kMaxFindTextBytes);
 
     // Find Next: the text as UTF-8 bytes, match case, direction down.
     using FindNext = std::function<void(const std::string& text, bool matchCase, bool down)>;

@@ -24,11 +24,18 @@ struct StringHandle {
     std::string text;
 };
 
+// Set while a call of one provider runs on a worker, so that two never overlap.
+using BusyFlag = std::shared_ptr<std::atomic<bool>>;
+
+struct Service {
+    std::shared_ptr<DdeProvider> provider;
+    BusyFlag busy = std::make_shared<std::atomic<bool>>(false);
+};
+
 struct Conversation {
     std::uint32_t instance = 0;
     std::shared_ptr<DdeServerConversation> server;
-    // Set while a request runs on a worker, so that two never overlap.
-    std::shared_ptr<std::atomic<bool>> busy = std::make_shared<std::atomic<bool>>(false);
+    BusyFlag busy; // its provider's
 };
 
 struct DataHandle {
@@ -47,7 +54,7 @@ struct Table {
     std::unordered_map<std::uintptr_t, StringHandle> strings;
     std::unordered_map<std::uintptr_t, Conversation> conversations;
     std::unordered_map<std::uintptr_t, DataHandle> data;
-    std::map<std::string, std::shared_ptr<DdeProvider>> providers; // by lower-case name
+    std::map<std::string, Service> providers; // by lower-case name
     unsigned failInitialize = DMLERR_NO_ERROR;
 };
 
@@ -83,9 +90,12 @@ void SetError(Table& table, std::uint32_t instance, unsigned error) {
 }
 
 // Runs `work` on a worker thread and waits at most `limit` for it. Nothing
-// when the time ran out, the work threw, or no thread could be started.
+// when the time ran out (the work is then asked to stop), the work threw, or
+// no thread could be started. `busy`, set by the caller, is cleared when the
+// work has ended, or at once when it never started.
 template <class Result>
-std::optional<Result> RunBounded(std::function<Result()> work, std::chrono::milliseconds limit,
+std::optional<Result> RunBounded(std::function<Result(std::stop_token)> work,
+                                 std::chrono::milliseconds limit, const BusyFlag& busy,
                                  bool* timedOut) {
     struct State {
         std::mutex mutex;
@@ -95,13 +105,14 @@ std::optional<Result> RunBounded(std::function<Result()> work, std::chrono::mill
     };
     auto state = std::make_shared<State>();
     *timedOut = false;
+    std::stop_source stop;
     std::thread worker;
     g_pendingCalls++;
     try {
-        worker = std::thread([state, work = std::move(work)] {
+        worker = std::thread([state, busy, token = stop.get_token(), work = std::move(work)] {
             std::optional<Result> value;
             try {
-                value.emplace(work());
+                value.emplace(work(token));
             } catch (...) {
                 value.reset();
             }
@@ -110,10 +121,13 @@ std::optional<Result> RunBounded(std::function<Result()> work, std::chrono::mill
                 state->value = std::move(value);
                 state->finished = true;
             }
+            // The provider is free again only once its work is over.
+            *busy = false;
             state->done.notify_all();
             g_pendingCalls--;
         });
     } catch (...) {
+        *busy = false;
         g_pendingCalls--;
         return std::nullopt;
     }
@@ -121,6 +135,7 @@ std::optional<Result> RunBounded(std::function<Result()> work, std::chrono::mill
     bool finished = state->done.wait_for(lock, limit, [&] { return state->finished; });
     if (!finished) {
         lock.unlock();
+        stop.request_stop();
         worker.detach();
         *timedOut = true;
         return std::nullopt;
@@ -212,6 +227,7 @@ bool DdeFreeStringHandle(std::uint32_t instance, HSZ hsz) {
 HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTEXT* context) {
     Table& table = TheTable();
     std::shared_ptr<DdeProvider> provider;
+    BusyFlag busy;
     std::string topicText;
     std::uint32_t limit = 0;
     {
@@ -233,7 +249,12 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
             inst->second.lastError = DMLERR_NO_CONV_ESTABLISHED;
             return nullptr;
         }
-        provider = found->second;
+        if (found->second.busy->exchange(true)) {
+            inst->second.lastError = DMLERR_BUSY;
+            return nullptr;
+        }
+        provider = found->second.provider;
+        busy = found->second.busy;
         topicText = topicName->second.text;
         limit = inst->second.connectTimeout;
     }
@@ -242,8 +263,10 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
     bool timedOut = false;
     std::optional<std::shared_ptr<DdeServerConversation>> server =
         RunBounded<std::shared_ptr<DdeServerConversation>>(
-            [provider, topicText] { return provider->Connect(topicText); },
-            std::chrono::milliseconds(limit), &timedOut);
+            [provider, topicText](std::stop_token stop) {
+                return provider->Connect(topicText, stop);
+            },
+            std::chrono::milliseconds(limit), busy, &timedOut);
 
     std::lock_guard<std::mutex> lock(table.mutex);
     if (table.instances.count(instance) == 0) {
@@ -257,6 +280,7 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
     Conversation entry;
     entry.instance = instance;
     entry.server = std::move(*server);
+    entry.busy = std::move(busy);
     table.conversations[Key(conv)] = std::move(entry);
     return conv;
 }
@@ -275,7 +299,7 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
     }
     Table& table = TheTable();
     std::shared_ptr<DdeServerConversation> server;
-    std::shared_ptr<std::atomic<bool>> busy;
+    BusyFlag busy;
     std::string itemText;
     std::uint32_t instance = 0;
     {
@@ -303,18 +327,8 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
 
     bool timedOut = false;
     std::optional<std::optional<std::string>> answer = RunBounded<std::optional<std::string>>(
-        [server, itemText, busy] {
-            // Clears the flag however the request ends.
-            struct Release {
-                std::shared_ptr<std::atomic<bool>> flag;
-                ~Release() { *flag = false; }
-            } release{busy};
-            return server->Request(itemText);
-        },
-        std::chrono::milliseconds(timeout), &timedOut);
-    if (!timedOut && !answer) {
-        *busy = false; // the worker never ran
-    }
+        [server, itemText](std::stop_token) { return server->Request(itemText); },
+        std::chrono::milliseconds(timeout), busy, &timedOut);
 
     std::lock_guard<std::mutex> lock(table.mutex);
     if (table.instances.count(instance) == 0) {
@@ -381,7 +395,7 @@ void DdeRegisterProvider(const std::string& service, std::shared_ptr<DdeProvider
     if (provider == nullptr) {
         table.providers.erase(LowerAscii(service));
     } else {
-        table.providers[LowerAscii(service)] = std::move(provider);
+        table.providers[LowerAscii(service)] = Service{std::move(provider)};
     }
 }
 

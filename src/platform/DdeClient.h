@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 // A DDE-style client of our own: an instance, conversations opened by service
@@ -14,7 +15,10 @@
 // Handles are opaque values looked up in one table per process; a freed or
 // unknown handle is refused, never dereferenced. A provider runs on a worker
 // thread so that a slow one cannot hold the caller beyond its time-out; a
-// worker that misses it finishes on its own and its answer is dropped.
+// worker that misses it is asked to stop, finishes on its own and its answer
+// is dropped. A provider runs one call at a time: while one still runs, every
+// other connection to it or request of it is refused (DMLERR_BUSY), so that
+// callers who give up and ask again cannot pile up workers.
 
 struct HSZ__;
 struct HCONV__;
@@ -71,7 +75,8 @@ bool DdeFreeStringHandle(std::uint32_t instance, HSZ hsz);
 
 // Opens a conversation with the provider registered for the service, if it
 // accepts the topic within the instance's connect time-out; null otherwise
-// (DMLERR_NO_CONV_ESTABLISHED). Names are compared without regard to ASCII case.
+// (DMLERR_NO_CONV_ESTABLISHED, or DMLERR_BUSY while the provider still runs an
+// earlier call). Names are compared without regard to ASCII case.
 HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTEXT* context);
 bool DdeDisconnect(HCONV conv);
 
@@ -79,7 +84,7 @@ bool DdeDisconnect(HCONV conv);
 // most `timeout` milliseconds for the provider's answer; gives its text with a
 // terminating NUL as a data handle, or null: DMLERR_DATAACKTIMEOUT when the
 // time ran out, DMLERR_NOTPROCESSED when the provider had nothing, DMLERR_BUSY
-// while an earlier request of the conversation is still running.
+// while an earlier call of the provider is still running.
 HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCONV conv, HSZ item,
                               unsigned format, unsigned type, std::uint32_t timeout,
                               std::uint32_t* result);
@@ -99,13 +104,15 @@ public:
     virtual std::optional<std::string> Request(const std::string& item) = 0;
 };
 
-// A service. Connect may run on a worker thread, and again while an earlier
-// call that missed its time-out still runs, so it must be safe for that.
+// A service. Connect runs on a worker thread; `stop` is requested once the
+// caller has given up waiting, and a provider that works long should then
+// return soon (its answer is dropped anyway).
 class DdeProvider {
 public:
     virtual ~DdeProvider() = default;
     // A conversation on `topic`, or null to refuse it.
-    virtual std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) = 0;
+    virtual std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
+                                                           std::stop_token stop) = 0;
 };
 
 // Registers `provider` for `service`, replacing any earlier one; null removes

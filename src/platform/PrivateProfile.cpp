@@ -300,6 +300,17 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
     return !HasLineBreak(value);
 }
 
+// The value as it goes into the file: reading drops blanks around a value
+// and the quotes around a quoted one, so such a value is put in double quotes
+// of its own, which reading takes off again.
+std::string StoredValue(std::string_view value) {
+    bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (blankAtEnd || Unquote(value).size() != value.size()) {
+        return "\"" + std::string(value) + "\"";
+    }
+    return std::string(value);
+}
+
 // The line end the file uses: that of its first line, LF for a new file.
 std::string_view LineEndOf(std::string_view bytes) {
     std::size_t lf = bytes.find('\n');
@@ -362,6 +373,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         return false;
     }
     std::vector<Line> lines = SplitLines(bytes);
+    const std::string stored = StoredValue(value);
     const std::string_view lineEnd = LineEndOf(bytes);
 
     // The line to change and what it becomes, or where a new line goes.
@@ -372,7 +384,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         // The key keeps its spelling and the blanks around '=', and the line its end.
         const Line& old = lines[*replace];
         added = std::string(old.raw.substr(0, old.valueAt));
-        added += value;
+        added += stored;
         added += old.raw.substr(old.textLength);
     } else {
         bool inSection = false;
@@ -392,7 +404,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         if (!insertAfter) {
             added = "[" + std::string(section) + "]" + std::string(lineEnd);
         }
-        added += std::string(key) + "=" + std::string(value) + std::string(lineEnd);
+        added += std::string(key) + "=" + stored + std::string(lineEnd);
     }
 
     std::string content;

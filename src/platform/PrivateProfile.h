@@ -38,10 +38,12 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // Sets the key to `value`, creating the file and the section when needed and
 // keeping every other line byte for byte. An existing key keeps its line and
 // spelling; a new key goes after the last key of its section, a new section at
-// the end of the file, each with the line end of the file's first line. The
-// file is replaced atomically: a failed write leaves it as it was and gives
-// false. Names or values that could not be read back as written (empty names,
-// line breaks, '=' or a leading '[' or ';' in a key, ']' in a section) are
-// refused with false, and so is a file that exists but cannot be read.
+// the end of the file, each with the line end of the file's first line. A
+// value with blanks at either end, or in matching quotes, is written in double
+// quotes, so that it reads back as it was. The file is replaced atomically: a
+// failed write leaves it as it was and gives false. Names or values that could
+// not be read back as written (empty names, line breaks, '=' or a leading '['
+// or ';' in a key, ']' in a section) are refused with false, and so is a file
+// that exists but cannot be read.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file);

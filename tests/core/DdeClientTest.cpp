@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -57,7 +59,8 @@ class FunctionProvider : public DdeProvider {
 public:
     using Connector = std::function<std::shared_ptr<DdeServerConversation>(const std::string&)>;
     explicit FunctionProvider(Connector connect) : m_connect(std::move(connect)) {}
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override {
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
+                                                   std::stop_token) override {
         {
             std::lock_guard<std::mutex> lock(mutex);
             topics.push_back(topic);
@@ -304,6 +307,84 @@ TEST_F(DdeClientTest, AConnectionEndsAtTheConnectTimeOut) {
     gate->Open();
     WaitForWorkers();
     EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0)) << "the late acceptance opened nothing";
+}
+
+// A provider still working on a call that was given up takes no other: a
+// caller who asks again cannot start a second worker beside the first.
+TEST_F(DdeClientTest, AProviderRefusesEveryCallWhileOneStillRuns) {
+    auto gate = std::make_shared<Gate>();
+    auto provider = std::make_shared<FunctionProvider>(
+        [gate](const std::string& topic) -> std::shared_ptr<DdeServerConversation> {
+            if (topic == "SLOW") {
+                gate->Wait();
+            }
+            return std::make_shared<FunctionConversation>(
+                [](const std::string& item) { return std::optional<std::string>("x" + item); });
+        });
+    DdeRegisterProvider("P", provider);
+    DdeRegisterProvider("OTHER", Answering([](const std::string&) { return std::string("o"); }));
+    HCONV open = Connect("P", "TOPIC");
+    ASSERT_NE(open, nullptr);
+
+    ASSERT_TRUE(DdeSetConnectTimeout(m_inst, 100));
+    EXPECT_EQ(Connect("P", "SLOW"), nullptr);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
+    ASSERT_EQ(DdePendingCalls(), 1u);
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Connect("P", "TOPIC"), nullptr);
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_BUSY);
+    EXPECT_EQ(Request(open, "1", 1000), nullptr) << "a conversation opened before is busy too";
+    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_BUSY);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms) << "refused at once";
+    EXPECT_EQ(DdePendingCalls(), 1u) << "no second worker";
+    {
+        std::lock_guard<std::mutex> lock(provider->mutex);
+        EXPECT_EQ(provider->topics, (std::vector<std::string>{"TOPIC", "SLOW"}));
+    }
+    // Another provider is not held up.
+    HCONV other = Connect("OTHER", "TOPIC");
+    EXPECT_NE(other, nullptr);
+    DdeDisconnect(other);
+
+    gate->Open();
+    WaitForWorkers();
+    HDDEDATA data = Request(open, "2", 1000);
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(data, nullptr)), "x2");
+    DdeUnaccessData(data);
+    DdeFreeDataHandle(data);
+    HCONV again = Connect("P", "TOPIC");
+    EXPECT_NE(again, nullptr);
+    DdeDisconnect(again);
+    DdeDisconnect(open);
+}
+
+TEST_F(DdeClientTest, AGivenUpConnectionIsToldToStop) {
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    struct Working : DdeProvider {
+        std::shared_ptr<std::atomic<bool>> stopped;
+        std::shared_ptr<DdeServerConversation> Connect(const std::string&,
+                                                       std::stop_token stop) override {
+            // Works until told to stop; ten seconds at most, so that a stop
+            // that never comes fails the test instead of hanging it.
+            auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!stop.stop_requested() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(1ms);
+            }
+            *stopped = stop.stop_requested();
+            return nullptr;
+        }
+    };
+    auto provider = std::make_shared<Working>();
+    provider->stopped = stopped;
+    DdeRegisterProvider("WORK", provider);
+    ASSERT_TRUE(DdeSetConnectTimeout(m_inst, 100));
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Connect("WORK", "TOPIC"), nullptr);
+    WaitForWorkers();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_TRUE(*stopped);
 }
 
 TEST_F(DdeClientTest, EndingAnInstanceFreesWhatItStillHolds) {

@@ -3,12 +3,15 @@
 #include "browser/FirefoxProvider.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <stop_token>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -41,7 +44,7 @@ long DeadPid() {
 // refuses the conversation.
 std::optional<std::string> Ask(const std::string& home) {
     FirefoxProvider provider(home);
-    std::shared_ptr<DdeServerConversation> conversation = provider.Connect(kTopic);
+    std::shared_ptr<DdeServerConversation> conversation = provider.Connect(kTopic, {});
     if (conversation == nullptr) {
         return std::nullopt;
     }
@@ -50,8 +53,16 @@ std::optional<std::string> Ask(const std::string& home) {
     return reply;
 }
 
+// The provider's reply: each field in quotes, a quote inside doubled.
 std::string Reply(std::string_view address, std::string_view title) {
-    return "\"" + std::string(address) + "\",\"" + std::string(title) + "\",\"\"";
+    auto quoted = [](std::string_view text) {
+        std::string field = "\"";
+        for (char c : text) {
+            field += c == '"' ? std::string("\"\"") : std::string(1, c);
+        }
+        return field + "\"";
+    };
+    return quoted(address) + "," + quoted(title) + ",\"\"";
 }
 
 TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
@@ -62,11 +73,11 @@ TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
 
     FirefoxProvider provider(home.Home());
     // Names are not case-sensitive; other topics and items are not known.
-    std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo");
+    std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo", {});
     ASSERT_NE(conversation, nullptr);
     EXPECT_TRUE(conversation->Request("0xffffffff").has_value());
     EXPECT_FALSE(conversation->Request("0x00000001").has_value());
-    EXPECT_EQ(provider.Connect("WWW_Activate"), nullptr);
+    EXPECT_EQ(provider.Connect("WWW_Activate", {}), nullptr);
 }
 
 TEST(FirefoxProviderTest, ATabWithoutATitleAnswersAnEmptyOne) {
@@ -453,6 +464,112 @@ TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
     page = firefox::SelectedPage(noise);
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->title, "a\\b");
+}
+
+// One window whose second tab has `entries` history entries, the current
+// one last: the shape that made a reader which rescans each container after
+// every object quadratic.
+std::string LongHistorySession(int entries) {
+    std::string json = R"({"version":["sessionrestore",1],"windows":[{"tabs":[)"
+                       R"({"entries":[{"url":"about:blank"}],"index":1},{"entries":[)";
+    for (int i = 1; i <= entries; ++i) {
+        const std::string n = std::to_string(i);
+        json += (i > 1 ? "," : "") + std::string(R"({"url":"https://example.org/page/)") + n +
+                R"(","title":"Page )" + n + R"(","ID":)" + n +
+                R"(,"triggeringPrincipal_base64":"eyIzIjp7fX0=","hasUserInteraction":true})";
+    }
+    json += R"(],"index":)" + std::to_string(entries) +
+            R"(,"lastAccessed":1700000000000}],"selected":2}],"selectedWindow":1})";
+    return json;
+}
+
+TEST(FirefoxProviderTest, ALongHistoryIsReadInLinearTime) {
+    const int entries = 160000;
+    const std::string json = LongHistorySession(entries);
+    auto timed = [](auto&& work) {
+        auto started = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::steady_clock::now() - started;
+    };
+    // A check of the same JSON that builds nothing, with the same lexer and
+    // in the same build (the sanitizers slow both alike), is the yardstick.
+    const auto check = timed([&] { EXPECT_TRUE(nlohmann::json::accept(json)); });
+    std::optional<firefox::Page> page;
+    const auto reading = timed([&] { page = firefox::SelectedPage(json); });
+    // Two passes take a few times the check; a reader that rescans each
+    // container after every object takes hundreds. The figure is in the
+    // benchmark.
+    EXPECT_LT(reading, check * 20 + std::chrono::milliseconds(500));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->address, "https://example.org/page/160000");
+    EXPECT_EQ(page->title, "Page 160000");
+
+    // The same through the provider, from a compressed session file.
+    FirefoxHome home;
+    std::string profile = home.MakeRunningFirefox("x", "y");
+    FirefoxHome::WriteSession(profile, LongHistorySession(10000));
+    EXPECT_EQ(Ask(home.Home()), Reply("https://example.org/page/10000", "Page 10000"));
+}
+
+TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
+    // The page itself lies below `depth` levels of nesting.
+    auto nested = [](std::size_t depth) {
+        std::string json = R"({"windows":[{"tabs":[{"entries":[{"url":"u","title":"t","x":)";
+        json += std::string(depth, '[') + std::string(depth, ']');
+        return json + R"(}],"index":1}],"selected":1}],"selectedWindow":1})";
+    };
+    // Root, windows, window, tabs, tab, entries and entry: seven levels above "x".
+    const std::size_t above = 7;
+    EXPECT_TRUE(firefox::SelectedPage(nested(firefox::kMaxSessionDepth - above)).has_value());
+    EXPECT_FALSE(firefox::SelectedPage(nested(firefox::kMaxSessionDepth - above + 1)).has_value());
+    EXPECT_FALSE(firefox::SelectedPage(nested(1000000)).has_value());
+
+    // A huge array of zeros beside the page: refused once past the count of
+    // values, in time linear in what was read before.
+    const std::string page = FirefoxHome::SessionJson("http://x/", "t");
+    auto withZeros = [&](std::size_t zeros) {
+        std::string json = page;
+        json.pop_back(); // the closing brace
+        json += R"(,"zeros":[0)";
+        for (std::size_t i = 1; i < zeros; ++i) {
+            json += ",0";
+        }
+        return json + "]}";
+    };
+    firefox::SessionBounds bounds;
+    bounds.elements = 100000;
+    EXPECT_TRUE(firefox::SelectedPage(withZeros(1000), {}, bounds).has_value());
+    EXPECT_FALSE(firefox::SelectedPage(withZeros(100000), {}, bounds).has_value());
+    EXPECT_TRUE(firefox::SelectedPage(withZeros(100000)).has_value()) << "the usual bounds";
+}
+
+TEST(FirefoxProviderTest, AStopRequestEndsTheReading) {
+    const std::string json = LongHistorySession(20000);
+    std::stop_source stop;
+    EXPECT_TRUE(firefox::SelectedPage(json, stop.get_token()).has_value());
+    stop.request_stop();
+    EXPECT_FALSE(firefox::SelectedPage(json, stop.get_token()).has_value());
+
+    FirefoxHome home;
+    std::string profile = home.MakeRunningFirefox("http://x/", "t");
+    FirefoxProvider provider(home.Home());
+    EXPECT_TRUE(provider.CurrentPageReply().has_value());
+    EXPECT_FALSE(provider.CurrentPageReply(stop.get_token()).has_value());
+    EXPECT_EQ(provider.Connect(kTopic, stop.get_token()), nullptr);
+}
+
+TEST(FirefoxProviderTest, QuotesInTheFieldsAreDoubledAndNulsLeftOut) {
+    const std::string nul("a\0b", 3);
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"http://a/", "plain", R"("http://a/","plain","")"},
+        {"http://a/", R"(He said "hi","evil")", R"("http://a/","He said ""hi"",""evil""","")"},
+        {R"js(javascript:alert("x"))js", "", R"js("javascript:alert(""x"")","","")js"},
+        {"http://" + nul + "/", "t" + nul, R"("http://ab/","tab","")"},
+        {"", R"(")", R"("","""","")"},
+    };
+    for (const auto& [address, title, reply] : cases) {
+        EXPECT_EQ(firefox::WindowInfoReply({address, title}), reply) << title;
+    }
 }
 
 TEST(FirefoxProviderTest, ConfigDirectoriesLieUnderTheHomeGiven) {

@@ -300,7 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBF[S]\nk=2\n"},
         EditCase{"WritesUtf8AndEqualsSignInValue", "[S]\n", "S", "k", "a=\xC3\xA9",
                  "[S]\nk=a=\xC3\xA9\n"},
-        EditCase{"WritesEmptyValue", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"}));
+        EditCase{"WritesEmptyValue", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"},
+        // Values that reading would change go in quotes of their own.
+        EditCase{"QuotesValueWithBlanksAtItsEnds", "[S]\nk=1\n", "S", "k", " a b\t",
+                 "[S]\nk=\" a b\t\"\n"},
+        EditCase{"QuotesValueInQuotes", "[S]\n", "S", "k", "\"x\"", "[S]\nk=\"\"x\"\"\n"},
+        EditCase{"QuotesValueInSingleQuotes", "[S]\nk=1\n", "S", "k", "'x'", "[S]\nk=\"'x'\"\n"},
+        EditCase{"LeavesLoneOrUnmatchedQuotes", "[S]\n", "S", "k", "\"x'", "[S]\nk=\"x'\n"}));
 
 struct RefusedCase {
     const char* section;

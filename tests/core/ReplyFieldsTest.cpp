@@ -89,6 +89,17 @@ TEST(ReplyFieldsTest, AddressAndTitleOfAReply) {
          R"(Example, "domain")", false},
         {"an unclosed field that closes later", R"("abcX, "t")", R"(abcX, "t)", nullopt, false},
 
+        // Quotes doubled inside quoted fields, as our provider sends them.
+        {"a doubled quote", R"("u","say ""hi""","")", "u", R"(say "hi")", false},
+        {"doubled quotes and commas", R"("u","He said ""hi"",""evil""","")", "u",
+         R"(He said "hi","evil")", false},
+        {"a title that is one quote", R"("u","""","")", "u", R"(")", false},
+        {"a doubled quote in the address", R"("a""b","t")", R"(a"b)", "t", false},
+        {"doubled quotes, no third field", R"("u","a"",""b")", "u", R"x(a","b)x", false},
+        // A lone quote among doubled ones: read as before doubling was known.
+        {"a lone quote", R"("u","a""b"c","")", "u", R"(a""b"c)", true},
+        {"doubled, then not closed", R"("u","x"")", "u", R"(x")", true},
+
         // A quote straight after a comma opens the next field.
         {"a comma then a quote inside a title", R"("u","a,"b"","")", "u", "", true},
         {"a quote, a comma, a blank, a quote", R"("u","x "a", "b" y","")", "u", R"(x "a)", true},
@@ -100,6 +111,39 @@ TEST(ReplyFieldsTest, AddressAndTitleOfAReply) {
         EXPECT_EQ(fields.title, c.title);
         ReplyFields old = StrtokReading(c.reply);
         EXPECT_EQ(old.address == fields.address && old.title == fields.title, c.asStrtok);
+    }
+}
+
+// What our provider sends (pinbox::firefox::WindowInfoReply) reads back whole.
+TEST(ReplyFieldsTest, FieldsWithDoubledQuotesReadBackWhole) {
+    const std::string texts[] = {
+        R"(He said "hi","evil")",
+        R"(")",
+        R"("")",
+        R"(a,"b)",
+        R"(,",)",
+        R"(x", "y)",
+        R"("quoted")",
+        ",",
+        "",
+        R"(", ")",
+        R"(""",""")",
+        "plain",
+    };
+    auto quoted = [](const std::string& text) {
+        std::string field = "\"";
+        for (char c : text) {
+            field += c == '"' ? std::string(2, c) : std::string(1, c);
+        }
+        return field + "\"";
+    };
+    for (const std::string& address : texts) {
+        for (const std::string& title : texts) {
+            const std::string reply = quoted(address) + "," + quoted(title) + ",\"\"";
+            ReplyFields fields = ReadReplyFields(reply);
+            EXPECT_EQ(fields.address, address) << reply;
+            EXPECT_EQ(fields.title, title) << reply;
+        }
     }
 }
 

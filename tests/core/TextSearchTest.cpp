@@ -1,14 +1,10 @@
 #include "model/TextSearch.h"
 
-#include "TestFiles.h"
-#include "diag/DebugLog.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,7 +16,7 @@ std::int32_t MatchCase(const std::string& buffer, const std::string& text) {
 }
 
 std::int32_t FromBuffer(const std::string& buffer, const std::string& text, bool matchCase) {
-    return FindStringFromBuffer(buffer.data(), buffer.size(), text, matchCase, false);
+    return FindStringFromBuffer(buffer.data(), buffer.size(), text, matchCase);
 }
 
 struct Case {
@@ -113,7 +109,7 @@ TEST(FindStringMatchCaseTest, NothingPastTheBufferIsRead) {
     const std::string bytes = "abcX";
     for (const std::string text : {"X", "cX", "bcX"}) {
         EXPECT_EQ(FindStringMatchCase(bytes.data(), 3, text), -1) << text;
-        EXPECT_EQ(FindStringFromBuffer(bytes.data(), 3, text, false, false), -1) << text;
+        EXPECT_EQ(FindStringFromBuffer(bytes.data(), 3, text, false), -1) << text;
     }
     // A heap block of exactly the buffer's size, so that the sanitizer sees
     // any read past it.
@@ -122,8 +118,7 @@ TEST(FindStringMatchCaseTest, NothingPastTheBufferIsRead) {
     std::memcpy(exact.get(), title.data(), title.size());
     for (const std::string text : {"e", "re", "here", "ere!", "zz", "\xFF"}) {
         for (bool matchCase : {false, true}) {
-            std::int32_t found =
-                FindStringFromBuffer(exact.get(), title.size(), text, matchCase, false);
+            std::int32_t found = FindStringFromBuffer(exact.get(), title.size(), text, matchCase);
             EXPECT_EQ(found >= 0, title.find(text) != std::string::npos) << text;
         }
     }
@@ -165,6 +160,42 @@ TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnGeneratedCases) {
     }
 }
 
+// Buffers and texts made of a short unit repeated, with a few bytes changed:
+// windows match long stretches, which is where the search leaves its shift
+// table for the two-way search.
+TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnRepetitiveGeneratedCases) {
+    const char alphabet[] = {'a', 'b', 'A'};
+    std::mt19937 random(20241220);
+    auto repeated = [&](const std::string& unit, std::size_t length) {
+        std::string s;
+        while (s.size() < length) {
+            s += unit;
+        }
+        s.resize(length);
+        for (int changes = static_cast<int>(random() % 3); changes > 0 && !s.empty(); --changes) {
+            s[random() % s.size()] = alphabet[random() % sizeof alphabet];
+        }
+        return s;
+    };
+    for (int trial = 0; trial < 5000; ++trial) {
+        std::string unit;
+        for (std::size_t i = 1 + random() % 4; i > 0; --i) {
+            unit += alphabet[random() % 2];
+        }
+        const std::string buffer = repeated(unit, random() % 600);
+        const std::string text = repeated(unit, 1 + random() % 80);
+        std::size_t exact = buffer.find(text);
+        ASSERT_EQ(MatchCase(buffer, text), exact == std::string::npos
+                                               ? -1
+                                               : static_cast<std::int32_t>(exact + text.size() - 1))
+            << buffer << " / " << text;
+        std::size_t folded = Folded(buffer).find(Folded(text));
+        ASSERT_EQ(FromBuffer(buffer, text, false),
+                  folded == std::string::npos ? -1 : static_cast<std::int32_t>(folded))
+            << buffer << " / " << text;
+    }
+}
+
 // A text longer than a byte can count still shifts correctly.
 TEST(FindStringMatchCaseTest, LongTexts) {
     std::string text(300, 'a');
@@ -175,30 +206,75 @@ TEST(FindStringMatchCaseTest, LongTexts) {
     EXPECT_EQ(MatchCase(buffer.substr(0, buffer.size() - 3), text), -1);
 }
 
-class TextSearchLogTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        TempDir empty;
-        int off = 0;
-        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
+// Texts whose shape makes a naive or Horspool search quadratic: each window
+// matches all but one byte. The count of comparisons is not visible, so the
+// check is on the results over many shapes and sizes; the time is measured
+// by the find benchmark.
+TEST(FindStringFromBufferTest, RepetitiveTextsAndBuffers) {
+    struct Shape {
+        std::string buffer;
+        std::string text;
+    };
+    const std::vector<Shape> shapes = {
+        {std::string(5000, 'a'), std::string(200, 'a') + "b"},
+        {std::string(5000, 'a'), "b" + std::string(200, 'a')},
+        {std::string(5000, 'a') + "b", std::string(200, 'a') + "b"},
+        {std::string(3000, 'A') + "b", std::string(120, 'a') + "B"},
+        {[] {
+             std::string s;
+             while (s.size() < 6000) {
+                 s += "abaabaaab";
+             }
+             return s;
+         }(),
+         "abaabaaabaabaabaaab"},
+        {std::string(4000, 'a') + "ab" + std::string(100, 'a'),
+         std::string(60, 'a') + "b" + std::string(60, 'a')},
+        {"xyxyxyxyxyxyxyxyxyz", "xyxyxyz"},
+        {"zzzzzzzzzzzzzzzzzzzzazaz", "azaz"},
+    };
+    for (const Shape& shape : shapes) {
+        for (bool matchCase : {true, false}) {
+            const std::string buffer = matchCase ? shape.buffer : Folded(shape.buffer);
+            const std::string text = matchCase ? shape.text : Folded(shape.text);
+            std::size_t expected = buffer.find(text);
+            std::int32_t got = FromBuffer(shape.buffer, shape.text, matchCase);
+            std::int32_t want = expected == std::string::npos ? -1
+                                : matchCase ? static_cast<std::int32_t>(expected + text.size() - 1)
+                                            : static_cast<std::int32_t>(expected);
+            EXPECT_EQ(got, want) << shape.text.substr(0, 20) << " match case " << matchCase;
+        }
     }
-};
+}
 
-TEST_F(TextSearchLogTest, EachSearchLogsItsResultWhenAsked) {
-    TempDir dir;
-    int level = 1;
-    DebugInitInDirectory(dir.Path(), "Pinbox", &level);
-    const std::string buffer = "Hello";
-    for (bool matchCase : {false, true}) {
-        FindStringFromBuffer(buffer.data(), buffer.size(), "ell", matchCase, true);
-        FindStringFromBuffer(buffer.data(), buffer.size(), "xyz", matchCase, true);
-        FindStringFromBuffer(buffer.data(), buffer.size(), "ell", matchCase, false);
+TEST(LimitFindTextTest, CutsAt127BytesOfWholeCharacters) {
+    const std::string kana = "\xE3\x81\x82";      // 3 bytes
+    const std::string emoji = "\xF0\x9F\x98\x80"; // 4 bytes
+    auto repeated = [](const std::string& piece, int count) {
+        std::string s;
+        for (int i = 0; i < count; ++i) {
+            s += piece;
+        }
+        return s;
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"abc", "abc"},
+        {std::string(127, 'a'), std::string(127, 'a')},
+        {std::string(128, 'a'), std::string(127, 'a')},
+        {std::string(100000, 'a'), std::string(127, 'a')},
+        {repeated(kana, 43), repeated(kana, 42)}, // 129 bytes: the last one goes whole
+        {std::string(124, 'a') + emoji, std::string(124, 'a')},
+        {std::string(123, 'a') + emoji + "b", std::string(123, 'a') + emoji},
+        {std::string(126, 'a') + "\xC3\xA4", std::string(126, 'a')},
+        // Bytes that are not UTF-8 are cut where they fall.
+        {std::string(200, '\x80'), std::string(127, '\x80')},
+        {std::string(126, 'a') + std::string(5, '\x80'), std::string(126, 'a') + "\x80"},
+    };
+    for (const auto& [text, kept] : cases) {
+        EXPECT_EQ(LimitFindText(text), kept) << text.size();
+        EXPECT_LE(LimitFindText(text).size(), kMaxFindTextBytes);
     }
-    const std::string stamp = R"(\d\d:\d\d:\d\d> )";
-    const std::string found = stamp + R"(<=FindStringFromBuffer\(発見\)\(\)\n)";
-    const std::string missed = stamp + R"(<=FindStringFromBuffer\(not found\)\(\)\n)";
-    const std::string log = ReadFile(dir / "Pinbox.LOG");
-    EXPECT_TRUE(std::regex_match(log, std::regex(found + missed + found + missed))) << log;
 }
 
 } // namespace

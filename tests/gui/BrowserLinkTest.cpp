@@ -45,7 +45,8 @@ class TestBrowser : public DdeProvider {
 public:
     explicit TestBrowser(std::optional<std::string> reply) : m_reply(std::move(reply)) {}
 
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic) override {
+    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
+                                                   std::stop_token) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_connects;
         if (topic != "WWW_GetWindowInfo") {
@@ -225,7 +226,8 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
         std::vector<std::shared_ptr<DdeProvider>> kept;
         if (refusing) {
             struct Refusing : DdeProvider {
-                std::shared_ptr<DdeServerConversation> Connect(const std::string&) override {
+                std::shared_ptr<DdeServerConversation> Connect(const std::string&,
+                                                               std::stop_token) override {
                     return nullptr;
                 }
             };

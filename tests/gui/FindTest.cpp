@@ -481,6 +481,34 @@ TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     EXPECT_EQ(Dialog()->GetFindString().size(), 127u);
 }
 
+// Whatever hands Find a text, no more than the dialog's 127 bytes of it are
+// searched for or kept: the rest would find nothing here.
+TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
+    const std::string kept(127, 'y');
+    ::Tree tree;
+    tree.root = {{"other"}, {kept + "-title"}};
+    Open(tree);
+    const std::string longer = kept + "-not in any entry";
+    struct Case {
+        const char* name;
+        std::function<bool()> find;
+    };
+    const std::vector<Case> cases = {
+        {"the frame's notification", [&] { return FindNext(longer) != kMiss; }},
+        {"the folder pane's search", [&] { return Folders().FindInFolders(longer, true, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartIn("Bookmark");
+        EXPECT_TRUE(c.find());
+        EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    }
+    EXPECT_EQ(Frame().m_szFindText, kept);
+    // The dialog then offers the text as it was kept.
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_EQ(Dialog()->GetFindString(), kept);
+}
+
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     Open(WalkTree());
     using Closer = std::function<void(CFindDialog&)>;
@@ -611,6 +639,12 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
             EXPECT_TRUE(std::regex_search(line, std::regex(R"(hFolder=0x[0-9A-F]{8}\)$)"))) << line;
         }
     }
+    // Matching case, the same steps log the same lines.
+    StartIn("Bookmark");
+    ExpectHits("%d", true, true, {{"A", 0}});
+    std::vector<std::string> again = Lines();
+    again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(again, expected);
 
     // With the application's level at 0 nothing is written, though the log
     // itself is on.
