@@ -4,16 +4,17 @@
 // 30 MiB of "a" searched for a run of "a" and a "b", the shape that makes a
 // naive or a Horspool search quadratic, in both letter-case modes.
 //
-// The window's walk (CFolderView::FindInFolders) needs the window; for a
-// miss it shows nothing, so this is the same walk over the core model: the
-// folders in the downward order, each folder's entries from the first, each
-// field through FindStringFromBuffer.
+// The window's search (CFolderView::FindInFolders) needs the window; for a
+// miss it shows nothing, so this runs the same folder walk over the core
+// model: the folders in the downward order, each folder's entries from the
+// first, each field through FindStringFromBuffer.
 
 #include "BenchFiles.h"
 #include "BenchModel.h"
 #include "BenchSizes.h"
 #include "PairedTiming.h"
 #include "model/BookmarkReader.h"
+#include "model/FolderWalk.h"
 #include "model/TextSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -29,26 +30,13 @@ namespace {
 // lets the shift table skip less.
 constexpr std::string_view kTexts[] = {"Pinbox-no-such-text", "qzj"};
 
-// The downward order of the folder pane's search.
-CTreeItem* NextFolder(const FolderTree& tree, CTreeItem* item) {
-    if (CTreeItem* child = tree.GetChildItem(item)) {
-        return child;
-    }
-    for (CTreeItem* at = item; at != nullptr; at = tree.GetParentItem(at)) {
-        if (CTreeItem* next = tree.GetNextSiblingItem(at)) {
-            return next;
-        }
-    }
-    return nullptr;
-}
-
 // True when no field of any entry contains the text; every field of an entry
 // is searched, as Find does.
 template <typename Contains>
 bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& contains) {
     entries = 0;
     for (CTreeItem* folder = model.root; folder != nullptr;
-         folder = NextFolder(model.tree, folder)) {
+         folder = GetNextFolder(model.tree, folder)) {
         for (const CBookmarkItem* item : model.tree.GetItemData(folder)->m_itemList) {
             ++entries;
             bool hit = contains(item->m_szTitle);

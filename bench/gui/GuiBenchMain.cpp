@@ -19,6 +19,15 @@
 void PrintGuiSummary(std::ostream& out);
 
 namespace {
+CPinboxApp* g_pinbox = nullptr;
+} // namespace
+
+// The running application the benchmarks drive.
+CPinboxApp& BenchApp() {
+    return *g_pinbox;
+}
+
+namespace {
 
 // The offscreen platform warns of what it cannot do with window hints.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -45,6 +54,7 @@ int RunBenchmarks(int argc, char** argv) {
         return 1;
     }
     CPinboxApp pinbox;
+    g_pinbox = &pinbox;
     if (!pinbox.InitInstance({})) {
         std::cerr << "pinbox_gui_bench: the application did not start\n";
         return 1;

@@ -3,11 +3,18 @@
 
 #include "../BenchFiles.h"
 #include "../BenchModel.h"
+#include "../ModelStats.h"
 #include "../PairedTiming.h"
+#include "app/MainFrame.h"
 #include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
 #include "folders/FolderView.h"
+#include "framework/Prompts.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "model/BookmarkReader.h"
+#include "model/FolderNode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,18 +22,32 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaEnum>
+#include <QUndoStack>
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
+// In GuiBenchMain.cpp.
+CPinboxApp& BenchApp();
+
 namespace {
 
+CFolderView& Folders() {
+    return *BenchApp().MainFrame()->FolderPane();
+}
+
+CBrowseView& List() {
+    return *BenchApp().MainFrame()->ListPane();
+}
+
 constexpr int kOpenBookmarks = 100000;
+constexpr int kUndoFolder = 100000;
 constexpr int kLargeFolder = 10000;
 constexpr int kSmallFolder = 1000;
 
@@ -90,6 +111,14 @@ struct Figures {
     int idleWakeUps = -1;
     int idleTotal = 0;
     std::map<std::string, int> idleByReceiver;
+    // Deleting a folder of kUndoFolder entries, undoing and redoing it,
+    // against showing that folder.
+    double undoShowMs = 0;
+    double deleteMs = 0;
+    double undoMs = 0;
+    double redoMs = 0;
+    double folderHeapBytes = 0; // the folder in the model
+    double stackHeapBytes = 0;  // what deleting it added to the heap
 };
 Figures g_figures;
 
@@ -127,12 +156,12 @@ int Settle() {
 
 // True when the tree shows the root's folders and the list the root's entries.
 bool OpenedFully() {
-    FolderTree& tree = g_pFolderView->GetTreeCtrl();
-    CTreeItem* root = g_pFolderView->m_hRootItem;
+    FolderTree& tree = Folders().GetTreeCtrl();
+    CTreeItem* root = Folders().RootItem();
     CFolderNode* node = tree.GetItemData(root);
-    return tree.ChildCount(root) > 0 && g_pFolderView->isExpanded(g_pFolderView->currentIndex()) &&
-           g_pBrowseView->m_pFolderNode == node &&
-           g_pBrowseView->GetItemCount() == static_cast<int>(node->m_itemList.size());
+    return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
+           List().m_pFolderNode == node &&
+           List().GetItemCount() == static_cast<int>(node->m_itemList.size());
 }
 
 void Open(benchmark::State& state) {
@@ -145,7 +174,7 @@ void Open(benchmark::State& state) {
         bool ok = timing.Run(
             state,
             [&] {
-                bool read = static_cast<bool>(g_pFolderView->LoadBookmarkFile(path));
+                bool read = static_cast<bool>(Folders().LoadBookmarkFile(path));
                 Settle();
                 return read && OpenedFully();
             },
@@ -161,7 +190,7 @@ void Open(benchmark::State& state) {
         core.reset();
         freeMs += MillisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        g_pFolderView->ResetTree();
+        Folders().ResetTree();
         Settle();
         resetMs += MillisecondsSince(start);
         if (!ok) {
@@ -200,7 +229,7 @@ void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     CFolderNode* node = nullptr;
     std::unique_ptr<BenchModel> model = FolderOf(entries, node);
-    g_pBrowseView->ShowFolder(nullptr);
+    List().ShowFolder(nullptr);
     Settle();
     double totalMs = 0;
     int paints = 0;
@@ -208,22 +237,22 @@ void ShowFolder(benchmark::State& state) {
     for (auto _ : state) {
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
-        g_pBrowseView->ShowFolder(node);
+        List().ShowFolder(node);
         passes += Settle(counter);
         double ms = MillisecondsSince(start);
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         paints += counter.Count(QEvent::Paint);
-        if (g_pBrowseView->GetItemCount() != entries) {
+        if (List().GetItemCount() != entries) {
             state.SkipWithError("the list does not hold the folder");
             break;
         }
         // Each time from an empty list, as after another folder.
-        g_pBrowseView->ShowFolder(nullptr);
+        List().ShowFolder(nullptr);
         Settle();
     }
     // The list must not keep entries of the model destroyed here.
-    g_pBrowseView->ShowFolder(nullptr);
+    List().ShowFolder(nullptr);
     Settle();
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
@@ -232,7 +261,7 @@ void ShowFolder(benchmark::State& state) {
 }
 
 void Idle(benchmark::State& state) {
-    if (!g_pFolderView->LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -256,7 +285,87 @@ void Idle(benchmark::State& state) {
         state.counters["wakeups"] = g_figures.idleWakeUps;
         state.counters["events"] = g_figures.idleTotal;
     }
-    g_pFolderView->ResetTree();
+    Folders().ResetTree();
+    Settle();
+}
+
+// Answers yes to the question before a deletion.
+class YesPrompts : public Prompts {
+public:
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+};
+
+double TimedMs(const std::function<void()>& step) {
+    auto start = std::chrono::steady_clock::now();
+    step();
+    Settle();
+    return MillisecondsSince(start);
+}
+
+void UndoFolder(benchmark::State& state) {
+    CPinboxDoc& doc = *BenchApp().Document();
+    CMainFrame& frame = *BenchApp().MainFrame();
+    YesPrompts yes;
+    Seams().prompts = &yes;
+    doc.ResetTree();
+    Settle();
+    std::uint64_t empty = HeapInUse();
+    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
+    CFolderNode* node = doc.Tree().GetItemData(folder);
+    for (int i = 0; i < kUndoFolder; ++i) {
+        auto* item = new CBookmarkItem(kBenchColors);
+        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
+        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
+        node->AddTail(item);
+    }
+    g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
+    Folders().ExpandAndSelect(doc.m_hRootItem, false);
+    Settle();
+    double showMs = 0;
+    double deleteMs = 0;
+    double undoMs = 0;
+    double redoMs = 0;
+    double stackBytes = 0;
+    for (auto _ : state) {
+        List().ShowFolder(nullptr);
+        Settle();
+        showMs += TimedMs([&] { List().ShowFolder(node); });
+        Folders().SelectItem(folder);
+        Settle();
+        frame.SetActiveView(&Folders());
+        std::uint64_t before = HeapInUse();
+        deleteMs += TimedMs([&] { frame.Dispatch(ID_DELETE); });
+        stackBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
+        if (doc.Tree().GetParentItem(folder) != nullptr) {
+            state.SkipWithError("the folder was not deleted");
+            break;
+        }
+        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
+        if (List().m_pFolderNode != node || List().GetItemCount() != kUndoFolder) {
+            state.SkipWithError("undo did not show the folder again");
+            break;
+        }
+        redoMs += TimedMs([&] { doc.UndoStack().redo(); });
+        // Back in the tree for the next round, and nothing left to undo.
+        doc.UndoStack().undo();
+        Settle();
+        doc.UndoStack().clear();
+        state.SetIterationTime(0.001);
+    }
+    Seams().prompts = nullptr;
+    double iterations = static_cast<double>(state.iterations());
+    g_figures.undoShowMs = showMs / iterations;
+    g_figures.deleteMs = deleteMs / iterations;
+    g_figures.undoMs = undoMs / iterations;
+    g_figures.redoMs = redoMs / iterations;
+    g_figures.stackHeapBytes = stackBytes / iterations;
+    state.counters["show_ms"] = g_figures.undoShowMs;
+    state.counters["delete_ms"] = g_figures.deleteMs;
+    state.counters["undo_ms"] = g_figures.undoMs;
+    state.counters["redo_ms"] = g_figures.redoMs;
+    state.counters["folder_heap_mb"] = g_figures.folderHeapBytes / 1e6;
+    state.counters["stack_heap_kb"] = g_figures.stackHeapBytes / 1e3;
+    doc.ResetTree();
     Settle();
 }
 
@@ -269,6 +378,7 @@ BENCHMARK(ShowFolder)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
@@ -289,6 +399,18 @@ void PrintGuiSummary(std::ostream& out) {
               "  show %d entries: %.2f ms, %d entries: %.2f ms, ratio %.1f (goal <= 12, "
               "%d well under 16 ms)",
               kLargeFolder, large, kSmallFolder, small, large / small, kLargeFolder);
+    }
+    if (g_figures.undoShowMs > 0) {
+        double show = g_figures.undoShowMs;
+        Print(out,
+              "  folder of %d entries: show %.1f ms; delete %.1f ms (%.2fx), undo %.1f ms "
+              "(%.2fx), redo %.1f ms (%.2fx) (goal <= 2x show)",
+              kUndoFolder, show, g_figures.deleteMs, g_figures.deleteMs / show, g_figures.undoMs,
+              g_figures.undoMs / show, g_figures.redoMs, g_figures.redoMs / show);
+        Print(out,
+              "  the folder in the model %.1f MB; held by the undo stack it adds %.1f kB "
+              "(goal: no more than the folder)",
+              g_figures.folderHeapBytes / 1e6, g_figures.stackHeapBytes / 1e3);
     }
     if (g_figures.idleWakeUps >= 0) {
         Print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",

@@ -1,19 +1,27 @@
 #include "app/MainFrame.h"
 
 #include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
+#include "browser/CurrentPage.h"
 #include "folders/FolderView.h"
+#include "framework/Colors.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
+#include "model/Entities.h"
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QSplitter>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,21 +29,14 @@ constexpr const char* kSettings = "Settings";
 constexpr std::size_t kSettingBuffer = 512;
 constexpr int kMinimumPaneHeight = 10;
 
-// Style bits each view-style command sets, by ListStyleID.
-constexpr unsigned kViewStyles[4] = {
-    LVS_ICON | LVS_SHOWSELALWAYS | LVS_NOLABELWRAP | LVS_AUTOARRANGE | LVS_EDITLABELS,
-    LVS_SMALLICON | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_EDITLABELS,
-    LVS_LIST | LVS_SHOWSELALWAYS | LVS_EDITLABELS,
-    LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS,
-};
-
 // Show commands of a stored window placement.
 constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
 
 } // namespace
 
-CMainFrame::CMainFrame(CPinboxApp& app) : CFrameWnd(app), m_pinbox(app) {
+CMainFrame::CMainFrame(CPinboxApp& app, CPinboxDoc& doc)
+    : CFrameWnd(app), m_pinbox(app), m_doc(doc) {
     setWindowIcon(AppIcon());
     LoadWindowPlacement();
     OnCreateClient();
@@ -45,9 +46,6 @@ CMainFrame::CMainFrame(CPinboxApp& app) : CFrameWnd(app), m_pinbox(app) {
 }
 
 CMainFrame::~CMainFrame() {
-    // The folder pane goes first: destroying the model empties the panes
-    // that borrow from it, which must still exist then.
-    delete m_folders;
     // A frame destroyed without closing still ends its DDE instance.
     if (m_dwDdeInst != 0) {
         DdeUninitialize(m_dwDdeInst);
@@ -89,9 +87,16 @@ void CMainFrame::LoadWindowPlacement() {
 void CMainFrame::OnCreateClient() {
     m_wndSplitter = new QSplitter(Qt::Vertical, this);
     m_wndSplitter->setChildrenCollapsible(true);
-    m_folders = new CFolderView;
-    m_list = new CBrowseView;
-    m_detail = new CDetailView;
+    const PaneContext context{m_doc, *this, m_pinbox.m_szIniFile, m_pinbox.m_nDebugLevel};
+    m_folders = new CFolderView(context);
+    m_list = new CBrowseView(context);
+    m_detail = new CDetailView(context, [this] {
+        if (m_bLoadLastFile) {
+            m_pinbox.OpenRecentFile(ID_FILE_MRU_FILE1);
+        }
+    });
+    m_folders->SetPanes(m_list, m_detail);
+    m_list->SetPanes(m_detail);
     int row = 0;
     for (QWidget* pane : {static_cast<QWidget*>(m_folders), static_cast<QWidget*>(m_list),
                           static_cast<QWidget*>(m_detail)}) {
@@ -116,9 +121,10 @@ void CMainFrame::OnCreate() {
     }
     const std::string& ini = m_pinbox.m_szIniFile;
     m_bLoadLastFile = GetPrivateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
-    m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile, ini);
+    static_cast<void>(
+        m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile, ini));
     m_bTopMost = GetPrivateProfileInt(kSettings, "TopMost", 0, ini) != 0;
-    m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, ini);
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, ini));
     ApplyTopMost();
 
     OnCommand(
@@ -129,8 +135,7 @@ void CMainFrame::OnCreate() {
     OnCommandRange(
         ID_VIEW_LARGEICON, ID_VIEW_DETAILS, [this](int id) { OnViewStyle(id); },
         [this](CCmdUI& ui) {
-            unsigned wanted = kViewStyles[ui.m_nID - ID_VIEW_LARGEICON];
-            ui.SetCheck((m_list->GetStyle() & LVS_TYPEMASK) == (wanted & LVS_TYPEMASK));
+            ui.SetCheck(m_list->GetViewType() == ListViewType(ui.m_nID - ID_VIEW_LARGEICON));
         });
     OnCommand(
         ID_USE_IMAGE, [this] { OnUseImage(); },
@@ -142,40 +147,50 @@ void CMainFrame::OnCreate() {
 }
 
 void CMainFrame::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
     BindMenu(file);
-    AddCommand(file, ID_FILE_NEW, QStringLiteral("新規作成(&N)"),
-               QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddCommand(file, ID_FILE_OPEN, QStringLiteral("開く(&O)..."),
-               QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddCommand(file, ID_FILE_SAVE, QStringLiteral("上書き保存(&S)"),
-               QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddCommand(file, ID_FILE_SAVE_AS, QStringLiteral("名前を付けて保存(&A)..."));
-    QMenu* reopen = file->addMenu(QString::fromUtf8(strings::kReopenMenu));
+    AddCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
+    QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
     BindMenu(reopen);
     for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
-        AddCommand(reopen, id, QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+        AddCommand(reopen, id, text(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
     }
     file->addSeparator();
-    AddCommand(file, ID_LOAD_LAST_FILE, QStringLiteral("最後に開いたﾌｧｲﾙを自動的に開く(&L)"));
+    AddCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));
     file->addSeparator();
-    QAction* recent = file->addAction(QStringLiteral("最近使ったﾌｧｲﾙ"));
+    QAction* recent = file->addAction(text(strings::kMenuRecentFiles));
     recent->setData(ID_FILE_MRU_FILE1);
     SetRecentFilePlaceholder(file, recent);
     file->addSeparator();
-    AddCommand(file, ID_APP_EXIT, QStringLiteral("終了(&X)"));
+    AddCommand(file, ID_APP_EXIT, text(strings::kMenuExit));
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    // The stack keeps the items' names and enabled states up to date.
+    QMenu* edit = menuBar()->addMenu(text(strings::kMenuEdit));
+    m_undoAction = m_doc.UndoStack().createUndoAction(this, text(strings::kMenuUndo));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = m_doc.UndoStack().createRedoAction(this, text(strings::kMenuRedo));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        edit->addAction(action);
+    }
+
+    QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     BindMenu(view);
-    AddCommand(view, ID_VIEW_LIST, QStringLiteral("一覧(&L)"));
-    AddCommand(view, ID_VIEW_DETAILS, QStringLiteral("詳細(&D)"));
+    AddCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList));
+    AddCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails));
     view->addSeparator();
-    AddCommand(view, ID_TOP_MOST, QStringLiteral("常に前面に表示(&T)"));
-    AddCommand(view, ID_USE_IMAGE, QStringLiteral("次回にｱｲｺﾝを表示(&I)"));
+    AddCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
+    AddCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QMenu* help = menuBar()->addMenu(text(strings::kMenuHelp));
     BindMenu(help);
-    AddCommand(help, ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    AddCommand(help, ID_APP_ABOUT, text(strings::kMenuAbout));
 
     AddCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_F6));
     AddCommand(nullptr, ID_PREV_PANE, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -221,26 +236,28 @@ void CMainFrame::OnViewStyle(int id) {
     if (index < 0 || index > 3) {
         index = 3;
     }
-    m_list->ModifyStyle(LVS_TYPEMASK, kViewStyles[index]);
-    m_pinbox.WritePrivateProfileInt(kSettings, "ListStyleID", index, m_pinbox.m_szIniFile);
+    m_list->SetViewType(ListViewType(index));
+    static_cast<void>(
+        m_pinbox.WritePrivateProfileInt(kSettings, "ListStyleID", index, m_pinbox.m_szIniFile));
 }
 
 void CMainFrame::OnLoadLastFile() {
     m_bLoadLastFile = !m_bLoadLastFile;
-    m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile,
-                                    m_pinbox.m_szIniFile);
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile,
+                                                      m_pinbox.m_szIniFile));
 }
 
 void CMainFrame::OnTopMost() {
     m_bTopMost = !m_bTopMost;
-    m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, m_pinbox.m_szIniFile);
+    static_cast<void>(
+        m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, m_pinbox.m_szIniFile));
     ApplyTopMost();
 }
 
 void CMainFrame::OnUseImage() {
     m_list->m_bUseImage = !m_list->m_bUseImage;
-    m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->m_bUseImage,
-                                    m_pinbox.m_szIniFile);
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->m_bUseImage,
+                                                      m_pinbox.m_szIniFile));
 }
 
 bool CMainFrame::OnClose() {
@@ -267,11 +284,36 @@ void CMainFrame::SaveWindowPlacement() {
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", 0, show, -1, -1, -1, -1,
                   origin.x(), origin.y(), origin.x() + normal.width(),
                   origin.y() + normal.height());
-    WritePrivateProfileString(kSettings, "WindowPos", text, m_pinbox.m_szIniFile);
+    // A settings file that cannot be written keeps the last placement.
+    static_cast<void>(
+        WritePrivateProfileString(kSettings, "WindowPos", text, m_pinbox.m_szIniFile));
 
     QList<int> heights = m_wndSplitter->sizes();
     int width = m_wndSplitter->width();
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i", width, heights.value(0), width,
                   heights.value(1), width, heights.value(2));
-    WritePrivateProfileString(kSettings, "WindowPanePos", text, m_pinbox.m_szIniFile);
+    static_cast<void>(
+        WritePrivateProfileString(kSettings, "WindowPanePos", text, m_pinbox.m_szIniFile));
+}
+
+void CMainFrame::RegisterBrowserCommands() {
+    OnCommand(ID_INSERT_BROWSER_BOOKMARK, [this] { OnInsertBrowserBookmark(); });
+}
+
+HDDEDATA CMainFrame::DdeCallback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t,
+                                 std::uintptr_t) {
+    return nullptr;
+}
+
+void CMainFrame::OnInsertBrowserBookmark() {
+    std::optional<pinbox::BrowserPage> page =
+        pinbox::CurrentPage(m_dwDdeInst, m_pinbox.m_nDebugLevel != 0);
+    if (!page) {
+        return;
+    }
+    auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
+    // Text from outside the file: "a < b" must read back as it was.
+    entry->m_strURL = EncodeEntities(page->address);
+    entry->m_szTitle = EncodeEntities(page->title); // titles of any length are kept whole
+    m_list->InsertEntry(std::move(entry), strings::kCmdInsertBrowserPage);
 }

@@ -14,14 +14,15 @@ class CFindDialog;
 class CDetailView;
 class CFolderView;
 class CPinboxApp;
+class CPinboxDoc;
 class QSplitter;
 
 // The one top-level window: three panes stacked in a splitter, the placement
-// and pane heights kept in the settings file, the frame's options and the
-// list's view-style commands.
+// and pane heights kept in the settings file, the frame's options, the list's
+// view-style commands and the Edit menu's undo and redo of the document.
 class CMainFrame : public CFrameWnd {
 public:
-    explicit CMainFrame(CPinboxApp& app);
+    CMainFrame(CPinboxApp& app, CPinboxDoc& doc);
     ~CMainFrame() override;
 
     // Shows the window as the stored placement says (normal, minimised or
@@ -44,15 +45,12 @@ public:
 
     // Browser link: the page a running browser shows becomes a new bookmark.
     void OnInsertBrowserBookmark();
-    // Asks one browser service; 0 when a conversation was opened, E_FAIL when
-    // none. Sets `address` and `title` to the reply's fields that are present.
-    std::int32_t GetURL(const char* service, std::string& address, std::string& title);
-    HCONV GetDDEConv(const char* service, const char* topic);
-    // A text that starts with a double quote loses its first and last character.
-    static void StripQuotes(std::string* text);
     static HDDEDATA DdeCallback(unsigned type, unsigned format, HCONV conv, HSZ hsz1, HSZ hsz2,
                                 HDDEDATA data, std::uintptr_t data1, std::uintptr_t data2);
-    static constexpr std::int32_t E_FAIL = static_cast<std::int32_t>(0x80004005u);
+
+    // The Edit menu's items, which name the change they would undo or redo.
+    QAction* UndoAction() const { return m_undoAction; }
+    QAction* RedoAction() const { return m_redoAction; }
 
     CFolderView* FolderPane() const { return m_folders; }
     CBrowseView* ListPane() const { return m_list; }
@@ -84,6 +82,9 @@ private:
     void ApplyPaneSizes();
 
     CPinboxApp& m_pinbox;
+    CPinboxDoc& m_doc;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QSplitter* m_wndSplitter = nullptr;
     CFolderView* m_folders = nullptr;
     CBrowseView* m_list = nullptr;

@@ -1,6 +1,5 @@
 #include "app/MainFrame.h"
 
-#include "app/PinboxApp.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
@@ -18,9 +17,7 @@ void CMainFrame::OnFind() {
         return;
     }
     m_bFindDialogOpen = true;
-    if (g_pFolderView != nullptr) {
-        g_pFolderView->m_nFindIndex = -1;
-    }
+    m_folders->m_nFindIndex = -1;
     m_pFindDialog = CFindDialog::Create(
         this, m_szFindText,
         [this](const std::string& text, bool matchCase, bool down) {
@@ -34,15 +31,14 @@ void CMainFrame::OnFind() {
 }
 
 void CMainFrame::OnUpdateFind(CCmdUI& ui) {
-    ui.Enable(g_pFolderView != nullptr && g_pFolderView->GetSelectedItem() != nullptr);
+    ui.Enable(m_folders->GetSelectedItem() != nullptr);
 }
 
 void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
                                const std::string& text) {
     if (findNext) {
         m_szFindText = LimitFindText(text);
-        if (g_pFolderView == nullptr ||
-            !g_pFolderView->FindInFolders(m_szFindText, matchCase, down)) {
+        if (!m_folders->FindInFolders(m_szFindText, matchCase, down)) {
             Prompts::Current().Beep();
         }
     }

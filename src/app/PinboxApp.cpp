@@ -1,49 +1,21 @@
 #include "app/PinboxApp.h"
 
 #include "app/MainFrame.h"
+#include "app/PaneContext.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
+#include "app/VersionDialog.h"
 #include "browser/FirefoxProvider.h"
 #include "diag/DebugLog.h"
-#include "diag/VersionDialog.h"
+#include "list/BookmarkDrag.h"
 #include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
 
 #include <QApplication>
 
-CFolderView* g_pFolderView = nullptr;
-CBrowseView* g_pBrowseView = nullptr;
-CDetailView* g_pDetailView = nullptr;
-unsigned g_cfDragFormat = 0;
-
-namespace {
-CPinboxApp* g_app = nullptr;
-
-void ClearPanes() {
-    g_pFolderView = nullptr;
-    g_pBrowseView = nullptr;
-    g_pDetailView = nullptr;
-    g_cfDragFormat = 0;
-}
-} // namespace
-
-CPinboxApp* AfxGetPinboxApp() {
-    return g_app;
-}
-
-CPinboxDoc* GetActivePinboxDoc() {
-    return g_app != nullptr ? g_app->Document() : nullptr;
-}
-
-void UpdateActiveTitle(bool modified) {
-    if (CPinboxDoc* document = GetActivePinboxDoc()) {
-        document->UpdateTitle(modified);
-    }
-}
-
 CPinboxApp::CPinboxApp() : m_szIniFile(pinbox::CurrentDirectory() + "/Pinbox.ini") {
-    ClearPanes();
-    g_app = this;
+    // No drag of rows has happened yet in this application.
+    g_cfDragFormat = 0;
     m_fileFilter = QString::fromUtf8(strings::kFileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
     m_firstRecentCommand = ID_FILE_MRU_FILE1;
@@ -63,10 +35,7 @@ CPinboxApp::~CPinboxApp() {
     m_frame.reset();
     SaveStdProfileSettings();
     m_document.reset();
-    ClearPanes();
-    if (g_app == this) {
-        g_app = nullptr;
-    }
+    g_cfDragFormat = 0;
 }
 
 bool CPinboxApp::InitInstance(const QStringList& arguments) {
@@ -77,7 +46,7 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
     // The browsers the browser link asks; tests may register their own later.
     pinbox::RegisterBrowserProviders();
     m_document = std::make_unique<CPinboxDoc>(*this);
-    m_frame = std::make_unique<CMainFrame>(*this);
+    m_frame = std::make_unique<CMainFrame>(*this, *m_document);
     if (m_frame->m_bCreateFailed) {
         m_frame.reset();
         m_document.reset();
@@ -86,7 +55,11 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
     m_pDocument = m_document.get();
     m_pFrame = m_frame.get();
     m_pMainWnd = m_frame.get();
-    m_document->m_titleChanged = [this] { m_frame->UpdateCaption(); };
+    m_document->m_titleChanged = [this] {
+        if (m_frame != nullptr) {
+            m_frame->UpdateCaption();
+        }
+    };
     if (!m_document->OnNewDocument()) {
         return false;
     }
@@ -101,7 +74,7 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
 
 bool CPinboxApp::WritePrivateProfileInt(const char* section, const char* key, int value,
                                         const std::string& file) {
-    return WritePrivateProfileString(section, key, std::to_string(value), file);
+    return ::WritePrivateProfileInt(section, key, value, file);
 }
 
 void CPinboxApp::OnAppAbout() {

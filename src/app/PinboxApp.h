@@ -7,19 +7,8 @@
 #include <memory>
 #include <string>
 
-class CBrowseView;
-class CDetailView;
-class CFolderView;
 class CMainFrame;
 class CPinboxDoc;
-
-// The three panes, for reaching one from another; each pane sets its own at
-// its first initial update.
-extern CFolderView* g_pFolderView;
-extern CBrowseView* g_pBrowseView;
-extern CDetailView* g_pDetailView;
-// The registered format of dragged bookmarks; 0 until first registered.
-extern unsigned g_cfDragFormat;
 
 // The application: its settings file in the start directory, the debug
 // level, the document and the main frame.
@@ -33,8 +22,8 @@ public:
     bool InitInstance(const QStringList& arguments);
 
     bool OpenRecentFile(int id) { return OnOpenRecentFile(id); }
-    bool WritePrivateProfileInt(const char* section, const char* key, int value,
-                                const std::string& file);
+    [[nodiscard]] bool WritePrivateProfileInt(const char* section, const char* key, int value,
+                                              const std::string& file);
     void OnAppAbout();
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
@@ -47,11 +36,3 @@ private:
     std::unique_ptr<CPinboxDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
 };
-
-// The one application object, or null when there is none.
-CPinboxApp* AfxGetPinboxApp();
-// The main frame's active document, or null.
-CPinboxDoc* GetActivePinboxDoc();
-// UpdateTitle on the active document, if there is one: how every change of
-// the model is reported.
-void UpdateActiveTitle(bool modified);

@@ -1,9 +1,14 @@
 #include "app/PinboxDoc.h"
 
-#include "app/PinboxApp.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "framework/Colors.h"
 #include "framework/Prompts.h"
+#include "framework/WaitCursor.h"
+#include "framework/WinApp.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/FolderNode.h"
+#include "model/FolderWalk.h"
 #include "platform/Charset.h"
 
 CPinboxDoc::CPinboxDoc(CWinApp& app) : CDocument(app) {
@@ -13,22 +18,52 @@ CPinboxDoc::CPinboxDoc(CWinApp& app) : CDocument(app) {
     OnCommandRange(
         ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { OnReopenWithEncoding(id); },
         [this](CCmdUI& ui) {
-            const bool open = !GetPathName().empty() && g_pFolderView != nullptr;
-            ui.Enable(open);
-            ui.SetCheck(open && g_pFolderView->GetFileFormat().encoding ==
-                                    strings::kReopenEncodings[ui.m_nID - ID_REOPEN_FIRST]);
+            ui.Enable(!GetPathName().empty());
+            ui.SetCheck(!GetPathName().empty() &&
+                        m_format.encoding == strings::kReopenEncodings[ui.m_nID - ID_REOPEN_FIRST]);
         });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        RebuildTitle();
+        emit modifiedChanged(!clean);
+    });
+    ResetTree();
+}
+
+CPinboxDoc::~CPinboxDoc() {
+    // The commands own what they removed; the tree goes after them, and
+    // nobody hears of either any more.
+    disconnect(&m_undoStack, nullptr, this, nullptr);
+    m_titleChanged = nullptr;
+    m_undoStack.clear();
+}
+
+CFolderNode* CPinboxDoc::RootNode() const {
+    return m_hRootItem != nullptr ? m_tree.GetItemData(m_hRootItem) : nullptr;
+}
+
+bool CPinboxDoc::IsModified() const {
+    return !m_undoStack.isClean();
+}
+
+void CPinboxDoc::SetModifiedFlag(bool modified) {
+    if (modified) {
+        m_undoStack.resetClean();
+    } else {
+        m_undoStack.setClean();
+    }
 }
 
 void CPinboxDoc::UpdateTitle(bool modified) {
     SetModifiedFlag(modified);
+    RebuildTitle();
+}
+
+void CPinboxDoc::RebuildTitle() {
     QString title = QString::fromUtf8(strings::kUntitled);
     if (!GetPathName().empty()) {
         title = QString::fromStdString(GetFileTitle(GetPathName()));
-        const std::string encoding =
-            g_pFolderView != nullptr ? g_pFolderView->GetFileFormat().encoding : std::string();
-        if (!encoding.empty() && !pinbox::IsUtf8(encoding)) {
-            title += QStringLiteral(" [%1]").arg(QString::fromStdString(encoding));
+        if (!pinbox::IsUtf8(m_format.encoding)) {
+            title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
         }
     }
     if (IsModified()) {
@@ -37,17 +72,22 @@ void CPinboxDoc::UpdateTitle(bool modified) {
     SetTitle(title);
 }
 
+bool CPinboxDoc::OnNewDocument() {
+    ResetTree();
+    return true;
+}
+
 pinbox::IoResult CPinboxDoc::OnOpenDocument(const std::string& path) {
-    return g_pFolderView->LoadBookmarkFile(path);
+    return LoadBookmarkFile(path);
 }
 
 pinbox::IoResult CPinboxDoc::OnSaveDocument(const std::string& path) {
-    return g_pFolderView->SaveBookmarkFile(path);
+    return SaveBookmarkFile(path);
 }
 
 void CPinboxDoc::SetPathName(const std::string& path, bool addToRecent) {
     CDocument::SetPathName(path, addToRecent);
-    UpdateTitle(IsModified());
+    RebuildTitle();
 }
 
 void CPinboxDoc::OnReopenWithEncoding(int id) {
@@ -55,23 +95,141 @@ void CPinboxDoc::OnReopenWithEncoding(int id) {
     if (path.empty() || !SaveModified()) {
         return;
     }
-    pinbox::IoResult read =
-        g_pFolderView->LoadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
+    pinbox::IoResult read = LoadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
     if (!read) {
         Prompts::Current().ShowError(
             m_app.m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
                                                            QString::fromStdString(read.reason)));
-        return;
     }
-    UpdateTitle(false);
 }
 
 void CPinboxDoc::OnFileNew() {
     if (!SaveModified()) {
         return;
     }
-    g_pFolderView->ResetTree();
+    ResetTree();
     SetPathName(strings::kUntitled, false);
     // Until another folder is chosen, the new root is the one shown.
-    g_pFolderView->ExpandAndSelect(g_pFolderView->m_hRootItem, false);
+    Reveal(m_hRootItem, {}, true);
+}
+
+void CPinboxDoc::ResetTree() {
+    CWaitCursor wait;
+    emit treeAboutToReset();
+    m_undoStack.clear();
+    m_tree.DeleteAllItems();
+    m_format = {};
+    m_hRootItem = ::InsertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                 CurrentSysColors());
+    emit treeReset();
+    UpdateTitle(false);
+}
+
+pinbox::IoResult CPinboxDoc::LoadBookmarkFile(const std::string& path,
+                                              const std::string& encoding) {
+    CWaitCursor wait;
+    // Read into a model of its own, so that a failed read changes nothing.
+    FolderTree fresh;
+    const SysColors colors = CurrentSysColors();
+    CTreeItem* root =
+        ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
+    BookmarkFileFormat format;
+    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format, encoding);
+    if (!read) {
+        return read;
+    }
+    emit treeAboutToReset();
+    m_undoStack.clear();
+    m_tree.TakeItemsOf(fresh);
+    m_format = std::move(format);
+    m_hRootItem = root;
+    emit treeReset();
+    UpdateTitle(false);
+    Reveal(m_hRootItem, {}, true);
+    return read;
+}
+
+pinbox::IoResult CPinboxDoc::SaveBookmarkFile(const std::string& path) {
+    CWaitCursor wait;
+    pinbox::IoResult written = WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(),
+                                                 BackupPathFor(path), m_format);
+    if (written) {
+        UpdateTitle(false);
+    }
+    return written;
+}
+
+void CPinboxDoc::Execute(QUndoCommand* command) {
+    m_undoStack.push(command);
+}
+
+void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry,
+                           CBookmarkItem* before) {
+    CBookmarkItem* linked = entry.release();
+    if (before != nullptr) {
+        node.InsertBefore(before->m_pos, linked);
+    } else {
+        node.AddTail(linked);
+    }
+    emit entryInserted(&node, linked);
+}
+
+std::unique_ptr<CBookmarkItem> CPinboxDoc::UnlinkEntry(CFolderNode& node, CBookmarkItem* entry) {
+    emit entryAboutToGo(&node, entry);
+    return std::unique_ptr<CBookmarkItem>(node.RemoveAt(entry));
+}
+
+void CPinboxDoc::MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before) {
+    POSITION old = entry->m_pos;
+    node.InsertBefore(before != nullptr ? before->m_pos : node.m_itemList.end(), entry);
+    node.m_itemList.erase(old);
+    emit entryMoved(&node, entry);
+}
+
+void CPinboxDoc::EntryChanged(CBookmarkItem* entry) {
+    emit entryChanged(entry);
+}
+
+CTreeItem* CPinboxDoc::NewFolder(CTreeItem* parent, const std::string& name) {
+    return ::InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, CurrentSysColors());
+}
+
+void CPinboxDoc::ForgetSubtree(CTreeItem* folder) {
+    for (CTreeItem* child = m_tree.GetChildItem(folder); child != nullptr;
+         child = m_tree.GetNextSiblingItem(child)) {
+        ForgetSubtree(child);
+    }
+    if (CFolderNode* node = m_tree.GetItemData(folder)) {
+        emit folderAboutToGo(node);
+    }
+}
+
+DetachedFolder CPinboxDoc::DetachFolder(CTreeItem* folder) {
+    ForgetSubtree(folder);
+    return m_tree.DetachItem(folder);
+}
+
+CTreeItem* CPinboxDoc::AttachFolder(DetachedFolder folder, CTreeItem* parent, int row) {
+    return m_tree.AttachItem(std::move(folder), parent, row);
+}
+
+void CPinboxDoc::RenameFolder(CTreeItem* folder, const std::string& name) {
+    m_tree.SetItemText(folder, name);
+}
+
+CTreeItem* CPinboxDoc::FolderOf(const CFolderNode* node) const {
+    for (CTreeItem* folder = m_tree.GetRootItem(); folder != nullptr;
+         folder = GetNextFolder(m_tree, folder)) {
+        if (m_tree.GetItemData(folder) == node) {
+            return folder;
+        }
+    }
+    return nullptr;
+}
+
+void CPinboxDoc::Reveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
+                        bool expand) {
+    if (folder != nullptr) {
+        emit revealRequested(folder, entries, expand);
+    }
 }

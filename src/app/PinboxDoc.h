@@ -1,24 +1,107 @@
 #pragma once
 
 #include "framework/Document.h"
+#include "model/BookmarkFileFormat.h"
+#include "model/FolderNode.h"
+#include "model/FolderTree.h"
 
-// The document: no bookmark data of its own (the folder pane owns the model);
-// its file operations go to the folder pane, and it keeps the modified flag
-// and the title with its "*".
-class CPinboxDoc : public CDocument {
+#include <QObject>
+#include <QUndoStack>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QUndoCommand;
+
+// The document: it owns the bookmarks (the folder tree with its nodes and
+// entries) and the undo stack every change goes through. The panes borrow
+// from it and hear of every change by its signals; the modified flag is the
+// stack's clean state, and the title carries "*" while it is not clean.
+class CPinboxDoc : public QObject, public CDocument {
+    Q_OBJECT
+
 public:
     explicit CPinboxDoc(CWinApp& app);
+    ~CPinboxDoc() override;
+
+    FolderTree& Tree() { return m_tree; }
+    CFolderNode* RootNode() const;
+    QUndoStack& UndoStack() { return m_undoStack; }
 
     // Stores the flag and rebuilds the title: the file's name, or "無題"
     // while there is no path, its encoding in brackets when that is not
-    // UTF-8, and "*" while modified.
+    // UTF-8, and "*" while modified. False makes the
+    // present state the saved one; true marks the document changed until it
+    // is saved again.
     void UpdateTitle(bool modified);
+    bool IsModified() const override;
+    void SetModifiedFlag(bool modified) override;
     void SetPathName(const std::string& path, bool addToRecent = true) override;
 
+    bool OnNewDocument() override;
     pinbox::IoResult OnOpenDocument(const std::string& path) override;
     pinbox::IoResult OnSaveDocument(const std::string& path) override;
     void OnFileNew();
     // Reads the document's file again in the encoding of command `id`,
     // asking first to save changes; a failure leaves the document as it was.
     void OnReopenWithEncoding(int id);
+
+    // Forgets every change and every bookmark: an empty root, unmodified.
+    void ResetTree();
+    // Replaces the bookmarks by the file's, read in `encoding` when one is
+    // given; on failure nothing changes and the reason is given.
+    pinbox::IoResult LoadBookmarkFile(const std::string& path, const std::string& encoding = {});
+    // How the file the bookmarks came from is written (its encoding, ...).
+    const BookmarkFileFormat& GetFileFormat() const { return m_format; }
+    // Writes the bookmarks, keeping the replaced file under its ".bak" name.
+    pinbox::IoResult SaveBookmarkFile(const std::string& path);
+
+    // Runs the command and keeps it for undo.
+    void Execute(QUndoCommand* command);
+
+    // The changes the commands are made of; each tells the panes.
+    // Links the entry before `before` (null: at the end); the folder owns it.
+    void LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry, CBookmarkItem* before);
+    // Unlinks a linked entry of the folder and hands it to the caller.
+    std::unique_ptr<CBookmarkItem> UnlinkEntry(CFolderNode& node, CBookmarkItem* entry);
+    // Moves a linked entry of the folder to just before `before` (null: last).
+    void MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before);
+    // Tells the panes that the entry's fields changed.
+    void EntryChanged(CBookmarkItem* entry);
+    CTreeItem* NewFolder(CTreeItem* parent, const std::string& name);
+    DetachedFolder DetachFolder(CTreeItem* folder);
+    CTreeItem* AttachFolder(DetachedFolder folder, CTreeItem* parent, int row);
+    void RenameFolder(CTreeItem* folder, const std::string& name);
+    // The folder whose node this is, or null.
+    CTreeItem* FolderOf(const CFolderNode* node) const;
+    // Asks the panes to select and show the folder (opened, when asked) and,
+    // of its entries, those given.
+    void Reveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries = {},
+                bool expand = false);
+
+    // The root folder, which holds everything the file's top level has.
+    CTreeItem* m_hRootItem = nullptr;
+
+signals:
+    // Before the folder's node (or one of its entries) leaves the tree.
+    void folderAboutToGo(CFolderNode* node);
+    void entryAboutToGo(CFolderNode* node, CBookmarkItem* entry);
+    void entryInserted(CFolderNode* node, CBookmarkItem* entry);
+    void entryMoved(CFolderNode* node, CBookmarkItem* entry);
+    void entryChanged(CBookmarkItem* entry);
+    // The whole tree was replaced (New, Open): nothing borrowed is left.
+    void treeAboutToReset();
+    void treeReset();
+    void modifiedChanged(bool modified);
+    void revealRequested(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
+                         bool expand);
+
+private:
+    void RebuildTitle();
+    void ForgetSubtree(CTreeItem* folder);
+
+    QUndoStack m_undoStack;
+    FolderTree m_tree;
+    BookmarkFileFormat m_format; // of the file the tree came from
 };

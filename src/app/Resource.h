@@ -37,18 +37,8 @@ enum : int {
     IDC_BUTTON_UPDATE = 1003,
 };
 
-// List-view style bits kept by the list pane.
-enum : unsigned {
-    LVS_ICON = 0x0000,
-    LVS_REPORT = 0x0001,
-    LVS_SMALLICON = 0x0002,
-    LVS_LIST = 0x0003,
-    LVS_TYPEMASK = 0x0003,
-    LVS_SHOWSELALWAYS = 0x0008,
-    LVS_EDITLABELS = 0x0200,
-    LVS_NOLABELWRAP = 0x0080,
-    LVS_AUTOARRANGE = 0x0100,
-};
+// The list's view types, numbered as the ListStyleID setting stores them.
+enum class ListViewType : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3 };
 
 // Texts of the program, in the language it was made in.
 namespace strings {
@@ -61,7 +51,60 @@ inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
 inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm)";
 inline constexpr const char* kDefaultExtension = ".htm";
 inline constexpr const char* kUpdateButton = "更新";
-inline constexpr const char* kReopenMenu = "ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す";
+
+// The main menu.
+inline constexpr const char* kMenuFile = "ﾌｧｲﾙ(&F)";
+inline constexpr const char* kMenuNew = "新規作成(&N)";
+inline constexpr const char* kMenuOpen = "開く(&O)...";
+inline constexpr const char* kMenuSave = "上書き保存(&S)";
+inline constexpr const char* kMenuSaveAs = "名前を付けて保存(&A)...";
+inline constexpr const char* kMenuReopen = "ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す";
 // The encodings offered for reopening, in the order of their command ids.
 inline constexpr const char* kReopenEncodings[] = {"UTF-8", "Shift_JIS", "EUC-JP", "Windows-1252"};
+inline constexpr const char* kMenuLoadLastFile = "最後に開いたﾌｧｲﾙを自動的に開く(&L)";
+inline constexpr const char* kMenuRecentFiles = "最近使ったﾌｧｲﾙ";
+inline constexpr const char* kMenuExit = "終了(&X)";
+inline constexpr const char* kMenuEdit = "編集(&E)";
+inline constexpr const char* kMenuUndo = "元に戻す(&U)";
+inline constexpr const char* kMenuRedo = "やり直し(&R)";
+inline constexpr const char* kMenuView = "表示(&V)";
+inline constexpr const char* kMenuViewList = "一覧(&L)";
+inline constexpr const char* kMenuViewDetails = "詳細(&D)";
+inline constexpr const char* kMenuTopMost = "常に前面に表示(&T)";
+inline constexpr const char* kMenuUseImage = "次回にｱｲｺﾝを表示(&I)";
+inline constexpr const char* kMenuHelp = "ﾍﾙﾌﾟ(&H)";
+inline constexpr const char* kMenuAbout = "ﾊﾞｰｼﾞｮﾝ情報(&A)...";
+
+// The context menus.
+inline constexpr const char* kFolderMenu = "ﾌｫﾙﾀﾞ";
+inline constexpr const char* kListMenu = "ﾌﾞｯｸﾏｰｸ";
+inline constexpr const char* kMenuInsertBrowserBookmark = "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)";
+inline constexpr const char* kMenuNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)";
+inline constexpr const char* kMenuFind = "検索(&F)";
+inline constexpr const char* kMenuDelete = "削除(&D)";
+inline constexpr const char* kMenuNewBookmark = "新しいﾌﾞｯｸﾏｰｸ(&B)";
+inline constexpr const char* kMenuNewSeparator = "新しい区切り線(&S)";
+inline constexpr const char* kMenuTextColor = "文字色設定(C)...";
+inline constexpr const char* kMenuBackColor = "文字背景色設定(&R)...";
+
+// The names of the changes, as the Edit menu shows them.
+inline constexpr const char* kCmdNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
+inline constexpr const char* kCmdNewSeparator = "新しい区切り線";
+inline constexpr const char* kCmdNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ";
+inline constexpr const char* kCmdDelete = "削除";
+inline constexpr const char* kCmdDeleteFolder = "ﾌｫﾙﾀﾞの削除";
+inline constexpr const char* kCmdRenameFolder = "ﾌｫﾙﾀﾞ名の変更";
+inline constexpr const char* kCmdEditTitle = "ﾀｲﾄﾙの変更";
+inline constexpr const char* kCmdTextColor = "文字色の設定";
+inline constexpr const char* kCmdBackColor = "文字背景色の設定";
+inline constexpr const char* kCmdUpdate = "URLとｺﾒﾝﾄの更新";
+inline constexpr const char* kCmdMoveEntry = "ﾌﾞｯｸﾏｰｸの移動";
+inline constexpr const char* kCmdCopyEntry = "ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ";
+inline constexpr const char* kCmdMoveFolder = "ﾌｫﾙﾀﾞの移動";
+inline constexpr const char* kCmdDropFiles = "ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ";
+inline constexpr const char* kCmdInsertBrowserPage = "ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入";
+
+// The questions before a deletion.
+inline constexpr const char* kAskDeleteFolder = "ﾌｫﾙﾀﾞ「%1」とその中身をすべて削除しますか?";
+inline constexpr const char* kAskDeleteRows = "選択した%1個の項目を削除しますか?";
 } // namespace strings

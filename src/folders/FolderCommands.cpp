@@ -1,13 +1,14 @@
 // The folder pane's commands: its context menu, new subfolders and deleting
 // a folder with everything below it.
 
-#include "app/MainFrame.h"
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
-#include "framework/FolderTreeModel.h"
+#include "framework/FrameWnd.h"
 #include "framework/Prompts.h"
 #include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QMenu>
 
@@ -19,18 +20,18 @@ void CFolderView::RegisterCommands() {
 }
 
 void CFolderView::OnRclick(const QPoint& position) {
-    CMainFrame* frame = AfxGetPinboxApp()->MainFrame();
-    QMenu* menu = frame->MakePopupMenu(
-        this, {{ID_INSERT_BROWSER_BOOKMARK, "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"},
+    CFrameWnd& frame = m_context.frame;
+    QMenu* menu = frame.MakePopupMenu(
+        this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
                {0, nullptr},
-               {ID_NEW_SUBFOLDER, "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"},
+               {ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
                {0, nullptr},
-               {ID_FIND, "検索(&F)"},
+               {ID_FIND, strings::kMenuFind},
                {0, nullptr},
-               {ID_DELETE, "削除(&D)"}});
-    menu->setTitle(QStringLiteral("ﾌｫﾙﾀﾞ"));
-    frame->SetActiveView(this);
-    frame->TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+               {ID_DELETE, strings::kMenuDelete}});
+    menu->setTitle(QString::fromUtf8(strings::kFolderMenu));
+    frame.SetActiveView(this);
+    frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position));
     menu->deleteLater();
 }
 
@@ -38,12 +39,12 @@ void CFolderView::OnNewSubfolder() {
     CTreeItem* parent = GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
-        parent = m_hRootItem;
+        parent = RootItem();
     }
-    CTreeItem* folder = InsertFolder(strings::kNewFolder, kFolderImage, kOpenFolderImage, parent);
-    UpdateActiveTitle(true);
+    auto* command = new NewFolderCommand(m_doc, parent, strings::kNewFolder);
+    m_doc.Execute(command);
     expand(m_model->IndexOf(parent));
-    SelectItem(folder);
+    SelectItem(command->Folder());
 }
 
 void CFolderView::OnDeleteFolder() {
@@ -52,10 +53,15 @@ void CFolderView::OnDeleteFolder() {
         return;
     }
     // The root holds what the file's top level is written from.
-    if (item == m_hRootItem) {
+    if (item == RootItem()) {
         Prompts::Current().Beep();
         return;
     }
-    m_tree.DeleteItem(item);
-    UpdateActiveTitle(true);
+    QString question = QString::fromUtf8(strings::kAskDeleteFolder)
+                           .arg(QString::fromStdString(m_tree.GetItemText(item)));
+    if (!Prompts::Current().AskYesNo(window(), question)) {
+        return;
+    }
+    m_doc.Execute(
+        new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdDeleteFolder), item));
 }

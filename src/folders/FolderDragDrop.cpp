@@ -1,19 +1,21 @@
 // The folder pane's drag and drop: moving a folder inside the tree, taking
 // rows dragged from the list, and files and links dropped from other programs.
 
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
-#include "framework/DragPayload.h"
 #include "framework/DropData.h"
-#include "framework/FolderTreeModel.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "model/DragPayload.h"
 #include "model/Entities.h"
 #include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -21,9 +23,10 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <climits>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 CTreeItem* CFolderView::HitTest(const QPoint& point) const {
     QModelIndex index = indexAt(point);
@@ -75,7 +78,6 @@ void CFolderView::OnLButtonUp(const QPoint&) {
         return;
     }
     MoveBranch(item, target);
-    m_tree.DeleteItem(item);
 }
 
 void CFolderView::EndDrag() {
@@ -96,24 +98,13 @@ bool CFolderView::IsInBranch(CTreeItem* item, CTreeItem* branch) const {
 }
 
 bool CFolderView::MoveBranch(CTreeItem* item, CTreeItem* newParent) {
-    CFolderNode* node = m_tree.GetItemData(item);
-    CTreeItem* moved = m_tree.InsertItem(m_tree.GetItemText(item), m_tree.GetItemImage(item),
-                                         m_tree.GetItemSelectedImage(item), newParent);
-    m_tree.SetItemData(moved, node);
-    while (CTreeItem* child = m_tree.GetChildItem(item)) {
-        MoveBranch(child, moved);
-        m_tree.DeleteItem(child);
-    }
-    // Only now, so that the selection, which the deletions above may put on
-    // this item, never rests on a folder without a node. Deleting the old
-    // item then destroys nothing.
-    m_tree.SetItemData(item, nullptr);
-    UpdateActiveTitle(true);
+    m_doc.Execute(new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdMoveFolder), item,
+                                          newParent));
     return true;
 }
 
-Qt::DropAction CFolderView::OnDragOver(const QMimeData& data, const QPoint& point) {
-    if (!OwnBookmarkPayload(data)) {
+Qt::DropAction CFolderView::OnDragOver(const QMimeData& mime, const QPoint& point) {
+    if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     m_hDropTarget = HitTest(point);
@@ -124,47 +115,62 @@ Qt::DropAction CFolderView::OnDragOver(const QMimeData& data, const QPoint& poin
     return Qt::MoveAction;
 }
 
-bool CFolderView::OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers,
+bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
                          const QPoint& point) {
-    std::optional<std::string> payload = OwnBookmarkPayload(data);
+    std::optional<std::string> payload = OwnBookmarkPayload(mime);
     if (!payload) {
         return false;
     }
-    OnDragOver(data, point);
+    OnDragOver(mime, point);
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->SetDropHighlight(nullptr);
     CTreeItem* target = std::exchange(m_hDropTarget, nullptr);
-    CBrowseView* list = g_pBrowseView;
+    CBrowseView* list = m_list;
     if (target == nullptr || list == nullptr) {
         return true;
     }
     CFolderNode* node = m_tree.GetItemData(target);
-    if (node == list->m_pFolderNode) {
+    CFolderNode* shown = list->m_pFolderNode;
+    if (node == shown) {
         // The entries would land where they are.
         Prompts::Current().Beep();
         return true;
     }
+    // The rows as they would be with every moved row taken out in turn: each
+    // one taken moves the later ones up by one.
+    std::vector<CBookmarkItem*> rows;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        rows.push_back(list->GetItemData(row));
+    }
+    std::vector<CBookmarkItem*> moved;
+    std::vector<std::unique_ptr<CBookmarkItem>> copies;
     long removed = 0;
     for (long number : ParseDragPayload(*payload)) {
-        // Each row taken out moves the later ones up by one.
         long row = number - removed;
-        CBookmarkItem* entry = row >= 0 && row <= INT_MAX ? list->GetItemData(int(row)) : nullptr;
-        if (entry == nullptr) {
+        if (row < 0 || row >= static_cast<long>(rows.size())) {
             continue;
         }
+        CBookmarkItem* entry = rows[static_cast<std::size_t>(row)];
         if (copy) {
-            auto* twin = new CBookmarkItem(CurrentSysColors());
+            auto twin = std::make_unique<CBookmarkItem>(CurrentSysColors());
             twin->m_strURL = entry->m_strURL;
             twin->m_szTitle = entry->m_szTitle;
             twin->m_bSeparator = entry->m_bSeparator;
             twin->m_strComment = entry->m_strComment;
-            node->AddTail(twin);
+            copies.push_back(std::move(twin));
         } else {
-            node->AddTail(list->TakeRow(int(row)));
+            moved.push_back(entry);
+            rows.erase(rows.begin() + row);
             ++removed;
         }
     }
-    UpdateActiveTitle(true);
+    if (copy) {
+        m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdCopyEntry),
+                                               node, std::move(copies), nullptr));
+    } else {
+        m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdMoveEntry),
+                                               shown, std::move(moved), node));
+    }
     return true;
 }
 
@@ -175,19 +181,23 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
         return;
     }
     CFolderNode* node = m_tree.GetItemData(selected);
+    std::vector<std::unique_ptr<CBookmarkItem>> taken;
     for (const DroppedEntry& dropped : entries) {
         if (!IsTaken(dropped)) {
             continue;
         }
-        auto* entry = new CBookmarkItem(CurrentSysColors());
+        auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
         entry->m_strURL = EncodeEntities(dropped.address);
         entry->m_szTitle = EncodeEntities(dropped.title);
-        node->AddTail(entry);
-        UpdateActiveTitle(true);
+        taken.push_back(std::move(entry));
+    }
+    if (!taken.empty()) {
+        m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdDropFiles),
+                                               node, std::move(taken), nullptr));
     }
     // Once, after all of them.
-    if (g_pBrowseView != nullptr) {
-        g_pBrowseView->ShowFolder(node);
+    if (m_list != nullptr) {
+        m_list->ShowFolder(node);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "folders/FolderView.h"
 
-#include "app/PinboxApp.h"
 #include "diag/DebugLog.h"
-#include "framework/FolderTreeModel.h"
 #include "list/BrowseView.h"
 #include "model/Entities.h"
 #include "model/FolderNode.h"
+#include "model/FolderWalk.h"
 #include "model/TextSearch.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -17,11 +17,6 @@
 #include <iterator>
 
 namespace {
-
-bool Logging() {
-    CPinboxApp* app = AfxGetPinboxApp();
-    return app != nullptr && app->m_nDebugLevel != 0;
-}
 
 // A folder's handle in the log: the low 32 bits of its item's address, so
 // the line keeps the eight digits a 32-bit handle had.
@@ -86,7 +81,7 @@ bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeTex
                                   bool down) {
     // However the text came, no more of it is searched than the dialog takes.
     const std::string text(LimitFindText(wholeText));
-    const bool log = Logging();
+    const bool log = m_context.debugLevel != 0;
     if (log) {
         DebugPrintf(1, "=>FindBrowserItem(\"%s\")\n", text.c_str());
         DebugPrintf(1, "  FindBrowserItem/フォルダ:\"%s\"を検索(hFolder=0x%08lX)\n",
@@ -154,9 +149,8 @@ bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeTex
     scrollTo(m_model->IndexOf(folder));
     m_nFindIndex = index;
     // The list shows the folder's entries in list order, so the row is the hit.
-    if (g_pBrowseView != nullptr && g_pBrowseView->m_pFolderNode == node &&
-        index < g_pBrowseView->GetItemCount()) {
-        SelectRowUnscrolled(*g_pBrowseView, index);
+    if (m_list != nullptr && m_list->m_pFolderNode == node && index < m_list->GetItemCount()) {
+        SelectRowUnscrolled(*m_list, index);
     }
     if (log) {
         DebugPrintf(1, "<=%s()\n", "FindBrowserItem(URL発見!!)");
@@ -165,25 +159,9 @@ bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeTex
 }
 
 CTreeItem* CFolderView::GetNextFolder(CTreeItem* item) const {
-    if (CTreeItem* child = m_tree.GetChildItem(item)) {
-        return child;
-    }
-    for (CTreeItem* at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
-        if (CTreeItem* next = m_tree.GetNextSiblingItem(at)) {
-            return next;
-        }
-    }
-    return nullptr;
+    return ::GetNextFolder(m_tree, item);
 }
 
 CTreeItem* CFolderView::GetPrevFolder(CTreeItem* item) const {
-    if (int children = m_tree.ChildCount(item); children > 0) {
-        return m_tree.Child(item, children - 1);
-    }
-    for (CTreeItem* at = item; at != nullptr; at = m_tree.GetParentItem(at)) {
-        if (CTreeItem* previous = m_tree.GetPrevSiblingItem(at)) {
-            return previous;
-        }
-    }
-    return nullptr;
+    return ::GetPrevFolder(m_tree, item);
 }

@@ -1,25 +1,23 @@
 #include "folders/FolderView.h"
 
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
-#include "framework/Colors.h"
-#include "framework/FolderTreeModel.h"
-#include "framework/Prompts.h"
-#include "framework/ShownText.h"
-#include "framework/WaitCursor.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
-#include "model/BookmarkReader.h"
-#include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-CFolderView::CFolderView(QWidget* parent)
-    : QTreeView(parent), m_tree([this](CFolderNode* node) { OnDeleteitem(node); }),
+#include <utility>
+
+CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
+    : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.Tree()),
       m_model(new FolderTreeModel(m_tree, this)) {
     setHeaderHidden(true);
     setRootIsDecorated(false); // the root has no button or line of its own
@@ -36,6 +34,19 @@ CFolderView::CFolderView(QWidget* parent)
     m_model->m_labelEdited = [this](CTreeItem* item, const std::string& text) {
         OnEndlabeledit(item, text);
     };
+    // A selected folder inside a branch that goes passes the selection to the
+    // branch's top first, so that the tree chooses the next folder as it
+    // does for a selected folder that goes. Connected before the selection
+    // model exists, so that this runs before it adjusts.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& under, int first, int) {
+                CTreeItem* removed = m_tree.Child(m_model->ItemOf(under), first);
+                CTreeItem* selected = GetSelectedItem();
+                if (removed != nullptr && selected != nullptr && selected != removed &&
+                    IsInBranch(selected, removed)) {
+                    SelectItem(removed);
+                }
+            });
     setModel(m_model);
     // Folders removed while a folder is dragged (by a key pressed meanwhile)
     // end the drag, whose folder or target may be among them.
@@ -49,43 +60,54 @@ CFolderView::CFolderView(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { OnRclick(position); });
+    connect(&m_doc, &CPinboxDoc::revealRequested, this,
+            [this](CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open) {
+                OnReveal(folder, entries, open);
+            });
     RegisterCommands();
 }
 
-CFolderView::~CFolderView() {
-    // The panes that borrow from the model may already be gone.
-    m_tree.SetObserver(nullptr);
+CFolderView::~CFolderView() = default;
+
+void CFolderView::SetPanes(CBrowseView* list, CDetailView* detail) {
+    m_list = list;
+    m_detail = detail;
 }
 
 void CFolderView::OnInitialUpdate() {
-    if (g_pFolderView != nullptr) {
+    if (std::exchange(m_bInitialized, true)) {
         return;
     }
-    g_pFolderView = this;
-    ResetTree();
-    ExpandAndSelect(m_hRootItem, true);
+    ExpandAndSelect(RootItem(), true);
 }
 
-void CFolderView::OnDeleteitem(CFolderNode* node) {
-    // No pane may keep what is destroyed here.
-    if (g_pBrowseView != nullptr && g_pBrowseView->m_pFolderNode == node) {
-        g_pBrowseView->ShowFolder(nullptr);
-    }
-    if (g_pDetailView != nullptr) {
-        g_pDetailView->ForgetItemsOf(*node);
-    }
-    delete node;
+CTreeItem* CFolderView::RootItem() const {
+    return m_doc.m_hRootItem;
 }
 
 void CFolderView::ResetTree() {
-    CWaitCursor wait;
-    m_tree.DeleteAllItems();
-    m_format = {};
-    if (g_pBrowseView != nullptr) {
-        g_pBrowseView->ShowFolder(nullptr);
+    m_doc.ResetTree();
+}
+
+void CFolderView::OnReveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
+                           bool open) {
+    if (open) {
+        expand(m_model->IndexOf(folder));
     }
-    m_hRootItem = InsertFolder(strings::kRootFolder, kRootImage, kRootImage, kTopLevel);
-    UpdateActiveTitle(false);
+    for (CTreeItem* parent = m_tree.GetParentItem(folder); parent != nullptr;
+         parent = m_tree.GetParentItem(parent)) {
+        expand(m_model->IndexOf(parent));
+    }
+    CFolderNode* node = m_tree.GetItemData(folder);
+    if (GetSelectedItem() != folder) {
+        SelectItem(folder);
+    } else if (m_list != nullptr && m_list->m_pFolderNode != node) {
+        m_list->ShowFolder(node);
+    }
+    scrollTo(m_model->IndexOf(folder));
+    if (m_list != nullptr && m_list->m_pFolderNode == node) {
+        m_list->SelectEntries(entries);
+    }
 }
 
 void CFolderView::ExpandAndSelect(CTreeItem* item, bool ignoreSelChange) {
@@ -95,40 +117,12 @@ void CFolderView::ExpandAndSelect(CTreeItem* item, bool ignoreSelChange) {
     setCurrentIndex(index);
 }
 
-CTreeItem* CFolderView::InsertFolder(const std::string& text, int image, int selectedImage,
-                                     CTreeItem* parent) {
-    return ::InsertFolder(m_tree, text, image, selectedImage, parent, CurrentSysColors());
-}
-
-pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path,
-                                               const std::string& encoding) {
-    CWaitCursor wait;
-    // Read into a model of its own, so that a failed read changes nothing.
-    FolderTree fresh;
-    const SysColors colors = CurrentSysColors();
-    CTreeItem* root =
-        ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
-    BookmarkFileFormat format;
-    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format, encoding);
-    if (!read) {
-        return read;
-    }
-    ResetTree();
-    m_tree.TakeItemsOf(fresh);
-    m_format = std::move(format);
-    m_hRootItem = root;
-    ExpandAndSelect(m_hRootItem, false);
-    return read;
+pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
+    return m_doc.LoadBookmarkFile(path);
 }
 
 pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
-    CWaitCursor wait;
-    pinbox::IoResult written = WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(),
-                                                 BackupPathFor(path), m_format);
-    if (written) {
-        UpdateActiveTitle(false);
-    }
-    return written;
+    return m_doc.SaveBookmarkFile(path);
 }
 
 CTreeItem* CFolderView::GetSelectedItem() const {
@@ -147,8 +141,9 @@ void CFolderView::currentChanged(const QModelIndex& current, const QModelIndex& 
 }
 
 void CFolderView::ShowRecordOf(CTreeItem* item) {
-    if (g_pDetailView != nullptr) {
-        g_pDetailView->ShowItem(m_tree.GetItemData(item)->m_pFolderItem, false);
+    if (m_detail != nullptr) {
+        CFolderNode* node = m_tree.GetItemData(item);
+        m_detail->ShowItem(node->m_pFolderItem, false, node);
     }
 }
 
@@ -159,14 +154,14 @@ void CFolderView::OnSelchanged() {
     }
     CTreeItem* item = GetSelectedItem();
     if (item == nullptr) {
-        if (g_pBrowseView != nullptr) {
-            g_pBrowseView->ShowFolder(nullptr);
+        if (m_list != nullptr) {
+            m_list->ShowFolder(nullptr);
         }
         return;
     }
     ShowRecordOf(item);
-    if (g_pBrowseView != nullptr) {
-        g_pBrowseView->ShowFolder(m_tree.GetItemData(item));
+    if (m_list != nullptr) {
+        m_list->ShowFolder(m_tree.GetItemData(item));
     }
 }
 
@@ -204,10 +199,11 @@ void CFolderView::PressItem(QMouseEvent* event) {
 
 void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
     // A name left as shown keeps its bytes exactly.
-    if (ShownText(m_tree.GetItemText(item)) != QString::fromStdString(text)) {
-        m_tree.SetItemText(item, EncodeEntities(text));
+    std::string name = m_tree.GetItemText(item);
+    if (ShownText(name) != QString::fromStdString(text)) {
+        name = EncodeEntities(text);
     }
-    UpdateActiveTitle(true);
+    m_doc.Execute(new RenameFolderCommand(m_doc, item, name));
 }
 
 void CFolderView::keyPressEvent(QKeyEvent* event) {

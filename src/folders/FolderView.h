@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/PaneContext.h"
 #include "framework/View.h"
-#include "model/BookmarkFileFormat.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
 
@@ -12,35 +12,34 @@
 #include <vector>
 
 class CBookmarkItem;
+class CBrowseView;
+class CDetailView;
 class CFolderNode;
 class DragImage;
 class FolderTreeModel;
 class QMimeData;
 struct DroppedEntry;
 
-// The top pane: the folder hierarchy, and the owner of the whole bookmark
-// model (each tree item carries its folder's node).
+// The top pane: the document's folder hierarchy. Selecting a folder shows its
+// entries in the list pane and its record in the detail pane.
 class CFolderView : public QTreeView, public CView {
 public:
-    explicit CFolderView(QWidget* parent = nullptr);
+    explicit CFolderView(const PaneContext& context, QWidget* parent = nullptr);
     ~CFolderView() override;
 
+    // The panes this one shows the selected folder in.
+    void SetPanes(CBrowseView* list, CDetailView* detail);
     void OnInitialUpdate() override;
 
-    // Destroys the model and makes a new empty root.
+    // The document's: forgets every change and makes a new empty root.
     void ResetTree();
     void ExpandAndSelect(CTreeItem* item, bool ignoreSelChange);
-    CTreeItem* InsertFolder(const std::string& text, int image, int selectedImage,
-                            CTreeItem* parent);
-    // Replaces the model by the file's content, read in `encoding` when one
-    // is given; on failure the model stays as it was and the reason is given.
-    pinbox::IoResult LoadBookmarkFile(const std::string& path, const std::string& encoding = {});
-    // How the file the model came from is written (its encoding, ...).
-    const BookmarkFileFormat& GetFileFormat() const { return m_format; }
-    // Writes the model, keeping the replaced file under its ".bak" name.
+    // The document's file operations.
+    pinbox::IoResult LoadBookmarkFile(const std::string& path);
     pinbox::IoResult SaveBookmarkFile(const std::string& path);
+    CTreeItem* RootItem() const;
 
-    // Deletes the selected folder with everything in it.
+    // Deletes the selected folder with everything in it, once confirmed.
     void OnDeleteFolder();
     // Adds "新しいﾌｫﾙﾀﾞ" as the last subfolder of the selected folder (of the
     // root when none is selected) and selects it.
@@ -67,17 +66,16 @@ public:
     void OnLButtonUp(const QPoint& point);
     // True when the item is the branch's top folder or lies below it.
     bool IsInBranch(CTreeItem* item, CTreeItem* branch) const;
-    // Hands the folder and everything below it, nodes included, to new items
-    // whose top is the last child of `newParent`, collapsed. The old item is
-    // left with no node and no children, for the caller to delete.
+    // Moves the folder with everything below it to be the last child of
+    // `newParent`, collapsed: the same items, nodes and entries.
     bool MoveBranch(CTreeItem* item, CTreeItem* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.
-    Qt::DropAction OnDragOver(const QMimeData& data, const QPoint& point);
+    Qt::DropAction OnDragOver(const QMimeData& mime, const QPoint& point);
     // Rows of this process's list dropped at the point go to the end of the
     // folder there: moved, or copied with default colours while Ctrl or
     // Shift is held. False for any other data.
-    bool OnDrop(const QMimeData& data, Qt::KeyboardModifiers modifiers, const QPoint& point);
+    bool OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers, const QPoint& point);
     // Files and links from other programs become bookmarks of the selected
     // folder, wherever they were dropped.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);
@@ -87,10 +85,10 @@ public:
     const DragImage* GetDragImage() const { return m_pDragImage.get(); }
 
     FolderTree& GetTreeCtrl() { return m_tree; }
+    FolderTreeModel& Model() const { return *m_model; }
     CTreeItem* GetSelectedItem() const;
     void SelectItem(CTreeItem* item);
 
-    CTreeItem* m_hRootItem = nullptr;
     bool m_bIgnoreSelChange = false;
     int m_nFindIndex = -1;
     CTreeItem* m_hDragItem = nullptr;
@@ -110,7 +108,8 @@ protected:
 
 private:
     void RegisterCommands();
-    void OnDeleteitem(CFolderNode* node);
+    // Selects the folder and, in the list, those of the entries it shows.
+    void OnReveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open);
     void OnSelchanged();
     void OnClick();
     void OnEndlabeledit(CTreeItem* item, const std::string& text);
@@ -118,9 +117,13 @@ private:
     void PressItem(QMouseEvent* event);
     void EndDrag();
 
-    FolderTree m_tree;
-    BookmarkFileFormat m_format; // of the file the tree came from
+    PaneContext m_context;
+    CPinboxDoc& m_doc;
+    FolderTree& m_tree;
     FolderTreeModel* m_model;
+    CBrowseView* m_list = nullptr;
+    CDetailView* m_detail = nullptr;
+    bool m_bInitialized = false;
     std::unique_ptr<DragImage> m_pDragImage;
     // A left press on a folder, held back until it proves to be a click.
     std::unique_ptr<QMouseEvent> m_pendingPress;

@@ -1,5 +1,7 @@
 #include "framework/FindDialog.h"
 
+#include "framework/TestSeams.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,8 +18,6 @@
 #include <utility>
 
 namespace {
-
-CFindDialog::Maker g_maker = nullptr;
 
 // Keeps a line's UTF-8 form within a number of bytes, dropping whole
 // characters: first those just before the cursor, where typing and pasting
@@ -112,7 +112,8 @@ CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNe
                                  Closing closing) {
     CFindDialog* dialog = nullptr;
     try {
-        dialog = (g_maker != nullptr ? g_maker : &MakeAndShow)(owner, text);
+        dialog =
+            Seams().makeFindDialog ? Seams().makeFindDialog(owner, text) : MakeAndShow(owner, text);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -121,10 +122,6 @@ CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNe
         dialog->m_closing = std::move(closing);
     }
     return dialog;
-}
-
-void CFindDialog::SetMaker(Maker maker) {
-    g_maker = maker;
 }
 
 CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text) {

@@ -28,11 +28,9 @@ public:
     static CFindDialog* Create(QWidget* owner, const std::string& text, FindNext findNext,
                                Closing closing);
 
-    // How Create makes and shows a dialog; tests put one of their own in
-    // place to see what a failure does. Null: the ordinary one.
-    using Maker = CFindDialog* (*)(QWidget* owner, const std::string& text);
-    static void SetMaker(Maker maker);
-    // The ordinary maker; null when the dialog is not visible once shown.
+    // How Create makes and shows a dialog unless a test put its own in place
+    // (TestSeams::makeFindDialog); null when the dialog is not visible once
+    // shown.
     static CFindDialog* MakeAndShow(QWidget* owner, const std::string& text);
 
     std::string GetFindString() const;

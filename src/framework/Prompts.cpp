@@ -1,5 +1,7 @@
 #include "framework/Prompts.h"
 
+#include "framework/TestSeams.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -8,15 +10,10 @@
 
 namespace {
 Prompts g_dialogs;
-Prompts* g_current = &g_dialogs;
 } // namespace
 
 Prompts& Prompts::Current() {
-    return *g_current;
-}
-
-void Prompts::Set(Prompts* prompts) {
-    g_current = prompts != nullptr ? prompts : &g_dialogs;
+    return Seams().prompts != nullptr ? *Seams().prompts : g_dialogs;
 }
 
 Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
@@ -48,6 +45,12 @@ QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const
 
 void Prompts::ShowError(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QApplication::applicationName(), text);
+}
+
+bool Prompts::AskYesNo(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QApplication::applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QColor> Prompts::AskColor(QWidget* parent, const QColor& initial) {

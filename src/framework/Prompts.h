@@ -8,7 +8,7 @@
 class QWidget;
 
 // The questions the program asks a person. Tests put answers of their own in
-// place of the dialogs.
+// place of the dialogs (TestSeams::prompts).
 class Prompts {
 public:
     enum class Answer { Yes, No, Cancel };
@@ -21,11 +21,12 @@ public:
     virtual QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                     const QString& extension);
     virtual void ShowError(QWidget* parent, const QString& text);
+    // Yes/No, with No the default: go ahead with what `text` asks about?
+    virtual bool AskYesNo(QWidget* parent, const QString& text);
     // A colour chosen starting from `initial`; nothing when cancelled.
     virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial);
     virtual void Beep();
 
     // The prompts in use; the dialogs unless a test set others.
     static Prompts& Current();
-    static void Set(Prompts* prompts); // null: back to the dialogs
 };

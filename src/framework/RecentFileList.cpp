@@ -27,8 +27,9 @@ void CRecentFileList::ReadList() {
 }
 
 void CRecentFileList::WriteList() const {
+    // A profile that cannot be written keeps the list of the last run.
     for (int i = 0; i < m_size; ++i) {
-        WritePrivateProfileString(kSection, KeyOf(i), (*this)[i], m_profile);
+        static_cast<void>(WritePrivateProfileString(kSection, KeyOf(i), (*this)[i], m_profile));
     }
 }
 

@@ -1,11 +1,9 @@
 #include "framework/Shell.h"
 
+#include "framework/TestSeams.h"
+
 #include <QDesktopServices>
 #include <QDir>
-
-namespace {
-std::function<void(const QUrl&)> g_opener;
-} // namespace
 
 QUrl ShellUrlFor(const std::string& text) {
     if (text.empty()) {
@@ -26,13 +24,9 @@ void OpenWithShell(const std::string& text) {
     if (!url.isValid()) {
         return;
     }
-    if (g_opener) {
-        g_opener(url);
+    if (Seams().openUrl) {
+        Seams().openUrl(url);
     } else {
         QDesktopServices::openUrl(url);
     }
-}
-
-void SetShellOpener(std::function<void(const QUrl&)> opener) {
-    g_opener = std::move(opener);
 }

@@ -13,6 +13,3 @@ void OpenWithShell(const std::string& text);
 
 // What OpenWithShell would hand to the desktop; invalid for an empty text.
 QUrl ShellUrlFor(const std::string& text);
-
-// Tests put their own opener in place of the desktop's; null restores it.
-void SetShellOpener(std::function<void(const QUrl&)> opener);

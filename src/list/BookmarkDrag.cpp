@@ -1,12 +1,20 @@
 #include "list/BookmarkDrag.h"
 
-#include "app/PinboxApp.h"
+#include "framework/TestSeams.h"
 
 #include <QDrag>
 #include <QMimeData>
 #include <QRandomGenerator>
 
 #include <unistd.h>
+
+unsigned g_cfDragFormat = 0;
+
+void RegisterDragFormat() {
+    if (g_cfDragFormat == 0) {
+        g_cfDragFormat = kDragFormatNumber;
+    }
+}
 
 QByteArray ThisProcessDragMark() {
     static const QByteArray mark = QByteArray::number(static_cast<qlonglong>(::getpid())) + '-' +
@@ -33,14 +41,6 @@ std::optional<std::string> OwnBookmarkPayload(const QMimeData& data) {
     return data.data(QString::fromLatin1(kBookmarkDragMime)).toStdString();
 }
 
-namespace {
-std::function<Qt::DropAction(QDrag&, Qt::DropActions)> g_dragLoop;
-} // namespace
-
 Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions) {
-    return g_dragLoop ? g_dragLoop(drag, actions) : drag.exec(actions);
-}
-
-void SetDragLoop(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> loop) {
-    g_dragLoop = std::move(loop);
+    return Seams().dragLoop ? Seams().dragLoop(drag, actions) : drag.exec(actions);
 }

@@ -17,6 +17,9 @@ inline constexpr char kDragSourceMime[] = "application/x-pinbox-drag-source";
 // What g_cfDragFormat holds once the format is in use: the first number of
 // the range that registered formats take.
 inline constexpr unsigned kDragFormatNumber = 0xC000;
+// The registered format of dragged bookmarks; 0 until the first drag of rows.
+extern unsigned g_cfDragFormat;
+void RegisterDragFormat();
 
 // This process's mark: its id and a random token drawn once, so that a
 // later process with the same id does not pass for it.
@@ -36,6 +39,5 @@ std::optional<std::string> OwnBookmarkPayload(const QMimeData& data);
 class QDrag;
 
 // Runs a drag to its end offering `actions`: Qt's drag loop, or the loop a
-// test put in its place (null restores Qt's).
+// test put in its place (TestSeams::dragLoop).
 Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions);
-void SetDragLoop(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> loop);

@@ -1,17 +1,17 @@
 // The list pane's commands: the context menu, new entries, delete, titles
 // edited in place, colours, and opening addresses.
 
-#include "app/MainFrame.h"
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
 #include "framework/Colors.h"
-#include "framework/ListRowModel.h"
+#include "framework/FrameWnd.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
-#include "framework/ShownText.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "qtmodel/ListRowModel.h"
+#include "qtmodel/ShownText.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -20,6 +20,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 void CBrowseView::RegisterCommands() {
     OnCommand(ID_NEW_BOOKMARK, [this] { OnNewBookmark(); });
@@ -40,80 +42,106 @@ std::vector<int> CBrowseView::SelectedRows() const {
     return rows;
 }
 
-void CBrowseView::InsertEntry(CBookmarkItem* entry) {
+void CBrowseView::InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name) {
+    std::vector<std::unique_ptr<CBookmarkItem>> entries;
+    entries.push_back(std::move(entry));
+    InsertEntries(std::move(entries), name);
+}
+
+void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entries,
+                                const char* name) {
     if (m_pFolderNode == nullptr) {
-        // No folder shown yet: the root takes it.
-        ShowFolder(g_pFolderView->GetTreeCtrl().GetItemData(g_pFolderView->m_hRootItem));
+        // No folder shown yet: the root takes them.
+        ShowFolder(m_doc.RootNode());
     }
     std::vector<int> selected = SelectedRows();
-    int row = m_rows->Count();
-    if (!selected.empty()) {
-        row = selected.front();
-        m_pFolderNode->InsertBefore(GetItemData(row)->m_pos, entry);
-    } else {
-        m_pFolderNode->AddTail(entry);
+    CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
+    m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(name), m_pFolderNode,
+                                           std::move(entries), before));
+}
+
+void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
+    m_selection->clearSelection();
+    bool first = true;
+    for (CBookmarkItem* entry : entries) {
+        int row = m_rows->RowOf(entry);
+        if (row < 0) {
+            continue;
+        }
+        QModelIndex index = m_rows->index(row, 0);
+        if (first) {
+            m_selection->setCurrentIndex(index, QItemSelectionModel::Select);
+            ActiveItemView()->scrollTo(index);
+            first = false;
+        } else {
+            m_selection->select(index, QItemSelectionModel::Select);
+        }
     }
-    m_rows->InsertRow(row, entry);
-    UpdateActiveTitle(true);
 }
 
 void CBrowseView::OnNewBookmark() {
-    auto* entry = new CBookmarkItem(CurrentSysColors());
+    auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_szTitle = strings::kNewBookmark;
-    InsertEntry(entry);
+    InsertEntry(std::move(entry), strings::kCmdNewBookmark);
 }
 
 void CBrowseView::OnNewSeparator() {
-    auto* entry = new CBookmarkItem(CurrentSysColors());
+    auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_szTitle = kSeparatorTitle;
     entry->m_strComment = kSeparatorComment;
     entry->m_bSeparator = true;
-    InsertEntry(entry);
-}
-
-void CBrowseView::RemoveRow(int row) {
-    m_pFolderNode->Retire(GetItemData(row));
-    m_rows->RemoveRow(row);
+    InsertEntry(std::move(entry), strings::kCmdNewSeparator);
 }
 
 void CBrowseView::OnDelete() {
-    for (std::vector<int> selected = SelectedRows(); !selected.empty(); selected = SelectedRows()) {
-        RemoveRow(selected.front());
+    std::vector<CBookmarkItem*> entries;
+    for (int row : SelectedRows()) {
+        entries.push_back(GetItemData(row));
     }
-    UpdateActiveTitle(true);
+    if (!entries.empty()) {
+        QString question =
+            QString::fromUtf8(strings::kAskDeleteRows).arg(static_cast<int>(entries.size()));
+        if (!Prompts::Current().AskYesNo(window(), question)) {
+            return;
+        }
+    }
+    // Marks the document changed also when nothing was selected.
+    m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdDelete),
+                                           m_pFolderNode, std::move(entries)));
 }
 
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     CBookmarkItem* entry = GetItemData(row);
+    EntryFields fields = EntryFields::Of(*entry);
     // A title left as shown keeps its bytes exactly.
     if (ShownText(entry->m_szTitle) != QString::fromStdString(title)) {
-        entry->m_szTitle = EncodeEntities(title);
+        fields.title = EncodeEntities(title);
     }
-    m_rows->RowChanged(row);
-    UpdateActiveTitle(true);
+    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdEditTitle),
+                                       m_pFolderNode, entry, std::move(fields)));
 }
 
-void CBrowseView::SetColor(COLORREF CBookmarkItem::*field) {
+void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
     CBookmarkItem* entry = GetItemData(m_nSelItem);
     if (entry == nullptr) {
         return;
     }
-    std::optional<QColor> chosen =
-        Prompts::Current().AskColor(AfxGetPinboxApp()->MainFrame(), ToQColor(entry->*field));
+    std::optional<QColor> chosen = Prompts::Current().AskColor(window(), ToQColor(entry->*field));
     if (!chosen) {
         return;
     }
-    UpdateActiveTitle(true);
-    entry->*field = ToColorRef(*chosen);
-    m_rows->RowChanged(m_nSelItem);
+    EntryFields fields = EntryFields::Of(*entry);
+    (field == &CBookmarkItem::m_crText ? fields.text : fields.back) = ToColorRef(*chosen);
+    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(name), m_pFolderNode, entry,
+                                       std::move(fields)));
 }
 
 void CBrowseView::OnTextColor() {
-    SetColor(&CBookmarkItem::m_crText);
+    SetColor(&CBookmarkItem::m_crText, strings::kCmdTextColor);
 }
 
 void CBrowseView::OnBackColor() {
-    SetColor(&CBookmarkItem::m_crBack);
+    SetColor(&CBookmarkItem::m_crBack, strings::kCmdBackColor);
 }
 
 void CBrowseView::OpenSelectedRows() {
@@ -138,20 +166,20 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
     if (row >= 0 && GetItemData(row) == nullptr) {
         return;
     }
-    CMainFrame* frame = AfxGetPinboxApp()->MainFrame();
-    QMenu* menu = frame->MakePopupMenu(
-        this, {{ID_INSERT_BROWSER_BOOKMARK, "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"},
+    CFrameWnd& frame = m_context.frame;
+    QMenu* menu = frame.MakePopupMenu(
+        this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
                {0, nullptr},
-               {ID_NEW_BOOKMARK, "新しいﾌﾞｯｸﾏｰｸ(&B)"},
-               {ID_NEW_SEPARATOR, "新しい区切り線(&S)"},
+               {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
+               {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
                {0, nullptr},
-               {ID_DELETE, "削除(&D)"},
+               {ID_DELETE, strings::kMenuDelete},
                {0, nullptr},
-               {ID_TEXT_COLOR, "文字色設定(C)..."},
-               {ID_BACK_COLOR, "文字背景色設定(&R)..."}});
-    menu->setTitle(QStringLiteral("ﾌﾞｯｸﾏｰｸ"));
-    frame->SetActiveView(this);
-    frame->TrackPopupMenu(menu, view->viewport()->mapToGlobal(position));
+               {ID_TEXT_COLOR, strings::kMenuTextColor},
+               {ID_BACK_COLOR, strings::kMenuBackColor}});
+    menu->setTitle(QString::fromUtf8(strings::kListMenu));
+    frame.SetActiveView(this);
+    frame.TrackPopupMenu(menu, view->viewport()->mapToGlobal(position));
     menu->deleteLater();
 }
 

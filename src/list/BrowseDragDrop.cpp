@@ -1,21 +1,25 @@
 // The list pane's drag and drop: dragging rows out, reordering them by a drop
 // on the list, and files and links dropped from other programs.
 
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
 #include "framework/Colors.h"
-#include "framework/DragPayload.h"
 #include "framework/DropData.h"
-#include "framework/ListRowModel.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "model/DragPayload.h"
 #include "model/Entities.h"
 #include "model/FolderNode.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+
+#include <memory>
+#include <vector>
 
 void CBrowseView::OnBegindrag(QAbstractItemView* view, int row) {
     m_nDragItem = row;
@@ -26,9 +30,7 @@ void CBrowseView::OnBegindrag(QAbstractItemView* view, int row) {
 
 void CBrowseView::StartOleDrag(QAbstractItemView* view, const std::string& payload,
                                const QPixmap& image) {
-    if (g_cfDragFormat == 0) {
-        g_cfDragFormat = kDragFormatNumber;
-    }
+    RegisterDragFormat();
     auto* drag = new QDrag(view);
     drag->setMimeData(MakeBookmarkDragData(payload).release());
     // Its top-left corner follows the pointer; Qt takes it away at the end.
@@ -39,9 +41,9 @@ void CBrowseView::StartOleDrag(QAbstractItemView* view, const std::string& paylo
     drag->deleteLater();
 }
 
-Qt::DropAction CBrowseView::OnDragOver(const QMimeData& data, QAbstractItemView* view,
+Qt::DropAction CBrowseView::OnDragOver(const QMimeData& mime, QAbstractItemView* view,
                                        const QPoint& point) {
-    if (!OwnBookmarkPayload(data)) {
+    if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     QModelIndex index = view->indexAt(point);
@@ -52,8 +54,8 @@ Qt::DropAction CBrowseView::OnDragOver(const QMimeData& data, QAbstractItemView*
     return Qt::MoveAction;
 }
 
-bool CBrowseView::OnDrop(const QMimeData& data, QAbstractItemView* view, const QPoint& point) {
-    if (OnDragOver(data, view, point) == Qt::IgnoreAction) {
+bool CBrowseView::OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point) {
+    if (OnDragOver(mime, view, point) == Qt::IgnoreAction) {
         return false;
     }
     // Only the row the drag began on moves, whatever else was selected.
@@ -67,37 +69,24 @@ void CBrowseView::MoveDraggedItem() {
     if (moving == nullptr || before == nullptr || m_pFolderNode == nullptr) {
         return;
     }
-    POSITION old = moving->m_pos;
-    m_pFolderNode->InsertBefore(before->m_pos, moving);
-    m_pFolderNode->m_itemList.erase(old);
-    m_rows->MoveRow(m_nDragItem, m_nDropItem);
-    if (m_focusedSelected.isValid()) {
-        m_nSelItem = m_focusedSelected.row();
-    }
-    UpdateActiveTitle(true);
+    m_doc.Execute(new MoveEntryCommand(m_doc, m_pFolderNode, moving, before));
 }
 
 void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
     CWaitCursor wait;
+    std::vector<std::unique_ptr<CBookmarkItem>> taken;
     for (const DroppedEntry& dropped : entries) {
         if (IsTaken(dropped)) {
-            auto* entry = new CBookmarkItem(CurrentSysColors());
+            auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
             entry->m_strURL = EncodeEntities(dropped.address);
             entry->m_szTitle = EncodeEntities(dropped.title);
-            InsertEntry(entry);
+            taken.push_back(std::move(entry));
         }
-        UpdateActiveTitle(true);
     }
-}
-
-CBookmarkItem* CBrowseView::TakeRow(int row) {
-    CBookmarkItem* entry = GetItemData(row);
-    if (entry == nullptr || m_pFolderNode == nullptr) {
-        return nullptr;
+    // A drop of only paths too short to take still marks the document.
+    if (!entries.empty()) {
+        InsertEntries(std::move(taken), strings::kCmdDropFiles);
     }
-    m_pFolderNode->RemoveAt(entry);
-    m_rows->RemoveRow(row);
-    return entry;
 }
 
 void CBrowseView::OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event) {

@@ -1,14 +1,13 @@
 #include "list/BrowseView.h"
 
-#include "app/MainFrame.h"
-#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
-#include "framework/ListRowModel.h"
+#include "framework/FrameWnd.h"
 #include "list/DetailView.h"
 #include "list/DragItemView.h"
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/ListRowModel.h"
 #include "res/Images.h"
 
 #include <QHeaderView>
@@ -18,14 +17,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
-CBrowseView::CBrowseView(QWidget* parent)
-    : QWidget(parent), m_rows(new ListRowModel(this)),
+CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout(this)),
       m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)) {
-    CPinboxApp& app = *AfxGetPinboxApp();
-    m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, app.m_szIniFile) != 0;
-    app.WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, app.m_szIniFile);
+    const std::string& ini = m_context.iniFile;
+    m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, ini) != 0;
+    static_cast<void>(WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, ini));
     if (m_bUseImage) {
         m_rows->SetIcon(ListPageImage());
     }
@@ -63,22 +64,69 @@ CBrowseView::CBrowseView(QWidget* parent)
         view->viewport()->installEventFilter(this);
     }
     RegisterCommands();
+    FollowDocument();
 }
 
 CBrowseView::~CBrowseView() {
     SaveColumnWidths();
 }
 
+void CBrowseView::SetPanes(CDetailView* detail) {
+    m_detail = detail;
+}
+
+void CBrowseView::FollowDocument() {
+    connect(&m_doc, &CPinboxDoc::entryInserted, this,
+            [this](CFolderNode* node, CBookmarkItem* entry) {
+                if (node == m_pFolderNode) {
+                    m_rows->InsertRow(RowFor(entry), entry);
+                }
+            });
+    connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
+            [this](CFolderNode* node, CBookmarkItem* entry) {
+                if (int row = node == m_pFolderNode ? m_rows->RowOf(entry) : -1; row >= 0) {
+                    m_rows->RemoveRow(row);
+                }
+            });
+    connect(&m_doc, &CPinboxDoc::entryMoved, this, [this](CFolderNode* node, CBookmarkItem* entry) {
+        if (int row = node == m_pFolderNode ? m_rows->RowOf(entry) : -1; row >= 0) {
+            m_rows->MoveRow(row, RowFor(entry));
+            // The focused entry keeps its role after the move.
+            if (m_focusedSelected.isValid()) {
+                m_nSelItem = m_focusedSelected.row();
+            }
+        }
+    });
+    connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
+        if (int row = m_rows->RowOf(entry); row >= 0) {
+            m_rows->RowChanged(row);
+        }
+    });
+    connect(&m_doc, &CPinboxDoc::folderAboutToGo, this, [this](CFolderNode* node) {
+        if (node == m_pFolderNode) {
+            ShowFolder(nullptr);
+        }
+    });
+    connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ShowFolder(nullptr); });
+}
+
+int CBrowseView::RowFor(const CBookmarkItem* entry) const {
+    POSITION next = std::next(entry->m_pos);
+    if (m_pFolderNode == nullptr || next == m_pFolderNode->m_itemList.end()) {
+        return m_rows->Count();
+    }
+    int row = m_rows->RowOf(*next);
+    return row >= 0 ? row : m_rows->Count();
+}
+
 void CBrowseView::OnInitialUpdate() {
-    if (g_pBrowseView != nullptr) {
+    if (std::exchange(m_bInitialized, true)) {
         return;
     }
-    g_pBrowseView = this;
-    m_pFolderNode = g_pFolderView->GetTreeCtrl().GetItemData(g_pFolderView->m_hRootItem);
+    m_pFolderNode = m_doc.RootNode();
     BuildColumns(strings::kListColumns);
-    CPinboxApp& app = *AfxGetPinboxApp();
-    int style = GetPrivateProfileInt("Settings", "ListStyleID", 3, app.m_szIniFile);
-    app.MainFrame()->OnViewStyle(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
+    int style = GetPrivateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
+    m_context.frame.Dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
 }
 
 void CBrowseView::BuildColumns(const char* definition) {
@@ -100,8 +148,7 @@ void CBrowseView::BuildColumns(const char* definition) {
         }
         m_caption = QString::fromStdString(caption);
         int defaultWidth = std::max(80, m_details->fontMetrics().horizontalAdvance(m_caption) + 15);
-        int width = GetPrivateProfileInt("ColumnWidth", caption, defaultWidth,
-                                         AfxGetPinboxApp()->m_szIniFile);
+        int width = GetPrivateProfileInt("ColumnWidth", caption, defaultWidth, m_context.iniFile);
         Qt::Alignment align = Qt::AlignLeft;
         if (QString::fromStdString(alignment).compare(u"C", Qt::CaseInsensitive) == 0) {
             align = Qt::AlignHCenter;
@@ -120,39 +167,38 @@ int CBrowseView::ColumnWidth() const {
 }
 
 void CBrowseView::SaveColumnWidths() {
-    CPinboxApp* app = AfxGetPinboxApp();
-    if (m_nColumns > 0 && app != nullptr) {
-        app->WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(), ColumnWidth(),
-                                    app->m_szIniFile);
+    if (m_nColumns > 0) {
+        // A settings file that cannot be written keeps the old width.
+        static_cast<void>(WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(),
+                                                 ColumnWidth(), m_context.iniFile));
     }
 }
 
-void CBrowseView::ModifyStyle(unsigned remove, unsigned add) {
-    m_dwStyle = (m_dwStyle & ~remove) | add;
-    QAbstractItemView::EditTriggers edit = QAbstractItemView::NoEditTriggers;
-    if (m_dwStyle & LVS_EDITLABELS) {
-        // Only a click on the label of a selected row starts an edit.
-        edit = QAbstractItemView::SelectedClicked;
-    }
-    m_list->setEditTriggers(edit);
-    m_details->setEditTriggers(edit);
-    m_list->setWordWrap(!(m_dwStyle & LVS_NOLABELWRAP));
+void CBrowseView::SetViewType(ListViewType type) {
+    m_viewType = type;
+    // Every view type edits titles in place; only a click on the label of a
+    // selected row starts an edit.
+    m_list->setEditTriggers(QAbstractItemView::SelectedClicked);
+    m_details->setEditTriggers(QAbstractItemView::SelectedClicked);
+    // Large icons keep each title on one line.
+    m_list->setWordWrap(type != ListViewType::LargeIcons);
 
     bool hadFocus = ActiveItemView()->hasFocus();
-    switch (m_dwStyle & LVS_TYPEMASK) {
-    case LVS_REPORT:
+    switch (type) {
+    case ListViewType::Details:
         m_stack->setCurrentWidget(m_details);
         break;
-    case LVS_ICON:
+    case ListViewType::LargeIcons:
         // Large icons have no pictures of their own: the titles stand alone.
         m_list->setViewMode(QListView::IconMode);
         m_list->setIconSize(QSize(0, 0));
         m_stack->setCurrentWidget(m_list);
         break;
-    default: // small icons run in rows, the list in columns
+    case ListViewType::SmallIcons: // in rows; the list runs in columns
+    case ListViewType::List:
         m_list->setViewMode(QListView::ListMode);
-        m_list->setFlow((m_dwStyle & LVS_TYPEMASK) == LVS_SMALLICON ? QListView::LeftToRight
-                                                                    : QListView::TopToBottom);
+        m_list->setFlow(type == ListViewType::SmallIcons ? QListView::LeftToRight
+                                                         : QListView::TopToBottom);
         m_list->setWrapping(true);
         m_list->setIconSize(QSize(12, 12));
         m_stack->setCurrentWidget(m_list);
@@ -204,25 +250,28 @@ void CBrowseView::OnItemchanged() {
     }
     int row = focused.row();
     m_nSelItem = row;
-    if (CBookmarkItem* item = GetItemData(row); item != nullptr && g_pDetailView != nullptr) {
-        g_pDetailView->ShowItem(item, true);
+    if (CBookmarkItem* item = GetItemData(row); item != nullptr && m_detail != nullptr) {
+        m_detail->ShowItem(item, true, m_pFolderNode);
     }
 }
 
-int CBrowseView::CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int) {
+int CBrowseView::CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int descending) {
     if (a == nullptr || b == nullptr) {
         return 0;
     }
     // Raw bytes, unsigned: no case folding, no locale.
     int order = a->m_szTitle.compare(b->m_szTitle);
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
-    return g_pBrowseView != nullptr && g_pBrowseView->m_bSortDescending ? -order : order;
+    return descending != 0 ? -order : order;
 }
 
 void CBrowseView::OnColumnclick(int column) {
     m_bSortDescending = !m_bSortDescending;
-    m_rows->SortRows([column](const CBookmarkItem* a, const CBookmarkItem* b) {
-        return CompareTitles(a, b, column) < 0;
+    // The one column is the title's.
+    static_cast<void>(column);
+    int descending = m_bSortDescending ? 1 : 0;
+    m_rows->SortRows([descending](const CBookmarkItem* a, const CBookmarkItem* b) {
+        return CompareTitles(a, b, descending) < 0;
     });
     // The focused entry keeps its role after the move, so the commands that
     // act on the last selected row still find it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PaneContext.h"
+#include "app/Resource.h"
 #include "framework/View.h"
 #include "model/BookmarkItem.h"
 
@@ -7,10 +9,12 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CBookmarkItem;
+class CDetailView;
 class CFolderNode;
 class ListRowModel;
 class QAbstractItemView;
@@ -25,21 +29,24 @@ class QTreeView;
 struct DroppedEntry;
 
 // The middle pane: the entries of one folder, one row each in the entry's
-// own colours. Its view type follows list-view style bits: icons, small
-// icons and list are modes of a list view, details a one-column tree view.
+// own colours. Its view type: icons, small icons and list are modes of a list
+// view, details a one-column tree view. It follows the document's changes of
+// the folder it shows.
 class CBrowseView : public QWidget, public CView {
 public:
-    explicit CBrowseView(QWidget* parent = nullptr);
+    explicit CBrowseView(const PaneContext& context, QWidget* parent = nullptr);
     ~CBrowseView() override;
 
+    // The pane that shows the entry of the focused row.
+    void SetPanes(CDetailView* detail);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries.
     void ShowFolder(CFolderNode* node);
     void BuildColumns(const char* definition);
     void SaveColumnWidths();
 
-    unsigned GetStyle() const { return m_dwStyle; }
-    void ModifyStyle(unsigned remove, unsigned add);
+    ListViewType GetViewType() const { return m_viewType; }
+    void SetViewType(ListViewType type);
 
     int GetItemCount() const;
     CBookmarkItem* GetItemData(int row) const;
@@ -49,14 +56,16 @@ public:
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
 
-    // Links the entry into the shown folder before the first selected row, or
-    // at the end, and adds its row; the folder then owns it.
-    void InsertEntry(CBookmarkItem* entry);
+    // Links the entries into the shown folder before the first selected row,
+    // or at the end, as one change named `name`; the folder then owns them.
+    void InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name);
+    void InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entries, const char* name);
+    // Selects the rows of those entries that it shows, the first one current.
+    void SelectEntries(const std::vector<CBookmarkItem*>& entries);
     void OnNewBookmark();
     void OnNewSeparator();
-    // Deletes every selected row; the entries are unlinked, not destroyed.
+    // Deletes every selected row, once confirmed; undo brings them back.
     void OnDelete();
-    void RemoveRow(int row);
     void OnTextColor();
     void OnBackColor();
     // Opens every selected row's address, in row order.
@@ -73,22 +82,19 @@ public:
     void StartOleDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
     // The answer to a drag at `point` of the view's viewport: a move for rows
     // this process drags, noting the row under the point; nothing otherwise.
-    Qt::DropAction OnDragOver(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    Qt::DropAction OnDragOver(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     // A drop of this process's rows moves the row the drag began on to just
     // before the row under the point; false for any other data.
-    bool OnDrop(const QMimeData& data, QAbstractItemView* view, const QPoint& point);
+    bool OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     void MoveDraggedItem();
     // Files and links from other programs, each through InsertEntry.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);
     // What the item views hand over of the drags passing over them.
     void OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event);
     void OnItemDrop(QAbstractItemView* view, QDropEvent& event);
-    // Takes a row out of the list and its entry out of the shown folder; the
-    // caller then owns the entry. Null for a row that does not exist.
-    CBookmarkItem* TakeRow(int row);
 
-    // Byte order of the titles, reversed while sorting descending.
-    static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int parameter);
+    // Byte order of the titles, reversed when `descending` is nonzero.
+    static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int descending);
     void OnColumnclick(int column);
 
     int m_nColumns = 0;
@@ -105,11 +111,19 @@ protected:
 private:
     void OnItemchanged();
     void OnEndlabeledit(int row, const std::string& title);
-    void SetColor(COLORREF CBookmarkItem::*field);
+    void SetColor(COLORREF CBookmarkItem::*field, const char* name);
     void RegisterCommands();
+    void FollowDocument();
     std::vector<int> SelectedRows() const;
+    // The row an entry of the shown folder takes: that of the entry after it
+    // in the folder, or the end.
+    int RowFor(const CBookmarkItem* entry) const;
 
-    unsigned m_dwStyle = 0;
+    PaneContext m_context;
+    CPinboxDoc& m_doc;
+    CDetailView* m_detail = nullptr;
+    bool m_bInitialized = false;
+    ListViewType m_viewType = ListViewType::Details;
     ListRowModel* m_rows;
     QItemSelectionModel* m_selection;
     QStackedLayout* m_stack;

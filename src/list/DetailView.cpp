@@ -1,20 +1,23 @@
 #include "list/DetailView.h"
 
-#include "app/MainFrame.h"
-#include "app/PinboxApp.h"
+#include "app/DocCommands.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "framework/ShownText.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
+#include "qtmodel/ShownText.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
-CDetailView::CDetailView(QWidget* parent)
-    : QWidget(parent), m_url(new QPlainTextEdit(this)), m_comment(new QPlainTextEdit(this)),
+CDetailView::CDetailView(const PaneContext& context, std::function<void()> openLastFile,
+                         QWidget* parent)
+    : QWidget(parent), m_doc(context.doc), m_openLastFile(std::move(openLastFile)),
+      m_url(new QPlainTextEdit(this)), m_comment(new QPlainTextEdit(this)),
       m_update(new QPushButton(QString::fromUtf8(strings::kUpdateButton), this)) {
     m_url->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_url->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -28,20 +31,32 @@ CDetailView::CDetailView(QWidget* parent)
     setTabOrder(m_comment, m_update);
     setFocusProxy(m_url);
     connect(m_update, &QPushButton::clicked, this, [this] { OnButtonUpdate(); });
+    connect(&m_doc, &CPinboxDoc::entryAboutToGo, this, [this](CFolderNode*, CBookmarkItem* entry) {
+        if (entry == m_pItem) {
+            ForgetItem();
+        }
+    });
+    connect(&m_doc, &CPinboxDoc::folderAboutToGo, this,
+            [this](CFolderNode* node) { ForgetItemsOf(*node); });
+    connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ForgetItem(); });
+    connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
+        if (entry == m_pItem) {
+            Refresh();
+        }
+    });
 }
 
 void CDetailView::OnInitialUpdate() {
-    if (g_pDetailView != nullptr) {
+    if (std::exchange(m_bInitialized, true)) {
         return;
     }
-    g_pDetailView = this;
-    CPinboxApp& app = *AfxGetPinboxApp();
-    if (app.MainFrame()->m_bLoadLastFile) {
-        app.OpenRecentFile(ID_FILE_MRU_FILE1);
+    if (m_openLastFile) {
+        m_openLastFile();
     }
 }
 
-void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable) {
+void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder) {
+    m_pFolder = folder;
     CWaitCursor wait;
     m_url->setEnabled(urlEditable);
     m_shownUrl = ShownText(item->m_strURL);
@@ -52,34 +67,43 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable) {
     m_pItem = item;
 }
 
+void CDetailView::Refresh() {
+    m_shownUrl = QString::fromStdString(m_pItem->m_strURL);
+    m_shownComment = QString::fromStdString(m_pItem->m_strComment);
+    if (m_url->toPlainText() != m_shownUrl) {
+        m_url->setPlainText(m_shownUrl);
+    }
+    if (m_comment->toPlainText() != m_shownComment) {
+        m_comment->setPlainText(m_shownComment);
+    }
+}
+
 void CDetailView::OnButtonUpdate() {
     if (m_pItem == nullptr) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.
+    EntryFields fields = EntryFields::Of(*m_pItem);
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
-        m_pItem->m_strURL = EncodeEntities(url.toStdString());
-        m_shownUrl = url;
+        fields.url = EncodeEntities(url.toStdString());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
-        m_pItem->m_strComment = EncodeEntities(comment.toStdString());
-        m_shownComment = comment;
+        fields.comment = EncodeEntities(comment.toStdString());
     }
-    UpdateActiveTitle(true);
+    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdUpdate), m_pFolder,
+                                       m_pItem, std::move(fields)));
 }
 
 void CDetailView::ForgetItemsOf(const CFolderNode& node) {
-    if (m_pItem == nullptr) {
-        return;
-    }
-    if (m_pItem == node.m_pFolderItem || std::find(node.m_itemList.begin(), node.m_itemList.end(),
-                                                   m_pItem) != node.m_itemList.end()) {
+    // The shown item is an entry or the record of the folder it came with.
+    if (m_pItem != nullptr && (m_pItem == node.m_pFolderItem || m_pFolder == &node)) {
         ForgetItem();
     }
 }
 
 void CDetailView::ForgetItem() {
     m_pItem = nullptr;
+    m_pFolder = nullptr;
     m_shownUrl.clear();
     m_shownComment.clear();
     m_url->clear();

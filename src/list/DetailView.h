@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/PaneContext.h"
 #include "framework/View.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class CBookmarkItem;
 class CFolderNode;
@@ -11,13 +14,17 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The bottom pane: the address and comment of one entry or folder record,
-// written back by the update button on its left.
+// written back by the update button on its left. What it shows leaves it as
+// soon as it leaves the document.
 class CDetailView : public QWidget, public CView {
 public:
-    explicit CDetailView(QWidget* parent = nullptr);
+    // `openLastFile` runs at the first initial update.
+    CDetailView(const PaneContext& context, std::function<void()> openLastFile,
+                QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    void ShowItem(CBookmarkItem* item, bool urlEditable);
+    // Shows an entry of `folder`, or its record.
+    void ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder = nullptr);
     void OnButtonUpdate();
     // Forgets the shown item when it belongs to `node`, which is going away:
     // the boxes are emptied and the button disabled.
@@ -35,6 +42,13 @@ protected:
 
 private:
     void OnSize(int cx, int cy);
+    // Shows the item's fields again after a change.
+    void Refresh();
+
+    CPinboxDoc& m_doc;
+    std::function<void()> m_openLastFile;
+    CFolderNode* m_pFolder = nullptr;
+    bool m_bInitialized = false;
 
     QPlainTextEdit* m_url;
     QPlainTextEdit* m_comment;

@@ -7,14 +7,7 @@ CFolderNode::~CFolderNode() {
         delete item;
     }
     m_itemList.clear();
-    for (CBookmarkItem* item : m_retired) {
-        delete item;
-    }
     delete m_pFolderItem;
-}
-
-void CFolderNode::Retire(CBookmarkItem* item) {
-    m_retired.push_back(RemoveAt(item));
 }
 
 POSITION CFolderNode::AddTail(CBookmarkItem* item) {

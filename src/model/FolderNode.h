@@ -11,8 +11,7 @@ public:
     explicit CFolderNode(const SysColors& colors);
     CFolderNode(const CFolderNode&) = delete;
     CFolderNode& operator=(const CFolderNode&) = delete;
-    // Destroys the entries from head to tail, the retired ones, then the
-    // record.
+    // Destroys the entries from head to tail, then the record.
     ~CFolderNode();
 
     // Link `item` at the end, or before `pos`, storing its new position.
@@ -20,13 +19,9 @@ public:
     POSITION InsertBefore(POSITION pos, CBookmarkItem* item);
     // Unlinks a linked entry of this folder; the caller then owns it.
     CBookmarkItem* RemoveAt(CBookmarkItem* item);
-    // Unlinks a linked entry but keeps it alive until the folder goes, since a
-    // pane may still show it.
-    void Retire(CBookmarkItem* item);
 
     CItemList m_itemList;
     CBookmarkItem* m_pFolderItem;
-    std::vector<CBookmarkItem*> m_retired; // unlinked, still owned
 };
 
 #include "model/FolderTree.h"

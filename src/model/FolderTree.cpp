@@ -2,7 +2,12 @@
 
 #include "model/FolderNode.h"
 
+#include <algorithm>
 #include <utility>
+
+CTreeItem::~CTreeItem() {
+    delete m_data;
+}
 
 FolderTree::FolderTree() : FolderTree([](CFolderNode* node) { delete node; }) {}
 
@@ -61,12 +66,49 @@ void FolderTree::DeleteItem(CTreeItem* item) {
     }
     ReleaseSubtree(*item);
     parent.m_children.erase(parent.m_children.begin() + row);
-    for (std::size_t i = static_cast<std::size_t>(row); i < parent.m_children.size(); ++i) {
-        parent.m_children[i]->m_row = static_cast<int>(i);
-    }
+    Renumber(parent, static_cast<std::size_t>(row));
     if (m_observer != nullptr) {
         m_observer->EndRemove();
     }
+}
+
+void FolderTree::Renumber(CTreeItem& parent, std::size_t from) {
+    for (std::size_t i = from; i < parent.m_children.size(); ++i) {
+        parent.m_children[i]->m_row = static_cast<int>(i);
+    }
+}
+
+DetachedFolder FolderTree::DetachItem(CTreeItem* item) {
+    CTreeItem& parent = Parent(item);
+    int row = item->m_row;
+    if (m_observer != nullptr) {
+        m_observer->BeginRemove(&parent == m_top.get() ? kTopLevel : &parent, row);
+    }
+    DetachedFolder detached = std::move(parent.m_children[static_cast<std::size_t>(row)]);
+    parent.m_children.erase(parent.m_children.begin() + row);
+    Renumber(parent, static_cast<std::size_t>(row));
+    detached->m_parent = nullptr;
+    detached->m_row = 0;
+    if (m_observer != nullptr) {
+        m_observer->EndRemove();
+    }
+    return detached;
+}
+
+CTreeItem* FolderTree::AttachItem(DetachedFolder item, CTreeItem* parent, int row) {
+    CTreeItem& container = parent == kTopLevel ? *m_top : *parent;
+    row = std::clamp(row, 0, static_cast<int>(container.m_children.size()));
+    if (m_observer != nullptr) {
+        m_observer->BeginInsert(parent, row);
+    }
+    CTreeItem* handle = item.get();
+    handle->m_parent = &container;
+    container.m_children.insert(container.m_children.begin() + row, std::move(item));
+    Renumber(container, static_cast<std::size_t>(row));
+    if (m_observer != nullptr) {
+        m_observer->EndInsert();
+    }
+    return handle;
 }
 
 void FolderTree::DeleteAllItems() {

@@ -8,11 +8,14 @@
 class CFolderNode;
 class FolderTree;
 
-// One folder of the tree: its name, images, node and ordered subfolders.
+// One folder of the tree: its name, images, node and ordered subfolders. A
+// folder owns its node and its subfolders, so a folder taken out of its tree
+// takes everything below it along.
 class CTreeItem {
 public:
     CTreeItem(const CTreeItem&) = delete;
     CTreeItem& operator=(const CTreeItem&) = delete;
+    ~CTreeItem();
 
 private:
     friend class FolderTree;
@@ -29,6 +32,9 @@ private:
 
 // The invisible parent of the top-level items.
 inline constexpr CTreeItem* kTopLevel = nullptr;
+
+// A folder out of any tree, with its subtree and their nodes.
+using DetachedFolder = std::unique_ptr<CTreeItem>;
 
 // Told of every change of the tree's shape and texts, before and after it, so
 // that a view model can follow. Rows are indices among a parent's children.
@@ -67,6 +73,12 @@ public:
     CTreeItem* InsertItem(const std::string& text, int image, int selectedImage, CTreeItem* parent);
     // Removes the item with its whole subtree.
     void DeleteItem(CTreeItem* item);
+    // Takes the item with its subtree and nodes out of the tree, releasing
+    // nothing: the caller owns them until it attaches them again.
+    DetachedFolder DetachItem(CTreeItem* item);
+    // Puts a detached folder back as child `row` of `parent` (clamped to the
+    // children there); the same item, so pointers to it stay good.
+    CTreeItem* AttachItem(DetachedFolder item, CTreeItem* parent, int row);
     void DeleteAllItems();
     // Replaces every item by the items of `other`, which is left empty. The
     // nodes move with their items; this tree's release applies to them from
@@ -95,6 +107,7 @@ private:
     CTreeItem& Parent(CTreeItem* item) const;
     const CTreeItem& Container(CTreeItem* parent) const;
     void ReleaseSubtree(CTreeItem& item);
+    static void Renumber(CTreeItem& parent, std::size_t from);
 
     Release m_release;
     std::unique_ptr<CTreeItem> m_top; // kTopLevel

@@ -7,7 +7,7 @@ namespace pinbox {
 
 // Outcome of a file operation: success, or the reason it failed in words a
 // person can read ("No such file or directory").
-struct IoResult {
+struct [[nodiscard]] IoResult {
     // What kind of failure it was, for callers that offer another way out
     // (a file the user may not write can still be saved under another name).
     enum class Kind {

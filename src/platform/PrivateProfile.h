@@ -45,5 +45,5 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // not be read back as written (empty names, line breaks, '=' or a leading '['
 // or ';' in a key, ']' in a section) are refused with false, and so is a file
 // that exists but cannot be read.
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& file);
+[[nodiscard]] bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                                             std::string_view value, const std::string& file);

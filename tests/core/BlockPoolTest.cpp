@@ -50,7 +50,7 @@ TEST(BlockPool, EntriesAndTheirListNodesComeAndGoWithTheirFolder) {
             ASSERT_EQ(item->m_szTitle, std::to_string(i++));
             ASSERT_EQ(*item->m_pos, item);
         }
-        node.Retire(node.m_itemList.front());
+        delete node.RemoveAt(node.m_itemList.front());
         EXPECT_EQ(node.m_itemList.size(), static_cast<std::size_t>(kBlocks - 1));
     }
 }

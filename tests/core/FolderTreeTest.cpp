@@ -115,6 +115,42 @@ struct Recorder : FolderTreeObserver {
     void TextChanged(CTreeItem*) override { events.push_back("text"); }
 };
 
+TEST(FolderTree, ADetachedFolderKeepsItsSubtreeAndComesBackWhereItIsPut) {
+    Releases releases;
+    FolderTree tree(releases.Recorder());
+    CTreeItem* root = releases.Add(tree, "root", kTopLevel);
+    CTreeItem* a = releases.Add(tree, "A", root);
+    CTreeItem* a1 = releases.Add(tree, "A1", a);
+    CTreeItem* b = releases.Add(tree, "B", root);
+    CTreeItem* c = releases.Add(tree, "C", root);
+    CFolderNode* nodeA = tree.GetItemData(a);
+
+    DetachedFolder detached = tree.DetachItem(a);
+    EXPECT_TRUE(releases.order.empty()) << "nothing is released";
+    EXPECT_EQ(tree.GetChildItem(root), b);
+    EXPECT_EQ(tree.RowOf(b), 0);
+    EXPECT_EQ(tree.RowOf(c), 1);
+
+    // Back between B and C; a row past the end goes last.
+    EXPECT_EQ(tree.AttachItem(std::move(detached), root, 1), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(b), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(a), c);
+    EXPECT_EQ(tree.RowOf(c), 2);
+    EXPECT_EQ(tree.GetParentItem(a), root);
+    EXPECT_EQ(tree.GetItemData(a), nodeA);
+    EXPECT_EQ(tree.GetChildItem(a), a1);
+    EXPECT_EQ(tree.AttachItem(tree.DetachItem(b), c, 99), b);
+    EXPECT_EQ(tree.GetParentItem(b), c);
+    EXPECT_EQ(tree.RowOf(a), 0);
+
+    // A detached folder that is dropped frees its subtree's nodes with it.
+    DetachedFolder dropped = tree.DetachItem(a);
+    dropped.reset();
+    EXPECT_TRUE(releases.order.empty()) << "the tree's release is for its own items";
+    tree.DeleteAllItems();
+    EXPECT_EQ(releases.order, (std::vector<std::string>{"B", "C", "root"}));
+}
+
 TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
     FolderTree tree;
     Recorder recorder;
@@ -123,11 +159,13 @@ TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
     InsertFolder(tree, "a", kFolderImage, kOpenFolderImage, root, kColors);
     CTreeItem* b = InsertFolder(tree, "b", kFolderImage, kOpenFolderImage, root, kColors);
     tree.SetItemText(b, "renamed");
+    DetachedFolder detached = tree.DetachItem(b);
+    tree.AttachItem(std::move(detached), root, 0);
     tree.DeleteItem(b);
     tree.DeleteAllItems();
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"+0", "+end", "+0", "+end", "+1", "+end", "text", "-1",
-                                        "-end", "reset", "reset-end"}));
+                                        "-end", "+0", "+end", "-0", "-end", "reset", "reset-end"}));
 }
 
 TEST(FolderNode, NewFoldersAndEntriesTakeTheColoursOfTheirMoment) {

@@ -312,7 +312,8 @@ TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
     pid_t child = ::fork();
     if (child == 0) {
         ::close(ready[0]);
-        pinbox::SaveFileSafely(
+        // Killed before it ends: there is no result to look at.
+        static_cast<void>(pinbox::SaveFileSafely(
             target,
             [&](pinbox::TextFileWriter& file) {
                 file.WriteString(std::string(3 * 1024 * 1024, 'w'));
@@ -322,7 +323,7 @@ TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
                     ::pause();
                 }
             },
-            BackupPathFor(target));
+            BackupPathFor(target)));
         ::_exit(1);
     }
     ::close(ready[1]);

@@ -4,10 +4,17 @@
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
 #include "diag/DebugLog.h"
+#include "folders/FolderView.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
+#include "list/DetailView.h"
 #include "model/BookmarkItem.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <regex>
@@ -43,6 +50,16 @@ void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
     errors.push_back(text);
 }
 
+bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text) {
+    confirmationsAsked.push_back(text);
+    if (confirmations.empty()) {
+        return true;
+    }
+    bool answer = confirmations.front();
+    confirmations.pop_front();
+    return answer;
+}
+
 std::optional<QColor> ScriptedPrompts::AskColor(QWidget*, const QColor& initial) {
     colorsOffered.push_back(initial);
     if (colors.empty()) {
@@ -62,7 +79,7 @@ AppFixture::AppFixture() {
     m_savedConfig = config != nullptr ? config : "";
     ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
     EXPECT_EQ(::chdir(m_start.Path().c_str()), 0);
-    Prompts::Set(&m_prompts);
+    Seams().prompts = &m_prompts;
 }
 
 AppFixture::~AppFixture() {
@@ -72,7 +89,7 @@ AppFixture::~AppFixture() {
         DebugInitInDirectory(empty.Path(), "Pinbox", &off);
     }
     Stop();
-    Prompts::Set(nullptr);
+    Seams() = TestSeams{};
     ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
     EXPECT_EQ(::chdir(m_savedDirectory.c_str()), 0);
 }
@@ -93,16 +110,16 @@ CPinboxDoc& AppFixture::Doc() const {
     return *m_app->Document();
 }
 
-CFolderView& AppFixture::Folders() {
-    return *g_pFolderView;
+CFolderView& AppFixture::Folders() const {
+    return *Frame().FolderPane();
 }
 
-CBrowseView& AppFixture::List() {
-    return *g_pBrowseView;
+CBrowseView& AppFixture::List() const {
+    return *Frame().ListPane();
 }
 
-CDetailView& AppFixture::Detail() {
-    return *g_pDetailView;
+CDetailView& AppFixture::Detail() const {
+    return *Frame().DetailPane();
 }
 
 QString AppFixture::Caption() const {
@@ -120,12 +137,30 @@ std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
     return lines;
 }
 
-std::vector<std::string> AppFixture::ListTitles() {
+std::vector<std::string> AppFixture::ListTitles() const {
     std::vector<std::string> titles;
-    for (int row = 0; row < g_pBrowseView->GetItemCount(); ++row) {
-        titles.push_back(g_pBrowseView->GetItemData(row)->m_szTitle);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        titles.push_back(List().GetItemData(row)->m_szTitle);
     }
     return titles;
+}
+
+void AppFixture::Select(std::initializer_list<int> rows) const {
+    QAbstractItemView* view = List().ActiveItemView();
+    view->selectionModel()->clearSelection();
+    for (int row : rows) {
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                                QItemSelectionModel::Select);
+    }
+}
+
+std::vector<int> AppFixture::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : List().ActiveItemView()->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void AppFixture::StartDebugLog(const TempDir& directory) {

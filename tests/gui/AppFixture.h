@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,14 @@ public:
     std::vector<QString> asked;               // documents the save prompt named
     std::vector<QString> errors;              // texts of the error messages
     int beeps = 0;
+    std::deque<bool> confirmations; // answers before a deletion; yes when none are left
+    std::vector<QString> confirmationsAsked;
 
     Answer AskSaveChanges(QWidget*, const QString& documentName) override;
     QString AskOpenFileName(QWidget*, const QString&) override;
     QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
     void ShowError(QWidget*, const QString& text) override;
+    bool AskYesNo(QWidget*, const QString& text) override;
     std::optional<QColor> AskColor(QWidget*, const QColor& initial) override;
     void Beep() override { ++beeps; }
 };
@@ -59,12 +63,16 @@ protected:
     // The running application's window, document and panes.
     CMainFrame& Frame() const;
     CPinboxDoc& Doc() const;
-    static CFolderView& Folders();
-    static CBrowseView& List();
-    static CDetailView& Detail();
+    CFolderView& Folders() const;
+    CBrowseView& List() const;
+    CDetailView& Detail() const;
     QString Caption() const;
+    // Selects the list's rows, each one current in turn; and the selected
+    // rows, ascending.
+    void Select(std::initializer_list<int> rows) const;
+    std::vector<int> SelectedRows() const;
     // The titles of the list pane's rows, top to bottom.
-    static std::vector<std::string> ListTitles();
+    std::vector<std::string> ListTitles() const;
     // Switches the debug log on (DEBUG.INI with DebugLevel 1 in `directory`)
     // for the running application; it goes off again when the test ends.
     void StartDebugLog(const TempDir& directory);

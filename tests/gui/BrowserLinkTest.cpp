@@ -260,14 +260,14 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
 
     // From the folder pane's menu, with nothing selected: the end of the list.
     Select(-1);
-    ASSERT_TRUE(Run(g_pFolderView));
+    ASSERT_TRUE(Run(&Folders()));
     EXPECT_EQ(Rows().back(), "http://n/ N");
     EXPECT_EQ(FolderEntries().back(), "http://n/ N");
     EXPECT_EQ(Rows().size(), 5u);
 }
 
 TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
-    for (CView* pane : {static_cast<CView*>(g_pFolderView), static_cast<CView*>(&List()),
+    for (CView* pane : {static_cast<CView*>(&Folders()), static_cast<CView*>(&List()),
                         static_cast<CView*>(nullptr)}) {
         Frame().SetActiveView(pane);
         EXPECT_TRUE(Frame().QueryCommand(ID_INSERT_BROWSER_BOOKMARK).m_bEnabled);
@@ -353,10 +353,10 @@ protected:
 TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
     Start();
-    g_pFolderView->SelectItem(g_pFolderView->m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    ASSERT_EQ(g_pBrowseView->GetItemCount(), 1);
-    CBookmarkItem* entry = g_pBrowseView->GetItemData(0);
+    ASSERT_EQ(List().GetItemCount(), 1);
+    CBookmarkItem* entry = List().GetItemData(0);
     EXPECT_EQ(entry->m_strURL, "https://example.org/a,b");
     // Stored as the file must hold it, so that it reads back whole.
     EXPECT_EQ(entry->m_szTitle, "Example, &quot;domain&quot;");
@@ -365,7 +365,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
     ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    EXPECT_EQ(g_pBrowseView->GetItemCount(), 1);
+    EXPECT_EQ(List().GetItemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 

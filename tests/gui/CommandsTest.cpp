@@ -5,12 +5,13 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
-#include "framework/FolderTreeModel.h"
-#include "framework/ListRowModel.h"
 #include "framework/Shell.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
+#include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,10 +44,10 @@ protected:
         Start();
         m_path = MakeFile("cmd.htm", kFile);
         ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
-        SetShellOpener([this](const QUrl& url) { m_opened.push_back(url.toString()); });
+        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
-        SetShellOpener(nullptr);
+        Seams().openUrl = nullptr;
         if (m_app != nullptr && m_app->Document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -62,20 +63,13 @@ protected:
         }
         return titles;
     }
-    void Select(std::initializer_list<int> rows) {
-        View()->selectionModel()->clearSelection();
-        for (int row : rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
-                                                      QItemSelectionModel::Select);
-        }
-    }
     // Runs a command from the pane as a context menu would.
     bool Run(CView* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
     CTreeItem* Folder(const char* name) {
-        for (CTreeItem* item = Tree().GetChildItem(Folders().m_hRootItem); item != nullptr;
+        for (CTreeItem* item = Tree().GetChildItem(Folders().RootItem()); item != nullptr;
              item = Tree().GetNextSiblingItem(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -117,8 +111,8 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Tree().GetChildItem(Folders().m_hRootItem));
-        Folders().SelectItem(Folders().m_hRootItem);
+        Folders().SelectItem(Tree().GetChildItem(Folders().RootItem()));
+        Folders().SelectItem(Folders().RootItem());
         m_app->Document()->UpdateTitle(false);
         if (c.sortFirst) {
             List().m_bSortDescending = false;
@@ -149,20 +143,28 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     }
 }
 
-TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowAndTheDetailPaneKeepsItsEntry) {
+TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
     Frame().SetActiveView(&List());
     EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
     Select({1, 3});
-    CBookmarkItem* shown = g_pDetailView->m_pItem;
-    ASSERT_EQ(shown->m_szTitle, "three");
+    ASSERT_EQ(Detail().m_pItem->m_szTitle, "three");
     EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
+
+    // No: nothing goes.
+    m_prompts.confirmations = {false};
+    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    EXPECT_EQ(m_prompts.confirmationsAsked,
+              (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
+    EXPECT_EQ(List().GetItemCount(), 4);
+    EXPECT_FALSE(m_app->Document()->IsModified());
+
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(FolderTitles(List().m_pFolderNode), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
-    // The update button writes into the unlinked entry, which no file holds.
-    EXPECT_EQ(g_pDetailView->m_pItem, shown);
-    g_pDetailView->UpdateButton()->click();
+    // An edit of a deleted entry would reach no file: the pane shows nothing.
+    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(m_path);
     EXPECT_EQ(saved.find("three"), std::string::npos);
@@ -191,8 +193,8 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
 
 TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     Select({2});
-    g_pDetailView->CommentBox()->setPlainText(QStringLiteral("daily"));
-    g_pDetailView->UpdateButton()->click();
+    Detail().CommentBox()->setPlainText(QStringLiteral("daily"));
+    Detail().UpdateButton()->click();
     m_app->Document()->UpdateTitle(false);
 
     m_prompts.colors = {std::nullopt};
@@ -256,7 +258,7 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
         0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
 
     // Delete with the list active removes rows, not the folder.
-    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     Select({0});
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_NE(Folder("B"), nullptr);

@@ -8,13 +8,14 @@
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
 #include "framework/Document.h"
-#include "framework/FolderTreeModel.h"
+#include "framework/TestSeams.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderNode.h"
 #include "model/TreeDump.h"
+#include "qtmodel/FolderTreeModel.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -72,7 +73,7 @@ protected:
         Open("drag.htm");
     }
     void TearDown() override {
-        SetDragLoop(nullptr);
+        Seams().dragLoop = nullptr;
         if (m_app != nullptr && m_app->Document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -91,7 +92,7 @@ protected:
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
     bool Modified() { return m_app->Document()->IsModified(); }
-    CTreeItem* Root() { return Folders().m_hRootItem; }
+    CTreeItem* Root() { return Folders().RootItem(); }
     CTreeItem* Child(CTreeItem* parent, const std::string& name) {
         for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
              item = Tree().GetNextSiblingItem(item)) {
@@ -122,21 +123,6 @@ protected:
             EXPECT_EQ((*it)->m_pos, it) << (*it)->m_szTitle;
             EXPECT_TRUE((*it)->m_bLinked);
         }
-    }
-    void Select(std::initializer_list<int> rows) {
-        View()->selectionModel()->clearSelection();
-        for (int row : rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
-                                                      QItemSelectionModel::Select);
-        }
-    }
-    std::vector<int> SelectedRows() {
-        std::vector<int> rows;
-        for (const QModelIndex& index : View()->selectionModel()->selectedRows()) {
-            rows.push_back(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
     }
 
     // Saves, and reads the file back: what it holds must be the live model.
@@ -174,17 +160,17 @@ protected:
     // in a real drag, the loop takes the release.
     void DragRow(int row, const std::function<void(QDrag&, Qt::DropActions)>& during) {
         bool ran = false;
-        SetDragLoop([&](QDrag& drag, Qt::DropActions actions) {
+        Seams().dragLoop = [&](QDrag& drag, Qt::DropActions actions) {
             ran = true;
             during(drag, actions);
             return Qt::MoveAction;
-        });
+        };
         QWidget* viewport = View()->viewport();
         QPoint point = RowPoint(row);
         Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
         Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
         Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-        SetDragLoop(nullptr);
+        Seams().dragLoop = nullptr;
         EXPECT_TRUE(ran) << "no drag began";
     }
 
@@ -588,7 +574,7 @@ TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheN
     CTreeItem* selected = Folders().GetSelectedItem();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(List().m_pFolderNode, Node(selected));
-    EXPECT_EQ(g_pDetailView->m_pItem, Node(selected)->m_pFolderItem);
+    EXPECT_EQ(Detail().m_pItem, Node(selected)->m_pFolderItem);
     EXPECT_EQ(Node(Tree().GetChildItem(Child(B(), "A"))), innerNode);
     EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
     ExpectSaveWritesTheModel();

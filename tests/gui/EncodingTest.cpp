@@ -9,10 +9,10 @@
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/DropData.h"
-#include "framework/ListRowModel.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemModel>
 #include <QPlainTextEdit>
@@ -59,12 +59,10 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    static QAbstractItemModel& FolderModel() { return *Folders().model(); }
+    QAbstractItemModel& FolderModel() { return *Folders().model(); }
     // The first subfolder of the root, as the tree shows it.
-    static QModelIndex FirstFolder() {
-        return FolderModel().index(0, 0, FolderModel().index(0, 0));
-    }
-    static std::vector<QString> ShownTitles() {
+    QModelIndex FirstFolder() { return FolderModel().index(0, 0, FolderModel().index(0, 0)); }
+    std::vector<QString> ShownTitles() {
         std::vector<QString> titles;
         ListRowModel& rows = List().Rows();
         for (int row = 0; row < rows.rowCount(); ++row) {
@@ -113,7 +111,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
 
     ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
     EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(
-                  Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem)),
+                  Folders().GetTreeCtrl().GetChildItem(Folders().RootItem())),
               "Q&amp;A");
 
     // Dropped links are text from outside too.
@@ -137,7 +135,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
 TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     Start();
     Open(MakeFile("refs.htm", kReferences));
-    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     EXPECT_TRUE(Folders().FindInFolders("Tom & Jerry <3", true, true));
     EXPECT_EQ(Folders().m_nFindIndex, 0);
     Folders().m_nFindIndex = -1;
@@ -151,7 +149,7 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     Open(MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm"))));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem));
+    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
     ListRowModel& rows = List().Rows();
@@ -186,7 +184,7 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         }
         EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-        Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem));
+        Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
         EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
         ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
         EXPECT_EQ(ReadFile(path), original);
@@ -198,7 +196,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     const std::string original = ReadFile(Fixture("shift_jis.htm"));
     const std::string path = MakeFile("bookmarks.htm", original);
     Open(path);
-    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem));
+    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
     ListRowModel& rows = List().Rows();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
@@ -229,14 +227,12 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
 
     ASSERT_TRUE(Frame().Dispatch(kWindows1252));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
-    EXPECT_EQ(Folders().GetFileFormat().encoding, "Windows-1252");
+    EXPECT_EQ(Doc().GetFileFormat().encoding, "Windows-1252");
     EXPECT_NE(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_TRUE(m_prompts.asked.empty()) << "nothing to save, nothing asked";
 
     // A modified document asks first; Cancel changes nothing.
-    Folders().GetTreeCtrl().SetItemText(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem),
-                                        "changed");
-    Doc().UpdateTitle(true);
+    ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("changed"), Qt::EditRole));
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
     ASSERT_TRUE(Frame().Dispatch(kShiftJis));
     EXPECT_EQ(m_prompts.asked.size(), 1u);

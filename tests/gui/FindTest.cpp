@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -100,7 +101,7 @@ const Shown kMiss{"", -2}; // in a list of expected hits: no hit, a beep
 
 class FindTest : public AppFixture {
 protected:
-    void TearDown() override { CFindDialog::SetMaker(nullptr); }
+    void TearDown() override { Seams().makeFindDialog = nullptr; }
 
     FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* Rows() { return List().ActiveItemView(); }
@@ -113,7 +114,7 @@ protected:
     }
 
     CTreeItem* Folder(const std::string& name) {
-        for (CTreeItem* item = Folders().m_hRootItem; item != nullptr;
+        for (CTreeItem* item = Folders().RootItem(); item != nullptr;
              item = Folders().GetNextFolder(item)) {
             if (Tree().GetItemText(item) == name) {
                 return item;
@@ -173,7 +174,7 @@ protected:
     }
 
     QModelIndex IndexOf(CTreeItem* item) {
-        if (item == Folders().m_hRootItem) {
+        if (item == Folders().RootItem()) {
             return Folders().model()->index(0, 0);
         }
         return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().GetParentItem(item)));
@@ -572,13 +573,14 @@ CFindDialog* OutOfMemory(QWidget*, const std::string&) {
 
 TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     Open(WalkTree());
-    for (CFindDialog::Maker maker : {&NoDialog, &OutOfMemory}) {
-        CFindDialog::SetMaker(maker);
+    using Maker = CFindDialog* (*)(QWidget*, const std::string&);
+    for (Maker maker : {&NoDialog, &OutOfMemory}) {
+        Seams().makeFindDialog = maker;
         EXPECT_TRUE(Frame().Dispatch(ID_FIND));
         EXPECT_FALSE(Frame().m_bFindDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
     }
-    CFindDialog::SetMaker(nullptr);
+    Seams().makeFindDialog = nullptr;
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
     EXPECT_TRUE(Frame().m_bFindDialogOpen);
     ASSERT_NE(Dialog(), nullptr);

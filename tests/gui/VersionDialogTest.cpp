@@ -3,8 +3,9 @@
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
-#include "diag/VersionDialog.h"
+#include "app/VersionDialog.h"
 #include "framework/Shell.h"
+#include "framework/TestSeams.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -23,6 +24,11 @@
 namespace {
 
 using Language = CVersionDialog::Language;
+
+// A locale of the language, for the dialogs to take.
+QLocale LocaleOf(Language language) {
+    return QLocale(language == Language::Japanese ? QLocale::Japanese : QLocale::English);
+}
 
 // The open version dialog, or null.
 CVersionDialog* OpenDialog() {
@@ -65,11 +71,11 @@ QWidget* KeyTarget(CVersionDialog& dialog) {
 class VersionDialogTest : public testing::Test {
 protected:
     VersionDialogTest() {
-        SetShellOpener([this](const QUrl& url) { m_opened.push_back(url.toString()); });
+        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     ~VersionDialogTest() override {
-        SetShellOpener(nullptr);
-        CVersionDialog::SetLanguage(std::nullopt);
+        Seams().openUrl = nullptr;
+        Seams().locale.reset();
     }
 
     std::vector<QString> m_opened;
@@ -144,7 +150,7 @@ TEST_F(VersionDialogTest, SpeaksJapaneseOnlyToAJapaneseLocale) {
         EXPECT_EQ(CVersionDialog::LanguageOf(c.locale), c.language)
             << c.locale.name().toStdString();
     }
-    CVersionDialog::SetLanguage(std::nullopt);
+    Seams().locale.reset();
     EXPECT_EQ(CVersionDialog::CurrentLanguage(), CVersionDialog::LanguageOf(QLocale::system()));
 }
 
@@ -165,7 +171,7 @@ TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        CVersionDialog::SetLanguage(c.language);
+        Seams().locale = LocaleOf(c.language);
         CVersionLinkDialog dialog;
         WhileModal([&](CVersionDialog& open) {
             EXPECT_EQ(open.GetLanguage(), c.language);
@@ -245,7 +251,7 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
         {"window close", [](CVersionDialog& d) { d.close(); }},
     };
     for (Language language : {Language::Japanese, Language::English}) {
-        CVersionDialog::SetLanguage(language);
+        Seams().locale = LocaleOf(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) +
                          (language == Language::Japanese ? " (Japanese)" : " (English)"));

@@ -6,11 +6,11 @@
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
-#include "framework/ListRowModel.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,7 +48,7 @@ protected:
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    CTreeItem* FirstFolder() { return Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem); }
+    CTreeItem* FirstFolder() { return Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()); }
     std::string Setting(const char* key) {
         return GetPrivateProfileString("Settings", key, "(none)", 512, Ini());
     }
@@ -64,15 +64,15 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     EXPECT_EQ(heights[1], 302);
     EXPECT_GT(heights[2], 0);
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(Folders().m_hRootItem), "Bookmark");
-    EXPECT_EQ(Folders().GetSelectedItem(), Folders().m_hRootItem);
+    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(Folders().RootItem()), "Bookmark");
+    EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     EXPECT_EQ(Setting("LoadLastFile"), "1");
     EXPECT_EQ(Setting("TopMost"), "0");
     EXPECT_EQ(Setting("UseImage"), "1");
     EXPECT_EQ(Setting("ListStyleID"), "3");
-    EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_EQ(List().GetViewType(), ListViewType::Details);
 
     ASSERT_TRUE(Close());
     EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
@@ -90,7 +90,7 @@ TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
 
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
-    EXPECT_EQ(Folders().GetSelectedItem(), Folders().m_hRootItem);
+    EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     QModelIndex coloured = List().Rows().index(1, 0);
@@ -110,7 +110,7 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("daily reading"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
 
-    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     SelectRow(0);
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
     EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://first/"));
@@ -178,9 +178,9 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
         if (c.emptied) {
             EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
             EXPECT_FALSE(Doc().IsModified());
-            EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem), nullptr);
+            EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()), nullptr);
             EXPECT_EQ(List().m_pFolderNode,
-                      Folders().GetTreeCtrl().GetItemData(Folders().m_hRootItem));
+                      Folders().GetTreeCtrl().GetItemData(Folders().RootItem()));
             EXPECT_EQ(Doc().GetPathName(), m_start / "無題");
         } else {
             EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
@@ -196,14 +196,14 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
     Start();
     struct Case {
         int command;
-        unsigned type;
+        ListViewType type;
         QAbstractItemView* view;
         const char* stored;
     };
-    for (Case c : {Case{ID_VIEW_LIST, LVS_LIST, List().ListView(), "2"},
-                   Case{ID_VIEW_DETAILS, LVS_REPORT, List().DetailsView(), "3"}}) {
+    for (Case c : {Case{ID_VIEW_LIST, ListViewType::List, List().ListView(), "2"},
+                   Case{ID_VIEW_DETAILS, ListViewType::Details, List().DetailsView(), "3"}}) {
         EXPECT_TRUE(Frame().Dispatch(c.command));
-        EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, c.type);
+        EXPECT_EQ(List().GetViewType(), c.type);
         EXPECT_EQ(List().ActiveItemView(), c.view);
         EXPECT_EQ(Setting("ListStyleID"), c.stored);
         EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_nCheck, c.command == ID_VIEW_LIST);
@@ -214,13 +214,14 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
     // Large and small icons come only from the settings file; a value out of
     // range is taken as details.
     for (auto [stored, type] :
-         {std::pair{"0", LVS_ICON}, std::pair{"1", LVS_SMALLICON}, std::pair{"9", LVS_REPORT},
-          std::pair{"2147483647", LVS_REPORT}, std::pair{"-2147483648", LVS_REPORT}}) {
-        WritePrivateProfileString("Settings", "ListStyleID", stored, Ini());
+         {std::pair{"0", ListViewType::LargeIcons}, std::pair{"1", ListViewType::SmallIcons},
+          std::pair{"9", ListViewType::Details}, std::pair{"2147483647", ListViewType::Details},
+          std::pair{"-2147483648", ListViewType::Details}}) {
+        ASSERT_TRUE(WritePrivateProfileString("Settings", "ListStyleID", stored, Ini()));
         Start();
-        EXPECT_EQ(List().GetStyle() & LVS_TYPEMASK, type) << stored;
+        EXPECT_EQ(List().GetViewType(), type) << stored;
         EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_nCheck, 0);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_nCheck, type == LVS_REPORT);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_nCheck, type == ListViewType::Details);
         Stop();
     }
 }
@@ -273,10 +274,11 @@ TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
 // Numbers no window can have, whose differences would overflow, are taken as
 // a missing value: the window and the panes get their default sizes.
 TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
-    WritePrivateProfileString("Settings", "WindowPos",
-                              "0:1:-1:-1:-1:-1:-2147483648:-2147483648:2147483647:2147483647",
-                              Ini());
-    WritePrivateProfileString("Settings", "WindowPanePos", "1:2147483647:1:2147483647:1:1", Ini());
+    ASSERT_TRUE(WritePrivateProfileString(
+        "Settings", "WindowPos", "0:1:-1:-1:-1:-1:-2147483648:-2147483648:2147483647:2147483647",
+        Ini()));
+    ASSERT_TRUE(WritePrivateProfileString("Settings", "WindowPanePos",
+                                          "1:2147483647:1:2147483647:1:1", Ini()));
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
     EXPECT_EQ(Frame().size(), QSize(171, 740));
@@ -354,7 +356,7 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
 
     Folders().SelectItem(FirstFolder());
     Folders().OnDeleteFolder();
-    EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().m_hRootItem), nullptr);
+    EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()), nullptr);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
     EXPECT_NE(Detail().m_pItem, nullptr); // the root's record, now selected
     Detail().UpdateButton()->click();
@@ -382,7 +384,7 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
     EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
     // The folder's own order is untouched and comes back when it is shown again.
-    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     List().ShowFolder(List().m_pFolderNode);
     EXPECT_EQ(ListTitles(), fileOrder);
     EXPECT_FALSE(Doc().IsModified());
@@ -449,10 +451,10 @@ TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
 
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
     Start();
-    Folders().SelectItem(Folders().m_hRootItem);
+    Folders().SelectItem(Folders().RootItem());
     Folders().OnDeleteFolder();
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(Folders().GetTreeCtrl().GetRootItem(), Folders().m_hRootItem);
+    EXPECT_EQ(Folders().GetTreeCtrl().GetRootItem(), Folders().RootItem());
     EXPECT_FALSE(Doc().IsModified());
 }
 

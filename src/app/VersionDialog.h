@@ -35,7 +35,7 @@ class CVersionDialog : public QDialog {
 public:
     enum class Language { Japanese, English };
 
-    // The controls are made in the language of the moment (see SetLanguage).
+    // The controls are made in the language of the moment (see CurrentLanguage).
     CVersionDialog();
     ~CVersionDialog() override;
 
@@ -61,8 +61,8 @@ public:
 
     // Japanese for a Japanese locale, English for any other.
     static Language LanguageOf(const QLocale& locale);
-    // The language new dialogs take; unset, that of the user's locale.
-    static void SetLanguage(std::optional<Language> language);
+    // The language new dialogs take: that of the user's locale, or of the
+    // one a test put in its place (TestSeams::locale).
     static Language CurrentLanguage();
 
     // Opens the link the way the list opens an address.

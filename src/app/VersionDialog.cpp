@@ -1,4 +1,6 @@
-#include "diag/VersionDialog.h"
+#include "app/VersionDialog.h"
+
+#include "framework/TestSeams.h"
 
 #include "framework/Shell.h"
 
@@ -64,8 +66,6 @@ const DialogTexts kEnglish = {
     .buttonId = IDC_VERSION_CANCEL,
     .templateUnits = QSize(239, 75),
 };
-
-std::optional<CVersionDialog::Language> g_language;
 
 // A static text that reports clicks, as one with click notification does.
 class ClickableLabel : public QLabel {
@@ -253,12 +253,8 @@ CVersionDialog::Language CVersionDialog::LanguageOf(const QLocale& locale) {
     return locale.language() == QLocale::Japanese ? Language::Japanese : Language::English;
 }
 
-void CVersionDialog::SetLanguage(std::optional<Language> language) {
-    g_language = language;
-}
-
 CVersionDialog::Language CVersionDialog::CurrentLanguage() {
-    return g_language.value_or(LanguageOf(QLocale::system()));
+    return LanguageOf(Seams().locale.value_or(QLocale::system()));
 }
 
 void CVersionDialog::OpenLink(const QString& text) {

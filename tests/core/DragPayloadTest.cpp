@@ -1,4 +1,4 @@
-#include "framework/DragPayload.h"
+#include "model/DragPayload.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "framework/ListRowModel.h"
+#include "qtmodel/ListRowModel.h"
 
 #include "framework/Colors.h"
-#include "framework/ShownText.h"
+#include "qtmodel/ShownText.h"
 
 #include <QBrush>
 

@@ -1,6 +1,6 @@
-#include "framework/FolderTreeModel.h"
+#include "qtmodel/FolderTreeModel.h"
 
-#include "framework/ShownText.h"
+#include "qtmodel/ShownText.h"
 
 #include <QBrush>
 #include <QGuiApplication>

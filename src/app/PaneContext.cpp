@@ -1,0 +1,8 @@
+#include "app/PaneContext.h"
+
+#include "platform/PrivateProfile.h"
+
+bool WritePrivateProfileInt(const char* section, const char* key, int value,
+                            const std::string& file) {
+    return WritePrivateProfileString(section, key, std::to_string(value), file);
+}

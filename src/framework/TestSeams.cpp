@@ -1,0 +1,6 @@
+#include "framework/TestSeams.h"
+
+TestSeams& Seams() {
+    static TestSeams seams;
+    return seams;
+}

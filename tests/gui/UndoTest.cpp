@@ -1,0 +1,439 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "framework/DropData.h"
+#include "list/BookmarkDrag.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderNode.h"
+#include "model/TreeDump.h"
+#include "platform/DdeClient.h"
+#include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ListRowModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a1/\">a1</A>\n"
+                          "<DD>%255#65535a1 note\n"
+                          "<DT><H3 FOLDED>A1</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://deep/\">deep</A>\n"
+                          "</DL><p>\n"
+                          "</DL><p>\n"
+                          "<DT><H3 FOLDED>B</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://b0/\">b0</A>\n"
+                          "</DL><p>\n"
+                          "<DT><A HREF=\"http://zero/\">zero</A>\n"
+                          "<DD>%16711680#12632256first\n"
+                          "<DT><A HREF=\"http://one/\">one</A>\n"
+                          "<HR>\n"
+                          "<DT><A HREF=\"http://two/\">two</A>\n"
+                          "</DL><p>\n";
+
+// A browser that shows one page.
+class PageBrowser : public DdeProvider {
+public:
+    std::shared_ptr<DdeServerConversation> Connect(const std::string&, std::stop_token) override {
+        return std::make_shared<Page>();
+    }
+
+private:
+    struct Page : DdeServerConversation {
+        std::optional<std::string> Request(const std::string&) override {
+            return R"("http://page/","A page","")";
+        }
+    };
+};
+
+class UndoTest : public AppFixture {
+protected:
+    void SetUp() override { Open("undo.htm"); }
+    void TearDown() override {
+        DdeClearProviders();
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    // A fresh window on a fresh copy of the file; the item models checked on
+    // every change.
+    void Open(const std::string& name, const std::string& bytes = kFile) {
+        m_treeTester.reset();
+        m_rowTester.reset();
+        Start();
+        m_path = MakeFile(name, bytes);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        m_treeTester = std::make_unique<QAbstractItemModelTester>(
+            Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_rowTester = std::make_unique<QAbstractItemModelTester>(
+            &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    FolderTree& Tree() { return Doc().Tree(); }
+    CTreeItem* Root() { return Doc().m_hRootItem; }
+    CTreeItem* Child(CTreeItem* parent, const std::string& name) {
+        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
+             item = Tree().GetNextSiblingItem(item)) {
+            if (Tree().GetItemText(item) == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    CTreeItem* A() { return Child(Root(), "A"); }
+    CTreeItem* B() { return Child(Root(), "B"); }
+    CFolderNode* Node(CTreeItem* item) { return Tree().GetItemData(item); }
+    QPoint FolderPoint(CTreeItem* item) {
+        return Folders().visualRect(Folders().Model().IndexOf(item)).center();
+    }
+    QAbstractItemView* View() { return List().ActiveItemView(); }
+    bool Run(CView* pane, int id) {
+        Frame().SetActiveView(pane);
+        return Frame().Dispatch(id);
+    }
+    void Undo() { Frame().UndoAction()->trigger(); }
+    void Redo() { Frame().RedoAction()->trigger(); }
+
+    // Saves the document, reads the file back into a model of its own, which
+    // must be the document's, and gives the file's bytes.
+    std::string SaveAndReread(const std::string& name) {
+        std::string path = m_start / name;
+        EXPECT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(path)));
+        FolderTree reread;
+        CTreeItem* root = InsertFolder(reread, strings::kRootFolder, kRootImage, kRootImage,
+                                       kTopLevel, CurrentSysColors());
+        EXPECT_TRUE(static_cast<bool>(ReadBookmarkFile(path, reread, root, CurrentSysColors())));
+        EXPECT_EQ(DumpTree(reread, root), DumpTree(Tree(), Root()));
+        return ReadFile(path);
+    }
+    // The list shows the entries of its folder, in the folder's order.
+    void ExpectListFollowsItsFolder() {
+        CFolderNode* node = List().m_pFolderNode;
+        if (node == nullptr) {
+            EXPECT_EQ(List().GetItemCount(), 0);
+            return;
+        }
+        std::vector<CBookmarkItem*> entries(node->m_itemList.begin(), node->m_itemList.end());
+        std::vector<CBookmarkItem*> rows;
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            rows.push_back(List().GetItemData(row));
+        }
+        EXPECT_EQ(rows, entries);
+        for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
+            EXPECT_EQ((*it)->m_pos, it);
+        }
+    }
+
+    std::string m_path;
+    std::unique_ptr<QAbstractItemModelTester> m_treeTester;
+    std::unique_ptr<QAbstractItemModelTester> m_rowTester;
+};
+
+TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
+    struct Case {
+        const char* name; // as the Edit menu shows it
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"新しいﾌﾞｯｸﾏｰｸ",
+         [&] {
+             Select({1});
+             Run(&List(), ID_NEW_BOOKMARK);
+         }},
+        {"新しい区切り線", [&] { Run(&List(), ID_NEW_SEPARATOR); }},
+        {"新しいｻﾌﾞﾌｫﾙﾀﾞ",
+         [&] {
+             Folders().SelectItem(A());
+             Run(&Folders(), ID_NEW_SUBFOLDER);
+         }},
+        {"削除",
+         [&] {
+             Select({0, 2});
+             Run(&List(), ID_DELETE);
+         }},
+        {"ﾌｫﾙﾀﾞの削除",
+         [&] {
+             Folders().SelectItem(A());
+             Run(&Folders(), ID_DELETE);
+         }},
+        {"ﾌｫﾙﾀﾞ名の変更",
+         [&] {
+             Folders().model()->setData(Folders().Model().IndexOf(B()), QStringLiteral("Bee"),
+                                        Qt::EditRole);
+         }},
+        {"ﾀｲﾄﾙの変更",
+         [&] {
+             List().Rows().setData(List().Rows().index(1, 0), QStringLiteral("uno"), Qt::EditRole);
+         }},
+        {"文字色の設定",
+         [&] {
+             Select({0});
+             m_prompts.colors = {QColor(1, 2, 3)};
+             Run(&List(), ID_TEXT_COLOR);
+         }},
+        {"文字背景色の設定",
+         [&] {
+             Select({3});
+             m_prompts.colors = {QColor(200, 100, 50)};
+             Run(&List(), ID_BACK_COLOR);
+         }},
+        {"URLとｺﾒﾝﾄの更新",
+         [&] {
+             Select({1});
+             Detail().UrlBox()->setPlainText(QStringLiteral("http://uno/"));
+             Detail().CommentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
+             Detail().UpdateButton()->click();
+         }},
+        {"ﾌﾞｯｸﾏｰｸの移動",
+         [&] {
+             List().m_nDragItem = 3;
+             List().m_nDropItem = 0;
+             List().MoveDraggedItem();
+         }},
+        {"ﾌﾞｯｸﾏｰｸの移動",
+         [&] {
+             RegisterDragFormat();
+             std::unique_ptr<QMimeData> data = MakeBookmarkDragData("0,2,");
+             Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B()));
+         }},
+        {"ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ",
+         [&] {
+             RegisterDragFormat();
+             std::unique_ptr<QMimeData> data = MakeBookmarkDragData("1,3,");
+             Folders().OnDrop(*data, Qt::ControlModifier, FolderPoint(A()));
+         }},
+        {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
+         [&] {
+             Select({2});
+             List().OnDropFiles(
+                 {{"/home/u/a.txt", "[a.txt]", true}, {"http://link/", "link", false}});
+         }},
+        {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
+         [&] {
+             Folders().SelectItem(B());
+             Folders().OnDropFiles({{"/home/u/b.txt", "[b.txt]", true}});
+         }},
+        {"ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入",
+         [&] {
+             DdeRegisterProvider("NETSCAPE", std::make_shared<PageBrowser>());
+             Select({1});
+             Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
+         }},
+        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().MoveBranch(B(), Child(A(), "A1")); }},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        const std::string name = "case" + std::to_string(file++);
+        SCOPED_TRACE(name + " " + c.name);
+        Open(name + ".htm");
+        const std::string before = SaveAndReread(name + "-before.htm");
+        c.change();
+        ASSERT_EQ(Doc().UndoStack().count(), 1);
+        EXPECT_EQ(Frame().UndoAction()->text(),
+                  QStringLiteral("元に戻す(&U) ") + QString::fromUtf8(c.name));
+        ExpectListFollowsItsFolder();
+        const std::string after = SaveAndReread(name + "-after.htm");
+        EXPECT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            Undo();
+            ExpectListFollowsItsFolder();
+            EXPECT_EQ(SaveAndReread(name + "-undone.htm"), before);
+            Redo();
+            ExpectListFollowsItsFolder();
+            EXPECT_EQ(SaveAndReread(name + "-redone.htm"), after);
+        }
+        Undo();
+        EXPECT_EQ(SaveAndReread(name + "-last.htm"), before);
+    }
+}
+
+TEST_F(UndoTest, TheStarFollowsTheSavedState) {
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    Run(&List(), ID_NEW_BOOKMARK);
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
+    Undo();
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    EXPECT_FALSE(Doc().IsModified());
+    Redo();
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
+
+    // Saved: the stack stays, and the saved state is the clean one.
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    EXPECT_TRUE(Frame().UndoAction()->isEnabled());
+    Undo();
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
+    Redo();
+    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    // Save As keeps the stack too.
+    m_prompts.fileNames = {QString::fromStdString(m_start / "other.htm")};
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE_AS));
+    EXPECT_EQ(Doc().UndoStack().count(), 1);
+
+    // New and Open forget every change.
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_NEW));
+    EXPECT_EQ(Doc().UndoStack().count(), 0);
+    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    Run(&List(), ID_NEW_SEPARATOR);
+    EXPECT_TRUE(Doc().IsModified());
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+    EXPECT_EQ(Doc().UndoStack().count(), 0);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
+    QStringList menus;
+    for (QAction* menu : Frame().menuBar()->actions()) {
+        menus << menu->text();
+    }
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"),
+                                  QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
+    QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->actions(), (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
+    EXPECT_EQ(Frame().UndoAction()->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+    EXPECT_EQ(Frame().RedoAction()->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+
+    struct State {
+        QString undo;
+        bool undoEnabled;
+        QString redo;
+        bool redoEnabled;
+    };
+    auto expect = [&](const State& state) {
+        EXPECT_EQ(Frame().UndoAction()->text(), state.undo);
+        EXPECT_EQ(Frame().UndoAction()->isEnabled(), state.undoEnabled);
+        EXPECT_EQ(Frame().RedoAction()->text(), state.redo);
+        EXPECT_EQ(Frame().RedoAction()->isEnabled(), state.redoEnabled);
+    };
+    expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R)"), false});
+    Run(&List(), ID_NEW_BOOKMARK);
+    Folders().SelectItem(B());
+    Run(&Folders(), ID_NEW_SUBFOLDER);
+    expect({QStringLiteral("元に戻す(&U) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true, QStringLiteral("やり直し(&R)"),
+            false});
+    Undo();
+    expect({QStringLiteral("元に戻す(&U) 新しいﾌﾞｯｸﾏｰｸ"), true,
+            QStringLiteral("やり直し(&R) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true});
+    Undo();
+    expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R) 新しいﾌﾞｯｸﾏｰｸ"),
+            true});
+
+    // The keys reach the stack from any pane.
+    Frame().activateWindow();
+    Folders().setFocus();
+    QTest::keyClick(&Folders(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Doc().UndoStack().index(), 1);
+    QTest::keyClick(List().ActiveItemView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Doc().UndoStack().index(), 2);
+    QTest::keyClick(List().ActiveItemView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().UndoStack().index(), 1);
+}
+
+TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
+    // Rows: in their folder, selected again, the first one shown.
+    Folders().SelectItem(B());
+    Folders().SelectItem(Root());
+    Select({1, 3});
+    Run(&List(), ID_DELETE);
+    Folders().SelectItem(A());
+    Undo();
+    EXPECT_EQ(Folders().GetSelectedItem(), Root());
+    EXPECT_EQ(List().m_pFolderNode, Node(Root()));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
+    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+
+    // A folder: selected again, with its entries and record shown.
+    CTreeItem* a1 = Child(A(), "A1");
+    CFolderNode* node = Node(a1);
+    Folders().SelectItem(a1);
+    Run(&Folders(), ID_DELETE);
+    EXPECT_NE(Folders().GetSelectedItem(), nullptr);
+    EXPECT_NE(List().m_pFolderNode, node);
+    Undo();
+    EXPECT_EQ(Folders().GetSelectedItem(), a1);
+    EXPECT_EQ(List().m_pFolderNode, node);
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"deep"}));
+    EXPECT_EQ(Detail().m_pItem, node->m_pFolderItem);
+}
+
+TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
+    Folders().SelectItem(B());
+    m_prompts.confirmations = {false};
+    Run(&Folders(), ID_DELETE);
+    EXPECT_EQ(m_prompts.confirmationsAsked,
+              (std::vector<QString>{QStringLiteral("ﾌｫﾙﾀﾞ「B」とその中身をすべて削除しますか?")}));
+    EXPECT_NE(B(), nullptr);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Doc().UndoStack().count(), 0);
+    // The Delete key asks the same.
+    QTest::keyClick(&Folders(), Qt::Key_Delete);
+    EXPECT_EQ(m_prompts.confirmationsAsked.size(), 2u);
+    EXPECT_EQ(B(), nullptr);
+}
+
+// Ownership moves between the tree and the command: the same folder, node and
+// entries come back, however often, and the sanitizer build sees every one
+// of them freed once.
+TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
+    std::string bytes = "<DL><p>\n<DT><H3 FOLDED>Big</H3>\n<DL><p>\n";
+    for (int i = 0; i < 10000; ++i) {
+        bytes += "<DT><A HREF=\"http://e" + std::to_string(i) + "/\">e" + std::to_string(i) +
+                 "</A>\n<DD>%" + std::to_string(i) + "#" + std::to_string(i * 7) + "c\n";
+    }
+    bytes += "</DL><p>\n<DT><A HREF=\"http://after/\">after</A>\n</DL><p>\n";
+    Open("big.htm", bytes);
+    const std::string dump = DumpTree(Tree(), Root());
+    CTreeItem* big = Child(Root(), "Big");
+    ASSERT_NE(big, nullptr) << dump.substr(0, 300);
+    CFolderNode* node = Node(big);
+    CBookmarkItem* first = node->m_itemList.front();
+    Folders().SelectItem(big);
+    ASSERT_EQ(List().GetItemCount(), 10000);
+    Run(&Folders(), ID_DELETE);
+    EXPECT_EQ(Child(Root(), "Big"), nullptr);
+    EXPECT_NE(List().m_pFolderNode, node);
+    for (int round = 0; round < 2; ++round) {
+        Undo();
+        EXPECT_EQ(Child(Root(), "Big"), big);
+        EXPECT_EQ(Node(big), node);
+        EXPECT_EQ(node->m_itemList.front(), first);
+        EXPECT_EQ(List().GetItemCount(), 10000);
+        EXPECT_EQ(DumpTree(Tree(), Root()), dump);
+        Redo();
+        EXPECT_EQ(Child(Root(), "Big"), nullptr);
+    }
+    EXPECT_EQ(SaveAndReread("big-saved.htm").find("e9999"), std::string::npos);
+    // Dropping the command (Open) frees what it held.
+    ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("small.htm", kFile)), CWinApp::OpenResult::Opened);
+    EXPECT_EQ(Doc().UndoStack().count(), 0);
+}
+
+} // namespace
