@@ -31,9 +31,8 @@ public:
 
     // Stores the flag and rebuilds the title: the file's name, or "無題"
     // while there is no path, its encoding in brackets when that is not
-    // UTF-8, and "*" while modified. False makes the
-    // present state the saved one; true marks the document changed until it
-    // is saved again.
+    // UTF-8, and "*" while modified. False makes the present state the saved
+    // one; true marks the document changed until it is saved again.
     void UpdateTitle(bool modified);
     bool IsModified() const override;
     void SetModifiedFlag(bool modified) override;
