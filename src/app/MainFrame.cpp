@@ -13,11 +13,14 @@
 #include "res/Images.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,6 +35,48 @@ constexpr int kMinimumPaneHeight = 10;
 // Show commands of a stored window placement.
 constexpr int kShowMinimized = 2;
 constexpr int kShowMaximized = 3;
+
+// A window counts as reachable on a screen when this much of it, or all of
+// it when smaller, lies on the screen, with its top edge not above the
+// screen's top edge, where the title bar would be lost.
+constexpr int kReachableWidth = 100;
+constexpr int kReachableHeight = 50;
+
+bool Reachable(const QRect& window, const QRect& area) {
+    QRect visible = window.intersected(area);
+    return window.top() >= area.top() &&
+           visible.width() >= std::min(window.width(), kReachableWidth) &&
+           visible.height() >= std::min(window.height(), kReachableHeight);
+}
+
+int Gap(int low, int high, int areaLow, int areaHigh) {
+    return std::max({0, areaLow - high, low - areaHigh});
+}
+
+// A window reachable on no screen goes wholly onto the nearest one, keeping
+// its size where the screen is large enough.
+QRect FitOntoScreens(const QRect& window, const QList<QRect>& areas) {
+    const QRect* nearest = nullptr;
+    long long best = 0;
+    for (const QRect& area : areas) {
+        if (Reachable(window, area)) {
+            return window;
+        }
+        long long dx = Gap(window.left(), window.right(), area.left(), area.right());
+        long long dy = Gap(window.top(), window.bottom(), area.top(), area.bottom());
+        if (nearest == nullptr || dx * dx + dy * dy < best) {
+            nearest = &area;
+            best = dx * dx + dy * dy;
+        }
+    }
+    if (nearest == nullptr) {
+        return window;
+    }
+    QSize size = window.size().boundedTo(nearest->size());
+    int x = std::clamp(window.left(), nearest->left(), nearest->right() + 1 - size.width());
+    int y = std::clamp(window.top(), nearest->top(), nearest->bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
 
 } // namespace
 
@@ -90,11 +135,7 @@ void CMainFrame::OnCreateClient() {
     const PaneContext context{m_doc, *this, m_pinbox.m_szIniFile, m_pinbox.m_nDebugLevel};
     m_folders = new CFolderView(context);
     m_list = new CBrowseView(context);
-    m_detail = new CDetailView(context, [this] {
-        if (m_bLoadLastFile) {
-            m_pinbox.OpenRecentFile(ID_FILE_MRU_FILE1);
-        }
-    });
+    m_detail = new CDetailView(context);
     m_folders->SetPanes(m_list, m_detail);
     m_list->SetPanes(m_detail);
     int row = 0;
@@ -197,6 +238,17 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::ShowWindow() {
+    // A placement stored on a screen that is no longer there.
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(screen->availableGeometry());
+    }
+    const QRect stored(pos(), size());
+    if (QRect fitted = FitOntoScreens(stored, areas); fitted != stored) {
+        move(fitted.topLeft());
+        resize(fitted.size());
+        m_bFrameToFit = true;
+    }
     if (m_showState == Qt::WindowMaximized) {
         showMaximized();
     } else if (m_showState == Qt::WindowMinimized) {
@@ -211,6 +263,41 @@ void CMainFrame::showEvent(QShowEvent* event) {
     if (!m_paneSizesApplied) {
         m_paneSizesApplied = true;
         ApplyPaneSizes();
+    }
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    CFrameWnd::moveEvent(event);
+    NoteFrameOffset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    CFrameWnd::resizeEvent(event);
+    NoteFrameOffset();
+}
+
+void CMainFrame::NoteFrameOffset() {
+    if (!isVisible() || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    // A window moved onto a screen before its frame was known: once the
+    // frame is there, it is moved in by what the frame sticks out.
+    const QRect frame = frameGeometry();
+    if (m_bFrameToFit && frame != geometry() && screen() != nullptr) {
+        m_bFrameToFit = false;
+        const QRect area = screen()->availableGeometry();
+        QPoint shift(std::max(0, area.left() - frame.left()),
+                     std::max(0, area.top() - frame.top()));
+        if (shift.x() == 0) {
+            shift.setX(std::min(0, area.right() - frame.right()));
+        }
+        if (shift.y() == 0) {
+            shift.setY(std::min(0, area.bottom() - frame.bottom()));
+        }
+        if (!shift.isNull()) {
+            move(pos() + shift);
+        }
     }
 }
 
@@ -278,8 +365,11 @@ void CMainFrame::SaveWindowPlacement() {
         show = kShowMaximized;
     }
     // The normal rectangle: where the window's frame starts, and its size.
+    // Away from the normal state only the inside of the window is known, so
+    // the frame's edges are taken off as they were when it was last normal;
+    // otherwise each maximised close would store it one title bar lower.
     QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    QPoint origin = isMaximized() || isMinimized() ? normal.topLeft() : pos();
+    QPoint origin = isMaximized() || isMinimized() ? normal.topLeft() - m_normalFrameOffset : pos();
     char text[256];
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", 0, show, -1, -1, -1, -1,
                   origin.x(), origin.y(), origin.x() + normal.width(),

@@ -3,10 +3,12 @@
 #include "framework/FrameWnd.h"
 #include "platform/DdeClient.h"
 
+#include <QPoint>
 #include <QSize>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CBrowseView;
@@ -38,6 +40,9 @@ public:
     // Find: the modeless find dialog and its notifications.
     void OnFind();
     void OnUpdateFind(CCmdUI& ui);
+    // Where a find dialog of frame size `dialog` covers no pane: beside the
+    // window, or below or above it, on the window's screen.
+    QPoint FindDialogPlace(const QSize& dialog) const;
     // A notification of the find dialog: Find Next with its text and
     // options, or the dialog closing.
     void OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
@@ -64,12 +69,18 @@ public:
     bool m_bFindDialogOpen = false;
     std::string m_szFindText;
     CFindDialog* m_pFindDialog = nullptr;
+    // Where the find dialog was put when it opened, and where the user moved
+    // it, if anywhere, during this session.
+    QPoint m_findDialogPlaced;
+    std::optional<QPoint> m_findDialogMoved;
     // Set when the creation failed (no DDE instance): the window must not start.
     bool m_bCreateFailed = false;
 
 protected:
     bool OnClose() override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LoadWindowPlacement();
@@ -80,6 +91,8 @@ private:
     void RegisterBrowserCommands();
     void ApplyTopMost();
     void ApplyPaneSizes();
+    // Notes where the inside of the normal window lies in its frame.
+    void NoteFrameOffset();
 
     CPinboxApp& m_pinbox;
     CPinboxDoc& m_doc;
@@ -91,4 +104,8 @@ private:
     CDetailView* m_detail = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
+    QPoint m_normalFrameOffset;
+    // Set when the stored placement was moved onto a screen, until the
+    // window's frame has been fitted too.
+    bool m_bFrameToFit = false;
 };

@@ -6,6 +6,10 @@
 #include "framework/Prompts.h"
 #include "model/TextSearch.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 void CMainFrame::RegisterFindCommands() {
     OnCommand(
         ID_FIND, [this] { OnFind(); }, [this](CCmdUI& ui) { OnUpdateFind(ui); });
@@ -18,16 +22,48 @@ void CMainFrame::OnFind() {
     }
     m_bFindDialogOpen = true;
     m_folders->m_nFindIndex = -1;
+    // Where the user last moved it, or else beside the window, where the
+    // hits it selects stay in sight.
     m_pFindDialog = CFindDialog::Create(
         this, m_szFindText,
         [this](const std::string& text, bool matchCase, bool down) {
             OnFindReplace(true, matchCase, down, false, text);
         },
-        [this] { OnFindReplace(false, false, false, true, std::string()); });
+        [this] { OnFindReplace(false, false, false, true, std::string()); },
+        [this](const QSize& frame) {
+            m_findDialogPlaced = m_findDialogMoved.value_or(FindDialogPlace(frame));
+            return m_findDialogPlaced;
+        });
     // No dialog will ever send the closing that would clear the flag.
     if (m_pFindDialog == nullptr) {
         m_bFindDialogOpen = false;
     }
+}
+
+QPoint CMainFrame::FindDialogPlace(const QSize& dialog) const {
+    const QRect window = frameGeometry();
+    const QScreen* screen = this->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : window;
+    const int top = std::clamp(window.top(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - dialog.height()));
+    const int left = std::clamp(window.left(), area.left(),
+                                std::max(area.left(), area.right() + 1 - dialog.width()));
+    // Right of the window, left of it, below it, above it.
+    const QPoint places[] = {
+        {window.right() + 1, top},
+        {window.left() - dialog.width(), top},
+        {left, window.bottom() + 1},
+        {left, window.top() - dialog.height()},
+    };
+    for (const QPoint& place : places) {
+        if (area.contains(QRect(place, dialog))) {
+            return place;
+        }
+    }
+    // No room anywhere: the screen's corner farthest from the window.
+    return {
+        window.center().x() < area.center().x() ? area.right() + 1 - dialog.width() : area.left(),
+        window.center().y() < area.center().y() ? area.bottom() + 1 - dialog.height() : area.top()};
 }
 
 void CMainFrame::OnUpdateFind(CCmdUI& ui) {
@@ -40,9 +76,19 @@ void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool cl
         m_szFindText = LimitFindText(text);
         if (!m_folders->FindInFolders(m_szFindText, matchCase, down)) {
             Prompts::Current().Beep();
+            if (m_pFindDialog != nullptr) {
+                m_pFindDialog->SetStatus(QStringLiteral("見つかりません"));
+            }
         }
     }
     if (closing) {
+        // A place the user chose is kept for the rest of the session; one
+        // the window system only nudged is not a choice.
+        constexpr int kNudge = 4;
+        if (m_pFindDialog != nullptr &&
+            (m_pFindDialog->pos() - m_findDialogPlaced).manhattanLength() > kNudge) {
+            m_findDialogMoved = m_pFindDialog->pos();
+        }
         m_bFindDialogOpen = false;
         m_pFindDialog = nullptr; // it deletes itself
     }

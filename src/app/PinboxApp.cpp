@@ -64,8 +64,13 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     m_frame->InitialUpdateFrame();
+    // The last file opens only when no file was named on the command line.
+    if (arguments.isEmpty() && m_frame->m_bLoadLastFile) {
+        OpenRecentFile(ID_FILE_MRU_FILE1);
+    }
     m_frame->ShowWindow();
-    // A file named on the command line opens once the panes are ready.
+    // A named file opens once the window shows; one that cannot be opened is
+    // reported and leaves the untitled document.
     if (!arguments.isEmpty()) {
         OpenDocumentFile(arguments.front().toStdString());
     }

@@ -48,7 +48,8 @@ inline constexpr const char* kListColumns = "URL,L,";
 inline constexpr const char* kUntitled = "無題";
 inline constexpr const char* kNewFolder = "新しいﾌｫﾙﾀﾞ";
 inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
-inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm)";
+// The file dialogs' filters, separated by ";;"; the first is chosen at first.
+inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm *.html);;すべてのﾌｧｲﾙ (*)";
 inline constexpr const char* kDefaultExtension = ".htm";
 inline constexpr const char* kUpdateButton = "更新";
 

@@ -2,11 +2,12 @@
 
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
-
-#include <QApplication>
+#include "diag/FatalReport.h"
+#include "framework/Application.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    pinbox::InstallFatalReports("pinbox");
+    CApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(strings::kAppTitle));
     QApplication::setApplicationVersion(QStringLiteral(PINBOX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("pinbox"));
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     if (!pinbox.InitInstance(arguments)) {
+        pinbox::MarkNormalEnd();
         return 1;
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    pinbox::MarkNormalEnd();
+    return code;
 }

@@ -21,22 +21,38 @@ void CFolderView::RegisterCommands() {
 
 void CFolderView::OnRclick(const QPoint& position) {
     CFrameWnd& frame = m_context.frame;
-    QMenu* menu = frame.MakePopupMenu(
-        this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
-               {0, nullptr},
-               {ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
-               {0, nullptr},
-               {ID_FIND, strings::kMenuFind},
-               {0, nullptr},
-               {ID_DELETE, strings::kMenuDelete}});
+    CTreeItem* pointed = HitTest(position);
+    QMenu* menu = nullptr;
+    if (pointed != nullptr) {
+        // The menu acts on the folder the user pointed at.
+        if (pointed != GetSelectedItem()) {
+            SelectItem(pointed);
+        }
+        menu = frame.MakePopupMenu(
+            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
+                   {0, nullptr},
+                   {ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
+                   {0, nullptr},
+                   {ID_FIND, strings::kMenuFind},
+                   {0, nullptr},
+                   {ID_DELETE, strings::kMenuDelete}});
+    } else {
+        // Below the folders there is nothing to delete or insert into: a new
+        // folder goes under the root, and find searches them all.
+        menu = frame.MakePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
+                                          {0, nullptr},
+                                          {ID_FIND, strings::kMenuFind}});
+    }
     menu->setTitle(QString::fromUtf8(strings::kFolderMenu));
     frame.SetActiveView(this);
+    m_bMenuOnNoFolder = pointed == nullptr;
     frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+    m_bMenuOnNoFolder = false;
     menu->deleteLater();
 }
 
 void CFolderView::OnNewSubfolder() {
-    CTreeItem* parent = GetSelectedItem();
+    CTreeItem* parent = m_bMenuOnNoFolder ? nullptr : GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
         parent = RootItem();

@@ -173,7 +173,8 @@ void CFolderView::OnClick() {
 
 void CFolderView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        // A right click makes the pane active but selects nothing.
+        // A right press makes the pane active; the context menu that follows
+        // selects the folder under it.
         setFocus(Qt::MouseFocusReason);
         return;
     }

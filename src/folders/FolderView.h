@@ -42,10 +42,12 @@ public:
     // Deletes the selected folder with everything in it, once confirmed.
     void OnDeleteFolder();
     // Adds "新しいﾌｫﾙﾀﾞ" as the last subfolder of the selected folder (of the
-    // root when none is selected) and selects it.
+    // root when none is selected, or from the menu of the empty space) and
+    // selects it.
     void OnNewSubfolder();
-    // The folder context menu; it acts on the selected folder, never on the
-    // one under the pointer.
+    // The folder context menu at a point of the viewport: the folder there is
+    // selected first, so that the menu acts on it; empty space offers only a
+    // new folder under the root and find.
     void OnRclick(const QPoint& position);
 
     // One Find Next from the entry found last; true on a hit, which is shown.
@@ -94,6 +96,8 @@ public:
     CTreeItem* m_hDragItem = nullptr;
     CTreeItem* m_hDropTarget = nullptr;
     bool m_bDragging = false;
+    // Set while the menu of the empty space is open.
+    bool m_bMenuOnNoFolder = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

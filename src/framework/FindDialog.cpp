@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -64,7 +66,7 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
       m_up(new QRadioButton(QStringLiteral("上へ(&U)"))),
       m_down(new QRadioButton(QStringLiteral("下へ(&D)"))),
       m_findNextButton(new QPushButton(QStringLiteral("次を検索(&F)"))),
-      m_cancel(new QPushButton(QStringLiteral("キャンセル"))) {
+      m_cancel(new QPushButton(QStringLiteral("キャンセル"))), m_status(new QLabel) {
     setWindowTitle(QStringLiteral("検索"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -94,10 +96,15 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
     grid->addWidget(m_matchCase, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     grid->addWidget(direction, 1, 2);
     grid->addLayout(buttons, 0, 3, 2, 1);
+    // Its line is kept while empty, so that the dialog does not change size.
+    m_status->setMinimumHeight(m_status->fontMetrics().height());
+    grid->addWidget(m_status, 2, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_text, &QLineEdit::textChanged, this,
-            [this](const QString& now) { m_findNextButton->setEnabled(!now.isEmpty()); });
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& now) {
+        m_findNextButton->setEnabled(!now.isEmpty());
+        m_status->clear();
+    });
     connect(m_findNextButton, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Cancel, Escape and the close box all end here.
@@ -109,11 +116,11 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
 }
 
 CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNext findNext,
-                                 Closing closing) {
+                                 Closing closing, const Placement& place) {
     CFindDialog* dialog = nullptr;
     try {
-        dialog =
-            Seams().makeFindDialog ? Seams().makeFindDialog(owner, text) : MakeAndShow(owner, text);
+        dialog = Seams().makeFindDialog ? Seams().makeFindDialog(owner, text)
+                                        : MakeAndShow(owner, text, place);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -124,8 +131,20 @@ CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNe
     return dialog;
 }
 
-CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text) {
+CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text,
+                                      const Placement& place) {
     auto* dialog = new CFindDialog(owner, text);
+    if (place) {
+        // Placed before it shows, with the frame's edges guessed from the
+        // owner's.
+        QSize edges;
+        if (owner != nullptr && owner->isVisible()) {
+            edges = owner->frameGeometry().size() - owner->geometry().size();
+        }
+        const QPoint at = place(dialog->sizeHint() + edges);
+        dialog->move(at);
+        dialog->m_placedFrame = at;
+    }
     dialog->show();
     if (!dialog->isVisible()) {
         delete dialog;
@@ -151,9 +170,42 @@ void CFindDialog::OnFindNext() {
     if (m_text->text().isEmpty()) {
         return;
     }
+    m_status->clear();
     if (m_findNext) {
         m_findNext(GetFindString(), MatchCase(), SearchDown());
     }
+}
+
+void CFindDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_placedFrame) {
+        m_frameChecks = 0;
+        m_frameCheck.start(kFrameCheckMs, this);
+    }
+}
+
+void CFindDialog::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_frameCheck.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    // Some window managers put a new dialog's inside where its frame was to
+    // go; the frame is known only a moment after the dialog shows. Once it
+    // is, the dialog moves by the difference.
+    if (m_placedFrame && frameGeometry() != geometry()) {
+        QPoint error = frameGeometry().topLeft() - *std::exchange(m_placedFrame, std::nullopt);
+        if (!error.isNull()) {
+            move(pos() - error);
+        }
+    }
+    if (!m_placedFrame || ++m_frameChecks >= kFrameChecks) {
+        m_placedFrame.reset();
+        m_frameCheck.stop();
+    }
+}
+
+void CFindDialog::SetStatus(const QString& text) {
+    m_status->setText(text);
 }
 
 void CFindDialog::OnFinished() {

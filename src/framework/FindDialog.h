@@ -2,12 +2,15 @@
 
 #include "model/TextSearch.h"
 
+#include <QBasicTimer>
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -23,15 +26,20 @@ public:
     using FindNext = std::function<void(const std::string& text, bool matchCase, bool down)>;
     using Closing = std::function<void()>;
 
+    // Where a dialog whose frame will have `frameSize` goes, before it shows.
+    using Placement = std::function<QPoint(const QSize& frameSize)>;
+
     // A new dialog owned by `owner`, shown at once with `text`, match case off
-    // and direction down; null when it could not be made or shown.
+    // and direction down, where `place` says (where the window system puts it
+    // without one); null when it could not be made or shown.
     static CFindDialog* Create(QWidget* owner, const std::string& text, FindNext findNext,
-                               Closing closing);
+                               Closing closing, const Placement& place = {});
 
     // How Create makes and shows a dialog unless a test put its own in place
     // (TestSeams::makeFindDialog); null when the dialog is not visible once
     // shown.
-    static CFindDialog* MakeAndShow(QWidget* owner, const std::string& text);
+    static CFindDialog* MakeAndShow(QWidget* owner, const std::string& text,
+                                    const Placement& place = {});
 
     std::string GetFindString() const;
     bool MatchCase() const;
@@ -43,6 +51,14 @@ public:
     QRadioButton* DownButton() const { return m_down; }
     QPushButton* FindNextButton() const { return m_findNextButton; }
     QPushButton* CancelButton() const { return m_cancel; }
+    // A line below the fields that says how the last search went; emptied
+    // by the next Find Next and by a change of the text.
+    void SetStatus(const QString& text);
+    QLabel* StatusLabel() const { return m_status; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     CFindDialog(QWidget* owner, const std::string& text);
@@ -55,6 +71,14 @@ private:
     QRadioButton* m_down;
     QPushButton* m_findNextButton;
     QPushButton* m_cancel;
+    QLabel* m_status;
     FindNext m_findNext;
     Closing m_closing;
+    // Where the frame was placed, until it is known to be there; looked at
+    // a few times after the dialog shows.
+    static constexpr int kFrameCheckMs = 25;
+    static constexpr int kFrameChecks = 40;
+    std::optional<QPoint> m_placedFrame;
+    QBasicTimer m_frameCheck;
+    int m_frameChecks = 0;
 };

@@ -28,8 +28,13 @@ Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& document
 }
 
 QString Prompts::AskOpenFileName(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        filter + QStringLiteral(";;*"));
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
 }
 
 QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,

@@ -16,7 +16,9 @@ public:
     virtual ~Prompts() = default;
     // Yes/No/Cancel: save the changes of the named document?
     virtual Answer AskSaveChanges(QWidget* parent, const QString& documentName);
-    // A file to open or save to; empty when the person cancels.
+    // A file to open or save to; empty when the person cancels. `filter`
+    // holds the dialog's name filters, separated by ";;"; a name saved to
+    // without an extension gains `extension`.
     virtual QString AskOpenFileName(QWidget* parent, const QString& filter);
     virtual QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                     const QString& extension);

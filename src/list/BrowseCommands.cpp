@@ -14,7 +14,9 @@
 #include "qtmodel/ShownText.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -192,6 +194,39 @@ void CBrowseView::OnDblclk(QAbstractItemView* view, const QPoint& position) {
 
 bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* view = ActiveItemView();
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_details->viewport()) {
+            FitColumn();
+        } else if (watched == m_list->viewport()) {
+            FitItemSize();
+        }
+        break;
+    case QEvent::ToolTip:
+        if (watched == view->viewport()) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            ShowCutTitle(view, help->pos(), help->globalPos());
+            return true;
+        }
+        break;
+    // A new press, a key or the focus going elsewhere: no rename by the last
+    // click any more.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched == view->viewport()) {
+            CancelRename();
+            m_bDragSincePress = false;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::FocusOut:
+        if (watched == view) {
+            CancelRename();
+        }
+        break;
+    default:
+        break;
+    }
     // Keys typed into a title being edited go to its editor, not here.
     if (watched == view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -22,6 +22,8 @@
 #include <vector>
 
 void CBrowseView::OnBegindrag(QAbstractItemView* view, int row) {
+    CancelRename();
+    m_bDragSincePress = true;
     m_nDragItem = row;
     m_nDropItem = 0;
     QPixmap image = view->viewport()->grab(view->visualRect(m_rows->index(row, 0)));

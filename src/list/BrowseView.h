@@ -16,6 +16,7 @@
 class CBookmarkItem;
 class CDetailView;
 class CFolderNode;
+class ItemSizeDelegate;
 class ListRowModel;
 class QAbstractItemView;
 class QDragMoveEvent;
@@ -25,6 +26,7 @@ class QPixmap;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 struct DroppedEntry;
 
@@ -55,6 +57,9 @@ public:
     QTreeView* DetailsView() const { return m_details; }
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
+    // True once the user gave the details column a width of their own;
+    // until then it fills the pane.
+    bool ColumnWidthSet() const { return m_bColumnWidthSet; }
 
     // Links the entries into the shown folder before the first selected row,
     // or at the end, as one change named `name`; the folder then owns them.
@@ -73,6 +78,12 @@ public:
     // The row on the line at `y` of the view, or -1.
     int HitTest(QAbstractItemView* view, int y) const;
     void OnRclick(QAbstractItemView* view, const QPoint& position);
+    // A click on the row at `index`, which was selected already: its title
+    // is edited once the double-click interval has passed, unless a press, a
+    // key, a drag or a change of the rows comes first. False when the list
+    // does not edit titles or a drag began since the last press.
+    bool OnSelectedClick(QAbstractItemView* view, const QModelIndex& index);
+    void CancelRename();
     void OnDblclk(QAbstractItemView* view, const QPoint& position);
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.
@@ -118,6 +129,16 @@ private:
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
     int RowFor(const CBookmarkItem* entry) const;
+    // The width a row's title needs in `view`, uncut.
+    int NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const;
+    // The widest title among the rows, found from the longest ones.
+    int WidestTitle() const;
+    // The details column fills the pane unless the user set its width; the
+    // other views give every item the widest title's width, up to the pane's.
+    void FitColumn();
+    void FitItemSize();
+    // A title cut in its item shows whole in a tooltip.
+    void ShowCutTitle(QAbstractItemView* view, const QPoint& point, const QPoint& globalPoint);
 
     PaneContext m_context;
     CPinboxDoc& m_doc;
@@ -131,4 +152,13 @@ private:
     QTreeView* m_details;
     QString m_caption;
     QPersistentModelIndex m_focusedSelected; // the row last seen selected with the focus
+    QTimer* m_renameTimer;
+    QAbstractItemView* m_renameView = nullptr;
+    QPersistentModelIndex m_renameIndex;
+    bool m_bDragSincePress = false;
+    ItemSizeDelegate* m_itemSize;
+    int m_nWidestTitle = 0;
+    bool m_bWidestStale = true;
+    bool m_bColumnWidthSet = false;
+    bool m_bFittingColumn = false;
 };

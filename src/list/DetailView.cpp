@@ -14,10 +14,9 @@
 #include <algorithm>
 #include <utility>
 
-CDetailView::CDetailView(const PaneContext& context, std::function<void()> openLastFile,
-                         QWidget* parent)
-    : QWidget(parent), m_doc(context.doc), m_openLastFile(std::move(openLastFile)),
-      m_url(new QPlainTextEdit(this)), m_comment(new QPlainTextEdit(this)),
+CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
+    : QWidget(parent), m_doc(context.doc), m_url(new QPlainTextEdit(this)),
+      m_comment(new QPlainTextEdit(this)),
       m_update(new QPushButton(QString::fromUtf8(strings::kUpdateButton), this)) {
     m_url->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_url->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -49,9 +48,6 @@ CDetailView::CDetailView(const PaneContext& context, std::function<void()> openL
 void CDetailView::OnInitialUpdate() {
     if (std::exchange(m_bInitialized, true)) {
         return;
-    }
-    if (m_openLastFile) {
-        m_openLastFile();
     }
 }
 

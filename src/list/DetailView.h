@@ -18,9 +18,7 @@ class QPushButton;
 // soon as it leaves the document.
 class CDetailView : public QWidget, public CView {
 public:
-    // `openLastFile` runs at the first initial update.
-    CDetailView(const PaneContext& context, std::function<void()> openLastFile,
-                QWidget* parent = nullptr);
+    explicit CDetailView(const PaneContext& context, QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
     // Shows an entry of `folder`, or its record.
@@ -46,7 +44,6 @@ private:
     void Refresh();
 
     CPinboxDoc& m_doc;
-    std::function<void()> m_openLastFile;
     CFolderNode* m_pFolder = nullptr;
     bool m_bInitialized = false;
 

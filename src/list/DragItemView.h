@@ -2,6 +2,7 @@
 
 #include "list/BrowseView.h"
 
+#include <QAbstractItemView>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -11,6 +12,8 @@
 // a drag it starts and whatever is dragged over it go to the pane.
 template <class Base> class DragItemView : public Base {
 public:
+    using Base::edit;
+
     explicit DragItemView(CBrowseView& pane) : m_pane(pane) {
         this->setDragEnabled(true);
         this->setAcceptDrops(true);
@@ -24,6 +27,15 @@ protected:
         QModelIndex pressed = this->indexAt(event->position().toPoint());
         m_pressedRow = pressed.isValid() ? pressed.row() : -1;
         Base::mousePressEvent(event);
+    }
+    // A click on a selected row is handed to the pane, which renames it
+    // only if neither a double click nor a drag follows.
+    bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
+              QEvent* event) override {
+        if (trigger == QAbstractItemView::SelectedClicked) {
+            return m_pane.OnSelectedClick(this, index);
+        }
+        return Base::edit(index, trigger, event);
     }
     void startDrag(Qt::DropActions) override {
         if (m_pressedRow >= 0) {

@@ -14,6 +14,7 @@
 #include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -270,34 +271,74 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     EXPECT_NE(Folder("A"), nullptr);
 }
 
-TEST_F(CommandsTest, ARightClickSelectsNoFolderAndTheMenuActsOnTheSelectedOne) {
-    Folders().SelectItem(Folder("A"));
-    QRect bRect =
-        Folders().visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)));
+// A right click on the folder pane's viewport as the mouse gives it: the
+// press, the context menu there, whose texts are noted and whose item `choose`
+// (0: none) is chosen with the keyboard.
+QStringList RightClickFolders(CFolderView& folders, QPoint point, int choose) {
     QStringList items;
-    bool deleteEnabled = false;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions()) {
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            if (action->data().toInt() == ID_DELETE) {
-                deleteEnabled = action->isEnabled();
+            if (choose != 0 && action->data().toInt() == choose) {
+                EXPECT_TRUE(action->isEnabled());
+                menu->setActiveAction(action);
             }
         }
-        menu->close();
+        if (choose != 0) {
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
     });
-    QTest::mouseClick(Folders().viewport(), Qt::RightButton, Qt::NoModifier, bRect.center());
-    Folders().OnRclick(bRect.center());
+    QWidget* viewport = folders.viewport();
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, point);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, point);
+    return items;
+}
+
+TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) {
+    Folders().SelectItem(Folder("A"));
+    Frame().SetActiveView(&List());
+    QPoint onB = Folders()
+                     .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
+                     .center();
+
+    QStringList items = RightClickFolders(Folders(), onB, 0);
     EXPECT_EQ(items, (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
                                   QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-",
                                   QStringLiteral("検索(&F)"), "-", QStringLiteral("削除(&D)")}));
-    EXPECT_TRUE(deleteEnabled);
-    EXPECT_EQ(Folders().GetSelectedItem(), Folder("A"));
+    EXPECT_EQ(Folders().GetSelectedItem(), Folder("B"));
+    EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(Folder("B")));
+    EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Folders()));
-    ASSERT_TRUE(Frame().Dispatch(ID_DELETE));
-    EXPECT_EQ(Folder("A"), nullptr);
-    EXPECT_NE(Folder("B"), nullptr);
+
+    // Back on A, a right click on B and 削除 delete B, not A.
+    Folders().SelectItem(Folder("A"));
+    RightClickFolders(Folders(), onB, ID_DELETE);
+    EXPECT_EQ(Folder("B"), nullptr);
+    ASSERT_NE(Folder("A"), nullptr);
+    EXPECT_EQ(FolderTitles(Tree().GetItemData(Folder("A"))), (std::vector<std::string>{"a1"}));
+}
+
+TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
+    Folders().SelectItem(Folder("A"));
+    const QPoint below(5, Folders().viewport()->height() - 3);
+    ASSERT_FALSE(Folders().indexAt(below).isValid());
+
+    QStringList items = RightClickFolders(Folders(), below, ID_NEW_SUBFOLDER);
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-", QStringLiteral("検索(&F)")}));
+    // The new folder lies under the root, after A and B; A has none.
+    CTreeItem* added = Folders().GetSelectedItem();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Tree().GetParentItem(added), Folders().RootItem());
+    EXPECT_EQ(Tree().GetItemText(added), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Tree().GetChildItem(Folder("A")), nullptr);
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -561,6 +562,82 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     EXPECT_EQ(Now(), (Shown{"B", 1}));
     Dialog()->FindNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"B1", 0}));
+}
+
+TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
+    Open(WalkTree());
+    const QRect area = Frame().screen()->availableGeometry();
+    enum Side { Right, Left, Below };
+    const struct {
+        QRect window;
+        Side side;
+    } cases[] = {
+        {{area.topLeft(), QSize(171, 500)}, Right},
+        {{QPoint(area.right() + 1 - 200, area.top() + 10), QSize(200, 450)}, Left},
+        {{area.topLeft(), QSize(area.width(), 250)}, Below},
+    };
+    for (const auto& c : cases) {
+        Frame().move(c.window.topLeft());
+        Frame().resize(c.window.size());
+        QApplication::processEvents();
+        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        const QRect window = Frame().frameGeometry();
+        const QRect dialog = Dialog()->frameGeometry();
+        EXPECT_FALSE(dialog.intersects(window)) << c.side;
+        EXPECT_TRUE(area.contains(dialog)) << c.side;
+        EXPECT_EQ(c.side == Right, dialog.left() > window.right()) << c.side;
+        EXPECT_EQ(c.side == Left, dialog.right() < window.left()) << c.side;
+        EXPECT_EQ(c.side == Below, dialog.top() > window.bottom()) << c.side;
+        Dialog()->CancelButton()->click();
+    }
+
+    // Moved by the user, it comes back there while the program runs.
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    const QPoint chosen(area.left() + 30, area.top() + 40);
+    Dialog()->move(chosen);
+    Dialog()->CancelButton()->click();
+    Frame().move(area.left() + 50, area.top() + 5);
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_EQ(Dialog()->pos(), chosen);
+    Dialog()->CancelButton()->click();
+    Stop();
+
+    Start();
+    Folders().SelectItem(Folders().RootItem());
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    EXPECT_NE(Dialog()->pos(), chosen);
+    EXPECT_FALSE(Dialog()->frameGeometry().intersects(Frame().frameGeometry()));
+}
+
+TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
+    Open(WalkTree());
+    StartIn("Bookmark");
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    CFindDialog* dialog = Dialog();
+    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
+    QTest::keyClicks(dialog->TextBox(), QStringLiteral("nowhere"));
+    QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(m_prompts.beeps, 1);
+    EXPECT_EQ(dialog->StatusLabel()->text(), QStringLiteral("見つかりません"));
+    EXPECT_TRUE(dialog->StatusLabel()->isVisible());
+
+    // A new text takes the last answer away; a hit says nothing.
+    dialog->TextBox()->setText(QStringLiteral("x-"));
+    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
+    dialog->FindNextButton()->click();
+    EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
+
+    // The same text missed from the last folder, then found from the first.
+    StartIn("B1");
+    dialog->TextBox()->setText(QStringLiteral("x-r"));
+    dialog->FindNextButton()->click();
+    EXPECT_EQ(dialog->StatusLabel()->text(), QStringLiteral("見つかりません"));
+    StartIn("Bookmark");
+    dialog->FindNextButton()->click();
+    EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
+    EXPECT_EQ(m_prompts.beeps, 2);
 }
 
 CFindDialog* NoDialog(QWidget*, const std::string&) {

@@ -1,9 +1,9 @@
 // Runs the window tests on Qt's offscreen platform, with a configuration
 // directory of their own.
 
-#include <gtest/gtest.h>
+#include "framework/Application.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    QApplication application(argc, argv);
+    CApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinbox"));
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

@@ -80,8 +80,8 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     EXPECT_EQ(Setting("WindowPanePos"),
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
     Stop();
-    int column = GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini());
-    EXPECT_GE(column, 80);
+    // The column filled the pane: it has no width of its own to store.
+    EXPECT_EQ(GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini()), -1);
 }
 
 TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {

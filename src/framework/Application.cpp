@@ -1,0 +1,40 @@
+#include "framework/Application.h"
+
+#include "diag/FatalReport.h"
+
+#include <QEvent>
+#include <QMetaEnum>
+
+#include <exception>
+#include <string>
+
+namespace {
+
+void ReportEscaped(QObject* receiver, QEvent* event, const char* what) {
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+    std::string text = "an exception escaped the handling of event ";
+    text += type != nullptr ? type : std::to_string(static_cast<int>(event->type()));
+    text += " by ";
+    text += receiver != nullptr ? receiver->metaObject()->className() : "nothing";
+    if (receiver != nullptr && !receiver->objectName().isEmpty()) {
+        text += " \"" + receiver->objectName().toStdString() + "\"";
+    }
+    text += ": ";
+    text += what;
+    pinbox::WriteReportLine(text.c_str());
+}
+
+} // namespace
+
+CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool CApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ReportEscaped(receiver, event, error.what());
+    } catch (...) {
+        ReportEscaped(receiver, event, "an exception of an unknown type");
+    }
+    return false;
+}

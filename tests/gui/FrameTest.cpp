@@ -1,0 +1,197 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "platform/PrivateProfile.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                          "<DL><p>\n"
+                          "<DT><A HREF=\"http://first/\">First</A>\n"
+                          "</DL><p>\n";
+
+class FrameTest : public AppFixture {
+protected:
+    std::string WindowPos() {
+        return GetPrivateProfileString("Settings", "WindowPos", "(none)", 512, Ini());
+    }
+    void StoreWindowPos(const std::string& text) {
+        ASSERT_TRUE(WritePrivateProfileString("Settings", "WindowPos", text, Ini()));
+    }
+};
+
+TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
+    Start();
+    const std::string last = MakeFile("last.htm", kFile);
+    ASSERT_EQ(m_app->OpenDocumentFile(last), CWinApp::OpenResult::Opened);
+    Stop();
+
+    const std::string missing = m_start / "no/such/x.htm";
+    Start({QString::fromStdString(missing)});
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+    EXPECT_EQ(m_app->RecentFiles()[0], last);
+    Stop();
+
+    // A named file that opens is the one shown, not the last one.
+    const std::string named = MakeFile("named.htm", kFile);
+    Start({QString::fromStdString(named)});
+    EXPECT_EQ(Doc().GetPathName(), named);
+    EXPECT_EQ(m_prompts.errors.size(), 1u);
+}
+
+// The real file dialogs, answered through their widgets.
+TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
+    Start();
+    Prompts dialogs;
+    const QStringList expected = {QStringLiteral("Pinboxﾌｧｲﾙ(*.htm *.html)"),
+                                  QStringLiteral("すべてのﾌｧｲﾙ (*)")};
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->nameFilters();
+        dialog->reject();
+    });
+    EXPECT_TRUE(dialogs.AskOpenFileName(&Frame(), m_app->m_fileFilter).isEmpty());
+    EXPECT_EQ(offered, expected);
+
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"marks", "marks.htm"}, {"marks.html", "marks.html"}, {"notes.txt", "notes.txt"}};
+    for (const auto& c : cases) {
+        offered.clear();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->nameFilters();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QString chosen =
+            dialogs.AskSaveFileName(&Frame(), QString::fromStdString(m_start / "untitled"),
+                                    m_app->m_fileFilter, m_app->m_defaultExtension);
+        EXPECT_EQ(chosen.toStdString(), m_start / c.saved) << c.typed;
+        EXPECT_EQ(offered, expected);
+    }
+}
+
+// What standard error receives while `body` runs.
+template <class Body> std::string CaptureStderr(const pinbox::test::TempDir& directory, Body body) {
+    const std::string path = directory / "stderr.txt";
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int saved = ::dup(STDERR_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    body();
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(file);
+    return pinbox::test::ReadFile(path);
+}
+
+TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn) {
+    Start();
+    QObject sender;
+    sender.setObjectName(QStringLiteral("dropper"));
+    bool laterRan = false;
+    const std::string text = CaptureStderr(m_start, [&] {
+        QTimer::singleShot(0, &sender, [] { throw std::runtime_error("the row is gone"); });
+        QTimer::singleShot(0, &sender, [] { throw 42; });
+        QTimer::singleShot(0, &sender, [&] { laterRan = true; });
+        QApplication::processEvents();
+        QApplication::processEvents();
+    });
+    EXPECT_NE(
+        text.find(
+            "pinbox: an exception escaped the handling of event MetaCall by QObject \"dropper\": "),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find(": the row is gone\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(": an exception of an unknown type\n"), std::string::npos) << text;
+    EXPECT_TRUE(laterRan);
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_TRUE(Close());
+}
+
+TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
+    Start();
+    Frame().move(300, 50);
+    Frame().resize(240, 500);
+    QApplication::processEvents();
+    Frame().showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Close());
+    Stop();
+    EXPECT_EQ(WindowPos(), "0:3:-1:-1:-1:-1:300:50:540:550");
+
+    for (int restart = 0; restart < 2; ++restart) {
+        Start();
+        EXPECT_TRUE(Frame().isMaximized());
+        ASSERT_TRUE(Close());
+        Stop();
+        EXPECT_EQ(WindowPos(), "0:3:-1:-1:-1:-1:300:50:540:550") << restart;
+    }
+    Start();
+    Frame().showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().pos(), QPoint(300, 50));
+    EXPECT_EQ(Frame().size(), QSize(240, 500));
+}
+
+TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhereItFits) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int right = area.right() + 1;
+    const int bottom = area.bottom() + 1;
+    const struct {
+        QRect stored;
+        QRect shown;
+    } cases[] = {
+        // Beyond the bottom right, the left, the top: moved wholly on.
+        {{QPoint(right + 2000, bottom + 1500), QSize(300, 400)},
+         {QPoint(right - 300, bottom - 400), QSize(300, 400)}},
+        {{QPoint(area.left() - 5000, area.top() + 20), QSize(300, 400)},
+         {QPoint(area.left(), area.top() + 20), QSize(300, 400)}},
+        {{QPoint(area.left() + 40, area.top() - 3000), QSize(300, 400)},
+         {QPoint(area.left() + 40, area.top()), QSize(300, 400)}},
+        // Larger than the screen: shrunk to it.
+        {{QPoint(right + 10, area.top()), QSize(area.width() + 50, area.height() + 50)},
+         {area.topLeft(), area.size()}},
+        // Partly off, but reachable: left where it is.
+        {{QPoint(right - 120, area.top() + 30), QSize(300, 400)},
+         {QPoint(right - 120, area.top() + 30), QSize(300, 400)}},
+    };
+    for (const auto& c : cases) {
+        char text[128];
+        std::snprintf(text, sizeof text, "0:1:-1:-1:-1:-1:%d:%d:%d:%d", c.stored.left(),
+                      c.stored.top(), c.stored.left() + c.stored.width(),
+                      c.stored.top() + c.stored.height());
+        StoreWindowPos(text);
+        Start();
+        EXPECT_EQ(QRect(Frame().pos(), Frame().size()), c.shown) << text;
+        Stop();
+    }
+}
+
+} // namespace

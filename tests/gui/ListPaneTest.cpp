@@ -1,0 +1,316 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "framework/TestSeams.h"
+#include "list/BookmarkDrag.h"
+#include "list/BrowseView.h"
+#include "platform/PrivateProfile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><A HREF=\"http://zero/\">zero</A>\n"
+                          "<DT><A HREF=\"http://one/\">Row one</A>\n"
+                          "<DT><A HREF=\"http://two/\">two</A>\n"
+                          "<DT><A HREF=\"http://long/\">A title far too long for a narrow pane, "
+                          "which goes on and on well past any reasonable width</A>\n"
+                          "</DL><p>\n";
+const QString kLongTitle = QStringLiteral("A title far too long for a narrow pane, which goes on "
+                                          "and on well past any reasonable width");
+
+class ListPaneTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("list.htm", kFile)),
+                  CWinApp::OpenResult::Opened);
+        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        // Short, so that waiting for it takes little time.
+        m_savedInterval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(150);
+    }
+    void TearDown() override {
+        Seams().openUrl = nullptr;
+        Seams().dragLoop = nullptr;
+        QApplication::setDoubleClickInterval(m_savedInterval);
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    QAbstractItemView* View() { return List().ActiveItemView(); }
+    QWidget* Viewport() { return View()->viewport(); }
+    QPoint RowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
+    // The title editor open in the list, or null.
+    QLineEdit* Editor() {
+        for (QLineEdit* editor : Viewport()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible()) {
+                return editor;
+            }
+        }
+        return nullptr;
+    }
+    bool Editing() { return Editor() != nullptr; }
+    static int Interval() { return QApplication::doubleClickInterval(); }
+
+    // Lets `ms` pass with the events running; true once a title editor is open.
+    bool EditingWithin(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!Editing() && timer.elapsed() < ms) {
+            QTest::qWait(10);
+        }
+        return Editing();
+    }
+    void Click(int row) { QTest::mouseClick(Viewport(), Qt::LeftButton, {}, RowPoint(row)); }
+    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, Viewport()->mapToGlobal(point), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(Viewport(), &event);
+    }
+    // A press on `row` and moves past the drag distance; `during` stands for
+    // the drag loop. The release comes after the loop, as on X11.
+    void DragRow(int row, const std::function<void()>& during) {
+        bool ran = false;
+        Seams().dragLoop = [&](QDrag&, Qt::DropActions) {
+            ran = true;
+            during();
+            return Qt::IgnoreAction;
+        };
+        const QPoint point = RowPoint(row);
+        Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, point + QPoint(1, 30), Qt::LeftButton, Qt::NoButton);
+        Seams().dragLoop = nullptr;
+        EXPECT_TRUE(ran) << "no drag began";
+    }
+
+    void Unselect() {
+        View()->selectionModel()->clear();
+        View()->setFocus();
+    }
+
+    // The width a row's title needs, uncut, in the shown view.
+    int Natural(int row) {
+        QAbstractItemView* view = View();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.decorationSize = view->iconSize();
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        if (!view->model()->index(row, 0).data(Qt::DecorationRole).isNull()) {
+            option.features |= QStyleOptionViewItem::HasDecoration;
+        }
+        QStyledItemDelegate plain;
+        return plain.sizeHint(option, view->model()->index(row, 0)).width();
+    }
+    int ItemWidth(int row) { return View()->visualRect(View()->model()->index(row, 0)).width(); }
+    // What a pause of the pointer over the row shows: its tooltip, or "".
+    QString TooltipOver(int row) {
+        // A tooltip takes a moment to go.
+        QToolTip::hideText();
+        QElapsedTimer timer;
+        timer.start();
+        while (QToolTip::isVisible() && timer.elapsed() < 2000) {
+            QTest::qWait(10);
+        }
+        QHelpEvent help(QEvent::ToolTip, RowPoint(row), Viewport()->mapToGlobal(RowPoint(row)));
+        QApplication::sendEvent(Viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    // The details column spans the pane, up to where a vertical scroll bar
+    // would begin.
+    bool Fills() {
+        QTreeView* details = List().DetailsView();
+        int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                details->verticalScrollBar());
+        return List().ColumnWidth() == details->maximumViewportSize().width() - bar &&
+               List().ColumnWidth() <= details->viewport()->width();
+    }
+    void ResizeWindow(int width) {
+        Frame().resize(width, Frame().height());
+        QApplication::processEvents();
+    }
+
+    std::vector<QString> m_opened;
+    int m_savedInterval = 0;
+};
+
+TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval) {
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        Unselect();
+        Click(1);
+        ASSERT_TRUE(View()->selectionModel()->isRowSelected(1, {}));
+        // The click that selected the row renames nothing.
+        EXPECT_FALSE(EditingWithin(Interval() * 2));
+
+        QElapsedTimer clicked;
+        Click(1);
+        clicked.start();
+        EXPECT_FALSE(Editing());
+        ASSERT_TRUE(EditingWithin(Interval() * 4));
+        EXPECT_GE(clicked.elapsed(), Interval() - 20);
+        QLineEdit* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("Row one"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Row one");
+    }
+}
+
+TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
+    const struct {
+        const char* name;
+        std::function<void()> after;
+    } cases[] = {
+        // The drag lasts longer than the interval, and the release comes
+        // after it.
+        {"drag", [this] { DragRow(1, [this] { EXPECT_FALSE(EditingWithin(Interval() * 2)); }); }},
+        {"double click",
+         [this] { QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, RowPoint(1)); }},
+        {"key", [this] { QTest::keyClick(View(), Qt::Key_Down); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unselect();
+        Click(1);
+        EXPECT_FALSE(EditingWithin(Interval() * 2));
+        Click(1);
+        c.after();
+        EXPECT_FALSE(EditingWithin(Interval() * 3));
+        if (Editing()) {
+            QTest::keyClick(Editor(), Qt::Key_Escape);
+        }
+    }
+    EXPECT_EQ(m_opened, (std::vector<QString>{QStringLiteral("http://one/")}));
+    // A drag begun by a press on the selected row renames nothing either.
+    DragRow(1, [] {});
+    EXPECT_FALSE(EditingWithin(Interval() * 3));
+}
+
+TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
+    QTreeView* details = List().DetailsView();
+    for (int width : {300, 500, 260}) {
+        ResizeWindow(width);
+        EXPECT_TRUE(Fills()) << width;
+    }
+    EXPECT_FALSE(List().ColumnWidthSet());
+
+    // The user drags the column's right edge 60 pixels to the left.
+    QWidget* header = details->header()->viewport();
+    const QPoint edge(details->header()->sectionViewportPosition(0) + List().ColumnWidth() - 1,
+                      header->height() / 2);
+    const int chosen = List().ColumnWidth() - 60;
+    QTest::mousePress(header, Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, edge - QPoint(60, 0),
+                     header->mapToGlobal(edge - QPoint(60, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(header, &move);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, edge - QPoint(60, 0));
+    ASSERT_EQ(List().ColumnWidth(), chosen);
+    EXPECT_TRUE(List().ColumnWidthSet());
+    ResizeWindow(500);
+    EXPECT_EQ(List().ColumnWidth(), chosen);
+    ASSERT_TRUE(Close());
+    Stop();
+    EXPECT_EQ(GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini()), chosen);
+
+    Start();
+    EXPECT_EQ(List().ColumnWidth(), chosen);
+    ResizeWindow(420);
+    EXPECT_EQ(List().ColumnWidth(), chosen);
+    Stop();
+
+    // The default width an earlier version stored by itself is no choice.
+    ASSERT_TRUE(WritePrivateProfileString("ColumnWidth", "URL", "80", Ini()));
+    Start();
+    ResizeWindow(380);
+    EXPECT_TRUE(Fills());
+    EXPECT_FALSE(List().ColumnWidthSet());
+}
+
+TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
+    for (int style : {ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        ResizeWindow(2000);
+        // Every title fits whole; all items are as wide as the widest.
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_GE(ItemWidth(row), Natural(row)) << row;
+            EXPECT_EQ(ItemWidth(row), ItemWidth(3)) << row;
+        }
+        EXPECT_LT(ItemWidth(3), Natural(3) + 20);
+        // In a narrow pane the items are as wide as the pane, no wider.
+        ResizeWindow(240);
+        EXPECT_LT(ItemWidth(3), Natural(3));
+        EXPECT_LE(ItemWidth(3), Viewport()->width());
+        EXPECT_GE(ItemWidth(3), Viewport()->width() - 2 * List().ListView()->spacing() - 20);
+        EXPECT_GE(ItemWidth(1), Natural(1));
+    }
+}
+
+TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        ResizeWindow(240);
+        EXPECT_EQ(TooltipOver(3), kLongTitle);
+        EXPECT_EQ(TooltipOver(1), QString());
+        ResizeWindow(2000);
+        EXPECT_EQ(TooltipOver(3), QString());
+    }
+}
+
+TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
+    QHeaderView* header = List().DetailsView()->header();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);
+    const struct {
+        Qt::SortOrder order;
+        std::vector<std::string> titles;
+    } clicks[] = {
+        {Qt::DescendingOrder, {"zero", "two", "Row one", kLongTitle.toStdString()}},
+        {Qt::AscendingOrder, {kLongTitle.toStdString(), "Row one", "two", "zero"}},
+        {Qt::DescendingOrder, {"zero", "two", "Row one", kLongTitle.toStdString()}},
+    };
+    for (const auto& click : clicks) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+        EXPECT_EQ(header->sortIndicatorSection(), 0);
+        EXPECT_EQ(header->sortIndicatorOrder(), click.order);
+        EXPECT_EQ(ListTitles(), click.titles);
+    }
+    // The folder shown again comes in its own order, without an arrow.
+    List().ShowFolder(List().m_pFolderNode);
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    EXPECT_EQ(ListTitles().front(), "zero");
+}
+
+} // namespace
