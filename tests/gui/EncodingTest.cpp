@@ -118,7 +118,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     List().OnDropFiles({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
     CBookmarkItem* dropped = nullptr;
     for (int row = 0; row < List().GetItemCount(); ++row) {
-        if (List().GetItemData(row)->m_strURL.starts_with("http://c/")) {
+        if (std::string_view(List().GetItemData(row)->m_strURL).starts_with("http://c/")) {
             dropped = List().GetItemData(row);
         }
     }
