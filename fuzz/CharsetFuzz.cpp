@@ -35,6 +35,10 @@ void CheckRoundTrip(std::string_view bytes, std::string_view encoding) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // What the validator takes, iconv reads as UTF-8 too; iconv itself also
+    // takes sequences past U+10FFFF, which the validator does not.
+    std::string same;
+    Check(!pinbox::IsValidUtf8(bytes) || pinbox::DecodeToUtf8(bytes, pinbox::kUtf8, same));
     const std::string detected = pinbox::DetectEncoding(bytes);
     Check(!detected.empty());
     if (pinbox::IsUtf8(detected)) {

@@ -286,24 +286,32 @@ std::string EncodingForLabel(std::string_view label) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = at + bytes.size();
     while (at < end) {
-        // Runs of ASCII, eight bytes at a time.
-        while (end - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            if ((word & 0x8080808080808080ull) != 0) {
-                break;
-            }
-            at += 8;
-        }
-        if (at == end) {
-            break;
-        }
         unsigned char lead = *at;
         if (lead < 0x80) {
-            ++at;
+            // A run of ASCII, 32 and then eight bytes at a time.
+            while (end - at >= 32) {
+                std::uint64_t words[4];
+                std::memcpy(words, at, sizeof words);
+                if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) {
+                    break;
+                }
+                at += 32;
+            }
+            while (end - at >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at, sizeof word);
+                if ((word & kHighBits) != 0) {
+                    break;
+                }
+                at += 8;
+            }
+            while (at < end && *at < 0x80) {
+                ++at;
+            }
             continue;
         }
         // The second byte's range depends on the lead: no overlong forms, no

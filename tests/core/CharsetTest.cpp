@@ -87,7 +87,10 @@ TEST(Charset, TellsValidUtf8) {
         {"\xE6\x97x", false},        // not a continuation
         {"\x80", false},             // a lone continuation
         {"\xFF", false},
-        {"abcdefgh\x93\xFA", false}, // after an ASCII run
+        {"abcdefgh\x93\xFA", false},                                   // after an ASCII run
+        {std::string(40, 'a') + "\xC0\xAF", false},                    // after a long run
+        {std::string(33, 'a') + "\x80" + std::string(40, 'b'), false}, // inside a long run
+        {std::string(40, 'a') + kJapaneseUtf8 + std::string(40, 'b'), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
