@@ -9,6 +9,7 @@
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/Entities.h"
+#include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
 
@@ -405,5 +406,6 @@ void CMainFrame::OnInsertBrowserBookmark() {
     // Text from outside the file: "a < b" must read back as it was.
     entry->m_strURL = EncodeEntities(page->address);
     entry->m_szTitle = EncodeEntities(page->title); // titles of any length are kept whole
+    StampAddDate(*entry, SecondsNow());
     m_list->InsertEntry(std::move(entry), strings::kCmdInsertBrowserPage);
 }

@@ -11,6 +11,7 @@
 #include "model/DragPayload.h"
 #include "model/Entities.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -82,6 +83,7 @@ void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
             auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
             entry->m_strURL = EncodeEntities(dropped.address);
             entry->m_szTitle = EncodeEntities(dropped.title);
+            StampAddDate(*entry, SecondsNow());
             taken.push_back(std::move(entry));
         }
     }

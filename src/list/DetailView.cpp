@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/ShownText.h"
 
 #include <QPlainTextEdit>
@@ -82,6 +83,7 @@ void CDetailView::OnButtonUpdate() {
     EntryFields fields = EntryFields::Of(*m_pItem);
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
         fields.url = EncodeEntities(url.toStdString());
+        TouchLastModified(fields.attributes, SecondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
         fields.comment = EncodeEntities(comment.toStdString());

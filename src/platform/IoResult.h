@@ -12,10 +12,11 @@ struct [[nodiscard]] IoResult {
     // (a file the user may not write can still be saved under another name).
     enum class Kind {
         Ok,
-        Failed,      // any other failure: missing folder, full disk, ...
-        NotWritable, // the user may not write the file, or its file system is read-only
-        NotAFile,    // neither a regular file nor a link to one (a pipe, a device, a folder)
-        Undecodable, // read, but its bytes are not text in its encoding
+        Failed,          // any other failure: missing folder, full disk, ...
+        NotWritable,     // the user may not write the file, or its file system is read-only
+        NotAFile,        // neither a regular file nor a link to one (a pipe, a device, a folder)
+        NotBookmarkFile, // read to its end, but it holds no list and no entry
+        Undecodable,     // read, but its bytes are not text in its encoding
     };
 
     bool ok = true;
@@ -28,6 +29,9 @@ struct [[nodiscard]] IoResult {
     }
     static IoResult Undecodable(std::string why) {
         return Failure(std::move(why), Kind::Undecodable);
+    }
+    static IoResult NotBookmarkFile() {
+        return Failure("the file is not a bookmark file", Kind::NotBookmarkFile);
     }
     // The text of errno `error`, prefixed with what was being done.
     static IoResult FromErrno(const char* doing, int error, Kind kind = Kind::Failed);
