@@ -1,14 +1,10 @@
 #include "platform/Charset.h"
 
-#include "platform/TextFile.h"
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pinbox {
 
@@ -186,31 +182,6 @@ bool IsAsciiSuperset(const std::string& iconvName) {
     std::string_view in = kSample;
     std::string out;
     return Convert(cd.Get(), in, out) == 0 && out == kSample;
-}
-
-// Appends what `fd` holds, up to `limit` bytes in all, to `out`, reading
-// straight into its storage; room for all of it is made at once.
-IoResult ReadAll(int fd, std::size_t limit, std::string& out) {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        out.reserve(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
-    }
-    constexpr std::size_t kChunk = 256 * 1024;
-    while (out.size() < limit) {
-        std::size_t used = out.size();
-        std::size_t want =
-            std::min({kChunk, limit - used, std::max(out.capacity() - used, kChunk)});
-        out.resize(used + want);
-        ssize_t got = ::read(fd, out.data() + used, want);
-        out.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-        if (got == 0) {
-            break;
-        }
-        if (got < 0 && errno != EINTR) {
-            return IoResult::FromErrno("cannot read the file", errno);
-        }
-    }
-    return IoResult::Success();
 }
 
 } // namespace
@@ -499,43 +470,6 @@ std::string EncodeFromUtf8(std::string_view utf8, std::string_view encoding) {
         encoder.Encode(utf8, out);
     }
     return out;
-}
-
-IoResult LoadFileText(const std::string& path, std::string_view chosenEncoding, FileText& out) {
-    out = FileText{};
-    IoResult opened;
-    int fd = OpenRegularFile(path, opened);
-    if (fd < 0) {
-        return opened;
-    }
-    std::string bytes;
-    IoResult read = ReadAll(fd, kHeadBytes, bytes);
-    std::string encoding(chosenEncoding);
-    if (read && encoding.empty()) {
-        encoding = EncodingOfBom(bytes);
-        if (encoding.empty()) {
-            encoding = EncodingForLabel(DeclaredCharset(bytes));
-        }
-    }
-    if (read && IsUtf8(encoding)) {
-        ::close(fd);
-        out.encoding = kUtf8;
-        out.readAsIs = true;
-        return read;
-    }
-    if (read && bytes.size() == kHeadBytes) {
-        read = ReadAll(fd, static_cast<std::size_t>(-1), bytes);
-    }
-    ::close(fd);
-    if (!read) {
-        return read;
-    }
-    std::string_view text;
-    read = DecodeText(bytes, encoding, out.encoding, out.text, text);
-    if (read && text.data() == bytes.data()) {
-        out.text = std::move(bytes);
-    }
-    return read;
 }
 
 IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,

@@ -88,17 +88,4 @@ std::string EncodeFromUtf8(std::string_view utf8, std::string_view encoding);
 IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
                     std::string& converted, std::string_view& text);
 
-// How a file is to be read, decided from its bytes (and an encoding the user
-// chose, when given): either it is UTF-8 to be read as it stands, or here is
-// its whole text converted to UTF-8.
-struct FileText {
-    std::string encoding;
-    bool readAsIs = false; // UTF-8: read the file itself
-    std::string text;      // otherwise its text in UTF-8
-};
-
-// Fails with the system's reason when the file cannot be read, and with an
-// undecodable result when its bytes are not text in its encoding.
-IoResult LoadFileText(const std::string& path, std::string_view chosenEncoding, FileText& out);
-
 } // namespace pinbox

@@ -30,37 +30,28 @@ TextFileReader::~TextFileReader() {
     Close();
 }
 
-int OpenRegularFile(const std::string& path, IoResult& status) {
+IoResult TextFileReader::Open(const std::string& path) {
+    Close();
     // Without O_NONBLOCK the open of a named pipe would wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        status = IoResult::FromErrno("cannot open the file", errno);
-        return -1;
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (m_fd < 0) {
+        m_status = IoResult::FromErrno("cannot open the file", errno);
+        return m_status;
     }
     // Only a regular file has an end: a pipe could block and a device like
     // /dev/zero never ends.
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        status = IoResult::FromErrno("cannot open the file", errno);
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        status = IoResult::NotAFileResult("cannot open the file", info.st_mode);
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    status = IoResult::Success();
-    return fd;
-}
-
-IoResult TextFileReader::Open(const std::string& path) {
-    Close();
-    m_fd = OpenRegularFile(path, m_status);
-    if (m_fd < 0) {
+    if (::fstat(m_fd, &info) != 0) {
+        m_status = IoResult::FromErrno("cannot open the file", errno);
+        Close();
         return m_status;
     }
+    if (!S_ISREG(info.st_mode)) {
+        m_status = IoResult::NotAFileResult("cannot open the file", info.st_mode);
+        Close();
+        return m_status;
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_buffer.resize(kReadChunk);
     m_begin = m_end = 0;
     m_eof = false;

@@ -12,10 +12,6 @@
 
 namespace pinbox {
 
-// Opens `path` for reading when it is a regular file (or a link to one),
-// without waiting on a pipe; -1, with the reason in `status`, otherwise.
-int OpenRegularFile(const std::string& path, IoResult& status);
-
 // Reads a file line by line as text mode does: each CR LF ends a line like a
 // lone LF, and the line end is not part of the line. Lines of any length come
 // whole. The file is opened for reading only, without waiting: anything that

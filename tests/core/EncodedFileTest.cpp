@@ -122,6 +122,26 @@ TEST(EncodedFile, AFileThatCannotBeDecodedIsRefusedNotReadAsEmpty) {
     }
 }
 
+TEST(EncodedFile, ALongFileIsConvertedWhole) {
+    pinbox::test::TempDir dir;
+    // Far more than any buffer of the reader: every bookmark must come.
+    std::string text = "<DL><p>\r\n";
+    constexpr int kBookmarks = 20000;
+    for (int i = 0; i < kBookmarks; ++i) {
+        text += "<DT><A HREF=\"http://a/" + std::to_string(i) + "\">\x93\xFA\x96\x7B " +
+                std::to_string(i) + "</A>\r\n";
+    }
+    text += "</DL><p>\r\n";
+    pinbox::test::WriteFile(dir / "long.htm", text);
+    Model model;
+    BookmarkFileFormat format;
+    ASSERT_TRUE(ReadBookmarkFile(dir / "long.htm", model.tree, model.root, kColors, &format));
+    EXPECT_EQ(format.encoding, "Shift_JIS");
+    const auto& entries = model.tree.GetItemData(model.root)->m_itemList;
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kBookmarks));
+    EXPECT_EQ(std::string(entries.back()->m_szTitle), "日本 " + std::to_string(kBookmarks - 1));
+}
+
 TEST(EncodedFile, AWriterThatCannotUseTheEncodingFailsAndWritesNothing) {
     pinbox::test::TempDir dir;
     Model model;
