@@ -1,5 +1,3 @@
-#include "TestFiles.h"
-
 #include "platform/Charset.h"
 
 #include <gtest/gtest.h>
