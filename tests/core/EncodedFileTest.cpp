@@ -42,6 +42,8 @@ const FixtureCase kFixtures[] = {
     {"utf-16be.htm", "", "UTF-16BE"},
     // Without a declaration EUC-JP is not told from Shift_JIS; the user picks it.
     {"euc-jp.htm", "EUC-JP", "EUC-JP"},
+    // Declared by its META line, which is written back as read.
+    {"euc-jp-declared.htm", "", "EUC-JP"},
 };
 
 TEST(EncodedFile, FixturesReadIntoUtf8AndSaveBackByteForByte) {

@@ -173,6 +173,7 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         {"utf-16le.htm", 0, "utf-16le.htm [UTF-16LE] - Pinbox"},
         {"utf-16be.htm", 0, "utf-16be.htm [UTF-16BE] - Pinbox"},
         {"euc-jp.htm", ID_REOPEN_FIRST + 2, "euc-jp.htm [EUC-JP] - Pinbox"},
+        {"euc-jp-declared.htm", 0, "euc-jp-declared.htm [EUC-JP] - Pinbox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
