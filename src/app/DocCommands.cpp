@@ -3,6 +3,7 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "model/FolderNode.h"
+#include "qtmodel/ShownText.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -269,10 +270,9 @@ std::vector<CBookmarkItem*> SortedEntries(const QCollator& collator, const CFold
         std::vector<QCollatorSortKey> keys;
         keys.reserve(static_cast<std::size_t>(end - run));
         for (auto it = run; it != end; ++it) {
-            std::string_view text =
-                key == SortKey::Title ? (*it)->m_szTitle.View() : (*it)->m_strURL.View();
+            // As the list shows them, references decoded.
             keys.push_back(collator.sortKey(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+                ShownText(key == SortKey::Title ? (*it)->m_szTitle : (*it)->m_strURL)));
         }
         std::vector<CBookmarkItem*> original(run, end);
         std::vector<std::size_t> order = OrderOf(keys);
@@ -307,8 +307,7 @@ SortFolderCommand::SortFolderCommand(CPinboxDoc& doc, const QString& name, CTree
         std::vector<QCollatorSortKey> keys;
         for (int row = 0; row < tree.ChildCount(item); ++row) {
             children.push_back(tree.Child(item, row));
-            keys.push_back(
-                collator.sortKey(QString::fromStdString(tree.GetItemText(children.back()))));
+            keys.push_back(collator.sortKey(ShownText(tree.GetItemText(children.back()))));
         }
         std::vector<CTreeItem*> named;
         for (std::size_t index : OrderOf(keys)) {

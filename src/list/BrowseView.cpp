@@ -9,6 +9,7 @@
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/ListRowModel.h"
+#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QApplication>
@@ -619,7 +620,7 @@ QString CBrowseView::FolderPath(const CFolderNode* node) const {
     QStringList names;
     const FolderTree& tree = m_doc.Tree();
     for (; folder != nullptr; folder = tree.GetParentItem(folder)) {
-        names.prepend(QString::fromStdString(tree.GetItemText(folder)));
+        names.prepend(ShownText(tree.GetItemText(folder)));
     }
     return names.join(u'/');
 }

@@ -1,5 +1,6 @@
 #include "list/QuickSearch.h"
 
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 #include "model/FolderTree.h"
 
@@ -20,8 +21,6 @@ const char* Find(const char* text, std::size_t length, const std::string& word) 
 }
 
 } // namespace
-
-QuickSearch::QuickSearch(Decode decode) : m_decode(std::move(decode)) {}
 
 std::string QuickSearch::Fold(const QString& text) {
     // Case folding after NFKC may leave text that is no longer normalised
@@ -57,10 +56,11 @@ const std::string& QuickSearch::FoldedOf(const CBookmarkItem* entry) {
         if (!joined.empty()) {
             joined += '\n';
         }
-        if (m_decode) {
-            joined += m_decode(field->View());
+        std::string_view text = field->View();
+        if (text.find('&') == std::string_view::npos) {
+            joined += text;
         } else {
-            joined += field->View();
+            joined += DecodeEntities(text);
         }
     }
     // ASCII is its own compatibility form and folds to lower case, which

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,17 +18,12 @@ class FolderTree;
 using SearchHit = ListRow;
 
 // Search as you type over the whole file: the bookmarks whose title, address
-// or comment hold every word of the query, ignoring case and the width of
-// characters, in file order. Each entry's folded text is kept until the entry
-// changes or goes; while the tree does not change, the texts lie in file
-// order in one buffer, and a query that narrows the last one filters its hits.
+// or comment (as shown, references decoded) hold every word of the query,
+// ignoring case and the width of characters, in file order. Each entry's folded text is kept until
+// the entry changes or goes; while the tree does not change, the texts lie in file order in one
+// buffer, and a query that narrows the last one filters its hits.
 class QuickSearch {
 public:
-    // Turns a stored text into the one shown, before it is folded.
-    using Decode = std::function<std::string(std::string_view)>;
-
-    explicit QuickSearch(Decode decode = {});
-
     // The text compatibility-normalised (NFKC) and case-folded, as UTF-8.
     static std::string Fold(const QString& text);
     // The folded words of a query, split at blanks; none for a blank query.
@@ -66,7 +60,6 @@ private:
     // True when every hit of `words` is among those of the last query.
     bool Narrows(const std::vector<std::string>& words) const;
 
-    Decode m_decode;
     std::unordered_map<const CBookmarkItem*, std::string> m_folded;
     std::unordered_map<const CFolderNode*, CTreeItem*> m_folders;
     std::string m_text;

@@ -1,6 +1,7 @@
 #include "qtmodel/ListRowModel.h"
 
 #include "framework/Colors.h"
+#include "qtmodel/ShownText.h"
 
 #include <QBrush>
 
@@ -126,7 +127,7 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         if (pathHere && m_folderPath) {
             return m_folderPath(folder);
         }
-        return QString::fromStdString(index.column() == 1 ? item->m_strURL : item->m_szTitle);
+        return ShownText(index.column() == 1 ? item->m_strURL : item->m_szTitle);
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:

@@ -29,8 +29,8 @@ using pinbox::test::ReadFile;
 using Titles = std::vector<std::string>;
 
 // Folders nested two deep, one after an entry; full-width and half-width
-// katakana, letters of both cases, a separator and a comment that holds a
-// word.
+// katakana, letters of both cases, a separator, a comment that holds a word
+// and a character reference.
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>Work</H3>\n<DL><p>\n"
                           "<DT><H3 FOLDED>Tools</H3>\n<DL><p>\n"
@@ -45,6 +45,9 @@ const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>Home</H3>\n<DL><p>\n"
                           "<DT><A HREF=\"http://jp.example/\">ブックマーク管理</A>\n"
                           "<DT><A HREF=\"http://recipes.example/git\">Recipes</A>\n"
+                          "</DL><p>\n"
+                          "<DT><H3 FOLDED>Fun</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://cartoon.example/\">Tom &amp; Jerry</A>\n"
                           "</DL><p>\n"
                           "</DL><p>\n";
 
@@ -119,6 +122,9 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
         {"wiki the", {"Team wiki"}},
         {"wikithe", {}},
         {"page", {"Top page"}},
+        // The text as shown: references decoded.
+        {"tom & jerry", {"Tom &amp; Jerry"}},
+        {"&amp;", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
