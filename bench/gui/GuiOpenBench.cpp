@@ -14,6 +14,7 @@
 #include "framework/Prompts.h"
 #include "framework/TestSeams.h"
 #include "list/BrowseView.h"
+#include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderNode.h"
 
@@ -129,6 +130,7 @@ struct Figures {
     double foldMs = 0;
     std::map<std::string, double> keystrokeMs; // by kind
     std::map<std::string, int> keystrokeHits;
+    std::map<std::string, double> searchOnlyMs; // the search without the list, by kind
     double sortMs = 0; // a folder of kLargeFolder bookmarks by name, and its undo
     double sortUndoMs = 0;
 };
@@ -419,6 +421,20 @@ void SearchKeystroke(benchmark::State& state) {
         }
     }
     field.clear();
+    // The search alone, over the texts folded already, without the list.
+    QuickSearch search;
+    CPinboxDoc& doc = *BenchApp().Document();
+    search.Run(doc.Tree(), doc.m_hRootItem, QString::fromUtf8(keystroke.from));
+    constexpr int kSearchRuns = 20;
+    double searchMs = 0;
+    for (int run = 0; run < kSearchRuns; ++run) {
+        search.Run(doc.Tree(), doc.m_hRootItem, QString::fromUtf8(keystroke.from));
+        auto start = std::chrono::steady_clock::now();
+        search.Run(doc.Tree(), doc.m_hRootItem, QString::fromUtf8(keystroke.to));
+        searchMs += MillisecondsSince(start);
+    }
+    g_figures.searchOnlyMs[keystroke.kind] = searchMs / kSearchRuns;
+    state.counters["search_only_ms"] = searchMs / kSearchRuns;
     Folders().ResetTree();
     Settle();
     g_figures.keystrokeMs[keystroke.kind] = totalMs / static_cast<double>(state.iterations());
@@ -521,8 +537,9 @@ void PrintGuiSummary(std::ostream& out) {
         Print(out, "  search over %d bookmarks: the first keystroke, folding every entry, %.1f ms",
               kOpenBookmarks, g_figures.foldMs);
         for (const auto& [kind, ms] : g_figures.keystrokeMs) {
-            Print(out, "    keystroke, %s (%d hits): %.2f ms (goal <= 16 ms)", kind.c_str(),
-                  g_figures.keystrokeHits[kind], ms);
+            Print(out,
+                  "    keystroke, %s (%d hits): %.2f ms (goal <= 16 ms), the search alone %.2f ms",
+                  kind.c_str(), g_figures.keystrokeHits[kind], ms, g_figures.searchOnlyMs[kind]);
         }
     }
     if (g_figures.sortMs > 0) {
