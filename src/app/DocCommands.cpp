@@ -201,6 +201,24 @@ void RemoveFolderCommand::undo() {
     Reveal(m_folder);
 }
 
+InsertFolderCommand::InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,
+                                         DetachedFolder folder)
+    : RevealingCommand(doc, name), m_parent(parent), m_folder(folder.get()),
+      m_owned(std::move(folder)) {}
+
+void InsertFolderCommand::redo() {
+    bool first = FirstRun();
+    m_doc.AttachFolder(std::move(m_owned), m_parent, m_doc.Tree().ChildCount(m_parent));
+    if (!first) {
+        Reveal(m_folder);
+    }
+}
+
+void InsertFolderCommand::undo() {
+    m_owned = m_doc.DetachFolder(m_folder);
+    Reveal(m_parent);
+}
+
 RenameFolderCommand::RenameFolderCommand(CPinboxDoc& doc, CTreeItem* folder, std::string name)
     : RevealingCommand(doc, QString::fromUtf8(strings::kCmdRenameFolder)), m_folder(folder),
       m_name(std::move(name)) {}

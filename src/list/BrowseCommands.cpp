@@ -1,6 +1,7 @@
 // The list pane's commands: the context menu, new entries, delete, titles
 // edited in place, colours, and opening addresses.
 
+#include "app/BookmarkClipboard.h"
 #include "app/DocCommands.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 void CBrowseView::RegisterCommands() {
@@ -30,6 +32,16 @@ void CBrowseView::RegisterCommands() {
     OnCommand(
         ID_DELETE, [this] { OnDelete(); },
         [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); });
+    auto selected = [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); };
+    OnCommand(
+        ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
+    OnCommand(
+        ID_EDIT_COPY, [this] { OnEditCopy(); }, selected);
+    OnCommand(
+        ID_COPY_ADDRESS, [this] { OnCopyAddress(); }, selected);
+    OnCommand(
+        ID_EDIT_PASTE, [this] { OnEditPaste(); },
+        [](CCmdUI& ui) { ui.Enable(ClipboardHasBookmarks()); });
     OnCommand(ID_TEXT_COLOR, [this] { OnTextColor(); });
     OnCommand(ID_BACK_COLOR, [this] { OnBackColor(); });
 }
@@ -41,6 +53,16 @@ std::vector<int> CBrowseView::SelectedRows() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+std::vector<CBookmarkItem*> CBrowseView::SelectedEntries() const {
+    std::vector<CBookmarkItem*> entries;
+    for (int row : SelectedRows()) {
+        if (CBookmarkItem* entry = GetItemData(row)) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
 }
 
 void CBrowseView::InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name) {
@@ -83,6 +105,11 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
 void CBrowseView::OnNewBookmark() {
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_szTitle = strings::kNewBookmark;
+    // A link the user just copied is what they mean to keep.
+    if (std::optional<DroppedEntry> link = SingleClipboardLink()) {
+        entry->m_strURL = link->address;
+        entry->m_szTitle = link->title;
+    }
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
 }
 
@@ -109,6 +136,48 @@ void CBrowseView::OnDelete() {
     // Marks the document changed also when nothing was selected.
     m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdDelete),
                                            m_pFolderNode, std::move(entries)));
+}
+
+void CBrowseView::OnEditCopy() {
+    std::vector<CBookmarkItem*> entries = SelectedEntries();
+    if (!entries.empty()) {
+        CopyToClipboard(m_doc.Tree(), nullptr, entries);
+    }
+}
+
+void CBrowseView::OnEditCut() {
+    std::vector<CBookmarkItem*> entries = SelectedEntries();
+    if (entries.empty()) {
+        return;
+    }
+    CopyToClipboard(m_doc.Tree(), nullptr, entries);
+    m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdCut),
+                                           m_pFolderNode, std::move(entries)));
+}
+
+void CBrowseView::OnEditPaste() {
+    ClipboardContents contents = PasteFromClipboard();
+    if (contents.Empty()) {
+        Prompts::Current().Beep();
+        return;
+    }
+    if (contents.folder != nullptr) {
+        CTreeItem* parent = m_pFolderNode != nullptr ? m_doc.FolderOf(m_pFolderNode) : nullptr;
+        m_doc.Execute(new InsertFolderCommand(m_doc, QString::fromUtf8(strings::kCmdPaste),
+                                              parent != nullptr ? parent : m_doc.m_hRootItem,
+                                              std::move(contents.folder)));
+        return;
+    }
+    std::vector<CBookmarkItem*> pasted;
+    for (const auto& entry : contents.entries) {
+        pasted.push_back(entry.get());
+    }
+    InsertEntries(std::move(contents.entries), strings::kCmdPaste);
+    SelectEntries(pasted);
+}
+
+void CBrowseView::OnCopyAddress() {
+    CopyAddressesToClipboard(SelectedEntries());
 }
 
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
@@ -173,6 +242,11 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
                {0, nullptr},
                {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
                {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
+               {0, nullptr},
+               {ID_EDIT_CUT, strings::kMenuCut},
+               {ID_EDIT_COPY, strings::kMenuCopy},
+               {ID_EDIT_PASTE, strings::kMenuPaste},
+               {ID_COPY_ADDRESS, strings::kMenuCopyAddress},
                {0, nullptr},
                {ID_DELETE, strings::kMenuDelete},
                {0, nullptr},

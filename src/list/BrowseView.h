@@ -73,6 +73,15 @@ public:
     void OnDelete();
     void OnTextColor();
     void OnBackColor();
+    // The clipboard: the selected rows copied, or copied and then removed as
+    // one change; a paste goes before the first selected row, or at the end
+    // (a folder: last under the shown one). The address copy puts only the
+    // selected rows' addresses there.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnCopyAddress();
+    std::vector<CBookmarkItem*> SelectedEntries() const;
     // Opens every selected row's address, in row order.
     void OpenSelectedRows();
     // The row on the line at `y` of the view, or -1.

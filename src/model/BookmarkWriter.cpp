@@ -1,6 +1,7 @@
 #include "model/BookmarkWriter.h"
 
 #include "model/FolderNode.h"
+#include "platform/MemoryText.h"
 #include "platform/SafeSave.h"
 
 #include <charconv>
@@ -56,32 +57,41 @@ void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
 
 } // namespace
 
+void WriteEntry(pinbox::TextFileWriter& file, const CBookmarkItem& entry, const SysColors& colors) {
+    if (entry.m_bSeparator) {
+        file.WriteRaw("<HR>\r\n");
+    } else {
+        WriteBookmark(file, entry, colors);
+    }
+}
+
 void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                 const SysColors& colors) {
     for (const CBookmarkItem* entry : tree.GetItemData(item)->m_itemList) {
-        if (entry->m_bSeparator) {
-            file.WriteRaw("<HR>\r\n");
-        } else {
-            WriteBookmark(file, *entry, colors);
-        }
+        WriteEntry(file, *entry, colors);
     }
+}
+
+void WriteFolder(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
+                 const SysColors& colors) {
+    file.WriteRaw("<DT><H3 FOLDED>");
+    WriteOnOneLine(file, tree.GetItemText(item));
+    file.WriteRaw("</H3>\r\n<DL><p>\r\n");
+    const std::string& comment = tree.GetItemData(item)->m_pFolderItem->m_strComment;
+    if (!comment.empty()) {
+        file.WriteRaw("<DD>");
+        file.WriteString(comment);
+        file.WriteRaw("\r\n");
+    }
+    WriteFolders(file, tree, tree.GetChildItem(item), colors);
+    WriteItems(file, tree, item, colors);
+    file.WriteRaw("</DL><p>\r\n");
 }
 
 void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                   const SysColors& colors) {
     for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        file.WriteRaw("<DT><H3 FOLDED>");
-        WriteOnOneLine(file, tree.GetItemText(item));
-        file.WriteRaw("</H3>\r\n<DL><p>\r\n");
-        const std::string& comment = tree.GetItemData(item)->m_pFolderItem->m_strComment;
-        if (!comment.empty()) {
-            file.WriteRaw("<DD>");
-            file.WriteString(comment);
-            file.WriteRaw("\r\n");
-        }
-        WriteFolders(file, tree, tree.GetChildItem(item), colors);
-        WriteItems(file, tree, item, colors);
-        file.WriteRaw("</DL><p>\r\n");
+        WriteFolder(file, tree, item, colors);
     }
 }
 
@@ -103,6 +113,28 @@ pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tr
         path,
         [&](pinbox::TextFileWriter& file) { WriteBookmarkDocument(file, tree, root, colors); },
         backupPath);
+}
+
+std::string BookmarkFragment(const FolderTree& tree, CTreeItem* folder,
+                             const std::vector<const CBookmarkItem*>& entries,
+                             const SysColors& colors) {
+    std::string fragment;
+    pinbox::IoResult written = pinbox::WriteToMemory(
+        [&](pinbox::TextFileWriter& file) {
+            file.WriteRaw("<DL><p>\r\n");
+            if (folder != nullptr) {
+                WriteFolder(file, tree, folder, colors);
+            }
+            for (const CBookmarkItem* entry : entries) {
+                WriteEntry(file, *entry, colors);
+            }
+            file.WriteRaw("</DL><p>\r\n");
+        },
+        fragment);
+    if (!written) {
+        fragment.clear();
+    }
+    return fragment;
 }
 
 std::string BackupPathFor(const std::string& target) {

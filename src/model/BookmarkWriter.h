@@ -6,11 +6,19 @@
 #include "platform/TextFile.h"
 
 #include <string>
+#include <vector>
 
 // Writes the folder block of `item` and of each of its following siblings,
 // recursing into their subfolders. Nothing for a null item.
 void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                   const SysColors& colors);
+
+// The block of the one folder `item`, with its subfolders and entries.
+void WriteFolder(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
+                 const SysColors& colors);
+
+// The line (or lines) of one entry: a bookmark or a separator.
+void WriteEntry(pinbox::TextFileWriter& file, const CBookmarkItem& entry, const SysColors& colors);
 
 // Writes the entry lines of the folder `item`, head to tail.
 void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
@@ -26,6 +34,13 @@ void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 // With a non-empty `backupPath` the file replaced is kept under that name.
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
                                    const SysColors& colors, const std::string& backupPath = {});
+
+// A piece of a bookmark file as browsers put one on the clipboard: one list
+// holding the block of `folder` (when given), then the lines of `entries`,
+// each as a whole file has it. Empty when it could not be made.
+std::string BookmarkFragment(const FolderTree& tree, CTreeItem* folder,
+                             const std::vector<const CBookmarkItem*>& entries,
+                             const SysColors& colors);
 
 // Where the file that a save to `target` replaces is kept: the target with
 // everything from the last "." of its file name replaced by ".bak", or with

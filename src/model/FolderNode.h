@@ -26,12 +26,25 @@ public:
 
 #include "model/FolderTree.h"
 
+#include <memory>
 #include <string>
 
 // Indices of the folder images.
 inline constexpr int kRootImage = 0;
 inline constexpr int kFolderImage = 1;
 inline constexpr int kOpenFolderImage = 2;
+
+// A copy of an entry or folder record with every field but its place in a
+// folder: the copy is linked nowhere.
+std::unique_ptr<CBookmarkItem> CloneEntry(const CBookmarkItem& entry);
+
+// A copy of a folder's node: its record and all its entries, in order.
+std::unique_ptr<CFolderNode> CloneNode(const CFolderNode& node);
+
+// A copy of the folder with its subfolders, nodes and entries, out of any
+// tree, drawn as an ordinary folder even when it copies the root. The folder
+// may be in a tree or out of any.
+DetachedFolder CloneFolder(const CTreeItem* folder);
 
 // Appends a folder under `parent` with a new empty node and folder record.
 CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
