@@ -200,8 +200,8 @@ namespace {
 TEST(CloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     pinbox::test::Model model;
     FolderTree& tree = model.tree;
-    CTreeItem* folder = InsertFolder(tree, "A", kFolderImage, kOpenFolderImage, model.root,
-                                     pinbox::test::kColors);
+    CTreeItem* folder =
+        InsertFolder(tree, "A", kFolderImage, kOpenFolderImage, model.root, pinbox::test::kColors);
     CFolderNode* node = tree.GetItemData(folder);
     node->m_pFolderItem->m_strComment = "about A";
     auto* entry = new CBookmarkItem(SysColors{7, 8});
@@ -213,8 +213,8 @@ TEST(CloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     separator->m_bSeparator = true;
     separator->m_szTitle = kSeparatorTitle;
     node->AddTail(separator);
-    CTreeItem* deep = InsertFolder(tree, "Deep", kFolderImage, kOpenFolderImage, folder,
-                                   pinbox::test::kColors);
+    CTreeItem* deep =
+        InsertFolder(tree, "Deep", kFolderImage, kOpenFolderImage, folder, pinbox::test::kColors);
     InsertFolder(tree, "Deeper", kFolderImage, kOpenFolderImage, deep, pinbox::test::kColors);
 
     const std::string original = DumpTree(tree, folder);
