@@ -40,9 +40,7 @@ InsertEntriesCommand::InsertEntriesCommand(CPinboxDoc& doc, const QString& name,
 
 void InsertEntriesCommand::redo() {
     bool first = FirstRun();
-    for (auto& entry : m_owned) {
-        m_doc.LinkEntry(*m_folder, std::move(entry), m_before);
-    }
+    m_doc.LinkEntries(*m_folder, std::move(m_owned), m_before);
     m_owned.clear();
     if (!first) {
         Reveal(m_folder, m_entries);

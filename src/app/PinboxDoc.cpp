@@ -139,6 +139,24 @@ void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> ent
     emit entryInserted(&node, linked);
 }
 
+void CPinboxDoc::LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
+                             CBookmarkItem* before) {
+    std::vector<CBookmarkItem*> linked;
+    linked.reserve(entries.size());
+    for (auto& entry : entries) {
+        CBookmarkItem* item = entry.release();
+        if (before != nullptr) {
+            node.InsertBefore(before->m_pos, item);
+        } else {
+            node.AddTail(item);
+        }
+        linked.push_back(item);
+    }
+    if (!linked.empty()) {
+        emit entriesInserted(&node, linked);
+    }
+}
+
 std::unique_ptr<CBookmarkItem> CPinboxDoc::UnlinkEntry(CFolderNode& node, CBookmarkItem* entry) {
     emit entryAboutToGo(&node, entry);
     return std::unique_ptr<CBookmarkItem>(node.RemoveAt(entry));

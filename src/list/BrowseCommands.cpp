@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 void CBrowseView::RegisterCommands() {
@@ -85,19 +87,32 @@ void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entr
 
 void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     m_selection->clearSelection();
-    bool first = true;
-    for (CBookmarkItem* entry : entries) {
-        int row = m_rows->RowOf(entry);
-        if (row < 0) {
-            continue;
+    // One walk over the rows and one selection of runs: a paste may bring
+    // thousands.
+    std::unordered_map<const CBookmarkItem*, int> rowOf;
+    for (const CBookmarkItem* entry : entries) {
+        rowOf.emplace(entry, -1);
+    }
+    QItemSelection runs;
+    int runStart = -1;
+    for (int row = 0; row <= m_rows->Count(); ++row) {
+        auto found = row < m_rows->Count() ? rowOf.find(m_rows->Item(row)) : rowOf.end();
+        if (found != rowOf.end()) {
+            found->second = row;
+            runStart = runStart < 0 ? row : runStart;
+        } else if (runStart >= 0) {
+            runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, 0));
+            runStart = -1;
         }
-        QModelIndex index = m_rows->index(row, 0);
-        if (first) {
-            m_selection->setCurrentIndex(index, QItemSelectionModel::Select);
-            ActiveItemView()->scrollTo(index);
-            first = false;
-        } else {
-            m_selection->select(index, QItemSelectionModel::Select);
+    }
+    // The first of the entries that is shown is the current row.
+    for (const CBookmarkItem* entry : entries) {
+        if (int row = rowOf[entry]; row >= 0) {
+            QModelIndex current = m_rows->index(row, 0);
+            m_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+            m_selection->select(runs, QItemSelectionModel::Select);
+            ActiveItemView()->scrollTo(current);
+            return;
         }
     }
 }

@@ -168,6 +168,12 @@ void CBrowseView::FollowDocument() {
                     m_rows->InsertRow(RowFor(entry), entry);
                 }
             });
+    connect(&m_doc, &CPinboxDoc::entriesInserted, this,
+            [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+                if (node == m_pFolderNode) {
+                    m_rows->InsertRows(RowFor(entries.back()), entries);
+                }
+            });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
                 if (int row = node == m_pFolderNode ? m_rows->RowOf(entry) : -1; row >= 0) {

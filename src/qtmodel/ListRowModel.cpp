@@ -20,6 +20,15 @@ void ListRowModel::InsertRow(int row, CBookmarkItem* item) {
     endInsertRows();
 }
 
+void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items) {
+    if (items.empty()) {
+        return;
+    }
+    beginInsertRows({}, row, row + static_cast<int>(items.size()) - 1);
+    m_rows.insert(m_rows.begin() + row, items.begin(), items.end());
+    endInsertRows();
+}
+
 void ListRowModel::RemoveRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);

@@ -17,6 +17,8 @@ public:
 
     void SetRows(std::vector<CBookmarkItem*> rows);
     void InsertRow(int row, CBookmarkItem* item);
+    // The items as rows from `row` on, told to the views as one insertion.
+    void InsertRows(int row, const std::vector<CBookmarkItem*>& items);
     void RemoveRow(int row);
     // Moves row `from` to just before the row now at `to`; the selection and
     // the current row go with it.
