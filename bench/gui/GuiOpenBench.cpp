@@ -393,6 +393,8 @@ void PasteRows(benchmark::State& state) {
     double showMs = 0;
     double pasteMs = 0;
     for (auto _ : state) {
+        // The tree's selection as the list's, so that selecting the target shows it.
+        Folders().SelectItem(source);
         List().ShowFolder(nullptr);
         Settle();
         showMs += TimedMs([&] { List().ShowFolder(node); });
@@ -429,7 +431,7 @@ BENCHMARK(ShowFolder)
     ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(PasteRows)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
