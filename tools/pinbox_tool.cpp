@@ -24,8 +24,8 @@ int Usage() {
     return 2;
 }
 
-bool Read(const char* path, FolderTree& tree, CTreeItem* root) {
-    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors);
+bool Read(const char* path, FolderTree& tree, CTreeItem* root, BookmarkFileFormat& format) {
+    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors, &format);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
     }
@@ -57,12 +57,13 @@ int Run(int argc, char** argv) {
     }
     FolderTree tree;
     CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    BookmarkFileFormat format;
 
     if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
-        if (!Read(argv[2], tree, root)) {
+        if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors);
+        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors, {}, format);
         if (!written) {
             std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
             return 1;
@@ -70,7 +71,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
-        if (!Read(argv[2], tree, root)) {
+        if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
         std::string text = DumpTree(tree, root);

@@ -118,13 +118,15 @@ void MoveEntryCommand::undo() {
 }
 
 EntryFields EntryFields::Of(const CBookmarkItem& entry) {
-    return {entry.m_strURL, entry.m_szTitle, entry.m_strComment, entry.m_crText, entry.m_crBack};
+    return {entry.m_strURL,        entry.m_szTitle, entry.m_strComment,
+            entry.m_strAttributes, entry.m_crText,  entry.m_crBack};
 }
 
 void EntryFields::WriteTo(CBookmarkItem& entry) const {
     entry.m_strURL = url;
     entry.m_szTitle = title;
     entry.m_strComment = comment;
+    entry.m_strAttributes = attributes;
     entry.m_crText = text;
     entry.m_crBack = back;
 }
@@ -202,7 +204,12 @@ void RemoveFolderCommand::undo() {
 InsertFolderCommand::InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,
                                          DetachedFolder folder)
     : RevealingCommand(doc, name), m_parent(parent), m_folder(folder.get()),
-      m_owned(std::move(folder)) {}
+      m_owned(std::move(folder)) {
+    // Last in the file too, after the parent's entries.
+    if (CFolderNode* node = doc.Tree().GetItemData(m_folder)) {
+        node->m_nEntriesBefore = SIZE_MAX;
+    }
+}
 
 void InsertFolderCommand::redo() {
     bool first = FirstRun();

@@ -90,6 +90,7 @@ struct EntryFields {
     std::string url;
     std::string title;
     std::string comment;
+    std::string attributes;
     COLORREF text = 0;
     COLORREF back = 0;
 
@@ -144,7 +145,8 @@ private:
     DetachedFolder m_owned; // deleted while done
 };
 
-// A folder from outside the tree (a pasted copy) put last under a parent.
+// A folder from outside the tree (a pasted copy) put last under a parent,
+// after the parent's entries in the file.
 class InsertFolderCommand : public RevealingCommand {
 public:
     InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,

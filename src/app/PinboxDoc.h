@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Document.h"
+#include "model/BookmarkFileFormat.h"
 #include "model/FolderNode.h"
 #include "model/FolderTree.h"
 
@@ -101,4 +102,5 @@ private:
 
     QUndoStack m_undoStack;
     FolderTree m_tree;
+    BookmarkFileFormat m_format; // of the file the tree came from
 };

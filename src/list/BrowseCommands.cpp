@@ -11,6 +11,7 @@
 #include "framework/Shell.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -125,6 +126,7 @@ void CBrowseView::OnNewBookmark() {
         entry->m_strURL = link->address;
         entry->m_szTitle = link->title;
     }
+    StampAddDate(*entry, SecondsNow());
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
 }
 
@@ -201,6 +203,7 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     // A title left as shown keeps its bytes exactly.
     if (QString::fromStdString(entry->m_szTitle) != QString::fromStdString(title)) {
         fields.title = title;
+        TouchLastModified(fields.attributes, SecondsNow());
     }
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdEditTitle),
                                        m_pFolderNode, entry, std::move(fields)));

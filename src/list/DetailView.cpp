@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +82,7 @@ void CDetailView::OnButtonUpdate() {
     EntryFields fields = EntryFields::Of(*m_pItem);
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
         fields.url = url.toStdString();
+        TouchLastModified(fields.attributes, SecondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
         fields.comment = comment.toStdString();

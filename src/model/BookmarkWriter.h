@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
@@ -13,27 +14,27 @@
 void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                   const SysColors& colors);
 
-// The block of the one folder `item`, with its subfolders and entries.
-void WriteFolder(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
-                 const SysColors& colors);
-
-// The line (or lines) of one entry: a bookmark or a separator.
-void WriteEntry(pinbox::TextFileWriter& file, const CBookmarkItem& entry, const SysColors& colors);
-
 // Writes the entry lines of the folder `item`, head to tail.
 void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                 const SysColors& colors);
 
-// The whole file for the model below `root`: head lines, the root's
-// subfolders, then its entries. Entries whose colours differ from `colors`
+// The entries and subfolder blocks of `folder`, each subfolder in its place
+// among the entries.
+void WriteFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* folder,
+                        const SysColors& colors);
+
+// The whole file for the model below `root`: the BOM and header of
+// `format`, then the root's list. Entries whose colours differ from `colors`
 // carry them in their comment line.
 void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* root,
-                           const SysColors& colors);
+                           const SysColors& colors,
+                           const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // With a non-empty `backupPath` the file replaced is kept under that name.
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
-                                   const SysColors& colors, const std::string& backupPath = {});
+                                   const SysColors& colors, const std::string& backupPath = {},
+                                   const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 // A piece of a bookmark file as browsers put one on the clipboard: one list
 // holding the block of `folder` (when given), then the lines of `entries`,

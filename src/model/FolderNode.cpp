@@ -40,6 +40,7 @@ std::unique_ptr<CBookmarkItem> CloneEntry(const CBookmarkItem& entry) {
     copy->m_szTitle = entry.m_szTitle;
     copy->m_bSeparator = entry.m_bSeparator;
     copy->m_strComment = entry.m_strComment;
+    copy->m_strAttributes = entry.m_strAttributes;
     return copy;
 }
 
@@ -47,6 +48,7 @@ std::unique_ptr<CFolderNode> CloneNode(const CFolderNode& node) {
     auto copy = std::make_unique<CFolderNode>(SysColors{});
     delete copy->m_pFolderItem;
     copy->m_pFolderItem = CloneEntry(*node.m_pFolderItem).release();
+    copy->m_nEntriesBefore = node.m_nEntriesBefore;
     for (const CBookmarkItem* entry : node.m_itemList) {
         copy->AddTail(CloneEntry(*entry).release());
     }

@@ -204,6 +204,7 @@ TEST(CloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
         InsertFolder(tree, "A", kFolderImage, kOpenFolderImage, model.root, pinbox::test::kColors);
     CFolderNode* node = tree.GetItemData(folder);
     node->m_pFolderItem->m_strComment = "about A";
+    node->m_pFolderItem->m_strAttributes = " ADD_DATE=\"2\"";
     auto* entry = new CBookmarkItem(SysColors{7, 8});
     entry->m_strURL = "http://a/";
     entry->m_szTitle = "a";
@@ -216,6 +217,7 @@ TEST(CloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     CTreeItem* deep =
         InsertFolder(tree, "Deep", kFolderImage, kOpenFolderImage, folder, pinbox::test::kColors);
     InsertFolder(tree, "Deeper", kFolderImage, kOpenFolderImage, deep, pinbox::test::kColors);
+    tree.GetItemData(deep)->m_nEntriesBefore = 1; // after the first entry
 
     const std::string original = DumpTree(tree, folder);
     DetachedFolder copy = CloneFolder(folder);
@@ -254,14 +256,16 @@ TEST(CloneEntry, KeepsEveryFieldButThePlace) {
     entry->m_strURL = "u";
     entry->m_szTitle = "t";
     entry->m_strComment = "c";
+    entry->m_strAttributes = " ADD_DATE=\"1\"";
     entry->m_bSeparator = true;
     node.AddTail(entry);
     std::unique_ptr<CBookmarkItem> copy = CloneEntry(*entry);
     EXPECT_FALSE(copy->m_bLinked);
-    EXPECT_EQ(std::tie(copy->m_strURL, copy->m_szTitle, copy->m_strComment, copy->m_crText,
-                       copy->m_crBack, copy->m_bSeparator),
-              std::tie(entry->m_strURL, entry->m_szTitle, entry->m_strComment, entry->m_crText,
-                       entry->m_crBack, entry->m_bSeparator));
+    EXPECT_EQ(std::tie(copy->m_strURL, copy->m_szTitle, copy->m_strComment, copy->m_strAttributes,
+                       copy->m_crText, copy->m_crBack, copy->m_bSeparator),
+              std::tie(entry->m_strURL, entry->m_szTitle, entry->m_strComment,
+                       entry->m_strAttributes, entry->m_crText, entry->m_crBack,
+                       entry->m_bSeparator));
 }
 
 } // namespace

@@ -14,14 +14,18 @@ Model::Model() : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTo
 
 std::string ReadAndDump(std::string_view text) {
     Model model;
-    ReadBookmarkText(text, model.tree, model.root, kColors);
+    // Refused input shows as the empty root it leaves.
+    static_cast<void>(ReadBookmarkText(text, model.tree, model.root, kColors));
     return DumpTree(model.tree, model.root);
 }
 
-std::string WriteToString(const Model& model, const SysColors& colors) {
+std::string WriteToString(const Model& model, const SysColors& colors,
+                          const BookmarkFileFormat& format) {
     std::string out;
     EXPECT_TRUE(static_cast<bool>(WriteToMemory(
-        [&](TextFileWriter& file) { WriteBookmarkDocument(file, model.tree, model.root, colors); },
+        [&](TextFileWriter& file) {
+            WriteBookmarkDocument(file, model.tree, model.root, colors, format);
+        },
         out)));
     return out;
 }

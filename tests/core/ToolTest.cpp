@@ -38,7 +38,7 @@ ToolRun RunTool(const TempDir& dir, const std::string& arguments) {
 
 // Hostile input: a byte-order mark, an entry before any list, a folder at
 // level 0, colours past 32 bits, a multi-line comment, more closings than
-// openings, and a plain line that continues a separator's comment.
+// openings, a separator's comment, and a folder tag without attributes.
 const char* const kHostile = "\xEF\xBB\xBF<DT><A HREF=\"before\">no list yet</A>\n"
                              "<DT><H3 FOLDED>Top</H3>\n"
                              "<DL><p>\n"
@@ -55,18 +55,19 @@ TEST(PinboxTool, RewriteWritesTheModelAsTheReaderSawIt) {
     WriteFile(dir / "in.htm", kHostile);
     ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + dir / "out.htm");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "out.htm"), Crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
-                                              "<TITLE>ブックマーク</TITLE>\n"
-                                              "<H1>ブックマーク</H1>\n"
-                                              "\n"
-                                              "<DL><p>\n"
+    // The BOM stays, there is no header to keep, the colours that do not
+    // fit 32 bits are comment text, and each folder keeps its place.
+    EXPECT_EQ(ReadFile(dir / "out.htm"), Crlf("\xEF\xBB\xBF<DL><p>\n"
+                                              "<DT><A HREF=\"before\">no list yet</A>\n"
                                               "<DT><H3 FOLDED>Top</H3>\n"
                                               "<DL><p>\n"
-                                              "<DT><A HREF=\"http://a/\">A</A>\n"
-                                              "<DD>%255#7first\nsecond\n"
+                                              "<DT><A HREF=\"http://a/\" ICON=\"data:QQQQ\">A</A>\n"
+                                              "<DD>%4294967551#7first\nsecond\n"
                                               "</DL><p>\n"
-                                              "<DT><A HREF=\"before\">no list yet</A>\n"
                                               "<HR>\n"
+                                              "<DT><H3 FOLDED>skipped</H3>\n"
+                                              "<DL><p>\n"
+                                              "</DL><p>\n"
                                               "</DL><p>\n"));
     EXPECT_TRUE(run.err.empty());
 }
@@ -77,10 +78,12 @@ TEST(PinboxTool, DumpShowsTheTreeIndentedByDepth) {
     ToolRun run = RunTool(dir, "dump " + dir / "in.htm");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "+ \"Bookmark\"\n"
-                       "  + \"Top\"\n"
-                       "    - \"A\" <\"http://a/\"> text=255 back=7 // \"first\\nsecond\"\n"
                        "  - \"no list yet\" <\"before\"> text=0 back=16777215\n"
-                       "  = separator text=0 back=16777215 // \"x\\n<DT><H3>skipped</H3>\"\n");
+                       "  + \"Top\"\n"
+                       "    - \"A\" <\"http://a/\"> text=0 back=16777215 @ICON=\"data:QQQQ\" // "
+                       "\"%4294967551#7first\\nsecond\"\n"
+                       "  = separator text=0 back=16777215 // \"x\"\n"
+                       "  + \"skipped\"\n");
 }
 
 TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {

@@ -26,25 +26,26 @@ namespace {
 
 using pinbox::test::AppFixture;
 
-const char* const kFile = "<DL><p>\n"
-                          "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
-                          "<DD>about A\n"
-                          "<DT><H3 FOLDED>A1</H3>\n<DL><p>\n"
-                          "<DT><A HREF=\"http://deep/\">deep</A>\n"
-                          "</DL><p>\n"
-                          "<DT><A HREF=\"http://a1/\">a1</A>\n"
-                          "<DD>%255#65535a1 note\n"
-                          "<HR>\n"
-                          "</DL><p>\n"
-                          "<DT><H3 FOLDED>B</H3>\n<DL><p>\n"
-                          "<DT><A HREF=\"http://b0/\">b0</A>\n"
-                          "</DL><p>\n"
-                          "<DT><A HREF=\"http://zero/?a=1&amp;b=2\">zero &amp; more</A>\n"
-                          "<DD>%16711680#12632256first\n"
-                          "<DT><A HREF=\"http://one/\">one</A>\n"
-                          "<HR>\n"
-                          "<DT><A HREF=\"/home/u/a b.txt\">[a b.txt]</A>\n"
-                          "</DL><p>\n";
+const char* const kFile =
+    "<DL><p>\n"
+    "<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>\n<DL><p>\n"
+    "<DD>about A\n"
+    "<DT><H3 FOLDED>A1</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"http://deep/\">deep</A>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"http://a1/\" ADD_DATE=\"1600000001\" ICON=\"data:,x\">a1</A>\n"
+    "<DD>%255#65535a1 note\n"
+    "<HR>\n"
+    "</DL><p>\n"
+    "<DT><H3 FOLDED>B</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"http://b0/\">b0</A>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"http://zero/?a=1&amp;b=2\">zero &amp; more</A>\n"
+    "<DD>%16711680#12632256first\n"
+    "<DT><A HREF=\"http://one/\" LAST_VISIT=\"1600000002\">one</A>\n"
+    "<HR>\n"
+    "<DT><A HREF=\"/home/u/a b.txt\">[a b.txt]</A>\n"
+    "</DL><p>\n";
 
 class ClipboardTest : public AppFixture {
 protected:
@@ -208,7 +209,9 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     ShowFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
     EXPECT_EQ(Clip().text(), QStringLiteral("http://deep/\nhttp://a1/\n"));
-    EXPECT_TRUE(Clip().data("text/html").startsWith("<DL><p>\r\n<DT><H3 FOLDED>A</H3>"));
+    EXPECT_TRUE(Clip()
+                    .data("text/html")
+                    .startsWith("<DL><p>\r\n<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>"));
 
     // The address alone.
     ShowFolder(Root());
