@@ -25,15 +25,11 @@ void AddLink(std::vector<OfferedLink>& links, const CBookmarkItem& entry) {
     }
 }
 
-// The folder's bookmarks in the order its block is written: subfolders first.
+// The folder's bookmarks in the order its block is written.
 void AddFolderLinks(std::vector<OfferedLink>& links, const FolderTree& tree, CTreeItem* folder) {
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-        AddFolderLinks(links, tree, child);
-    }
-    for (const CBookmarkItem* entry : tree.GetItemData(folder)->m_itemList) {
-        AddLink(links, *entry);
-    }
+    VisitInFileOrder(
+        tree, folder, [&](CTreeItem* child) { AddFolderLinks(links, tree, child); },
+        [&](const CBookmarkItem* entry) { AddLink(links, *entry); });
 }
 
 const BookmarkClipData* OwnClipData() {

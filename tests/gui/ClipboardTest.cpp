@@ -30,11 +30,11 @@ const char* const kFile =
     "<DL><p>\n"
     "<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>\n<DL><p>\n"
     "<DD>about A\n"
+    "<DT><A HREF=\"http://a1/\" ADD_DATE=\"1600000001\" ICON=\"data:,x\">a1</A>\n"
+    "<DD>%255#65535a1 note\n"
     "<DT><H3 FOLDED>A1</H3>\n<DL><p>\n"
     "<DT><A HREF=\"http://deep/\">deep</A>\n"
     "</DL><p>\n"
-    "<DT><A HREF=\"http://a1/\" ADD_DATE=\"1600000001\" ICON=\"data:,x\">a1</A>\n"
-    "<DD>%255#65535a1 note\n"
     "<HR>\n"
     "</DL><p>\n"
     "<DT><H3 FOLDED>B</H3>\n<DL><p>\n"
@@ -205,10 +205,10 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
               "<DT><A HREF=\"/home/u/a b.txt\">[a b.txt]</A>\r\n"
               "</DL><p>\r\n");
 
-    // A folder offers every bookmark below it, subfolders first as in the file.
+    // A folder offers every bookmark below it, in the order of the file.
     ShowFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
-    EXPECT_EQ(Clip().text(), QStringLiteral("http://deep/\nhttp://a1/\n"));
+    EXPECT_EQ(Clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
     EXPECT_TRUE(Clip()
                     .data("text/html")
                     .startsWith("<DL><p>\r\n<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>"));
