@@ -392,6 +392,7 @@ void PasteRows(benchmark::State& state) {
     frame.Dispatch(ID_EDIT_COPY);
     double showMs = 0;
     double pasteMs = 0;
+    double undoMs = 0;
     for (auto _ : state) {
         // The tree's selection as the list's, so that selecting the target shows it.
         Folders().SelectItem(source);
@@ -408,11 +409,11 @@ void PasteRows(benchmark::State& state) {
             state.SkipWithError("the paste did not fill the folder");
             break;
         }
-        doc.UndoStack().undo();
-        Settle();
+        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
         doc.UndoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
+    state.counters["undo_ms"] = undoMs / iterations;
     g_figures.pasteMs = pasteMs / iterations;
     g_figures.pasteShowMs = showMs / iterations;
     state.counters["show_ms"] = g_figures.pasteShowMs;

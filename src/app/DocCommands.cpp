@@ -4,7 +4,7 @@
 #include "app/Resource.h"
 #include "model/FolderNode.h"
 
-#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -48,10 +48,7 @@ void InsertEntriesCommand::redo() {
 }
 
 void InsertEntriesCommand::undo() {
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        m_owned.push_back(m_doc.UnlinkEntry(*m_folder, *it));
-    }
-    std::reverse(m_owned.begin(), m_owned.end());
+    m_owned = m_doc.UnlinkEntries(*m_folder, m_entries);
     Reveal(m_folder);
 }
 

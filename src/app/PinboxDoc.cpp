@@ -160,6 +160,20 @@ void CPinboxDoc::LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBoo
     }
 }
 
+std::vector<std::unique_ptr<CBookmarkItem>>
+CPinboxDoc::UnlinkEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& entries) {
+    std::vector<std::unique_ptr<CBookmarkItem>> taken;
+    if (entries.empty()) {
+        return taken;
+    }
+    emit entriesAboutToGo(&node, entries);
+    taken.reserve(entries.size());
+    for (CBookmarkItem* entry : entries) {
+        taken.emplace_back(node.RemoveAt(entry));
+    }
+    return taken;
+}
+
 std::unique_ptr<CBookmarkItem> CPinboxDoc::UnlinkEntry(CFolderNode& node, CBookmarkItem* entry) {
     emit entryAboutToGo(&node, entry);
     return std::unique_ptr<CBookmarkItem>(node.RemoveAt(entry));

@@ -62,6 +62,10 @@ public:
                      CBookmarkItem* before);
     // Unlinks a linked entry of the folder and hands it to the caller.
     std::unique_ptr<CBookmarkItem> UnlinkEntry(CFolderNode& node, CBookmarkItem* entry);
+    // Unlinks linked entries of the folder, telling the panes once, and
+    // hands them to the caller in the same order.
+    std::vector<std::unique_ptr<CBookmarkItem>>
+    UnlinkEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& entries);
     // Moves a linked entry of the folder to just before `before` (null: last).
     void MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before);
     // Tells the panes that the entry's fields changed.
@@ -85,6 +89,8 @@ signals:
     void folderAboutToGo(CFolderNode* node);
     void entryAboutToGo(CFolderNode* node, CBookmarkItem* entry);
     void entryInserted(CFolderNode* node, CBookmarkItem* entry);
+    // Before entries of the folder leave it together.
+    void entriesAboutToGo(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     // After entries were linked one after another, in their order.
     void entriesInserted(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     void entryMoved(CFolderNode* node, CBookmarkItem* entry);

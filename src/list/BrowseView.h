@@ -134,6 +134,8 @@ private:
     void SetColor(COLORREF CBookmarkItem::*field, const char* name);
     void RegisterCommands();
     void FollowDocument();
+    // Takes the rows of those entries that it shows out of the list.
+    void RemoveRowsOf(const std::vector<CBookmarkItem*>& entries);
     std::vector<int> SelectedRows() const;
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.

@@ -35,6 +35,15 @@ void ListRowModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
+void ListRowModel::RemoveRows(int row, int count) {
+    if (count <= 0) {
+        return;
+    }
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+}
+
 void ListRowModel::MoveRow(int from, int to) {
     if (Item(from) == nullptr || to < 0 || to > Count() || !beginMoveRows({}, from, from, {}, to)) {
         return; // nothing there, or already in place

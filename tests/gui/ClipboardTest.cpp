@@ -180,7 +180,12 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     ShowFolder(Child(Root(), "B"));
     ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
     Frame().UndoAction()->trigger();
+    // The pasted row is gone, and with it what the detail pane showed.
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
+    EXPECT_EQ(Detail().m_pItem, nullptr);
     Frame().UndoAction()->trigger();
     EXPECT_EQ(SavedDump({}), before);
 }
