@@ -2,6 +2,7 @@
 
 #include "framework/Colors.h"
 #include "model/BookmarkWriter.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 
 #include <QClipboard>
@@ -9,19 +10,9 @@
 
 namespace {
 
-// Text from the model as other programs read it, and text from them as the
-// model keeps it.
-std::string OutsideText(const std::string& text) {
-    return text;
-}
-
-std::string InsideText(const std::string& text) {
-    return text;
-}
-
 void AddLink(std::vector<OfferedLink>& links, const CBookmarkItem& entry) {
     if (!entry.m_bSeparator) {
-        links.push_back({OutsideText(entry.m_strURL), OutsideText(entry.m_szTitle)});
+        links.push_back({DecodeEntities(entry.m_strURL), DecodeEntities(entry.m_szTitle)});
     }
 }
 
@@ -62,7 +53,7 @@ void CopyAddressesToClipboard(const std::vector<CBookmarkItem*>& entries) {
     QString text;
     for (const CBookmarkItem* entry : entries) {
         if (!entry->m_bSeparator) {
-            text += QString::fromStdString(OutsideText(entry->m_strURL)) + u'\n';
+            text += QString::fromStdString(DecodeEntities(entry->m_strURL)) + u'\n';
         }
     }
     if (entries.size() == 1) {
@@ -91,8 +82,8 @@ ClipboardContents PasteFromClipboard() {
             continue;
         }
         auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-        entry->m_strURL = InsideText(link.address);
-        entry->m_szTitle = InsideText(link.title);
+        entry->m_strURL = EncodeEntities(link.address);
+        entry->m_szTitle = EncodeEntities(link.title);
         contents.entries.push_back(std::move(entry));
     }
     return contents;
@@ -116,7 +107,7 @@ std::optional<DroppedEntry> SingleClipboardLink() {
         return std::nullopt;
     }
     DroppedEntry link = std::move(links.front());
-    link.address = InsideText(link.address);
-    link.title = InsideText(link.title);
+    link.address = EncodeEntities(link.address);
+    link.title = EncodeEntities(link.title);
     return link;
 }
