@@ -194,14 +194,13 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     ShowFolder(Root());
     Select({0, 2, 3});
     ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
-    EXPECT_EQ(Clip().data("text/uri-list"),
-              "http://zero/?a=1&amp;b=2\r\nfile:///home/u/a%20b.txt\r\n");
+    EXPECT_EQ(Clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
     QByteArray moz = Clip().data("text/x-moz-url");
     EXPECT_EQ(
         QString::fromUtf16(reinterpret_cast<const char16_t*>(moz.constData()), moz.size() / 2),
-        QStringLiteral("http://zero/?a=1&amp;b=2\nzero &amp; more\n"
+        QStringLiteral("http://zero/?a=1&b=2\nzero & more\n"
                        "file:///home/u/a%20b.txt\n[a b.txt]"));
-    EXPECT_EQ(Clip().text(), QStringLiteral("http://zero/?a=1&amp;b=2\n/home/u/a b.txt\n"));
+    EXPECT_EQ(Clip().text(), QStringLiteral("http://zero/?a=1&b=2\n/home/u/a b.txt\n"));
     EXPECT_EQ(Clip().data("text/html").toStdString(),
               "<DL><p>\r\n"
               "<DT><A HREF=\"http://zero/?a=1&amp;b=2\">zero &amp; more</A>\r\n"
@@ -210,6 +209,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
               "<DT><A HREF=\"/home/u/a b.txt\">[a b.txt]</A>\r\n"
               "</DL><p>\r\n");
 
+    // Others get the texts decoded; the fragment keeps the references.
     // A folder offers every bookmark below it, in the order of the file.
     ShowFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
@@ -254,6 +254,12 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
          {"http://x/", "mailto:a@b"},
          {"http://x/", "mailto:a@b"}},
         {"plain text without links", "text/plain", "just words\n", {}, {}},
+        // Text from outside goes into the model with its references.
+        {"markup",
+         "text/x-moz-url",
+         utf16(QStringLiteral("http://x/?a=1&b=2\n<b>\"A\" & B</b>")),
+         {"&lt;b&gt;&quot;A&quot; &amp; B&lt;/b&gt;"},
+         {"http://x/?a=1&amp;b=2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,6 +294,7 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
     };
     const Case cases[] = {
         {"https://example.org/page\n", "https://example.org/page", "https://example.org/page"},
+        {"https://e/?a&b", "https://e/?a&amp;b", "https://e/?a&amp;b"},
         {"http://one/\nhttp://two/\n", "新しいﾌﾞｯｸﾏｰｸ", ""},
         {"no link here", "新しいﾌﾞｯｸﾏｰｸ", ""},
     };
