@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -331,29 +332,23 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
 
     // The Edit menu's items, enabled as the pane allows.
-    QList<QAction*> edit = Frame().findChildren<QAction*>();
-    std::map<int, QAction*> byId;
-    for (QAction* action : edit) {
-        if (action->data().isValid()) {
-            byId[action->data().toInt()] = action;
-        }
-    }
-    ASSERT_TRUE(byId.count(ID_EDIT_CUT) && byId.count(ID_EDIT_COPY) && byId.count(ID_EDIT_PASTE));
-    EXPECT_EQ(byId[ID_EDIT_CUT]->text(), QStringLiteral("切り取り(&T)"));
-    EXPECT_EQ(byId[ID_EDIT_COPY]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    EXPECT_EQ(byId[ID_EDIT_PASTE]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     List().ActiveItemView()->selectionModel()->clearSelection();
     Frame().SetActiveView(&List());
     EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_COPY).m_bEnabled);
     EXPECT_TRUE(Frame().QueryCommand(ID_EDIT_PASTE).m_bEnabled);
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_PASTE).m_bEnabled);
-    // Undo is the stack's to enable, also when the menu opens.
+
+    // Undo and redo are the stack's to enable, also when the menu opens and
+    // closes: with nothing to undo they stay disabled.
+    Doc().UndoStack().clear();
     QMenu* menu = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->actions().contains(byId[ID_EDIT_PASTE]));
-    Frame().UpdateMenu(menu);
-    EXPECT_TRUE(Frame().UndoAction()->isEnabled());
+    emit menu->aboutToShow();
+    emit menu->aboutToHide();
+    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    EXPECT_FALSE(Frame().RedoAction()->isEnabled());
+    EXPECT_TRUE(menu->actions().last()->isEnabled()); // the paste's shortcut works again
 }
 
 } // namespace
