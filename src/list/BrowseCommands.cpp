@@ -89,34 +89,51 @@ void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entr
 
 void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     m_selection->clearSelection();
-    // One walk over the rows and one selection of runs: a paste may bring
-    // thousands.
-    std::unordered_map<const CBookmarkItem*, int> rowOf;
-    for (const CBookmarkItem* entry : entries) {
-        rowOf.emplace(entry, -1);
+    if (entries.empty()) {
+        return;
     }
+    // One selection of runs of rows: a paste may bring thousands, and mostly
+    // they stand together in the given order.
     QItemSelection runs;
-    int runStart = -1;
-    for (int row = 0; row <= m_rows->Count(); ++row) {
-        auto found = row < m_rows->Count() ? rowOf.find(m_rows->Item(row)) : rowOf.end();
-        if (found != rowOf.end()) {
-            found->second = row;
-            runStart = runStart < 0 ? row : runStart;
-        } else if (runStart >= 0) {
-            runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, 0));
-            runStart = -1;
+    int current = m_rows->RowOf(entries.front());
+    const int count = static_cast<int>(entries.size());
+    bool together = current >= 0 && current + count <= m_rows->Count();
+    for (int i = 0; together && i < count; ++i) {
+        together = m_rows->Item(current + i) == entries[static_cast<std::size_t>(i)];
+    }
+    if (together) {
+        runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, 0));
+    } else {
+        std::unordered_map<const CBookmarkItem*, int> rowOf;
+        for (const CBookmarkItem* entry : entries) {
+            rowOf.emplace(entry, -1);
+        }
+        int runStart = -1;
+        for (int row = 0; row <= m_rows->Count(); ++row) {
+            auto found = row < m_rows->Count() ? rowOf.find(m_rows->Item(row)) : rowOf.end();
+            if (found != rowOf.end()) {
+                found->second = row;
+                runStart = runStart < 0 ? row : runStart;
+            } else if (runStart >= 0) {
+                runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, 0));
+                runStart = -1;
+            }
+        }
+        // The first of the entries that is shown is the current row.
+        current = -1;
+        for (const CBookmarkItem* entry : entries) {
+            if (current = rowOf[entry]; current >= 0) {
+                break;
+            }
         }
     }
-    // The first of the entries that is shown is the current row.
-    for (const CBookmarkItem* entry : entries) {
-        if (int row = rowOf[entry]; row >= 0) {
-            QModelIndex current = m_rows->index(row, 0);
-            m_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-            m_selection->select(runs, QItemSelectionModel::Select);
-            ActiveItemView()->scrollTo(current);
-            return;
-        }
+    if (current < 0) {
+        return;
     }
+    QModelIndex index = m_rows->index(current, 0);
+    m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_selection->select(runs, QItemSelectionModel::Select);
+    ActiveItemView()->scrollTo(index);
 }
 
 void CBrowseView::OnNewBookmark() {
