@@ -46,6 +46,12 @@ public:
     // root when none is selected, or from the menu of the empty space) and
     // selects it.
     void OnNewSubfolder();
+    // The selected folder with all below it copied, or copied and then
+    // removed (not the root); a paste puts a folder last under the selected
+    // one, and rows at the end of its bookmarks.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
     // Puts the selected folder's entries in order for good, and those of
     // every folder below it while "ｻﾌﾞﾌｫﾙﾀﾞも" is checked.
     void OnSort(SortKey key);

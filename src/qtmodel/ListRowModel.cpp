@@ -30,9 +30,32 @@ void ListRowModel::InsertRow(int row, CBookmarkItem* item, CFolderNode* folder) 
     endInsertRows();
 }
 
+void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items) {
+    if (items.empty()) {
+        return;
+    }
+    beginInsertRows({}, row, row + static_cast<int>(items.size()) - 1);
+    std::vector<ListRow> rows;
+    rows.reserve(items.size());
+    for (CBookmarkItem* item : items) {
+        rows.push_back({item, nullptr});
+    }
+    m_rows.insert(m_rows.begin() + row, rows.begin(), rows.end());
+    endInsertRows();
+}
+
 void ListRowModel::RemoveRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void ListRowModel::RemoveRows(int row, int count) {
+    if (count <= 0) {
+        return;
+    }
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
     endRemoveRows();
 }
 
