@@ -210,6 +210,11 @@ void CMainFrame::BuildMenus() {
     m_redoAction = m_doc.UndoStack().createRedoAction(this, text(strings::kMenuRedo));
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The stack's own undo and redo would skip an edit still pending.
+    disconnect(m_undoAction, &QAction::triggered, &m_doc.UndoStack(), &QUndoStack::undo);
+    disconnect(m_redoAction, &QAction::triggered, &m_doc.UndoStack(), &QUndoStack::redo);
+    connect(m_undoAction, &QAction::triggered, this, [this] { m_doc.Undo(); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { m_doc.Redo(); });
     for (QAction* action : {m_undoAction, m_redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         edit->addAction(action);

@@ -8,13 +8,15 @@
 #include "model/FolderNode.h"
 #include "model/FolderWalk.h"
 
+#include <utility>
+
 CPinboxDoc::CPinboxDoc(CWinApp& app) : CDocument(app) {
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
     OnCommand(ID_FILE_SAVE_AS, [this] { DoSave({}); });
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
         RebuildTitle();
-        emit modifiedChanged(!clean);
+        emit modifiedChanged(IsModified());
     });
     ResetTree();
 }
@@ -32,7 +34,28 @@ CFolderNode* CPinboxDoc::RootNode() const {
 }
 
 bool CPinboxDoc::IsModified() const {
-    return !m_undoStack.isClean();
+    return !m_undoStack.isClean() || m_bEditPending;
+}
+
+void CPinboxDoc::SetEditPending(bool pending) {
+    if (pending == m_bEditPending) {
+        return;
+    }
+    bool was = IsModified();
+    m_bEditPending = pending;
+    RebuildTitle();
+    if (was != IsModified()) {
+        emit modifiedChanged(IsModified());
+    }
+}
+
+void CPinboxDoc::CommitPendingEdits() {
+    // The commands the panes push meanwhile come here again.
+    if (std::exchange(m_bCommitting, true)) {
+        return;
+    }
+    emit commitPendingEdits();
+    m_bCommitting = false;
 }
 
 void CPinboxDoc::SetModifiedFlag(bool modified) {
@@ -125,7 +148,19 @@ pinbox::IoResult CPinboxDoc::SaveBookmarkFile(const std::string& path) {
 }
 
 void CPinboxDoc::Execute(QUndoCommand* command) {
+    // A pending edit goes first, and never from inside another command.
+    CommitPendingEdits();
     m_undoStack.push(command);
+}
+
+void CPinboxDoc::Undo() {
+    CommitPendingEdits();
+    m_undoStack.undo();
+}
+
+void CPinboxDoc::Redo() {
+    CommitPendingEdits();
+    m_undoStack.redo();
 }
 
 void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry,

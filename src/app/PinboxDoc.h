@@ -36,6 +36,12 @@ public:
     bool IsModified() const override;
     void SetModifiedFlag(bool modified) override;
 
+    // While a pane holds an edit not yet applied, the document counts as
+    // modified; it is applied (pending edits committed) before every change,
+    // undo, redo and save.
+    void SetEditPending(bool pending);
+    void CommitPendingEdits() override;
+
     bool OnNewDocument() override;
     pinbox::IoResult OnOpenDocument(const std::string& path) override;
     pinbox::IoResult OnSaveDocument(const std::string& path) override;
@@ -51,6 +57,8 @@ public:
 
     // Runs the command and keeps it for undo.
     void Execute(QUndoCommand* command);
+    void Undo();
+    void Redo();
 
     // The changes the commands are made of; each tells the panes.
     // Links the entry before `before` (null: at the end); the folder owns it.
@@ -86,6 +94,8 @@ signals:
     void treeAboutToReset();
     void treeReset();
     void modifiedChanged(bool modified);
+    // The panes apply what the user is still editing, as one command each.
+    void commitPendingEdits();
     void revealRequested(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
                          bool expand);
 
@@ -95,4 +105,6 @@ private:
 
     QUndoStack m_undoStack;
     FolderTree m_tree;
+    bool m_bEditPending = false;
+    bool m_bCommitting = false;
 };

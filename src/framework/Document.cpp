@@ -50,6 +50,7 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::SaveModified() {
+    CommitPendingEdits();
     if (!IsModified()) {
         return true;
     }
@@ -76,6 +77,7 @@ bool CDocument::DoFileSave() {
 }
 
 bool CDocument::DoSave(const std::string& requested, bool replace) {
+    CommitPendingEdits();
     std::string path = requested;
     if (path.empty()) {
         QString proposed = QString::fromStdString(m_strPathName);

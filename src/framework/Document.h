@@ -29,6 +29,9 @@ public:
     virtual void SetModifiedFlag(bool modified) { m_bModified = modified; }
 
     virtual bool OnNewDocument();
+    // Makes what the user is still typing part of the document, before it is
+    // saved or given up.
+    virtual void CommitPendingEdits() {}
     // Reads or writes the document's file; a failure comes with its reason.
     virtual pinbox::IoResult OnOpenDocument(const std::string& path) = 0;
     virtual pinbox::IoResult OnSaveDocument(const std::string& path) = 0;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
@@ -29,6 +30,10 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     setTabOrder(m_comment, m_update);
     setFocusProxy(m_url);
     connect(m_update, &QPushButton::clicked, this, [this] { OnButtonUpdate(); });
+    // The title shows "*" from the first keystroke that differs.
+    connect(m_url, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
+    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this, [this](CFolderNode*, CBookmarkItem* entry) {
         if (entry == m_pItem) {
             ForgetItem();
@@ -51,15 +56,21 @@ void CDetailView::OnInitialUpdate() {
 }
 
 void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder) {
+    ApplyPendingEdits();
     m_pFolder = folder;
     CWaitCursor wait;
     m_url->setEnabled(urlEditable);
     m_shownUrl = QString::fromStdString(item->m_strURL);
     m_shownComment = QString::fromStdString(item->m_strComment);
-    m_url->setPlainText(m_shownUrl);
-    m_comment->setPlainText(m_shownComment);
+    {
+        const QSignalBlocker urlBlocker(m_url);
+        const QSignalBlocker commentBlocker(m_comment);
+        m_url->setPlainText(m_shownUrl);
+        m_comment->setPlainText(m_shownComment);
+    }
     m_update->setEnabled(true);
     m_pItem = item;
+    UpdatePending();
 }
 
 void CDetailView::Refresh() {
@@ -71,10 +82,29 @@ void CDetailView::Refresh() {
     if (m_comment->toPlainText() != m_shownComment) {
         m_comment->setPlainText(m_shownComment);
     }
+    UpdatePending();
+}
+
+bool CDetailView::Differs() const {
+    return m_pItem != nullptr &&
+           (m_url->toPlainText() != m_shownUrl || m_comment->toPlainText() != m_shownComment);
+}
+
+void CDetailView::UpdatePending() {
+    m_doc.SetEditPending(Differs());
 }
 
 void CDetailView::OnButtonUpdate() {
-    if (m_pItem == nullptr) {
+    Apply(true);
+}
+
+void CDetailView::ApplyPendingEdits() {
+    Apply(false);
+}
+
+void CDetailView::Apply(bool always) {
+    // The command itself commits pending edits first: this one is applying.
+    if (m_pItem == nullptr || m_bApplying || (!always && !Differs())) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.
@@ -85,8 +115,10 @@ void CDetailView::OnButtonUpdate() {
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
         fields.comment = comment.toStdString();
     }
+    m_bApplying = true;
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdUpdate), m_pFolder,
                                        m_pItem, std::move(fields)));
+    m_bApplying = false;
 }
 
 void CDetailView::ForgetItemsOf(const CFolderNode& node) {
@@ -101,9 +133,14 @@ void CDetailView::ForgetItem() {
     m_pFolder = nullptr;
     m_shownUrl.clear();
     m_shownComment.clear();
-    m_url->clear();
-    m_comment->clear();
+    {
+        const QSignalBlocker urlBlocker(m_url);
+        const QSignalBlocker commentBlocker(m_comment);
+        m_url->clear();
+        m_comment->clear();
+    }
     m_update->setEnabled(false);
+    UpdatePending();
 }
 
 void CDetailView::resizeEvent(QResizeEvent* event) {

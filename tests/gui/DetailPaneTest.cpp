@@ -1,0 +1,149 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/FolderNode.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>News</H3>\n"
+                          "<DL><p>\n"
+                          "<DD>daily reading\n"
+                          "</DL><p>\n"
+                          "<DT><A HREF=\"http://first/\">First</A>\n"
+                          "<DD>plain\n"
+                          "<DT><A HREF=\"http://second/\">Second</A>\n"
+                          "<HR>\n"
+                          "</DL><p>\n";
+
+class DetailPaneTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        m_path = MakeFile("detail.htm", kFile);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+    }
+    void TearDown() override {
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+    void SelectRow(int row) {
+        QAbstractItemView* view = List().ActiveItemView();
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    }
+    CBookmarkItem* Entry(int row) { return List().GetItemData(row); }
+    QUndoStack& Stack() { return Doc().UndoStack(); }
+
+    std::string m_path;
+};
+
+TEST_F(DetailPaneTest, TheFirstKeystrokeThatDiffersMarksTheTitle) {
+    SelectRow(0);
+    QPlainTextEdit* comment = Detail().CommentBox();
+    comment->setFocus();
+    comment->moveCursor(QTextCursor::End);
+    EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
+    QTest::keyClick(comment, Qt::Key_X);
+    EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
+    EXPECT_TRUE(Doc().IsModified());
+    // Typed back to what the entry holds: nothing is pending any more.
+    QTest::keyClick(comment, Qt::Key_Backspace);
+    EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_EQ(Entry(0)->m_strComment, "plain");
+}
+
+TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
+    const struct {
+        const char* name;
+        std::function<void()> next;
+    } cases[] = {
+        {"another row selected", [this] { SelectRow(1); }},
+        {"a folder selected",
+         [this] {
+             Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+         }},
+        {"the same folder clicked",
+         [this] {
+             QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {},
+                               Folders().visualRect(Folders().model()->index(0, 0)).center());
+         }},
+        {"another change", [this] { List().OnNewSeparator(); }},
+        {"save", [this] { ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        SelectRow(0);
+        CBookmarkItem* first = Entry(0);
+        QTest::keyClicks(Detail().UrlBox(), "x");
+        Detail().CommentBox()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Detail().CommentBox(), " note");
+        c.next();
+        EXPECT_EQ(first->m_strURL, "xhttp://first/");
+        EXPECT_EQ(first->m_strComment, "plain note");
+        ASSERT_GE(Stack().count(), 1);
+        EXPECT_EQ(Stack().command(0)->text(), QString::fromUtf8(strings::kCmdUpdate));
+        // The edit is undone whole, and only once what followed is.
+        Doc().Undo();
+        if (Stack().index() > 0) {
+            Doc().Undo();
+        }
+        EXPECT_EQ(first->m_strURL, "http://first/");
+        EXPECT_EQ(first->m_strComment, "plain");
+        m_prompts.saveAnswers = {Prompts::Answer::No};
+    }
+    // What the save wrote.
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"xhttp://first/\">First</A>\r\n<DD>plain note"),
+              std::string::npos);
+}
+
+TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
+    SelectRow(1);
+    QTest::keyClicks(Detail().CommentBox(), "kept");
+    m_prompts.saveAnswers = {Prompts::Answer::Yes};
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("detail.htm")}));
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://second/\">Second</A>\r\n<DD>kept"),
+              std::string::npos);
+}
+
+TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
+    SelectRow(0);
+    List().OnNewSeparator();
+    SelectRow(1);
+    QTest::keyClicks(Detail().CommentBox(), "typed ");
+    Frame().UndoAction()->trigger();
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_EQ(Entry(1)->m_strComment, "plain");
+    // The separator is still there; a second undo takes it away.
+    EXPECT_EQ(List().GetItemCount(), 4);
+    EXPECT_EQ(Stack().index(), 1);
+    Frame().RedoAction()->trigger();
+    EXPECT_EQ(Entry(1)->m_strComment, "typed plain");
+}
+
+} // namespace
