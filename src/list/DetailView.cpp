@@ -60,6 +60,10 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
     m_pFolder = folder;
     CWaitCursor wait;
     m_url->setEnabled(urlEditable);
+    // A separator's fields are not written to the file: nothing to edit.
+    const bool separator = item->m_bSeparator;
+    m_url->setReadOnly(separator);
+    m_comment->setReadOnly(separator);
     m_shownUrl = QString::fromStdString(item->m_strURL);
     m_shownComment = QString::fromStdString(item->m_strComment);
     {
@@ -68,7 +72,7 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
         m_url->setPlainText(m_shownUrl);
         m_comment->setPlainText(m_shownComment);
     }
-    m_update->setEnabled(true);
+    m_update->setEnabled(!separator);
     m_pItem = item;
     UpdatePending();
 }
@@ -104,7 +108,7 @@ void CDetailView::ApplyPendingEdits() {
 
 void CDetailView::Apply(bool always) {
     // The command itself commits pending edits first: this one is applying.
-    if (m_pItem == nullptr || m_bApplying || (!always && !Differs())) {
+    if (m_pItem == nullptr || m_pItem->m_bSeparator || m_bApplying || (!always && !Differs())) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.

@@ -146,4 +146,35 @@ TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
     EXPECT_EQ(Entry(1)->m_strComment, "typed plain");
 }
 
+TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
+    SelectRow(2);
+    ASSERT_TRUE(Entry(2)->m_bSeparator);
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_TRUE(Detail().UrlBox()->isReadOnly());
+    EXPECT_TRUE(Detail().CommentBox()->isReadOnly());
+    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
+    QTest::keyClicks(Detail().CommentBox(), "lost");
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+    Detail().OnButtonUpdate();
+    EXPECT_FALSE(Doc().IsModified());
+    // A bookmark shown next can be edited again.
+    SelectRow(1);
+    EXPECT_FALSE(Detail().UrlBox()->isReadOnly());
+    EXPECT_FALSE(Detail().CommentBox()->isReadOnly());
+    EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+}
+
+TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
+    SelectRow(1);
+    List().OnDelete();
+    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QString());
+    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
+    Doc().Undo();
+    ASSERT_NE(Detail().m_pItem, nullptr);
+    EXPECT_EQ(Detail().m_pItem->m_szTitle, "Second");
+    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://second/"));
+    EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+}
+
 } // namespace
