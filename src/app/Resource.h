@@ -48,7 +48,7 @@ inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
 // The file dialogs' filters, separated by ";;"; the first is chosen at first.
 inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm *.html);;すべてのﾌｧｲﾙ (*)";
 inline constexpr const char* kDefaultExtension = ".htm";
-inline constexpr const char* kUpdateButton = "更新";
+inline constexpr const char* kUpdateButton = "更新(&U)";
 
 // The main menu.
 inline constexpr const char* kMenuFile = "ﾌｧｲﾙ(&F)";

@@ -6,6 +6,8 @@
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -15,23 +17,29 @@
 #include <utility>
 
 CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
-    : QWidget(parent), m_doc(context.doc), m_url(new QPlainTextEdit(this)),
+    : QWidget(parent), m_doc(context.doc), m_url(new QLineEdit(this)),
       m_comment(new QPlainTextEdit(this)),
       m_update(new QPushButton(QString::fromUtf8(strings::kUpdateButton), this)) {
-    m_url->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_url->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // An address is one line; Tab leaves the comment box as it leaves the
+    // address box.
     m_comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_comment->setTabChangesFocus(true);
+    m_comment->installEventFilter(this);
     m_update->setEnabled(false);
-    // The button's strip is 15 dialog units wide, as the form was laid out.
-    m_update->resize(std::max(24, fontMetrics().averageCharWidth() * 15 / 4), 30);
+    // The button's strip is 15 dialog units wide, as the form was laid out,
+    // or as wide as its text.
+    m_update->resize(
+        std::max({24, fontMetrics().averageCharWidth() * 15 / 4, m_update->sizeHint().width()}),
+        30);
     m_url->move(m_update->width(), 0);
     m_comment->move(m_update->width(), 0);
     setTabOrder(m_url, m_comment);
     setTabOrder(m_comment, m_update);
     setFocusProxy(m_url);
     connect(m_update, &QPushButton::clicked, this, [this] { OnButtonUpdate(); });
+    connect(m_url, &QLineEdit::returnPressed, this, [this] { OnButtonUpdate(); });
     // The title shows "*" from the first keystroke that differs.
-    connect(m_url, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
+    connect(m_url, &QLineEdit::textChanged, this, [this] { UpdatePending(); });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
     connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this, [this](CFolderNode*, CBookmarkItem* entry) {
@@ -69,7 +77,7 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
     {
         const QSignalBlocker urlBlocker(m_url);
         const QSignalBlocker commentBlocker(m_comment);
-        m_url->setPlainText(m_shownUrl);
+        m_url->setText(m_shownUrl);
         m_comment->setPlainText(m_shownComment);
     }
     m_update->setEnabled(!separator);
@@ -80,8 +88,8 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
 void CDetailView::Refresh() {
     m_shownUrl = QString::fromStdString(m_pItem->m_strURL);
     m_shownComment = QString::fromStdString(m_pItem->m_strComment);
-    if (m_url->toPlainText() != m_shownUrl) {
-        m_url->setPlainText(m_shownUrl);
+    if (m_url->text() != m_shownUrl) {
+        m_url->setText(m_shownUrl);
     }
     if (m_comment->toPlainText() != m_shownComment) {
         m_comment->setPlainText(m_shownComment);
@@ -91,7 +99,7 @@ void CDetailView::Refresh() {
 
 bool CDetailView::Differs() const {
     return m_pItem != nullptr &&
-           (m_url->toPlainText() != m_shownUrl || m_comment->toPlainText() != m_shownComment);
+           (m_url->text() != m_shownUrl || m_comment->toPlainText() != m_shownComment);
 }
 
 void CDetailView::UpdatePending() {
@@ -113,7 +121,7 @@ void CDetailView::Apply(bool always) {
     }
     // A box left as shown keeps the entry's bytes exactly.
     EntryFields fields = EntryFields::Of(*m_pItem);
-    if (QString url = m_url->toPlainText(); url != m_shownUrl) {
+    if (QString url = m_url->text(); url != m_shownUrl) {
         fields.url = url.toStdString();
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
@@ -152,10 +160,24 @@ void CDetailView::resizeEvent(QResizeEvent* event) {
     OnSize(event->size().width(), event->size().height());
 }
 
+bool CDetailView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_comment && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier) != 0) {
+            OnButtonUpdate();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CDetailView::OnSize(int cx, int cy) {
+    // The address takes one line at the top, the comment the rest.
     int left = m_url->x();
-    m_url->setGeometry(left, 0, cx - left, cy / 2);
+    int line = std::min(m_url->sizeHint().height(), cy / 2);
+    m_url->setGeometry(left, 0, cx - left, line);
     left = m_comment->x();
-    m_comment->setGeometry(left, cy / 2, cx - left, cy / 2);
+    m_comment->setGeometry(left, line, cx - left, cy - line);
     m_update->setGeometry(0, 0, m_update->width(), cy);
 }

@@ -10,6 +10,7 @@
 
 class CBookmarkItem;
 class CFolderNode;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -33,7 +34,7 @@ public:
     void ForgetItemsOf(const CFolderNode& node);
     void ForgetItem();
 
-    QPlainTextEdit* UrlBox() const { return m_url; }
+    QLineEdit* UrlBox() const { return m_url; }
     QPlainTextEdit* CommentBox() const { return m_comment; }
     QPushButton* UpdateButton() const { return m_update; }
 
@@ -41,6 +42,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Ctrl+Enter in the comment box applies, as Enter does in the address box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnSize(int cx, int cy);
@@ -56,7 +59,7 @@ private:
     bool m_bInitialized = false;
     bool m_bApplying = false;
 
-    QPlainTextEdit* m_url;
+    QLineEdit* m_url;
     QPlainTextEdit* m_comment;
     QPushButton* m_update;
     QString m_shownUrl;

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -103,7 +104,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         Detail().CommentBox()->moveCursor(QTextCursor::End);
         QTest::keyClicks(Detail().CommentBox(), " note");
         c.next();
-        EXPECT_EQ(first->m_strURL, "xhttp://first/");
+        EXPECT_EQ(first->m_strURL, "http://first/x");
         EXPECT_EQ(first->m_strComment, "plain note");
         ASSERT_GE(Stack().count(), 1);
         EXPECT_EQ(Stack().command(0)->text(), QString::fromUtf8(strings::kCmdUpdate));
@@ -117,7 +118,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         m_prompts.saveAnswers = {Prompts::Answer::No};
     }
     // What the save wrote.
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"xhttp://first/\">First</A>\r\n<DD>plain note"),
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://first/x\">First</A>\r\n<DD>plain note"),
               std::string::npos);
 }
 
@@ -168,13 +169,62 @@ TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     SelectRow(1);
     List().OnDelete();
     EXPECT_EQ(Detail().m_pItem, nullptr);
-    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QString());
+    EXPECT_EQ(Detail().UrlBox()->text(), QString());
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     Doc().Undo();
     ASSERT_NE(Detail().m_pItem, nullptr);
     EXPECT_EQ(Detail().m_pItem->m_szTitle, "Second");
-    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://second/"));
+    EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://second/"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+}
+
+TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    SelectRow(0);
+    QLineEdit* url = Detail().UrlBox();
+    QPlainTextEdit* comment = Detail().CommentBox();
+    url->setFocus();
+    ASSERT_TRUE(url->hasFocus());
+    // Tab and Shift+Tab walk the boxes and the button, typing nothing.
+    QTest::keyClick(url, Qt::Key_Tab);
+    EXPECT_TRUE(comment->hasFocus());
+    QTest::keyClick(comment, Qt::Key_Tab);
+    EXPECT_TRUE(Detail().UpdateButton()->hasFocus());
+    QTest::keyClick(Detail().UpdateButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(comment->hasFocus());
+    QTest::keyClick(comment, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(url->hasFocus());
+    EXPECT_EQ(url->text(), QStringLiteral("http://first/"));
+    EXPECT_EQ(comment->toPlainText(), QStringLiteral("plain"));
+    EXPECT_EQ(Stack().count(), 0);
+
+    // Enter in the address applies, with no line break in it.
+    url->end(false);
+    QTest::keyClicks(url, "a");
+    QTest::keyClick(url, Qt::Key_Return);
+    EXPECT_EQ(Entry(0)->m_strURL, "http://first/a");
+    EXPECT_EQ(Stack().count(), 1);
+    // Enter in the comment breaks the line; Ctrl+Enter applies.
+    comment->setFocus();
+    comment->moveCursor(QTextCursor::End);
+    QTest::keyClick(comment, Qt::Key_Return);
+    QTest::keyClicks(comment, "more");
+    EXPECT_EQ(Stack().count(), 1);
+    QTest::keyClick(comment, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Entry(0)->m_strComment, "plain\nmore");
+    EXPECT_EQ(Stack().count(), 2);
+
+    // The button has an access key; Space on it applies.
+    EXPECT_EQ(QKeySequence::mnemonic(Detail().UpdateButton()->text()),
+              QKeySequence(Qt::ALT | Qt::Key_U));
+    url->setFocus();
+    url->end(false);
+    QTest::keyClicks(url, "b");
+    Detail().UpdateButton()->setFocus();
+    QTest::keyClick(Detail().UpdateButton(), Qt::Key_Space);
+    EXPECT_EQ(Entry(0)->m_strURL, "http://first/ab");
+    EXPECT_EQ(Stack().count(), 3);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -202,7 +203,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"URLとｺﾒﾝﾄの更新",
          [&] {
              Select({1});
-             Detail().UrlBox()->setPlainText(QStringLiteral("http://uno/"));
+             Detail().UrlBox()->setText(QStringLiteral("http://uno/"));
              Detail().CommentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
              Detail().UpdateButton()->click();
          }},
