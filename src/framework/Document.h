@@ -39,8 +39,9 @@ public:
     // Asks whether to save a modified document: Yes saves, No goes on, Cancel
     // (or a failed save) gives false.
     bool SaveModified();
-    // Save: to the document's file when it exists and may be written, else
-    // asking for a name.
+    // Save: to the document's file when it exists, else asking for a name;
+    // a file the user may not write is named with the reason, then a name
+    // is asked for.
     bool DoFileSave();
     // Writes to `path`, or to a name asked for when it is empty; a failure is
     // reported. With `replace`, the document takes the new path.
