@@ -219,6 +219,9 @@ void CMainFrame::BuildMenus() {
         action->setShortcutContext(Qt::WindowShortcut);
         edit->addAction(action);
     }
+    BindMenu(edit);
+    edit->addSeparator();
+    AddCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     BindMenu(view);

@@ -62,6 +62,7 @@ inline constexpr const char* kMenuExit = "終了(&X)";
 inline constexpr const char* kMenuEdit = "編集(&E)";
 inline constexpr const char* kMenuUndo = "元に戻す(&U)";
 inline constexpr const char* kMenuRedo = "やり直し(&R)";
+inline constexpr const char* kMenuEditFind = "検索(&F)...";
 inline constexpr const char* kMenuView = "表示(&V)";
 inline constexpr const char* kMenuViewList = "一覧(&L)";
 inline constexpr const char* kMenuViewDetails = "詳細(&D)";
@@ -74,7 +75,8 @@ inline constexpr const char* kMenuAbout = "ﾊﾞｰｼﾞｮﾝ情報(&A)...";
 inline constexpr const char* kFolderMenu = "ﾌｫﾙﾀﾞ";
 inline constexpr const char* kListMenu = "ﾌﾞｯｸﾏｰｸ";
 inline constexpr const char* kMenuInsertBrowserBookmark = "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)";
-inline constexpr const char* kMenuNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)";
+// Not (&F), which find has in the same menu.
+inline constexpr const char* kMenuNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)";
 inline constexpr const char* kMenuFind = "検索(&F)";
 inline constexpr const char* kMenuDelete = "削除(&D)";
 inline constexpr const char* kMenuNewBookmark = "新しいﾌﾞｯｸﾏｰｸ(&B)";

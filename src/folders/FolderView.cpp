@@ -4,6 +4,7 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
+#include "framework/Keys.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -204,6 +205,13 @@ void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
 void CFolderView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         OnDeleteFolder();
+        return;
+    }
+    if (IsContextMenuKey(*event)) {
+        CTreeItem* selected = GetSelectedItem();
+        // Below the last folder when none is selected.
+        OnRclick(selected != nullptr ? visualRect(m_model->IndexOf(selected)).center()
+                                     : QPoint(5, viewport()->height() - 1));
         return;
     }
     QTreeView::keyPressEvent(event);

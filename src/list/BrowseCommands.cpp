@@ -6,6 +6,7 @@
 #include "app/Resource.h"
 #include "framework/Colors.h"
 #include "framework/FrameWnd.h"
+#include "framework/Keys.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
 #include "list/BrowseView.h"
@@ -184,6 +185,28 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
     menu->deleteLater();
 }
 
+QModelIndex CBrowseView::FocusedOrFirstSelected() const {
+    if (m_focusedSelected.isValid()) {
+        return m_focusedSelected;
+    }
+    QModelIndexList selected = m_selection->selectedRows();
+    return selected.isEmpty() ? QModelIndex() : selected.front();
+}
+
+QPoint CBrowseView::SelectionPoint(QAbstractItemView* view) const {
+    QModelIndex index = FocusedOrFirstSelected();
+    return index.isValid() ? view->visualRect(index).center() : QPoint(5, 5);
+}
+
+void CBrowseView::RenameSelectedRow() {
+    QAbstractItemView* view = ActiveItemView();
+    if (QModelIndex index = FocusedOrFirstSelected(); index.isValid()) {
+        CancelRename();
+        view->scrollTo(index);
+        view->edit(index);
+    }
+}
+
 void CBrowseView::OnDblclk(QAbstractItemView* view, const QPoint& position) {
     int row = HitTest(view, position.y());
     if (CBookmarkItem* entry = row >= 0 ? GetItemData(row) : nullptr) {
@@ -235,6 +258,18 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Delete) {
             OnDelete();
+            return true;
+        }
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            OnNewBookmark();
+            return true;
+        }
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            RenameSelectedRow();
+            return true;
+        }
+        if (IsContextMenuKey(*key)) {
+            OnRclick(view, SelectionPoint(view));
             return true;
         }
     }

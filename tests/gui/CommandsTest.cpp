@@ -309,7 +309,7 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
 
     QStringList items = RightClickFolders(Folders(), onB, 0);
     EXPECT_EQ(items, (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
-                                  QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-",
+                                  QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-",
                                   QStringLiteral("検索(&F)"), "-", QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().GetSelectedItem(), Folder("B"));
     EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(Folder("B")));
@@ -331,7 +331,7 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
 
     QStringList items = RightClickFolders(Folders(), below, ID_NEW_SUBFOLDER);
     EXPECT_EQ(items,
-              (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-", QStringLiteral("検索(&F)")}));
+              (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)")}));
     // The new folder lies under the root, after A and B; A has none.
     CTreeItem* added = Folders().GetSelectedItem();
     ASSERT_NE(added, nullptr);

@@ -15,12 +15,14 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -213,6 +215,40 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
     // A drag begun by a press on the selected row renames nothing either.
     DragRow(1, [] {});
     EXPECT_FALSE(EditingWithin(Interval() * 3));
+}
+
+TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection) {
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        Unselect();
+        Click(2);
+        QTest::keyClick(View(), Qt::Key_F2);
+        ASSERT_TRUE(Editing());
+        EXPECT_EQ(Editor()->text(), QStringLiteral("two"));
+        QTest::keyClick(Editor(), Qt::Key_Escape);
+        EXPECT_FALSE(Editing());
+
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            QPoint shownAt;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                EXPECT_EQ(menu->title(), QStringLiteral("ﾌﾞｯｸﾏｰｸ"));
+                shownAt = menu->pos();
+                menu->close();
+            });
+            QTest::keyClick(View(), key, modifiers);
+            EXPECT_EQ(shownAt, Viewport()->mapToGlobal(RowPoint(2)));
+        }
+    }
+    // Insert: a new bookmark before the selected row.
+    Unselect();
+    Click(1);
+    QTest::keyClick(View(), Qt::Key_Insert);
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
+    EXPECT_EQ(List().GetItemCount(), 5);
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {

@@ -1,0 +1,122 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "list/BrowseView.h"
+#include "qtmodel/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <set>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>Alpha</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a1/\">a1</A>\n"
+                          "</DL><p>\n"
+                          "<DT><H3 FOLDED>Beta</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://zero/\">zero</A>\n"
+                          "</DL><p>\n";
+
+class FolderPaneTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("folders.htm", kFile)),
+                  CWinApp::OpenResult::Opened);
+        m_savedInterval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(150);
+    }
+    void TearDown() override {
+        QApplication::setDoubleClickInterval(m_savedInterval);
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
+    // The root's subfolder at `row`.
+    QModelIndex Index(int row) {
+        return Folders().model()->index(row, 0, Folders().model()->index(0, 0));
+    }
+    CTreeItem* Folder(int row) { return Folders().Model().ItemOf(Index(row)); }
+    QPoint Point(int row) { return Folders().visualRect(Index(row)).center(); }
+    QLineEdit* Editor() {
+        for (QLineEdit* editor : Folders().viewport()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible()) {
+                return editor;
+            }
+        }
+        return nullptr;
+    }
+    bool EditingWithin(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (Editor() == nullptr && timer.elapsed() < ms) {
+            QTest::qWait(10);
+        }
+        return Editor() != nullptr;
+    }
+    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+        QWidget* viewport = Folders().viewport();
+        QMouseEvent event(type, point, viewport->mapToGlobal(point), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    static int Interval() { return QApplication::doubleClickInterval(); }
+
+    int m_savedInterval = 0;
+};
+
+TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
+    Folders().setFocus();
+    Folders().SelectItem(Folder(1));
+    QTest::keyClick(&Folders(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->text(), QStringLiteral("Beta"));
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    EXPECT_EQ(Editor(), nullptr);
+
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        QPoint shownAt;
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            shownAt = menu->pos();
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    items << action->text();
+                }
+            }
+            menu->close();
+        });
+        QTest::keyClick(&Folders(), key, modifiers);
+        EXPECT_EQ(shownAt, Folders().viewport()->mapToGlobal(Point(1)));
+        // Every item has an access key of its own.
+        std::set<QChar> keys;
+        for (const QString& text : items) {
+            int amp = text.indexOf(u'&');
+            ASSERT_GE(amp, 0) << text.toStdString();
+            EXPECT_TRUE(keys.insert(text.at(amp + 1)).second) << text.toStdString();
+        }
+        EXPECT_EQ(items.size(), 4);
+        EXPECT_EQ(Folders().GetSelectedItem(), Folder(1));
+    }
+}
+
+} // namespace
