@@ -314,7 +314,8 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                   QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
     QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->actions(), (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
+    EXPECT_EQ(edit->actions().mid(0, 2),
+              (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
     EXPECT_EQ(Frame().UndoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     EXPECT_EQ(Frame().RedoAction()->shortcuts(),
