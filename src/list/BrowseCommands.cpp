@@ -84,7 +84,14 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
 void CBrowseView::OnNewBookmark() {
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_szTitle = strings::kNewBookmark;
+    CBookmarkItem* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
+    // Selected and shown, its title open for a name at once; Escape keeps
+    // the default one.
+    SelectEntries({added});
+    if (int row = m_rows->RowOf(added); row >= 0) {
+        ActiveItemView()->edit(m_rows->index(row, 0));
+    }
 }
 
 void CBrowseView::OnNewSeparator() {
@@ -92,7 +99,9 @@ void CBrowseView::OnNewSeparator() {
     entry->m_szTitle = kSeparatorTitle;
     entry->m_strComment = kSeparatorComment;
     entry->m_bSeparator = true;
+    CBookmarkItem* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewSeparator);
+    SelectEntries({added});
 }
 
 void CBrowseView::OnDelete() {

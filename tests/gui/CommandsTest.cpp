@@ -93,22 +93,23 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     const std::string n = "新しいﾌﾞｯｸﾏｰｸ";
     const std::string s = "===============";
+    // The new bookmark is selected, so the separator goes just above it.
     const Case cases[] = {
         {"nothing selected: appended",
          {},
          false,
-         {"zero", "one", "two", "three", n, s},
-         {"zero", "one", "two", "three", n, s}},
-        {"row 2 selected: in creation order above it",
+         {"zero", "one", "two", "three", s, n},
+         {"zero", "one", "two", "three", s, n}},
+        {"row 2 selected: above it",
          {2, 3},
          false,
-         {"zero", "one", n, s, "two", "three"},
-         {"zero", "one", n, s, "two", "three"}},
+         {"zero", "one", s, n, "two", "three"},
+         {"zero", "one", s, n, "two", "three"}},
         {"after a sort: before the selected row's entry",
          {0},
          true,
-         {n, s, "zero", "two", "three", "one"},
-         {n, s, "zero", "one", "two", "three"}},
+         {s, n, "zero", "two", "three", "one"},
+         {s, n, "zero", "one", "two", "three"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

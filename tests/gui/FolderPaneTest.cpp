@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
+
+#include <functional>
 
 #include <set>
 
@@ -117,6 +120,57 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
         EXPECT_EQ(items.size(), 4);
         EXPECT_EQ(Folders().GetSelectedItem(), Folder(1));
     }
+}
+
+TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
+    QUndoStack& stack = Doc().UndoStack();
+    for (const pinbox::test::EditorAnswer& c :
+         pinbox::test::EditorAnswers(QStringLiteral("Gamma"))) {
+        SCOPED_TRACE(c.name);
+        Folders().SelectItem(Folder(1));
+        Frame().SetActiveView(&Folders());
+        ASSERT_TRUE(Frame().Dispatch(ID_NEW_SUBFOLDER));
+        CTreeItem* added = Tree().GetChildItem(Folder(1));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(Folders().GetSelectedItem(), added);
+        EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(added));
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+        c.answer(*Editor());
+        QApplication::processEvents(); // the editor commits Enter queued
+        EXPECT_EQ(Editor(), nullptr);
+        EXPECT_EQ(Tree().GetItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
+        EXPECT_EQ(stack.index(), (c.named ? 2 : 1));
+        for (int i = 0; i < (c.named ? 2 : 1); ++i) {
+            Doc().Undo();
+        }
+        EXPECT_EQ(Tree().GetChildItem(Folder(1)), nullptr);
+        EXPECT_FALSE(Doc().IsModified());
+    }
+}
+
+TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
+    Folders().setFocus();
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    ASSERT_EQ(Folders().GetSelectedItem(), Folder(0));
+    EXPECT_FALSE(EditingWithin(Interval() * 2));
+
+    // A second click renames it after the interval.
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    EXPECT_EQ(Editor(), nullptr);
+    ASSERT_TRUE(EditingWithin(Interval() * 4));
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+
+    // A click, then a drag begun within the interval: no editor, during the
+    // drag or after its drop.
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    const QPoint start = Point(0);
+    Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(Folders().m_bDragging);
+    EXPECT_FALSE(EditingWithin(Interval() * 2));
+    Mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(EditingWithin(Interval() * 2));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "framework/TestSeams.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/BookmarkItem.h"
 #include "platform/PrivateProfile.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -249,6 +252,46 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
     QTest::keyClick(View(), Qt::Key_Insert);
     EXPECT_EQ(List().GetItemData(1)->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
     EXPECT_EQ(List().GetItemCount(), 5);
+}
+
+TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
+    QUndoStack& stack = Doc().UndoStack();
+    for (const pinbox::test::EditorAnswer& c :
+         pinbox::test::EditorAnswers(QStringLiteral("Named"))) {
+        SCOPED_TRACE(c.name);
+        Unselect();
+        Click(1);
+        int before = stack.index();
+        Frame().SetActiveView(&List());
+        ASSERT_TRUE(Frame().Dispatch(ID_NEW_BOOKMARK));
+        CBookmarkItem* added = List().GetItemData(1);
+        ASSERT_EQ(added->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+        EXPECT_EQ(Detail().m_pItem, added);
+        ASSERT_TRUE(Editing());
+        EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
+        c.answer(*Editor());
+        QApplication::processEvents(); // the editor commits Enter queued
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(added->m_szTitle, c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(stack.index() - before, (c.named ? 2 : 1));
+        // The name is undone first, then the bookmark.
+        for (int i = 0; i < (c.named ? 2 : 1); ++i) {
+            Doc().Undo();
+        }
+        EXPECT_EQ(List().GetItemCount(), 4);
+        EXPECT_FALSE(Doc().IsModified());
+    }
+
+    // A separator is selected and shown, with no name to give.
+    Unselect();
+    Click(1);
+    Frame().SetActiveView(&List());
+    ASSERT_TRUE(Frame().Dispatch(ID_NEW_SEPARATOR));
+    EXPECT_TRUE(List().GetItemData(1)->m_bSeparator);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+    EXPECT_FALSE(Editing());
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
