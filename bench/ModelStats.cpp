@@ -2,6 +2,7 @@
 
 #include "model/BlockPool.h"
 #include "model/FolderNode.h"
+#include "model/SharedText.h"
 
 #include <malloc.h>
 
@@ -10,13 +11,16 @@ std::uint64_t HeapInUse() {
     // Blocks above the mmap threshold are counted apart from the arena. The
     // model's pools take whole slabs from the heap; only their blocks in use
     // count.
-    return info.uordblks + info.hblkhd - PoolStats::slabBytes + PoolStats::blockBytesInUse;
+    // The text of a file read is mapped apart from the heap.
+    return info.uordblks + info.hblkhd - PoolStats::slabBytes + PoolStats::blockBytesInUse +
+           TextBlock::mappedBytes;
 }
 
 namespace {
 
 std::uint64_t TextOf(const CBookmarkItem& item) {
-    return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size();
+    return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size() +
+           item.m_strAttributes.size();
 }
 
 void CountFolder(const FolderTree& tree, CTreeItem* folder, ModelText& text) {

@@ -3,10 +3,12 @@
 #include "BenchFiles.h"
 #include "BenchModel.h"
 #include "BenchSizes.h"
+#include "PairedTiming.h"
 #include "model/BookmarkReader.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -86,7 +88,60 @@ void LineCount(benchmark::State& state) {
     ReportFileBytes(state, files.InputInfo(bookmarks).bytes);
 }
 
+// Dropping a model against reading it, timed in the same iterations; the
+// goal is a quarter.
+void DropVsRead(benchmark::State& state) {
+    BenchFiles& files = BenchFiles::Get();
+    const std::string& path = files.Input(static_cast<int>(state.range(0)));
+    std::unique_ptr<BenchModel> model;
+    double readSeconds = 0;
+    double dropSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = ReadInto(model, path);
+        auto read = std::chrono::steady_clock::now();
+        model.reset();
+        auto dropped = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("cannot read the generated file");
+            break;
+        }
+        readSeconds += std::chrono::duration<double>(read - start).count();
+        dropSeconds += std::chrono::duration<double>(dropped - read).count();
+        state.SetIterationTime(std::chrono::duration<double>(dropped - start).count());
+    }
+    double turns = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = readSeconds * 1e3 / turns;
+    state.counters["drop_ms"] = dropSeconds * 1e3 / turns;
+    state.counters["ratio"] = readSeconds > 0 ? dropSeconds / readSeconds : 0;
+    state.counters["goal"] = 0.25;
+}
+
+// Reading against counting lines, timed in the same iterations.
+void ReadVsLineCount(benchmark::State& state) {
+    BenchFiles& files = BenchFiles::Get();
+    const std::string& path = files.Input(static_cast<int>(state.range(0)));
+    std::unique_ptr<BenchModel> model;
+    std::vector<char> buffer(kChunk);
+    PairedTiming timing;
+    for (auto _ : state) {
+        bool ok = timing.Run(
+            state, [&] { return ReadInto(model, path); },
+            [&] { return CountLines(path, buffer) >= 0; });
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            break;
+        }
+    }
+    timing.Report(state, "read", "line_count");
+    state.counters["goal"] = 3;
+}
+
 } // namespace
 
 BENCHMARK(Read)->Apply(ForEachSize);
 BENCHMARK(LineCount)->Apply(ForEachSize);
+BENCHMARK(ReadVsLineCount)->Apply(ForEachSizeTimedManually);
+BENCHMARK(DropVsRead)->Apply(ForEachSizeTimedManually);

@@ -10,9 +10,14 @@
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,8 +115,88 @@ void WriteVsPlainWrite(benchmark::State& state) {
     ReportFileBytes(state, 2 * bytes.size());
 }
 
+// Runs a program to its end; true when it exits with 0.
+bool RunProgram(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+long long CountLines(const std::string& path) {
+    std::string bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    std::vector<char> buffer(256 * 1024);
+    long long lines = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        const char* at = buffer.data();
+        const char* end = at + got;
+        while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+            ++lines;
+            at = static_cast<const char*>(lf) + 1;
+        }
+    }
+    ::close(fd);
+    return lines;
+}
+
+// `pinbox-tool rewrite` of a generated file against cp of it and counting
+// its lines; the goal is 2 copies and 3 counts.
+void RewriteVsCopy(benchmark::State& state) {
+    const int bookmarks = static_cast<int>(state.range(0));
+    const std::string& input = BenchFiles::Get().Input(bookmarks);
+    const std::string output = OutputPath("rewrite-", bookmarks);
+    const std::string copy = OutputPath("copy-", bookmarks);
+    double tool = 0;
+    double cp = 0;
+    double count = 0;
+    auto seconds = [](auto from, auto to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = RunProgram({PINBOX_TOOL_PATH, "rewrite", input, output});
+        auto rewritten = std::chrono::steady_clock::now();
+        ok = ok && RunProgram({"cp", input, copy});
+        auto copied = std::chrono::steady_clock::now();
+        ok = ok && CountLines(input) >= 0;
+        auto counted = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        tool += seconds(start, rewritten);
+        cp += seconds(rewritten, copied);
+        count += seconds(copied, counted);
+        state.SetIterationTime(seconds(start, counted));
+    }
+    double turns = static_cast<double>(state.iterations());
+    state.counters["rewrite_ms"] = tool * 1e3 / turns;
+    state.counters["cp_ms"] = cp * 1e3 / turns;
+    state.counters["line_count_ms"] = count * 1e3 / turns;
+    double allowed = 2 * cp + 3 * count;
+    state.counters["ratio"] = allowed > 0 ? tool / allowed : 0;
+    state.counters["goal"] = 1;
+}
+
 } // namespace
 
 BENCHMARK(Write)->Apply(ForEachSize);
 BENCHMARK(PlainWrite)->Apply(ForEachSize);
 BENCHMARK(WriteVsPlainWrite)->Apply(ForEachSizeTimedManually);
+BENCHMARK(RewriteVsCopy)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -10,6 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     liblz4-dev nlohmann-json3-dev
+    appstream desktop-file-utils groff-base
 )
 
 missing=()

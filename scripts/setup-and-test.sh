@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: in a normal
-# build and in one with the address and undefined-behaviour sanitizers.
+# Installs what is missing, then builds and runs every test three times: in a
+# normal build, in one with the address and undefined-behaviour sanitizers,
+# and in one made with clang. Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-jobs="$(nproc)"
-for preset in release asan; do
+jobs="${PINBOX_JOBS:-$(nproc)}" # build and test jobs
+for preset in release asan clang; do
     echo "== $preset build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --parallel "$jobs"

@@ -17,15 +17,19 @@ constexpr SysColors kColors{0, 16777215};
 
 const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
-    "       pinbox-tool dump FILE        show the folders and entries of FILE\n";
+    "       pinbox-tool dump FILE        show the folders and entries of FILE\n"
+    "       pinbox-tool --help | --version\n";
+
+// Exit status of a command line that cannot be understood.
+constexpr int kUsageError = 2;
 
 int Usage() {
     std::fputs(kUsage, stderr);
-    return 2;
+    return kUsageError;
 }
 
-bool Read(const char* path, FolderTree& tree, CTreeItem* root) {
-    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors);
+bool Read(const char* path, FolderTree& tree, CTreeItem* root, BookmarkFileFormat& format) {
+    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors, &format);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
     }
@@ -51,18 +55,30 @@ int Run(int argc, char** argv) {
     if (argc < 2) {
         return Usage();
     }
-    if (std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("pinbox-tool %s\n", PINBOX_VERSION);
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        // A lone "-" is a file name; "--" and anything longer is an option.
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n", argv[i]);
+            return Usage();
+        }
+    }
     FolderTree tree;
     CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    BookmarkFileFormat format;
 
     if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
-        if (!Read(argv[2], tree, root)) {
+        if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors);
+        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors, {}, format);
         if (!written) {
             std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
             return 1;
@@ -70,7 +86,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
-        if (!Read(argv[2], tree, root)) {
+        if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
         std::string text = DumpTree(tree, root);

@@ -120,13 +120,15 @@ void MoveEntryCommand::undo() {
 }
 
 EntryFields EntryFields::Of(const CBookmarkItem& entry) {
-    return {entry.m_strURL, entry.m_szTitle, entry.m_strComment, entry.m_crText, entry.m_crBack};
+    return {entry.m_strURL,        entry.m_szTitle, entry.m_strComment,
+            entry.m_strAttributes, entry.m_crText,  entry.m_crBack};
 }
 
 void EntryFields::WriteTo(CBookmarkItem& entry) const {
     entry.m_strURL = url;
     entry.m_szTitle = title;
     entry.m_strComment = comment;
+    entry.m_strAttributes = attributes;
     entry.m_crText = text;
     entry.m_crBack = back;
 }

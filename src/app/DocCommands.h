@@ -90,6 +90,7 @@ struct EntryFields {
     std::string url;
     std::string title;
     std::string comment;
+    std::string attributes;
     COLORREF text = 0;
     COLORREF back = 0;
 

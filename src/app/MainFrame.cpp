@@ -8,6 +8,7 @@
 #include "framework/Colors.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
+#include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
 
@@ -406,5 +407,6 @@ void CMainFrame::OnInsertBrowserBookmark() {
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_strURL = page->address;
     entry->m_szTitle = page->title; // titles of any length are kept whole
+    StampAddDate(*entry, SecondsNow());
     m_list->InsertEntry(std::move(entry), strings::kCmdInsertBrowserPage);
 }

@@ -110,6 +110,7 @@ void CPinboxDoc::ResetTree() {
     emit treeAboutToReset();
     m_undoStack.clear();
     m_tree.DeleteAllItems();
+    m_format = {};
     m_hRootItem = ::InsertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
                                  CurrentSysColors());
     emit treeReset();
@@ -123,13 +124,15 @@ pinbox::IoResult CPinboxDoc::LoadBookmarkFile(const std::string& path) {
     const SysColors colors = CurrentSysColors();
     CTreeItem* root =
         ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
-    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors);
+    BookmarkFileFormat format;
+    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format);
     if (!read) {
         return read;
     }
     emit treeAboutToReset();
     m_undoStack.clear();
     m_tree.TakeItemsOf(fresh);
+    m_format = std::move(format);
     m_hRootItem = root;
     emit treeReset();
     UpdateTitle(false);
@@ -139,8 +142,8 @@ pinbox::IoResult CPinboxDoc::LoadBookmarkFile(const std::string& path) {
 
 pinbox::IoResult CPinboxDoc::SaveBookmarkFile(const std::string& path) {
     CWaitCursor wait;
-    pinbox::IoResult written =
-        WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(), BackupPathFor(path));
+    pinbox::IoResult written = WriteBookmarkFile(path, m_tree, m_hRootItem, CurrentSysColors(),
+                                                 BackupPathFor(path), m_format);
     if (written) {
         UpdateTitle(false);
     }

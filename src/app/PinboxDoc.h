@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Document.h"
+#include "model/BookmarkFileFormat.h"
 #include "model/FolderNode.h"
 #include "model/FolderTree.h"
 
@@ -105,6 +106,7 @@ private:
 
     QUndoStack m_undoStack;
     FolderTree m_tree;
+    BookmarkFileFormat m_format; // of the file the tree came from
     bool m_bEditPending = false;
     bool m_bCommitting = false;
 };

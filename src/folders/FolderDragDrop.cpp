@@ -14,6 +14,7 @@
 #include "list/BrowseView.h"
 #include "model/DragPayload.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/FolderTreeModel.h"
 
 #include <QApplication>
@@ -157,6 +158,7 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
             twin->m_szTitle = entry->m_szTitle;
             twin->m_bSeparator = entry->m_bSeparator;
             twin->m_strComment = entry->m_strComment;
+            twin->m_strAttributes = entry->m_strAttributes;
             copies.push_back(std::move(twin));
         } else {
             moved.push_back(entry);
@@ -189,6 +191,7 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
         auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
         entry->m_strURL = dropped.address;
         entry->m_szTitle = dropped.title;
+        StampAddDate(*entry, SecondsNow());
         taken.push_back(std::move(entry));
     }
     if (!taken.empty()) {

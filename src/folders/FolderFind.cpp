@@ -100,17 +100,18 @@ bool CFolderView::FindBrowserItem(CTreeItem* folder, const std::string& wholeTex
         const CBookmarkItem& item = **at;
         // Every field is searched and logged, even after a match.
         if (log) {
-            DebugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n", item.m_szTitle.c_str());
+            DebugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
+                        item.m_szTitle.Str().c_str());
         }
         bool hit = Contains(item.m_szTitle, text, matchCase, log);
         if (log) {
-            DebugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.m_strURL.c_str());
+            DebugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.m_strURL.Str().c_str());
         }
         hit = Contains(item.m_strURL, text, matchCase, log) || hit;
         if (!item.m_strComment.empty()) {
             if (log) {
                 DebugPrintf(1, "  FindBrowserItem/URLコメント:\"%s\"を検索\n",
-                            item.m_strComment.c_str());
+                            item.m_strComment.Str().c_str());
             }
             hit = Contains(item.m_strComment, text, matchCase, log) || hit;
         }

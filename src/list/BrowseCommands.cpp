@@ -11,6 +11,7 @@
 #include "framework/Shell.h"
 #include "list/BrowseView.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -84,6 +85,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
 void CBrowseView::OnNewBookmark() {
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_szTitle = strings::kNewBookmark;
+    StampAddDate(*entry, SecondsNow());
     CBookmarkItem* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
     // Selected and shown, its title open for a name at once; Escape keeps
@@ -127,6 +129,7 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     // A title left as shown keeps its bytes exactly.
     if (QString::fromStdString(entry->m_szTitle) != QString::fromStdString(title)) {
         fields.title = title;
+        TouchLastModified(fields.attributes, SecondsNow());
     }
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdEditTitle),
                                        m_pFolderNode, entry, std::move(fields)));

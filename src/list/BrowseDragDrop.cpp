@@ -10,6 +10,7 @@
 #include "list/BrowseView.h"
 #include "model/DragPayload.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -81,6 +82,7 @@ void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
             auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
             entry->m_strURL = dropped.address;
             entry->m_szTitle = dropped.title;
+            StampAddDate(*entry, SecondsNow());
             taken.push_back(std::move(entry));
         }
     }

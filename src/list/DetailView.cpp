@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ void CDetailView::Apply(bool always) {
     EntryFields fields = EntryFields::Of(*m_pItem);
     if (QString url = m_url->text(); url != m_shownUrl) {
         fields.url = url.toStdString();
+        TouchLastModified(fields.attributes, SecondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
         fields.comment = comment.toStdString();

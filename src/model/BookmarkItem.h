@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BlockPool.h"
+#include "model/SharedText.h"
 
 #include <cstdint>
 #include <list>
@@ -41,18 +42,27 @@ public:
         }
     }
 
-    POSITION m_pos{};      // meaningful only while m_bLinked
-    std::string m_strURL;  // empty for separators and folder records
-    std::string m_szTitle; // any length
-    COLORREF m_crText;     // text colour in the list
-    COLORREF m_crBack;     // background of the text in the list
+    // Texts share the bytes of the file read until they are assigned.
+    POSITION m_pos{};     // meaningful only while m_bLinked
+    SharedText m_strURL;  // empty for separators and folder records
+    SharedText m_szTitle; // any length
+    COLORREF m_crText;    // text colour in the list
+    COLORREF m_crBack;    // background of the text in the list
     bool m_bSeparator = false;
-    bool m_bLinked = false;   // m_pos names this entry's node in a folder's list
-    std::string m_strComment; // may hold line breaks
+    bool m_bLinked = false;  // m_pos names this entry's node in a folder's list
+    SharedText m_strComment; // may hold line breaks
+    // The attributes of the entry's tag in the file (a folder record: of its
+    // folder's tag) but the address and FOLDED, as the file's bytes with the
+    // whitespace before each; written back after those. Mostly a view of the
+    // file read, whose megabytes of icon data are thus neither copied nor
+    // freed one by one.
+    SharedText m_strAttributes;
 
 private:
     using Pool = BlockPool<120, alignof(std::string)>;
 };
+
+static_assert(sizeof(CBookmarkItem) == 120, "the pool's block size follows the entry's");
 
 // The title and comment every separator carries.
 inline constexpr const char* kSeparatorTitle = "===============";

@@ -1,33 +1,163 @@
 #include "model/BookmarkReader.h"
 
-#include "model/ExtractText.h"
+#include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-bool Contains(std::string_view line, std::string_view start, std::string_view end,
-              std::string_view* rest = nullptr) {
-    return FindBetween(line, start, end, rest).has_value();
+enum class Tag { Other, List, EndList, Term, Bookmark, Folder, Rule, Description };
+
+bool IsNameByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// Decimal digits at the start of `text`, as a 32-bit value that wraps; the
-// digits are taken off `text`.
-COLORREF TakeNumber(std::string_view& text) {
-    COLORREF value = 0;
-    std::size_t i = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10u + static_cast<COLORREF>(text[i] - '0');
+// The tag whose "<" is at `at`; `afterName` is set just past its name.
+Tag Classify(std::string_view t, std::size_t at, std::size_t& afterName) {
+    std::size_t pos = at + 1;
+    bool closing = pos < t.size() && t[pos] == '/';
+    if (closing) {
+        ++pos;
     }
-    text.remove_prefix(i);
-    return value;
+    std::size_t nameStart = pos;
+    while (pos < t.size() && IsNameByte(t[pos]) && pos - nameStart < 3) {
+        ++pos;
+    }
+    if (pos < t.size() && IsNameByte(t[pos])) {
+        return Tag::Other; // longer than any name looked for
+    }
+    afterName = pos;
+    std::string_view name = t.substr(nameStart, pos - nameStart);
+    if (closing) {
+        return EqualsNoCase(name, "DL") ? Tag::EndList : Tag::Other;
+    }
+    if (EqualsNoCase(name, "DL")) {
+        return Tag::List;
+    }
+    if (EqualsNoCase(name, "DT")) {
+        return Tag::Term;
+    }
+    if (EqualsNoCase(name, "A")) {
+        return Tag::Bookmark;
+    }
+    if (EqualsNoCase(name, "H3")) {
+        return Tag::Folder;
+    }
+    if (EqualsNoCase(name, "HR")) {
+        return Tag::Rule;
+    }
+    if (EqualsNoCase(name, "DD")) {
+        return Tag::Description;
+    }
+    return Tag::Other;
 }
+
+// The tags that end a description.
+bool EndsDescription(Tag tag) {
+    return tag == Tag::List || tag == Tag::EndList || tag == Tag::Term || tag == Tag::Rule ||
+           tag == Tag::Description;
+}
+
+// A description as the file holds it, without the blank rest of its last
+// line and that line's end; CR LF inside it becomes LF.
+void AssignDescription(SharedText& comment, TextBlock* block, std::string_view text) {
+    std::size_t lastBreak = text.find_last_of("\r\n");
+    if (lastBreak != std::string_view::npos &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(lastBreak) + 1, text.end(),
+                    [](char c) { return c == ' ' || c == '\t'; })) {
+        bool crlf = text[lastBreak] == '\n' && lastBreak > 0 && text[lastBreak - 1] == '\r';
+        text = text.substr(0, crlf ? lastBreak - 1 : lastBreak);
+    }
+    if (text.find('\r') == std::string_view::npos) {
+        comment = SharedText(block, text);
+        return;
+    }
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            joined += text[i];
+        }
+    }
+    comment = joined;
+}
+
+// The attributes an entry keeps: in the common case one run of the file's
+// bytes, which the entry then shares; pieces put together otherwise.
+class KeptText {
+public:
+    explicit KeptText(std::string_view whole) : m_whole(whole) {}
+
+    void Keep(std::string_view piece) {
+        if (piece.empty()) {
+            return;
+        }
+        std::size_t start = static_cast<std::size_t>(piece.data() - m_whole.data());
+        if (!m_joined && (m_run.empty() || start == m_runEnd)) {
+            m_runStart = m_run.empty() ? start : m_runStart;
+            m_runEnd = start + piece.size();
+            m_run = m_whole.substr(m_runStart, m_runEnd - m_runStart);
+            return;
+        }
+        Join();
+        if (start != m_runEnd) {
+            // Where an attribute was left out, the pieces on either side
+            // must not run together.
+            std::size_t first = piece.find_first_not_of(" \t\r\n\f");
+            if (first != std::string_view::npos && piece[first] == '=') {
+                m_text += " /";
+            } else if (first == 0) {
+                m_text += ' ';
+            }
+        }
+        m_text.append(piece.data(), piece.size());
+        m_runEnd = start + piece.size();
+    }
+    void Add(char c) {
+        Join();
+        m_text += c;
+    }
+    // An attribute's bytes; a value that nothing closed gets its closing
+    // quote, or the ">" written after it would fall inside the value.
+    void Keep(const TagAttribute& attribute) {
+        Keep(attribute.text);
+        if (attribute.openQuote != 0) {
+            Add(attribute.openQuote);
+        }
+    }
+    SharedText Result(TextBlock* block) const {
+        SharedText result;
+        if (m_joined) {
+            result = m_text;
+        } else if (!m_run.empty()) {
+            result = SharedText(block, m_run);
+        }
+        return result;
+    }
+
+private:
+    void Join() {
+        if (!m_joined) {
+            m_text.assign(m_run.data(), m_run.size());
+            m_joined = true;
+        }
+    }
+
+    std::string_view m_whole;
+    std::string_view m_run;
+    std::size_t m_runStart = 0;
+    std::size_t m_runEnd = 0;
+    bool m_joined = false;
+    std::string m_text;
+};
 
 } // namespace
 
@@ -51,24 +181,101 @@ CTreeItem* BookmarkReader::CurrentFolder() const {
 void BookmarkReader::Append(CBookmarkItem* item) {
     m_tree.GetItemData(CurrentFolder())->AddTail(item);
     m_current = item;
+    m_sawEntry = true;
 }
 
-void BookmarkReader::MakeFolder(std::string_view rest) {
-    std::string name;
-    ExtractText(name, rest, ">", "<");
+std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
+    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
+    TagAttribute attribute;
+    while (scanner.Next(attribute)) {
+    }
+    return scanner.End();
+}
+
+// The text from `from` to the closing tag named `closing` on the same line
+// (or to the line's end); gives the position after the closing tag.
+std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, SharedText& into) {
+    const std::string_view t = m_text;
+    std::size_t pos = std::min(from, t.size());
+    for (; pos < t.size(); ++pos) {
+        char c = t[pos];
+        if (c == '\n' || c == '\r') {
+            into = SharedText(m_block, t.substr(from, pos - from));
+            return pos;
+        }
+        if (c == '<' && pos + 1 < t.size() && t[pos + 1] == '/') {
+            std::string_view name = t.substr(pos + 2, closing.size());
+            std::size_t after = pos + 2 + closing.size();
+            if (EqualsNoCase(name, closing) && (after >= t.size() || !IsNameByte(t[after]))) {
+                into = SharedText(m_block, t.substr(from, pos - from));
+                return std::min(t.size(), TagEnd(after) + 1);
+            }
+        }
+    }
+    from = std::min(from, t.size());
+    into = SharedText(m_block, t.substr(from, pos - from));
+    return pos;
+}
+
+std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
+    KeptText attributes(m_text);
+    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
+    TagAttribute attribute;
+    std::size_t lastEnd = afterName;
+    while (scanner.Next(attribute)) {
+        // The writer puts FOLDED in every folder tag.
+        if (!EqualsNoCase(attribute.name, "FOLDED")) {
+            attributes.Keep(attribute);
+        }
+        lastEnd =
+            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
+    }
+    attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+
+    SharedText name;
+    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
+    // A folder outside any list stands in the top one, as if the file had
+    // opened it: its own list then follows, and its depth is its level.
+    m_level = std::max<std::int64_t>(m_level, 1);
+    CTreeItem* parent = CurrentFolder();
     CTreeItem* folder =
-        InsertFolder(m_tree, name, kFolderImage, kOpenFolderImage, CurrentFolder(), m_colors);
-    if (m_level >= 0 && m_level < kSlots) {
+        InsertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
+    CFolderNode* node = m_tree.GetItemData(folder);
+    node->m_nEntriesBefore = m_tree.GetItemData(parent)->m_itemList.size();
+    node->m_pFolderItem->m_strAttributes = attributes.Result(m_block);
+    if (m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
-    m_current = m_tree.GetItemData(folder)->m_pFolderItem;
+    m_current = node->m_pFolderItem;
+    m_sawEntry = true;
+    return next;
 }
 
-void BookmarkReader::MakeBookmark(std::string_view rest) {
+std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
     auto* item = new CBookmarkItem(m_colors);
-    std::optional<std::string_view> afterAddress = ExtractText(item->m_strURL, rest, "=\"", "\"");
-    ExtractText(item->m_szTitle, afterAddress, ">", "<");
+    KeptText attributes(m_text);
+    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
+    TagAttribute attribute;
+    std::size_t lastEnd = afterName;
+    bool haveAddress = false;
+    while (scanner.Next(attribute)) {
+        if (EqualsNoCase(attribute.name, "HREF")) {
+            // The first is the address; the writer puts it back in front.
+            if (!haveAddress) {
+                item->m_strURL = SharedText(m_block, attribute.value);
+                haveAddress = true;
+            }
+        } else {
+            attributes.Keep(attribute);
+        }
+        lastEnd =
+            static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
+    }
+    attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    item->m_strAttributes = attributes.Result(m_block);
+    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", item->m_szTitle);
     Append(item);
+    return next;
 }
 
 void BookmarkReader::MakeSeparator() {
@@ -79,108 +286,142 @@ void BookmarkReader::MakeSeparator() {
     Append(item);
 }
 
-void BookmarkReader::ApplyComment(std::string_view text) {
-    if (m_current == nullptr) {
-        return;
-    }
-    if (!text.empty() && text.front() == '%') {
-        text.remove_prefix(1);
-        m_current->m_crText = TakeNumber(text);
-        if (!text.empty() && text.front() == '#') {
-            text.remove_prefix(1);
-            m_current->m_crBack = TakeNumber(text);
+std::size_t BookmarkReader::ReadDescription(std::size_t from) {
+    const std::string_view t = m_text;
+    std::size_t end = t.size();
+    for (std::size_t pos = from; pos < t.size();) {
+        const void* lt = std::memchr(t.data() + pos, '<', t.size() - pos);
+        if (lt == nullptr) {
+            break;
         }
+        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        std::size_t afterName = 0;
+        if (EndsDescription(Classify(t, at, afterName))) {
+            end = at;
+            break;
+        }
+        pos = at + 1;
     }
-    m_current->m_strComment.assign(text.data(), text.size());
-    m_commentOwner = m_current;
+    if (m_current == nullptr) {
+        return end;
+    }
+    std::string_view text = t.substr(from, end - from);
+    // Only an entry's comment carries colours; a folder's is all text.
+    bool record = !m_current->m_bLinked;
+    if (!record) {
+        TakeColourPrefix(text, m_current->m_crText, m_current->m_crBack);
+    }
+    AssignDescription(m_current->m_strComment, m_block, text);
+    return end;
 }
 
-void BookmarkReader::ReadLine(std::string_view line) {
-    // The lines exporters write most are told by their first tag; nothing
-    // before the first "<" can hold a marker, so these give what the general
-    // tests below would.
-    std::size_t first = line.find('<');
-    if (first != std::string_view::npos) {
-        std::string_view tail = line.substr(first);
-        if (tail.starts_with("<DT><A ")) {
-            m_commentOwner = nullptr;
-            MakeBookmark(tail.substr(7));
-            return;
+bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
+    m_block = block;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        format.bom = true;
+        text.remove_prefix(3);
+    }
+    m_text = text;
+    const std::string_view t = text;
+    std::size_t headerEnd = std::string_view::npos;
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+        const void* lt = std::memchr(t.data() + pos, '<', t.size() - pos);
+        if (lt == nullptr) {
+            break;
         }
-        if (tail.starts_with("<DT><H3 ")) {
-            m_commentOwner = nullptr;
-            MakeFolder(tail.substr(8));
-            return;
+        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        std::size_t afterName = at + 1;
+        Tag tag = Classify(t, at, afterName);
+        pos = at + 1;
+        switch (tag) {
+        case Tag::Other:
+            continue;
+        default:
+            break;
         }
-        if (tail == "<DL><p>" || tail == "</DL><p>") {
-            m_commentOwner = nullptr;
-            m_level += tail[1] == '/' ? -1 : 1;
-            return;
+        if (headerEnd == std::string_view::npos) {
+            headerEnd = at;
+        }
+        switch (tag) {
+        case Tag::List:
+        case Tag::EndList:
+            m_sawList = true;
+            m_level += tag == Tag::List ? 1 : -1;
+            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            break;
+        case Tag::Term:
+            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            break;
+        case Tag::Bookmark:
+            pos = MakeBookmark(afterName);
+            break;
+        case Tag::Folder:
+            pos = MakeFolder(afterName);
+            break;
+        case Tag::Rule:
+            MakeSeparator();
+            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            break;
+        case Tag::Description:
+            pos = ReadDescription(std::min(t.size(), TagEnd(afterName) + 1));
+            break;
+        default:
+            break;
         }
     }
+    if (headerEnd != std::string_view::npos) {
+        format.header.assign(t.data(), headerEnd);
+    }
+    return m_sawList || m_sawEntry || std::all_of(t.begin(), t.end(), IsBlank);
+}
 
-    std::string_view rest;
-    if (std::optional<std::string_view> tag = FindBetween(line, "<DT>", " ", &rest)) {
-        m_commentOwner = nullptr;
-        if (tag->starts_with("<H3")) {
-            MakeFolder(rest);
-        } else if (tag->starts_with("<A")) {
-            MakeBookmark(rest);
-        }
-        return;
-    }
+namespace {
 
-    CBookmarkItem* continuing = m_commentOwner;
-    m_commentOwner = nullptr;
-    bool matched = false;
-    if (Contains(line, "<DD", ">", &rest)) {
-        matched = true;
-        ApplyComment(rest);
+pinbox::IoResult ReadBlock(TextBlock* block, std::string_view text, FolderTree& tree,
+                           CTreeItem* root, const SysColors& colors, BookmarkFileFormat* format) {
+    // Entries that keep bytes of the block hold it; this holds it until then.
+    SharedText whole(block, text);
+    BookmarkFileFormat ignored;
+    BookmarkReader reader(tree, root, colors);
+    if (!reader.Read(block, text, format != nullptr ? *format : ignored)) {
+        return pinbox::IoResult::NotBookmarkFile();
     }
-    if (Contains(line, "<HR", ">")) {
-        matched = true;
-        MakeSeparator();
-    }
-    if (Contains(line, "<DL", ">")) {
-        matched = true;
-        ++m_level;
-    }
-    if (Contains(line, "</DL", ">")) {
-        matched = true;
-        --m_level;
-    }
-    if (!matched && continuing != nullptr) {
-        // A comment goes on over every plain line that follows it.
-        continuing->m_strComment += '\n';
-        continuing->m_strComment.append(line.data(), line.size());
-        m_commentOwner = continuing;
-    }
+    return pinbox::IoResult::Success();
+}
+
+} // namespace
+
+pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
+                                  const SysColors& colors, BookmarkFileFormat* format) {
+    TextBlock* block = TextBlock::Create(text.size());
+    std::memcpy(block->Data(), text.data(), text.size());
+    return ReadBlock(block, std::string_view(block->Data(), text.size()), tree, root, colors,
+                     format);
 }
 
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors) {
+                                  const SysColors& colors, BookmarkFileFormat* format) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
     }
-    BookmarkReader reader(tree, root, colors);
-    std::string_view line;
-    while (file.ReadLine(line)) {
-        reader.ReadLine(line);
+    // The bytes go straight into the block the model keeps.
+    TextBlock* block = TextBlock::Create(file.SizeHint());
+    SharedText holder(block, {});
+    std::size_t got = 0;
+    std::string_view rest;
+    if (!file.ReadInto(block->Data(), block->Size(), got) || !file.ReadAll(rest)) {
+        return file.Status();
     }
-    return file.Status();
-}
-
-void ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
-                      const SysColors& colors) {
-    BookmarkReader reader(tree, root, colors);
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        reader.ReadLine(line);
+    if (!rest.empty()) {
+        // The file grew while it was read.
+        TextBlock* larger = TextBlock::Create(got + rest.size());
+        std::memcpy(larger->Data(), block->Data(), got);
+        std::memcpy(larger->Data() + got, rest.data(), rest.size());
+        holder = SharedText(larger, {});
+        block = larger;
+        got += rest.size();
     }
+    return ReadBlock(block, std::string_view(block->Data(), got), tree, root, colors, format);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
+#include "model/TagAttributes.h"
 #include "platform/IoResult.h"
 
 #include <array>
@@ -9,41 +11,54 @@
 #include <string>
 #include <string_view>
 
-// Builds folders, bookmarks and separators from the lines of a bookmark file
-// under a given root. It scans each line for a few markers; everything else in
-// a line is ignored, and bytes go into the model unchanged.
+// Builds folders, bookmarks and separators from the tags of a bookmark file
+// under a given root. It looks at the tags that make the structure (lists,
+// folders, bookmarks, separators, descriptions) wherever they stand, in any
+// case; everything else is skipped, and bytes go into the model unchanged.
+// One pass, no recursion: time is linear in the size of the text whatever its
+// nesting or line lengths.
 class BookmarkReader {
 public:
     // `root` must carry a CFolderNode.
     BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors);
 
-    // One line, without its line end.
-    void ReadLine(std::string_view line);
+    // The whole text of a file, which lies in `block`: the entries keep
+    // views of it. Gives false when the text holds no list and no entry yet
+    // is not blank: it is no bookmark file.
+    bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
 private:
     static constexpr int kSlots = 255;
 
     CTreeItem* CurrentFolder() const;
-    void MakeFolder(std::string_view rest);
-    void MakeBookmark(std::string_view rest);
+    std::size_t MakeFolder(std::size_t afterName);
+    std::size_t MakeBookmark(std::size_t afterName);
     void MakeSeparator();
-    void ApplyComment(std::string_view text);
+    std::size_t ReadDescription(std::size_t from);
+    std::size_t TagEnd(std::size_t afterName);
+    std::size_t Content(std::size_t from, std::string_view closing, SharedText& into);
     void Append(CBookmarkItem* item);
 
     FolderTree& m_tree;
     CTreeItem* m_root;
     SysColors m_colors;
+    TextBlock* m_block = nullptr;
+    std::string_view m_text;
+    QuoteMemo m_quotes;
     std::int64_t m_level = 0;                // open lists; may go below 0
     std::array<CTreeItem*, kSlots> m_slot{}; // slot L: the folder made last at level L
-    CBookmarkItem* m_current = nullptr;      // what a comment line describes
-    CBookmarkItem* m_commentOwner = nullptr; // whose comment takes following plain lines
+    CBookmarkItem* m_current = nullptr;      // what a description describes
+    bool m_sawList = false;
+    bool m_sawEntry = false;
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
-// CFolderNode). On a read error what was read so far stays in the tree.
+// CFolderNode), and what else the file holds into `format` when given. A
+// file that is not blank but holds no list and no entry is refused as not a
+// bookmark file; on any failure the tree may hold part of the file.
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors);
+                                  const SysColors& colors, BookmarkFileFormat* format = nullptr);
 
 // The same for bytes in memory.
-void ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
-                      const SysColors& colors);
+pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
+                                  const SysColors& colors, BookmarkFileFormat* format = nullptr);

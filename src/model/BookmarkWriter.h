@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
@@ -16,16 +17,23 @@ void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeIte
 void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
                 const SysColors& colors);
 
-// The whole file for the model below `root`: head lines, the root's
-// subfolders, then its entries. Entries whose colours differ from `colors`
+// The entries and subfolder blocks of `folder`, each subfolder in its place
+// among the entries.
+void WriteFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* folder,
+                        const SysColors& colors);
+
+// The whole file for the model below `root`: the BOM and header of
+// `format`, then the root's list. Entries whose colours differ from `colors`
 // carry them in their comment line.
 void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* root,
-                           const SysColors& colors);
+                           const SysColors& colors,
+                           const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // With a non-empty `backupPath` the file replaced is kept under that name.
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
-                                   const SysColors& colors, const std::string& backupPath = {});
+                                   const SysColors& colors, const std::string& backupPath = {},
+                                   const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 // Where the file that a save to `target` replaces is kept: the target with
 // everything from the last "." of its file name replaced by ".bak", or with

@@ -22,6 +22,10 @@ public:
 
     CItemList m_itemList;
     CBookmarkItem* m_pFolderItem;
+    // How many of the parent folder's entries the file holds before this
+    // folder. Entries removed or added later only move it as far as the
+    // count allows; a count past the end puts the folder after them all.
+    std::size_t m_nEntriesBefore = 0;
 };
 
 #include "model/FolderTree.h"
@@ -32,6 +36,27 @@ public:
 inline constexpr int kRootImage = 0;
 inline constexpr int kFolderImage = 1;
 inline constexpr int kOpenFolderImage = 2;
+
+// Visits the subfolders and entries of `folder` in the order of the file:
+// each subfolder after as many entries as its count says, and never before
+// the subfolder ahead of it in the tree.
+template <typename OnFolder, typename OnEntry>
+void VisitInFileOrder(const FolderTree& tree, CTreeItem* folder, OnFolder onFolder,
+                      OnEntry onEntry) {
+    CTreeItem* child = tree.GetChildItem(folder);
+    std::size_t visited = 0;
+    for (CBookmarkItem* entry : tree.GetItemData(folder)->m_itemList) {
+        for (; child != nullptr && tree.GetItemData(child)->m_nEntriesBefore <= visited;
+             child = tree.GetNextSiblingItem(child)) {
+            onFolder(child);
+        }
+        onEntry(entry);
+        ++visited;
+    }
+    for (; child != nullptr; child = tree.GetNextSiblingItem(child)) {
+        onFolder(child);
+    }
+}
 
 // Appends a folder under `parent` with a new empty node and folder record.
 CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,

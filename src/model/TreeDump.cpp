@@ -1,6 +1,7 @@
 #include "model/TreeDump.h"
 
 #include "model/FolderNode.h"
+#include "model/TagAttributes.h"
 
 #include <cstdio>
 
@@ -38,6 +39,20 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// The attributes kept from the file, one name=value pair each.
+void AppendAttributes(std::string& out, const CBookmarkItem& item) {
+    TagAttributeScanner scanner(item.m_strAttributes, 0);
+    TagAttribute attribute;
+    while (scanner.Next(attribute)) {
+        out += " @";
+        out += attribute.name;
+        if (attribute.hasValue) {
+            out += '=';
+            AppendQuoted(out, attribute.value);
+        }
+    }
+}
+
 void AppendEntry(std::string& out, const CBookmarkItem& item) {
     if (item.m_bSeparator) {
         out += "= separator";
@@ -49,6 +64,7 @@ void AppendEntry(std::string& out, const CBookmarkItem& item) {
         out += ">";
     }
     out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
+    AppendAttributes(out, item);
     if (!item.m_strComment.empty()) {
         out += " // ";
         AppendQuoted(out, item.m_strComment);
@@ -60,23 +76,28 @@ void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int
     const CFolderNode* node = tree.GetItemData(folder);
     out += indent + "+ ";
     AppendQuoted(out, tree.GetItemText(folder));
+    if (node != nullptr) {
+        AppendAttributes(out, *node->m_pFolderItem);
+    }
     if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
         out += " // ";
         AppendQuoted(out, node->m_pFolderItem->m_strComment);
     }
     out += '\n';
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-        DumpFolder(out, tree, child, depth + 1);
-    }
     if (node == nullptr) {
+        for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
+             child = tree.GetNextSiblingItem(child)) {
+            DumpFolder(out, tree, child, depth + 1);
+        }
         return;
     }
-    for (const CBookmarkItem* item : node->m_itemList) {
-        out += indent + "  ";
-        AppendEntry(out, *item);
-        out += '\n';
-    }
+    VisitInFileOrder(
+        tree, folder, [&](CTreeItem* child) { DumpFolder(out, tree, child, depth + 1); },
+        [&](const CBookmarkItem* item) {
+            out += indent + "  ";
+            AppendEntry(out, *item);
+            out += '\n';
+        });
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 
 // The tree below `root` as text a person can read, one line per folder or
 // entry, indented two spaces per level:
-//   + "folder name" // "folder comment"
-//   - "title" <address> text=0 back=16777215 // "comment"
+//   + "folder name" @ADD_DATE="1" // "folder comment"
+//   - "title" <address> text=0 back=16777215 @ICON="data:..." // "comment"
+// Each "@" is an attribute kept from the file, as name=value (a name alone
+// when it has none). Subfolders stand among the entries where the file has
+// them.
 //   = separator text=0 back=16777215 // "Separator"
 // Texts are quoted with C escapes for quotes, backslashes and control bytes,
 // so a comment with line breaks stays on one line.

@@ -12,9 +12,10 @@ struct [[nodiscard]] IoResult {
     // (a file the user may not write can still be saved under another name).
     enum class Kind {
         Ok,
-        Failed,      // any other failure: missing folder, full disk, ...
-        NotWritable, // the user may not write the file, or its file system is read-only
-        NotAFile,    // neither a regular file nor a link to one (a pipe, a device, a folder)
+        Failed,          // any other failure: missing folder, full disk, ...
+        NotWritable,     // the user may not write the file, or its file system is read-only
+        NotAFile,        // neither a regular file nor a link to one (a pipe, a device, a folder)
+        NotBookmarkFile, // read to its end, but it holds no list and no entry
     };
 
     bool ok = true;
@@ -24,6 +25,9 @@ struct [[nodiscard]] IoResult {
     static IoResult Success() { return {}; }
     static IoResult Failure(std::string why, Kind kind = Kind::Failed) {
         return {false, std::move(why), kind};
+    }
+    static IoResult NotBookmarkFile() {
+        return Failure("the file is not a bookmark file", Kind::NotBookmarkFile);
     }
     // The text of errno `error`, prefixed with what was being done.
     static IoResult FromErrno(const char* doing, int error, Kind kind = Kind::Failed);

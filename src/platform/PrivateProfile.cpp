@@ -306,7 +306,10 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
 std::string StoredValue(std::string_view value) {
     bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
     if (blankAtEnd || Unquote(value).size() != value.size()) {
-        return "\"" + std::string(value) + "\"";
+        std::string quoted(1, '"'); // not "\"" + ...: see the -Wrestrict note below
+        quoted += value;
+        quoted += '"';
+        return quoted;
     }
     return std::string(value);
 }
@@ -402,7 +405,12 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
             }
         }
         if (!insertAfter) {
-            added = "[" + std::string(section) + "]" + std::string(lineEnd);
+            // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict)
+            // in a chain of operator+ that starts with a literal.
+            added = '[';
+            added += section;
+            added += ']';
+            added += lineEnd;
         }
         added += std::string(key) + "=" + stored + std::string(lineEnd);
     }

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -119,6 +120,74 @@ bool TextFileReader::ReadLine(std::string_view& line) {
         haveLong = true;
         m_begin = m_end;
     }
+}
+
+bool TextFileReader::ReadAll(std::string_view& bytes) {
+    if (m_fd < 0 || !m_status) {
+        return false;
+    }
+    m_long.assign(m_buffer.data() + m_begin, m_end - m_begin);
+    m_begin = m_end = 0;
+    struct stat info {};
+    if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+        if (at >= 0 && info.st_size > at) {
+            m_long.reserve(m_long.size() + static_cast<std::size_t>(info.st_size - at));
+        }
+    }
+    while (!m_eof) {
+        std::size_t used = m_long.size();
+        std::size_t want = std::max<std::size_t>(kReadChunk, m_long.capacity() - used);
+        // One byte more than the size, so that the end shows without a
+        // second call when the file did not grow.
+        m_long.resize(used + want + 1);
+        ssize_t got = ::read(m_fd, m_long.data() + used, want + 1);
+        if (got > 0) {
+            m_long.resize(used + static_cast<std::size_t>(got));
+        } else {
+            m_long.resize(used);
+            if (got == 0) {
+                m_eof = true;
+            } else if (errno != EINTR) {
+                m_status = IoResult::FromErrno("cannot read the file", errno);
+                return false;
+            }
+        }
+    }
+    bytes = m_long;
+    return true;
+}
+
+std::size_t TextFileReader::SizeHint() const {
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(info.st_size);
+}
+
+bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got) {
+    got = 0;
+    if (m_fd < 0 || !m_status) {
+        return false;
+    }
+    // What ReadLine buffered comes first.
+    std::size_t buffered = std::min(capacity, m_end - m_begin);
+    std::memcpy(buffer, m_buffer.data() + m_begin, buffered);
+    m_begin += buffered;
+    got = buffered;
+    while (got < capacity && !m_eof) {
+        ssize_t put = ::read(m_fd, buffer + got, capacity - got);
+        if (put > 0) {
+            got += static_cast<std::size_t>(put);
+        } else if (put == 0) {
+            m_eof = true;
+        } else if (errno != EINTR) {
+            m_status = IoResult::FromErrno("cannot read the file", errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}

@@ -27,6 +27,14 @@ public:
     // end of the file or on a read error (see Status).
     bool ReadLine(std::string_view& line);
     const IoResult& Status() const { return m_status; }
+    // Gives the rest of the file, bytes as they are; the view lasts until
+    // the next call or Close. False on a read error (see Status).
+    bool ReadAll(std::string_view& bytes);
+    // The size of a regular file, else 0: what ReadInto will likely need.
+    std::size_t SizeHint() const;
+    // Reads into `buffer` until it is full or the file ends; `got` says how
+    // much. False on a read error (see Status).
+    bool ReadInto(char* buffer, std::size_t capacity, std::size_t& got);
     void Close();
 
 private:

@@ -43,10 +43,10 @@ TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
          "</DL><p>\n"
          "<DT><A HREF=\"http://top/\">Top</A>\n"
          "</DL><p>\n",
-         "  + \"News\"\n"
+         "  + \"News\" @ADD_DATE=\"1\"\n"
          "    - \"A &amp; B\" <\"http://a/\">" +
              p +
-             "\n"
+             " @ADD_DATE=\"2\" @LAST_VISIT=\"3\"\n"
              "    = separator" +
              p +
              " // \"Separator\"\n"
@@ -58,38 +58,38 @@ TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
         {"a folder's comment reaches its record",
          "<DL><p>\n<DT><H3 FOLDED>F</H3>\n<DL><p>\n<DD>about F\n</DL><p>\n</DL><p>\n",
          "  + \"F\" // \"about F\"\n"},
-        {"a title is cut before '<' and keeps '>'",
-         "<DL><p>\n<DT><A HREF=\"u\">a>b<i>c</i></A>\n</DL>\n", "  - \"a>b\" <\"u\">" + p + "\n"},
-        {"the first quoted value is the address, whatever its name",
-         "<DL><p>\n<DT><A ID=\"7\" HREF=\"u\">t</A>\n</DL>\n", "  - \"t\" <\"7\">" + p + "\n"},
-        {"an entry line with a missing address still makes a bookmark",
-         "<DL><p>\n<DT><A HREF=u>t</A>\n</DL>\n", "  - \"\" <\"\">" + p + "\n"},
-        {"a folder tag without attributes and a name without space is skipped",
-         "<DL><p>\n<DT><H3>Name</H3>\n</DL>\n", ""},
-        {"a folder tag without attributes and a name with a space has an empty name",
-         "<DL><p>\n<DT><H3>My Name</H3>\n</DL>\n", "  + \"\"\n"},
+        {"a title runs to its closing tag, whatever it holds",
+         "<DL><p>\n<DT><A HREF=\"u\">a>b<i>c</i></A>\n</DL>\n",
+         "  - \"a>b<i>c</i>\" <\"u\">" + p + "\n"},
+        {"the address is the HREF wherever it stands",
+         "<DL><p>\n<DT><A ID=\"7\" HREF=\"u\">t</A>\n</DL>\n",
+         "  - \"t\" <\"u\">" + p + " @ID=\"7\"\n"},
+        {"a bare address", "<DL><p>\n<DT><A HREF=u>t</A>\n</DL>\n", "  - \"t\" <\"u\">" + p + "\n"},
+        {"a folder tag without attributes",
+         "<DL><p>\n<DT><H3>Name</H3>\n<DT><H3>My Name</H3>\n</DL>\n",
+         "  + \"Name\"\n  + \"My Name\"\n"},
         {"another tag after <DT> makes nothing", "<DL><p>\n<DT><P class=x>text\n</DL>\n", ""},
-        {"an entry line runs no other test",
-         "<DL><p>\n<DT><A HREF=\"u\">t</A><DD>no comment<HR>\n</DL>\n",
-         "  - \"t\" <\"u\">" + p + "\n"},
-        {"a comment line can also make a separator and open a list",
+        {"a line of several entries gives all of them",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A><DD>a comment<HR>\n</DL>\n",
+         "  - \"t\" <\"u\">" + p + " // \"a comment\"\n  = separator" + p + " // \"Separator\"\n"},
+        {"a description ends at a separator or a list",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>c<HR><DL>\n<DT><A HREF=\"v\">w</A>\n",
          "  - \"t\" <\"u\">" + p +
-             " // \"c<HR><DL>\"\n"
+             " // \"c\"\n"
              "  = separator" +
              p +
              " // \"Separator\"\n"
              "  - \"w\" <\"v\">" +
              p + "\n"},
-        {"two closings on one line lower the level once",
-         "<DL><p>\n<DT><H3 X>A</H3>\n<DL><p>\n<DT><H3 X>B</H3>\n<DL><p>\n</DL></DL>\n"
-         "<DT><A HREF=\"u\">in A</A>\n",
+        {"two closings on one line close two lists",
+         "<DL><p>\n<DT><H3>A</H3>\n<DL><p>\n<DT><H3>B</H3>\n<DL><p>\n</DL></DL>\n"
+         "<DT><A HREF=\"u\">in the root</A>\n",
          "  + \"A\"\n"
          "    + \"B\"\n"
-         "    - \"in A\" <\"u\">" +
+         "  - \"in the root\" <\"u\">" +
              p + "\n"},
         {"a comment after a closing describes the last entry made anywhere",
-         "<DL><p>\n<DT><H3 X>A</H3>\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n</DL><p>\n<DD>late\n",
+         "<DL><p>\n<DT><H3>A</H3>\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n</DL><p>\n<DD>late\n",
          "  + \"A\"\n"
          "    - \"t\" <\"u\">" +
              p + " // \"late\"\n"},
@@ -98,33 +98,46 @@ TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
         {"a later comment line replaces the comment",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>one\n<DD>two\n",
          "  - \"t\" <\"u\">" + p + " // \"two\"\n"},
-        {"markers are case-sensitive", "<dl><p>\n<dt><a href=\"u\">t</a>\n<hr>\n", ""},
-        {"CR LF line ends are not part of the text; a lone CR is",
-         "<DL><p>\r\n<DT><A HREF=\"u\">a\rb</A>\r\n<DD>c\r\n",
-         "  - \"a\\rb\" <\"u\">" + p + " // \"c\"\n"},
+        {"tag and attribute names in any case",
+         "<dl><p>\n<dt><a hReF=\"u\" add_date=\"1\">t</a>\n<hr>\n<Dt><h3>F</H3>\n",
+         "  - \"t\" <\"u\">" + p + " @add_date=\"1\"\n  = separator" + p +
+             " // \"Separator\"\n  + \"F\"\n"},
+        {"CR LF line ends are not part of the text",
+         "<DL><p>\r\n<DT><A HREF=\"u\">a b</A>\r\n<DD>c\r\n",
+         "  - \"a b\" <\"u\">" + p + " // \"c\"\n"},
         {"NUL and other bytes are kept",
-         std::string("<DL><p>\n<DT><A HREF=\"u\">a\0b\xff</A>\n", 30),
+         std::string("<DL><p>\n<DT><A HREF=\"u\">a\0b\xff</A>\n", 33),
          "  - \"a\\x00b\xff\" <\"u\">" + p + "\n"},
     });
 }
 
-TEST(BookmarkReader, TakesColourNumbersAfterPercentAndHash) {
+// Only the form the writer puts there, "%" digits "#" digits, is colours;
+// any other comment is kept whole.
+TEST(BookmarkReader, TakesColoursOnlyInTheWritersForm) {
     const std::string head = "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>";
+    const std::string p = kPlain;
     ExpectCases({
         {"both colours", head + "%255#65280x\n",
          "  - \"t\" <\"u\"> text=255 back=65280 // \"x\"\n"},
-        {"no digits give black", head + "%\n", "  - \"t\" <\"u\"> text=0 back=16777215\n"},
-        {"text colour only, the rest is the comment", head + "%12abc\n",
-         "  - \"t\" <\"u\"> text=12 back=16777215 // \"abc\"\n"},
-        {"an empty background number gives 0", head + "%1#\n", "  - \"t\" <\"u\"> text=1 back=0\n"},
+        {"colours and no comment", head + "%0#0\n", "  - \"t\" <\"u\"> text=0 back=0\n"},
+        {"a lone percent", head + "%\n", "  - \"t\" <\"u\">" + p + " // \"%\"\n"},
+        {"a percentage", head + "%50 off sale\n",
+         "  - \"t\" <\"u\">" + p + " // \"%50 off sale\"\n"},
+        {"no background", head + "%12abc\n", "  - \"t\" <\"u\">" + p + " // \"%12abc\"\n"},
+        {"an empty background number", head + "%1#\n", "  - \"t\" <\"u\">" + p + " // \"%1#\"\n"},
         {"digits of a comment that starts with them join the number", head + "%1#2345 km\n",
          "  - \"t\" <\"u\"> text=1 back=2345 // \" km\"\n"},
-        {"numbers wrap as 32-bit unsigned values", head + "%4294967297#4294967295\n",
-         "  - \"t\" <\"u\"> text=1 back=4294967295\n"},
-        {"thirty digits still read", head + "%123456789012345678901234567890\n",
-         "  - \"t\" <\"u\"> text=1312754386 back=16777215\n"},
+        {"the largest 32-bit values", head + "%4294967295#4294967295\n",
+         "  - \"t\" <\"u\"> text=4294967295 back=4294967295\n"},
+        {"numbers past 32 bits", head + "%4294967297#1\n",
+         "  - \"t\" <\"u\">" + p + " // \"%4294967297#1\"\n"},
+        {"thirty digits", head + "%123456789012345678901234567890#1\n",
+         "  - \"t\" <\"u\">" + p + " // \"%123456789012345678901234567890#1\"\n"},
         {"no percent leaves the colours", head + "#5 plain\n",
-         "  - \"t\" <\"u\">" + std::string(kPlain) + " // \"#5 plain\"\n"},
+         "  - \"t\" <\"u\">" + p + " // \"#5 plain\"\n"},
+        {"a folder's comment is all text",
+         "<DL><p>\n<DT><H3>F</H3>\n<DL><p>\n<DD>%1#2 about\n</DL><p>\n",
+         "  + \"F\" // \"%1#2 about\"\n"},
     });
 }
 
@@ -137,12 +150,12 @@ TEST(BookmarkReader, ACommentGoesOnOverThePlainLinesAfterIt) {
              " // \"List:\\n- one\\n\\n  - two\"\n"
              "  - \"w\" <\"v\">" +
              p + "\n"},
-        {"until a closing list", "<DL><p>\n<DT><H3 X>F</H3>\n<DL><p>\n<DD>a\nb\n</DL><p>\nafter\n",
+        {"until a closing list", "<DL><p>\n<DT><H3>F</H3>\n<DL><p>\n<DD>a\nb\n</DL><p>\nafter\n",
          "  + \"F\" // \"a\\nb\"\n"},
-        {"until a line with a separator, which it makes",
+        {"up to a separator, with the text before it on its line",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>a\nb<HR>\nc\n",
          "  - \"t\" <\"u\">" + p +
-             " // \"a\"\n"
+             " // \"a\\nb\"\n"
              "  = separator" +
              p + " // \"Separator\"\n"},
         {"with CR LF line ends and a lone CR",
@@ -155,16 +168,18 @@ TEST(BookmarkReader, PutsEveryEntryOfUnbalancedNestingSomewhere) {
     const std::string p = kPlain;
     std::string deep;
     for (int i = 0; i < 300; ++i) {
-        deep += "<DT><H3 X>d" + std::to_string(i) + "</H3>\n<DL><p>\n";
+        deep += "<DT><H3>d" + std::to_string(i) + "</H3>\n<DL><p>\n";
     }
     deep += "<DT><A HREF=\"u\">bottom</A>\n";
     std::string deepDump;
+    // Below the slots, folders stand side by side in the deepest one that
+    // holds a list, which also takes the entries below them.
     for (int i = 0; i < 300; ++i) {
-        int depth = i < 255 ? i : 255;
+        int depth = i < 254 ? i : 254;
         deepDump += std::string(static_cast<std::size_t>(depth + 1) * 2, ' ') + "+ \"d" +
                     std::to_string(i) + "\"\n";
     }
-    deepDump += std::string(256 * 2, ' ') + "- \"bottom\" <\"u\">" + p + "\n";
+    deepDump += std::string(255 * 2, ' ') + "- \"bottom\" <\"u\">" + p + "\n";
 
     ExpectCases({
         {"entries before any list go to the root", "<DT><A HREF=\"u\">t</A>\n<HR>\n",
@@ -179,7 +194,7 @@ TEST(BookmarkReader, PutsEveryEntryOfUnbalancedNestingSomewhere) {
          "  + \"Favoris\"\n    - \"t\" <\"u\">" + p + "\n  + \"Menu\"\n    - \"w\" <\"v\">" + p +
              "\n"},
         {"a list opened without a folder uses the nearest folder below",
-         "<DL><p>\n<DT><H3 X>A</H3>\n<DL><p>\n<DL><p>\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n",
+         "<DL><p>\n<DT><H3>A</H3>\n<DL><p>\n<DL><p>\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n",
          "  + \"A\"\n    - \"t\" <\"u\">" + p + "\n"},
         {"folders deeper than the slots still hold their entries", deep, deepDump},
     });
@@ -194,7 +209,8 @@ TEST(BookmarkReader, KeepsLinesOfAnyLengthWhole) {
                              "\" ADD_DATE=\"1\" ICON=\"data:image/png;base64," + icon + "\">" +
                              title + "</A>\n<DD>" + std::string(70000, 'c') + "\n";
     EXPECT_EQ(ReadAndDump(text), "+ \"Bookmark\"\n  - \"" + title + "\" <\"" + address + "\">" +
-                                     kPlain + " // \"" + std::string(70000, 'c') + "\"\n");
+                                     kPlain + " @ADD_DATE=\"1\" @ICON=\"data:image/png;base64," +
+                                     icon + "\" // \"" + std::string(70000, 'c') + "\"\n");
 }
 
 TEST(BookmarkReader, ReadsAFileOnDiskAndReportsOneThatCannotBeOpened) {

@@ -1,6 +1,7 @@
 #include "ModelHelpers.h"
 #include "TestFiles.h"
 
+#include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
 
@@ -97,27 +98,53 @@ TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
                                                  "</DL><p>\n"));
 }
 
-// Only a comment may run over several lines; every other text keeps its line.
-TEST(BookmarkWriter, KeepsLineBreaksOnlyInComments) {
+// A title or folder name must keep its line; a comment, and an address in
+// its quotes, may run over several.
+TEST(BookmarkWriter, KeepsLineBreaksOnlyInCommentsAndAddresses) {
     Model model;
     CTreeItem* folder = AddFolder(model, model.root, "two\nlines");
     CBookmarkItem* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
     item->m_strComment = "one\ntwo\n\nfour";
+    // The address's bytes stay as they are.
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two lines</H3>\n"
                                                  "<DL><p>\n"
-                                                 "<DT><A HREF=\"http://a/ b\">title more</A>\n"
-                                                 "<DD>one\ntwo\n\nfour\n"
-                                                 "</DL><p>\n"
-                                                 "</DL><p>\n"));
+                                                 "<DT><A HREF=\"http://a/") +
+                                        "\nb" +
+                                        Crlf("\">title more</A>\n"
+                                             "<DD>one\ntwo\n\nfour\n"
+                                             "</DL><p>\n"
+                                             "</DL><p>\n"));
 }
 
 TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
     Model model;
     const std::string title = "長い題名 <b>&amp;" + std::string(100000, 'x');
-    const std::string url = "http://e/?q=\"" + std::string(50000, 'u');
+    const std::string url = "http://e/?q=" + std::string(50000, 'u');
     AddBookmark(model, model.root, url, title);
     EXPECT_EQ(WriteToString(model),
               Crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
+}
+
+// An address must come back whatever quotes it holds.
+TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
+    struct {
+        std::string url, line, readBack;
+    } const cases[] = {
+        {"http://e/?q=\"x\"", "<DT><A HREF='http://e/?q=\"x\"'>t</A>", "http://e/?q=\"x\""},
+        {"http://e/?q='x'", "<DT><A HREF=\"http://e/?q='x'\">t</A>", "http://e/?q='x'"},
+        {"http://e/?q='\"", "<DT><A HREF=\"http://e/?q='%22\">t</A>", "http://e/?q='%22"},
+    };
+    for (const auto& c : cases) {
+        Model model;
+        AddBookmark(model, model.root, c.url, "t");
+        const std::string written = WriteToString(model);
+        EXPECT_EQ(written, Crlf(kHead + c.line + "\n</DL><p>\n")) << c.url;
+        Model back;
+        ASSERT_TRUE(ReadBookmarkText(written, back.tree, back.root, kColors).ok);
+        const CItemList& entries = back.tree.GetItemData(back.root)->m_itemList;
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front()->m_strURL, c.readBack);
+    }
 }
 
 TEST(BackupPathFor, ReplacesTheExtensionOrAddsOne) {

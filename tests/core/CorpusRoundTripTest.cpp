@@ -1,3 +1,4 @@
+#include "BrowserView.h"
 #include "ModelHelpers.h"
 #include "TestFiles.h"
 
@@ -29,14 +30,16 @@ std::vector<std::string> CorpusFiles() {
     return files;
 }
 
-std::string DumpOfFile(const std::string& path, Model& model) {
-    pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors);
+std::string DumpOfFile(const std::string& path, Model& model,
+                       BookmarkFileFormat* format = nullptr) {
+    pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors, format);
     EXPECT_TRUE(read.ok) << path << ": " << read.reason;
     return DumpTree(model.tree, model.root);
 }
 
-// Read, write, read again: the same folders, entries, colours and comments,
-// and a second write gives the same bytes.
+// Read, write, read again: the same folders, entries, attributes, colours
+// and comments; a browser sees the written file as it saw the real one; a
+// second write gives the same bytes.
 TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
     const std::vector<std::string> files = CorpusFiles();
     ASSERT_GE(files.size(), 20u) << "the corpus is missing at " << PINBOX_CORPUS_DIR;
@@ -44,12 +47,19 @@ TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
         Model first;
-        const std::string dump = DumpOfFile(path, first);
-        ASSERT_TRUE(WriteBookmarkFile(dir / "once.htm", first.tree, first.root, kColors).ok);
+        BookmarkFileFormat format;
+        const std::string dump = DumpOfFile(path, first, &format);
+        ASSERT_TRUE(
+            WriteBookmarkFile(dir / "once.htm", first.tree, first.root, kColors, {}, format).ok);
+        EXPECT_EQ(pinbox::test::BrowserView(pinbox::test::ReadFile(dir / "once.htm")),
+                  pinbox::test::BrowserView(pinbox::test::ReadFile(path)));
 
         Model second;
-        EXPECT_EQ(DumpOfFile(dir / "once.htm", second), dump);
-        ASSERT_TRUE(WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors).ok);
+        BookmarkFileFormat again;
+        EXPECT_EQ(DumpOfFile(dir / "once.htm", second, &again), dump);
+        EXPECT_EQ(again.header, format.header);
+        ASSERT_TRUE(
+            WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors, {}, again).ok);
         EXPECT_EQ(pinbox::test::ReadFile(dir / "twice.htm"),
                   pinbox::test::ReadFile(dir / "once.htm"));
     }
@@ -58,6 +68,7 @@ TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
 struct Counts {
     int folders = 0;
     int bookmarks = 0;
+    int separators = 0;
     int untitled = 0;
 };
 
@@ -68,7 +79,7 @@ void Count(const FolderTree& tree, CTreeItem* folder, Counts& counts) {
         Count(tree, child, counts);
     }
     for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
-        ++counts.bookmarks;
+        ++(item->m_bSeparator ? counts.separators : counts.bookmarks);
         counts.untitled += item->m_szTitle.empty() ? 1 : 0;
     }
 }
@@ -83,6 +94,7 @@ TEST(CorpusRoundTrip, AFirefoxExportWithLongLinesKeepsEveryTitle) {
     Count(model.tree, model.root, counts);
     EXPECT_EQ(counts.folders, 25);
     EXPECT_EQ(counts.bookmarks, 323);
+    EXPECT_EQ(counts.separators, 3); // two of them share a line with the next entry
     EXPECT_EQ(counts.untitled, 0);
 }
 

@@ -80,11 +80,14 @@ std::string FirefoxHome::SessionJson(std::string_view address, std::string_view 
                R"("children":[{"url":"http://frame/","title":"frame"}]})";
     };
     auto tab = [&](std::string_view name, int count, int index) {
+        const std::string host(name);
         std::string entries;
         for (int i = 1; i <= count; ++i) {
-            entries +=
-                (i > 1 ? "," : "") + entry("http://" + std::string(name) + "/" + std::to_string(i),
-                                           std::string(name) + " " + std::to_string(i));
+            if (i > 1) {
+                entries += ',';
+            }
+            const std::string number = std::to_string(i);
+            entries += entry("http://" + host + "/" + number, host + " " + number);
         }
         return R"({"entries":[)" + entries + R"(],"index":)" + std::to_string(index) +
                R"(,"image":"data:image/png;base64,AAAA","attributes":{}})";

@@ -474,8 +474,11 @@ std::string LongHistorySession(int entries) {
                        R"({"entries":[{"url":"about:blank"}],"index":1},{"entries":[)";
     for (int i = 1; i <= entries; ++i) {
         const std::string n = std::to_string(i);
-        json += (i > 1 ? "," : "") + std::string(R"({"url":"https://example.org/page/)") + n +
-                R"(","title":"Page )" + n + R"(","ID":)" + n +
+        if (i > 1) {
+            json += ',';
+        }
+        json += R"({"url":"https://example.org/page/)" + n + R"(","title":"Page )" + n +
+                R"(","ID":)" + n +
                 R"(,"triggeringPrincipal_base64":"eyIzIjp7fX0=","hasUserInteraction":true})";
     }
     json += R"(],"index":)" + std::to_string(entries) +

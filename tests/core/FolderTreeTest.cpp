@@ -106,9 +106,13 @@ TEST(FolderTree, TakingTheItemsOfAnotherTreeReleasesOnlyTheOldOnes) {
 
 struct Recorder : FolderTreeObserver {
     std::vector<std::string> events;
-    void BeginInsert(CTreeItem*, int row) override { events.push_back("+" + std::to_string(row)); }
+    void BeginInsert(CTreeItem*, int row) override {
+        events.push_back(std::string(1, '+').append(std::to_string(row)));
+    }
     void EndInsert() override { events.push_back("+end"); }
-    void BeginRemove(CTreeItem*, int row) override { events.push_back("-" + std::to_string(row)); }
+    void BeginRemove(CTreeItem*, int row) override {
+        events.push_back(std::string(1, '-').append(std::to_string(row)));
+    }
     void EndRemove() override { events.push_back("-end"); }
     void BeginReset() override { events.push_back("reset"); }
     void EndReset() override { events.push_back("reset-end"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BookmarkFileFormat.h"
 #include "model/BookmarkItem.h"
 #include "model/FolderTree.h"
 
@@ -22,6 +23,7 @@ struct Model {
 std::string ReadAndDump(std::string_view text);
 
 // The bytes the writer makes of the model, with `colors` as the system colours.
-std::string WriteToString(const Model& model, const SysColors& colors = kColors);
+std::string WriteToString(const Model& model, const SysColors& colors = kColors,
+                          const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 } // namespace pinbox::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,24 @@ std::string Crlf(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+ProgramRun RunProgram(const TempDir& dir, const std::string& command) {
+    const std::string err = dir / "stderr.txt";
+    ProgramRun run{};
+    FILE* pipe = ::popen((command + " 2>" + err).c_str(), "r");
+    EXPECT_NE(pipe, nullptr) << command;
+    if (pipe == nullptr) {
+        return {-1, {}, {}};
+    }
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.out.append(buffer, got);
+    }
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadFile(err);
+    return run;
 }
 
 bool RunWithFileSizeLimit(long maxBytes, bool (*body)(void*), void* context) {

@@ -30,6 +30,16 @@ bool FileExists(const std::string& path);
 // The bytes with every LF written as CR LF, as the program's text files are.
 std::string Crlf(std::string_view text);
 
+// What a program run by RunProgram did.
+struct ProgramRun {
+    int status; // the exit status, or -1 when it did not exit
+    std::string out;
+    std::string err;
+};
+
+// Runs the shell command `command`, its standard error kept in a file in `dir`.
+ProgramRun RunProgram(const TempDir& dir, const std::string& command);
+
 // Runs `body` in a child process with a file-size limit of `maxBytes`, so that
 // writes past it fail as on a full disk; returns what the child returned
 // (true/false), or fails the test if the child crashed.

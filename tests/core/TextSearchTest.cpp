@@ -217,7 +217,7 @@ TEST(FindStringFromBufferTest, RepetitiveTextsAndBuffers) {
     };
     const std::vector<Shape> shapes = {
         {std::string(5000, 'a'), std::string(200, 'a') + "b"},
-        {std::string(5000, 'a'), "b" + std::string(200, 'a')},
+        {std::string(5000, 'a'), std::string(1, 'b').append(200, 'a')},
         {std::string(5000, 'a') + "b", std::string(200, 'a') + "b"},
         {std::string(3000, 'A') + "b", std::string(120, 'a') + "B"},
         {[] {

@@ -15,30 +15,15 @@ using pinbox::test::ReadFile;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using ToolRun = pinbox::test::ProgramRun;
 
 ToolRun RunTool(const TempDir& dir, const std::string& arguments) {
-    const std::string err = dir / "stderr.txt";
-    const std::string command = std::string(PINBOX_TOOL_PATH) + " " + arguments + " 2>" + err;
-    ToolRun run{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.out.append(buffer, got);
-    }
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(err);
-    return run;
+    return pinbox::test::RunProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
 }
 
 // Hostile input: a byte-order mark, an entry before any list, a folder at
 // level 0, colours past 32 bits, a multi-line comment, more closings than
-// openings, and a plain line that continues a separator's comment.
+// openings, a separator's comment, and a folder tag without attributes.
 const char* const kHostile = "\xEF\xBB\xBF<DT><A HREF=\"before\">no list yet</A>\n"
                              "<DT><H3 FOLDED>Top</H3>\n"
                              "<DL><p>\n"
@@ -55,18 +40,19 @@ TEST(PinboxTool, RewriteWritesTheModelAsTheReaderSawIt) {
     WriteFile(dir / "in.htm", kHostile);
     ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + dir / "out.htm");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "out.htm"), Crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
-                                              "<TITLE>ブックマーク</TITLE>\n"
-                                              "<H1>ブックマーク</H1>\n"
-                                              "\n"
-                                              "<DL><p>\n"
+    // The BOM stays, there is no header to keep, the colours that do not
+    // fit 32 bits are comment text, and each folder keeps its place.
+    EXPECT_EQ(ReadFile(dir / "out.htm"), Crlf("\xEF\xBB\xBF<DL><p>\n"
+                                              "<DT><A HREF=\"before\">no list yet</A>\n"
                                               "<DT><H3 FOLDED>Top</H3>\n"
                                               "<DL><p>\n"
-                                              "<DT><A HREF=\"http://a/\">A</A>\n"
-                                              "<DD>%255#7first\nsecond\n"
+                                              "<DT><A HREF=\"http://a/\" ICON=\"data:QQQQ\">A</A>\n"
+                                              "<DD>%4294967551#7first\nsecond\n"
                                               "</DL><p>\n"
-                                              "<DT><A HREF=\"before\">no list yet</A>\n"
                                               "<HR>\n"
+                                              "<DT><H3 FOLDED>skipped</H3>\n"
+                                              "<DL><p>\n"
+                                              "</DL><p>\n"
                                               "</DL><p>\n"));
     EXPECT_TRUE(run.err.empty());
 }
@@ -77,10 +63,12 @@ TEST(PinboxTool, DumpShowsTheTreeIndentedByDepth) {
     ToolRun run = RunTool(dir, "dump " + dir / "in.htm");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "+ \"Bookmark\"\n"
-                       "  + \"Top\"\n"
-                       "    - \"A\" <\"http://a/\"> text=255 back=7 // \"first\\nsecond\"\n"
                        "  - \"no list yet\" <\"before\"> text=0 back=16777215\n"
-                       "  = separator text=0 back=16777215 // \"x\\n<DT><H3>skipped</H3>\"\n");
+                       "  + \"Top\"\n"
+                       "    - \"A\" <\"http://a/\"> text=0 back=16777215 @ICON=\"data:QQQQ\" // "
+                       "\"%4294967551#7first\\nsecond\"\n"
+                       "  = separator text=0 back=16777215 // \"x\"\n"
+                       "  + \"skipped\"\n");
 }
 
 TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
@@ -108,6 +96,49 @@ TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
     ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(RunTool(dir, "frobnicate").status, 2);
+}
+
+// Help and the version go to standard output with status 0; a command line
+// that cannot be understood gets the usage on standard error and status 2,
+// and nothing is read or written.
+TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
+    TempDir dir;
+    WriteFile(dir / "in.htm", kHostile);
+    const std::string in = dir / "in.htm";
+    const std::string out = dir / "out.htm";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string outStart; // what standard output begins with
+        std::string errHas;   // what standard error holds
+    } cases[] = {
+        {"--help", 0, "usage: pinbox-tool rewrite IN OUT", ""},
+        {"-h", 0, "usage: pinbox-tool rewrite IN OUT", ""},
+        {"--version", 0, "pinbox-tool " PINBOX_VERSION "\n", ""},
+        {"", 2, "", "usage: pinbox-tool"},
+        {"dump", 2, "", "usage: pinbox-tool"},
+        {"dump " + in + " " + in, 2, "", "usage: pinbox-tool"},
+        {"rewrite " + in, 2, "", "usage: pinbox-tool"},
+        {"rewrite " + in + " " + out + " extra", 2, "", "usage: pinbox-tool"},
+        {"--bogus", 2, "", "pinbox-tool: unknown option '--bogus'\nusage: pinbox-tool"},
+        {"rewrite --force " + in + " " + out, 2, "", "unknown option '--force'"},
+        {"--help dump " + in, 2, "", "unknown option '--help'"},
+        {"frobnicate", 2, "", "usage: pinbox-tool"},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.arguments);
+        ToolRun run = RunTool(dir, expected.arguments);
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_TRUE(run.out.starts_with(expected.outStart)) << run.out;
+        if (expected.status == 2) {
+            EXPECT_TRUE(run.out.empty()) << run.out;
+        }
+        EXPECT_NE(run.err.find(expected.errHas), std::string::npos) << run.err;
+        if (expected.errHas.empty()) {
+            EXPECT_TRUE(run.err.empty()) << run.err;
+        }
+    }
+    EXPECT_FALSE(pinbox::test::FileExists(out));
 }
 
 // Output that cannot be written is an error, whether it fails in the first

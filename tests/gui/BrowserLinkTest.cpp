@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -202,9 +203,11 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     EXPECT_TRUE(entry->m_bLinked);
     EXPECT_EQ(*entry->m_pos, entry);
 
-    // Saved, it is an ordinary bookmark of the folder.
+    // Saved, it is an ordinary bookmark of the folder, dated as browsers
+    // date theirs.
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://n/\">N</A>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        ReadFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
 
 TEST_F(BrowserLinkTest, ConnectedButNoDataStillInsertsAnEmptyEntry) {

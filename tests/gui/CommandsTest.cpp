@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <regex>
 
 namespace {
 
@@ -190,7 +191,9 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
     EXPECT_EQ(List().GetItemData(3)->m_szTitle, longTitle);
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\"></A>"), std::string::npos);
+    // An edited title dates the change.
+    EXPECT_TRUE(std::regex_search(
+        ReadFile(m_path), std::regex("<DT><A HREF=\"http://two/\" LAST_MODIFIED=\"[0-9]+\"></A>")));
 }
 
 TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {

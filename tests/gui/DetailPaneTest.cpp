@@ -19,6 +19,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <regex>
 
 namespace {
 
@@ -118,8 +119,10 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         m_prompts.saveAnswers = {Prompts::Answer::No};
     }
     // What the save wrote.
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://first/x\">First</A>\r\n<DD>plain note"),
-              std::string::npos);
+    const std::string saved = ReadFile(m_path);
+    EXPECT_TRUE(std::regex_search(
+        saved, std::regex("<DT><A HREF=\"http://first/x\"[^>]*>First</A>\r\n<DD>plain note\r\n")))
+        << saved;
 }
 
 TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
+#include <regex>
 
 namespace {
 
@@ -141,8 +142,10 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(ReadFile(m_start / "marks.bak"), kFile);
     const std::string saved = ReadFile(path);
-    EXPECT_NE(saved.find("<DT><A HREF=\"http://changed/\">First</A>\r\n<DD>two\r\nlines\r\n"),
-              std::string::npos)
+    // The changed address dates the change.
+    EXPECT_TRUE(std::regex_search(saved, std::regex("<DT><A HREF=\"http://changed/\" "
+                                                    "LAST_MODIFIED=\"[0-9]+\">First</A>\r\n"
+                                                    "<DD>two\r\nlines\r\n")))
         << saved;
 
     // Pressing the button without a change still marks the document.
@@ -331,6 +334,24 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     EXPECT_EQ(m_app->RecentFiles()[0], path);
     m_prompts.saveAnswers = {Prompts::Answer::No};
+}
+
+// Bytes that hold no list and no entry are no bookmark file: the window
+// says so and the open document stays.
+TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
+    Start();
+    std::string path = MakeFile("marks.htm", kFile);
+    m_app->OpenDocumentFile(path);
+    const std::string binary =
+        MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+
+    EXPECT_EQ(m_app->OpenDocumentFile(binary), CWinApp::OpenResult::Failed);
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("not a bookmark file")))
+        << m_prompts.errors[0].toStdString();
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
 }
 
 TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {

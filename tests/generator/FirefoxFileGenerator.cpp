@@ -72,8 +72,9 @@ constexpr std::string_view kBase64 =
 
 class Generator {
 public:
-    Generator(std::FILE* file, int bookmarks, std::uint64_t seed)
-        : m_file(file), m_remaining(bookmarks), m_rng(seed) {}
+    Generator(std::FILE* file, int bookmarks, std::uint64_t seed, int maxIconBytes)
+        : m_file(file), m_remaining(bookmarks), m_maxIconQuads(std::max(75, maxIconBytes / 4)),
+          m_rng(seed) {}
 
     GeneratedFile Run() {
         Put("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
@@ -155,7 +156,7 @@ private:
     // A PNG as Firefox inlines it: signature and header, then random data.
     void Icon() {
         Put(" ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQ");
-        int quads = m_rng.Between(75, 1000); // 300 to 4000 bytes
+        int quads = m_rng.Between(75, m_maxIconQuads);
         for (int i = 0; i < quads; ++i) {
             std::uint64_t bits = m_rng.Next();
             for (int j = 0; j < 4; ++j) {
@@ -247,6 +248,7 @@ private:
 
     std::FILE* m_file;
     int m_remaining;
+    int m_maxIconQuads;
     Rng m_rng;
     std::string m_out;
     std::uint64_t m_written = 0;
@@ -255,13 +257,14 @@ private:
 
 } // namespace
 
-GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed) {
+GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed,
+                                  int maxIconBytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
     if (!file) {
         throw std::runtime_error("cannot create " + path);
     }
-    GeneratedFile result = Generator(file.get(), bookmarks, seed).Run();
+    GeneratedFile result = Generator(file.get(), bookmarks, seed, maxIconBytes).Run();
     if (std::fclose(file.release()) != 0) {
         throw std::runtime_error("cannot write " + path);
     }

@@ -13,7 +13,8 @@ struct GeneratedFile {
 // Writes a bookmark export shaped like Firefox's (header lines, nested
 // folders of about 100 bookmarks, inline icons on about a third of them, UTF-8
 // titles, some descriptions, LF line ends) with exactly `bookmarks` bookmarks.
+// An inline icon holds 300 to `maxIconBytes` bytes of base64 (at least 300).
 // The same arguments always give the same bytes. Throws std::runtime_error
 // when the file cannot be written.
 GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks,
-                                  std::uint64_t seed = 20240601);
+                                  std::uint64_t seed = 20240601, int maxIconBytes = 4000);

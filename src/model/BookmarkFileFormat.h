@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// What a bookmark file holds besides its folders and entries, kept from the
+// read to the next write so that a save gives the file back as it came.
+struct BookmarkFileFormat {
+    // The lines before the first list, as the file's bytes. A new file gets
+    // the lines Pinbox has always written.
+    std::string header = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
+                         "<TITLE>ブックマーク</TITLE>\r\n"
+                         "<H1>ブックマーク</H1>\r\n"
+                         "\r\n";
+    bool bom = false; // the file began with the UTF-8 byte order mark
+    std::string encoding = "UTF-8";
+};

@@ -1,0 +1,42 @@
+#include "model/ColourPrefix.h"
+
+#include <cstdint>
+
+namespace {
+
+bool TakeColour(std::string_view& text, COLORREF& colour) {
+    std::uint64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && i < 10 && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (i == 0 || value > 0xFFFFFFFFu) {
+        return false;
+    }
+    colour = static_cast<COLORREF>(value);
+    text.remove_prefix(i);
+    return true;
+}
+
+} // namespace
+
+bool TakeColourPrefix(std::string_view& text, COLORREF& foreground, COLORREF& background) {
+    std::string_view rest = text;
+    COLORREF first = 0;
+    COLORREF second = 0;
+    if (rest.empty() || rest.front() != '%') {
+        return false;
+    }
+    rest.remove_prefix(1);
+    if (!TakeColour(rest, first) || rest.empty() || rest.front() != '#') {
+        return false;
+    }
+    rest.remove_prefix(1);
+    if (!TakeColour(rest, second)) {
+        return false;
+    }
+    foreground = first;
+    background = second;
+    text = rest;
+    return true;
+}

@@ -1,0 +1,173 @@
+#include "model/TagAttributes.h"
+
+#include "model/BookmarkItem.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where the line holding `pos` ends: its CR or LF, or the end of the text.
+std::size_t LineEnd(std::string_view text, std::size_t pos) {
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] == '\n' || text[pos] == '\r') {
+            break;
+        }
+    }
+    return pos;
+}
+
+} // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t TagAttributeScanner::FindQuote(char quote, std::size_t from) {
+    std::size_t* none = nullptr;
+    if (m_memo != nullptr) {
+        none = quote == '"' ? &m_memo->noDoubleFrom : &m_memo->noSingleFrom;
+        if (*none <= from) {
+            return std::string_view::npos;
+        }
+    }
+    const void* found = std::memchr(m_text.data() + from, quote, m_text.size() - from);
+    if (found == nullptr) {
+        if (none != nullptr) {
+            *none = from;
+        }
+        return std::string_view::npos;
+    }
+    return static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+}
+
+bool TagAttributeScanner::Next(TagAttribute& attribute) {
+    const std::string_view t = m_text;
+    std::size_t start = m_pos;
+    std::size_t pos = m_pos;
+    while (pos < t.size() && (IsSpace(t[pos]) || t[pos] == '/')) {
+        ++pos;
+    }
+    if (pos >= t.size() || t[pos] == '>') {
+        m_pos = pos;
+        return false;
+    }
+    std::size_t nameStart = pos;
+    do {
+        ++pos; // a name holds at least its first byte, even an "="
+    } while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '=' && t[pos] != '>');
+    attribute.name = t.substr(nameStart, pos - nameStart);
+    attribute.value = {};
+    attribute.hasValue = false;
+    attribute.openQuote = 0;
+
+    std::size_t afterName = pos;
+    while (pos < t.size() && IsSpace(t[pos])) {
+        ++pos;
+    }
+    if (pos < t.size() && t[pos] == '=') {
+        attribute.hasValue = true;
+        ++pos;
+        while (pos < t.size() && IsSpace(t[pos])) {
+            ++pos;
+        }
+        if (pos < t.size() && (t[pos] == '"' || t[pos] == '\'')) {
+            char quote = t[pos];
+            std::size_t valueStart = pos + 1;
+            std::size_t close = FindQuote(quote, valueStart);
+            std::size_t valueEnd = close != std::string_view::npos ? close : LineEnd(t, valueStart);
+            attribute.value = t.substr(valueStart, valueEnd - valueStart);
+            bool closed = close != std::string_view::npos;
+            pos = closed ? valueEnd + 1 : valueEnd;
+            attribute.openQuote = closed ? 0 : quote;
+        } else {
+            std::size_t valueStart = pos;
+            while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '>') {
+                ++pos;
+            }
+            attribute.value = t.substr(valueStart, pos - valueStart);
+        }
+    } else {
+        pos = afterName; // the whitespace belongs to the next attribute
+    }
+    attribute.text = t.substr(start, pos - start);
+    m_pos = pos;
+    return true;
+}
+
+std::optional<std::string_view> FindAttribute(std::string_view attributes, std::string_view name) {
+    TagAttributeScanner scanner(attributes, 0);
+    TagAttribute attribute;
+    while (scanner.Next(attribute)) {
+        if (EqualsNoCase(attribute.name, name)) {
+            return attribute.value;
+        }
+    }
+    return std::nullopt;
+}
+
+void SetAttribute(std::string& attributes, std::string_view name, std::string_view value) {
+    std::string replacement = " " + std::string(name) + "=\"" + std::string(value) + "\"";
+    TagAttributeScanner scanner(attributes, 0);
+    TagAttribute attribute;
+    while (scanner.Next(attribute)) {
+        if (EqualsNoCase(attribute.name, name)) {
+            std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
+            // Keep the whitespace before the name as it was.
+            std::size_t lead =
+                static_cast<std::size_t>(attribute.name.data() - attribute.text.data());
+            replacement.erase(0, 1);
+            attributes.replace(at + lead, attribute.text.size() - lead, replacement);
+            return;
+        }
+    }
+    // Before whatever follows the last attribute (trailing blanks, a "/").
+    std::size_t end = scanner.End();
+    std::size_t insertAt = end;
+    while (insertAt > 0 && (IsSpace(attributes[insertAt - 1]) || attributes[insertAt - 1] == '/')) {
+        --insertAt;
+    }
+    attributes.insert(insertAt, replacement);
+}
+
+namespace {
+
+void SetAttributeOf(CBookmarkItem& item, std::string_view name, std::int64_t value) {
+    std::string attributes = item.m_strAttributes.Str();
+    SetAttribute(attributes, name, std::to_string(value));
+    item.m_strAttributes = attributes;
+}
+
+} // namespace
+
+void StampAddDate(CBookmarkItem& item, std::int64_t now) {
+    SetAttributeOf(item, "ADD_DATE", now);
+}
+
+void TouchLastModified(CBookmarkItem& item, std::int64_t now) {
+    SetAttributeOf(item, "LAST_MODIFIED", now);
+}
+
+void TouchLastModified(std::string& attributes, std::int64_t now) {
+    SetAttribute(attributes, "LAST_MODIFIED", std::to_string(now));
+}
+
+std::int64_t SecondsNow() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
