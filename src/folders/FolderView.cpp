@@ -73,6 +73,14 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
             [this](CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open) {
                 OnReveal(folder, entries, open);
             });
+    // A name being typed is applied before any other change, not from
+    // inside one.
+    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    });
     RegisterCommands();
 }
 

@@ -194,6 +194,12 @@ void CBrowseView::FollowDocument() {
         }
     });
     connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ShowFolder(nullptr); });
+    // A title being typed is applied before any other change, not from
+    // inside one.
+    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
+        static_cast<DragItemView<QListView>*>(m_list)->CommitEditor();
+        static_cast<DragItemView<QTreeView>*>(m_details)->CommitEditor();
+    });
 }
 
 int CBrowseView::RowFor(const CBookmarkItem* entry) const {

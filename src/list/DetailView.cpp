@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -29,9 +30,11 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     m_update->setEnabled(false);
     // The button's strip is 15 dialog units wide, as the form was laid out,
     // or as wide as its text.
-    m_update->resize(
-        std::max({24, fontMetrics().averageCharWidth() * 15 / 4, m_update->sizeHint().width()}),
-        30);
+    QString label = m_update->text();
+    label.remove(u'&');
+    const int textWidth = m_update->fontMetrics().horizontalAdvance(label) +
+                          2 * style()->pixelMetric(QStyle::PM_ButtonMargin);
+    m_update->resize(std::max({24, fontMetrics().averageCharWidth() * 15 / 4, textWidth}), 30);
     m_url->move(m_update->width(), 0);
     m_comment->move(m_update->width(), 0);
     setTabOrder(m_url, m_comment);

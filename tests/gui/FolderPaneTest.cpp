@@ -92,6 +92,15 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
     EXPECT_EQ(Editor()->text(), QStringLiteral("Beta"));
     QTest::keyClick(Editor(), Qt::Key_Escape);
     EXPECT_EQ(Editor(), nullptr);
+    // A name being typed goes in before an undo, which then takes it back.
+    QTest::keyClick(&Folders(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    Editor()->setText(QStringLiteral("Typed"));
+    Doc().Undo();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Tree().GetItemText(Folder(1)), "Beta");
+    Doc().Redo();
+    EXPECT_EQ(Tree().GetItemText(Folder(1)), "Typed");
 
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {

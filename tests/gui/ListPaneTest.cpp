@@ -246,6 +246,18 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
             EXPECT_EQ(shownAt, Viewport()->mapToGlobal(RowPoint(2)));
         }
     }
+    // A title being typed goes in before an undo, which then takes it back.
+    Unselect();
+    Click(1);
+    QTest::keyClick(View(), Qt::Key_F2);
+    ASSERT_TRUE(Editing());
+    Editor()->setText(QStringLiteral("Typed"));
+    Doc().Undo();
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Row one");
+    Doc().Redo();
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Typed");
+
     // Insert: a new bookmark before the selected row.
     Unselect();
     Click(1);
