@@ -6,6 +6,7 @@
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
+#include "qtmodel/ShownText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -76,8 +77,8 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
     const bool separator = item->m_bSeparator;
     m_url->setReadOnly(separator);
     m_comment->setReadOnly(separator);
-    m_shownUrl = QString::fromStdString(item->m_strURL);
-    m_shownComment = QString::fromStdString(item->m_strComment);
+    m_shownUrl = ShownText(item->m_strURL);
+    m_shownComment = ShownText(item->m_strComment);
     {
         const QSignalBlocker urlBlocker(m_url);
         const QSignalBlocker commentBlocker(m_comment);
@@ -126,11 +127,11 @@ void CDetailView::Apply(bool always) {
     // A box left as shown keeps the entry's bytes exactly.
     EntryFields fields = EntryFields::Of(*m_pItem);
     if (QString url = m_url->text(); url != m_shownUrl) {
-        fields.url = url.toStdString();
+        fields.url = EncodeEntities(url.toStdString());
         TouchLastModified(fields.attributes, SecondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
-        fields.comment = comment.toStdString();
+        fields.comment = EncodeEntities(comment.toStdString());
     }
     m_bApplying = true;
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdUpdate), m_pFolder,
