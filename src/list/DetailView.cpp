@@ -91,8 +91,8 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
 }
 
 void CDetailView::Refresh() {
-    m_shownUrl = QString::fromStdString(m_pItem->m_strURL);
-    m_shownComment = QString::fromStdString(m_pItem->m_strComment);
+    m_shownUrl = ShownText(m_pItem->m_strURL);
+    m_shownComment = ShownText(m_pItem->m_strComment);
     if (m_url->text() != m_shownUrl) {
         m_url->setText(m_shownUrl);
     }

@@ -125,6 +125,22 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         << saved;
 }
 
+TEST_F(DetailPaneTest, TypedReferencesStayAsTypedThroughRepeatedUpdates) {
+    SelectRow(0);
+    Detail().CommentBox()->setPlainText(QStringLiteral("a & b"));
+    for (int update = 0; update < 2; ++update) {
+        Detail().OnButtonUpdate();
+        EXPECT_EQ(Entry(0)->m_strComment, "a &amp; b");
+        EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("a & b"));
+        EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
+    }
+    // Undone, the box shows the entry as it was, and nothing is pending.
+    Doc().Undo();
+    Doc().Undo();
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
     SelectRow(1);
     QTest::keyClicks(Detail().CommentBox(), "kept");
