@@ -84,7 +84,7 @@ QAction* CFrameWnd::AddCommand(QMenu* menu, int id, const QString& text,
 
 void CFrameWnd::UpdateMenu(QMenu* menu) {
     for (QAction* action : menu->actions()) {
-        // Items that are no commands (undo, redo) keep their own state.
+        // Items that are no command (undo, redo) keep the states their owners give them.
         if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr ||
             !action->data().isValid()) {
             continue;

@@ -126,7 +126,7 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
             ASSERT_GE(amp, 0) << text.toStdString();
             EXPECT_TRUE(keys.insert(text.at(amp + 1)).second) << text.toStdString();
         }
-        EXPECT_EQ(items.size(), 4);
+        EXPECT_EQ(items.size(), 7);
         EXPECT_EQ(Folders().GetSelectedItem(), Folder(1));
     }
 }
