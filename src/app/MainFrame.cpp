@@ -226,6 +226,11 @@ void CMainFrame::BuildMenus() {
     m_redoAction = m_doc.UndoStack().createRedoAction(this, text(strings::kMenuRedo));
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The stack's own undo and redo would skip an edit still pending.
+    disconnect(m_undoAction, &QAction::triggered, &m_doc.UndoStack(), &QUndoStack::undo);
+    disconnect(m_redoAction, &QAction::triggered, &m_doc.UndoStack(), &QUndoStack::redo);
+    connect(m_undoAction, &QAction::triggered, this, [this] { m_doc.Undo(); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { m_doc.Redo(); });
     for (QAction* action : {m_undoAction, m_redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         edit->addAction(action);
@@ -235,6 +240,8 @@ void CMainFrame::BuildMenus() {
     AddCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(Qt::CTRL | Qt::Key_X));
     AddCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(Qt::CTRL | Qt::Key_C));
     AddCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(Qt::CTRL | Qt::Key_V));
+    edit->addSeparator();
+    AddCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     BindMenu(view);

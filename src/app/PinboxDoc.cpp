@@ -11,6 +11,8 @@
 #include "model/FolderWalk.h"
 #include "platform/Charset.h"
 
+#include <utility>
+
 CPinboxDoc::CPinboxDoc(CWinApp& app) : CDocument(app) {
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
@@ -22,9 +24,9 @@ CPinboxDoc::CPinboxDoc(CWinApp& app) : CDocument(app) {
             ui.SetCheck(!GetPathName().empty() &&
                         m_format.encoding == strings::kReopenEncodings[ui.m_nID - ID_REOPEN_FIRST]);
         });
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
         RebuildTitle();
-        emit modifiedChanged(!clean);
+        emit modifiedChanged(IsModified());
     });
     ResetTree();
 }
@@ -42,7 +44,28 @@ CFolderNode* CPinboxDoc::RootNode() const {
 }
 
 bool CPinboxDoc::IsModified() const {
-    return !m_undoStack.isClean();
+    return !m_undoStack.isClean() || m_bEditPending;
+}
+
+void CPinboxDoc::SetEditPending(bool pending) {
+    if (pending == m_bEditPending) {
+        return;
+    }
+    bool was = IsModified();
+    m_bEditPending = pending;
+    RebuildTitle();
+    if (was != IsModified()) {
+        emit modifiedChanged(IsModified());
+    }
+}
+
+void CPinboxDoc::CommitPendingEdits() {
+    // The commands the panes push meanwhile come here again.
+    if (std::exchange(m_bCommitting, true)) {
+        return;
+    }
+    emit commitPendingEdits();
+    m_bCommitting = false;
 }
 
 void CPinboxDoc::SetModifiedFlag(bool modified) {
@@ -160,7 +183,19 @@ pinbox::IoResult CPinboxDoc::SaveBookmarkFile(const std::string& path) {
 }
 
 void CPinboxDoc::Execute(QUndoCommand* command) {
+    // A pending edit goes first, and never from inside another command.
+    CommitPendingEdits();
     m_undoStack.push(command);
+}
+
+void CPinboxDoc::Undo() {
+    CommitPendingEdits();
+    m_undoStack.undo();
+}
+
+void CPinboxDoc::Redo() {
+    CommitPendingEdits();
+    m_undoStack.redo();
 }
 
 void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry,

@@ -38,6 +38,12 @@ public:
     void SetModifiedFlag(bool modified) override;
     void SetPathName(const std::string& path, bool addToRecent = true) override;
 
+    // While a pane holds an edit not yet applied, the document counts as
+    // modified; it is applied (pending edits committed) before every change,
+    // undo, redo and save.
+    void SetEditPending(bool pending);
+    void CommitPendingEdits() override;
+
     bool OnNewDocument() override;
     pinbox::IoResult OnOpenDocument(const std::string& path) override;
     pinbox::IoResult OnSaveDocument(const std::string& path) override;
@@ -58,6 +64,8 @@ public:
 
     // Runs the command and keeps it for undo.
     void Execute(QUndoCommand* command);
+    void Undo();
+    void Redo();
 
     // The changes the commands are made of; each tells the panes.
     // Links the entry before `before` (null: at the end); the folder owns it.
@@ -111,6 +119,8 @@ signals:
     void treeAboutToReset();
     void treeReset();
     void modifiedChanged(bool modified);
+    // The panes apply what the user is still editing, as one command each.
+    void commitPendingEdits();
     void revealRequested(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
                          bool expand);
 
@@ -121,4 +131,6 @@ private:
     QUndoStack m_undoStack;
     FolderTree m_tree;
     BookmarkFileFormat m_format; // of the file the tree came from
+    bool m_bEditPending = false;
+    bool m_bCommitting = false;
 };

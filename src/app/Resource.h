@@ -65,7 +65,7 @@ inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
 // The file dialogs' filters, separated by ";;"; the first is chosen at first.
 inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm *.html);;すべてのﾌｧｲﾙ (*)";
 inline constexpr const char* kDefaultExtension = ".htm";
-inline constexpr const char* kUpdateButton = "更新";
+inline constexpr const char* kUpdateButton = "更新(&U)";
 
 // The main menu.
 inline constexpr const char* kMenuFile = "ﾌｧｲﾙ(&F)";
@@ -85,6 +85,7 @@ inline constexpr const char* kMenuRedo = "やり直し(&R)";
 inline constexpr const char* kMenuCut = "切り取り(&T)";
 inline constexpr const char* kMenuCopy = "コピー(&C)";
 inline constexpr const char* kMenuPaste = "貼り付け(&P)";
+inline constexpr const char* kMenuEditFind = "検索(&F)...";
 inline constexpr const char* kMenuView = "表示(&V)";
 inline constexpr const char* kMenuViewList = "一覧(&L)";
 inline constexpr const char* kMenuViewDetails = "詳細(&D)";
@@ -98,7 +99,8 @@ inline constexpr const char* kMenuAbout = "ﾊﾞｰｼﾞｮﾝ情報(&A)...";
 inline constexpr const char* kFolderMenu = "ﾌｫﾙﾀﾞ";
 inline constexpr const char* kListMenu = "ﾌﾞｯｸﾏｰｸ";
 inline constexpr const char* kMenuInsertBrowserBookmark = "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)";
-inline constexpr const char* kMenuNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)";
+// Not (&F), which find has in the same menu.
+inline constexpr const char* kMenuNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)";
 inline constexpr const char* kMenuFind = "検索(&F)";
 inline constexpr const char* kMenuDelete = "削除(&D)";
 inline constexpr const char* kMenuNewBookmark = "新しいﾌﾞｯｸﾏｰｸ(&B)";
@@ -106,7 +108,7 @@ inline constexpr const char* kMenuNewSeparator = "新しい区切り線(&S)";
 inline constexpr const char* kMenuTextColor = "文字色設定(C)...";
 inline constexpr const char* kMenuBackColor = "文字背景色設定(&R)...";
 inline constexpr const char* kMenuCopyAddress = "ｱﾄﾞﾚｽをｺﾋﾟｰ";
-inline constexpr const char* kMenuSort = "並べ替え";
+inline constexpr const char* kMenuSort = "並べ替え(&S)";
 inline constexpr const char* kMenuSortByName = "名前順";
 inline constexpr const char* kMenuSortByUrl = "ｱﾄﾞﾚｽ順";
 inline constexpr const char* kMenuSortSubfolders = "ｻﾌﾞﾌｫﾙﾀﾞも";

@@ -104,6 +104,10 @@ void CFolderView::OnNewSubfolder() {
     m_doc.Execute(command);
     expand(m_model->IndexOf(parent));
     SelectItem(command->Folder());
+    // Its name open for editing at once; Escape keeps the default one.
+    QModelIndex added = m_model->IndexOf(command->Folder());
+    scrollTo(added);
+    edit(added);
 }
 
 void CFolderView::OnSort(SortKey key) {

@@ -39,6 +39,7 @@ CTreeItem* CFolderView::GetDropHilightItem() const {
 }
 
 void CFolderView::OnBegindrag(const QPoint& point) {
+    CancelRename();
     m_hDragItem = HitTest(point);
     if (m_hDragItem == nullptr) {
         return;

@@ -4,6 +4,7 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
+#include "framework/Keys.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -11,14 +12,23 @@
 #include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <utility>
 
 CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.Tree()),
-      m_model(new FolderTreeModel(m_tree, this)) {
+      m_model(new FolderTreeModel(m_tree, this)), m_renameTimer(new QTimer(this)) {
+    m_renameTimer->setSingleShot(true);
+    connect(m_renameTimer, &QTimer::timeout, this, [this] {
+        QModelIndex index = std::exchange(m_renameIndex, QPersistentModelIndex());
+        if (index.isValid() && index == currentIndex() && !m_bDragging) {
+            edit(index);
+        }
+    });
     setHeaderHidden(true);
     setRootIsDecorated(false); // the root has no button or line of its own
     setUniformRowHeights(true);
@@ -64,6 +74,14 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
             [this](CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open) {
                 OnReveal(folder, entries, open);
             });
+    // A name being typed is applied before any other change, not from
+    // inside one.
+    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    });
     RegisterCommands();
 }
 
@@ -171,7 +189,35 @@ void CFolderView::OnClick() {
     }
 }
 
+bool CFolderView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == QAbstractItemView::SelectedClicked) {
+        if (!index.isValid() || (editTriggers() & trigger) == 0) {
+            return false;
+        }
+        m_renameIndex = index;
+        m_renameTimer->start(QApplication::doubleClickInterval());
+        return true;
+    }
+    return QTreeView::edit(index, trigger, event);
+}
+
+void CFolderView::CancelRename() {
+    m_renameTimer->stop();
+    m_renameIndex = QPersistentModelIndex();
+}
+
+void CFolderView::mouseDoubleClickEvent(QMouseEvent* event) {
+    CancelRename();
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void CFolderView::focusOutEvent(QFocusEvent* event) {
+    CancelRename();
+    QTreeView::focusOutEvent(event);
+}
+
 void CFolderView::mousePressEvent(QMouseEvent* event) {
+    CancelRename();
     if (event->button() == Qt::RightButton) {
         // A right press makes the pane active; the context menu that follows
         // selects the folder under it.
@@ -208,8 +254,16 @@ void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
 }
 
 void CFolderView::keyPressEvent(QKeyEvent* event) {
+    CancelRename();
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         OnDeleteFolder();
+        return;
+    }
+    if (IsContextMenuKey(*event)) {
+        CTreeItem* selected = GetSelectedItem();
+        // Below the last folder when none is selected.
+        OnRclick(selected != nullptr ? visualRect(m_model->IndexOf(selected)).center()
+                                     : QPoint(5, viewport()->height() - 1));
         return;
     }
     QTreeView::keyPressEvent(event);

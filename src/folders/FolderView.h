@@ -6,6 +6,7 @@
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 #include <memory>
@@ -19,6 +20,7 @@ class CFolderNode;
 class DragImage;
 class FolderTreeModel;
 class QMimeData;
+class QTimer;
 struct DroppedEntry;
 
 // The top pane: the document's folder hierarchy. Selecting a folder shows its
@@ -110,9 +112,17 @@ public:
     // Set while the menu of the empty space is open.
     bool m_bMenuOnNoFolder = false;
 
+    using QTreeView::edit;
+
 protected:
+    // A click on the selected folder renames it once the double-click
+    // interval has passed, unless a press, a double click, a key, the focus
+    // going or a drag comes first.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -130,6 +140,7 @@ private:
     void OnEndlabeledit(CTreeItem* item, const std::string& text);
     void ShowRecordOf(CTreeItem* item);
     void PressItem(QMouseEvent* event);
+    void CancelRename();
     void EndDrag();
 
     PaneContext m_context;
@@ -142,4 +153,6 @@ private:
     std::unique_ptr<DragImage> m_pDragImage;
     // A left press on a folder, held back until it proves to be a click.
     std::unique_ptr<QMouseEvent> m_pendingPress;
+    QTimer* m_renameTimer;
+    QPersistentModelIndex m_renameIndex;
 };

@@ -50,6 +50,7 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::SaveModified() {
+    CommitPendingEdits();
     if (!IsModified()) {
         return true;
     }
@@ -69,13 +70,16 @@ bool CDocument::SaveModified() {
 }
 
 bool CDocument::DoFileSave() {
-    if (!m_strPathName.empty() && ::access(m_strPathName.c_str(), W_OK) == 0) {
+    // A file not written yet (untitled, or gone since) gets its name asked
+    // for; one that may not be written says why first, in DoSave.
+    if (!m_strPathName.empty() && ::access(m_strPathName.c_str(), F_OK) == 0) {
         return DoSave(m_strPathName);
     }
     return DoSave({});
 }
 
 bool CDocument::DoSave(const std::string& requested, bool replace) {
+    CommitPendingEdits();
     std::string path = requested;
     if (path.empty()) {
         QString proposed = QString::fromStdString(m_strPathName);
@@ -95,6 +99,11 @@ bool CDocument::DoSave(const std::string& requested, bool replace) {
         Prompts::Current().ShowError(
             m_app.m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
                                                            QString::fromStdString(saved.reason)));
+        // The document's own file, which the user may not write, can still
+        // be saved under another name.
+        if (saved.kind == pinbox::IoResult::Kind::NotWritable && !requested.empty()) {
+            return DoSave({}, replace);
+        }
         return false;
     }
     if (replace) {

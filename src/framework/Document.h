@@ -29,6 +29,9 @@ public:
     virtual void SetModifiedFlag(bool modified) { m_bModified = modified; }
 
     virtual bool OnNewDocument();
+    // Makes what the user is still typing part of the document, before it is
+    // saved or given up.
+    virtual void CommitPendingEdits() {}
     // Reads or writes the document's file; a failure comes with its reason.
     virtual pinbox::IoResult OnOpenDocument(const std::string& path) = 0;
     virtual pinbox::IoResult OnSaveDocument(const std::string& path) = 0;
@@ -36,8 +39,9 @@ public:
     // Asks whether to save a modified document: Yes saves, No goes on, Cancel
     // (or a failed save) gives false.
     bool SaveModified();
-    // Save: to the document's file when it exists and may be written, else
-    // asking for a name.
+    // Save: to the document's file when it exists, else asking for a name;
+    // a file the user may not write is named with the reason, then a name
+    // is asked for.
     bool DoFileSave();
     // Writes to `path`, or to a name asked for when it is empty; a failure is
     // reported. With `replace`, the document takes the new path.

@@ -7,6 +7,7 @@
 #include "app/Resource.h"
 #include "framework/Colors.h"
 #include "framework/FrameWnd.h"
+#include "framework/Keys.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
 #include "list/BrowseView.h"
@@ -162,7 +163,14 @@ void CBrowseView::OnNewBookmark() {
         entry->m_szTitle = link->title;
     }
     StampAddDate(*entry, SecondsNow());
+    CBookmarkItem* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
+    // Selected and shown, its title open for a name at once; Escape keeps
+    // the default one.
+    SelectEntries({added});
+    if (int row = m_rows->RowOf(added); row >= 0) {
+        ActiveItemView()->edit(m_rows->index(row, 0));
+    }
 }
 
 void CBrowseView::OnNewSeparator() {
@@ -170,7 +178,9 @@ void CBrowseView::OnNewSeparator() {
     entry->m_szTitle = kSeparatorTitle;
     entry->m_strComment = kSeparatorComment;
     entry->m_bSeparator = true;
+    CBookmarkItem* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewSeparator);
+    SelectEntries({added});
 }
 
 void CBrowseView::ForEachFolder(
@@ -343,6 +353,28 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
     menu->deleteLater();
 }
 
+QModelIndex CBrowseView::FocusedOrFirstSelected() const {
+    if (m_focusedSelected.isValid()) {
+        return m_focusedSelected;
+    }
+    QModelIndexList selected = m_selection->selectedRows();
+    return selected.isEmpty() ? QModelIndex() : selected.front();
+}
+
+QPoint CBrowseView::SelectionPoint(QAbstractItemView* view) const {
+    QModelIndex index = FocusedOrFirstSelected();
+    return index.isValid() ? view->visualRect(index).center() : QPoint(5, 5);
+}
+
+void CBrowseView::RenameSelectedRow() {
+    QAbstractItemView* view = ActiveItemView();
+    if (QModelIndex index = FocusedOrFirstSelected(); index.isValid()) {
+        CancelRename();
+        view->scrollTo(index);
+        view->edit(index);
+    }
+}
+
 void CBrowseView::OnDblclk(QAbstractItemView* view, const QPoint& position) {
     int row = HitTest(view, position.y());
     if (CBookmarkItem* entry = row >= 0 ? GetItemData(row) : nullptr) {
@@ -401,6 +433,18 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Delete) {
             OnDelete();
+            return true;
+        }
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            OnNewBookmark();
+            return true;
+        }
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            RenameSelectedRow();
+            return true;
+        }
+        if (IsContextMenuKey(*key)) {
+            OnRclick(view, SelectionPoint(view));
             return true;
         }
     }

@@ -298,6 +298,12 @@ void CBrowseView::FollowDocument() {
         ShowFolder(nullptr);
         LeaveSearch();
     });
+    // A title being typed is applied before any other change, not from
+    // inside one.
+    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
+        static_cast<DragItemView<QListView>*>(m_list)->CommitEditor();
+        static_cast<DragItemView<QTreeView>*>(m_details)->CommitEditor();
+    });
 }
 
 int CBrowseView::HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const {

@@ -123,6 +123,13 @@ public:
     // does not edit titles or a drag began since the last press.
     bool OnSelectedClick(QAbstractItemView* view, const QModelIndex& index);
     void CancelRename();
+    // F2: the title of the focused selected row (or the first selected) is
+    // edited at once.
+    void RenameSelectedRow();
+    // Where the keyboard opens the context menu: on the focused selected
+    // row, or the first selected, or at the top.
+    QPoint SelectionPoint(QAbstractItemView* view) const;
+    QModelIndex FocusedOrFirstSelected() const;
     void OnDblclk(QAbstractItemView* view, const QPoint& position);
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.

@@ -8,29 +8,45 @@
 #include "model/TagAttributes.h"
 #include "qtmodel/ShownText.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
 
 CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
-    : QWidget(parent), m_doc(context.doc), m_url(new QPlainTextEdit(this)),
+    : QWidget(parent), m_doc(context.doc), m_url(new QLineEdit(this)),
       m_comment(new QPlainTextEdit(this)),
       m_update(new QPushButton(QString::fromUtf8(strings::kUpdateButton), this)) {
-    m_url->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_url->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // An address is one line; Tab leaves the comment box as it leaves the
+    // address box.
     m_comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_comment->setTabChangesFocus(true);
+    m_comment->installEventFilter(this);
     m_update->setEnabled(false);
-    // The button's strip is 15 dialog units wide, as the form was laid out.
-    m_update->resize(std::max(24, fontMetrics().averageCharWidth() * 15 / 4), 30);
+    // The button's strip is 15 dialog units wide, as the form was laid out,
+    // or as wide as its text.
+    QString label = m_update->text();
+    label.remove(u'&');
+    const int textWidth = m_update->fontMetrics().horizontalAdvance(label) +
+                          2 * style()->pixelMetric(QStyle::PM_ButtonMargin);
+    m_update->resize(std::max({24, fontMetrics().averageCharWidth() * 15 / 4, textWidth}), 30);
     m_url->move(m_update->width(), 0);
     m_comment->move(m_update->width(), 0);
     setTabOrder(m_url, m_comment);
     setTabOrder(m_comment, m_update);
     setFocusProxy(m_url);
     connect(m_update, &QPushButton::clicked, this, [this] { OnButtonUpdate(); });
+    connect(m_url, &QLineEdit::returnPressed, this, [this] { OnButtonUpdate(); });
+    // The title shows "*" from the first keystroke that differs.
+    connect(m_url, &QLineEdit::textChanged, this, [this] { UpdatePending(); });
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
+    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this, [this](CFolderNode*, CBookmarkItem* entry) {
         if (entry == m_pItem) {
             ForgetItem();
@@ -59,43 +75,74 @@ void CDetailView::OnInitialUpdate() {
 }
 
 void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder) {
+    ApplyPendingEdits();
     m_pFolder = folder;
     CWaitCursor wait;
     m_url->setEnabled(urlEditable);
+    // A separator's fields are not written to the file: nothing to edit.
+    const bool separator = item->m_bSeparator;
+    m_url->setReadOnly(separator);
+    m_comment->setReadOnly(separator);
     m_shownUrl = ShownText(item->m_strURL);
     m_shownComment = ShownText(item->m_strComment);
-    m_url->setPlainText(m_shownUrl);
-    m_comment->setPlainText(m_shownComment);
-    m_update->setEnabled(true);
+    {
+        const QSignalBlocker urlBlocker(m_url);
+        const QSignalBlocker commentBlocker(m_comment);
+        m_url->setText(m_shownUrl);
+        m_comment->setPlainText(m_shownComment);
+    }
+    m_update->setEnabled(!separator);
     m_pItem = item;
+    UpdatePending();
 }
 
 void CDetailView::Refresh() {
-    m_shownUrl = QString::fromStdString(m_pItem->m_strURL);
-    m_shownComment = QString::fromStdString(m_pItem->m_strComment);
-    if (m_url->toPlainText() != m_shownUrl) {
-        m_url->setPlainText(m_shownUrl);
+    m_shownUrl = ShownText(m_pItem->m_strURL);
+    m_shownComment = ShownText(m_pItem->m_strComment);
+    if (m_url->text() != m_shownUrl) {
+        m_url->setText(m_shownUrl);
     }
     if (m_comment->toPlainText() != m_shownComment) {
         m_comment->setPlainText(m_shownComment);
     }
+    UpdatePending();
+}
+
+bool CDetailView::Differs() const {
+    return m_pItem != nullptr &&
+           (m_url->text() != m_shownUrl || m_comment->toPlainText() != m_shownComment);
+}
+
+void CDetailView::UpdatePending() {
+    m_doc.SetEditPending(Differs());
 }
 
 void CDetailView::OnButtonUpdate() {
-    if (m_pItem == nullptr) {
+    Apply(true);
+}
+
+void CDetailView::ApplyPendingEdits() {
+    Apply(false);
+}
+
+void CDetailView::Apply(bool always) {
+    // The command itself commits pending edits first: this one is applying.
+    if (m_pItem == nullptr || m_pItem->m_bSeparator || m_bApplying || (!always && !Differs())) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.
     EntryFields fields = EntryFields::Of(*m_pItem);
-    if (QString url = m_url->toPlainText(); url != m_shownUrl) {
+    if (QString url = m_url->text(); url != m_shownUrl) {
         fields.url = EncodeEntities(url.toStdString());
         TouchLastModified(fields.attributes, SecondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
         fields.comment = EncodeEntities(comment.toStdString());
     }
+    m_bApplying = true;
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdUpdate), m_pFolder,
                                        m_pItem, std::move(fields)));
+    m_bApplying = false;
 }
 
 void CDetailView::ForgetItemsOf(const CFolderNode& node) {
@@ -110,9 +157,14 @@ void CDetailView::ForgetItem() {
     m_pFolder = nullptr;
     m_shownUrl.clear();
     m_shownComment.clear();
-    m_url->clear();
-    m_comment->clear();
+    {
+        const QSignalBlocker urlBlocker(m_url);
+        const QSignalBlocker commentBlocker(m_comment);
+        m_url->clear();
+        m_comment->clear();
+    }
     m_update->setEnabled(false);
+    UpdatePending();
 }
 
 void CDetailView::resizeEvent(QResizeEvent* event) {
@@ -120,10 +172,24 @@ void CDetailView::resizeEvent(QResizeEvent* event) {
     OnSize(event->size().width(), event->size().height());
 }
 
+bool CDetailView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_comment && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier) != 0) {
+            OnButtonUpdate();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CDetailView::OnSize(int cx, int cy) {
+    // The address takes one line at the top, the comment the rest.
     int left = m_url->x();
-    m_url->setGeometry(left, 0, cx - left, cy / 2);
+    int line = std::min(m_url->sizeHint().height(), cy / 2);
+    m_url->setGeometry(left, 0, cx - left, line);
     left = m_comment->x();
-    m_comment->setGeometry(left, cy / 2, cx - left, cy / 2);
+    m_comment->setGeometry(left, line, cx - left, cy - line);
     m_update->setGeometry(0, 0, m_update->width(), cy);
 }

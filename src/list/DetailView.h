@@ -10,26 +10,31 @@
 
 class CBookmarkItem;
 class CFolderNode;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 // The bottom pane: the address and comment of one entry or folder record,
-// written back by the update button on its left. What it shows leaves it as
-// soon as it leaves the document.
+// written back by the update button on its left, or as the update button
+// would when another item is shown or the document commits pending edits.
+// What it shows leaves it as soon as it leaves the document.
 class CDetailView : public QWidget, public CView {
 public:
     explicit CDetailView(const PaneContext& context, QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    // Shows an entry of `folder`, or its record.
+    // Shows an entry of `folder`, or its record, once the edits of the item
+    // shown before are applied.
     void ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder = nullptr);
     void OnButtonUpdate();
+    // Applies the boxes when they differ from the item, as one command.
+    void ApplyPendingEdits();
     // Forgets the shown item when it belongs to `node`, which is going away:
     // the boxes are emptied and the button disabled.
     void ForgetItemsOf(const CFolderNode& node);
     void ForgetItem();
 
-    QPlainTextEdit* UrlBox() const { return m_url; }
+    QLineEdit* UrlBox() const { return m_url; }
     QPlainTextEdit* CommentBox() const { return m_comment; }
     QPushButton* UpdateButton() const { return m_update; }
 
@@ -37,17 +42,24 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Ctrl+Enter in the comment box applies, as Enter does in the address box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnSize(int cx, int cy);
     // Shows the item's fields again after a change.
     void Refresh();
+    // Writes the boxes into the item: always, or only when they differ.
+    void Apply(bool always);
+    bool Differs() const;
+    void UpdatePending();
 
     CPinboxDoc& m_doc;
     CFolderNode* m_pFolder = nullptr;
     bool m_bInitialized = false;
+    bool m_bApplying = false;
 
-    QPlainTextEdit* m_url;
+    QLineEdit* m_url;
     QPlainTextEdit* m_comment;
     QPushButton* m_update;
     QString m_shownUrl;

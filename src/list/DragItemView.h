@@ -14,6 +14,14 @@ template <class Base> class DragItemView : public Base {
 public:
     using Base::edit;
 
+    // Applies and closes the title editor of the current row, if open.
+    void CommitEditor() {
+        if (QWidget* editor = this->indexWidget(this->currentIndex())) {
+            this->commitData(editor);
+            this->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
     explicit DragItemView(CBrowseView& pane) : m_pane(pane) {
         this->setDragEnabled(true);
         this->setAcceptDrops(true);

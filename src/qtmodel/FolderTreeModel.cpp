@@ -106,6 +106,10 @@ bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, i
     if (role != Qt::EditRole || item == kTopLevel || !m_labelEdited) {
         return false;
     }
+    // A name left as it was is no change.
+    if (value.toString() == data(index, Qt::EditRole).toString()) {
+        return true;
+    }
     m_labelEdited(item, value.toString().toStdString());
     return true;
 }

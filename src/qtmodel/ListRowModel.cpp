@@ -169,6 +169,10 @@ bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int 
         !m_titleEdited) {
         return false;
     }
+    // A name left as it was is no change.
+    if (value.toString() == data(index, Qt::EditRole).toString()) {
+        return true;
+    }
     m_titleEdited(index.row(), value.toString().toStdString());
     return true;
 }

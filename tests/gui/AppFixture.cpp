@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 
@@ -69,6 +71,21 @@ std::optional<QColor> ScriptedPrompts::AskColor(QWidget*, const QColor& initial)
     std::optional<QColor> answer = colors.front();
     colors.pop_front();
     return answer;
+}
+
+std::vector<EditorAnswer> EditorAnswers(const QString& typed) {
+    return {
+        {"named",
+         [typed](QLineEdit& editor) {
+             editor.setText(typed);
+             QTest::keyClick(&editor, Qt::Key_Return);
+         },
+         true},
+        {"Escape keeps the default",
+         [](QLineEdit& editor) { QTest::keyClick(&editor, Qt::Key_Escape); }, false},
+        {"Enter on the default changes nothing",
+         [](QLineEdit& editor) { QTest::keyClick(&editor, Qt::Key_Return); }, false},
+    };
 }
 
 AppFixture::AppFixture() {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class CFolderView;
 class CMainFrame;
 class CPinboxApp;
 class CPinboxDoc;
+class QLineEdit;
 
 namespace pinbox::test {
 
@@ -45,6 +47,16 @@ public:
     std::optional<QColor> AskColor(QWidget*, const QColor& initial) override;
     void Beep() override { ++beeps; }
 };
+
+// The ways a person answers a title editor opened for a new item: a name
+// typed and Enter (the title becomes `typed`, a second command), Escape, or
+// Enter on the default (the default stays, no second command).
+struct EditorAnswer {
+    const char* name;
+    std::function<void(QLineEdit&)> answer;
+    bool named;
+};
+std::vector<EditorAnswer> EditorAnswers(const QString& typed);
 
 // The real application started in a temporary start directory, with its own
 // configuration directory; the prompts answer from a script.

@@ -94,22 +94,23 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     const std::string n = "新しいﾌﾞｯｸﾏｰｸ";
     const std::string s = "===============";
+    // The new bookmark is selected, so the separator goes just above it.
     const Case cases[] = {
         {"nothing selected: appended",
          {},
          false,
-         {"zero", "one", "two", "three", n, s},
-         {"zero", "one", "two", "three", n, s}},
-        {"row 2 selected: in creation order above it",
+         {"zero", "one", "two", "three", s, n},
+         {"zero", "one", "two", "three", s, n}},
+        {"row 2 selected: above it",
          {2, 3},
          false,
-         {"zero", "one", n, s, "two", "three"},
-         {"zero", "one", n, s, "two", "three"}},
+         {"zero", "one", s, n, "two", "three"},
+         {"zero", "one", s, n, "two", "three"}},
         {"after a sort: before the selected row's entry",
          {0},
          true,
-         {n, s, "zero", "two", "three", "one"},
-         {n, s, "zero", "one", "two", "three"}},
+         {s, n, "zero", "two", "three", "one"},
+         {s, n, "zero", "one", "two", "three"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +314,8 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
     QStringList items = RightClickFolders(Folders(), onB, 0);
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
-                           QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-", QStringLiteral("検索(&F)"),
-                           QStringLiteral("並べ替え"), "-", QStringLiteral("切り取り(&T)"),
+                           QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)"),
+                           QStringLiteral("並べ替え(&S)"), "-", QStringLiteral("切り取り(&T)"),
                            QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), "-",
                            QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().GetSelectedItem(), Folder("B"));
@@ -337,7 +338,7 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
 
     QStringList items = RightClickFolders(Folders(), below, ID_NEW_SUBFOLDER);
     EXPECT_EQ(items,
-              (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&F)"), "-", QStringLiteral("検索(&F)")}));
+              (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)")}));
     // The new folder lies under the root, after A and B; A has none.
     CTreeItem* added = Folders().GetSelectedItem();
     ASSERT_NE(added, nullptr);

@@ -15,6 +15,7 @@
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -84,7 +85,7 @@ TEST_F(EncodingTest, PanesShowTextsDecoded) {
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
                                                    QStringLiteral("café & bar")}));
     SelectRow(0);
-    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://a/?x=1&y=2"));
+    EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
     // The model keeps the file's bytes.
     EXPECT_EQ(List().GetItemData(0)->m_szTitle, "Tom &amp; Jerry &lt;3");

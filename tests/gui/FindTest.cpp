@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -509,6 +511,40 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     // The dialog then offers the text as it was kept.
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
     EXPECT_EQ(Dialog()->GetFindString(), kept);
+}
+
+TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
+    Open(WalkTree());
+    QMenu* edit = nullptr;
+    for (QAction* action : Frame().menuBar()->actions()) {
+        if (action->text() == QString::fromUtf8(strings::kMenuEdit)) {
+            edit = action->menu();
+        }
+    }
+    ASSERT_NE(edit, nullptr);
+    QAction* find = nullptr;
+    for (QAction* action : edit->actions()) {
+        if (action->data().toInt() == ID_FIND) {
+            find = action;
+        }
+    }
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->text(), QStringLiteral("検索(&F)..."));
+    EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Opening the menu enables find by its handler and leaves undo to the
+    // stack: nothing to undo yet.
+    emit edit->aboutToShow();
+    EXPECT_TRUE(find->isEnabled());
+    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    emit edit->aboutToHide();
+    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+
+    Frame().activateWindow();
+    List().ActiveItemView()->setFocus();
+    QTest::keyClick(List().ActiveItemView(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Frame().m_bFindDialogOpen);
+    Dialog()->CancelButton()->click();
 }
 
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {

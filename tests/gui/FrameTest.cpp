@@ -3,6 +3,8 @@
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "framework/TestSeams.h"
 #include "platform/PrivateProfile.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +38,72 @@ protected:
         ASSERT_TRUE(WritePrivateProfileString("Settings", "WindowPos", text, Ini()));
     }
 };
+
+// As an ordinary user while asked for a name, so that a file of mode 0444 is
+// one the user may not write; the answer is given with the privileges back.
+class ReadOnlyPrompts : public pinbox::test::ScriptedPrompts {
+public:
+    QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
+                            const QString& extension) override {
+        errorsBeforeAsking.push_back(errors.size());
+        if (dropped) {
+            EXPECT_EQ(::seteuid(0), 0);
+            dropped = false;
+        }
+        return ScriptedPrompts::AskSaveFileName(parent, proposed, filter, extension);
+    }
+    void Drop() {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::seteuid(65534), 0);
+            dropped = true;
+        }
+    }
+    ~ReadOnlyPrompts() override {
+        if (dropped) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+
+    std::vector<std::size_t> errorsBeforeAsking;
+    bool dropped = false;
+};
+
+TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
+    Start();
+    ReadOnlyPrompts prompts;
+    Seams().prompts = &prompts;
+    const std::string path = MakeFile("locked.htm", kFile);
+    ASSERT_EQ(::chmod(m_start.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+    Doc().UpdateTitle(true);
+    const std::string copy = m_start / "copy.htm";
+    prompts.fileNames = {QString::fromStdString(copy)};
+
+    prompts.Drop();
+    EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(path)))
+        << prompts.errors[0].toStdString();
+    EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("may not write")));
+    // The reason came before the question.
+    EXPECT_EQ(prompts.errorsBeforeAsking, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(Doc().GetPathName(), copy);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(pinbox::test::ReadFile(path), kFile);
+    EXPECT_NE(pinbox::test::ReadFile(copy).find("http://first/"), std::string::npos);
+
+    // Cancelling the question leaves the document as it was.
+    ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+    Doc().UpdateTitle(true);
+    prompts.Drop();
+    Frame().Dispatch(ID_FILE_SAVE);
+    EXPECT_EQ(prompts.errors.size(), 2u);
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_TRUE(Doc().IsModified());
+    prompts.saveAnswers = {Prompts::Answer::No};
+    Stop();
+}
 
 TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start();

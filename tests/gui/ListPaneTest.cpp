@@ -7,6 +7,8 @@
 #include "framework/TestSeams.h"
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/BookmarkItem.h"
 #include "platform/PrivateProfile.h"
 
 #include <QApplication>
@@ -15,14 +17,17 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -213,6 +218,92 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
     // A drag begun by a press on the selected row renames nothing either.
     DragRow(1, [] {});
     EXPECT_FALSE(EditingWithin(Interval() * 3));
+}
+
+TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection) {
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        Unselect();
+        Click(2);
+        QTest::keyClick(View(), Qt::Key_F2);
+        ASSERT_TRUE(Editing());
+        EXPECT_EQ(Editor()->text(), QStringLiteral("two"));
+        QTest::keyClick(Editor(), Qt::Key_Escape);
+        EXPECT_FALSE(Editing());
+
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+            QPoint shownAt;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                EXPECT_EQ(menu->title(), QStringLiteral("ﾌﾞｯｸﾏｰｸ"));
+                shownAt = menu->pos();
+                menu->close();
+            });
+            QTest::keyClick(View(), key, modifiers);
+            EXPECT_EQ(shownAt, Viewport()->mapToGlobal(RowPoint(2)));
+        }
+    }
+    // A title being typed goes in before an undo, which then takes it back.
+    Unselect();
+    Click(1);
+    QTest::keyClick(View(), Qt::Key_F2);
+    ASSERT_TRUE(Editing());
+    Editor()->setText(QStringLiteral("Typed"));
+    Doc().Undo();
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Row one");
+    Doc().Redo();
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Typed");
+
+    // Insert: a new bookmark before the selected row.
+    Unselect();
+    Click(1);
+    QTest::keyClick(View(), Qt::Key_Insert);
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
+    EXPECT_EQ(List().GetItemCount(), 5);
+}
+
+TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
+    QUndoStack& stack = Doc().UndoStack();
+    for (const pinbox::test::EditorAnswer& c :
+         pinbox::test::EditorAnswers(QStringLiteral("Named"))) {
+        SCOPED_TRACE(c.name);
+        Unselect();
+        Click(1);
+        int before = stack.index();
+        Frame().SetActiveView(&List());
+        ASSERT_TRUE(Frame().Dispatch(ID_NEW_BOOKMARK));
+        CBookmarkItem* added = List().GetItemData(1);
+        ASSERT_EQ(added->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+        EXPECT_EQ(Detail().m_pItem, added);
+        ASSERT_TRUE(Editing());
+        EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
+        c.answer(*Editor());
+        QApplication::processEvents(); // the editor commits Enter queued
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(added->m_szTitle, c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(stack.index() - before, (c.named ? 2 : 1));
+        // The name is undone first, then the bookmark.
+        for (int i = 0; i < (c.named ? 2 : 1); ++i) {
+            Doc().Undo();
+        }
+        EXPECT_EQ(List().GetItemCount(), 4);
+        EXPECT_FALSE(Doc().IsModified());
+    }
+
+    // A separator is selected and shown, with no name to give.
+    Unselect();
+    Click(1);
+    Frame().SetActiveView(&List());
+    ASSERT_TRUE(Frame().Dispatch(ID_NEW_SEPARATOR));
+    EXPECT_TRUE(List().GetItemData(1)->m_bSeparator);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+    EXPECT_FALSE(Editing());
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {

@@ -219,7 +219,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
     });
     QPoint point = Folders().visualRect(Folders().Model().IndexOf(Root())).center();
     Folders().OnRclick(point);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("並べ替え"), QStringLiteral("名前順"),
+    EXPECT_EQ(items, (QStringList{QStringLiteral("並べ替え(&S)"), QStringLiteral("名前順"),
                                   QStringLiteral("ｱﾄﾞﾚｽ順"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも")}));
     EXPECT_FALSE(checked);
 

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -205,7 +206,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"URLとｺﾒﾝﾄの更新",
          [&] {
              Select({1});
-             Detail().UrlBox()->setPlainText(QStringLiteral("http://uno/"));
+             Detail().UrlBox()->setText(QStringLiteral("http://uno/"));
              Detail().CommentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
              Detail().UpdateButton()->click();
          }},
@@ -346,17 +347,19 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                   QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
     QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->actions().size(), 6);
+    ASSERT_EQ(edit->actions().size(), 8);
     EXPECT_EQ(edit->actions().mid(0, 2),
               (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
     EXPECT_TRUE(edit->actions().at(2)->isSeparator());
     QStringList clipboardItems;
-    for (QAction* action : edit->actions().mid(3)) {
+    for (QAction* action : edit->actions().mid(3, 3)) {
         clipboardItems << action->text() + u' ' + action->shortcut().toString();
     }
     EXPECT_EQ(clipboardItems, (QStringList{QStringLiteral("切り取り(&T) Ctrl+X"),
                                            QStringLiteral("コピー(&C) Ctrl+C"),
                                            QStringLiteral("貼り付け(&P) Ctrl+V")}));
+    EXPECT_TRUE(edit->actions().at(6)->isSeparator());
+    EXPECT_EQ(edit->actions().at(7)->text(), QStringLiteral("検索(&F)..."));
     EXPECT_EQ(Frame().UndoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     EXPECT_EQ(Frame().RedoAction()->shortcuts(),

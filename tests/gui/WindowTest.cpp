@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -114,13 +115,13 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     Folders().SelectItem(Folders().RootItem());
     SelectRow(0);
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://first/"));
+    EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://first/"));
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
     EXPECT_EQ(List().m_nSelItem, 0);
 
     SelectRow(2);
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QString());
+    EXPECT_EQ(Detail().UrlBox()->text(), QString());
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
@@ -129,7 +130,7 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     std::string path = MakeFile("marks.htm", kFile);
     m_app->OpenDocumentFile(path);
     SelectRow(0);
-    Detail().UrlBox()->setPlainText(QStringLiteral("http://changed/"));
+    Detail().UrlBox()->setText(QStringLiteral("http://changed/"));
     Detail().CommentBox()->setPlainText(QStringLiteral("two\nlines"));
     Detail().UpdateButton()->click();
     CBookmarkItem* entry = List().GetItemData(0);

@@ -1,0 +1,185 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "list/BrowseView.h"
+#include "qtmodel/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <functional>
+
+#include <set>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>Alpha</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a1/\">a1</A>\n"
+                          "</DL><p>\n"
+                          "<DT><H3 FOLDED>Beta</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://zero/\">zero</A>\n"
+                          "</DL><p>\n";
+
+class FolderPaneTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("folders.htm", kFile)),
+                  CWinApp::OpenResult::Opened);
+        m_savedInterval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(150);
+    }
+    void TearDown() override {
+        QApplication::setDoubleClickInterval(m_savedInterval);
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+
+    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
+    // The root's subfolder at `row`.
+    QModelIndex Index(int row) {
+        return Folders().model()->index(row, 0, Folders().model()->index(0, 0));
+    }
+    CTreeItem* Folder(int row) { return Folders().Model().ItemOf(Index(row)); }
+    QPoint Point(int row) { return Folders().visualRect(Index(row)).center(); }
+    QLineEdit* Editor() {
+        for (QLineEdit* editor : Folders().viewport()->findChildren<QLineEdit*>()) {
+            if (editor->isVisible()) {
+                return editor;
+            }
+        }
+        return nullptr;
+    }
+    bool EditingWithin(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (Editor() == nullptr && timer.elapsed() < ms) {
+            QTest::qWait(10);
+        }
+        return Editor() != nullptr;
+    }
+    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+        QWidget* viewport = Folders().viewport();
+        QMouseEvent event(type, point, viewport->mapToGlobal(point), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    static int Interval() { return QApplication::doubleClickInterval(); }
+
+    int m_savedInterval = 0;
+};
+
+TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
+    Folders().setFocus();
+    Folders().SelectItem(Folder(1));
+    QTest::keyClick(&Folders(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->text(), QStringLiteral("Beta"));
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    EXPECT_EQ(Editor(), nullptr);
+    // A name being typed goes in before an undo, which then takes it back.
+    QTest::keyClick(&Folders(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    Editor()->setText(QStringLiteral("Typed"));
+    Doc().Undo();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Tree().GetItemText(Folder(1)), "Beta");
+    Doc().Redo();
+    EXPECT_EQ(Tree().GetItemText(Folder(1)), "Typed");
+
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        QPoint shownAt;
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            shownAt = menu->pos();
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    items << action->text();
+                }
+            }
+            menu->close();
+        });
+        QTest::keyClick(&Folders(), key, modifiers);
+        EXPECT_EQ(shownAt, Folders().viewport()->mapToGlobal(Point(1)));
+        // Every item has an access key of its own.
+        std::set<QChar> keys;
+        for (const QString& text : items) {
+            int amp = text.indexOf(u'&');
+            ASSERT_GE(amp, 0) << text.toStdString();
+            EXPECT_TRUE(keys.insert(text.at(amp + 1)).second) << text.toStdString();
+        }
+        EXPECT_EQ(items.size(), 8);
+        EXPECT_EQ(Folders().GetSelectedItem(), Folder(1));
+    }
+}
+
+TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
+    QUndoStack& stack = Doc().UndoStack();
+    for (const pinbox::test::EditorAnswer& c :
+         pinbox::test::EditorAnswers(QStringLiteral("Gamma"))) {
+        SCOPED_TRACE(c.name);
+        Folders().SelectItem(Folder(1));
+        Frame().SetActiveView(&Folders());
+        ASSERT_TRUE(Frame().Dispatch(ID_NEW_SUBFOLDER));
+        CTreeItem* added = Tree().GetChildItem(Folder(1));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(Folders().GetSelectedItem(), added);
+        EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(added));
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+        c.answer(*Editor());
+        QApplication::processEvents(); // the editor commits Enter queued
+        EXPECT_EQ(Editor(), nullptr);
+        EXPECT_EQ(Tree().GetItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
+        EXPECT_EQ(stack.index(), (c.named ? 2 : 1));
+        for (int i = 0; i < (c.named ? 2 : 1); ++i) {
+            Doc().Undo();
+        }
+        EXPECT_EQ(Tree().GetChildItem(Folder(1)), nullptr);
+        EXPECT_FALSE(Doc().IsModified());
+    }
+}
+
+TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
+    Folders().setFocus();
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    ASSERT_EQ(Folders().GetSelectedItem(), Folder(0));
+    EXPECT_FALSE(EditingWithin(Interval() * 2));
+
+    // A second click renames it after the interval.
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    EXPECT_EQ(Editor(), nullptr);
+    ASSERT_TRUE(EditingWithin(Interval() * 4));
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+
+    // A click, then a drag begun within the interval: no editor, during the
+    // drag or after its drop.
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    const QPoint start = Point(0);
+    Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(Folders().m_bDragging);
+    EXPECT_FALSE(EditingWithin(Interval() * 2));
+    Mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(EditingWithin(Interval() * 2));
+}
+
+} // namespace
