@@ -342,6 +342,12 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
             break;
         }
         if (headerEnd == std::string_view::npos) {
+            // Binary data before the first tag: a program or an image whose
+            // bytes happen to hold a tag is still no bookmark file. A zero
+            // tail after the lists, as a crash can leave, does not count.
+            if (std::memchr(t.data(), '\0', at) != nullptr) {
+                return false;
+            }
             headerEnd = at;
         }
         switch (tag) {
