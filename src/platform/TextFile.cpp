@@ -1,10 +1,13 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace pinbox {
@@ -166,6 +169,96 @@ std::size_t TextFileReader::SizeHint() const {
     return static_cast<std::size_t>(info.st_size);
 }
 
+namespace {
+
+// A large file is read in parts on several threads: the kernel's copy and
+// the clearing of the fresh pages it copies into are most of the time of
+// reading, and they scale with the cores. Parts start on 2 MiB bounds, so
+// that no two threads fault in the same large page.
+constexpr std::size_t kPartsFrom = 16 << 20;
+constexpr std::size_t kPartAlign = 2 << 20;
+constexpr std::size_t kMaxParts = 4;
+
+struct Part {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    off_t at = 0;
+    std::size_t got = 0;
+    int error = 0;
+
+    void Read(int fd) {
+        while (got < size) {
+            ssize_t put = ::pread(fd, buffer + got, size - got, at + static_cast<off_t>(got));
+            if (put > 0) {
+                got += static_cast<std::size_t>(put);
+            } else if (put == 0) {
+                return;
+            } else if (errno != EINTR) {
+                error = errno;
+                return;
+            }
+        }
+    }
+};
+
+// Reads `capacity` bytes from the file's offset `at` in parts; false when
+// it is not worth it or the offset is unknown, and nothing was read then.
+bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, int& error,
+                 bool& atEnd) {
+    if (capacity < kPartsFrom) {
+        return false;
+    }
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0) {
+        return false;
+    }
+    std::size_t partSize = (capacity / kMaxParts + kPartAlign - 1) / kPartAlign * kPartAlign;
+    std::array<Part, kMaxParts> parts{};
+    std::size_t count = 0;
+    for (std::size_t from = 0; from < capacity && count < kMaxParts; ++count) {
+        Part& part = parts[count];
+        part.buffer = buffer + from;
+        part.size = count + 1 == kMaxParts ? capacity - from : std::min(partSize, capacity - from);
+        part.at = at + static_cast<off_t>(from);
+        from += part.size;
+    }
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            helpers.emplace_back([&part = parts[i], fd] { part.Read(fd); });
+        } catch (const std::system_error&) {
+            parts[i].Read(fd); // no thread to spare: this one reads it
+        }
+    }
+    parts[0].Read(fd);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    // What counts is the run from the start up to the first part that came
+    // short: past it, the file ended (it shrank while read) or failed.
+    got = 0;
+    error = 0;
+    atEnd = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        got += parts[i].got;
+        if (parts[i].error != 0) {
+            error = parts[i].error;
+            break;
+        }
+        if (parts[i].got < parts[i].size) {
+            atEnd = true;
+            break;
+        }
+    }
+    // The next read goes on after these bytes, as if read in one go.
+    if (error == 0 && ::lseek(fd, at + static_cast<off_t>(got), SEEK_SET) < 0) {
+        error = errno;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got) {
     got = 0;
     if (m_fd < 0 || !m_status) {
@@ -176,6 +269,19 @@ bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& g
     std::memcpy(buffer, m_buffer.data() + m_begin, buffered);
     m_begin += buffered;
     got = buffered;
+    if (!m_eof) {
+        std::size_t inParts = 0;
+        int error = 0;
+        bool atEnd = false;
+        if (ReadInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd)) {
+            got += inParts;
+            m_eof = atEnd;
+            if (error != 0) {
+                m_status = IoResult::FromErrno("cannot read the file", error);
+                return false;
+            }
+        }
+    }
     while (got < capacity && !m_eof) {
         ssize_t put = ::read(m_fd, buffer + got, capacity - got);
         if (put > 0) {
