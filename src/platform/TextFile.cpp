@@ -342,8 +342,23 @@ bool TextFileWriter::WriteOut(const char* data, std::size_t left) {
         }
         data += put;
         left -= static_cast<std::size_t>(put);
+        m_written += static_cast<std::size_t>(put);
     }
+    StartWriteback();
     return m_status.ok;
+}
+
+// A large file goes to the disk while the rest is still being made, so that
+// the sync at the end of a save waits for little. Only a start: the sync
+// still decides whether the data is safe, so a failure here is no failure.
+void TextFileWriter::StartWriteback() {
+    constexpr std::size_t kWritebackStep = 8 << 20;
+    if (m_written - m_writebackFrom < kWritebackStep) {
+        return;
+    }
+    ::sync_file_range(m_fd, static_cast<off_t>(m_writebackFrom),
+                      static_cast<off_t>(m_written - m_writebackFrom), SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_written;
 }
 
 } // namespace pinbox

@@ -77,9 +77,14 @@ private:
     void WriteLarge(std::string_view bytes);
     bool WriteOut(const char* data, std::size_t size);
 
+    void StartWriteback();
+
     int m_fd;
     std::unique_ptr<char[]> m_data;
     std::size_t m_used = 0;
+    // Bytes written so far, and how many of them the disk was asked to take.
+    std::size_t m_written = 0;
+    std::size_t m_writebackFrom = 0;
     IoResult m_status;
 };
 
