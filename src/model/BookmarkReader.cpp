@@ -346,6 +346,10 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
             break;
         }
         std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        // The text was just copied in and is out of the cache: ask for
+        // what the next entries will read.
+        __builtin_prefetch(t.data() + std::min(t.size(), at + 2048));
+        __builtin_prefetch(t.data() + std::min(t.size(), at + 2112));
         std::size_t afterName = at + 1;
         Tag tag = Classify(t, at, afterName);
         pos = at + 1;
