@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -70,6 +71,31 @@ void Read(benchmark::State& state) {
         }
     }
     ReportFileBytes(state, files.InputInfo(bookmarks).bytes);
+}
+
+// The file as Pinbox writes it: no charset declared, so its bytes are
+// checked to be UTF-8 before they are read as such.
+void ReadUndeclared(benchmark::State& state) {
+    BenchFiles& files = BenchFiles::Get();
+    const int bookmarks = static_cast<int>(state.range(0));
+    const std::string path = files.PathFor("undeclared-" + std::to_string(bookmarks) + ".htm");
+    const std::string& bytes = files.Written(bookmarks);
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    std::unique_ptr<BenchModel> model;
+    for (auto _ : state) {
+        bool ok = ReadInto(model, path);
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("cannot read the written file");
+            break;
+        }
+    }
+    ReportFileBytes(state, bytes.size());
 }
 
 void LineCount(benchmark::State& state) {
@@ -142,6 +168,7 @@ void ReadVsLineCount(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Read)->Apply(ForEachSize);
+BENCHMARK(ReadUndeclared)->Apply(ForEachSize);
 BENCHMARK(LineCount)->Apply(ForEachSize);
 BENCHMARK(ReadVsLineCount)->Apply(ForEachSizeTimedManually);
 BENCHMARK(DropVsRead)->Apply(ForEachSizeTimedManually);

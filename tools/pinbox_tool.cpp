@@ -4,6 +4,7 @@
 #include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
 #include "model/TreeDump.h"
+#include "platform/Charset.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +18,8 @@ constexpr SysColors kColors{0, 16777215};
 
 const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
-    "       pinbox-tool dump FILE        show the folders and entries of FILE\n"
+    "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
+    "                                    with character references also as shown\n"
     "       pinbox-tool --help | --version\n";
 
 // Exit status of a command line that cannot be understood.
@@ -89,7 +91,10 @@ int Run(int argc, char** argv) {
         if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        std::string text = DumpTree(tree, root);
+        std::string text = DumpTree(tree, root, true);
+        if (!pinbox::IsUtf8(format.encoding)) {
+            text = "[" + format.encoding + "]\n" + text;
+        }
         errno = 0;
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
             return OutputFailed(errno);

@@ -8,6 +8,7 @@
 #include "framework/Colors.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
+#include "model/Entities.h"
 #include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
@@ -195,6 +196,11 @@ void CMainFrame::BuildMenus() {
     AddCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(Qt::CTRL | Qt::Key_O));
     AddCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(Qt::CTRL | Qt::Key_S));
     AddCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
+    QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
+    BindMenu(reopen);
+    for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
+        AddCommand(reopen, id, text(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+    }
     file->addSeparator();
     AddCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));
     file->addSeparator();
@@ -397,8 +403,9 @@ void CMainFrame::OnInsertBrowserBookmark() {
         return;
     }
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-    entry->m_strURL = page->address;
-    entry->m_szTitle = page->title; // titles of any length are kept whole
+    // Text from outside the file: "a < b" must read back as it was.
+    entry->m_strURL = EncodeEntities(page->address);
+    entry->m_szTitle = EncodeEntities(page->title); // titles of any length are kept whole
     StampAddDate(*entry, SecondsNow());
     m_list->InsertEntry(std::move(entry), strings::kCmdInsertBrowserPage);
 }

@@ -2,16 +2,26 @@
 
 #include "app/Resource.h"
 #include "framework/Colors.h"
+#include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
+#include "framework/WinApp.h"
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
 #include "model/FolderWalk.h"
+#include "platform/Charset.h"
 
 CPinboxDoc::CPinboxDoc(CWinApp& app) : CDocument(app) {
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
     OnCommand(ID_FILE_SAVE_AS, [this] { DoSave({}); });
+    OnCommandRange(
+        ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { OnReopenWithEncoding(id); },
+        [this](CCmdUI& ui) {
+            ui.Enable(!GetPathName().empty());
+            ui.SetCheck(!GetPathName().empty() &&
+                        m_format.encoding == strings::kReopenEncodings[ui.m_nID - ID_REOPEN_FIRST]);
+        });
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
         RebuildTitle();
         emit modifiedChanged(!clean);
@@ -52,6 +62,9 @@ void CPinboxDoc::RebuildTitle() {
     QString title = QString::fromUtf8(strings::kUntitled);
     if (!GetPathName().empty()) {
         title = QString::fromStdString(GetFileTitle(GetPathName()));
+        if (!pinbox::IsUtf8(m_format.encoding)) {
+            title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
+        }
     }
     if (IsModified()) {
         title += u'*';
@@ -70,6 +83,24 @@ pinbox::IoResult CPinboxDoc::OnOpenDocument(const std::string& path) {
 
 pinbox::IoResult CPinboxDoc::OnSaveDocument(const std::string& path) {
     return SaveBookmarkFile(path);
+}
+
+void CPinboxDoc::SetPathName(const std::string& path, bool addToRecent) {
+    CDocument::SetPathName(path, addToRecent);
+    RebuildTitle();
+}
+
+void CPinboxDoc::OnReopenWithEncoding(int id) {
+    const std::string path = GetPathName();
+    if (path.empty() || !SaveModified()) {
+        return;
+    }
+    pinbox::IoResult read = LoadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
+    if (!read) {
+        Prompts::Current().ShowError(
+            m_app.m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
+                                                           QString::fromStdString(read.reason)));
+    }
 }
 
 void CPinboxDoc::OnFileNew() {
@@ -94,7 +125,8 @@ void CPinboxDoc::ResetTree() {
     UpdateTitle(false);
 }
 
-pinbox::IoResult CPinboxDoc::LoadBookmarkFile(const std::string& path) {
+pinbox::IoResult CPinboxDoc::LoadBookmarkFile(const std::string& path,
+                                              const std::string& encoding) {
     CWaitCursor wait;
     // Read into a model of its own, so that a failed read changes nothing.
     FolderTree fresh;
@@ -102,7 +134,7 @@ pinbox::IoResult CPinboxDoc::LoadBookmarkFile(const std::string& path) {
     CTreeItem* root =
         ::InsertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
     BookmarkFileFormat format;
-    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format);
+    pinbox::IoResult read = ReadBookmarkFile(path, fresh, root, colors, &format, encoding);
     if (!read) {
         return read;
     }

@@ -30,23 +30,29 @@ public:
     QUndoStack& UndoStack() { return m_undoStack; }
 
     // Stores the flag and rebuilds the title: the file's name, or "無題"
-    // while there is no path, and "*" while modified. False makes the
-    // present state the saved one; true marks the document changed until it
-    // is saved again.
+    // while there is no path, its encoding in brackets when that is not
+    // UTF-8, and "*" while modified. False makes the present state the saved
+    // one; true marks the document changed until it is saved again.
     void UpdateTitle(bool modified);
     bool IsModified() const override;
     void SetModifiedFlag(bool modified) override;
+    void SetPathName(const std::string& path, bool addToRecent = true) override;
 
     bool OnNewDocument() override;
     pinbox::IoResult OnOpenDocument(const std::string& path) override;
     pinbox::IoResult OnSaveDocument(const std::string& path) override;
     void OnFileNew();
+    // Reads the document's file again in the encoding of command `id`,
+    // asking first to save changes; a failure leaves the document as it was.
+    void OnReopenWithEncoding(int id);
 
     // Forgets every change and every bookmark: an empty root, unmodified.
     void ResetTree();
-    // Replaces the bookmarks by the file's; on failure nothing changes and
-    // the reason is given.
-    pinbox::IoResult LoadBookmarkFile(const std::string& path);
+    // Replaces the bookmarks by the file's, read in `encoding` when one is
+    // given; on failure nothing changes and the reason is given.
+    pinbox::IoResult LoadBookmarkFile(const std::string& path, const std::string& encoding = {});
+    // How the file the bookmarks came from is written (its encoding, ...).
+    const BookmarkFileFormat& GetFileFormat() const { return m_format; }
     // Writes the bookmarks, keeping the replaced file under its ".bak" name.
     pinbox::IoResult SaveBookmarkFile(const std::string& path);
 

@@ -28,6 +28,9 @@ enum : int {
     ID_FIND = 32786,
     ID_TEXT_COLOR = 32787,
     ID_BACK_COLOR = 32789,
+    // Reopen the file in one of the encodings of kReopenEncodings.
+    ID_REOPEN_FIRST = 32790,
+    ID_REOPEN_LAST = 32793,
 
     IDC_EDIT_URL = 1000,
     IDC_EDIT_COMMENT = 1001,
@@ -56,6 +59,9 @@ inline constexpr const char* kMenuNew = "新規作成(&N)";
 inline constexpr const char* kMenuOpen = "開く(&O)...";
 inline constexpr const char* kMenuSave = "上書き保存(&S)";
 inline constexpr const char* kMenuSaveAs = "名前を付けて保存(&A)...";
+inline constexpr const char* kMenuReopen = "ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す";
+// The encodings offered for reopening, in the order of their command ids.
+inline constexpr const char* kReopenEncodings[] = {"UTF-8", "Shift_JIS", "EUC-JP", "Windows-1252"};
 inline constexpr const char* kMenuLoadLastFile = "最後に開いたﾌｧｲﾙを自動的に開く(&L)";
 inline constexpr const char* kMenuRecentFiles = "最近使ったﾌｧｲﾙ";
 inline constexpr const char* kMenuExit = "終了(&X)";

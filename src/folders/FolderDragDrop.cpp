@@ -13,6 +13,7 @@
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "model/DragPayload.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/FolderTreeModel.h"
@@ -188,8 +189,8 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
             continue;
         }
         auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-        entry->m_strURL = dropped.address;
-        entry->m_szTitle = dropped.title;
+        entry->m_strURL = EncodeEntities(dropped.address);
+        entry->m_szTitle = EncodeEntities(dropped.title);
         StampAddDate(*entry, SecondsNow());
         taken.push_back(std::move(entry));
     }

@@ -2,6 +2,7 @@
 
 #include "diag/DebugLog.h"
 #include "list/BrowseView.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 #include "model/FolderWalk.h"
 #include "model/TextSearch.h"
@@ -23,8 +24,15 @@ unsigned long LoggedHandle(CTreeItem* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
+// Searches the field as the window shows it, references decoded.
 bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
-    bool found = FindStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
+    bool found = false;
+    if (field.find('&') == std::string::npos) {
+        found = FindStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
+    } else {
+        const std::string shown = DecodeEntities(field);
+        found = FindStringFromBuffer(shown.data(), shown.size(), text, matchCase) >= 0;
+    }
     if (log) {
         DebugPrintf(1, "<=%s()\n",
                     found ? "FindStringFromBuffer(発見)" : "FindStringFromBuffer(not found)");

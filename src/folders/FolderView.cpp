@@ -8,6 +8,7 @@
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QKeyEvent>
@@ -198,7 +199,12 @@ void CFolderView::PressItem(QMouseEvent* event) {
 }
 
 void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
-    m_doc.Execute(new RenameFolderCommand(m_doc, item, text));
+    // A name left as shown keeps its bytes exactly.
+    std::string name = m_tree.GetItemText(item);
+    if (ShownText(name) != QString::fromStdString(text)) {
+        name = EncodeEntities(text);
+    }
+    m_doc.Execute(new RenameFolderCommand(m_doc, item, name));
 }
 
 void CFolderView::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
+#include "qtmodel/ShownText.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -117,8 +118,8 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
     CBookmarkItem* entry = GetItemData(row);
     EntryFields fields = EntryFields::Of(*entry);
     // A title left as shown keeps its bytes exactly.
-    if (QString::fromStdString(entry->m_szTitle) != QString::fromStdString(title)) {
-        fields.title = title;
+    if (ShownText(entry->m_szTitle) != QString::fromStdString(title)) {
+        fields.title = EncodeEntities(title);
         TouchLastModified(fields.attributes, SecondsNow());
     }
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdEditTitle),

@@ -6,6 +6,7 @@
 #include "framework/WaitCursor.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
+#include "qtmodel/ShownText.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,8 +56,8 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
     m_pFolder = folder;
     CWaitCursor wait;
     m_url->setEnabled(urlEditable);
-    m_shownUrl = QString::fromStdString(item->m_strURL);
-    m_shownComment = QString::fromStdString(item->m_strComment);
+    m_shownUrl = ShownText(item->m_strURL);
+    m_shownComment = ShownText(item->m_strComment);
     m_url->setPlainText(m_shownUrl);
     m_comment->setPlainText(m_shownComment);
     m_update->setEnabled(true);
@@ -81,11 +82,11 @@ void CDetailView::OnButtonUpdate() {
     // A box left as shown keeps the entry's bytes exactly.
     EntryFields fields = EntryFields::Of(*m_pItem);
     if (QString url = m_url->toPlainText(); url != m_shownUrl) {
-        fields.url = url.toStdString();
+        fields.url = EncodeEntities(url.toStdString());
         TouchLastModified(fields.attributes, SecondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
-        fields.comment = comment.toStdString();
+        fields.comment = EncodeEntities(comment.toStdString());
     }
     m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdUpdate), m_pFolder,
                                        m_pItem, std::move(fields)));

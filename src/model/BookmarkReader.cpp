@@ -3,6 +3,7 @@
 #include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
+#include "platform/Charset.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
@@ -420,7 +421,8 @@ pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTree
 }
 
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format) {
+                                  const SysColors& colors, BookmarkFileFormat* format,
+                                  std::string_view encoding) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
@@ -442,5 +444,20 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTr
         block = larger;
         got += rest.size();
     }
-    return ReadBlock(block, std::string_view(block->Data(), got), tree, root, colors, format);
+    // UTF-8 is read where it lies; any other encoding is converted first.
+    const std::string_view bytes(block->Data(), got);
+    std::string used;
+    std::string converted;
+    std::string_view text;
+    if (pinbox::IoResult decoded = pinbox::DecodeText(bytes, encoding, used, converted, text);
+        !decoded) {
+        return decoded;
+    }
+    pinbox::IoResult read = text.data() == bytes.data()
+                                ? ReadBlock(block, bytes, tree, root, colors, format)
+                                : ReadBookmarkText(text, tree, root, colors, format);
+    if (format != nullptr) {
+        format->encoding = used;
+    }
+    return read;
 }

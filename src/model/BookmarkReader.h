@@ -53,11 +53,14 @@ private:
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
-// CFolderNode), and what else the file holds into `format` when given. A
-// file that is not blank but holds no list and no entry is refused as not a
-// bookmark file; on any failure the tree may hold part of the file.
+// CFolderNode), and what else the file holds into `format` when given. The
+// file is read in `encoding` when one is given, else in the one it declares
+// or seems to be in; a file that is not text in it is refused, and so is a
+// file that is not blank but holds no list and no entry. On any failure the
+// tree may hold part of the file.
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format = nullptr);
+                                  const SysColors& colors, BookmarkFileFormat* format = nullptr,
+                                  std::string_view encoding = {});
 
 // The same for bytes in memory.
 pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,

@@ -175,7 +175,9 @@ pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tr
     return pinbox::SaveFileSafely(
         path,
         [&](pinbox::TextFileWriter& file) {
-            WriteBookmarkDocument(file, tree, root, colors, format);
+            if (file.SetEncoding(format.encoding)) {
+                WriteBookmarkDocument(file, tree, root, colors, format);
+            }
         },
         backupPath);
 }

@@ -31,6 +31,7 @@ void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // With a non-empty `backupPath` the file replaced is kept under that name.
+// The file is written in the encoding of `format`.
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
                                    const SysColors& colors, const std::string& backupPath = {},
                                    const BookmarkFileFormat& format = BookmarkFileFormat{});

@@ -1,5 +1,6 @@
 #include "model/TreeDump.h"
 
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
 
@@ -7,7 +8,10 @@
 
 namespace {
 
-void AppendQuoted(std::string& out, std::string_view text) {
+// Whether the dump being made shows texts also as the window shows them.
+thread_local bool t_showDecoded = false;
+
+void AppendEscaped(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -37,6 +41,17 @@ void AppendQuoted(std::string& out, std::string_view text) {
         }
     }
     out += '"';
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    AppendEscaped(out, text);
+    if (t_showDecoded && text.find('&') != std::string_view::npos) {
+        if (std::string shown = DecodeEntities(text); shown != text) {
+            out += " (shown ";
+            AppendEscaped(out, shown);
+            out += ')';
+        }
+    }
 }
 
 // The attributes kept from the file, one name=value pair each.
@@ -102,8 +117,10 @@ void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int
 
 } // namespace
 
-std::string DumpTree(const FolderTree& tree, CTreeItem* root) {
+std::string DumpTree(const FolderTree& tree, CTreeItem* root, bool showDecoded) {
     std::string out;
+    t_showDecoded = showDecoded;
     DumpFolder(out, tree, root, 0);
+    t_showDecoded = false;
     return out;
 }

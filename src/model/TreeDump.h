@@ -13,5 +13,7 @@
 // them.
 //   = separator text=0 back=16777215 // "Separator"
 // Texts are quoted with C escapes for quotes, backslashes and control bytes,
-// so a comment with line breaks stays on one line.
-std::string DumpTree(const FolderTree& tree, CTreeItem* root);
+// so a comment with line breaks stays on one line. With `showDecoded`, a
+// text that holds character references is followed by what the window shows
+// of it: "A &amp; B" (shown "A & B").
+std::string DumpTree(const FolderTree& tree, CTreeItem* root, bool showDecoded = false);

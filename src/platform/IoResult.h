@@ -16,6 +16,7 @@ struct [[nodiscard]] IoResult {
         NotWritable,     // the user may not write the file, or its file system is read-only
         NotAFile,        // neither a regular file nor a link to one (a pipe, a device, a folder)
         NotBookmarkFile, // read to its end, but it holds no list and no entry
+        Undecodable,     // read, but its bytes are not text in its encoding
     };
 
     bool ok = true;
@@ -25,6 +26,9 @@ struct [[nodiscard]] IoResult {
     static IoResult Success() { return {}; }
     static IoResult Failure(std::string why, Kind kind = Kind::Failed) {
         return {false, std::move(why), kind};
+    }
+    static IoResult Undecodable(std::string why) {
+        return Failure(std::move(why), Kind::Undecodable);
     }
     static IoResult NotBookmarkFile() {
         return Failure("the file is not a bookmark file", Kind::NotBookmarkFile);

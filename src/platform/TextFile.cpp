@@ -329,8 +329,34 @@ bool TextFileWriter::Flush() {
     return ok;
 }
 
+bool TextFileWriter::SetEncoding(std::string_view encoding) {
+    if (!Flush()) {
+        return false;
+    }
+    m_encoder.reset();
+    if (IsUtf8(encoding)) {
+        return true;
+    }
+    m_encoder = std::make_unique<Utf8Encoder>();
+    if (!m_encoder->Open(encoding)) {
+        m_status = IoResult::Failure("cannot write the file in " + std::string(encoding));
+        return false;
+    }
+    return true;
+}
+
+// Pieces are written whole, so what comes here ends on a character boundary.
+bool TextFileWriter::WriteOut(const char* data, std::size_t size) {
+    if (m_encoder == nullptr || !m_status) {
+        return WriteBytes(data, size);
+    }
+    m_encoded.clear();
+    m_encoder->Encode(std::string_view(data, size), m_encoded);
+    return WriteBytes(m_encoded.data(), m_encoded.size());
+}
+
 // Writes bytes straight to the file; the first failure sticks.
-bool TextFileWriter::WriteOut(const char* data, std::size_t left) {
+bool TextFileWriter::WriteBytes(const char* data, std::size_t left) {
     while (m_status && left > 0) {
         ssize_t put = ::write(m_fd, data, left);
         if (put <= 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Charset.h"
 #include "platform/IoResult.h"
 
 #include <cstddef>
@@ -70,16 +71,22 @@ public:
     }
     // Writes out what is buffered; the first failure sticks.
     bool Flush();
+    // What is written from here on is UTF-8 that goes out in `encoding`.
+    // When it cannot be written in that encoding, the writer fails.
+    bool SetEncoding(std::string_view encoding);
     const IoResult& Status() const { return m_status; }
 
 private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
     void WriteLarge(std::string_view bytes);
     bool WriteOut(const char* data, std::size_t size);
+    bool WriteBytes(const char* data, std::size_t size);
 
     void StartWriteback();
 
     int m_fd;
+    std::unique_ptr<Utf8Encoder> m_encoder;
+    std::string m_encoded;
     std::unique_ptr<char[]> m_data;
     std::size_t m_used = 0;
     // Bytes written so far, and how many of them the disk was asked to take.

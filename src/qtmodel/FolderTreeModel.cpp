@@ -1,5 +1,7 @@
 #include "qtmodel/FolderTreeModel.h"
 
+#include "qtmodel/ShownText.h"
+
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
@@ -75,7 +77,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(m_tree.GetItemText(item));
+        return ShownText(m_tree.GetItemText(item));
     case Qt::DecorationRole: {
         int image =
             item == m_selected ? m_tree.GetItemSelectedImage(item) : m_tree.GetItemImage(item);

@@ -1,6 +1,7 @@
 #include "qtmodel/ListRowModel.h"
 
 #include "framework/Colors.h"
+#include "qtmodel/ShownText.h"
 
 #include <QBrush>
 
@@ -79,7 +80,7 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(item->m_szTitle);
+        return ShownText(item->m_szTitle);
     case Qt::ForegroundRole:
         return QBrush(ToQColor(item->m_crText));
     case Qt::BackgroundRole:

@@ -170,7 +170,9 @@ TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
         {"just some text\n", false},
         {"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n", false},
-        {std::string("\xFF\xFE<\0D\0L\0>\0", 10), false},
+        // UTF-16 is read as text: a list in it is a bookmark file.
+        {std::string("\xFF\xFE<\0D\0L\0>\0", 10), true},
+        {std::string("\xFF\xFEj\0u\0n\0k\0", 10), false},
     };
     pinbox::test::TempDir dir;
     for (const auto& [bytes, accepted] : cases) {

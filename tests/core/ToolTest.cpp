@@ -71,6 +71,25 @@ TEST(PinboxTool, DumpShowsTheTreeIndentedByDepth) {
                        "  + \"skipped\"\n");
 }
 
+TEST(PinboxTool, DumpShowsTheEncodingAndTextsAsStoredAndAsShown) {
+    TempDir dir;
+    const std::string fixture = std::string(PINBOX_TEST_DATA_DIR) + "/encodings/shift_jis.htm";
+    ToolRun run = RunTool(dir, "dump " + fixture);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[Shift_JIS]\n"
+                       "+ \"Bookmark\"\n"
+                       "  + \"日本語のフォルダ\" // \"フォルダの説明\"\n"
+                       "    - \"ﾆｭｰｽ &amp; 天気～①\" (shown \"ﾆｭｰｽ & 天気～①\") "
+                       "<\"https://example.jp/?q=検索&amp;page=2\" "
+                       "(shown \"https://example.jp/?q=検索&page=2\")> text=255 back=16777215 "
+                       "// \"毎日読む\"\n"
+                       "  - \"Example\" <\"https://example.org/\"> text=0 back=16777215\n");
+
+    run = RunTool(dir, "rewrite " + fixture + " " + dir / "out.htm");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "out.htm"), ReadFile(fixture));
+}
+
 TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
     TempDir dir;
     WriteFile(dir / "in.htm", kHostile);

@@ -9,6 +9,7 @@
 #include "folders/FolderView.h"
 #include "framework/Colors.h"
 #include "list/BrowseView.h"
+#include "model/Entities.h"
 #include "model/FolderNode.h"
 #include "platform/DdeClient.h"
 
@@ -360,7 +361,9 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     ASSERT_EQ(List().GetItemCount(), 1);
     CBookmarkItem* entry = List().GetItemData(0);
     EXPECT_EQ(entry->m_strURL, "https://example.org/a,b");
-    EXPECT_EQ(entry->m_szTitle, "Example, \"domain\"");
+    // Stored as the file must hold it, so that it reads back whole.
+    EXPECT_EQ(entry->m_szTitle, "Example, &quot;domain&quot;");
+    EXPECT_EQ(DecodeEntities(entry->m_szTitle), "Example, \"domain\"");
 
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());

@@ -1,0 +1,274 @@
+// Character references and encodings in the window: what the panes show,
+// what edits store, find, reopening in another encoding and the title.
+
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/DropData.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/FolderNode.h"
+#include "qtmodel/ListRowModel.h"
+
+#include <QAbstractItemModel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+std::string Fixture(const std::string& name) {
+    return std::string(PINBOX_TEST_DATA_DIR) + "/encodings/" + name;
+}
+
+const char* const kReferences = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                "<DL><p>\n"
+                                "<DT><H3 FOLDED>R&amp;D</H3>\n<DL><p>\n</DL><p>\n"
+                                "<DT><A HREF=\"http://a/?x=1&amp;y=2\">Tom &amp; Jerry &lt;3</A>\n"
+                                "<DD>&quot;classic&quot; &#9733;\n"
+                                "<DT><A HREF=\"http://b/\">caf&eacute; &#38; bar</A>\n"
+                                "</DL><p>\n";
+
+class EncodingTest : public AppFixture {
+protected:
+    void Open(const std::string& path) {
+        ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+    }
+    void TearDown() override {
+        if (m_app != nullptr && m_app->Document()->IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+    QAbstractItemModel& FolderModel() { return *Folders().model(); }
+    // The first subfolder of the root, as the tree shows it.
+    QModelIndex FirstFolder() { return FolderModel().index(0, 0, FolderModel().index(0, 0)); }
+    std::vector<QString> ShownTitles() {
+        std::vector<QString> titles;
+        ListRowModel& rows = List().Rows();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            titles.push_back(rows.index(row, 0).data().toString());
+        }
+        return titles;
+    }
+    void SelectRow(int row) {
+        QAbstractItemView* view = List().ActiveItemView();
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    }
+};
+
+TEST_F(EncodingTest, PanesShowTextsDecoded) {
+    Start();
+    Open(MakeFile("refs.htm", kReferences));
+    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("R&D"));
+    EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
+                                                   QStringLiteral("café & bar")}));
+    SelectRow(0);
+    EXPECT_EQ(Detail().UrlBox()->toPlainText(), QStringLiteral("http://a/?x=1&y=2"));
+    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
+    // The model keeps the file's bytes.
+    EXPECT_EQ(List().GetItemData(0)->m_szTitle, "Tom &amp; Jerry &lt;3");
+}
+
+TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
+    Start();
+    const std::string path = MakeFile("refs.htm", kReferences);
+    Open(path);
+    ListRowModel& rows = List().Rows();
+    ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
+    EXPECT_EQ(List().GetItemData(0)->m_szTitle, "a &lt; b &amp; &quot;c&quot;");
+    EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b & \"c\""));
+    // Left as shown: "&eacute;" and "&#38;" stay as they were written.
+    ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("café & bar"), Qt::EditRole));
+    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "caf&eacute; &#38; bar");
+
+    // The detail pane: only the comment changes; the address keeps "&amp;".
+    SelectRow(0);
+    Detail().CommentBox()->setPlainText(QStringLiteral("<new> & improved"));
+    Detail().UpdateButton()->click();
+    EXPECT_EQ(List().GetItemData(0)->m_strURL, "http://a/?x=1&amp;y=2");
+    EXPECT_EQ(List().GetItemData(0)->m_strComment, "&lt;new&gt; &amp; improved");
+
+    ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
+    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(
+                  Folders().GetTreeCtrl().GetChildItem(Folders().RootItem())),
+              "Q&amp;A");
+
+    // Dropped links are text from outside too.
+    List().OnDropFiles({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
+    CBookmarkItem* dropped = nullptr;
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        if (std::string_view(List().GetItemData(row)->m_strURL).starts_with("http://c/")) {
+            dropped = List().GetItemData(row);
+        }
+    }
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->m_strURL, "http://c/?a=1&amp;b=2");
+    EXPECT_EQ(dropped->m_szTitle, "x &lt; y");
+
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    const std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find(">a &lt; b &amp; &quot;c&quot;</A>"), std::string::npos);
+    EXPECT_NE(saved.find(">caf&eacute; &#38; bar</A>"), std::string::npos);
+}
+
+TEST_F(EncodingTest, FindSearchesTheDecodedText) {
+    Start();
+    Open(MakeFile("refs.htm", kReferences));
+    Folders().SelectItem(Folders().RootItem());
+    EXPECT_TRUE(Folders().FindInFolders("Tom & Jerry <3", true, true));
+    EXPECT_EQ(Folders().m_nFindIndex, 0);
+    Folders().m_nFindIndex = -1;
+    EXPECT_TRUE(Folders().FindInFolders("x=1&y", true, true));
+    Folders().m_nFindIndex = -1;
+    EXPECT_FALSE(Folders().FindInFolders("&amp;", true, true));
+}
+
+TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
+    Start();
+    Open(MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm"))));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+    EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
+
+    ListRowModel& rows = List().Rows();
+    ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
+
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    Open(MakeFile("plain.htm", kReferences));
+    EXPECT_EQ(Caption(), QStringLiteral("plain.htm - Pinbox"));
+}
+
+TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
+    Start();
+    struct Case {
+        const char* file;
+        int reopen; // the command that picks the encoding, or 0
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"shift_jis.htm", 0, "shift_jis.htm [Shift_JIS] - Pinbox"},
+        {"utf-16le.htm", 0, "utf-16le.htm [UTF-16LE] - Pinbox"},
+        {"utf-16be.htm", 0, "utf-16be.htm [UTF-16BE] - Pinbox"},
+        {"euc-jp.htm", ID_REOPEN_FIRST + 2, "euc-jp.htm [EUC-JP] - Pinbox"},
+        {"euc-jp-declared.htm", 0, "euc-jp-declared.htm [EUC-JP] - Pinbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string original = ReadFile(Fixture(c.file));
+        const std::string path = MakeFile(c.file, original);
+        Open(path);
+        if (c.reopen != 0) {
+            ASSERT_TRUE(Frame().Dispatch(c.reopen));
+        }
+        EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+        Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+        EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
+        ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+        EXPECT_EQ(ReadFile(path), original);
+    }
+}
+
+TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
+    Start();
+    const std::string original = ReadFile(Fixture("shift_jis.htm"));
+    const std::string path = MakeFile("bookmarks.htm", original);
+    Open(path);
+    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+    ListRowModel& rows = List().Rows();
+    ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
+    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+
+    // The title's line holds "新しい名前" in Shift_JIS; every other line is as
+    // it was.
+    const std::string newTitle = ">\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F</A>";
+    const std::vector<std::string> before = Lines(original);
+    const std::vector<std::string> after = Lines(ReadFile(path));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].find("https://example.jp/") != std::string::npos) {
+            EXPECT_NE(after[i].find(newTitle), std::string::npos) << after[i];
+        } else {
+            EXPECT_EQ(after[i], before[i]);
+        }
+    }
+}
+
+TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
+    Start();
+    const std::string path = MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm")));
+    Open(path);
+    constexpr int kWindows1252 = ID_REOPEN_FIRST + 3;
+    constexpr int kEucJp = ID_REOPEN_FIRST + 2;
+    constexpr int kShiftJis = ID_REOPEN_FIRST + 1;
+
+    ASSERT_TRUE(Frame().Dispatch(kWindows1252));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
+    EXPECT_EQ(Doc().GetFileFormat().encoding, "Windows-1252");
+    EXPECT_NE(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    EXPECT_TRUE(m_prompts.asked.empty()) << "nothing to save, nothing asked";
+
+    // A modified document asks first; Cancel changes nothing.
+    ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("changed"), Qt::EditRole));
+    m_prompts.saveAnswers = {Prompts::Answer::Cancel};
+    ASSERT_TRUE(Frame().Dispatch(kShiftJis));
+    EXPECT_EQ(m_prompts.asked.size(), 1u);
+    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("changed"));
+    EXPECT_TRUE(Doc().IsModified());
+
+    // No: the changes go and the file is read again.
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    ASSERT_TRUE(Frame().Dispatch(kShiftJis));
+    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+
+    // The file is no EUC-JP: refused with a message, the document stays.
+    ASSERT_TRUE(Frame().Dispatch(kEucJp));
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("cannot be read as EUC-JP")))
+        << m_prompts.errors.front().toStdString();
+    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+
+    ASSERT_TRUE(Frame().Dispatch(ID_REOPEN_FIRST));
+    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm - Pinbox"));
+}
+
+TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
+    Start();
+    const std::string good = MakeFile("good.htm", kReferences);
+    Open(good);
+    const std::string bad = MakeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"
+                                                "<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n");
+    EXPECT_EQ(m_app->OpenDocumentFile(bad), CWinApp::OpenResult::Failed);
+    ASSERT_EQ(m_prompts.errors.size(), 1u);
+    EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("cannot be read as Shift_JIS")));
+    EXPECT_EQ(Caption(), QStringLiteral("good.htm - Pinbox"));
+    EXPECT_EQ(ShownTitles().size(), 2u);
+}
+
+} // namespace
