@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,15 +213,23 @@ bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
     if (at < 0) {
         return false;
     }
-    std::size_t partSize = (capacity / kMaxParts + kPartAlign - 1) / kPartAlign * kPartAlign;
+    // Where the part that begins near `from` begins: on a 2 MiB bound of
+    // the buffer's address.
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer);
+    auto bound = [&](std::size_t from) {
+        std::uintptr_t aligned = (address + from + kPartAlign - 1) / kPartAlign * kPartAlign;
+        return std::min(capacity, static_cast<std::size_t>(aligned - address));
+    };
     std::array<Part, kMaxParts> parts{};
     std::size_t count = 0;
     for (std::size_t from = 0; from < capacity && count < kMaxParts; ++count) {
+        std::size_t to =
+            count + 1 == kMaxParts ? capacity : bound((count + 1) * (capacity / kMaxParts));
         Part& part = parts[count];
         part.buffer = buffer + from;
-        part.size = count + 1 == kMaxParts ? capacity - from : std::min(partSize, capacity - from);
+        part.size = to - from;
         part.at = at + static_cast<off_t>(from);
-        from += part.size;
+        from = to;
     }
     std::vector<std::thread> helpers;
     for (std::size_t i = 1; i < count; ++i) {
