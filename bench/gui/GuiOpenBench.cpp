@@ -1,5 +1,6 @@
 // The window's costs: opening a large file against the core reader alone,
-// showing a folder in the list, and what fires while nothing happens.
+// showing a folder in the list, pasting copied rows, and what fires while
+// nothing happens.
 
 #include "../BenchFiles.h"
 #include "../BenchModel.h"
@@ -119,6 +120,10 @@ struct Figures {
     double redoMs = 0;
     double folderHeapBytes = 0; // the folder in the model
     double stackHeapBytes = 0;  // what deleting it added to the heap
+    // Pasting kLargeFolder copied rows into an empty shown folder, against
+    // showing a folder of as many.
+    double pasteMs = 0;
+    double pasteShowMs = 0;
 };
 Figures g_figures;
 
@@ -210,18 +215,23 @@ void Open(benchmark::State& state) {
                    std::to_string(file.bytes / 1000000) + " MB");
 }
 
+// Appends `count` bookmarks of article pages to the folder.
+void AddArticles(CFolderNode& node, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto* item = new CBookmarkItem(kBenchColors);
+        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
+        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
+        node.AddTail(item);
+    }
+}
+
 // One folder of `entries` bookmarks under a root, made in memory.
 std::unique_ptr<BenchModel> FolderOf(int entries, CFolderNode*& node) {
     auto model = std::make_unique<BenchModel>();
     CTreeItem* folder = InsertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
                                      model->root, kBenchColors);
     node = model->tree.GetItemData(folder);
-    for (int i = 0; i < entries; ++i) {
-        auto* item = new CBookmarkItem(kBenchColors);
-        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
-        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
-        node->AddTail(item);
-    }
+    AddArticles(*node, entries);
     return model;
 }
 
@@ -312,12 +322,7 @@ void UndoFolder(benchmark::State& state) {
     std::uint64_t empty = HeapInUse();
     CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
     CFolderNode* node = doc.Tree().GetItemData(folder);
-    for (int i = 0; i < kUndoFolder; ++i) {
-        auto* item = new CBookmarkItem(kBenchColors);
-        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
-        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
-        node->AddTail(item);
-    }
+    AddArticles(*node, kUndoFolder);
     g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
     Folders().ExpandAndSelect(doc.m_hRootItem, false);
     Settle();
@@ -369,6 +374,54 @@ void UndoFolder(benchmark::State& state) {
     Settle();
 }
 
+// Pastes kLargeFolder copied rows into the shown empty folder, undone after
+// each round, timed with showing the source folder from an empty list.
+void PasteRows(benchmark::State& state) {
+    CPinboxDoc& doc = *BenchApp().Document();
+    CMainFrame& frame = *BenchApp().MainFrame();
+    doc.ResetTree();
+    Settle();
+    CTreeItem* source = doc.NewFolder(doc.m_hRootItem, "Source");
+    CTreeItem* target = doc.NewFolder(doc.m_hRootItem, "Target");
+    CFolderNode* node = doc.Tree().GetItemData(source);
+    AddArticles(*node, kLargeFolder);
+    Folders().ExpandAndSelect(source, false);
+    Settle();
+    List().ActiveItemView()->selectAll();
+    frame.SetActiveView(&List());
+    frame.Dispatch(ID_EDIT_COPY);
+    double showMs = 0;
+    double pasteMs = 0;
+    double undoMs = 0;
+    for (auto _ : state) {
+        // The tree's selection as the list's, so that selecting the target shows it.
+        Folders().SelectItem(source);
+        List().ShowFolder(nullptr);
+        Settle();
+        showMs += TimedMs([&] { List().ShowFolder(node); });
+        Folders().SelectItem(target);
+        Settle();
+        frame.SetActiveView(&List());
+        double ms = TimedMs([&] { frame.Dispatch(ID_EDIT_PASTE); });
+        pasteMs += ms;
+        state.SetIterationTime(ms / 1e3);
+        if (List().GetItemCount() != kLargeFolder) {
+            state.SkipWithError("the paste did not fill the folder");
+            break;
+        }
+        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
+        doc.UndoStack().clear();
+    }
+    double iterations = static_cast<double>(state.iterations());
+    state.counters["undo_ms"] = undoMs / iterations;
+    g_figures.pasteMs = pasteMs / iterations;
+    g_figures.pasteShowMs = showMs / iterations;
+    state.counters["show_ms"] = g_figures.pasteShowMs;
+    state.counters["ratio"] = g_figures.pasteMs / g_figures.pasteShowMs;
+    doc.ResetTree();
+    Settle();
+}
+
 } // namespace
 
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -379,6 +432,7 @@ BENCHMARK(ShowFolder)
     ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
@@ -411,6 +465,11 @@ void PrintGuiSummary(std::ostream& out) {
               "  the folder in the model %.1f MB; held by the undo stack it adds %.1f kB "
               "(goal: no more than the folder)",
               g_figures.folderHeapBytes / 1e6, g_figures.stackHeapBytes / 1e3);
+    }
+    if (g_figures.pasteShowMs > 0) {
+        Print(out, "  paste %d copied rows: %.1f ms, show %d rows %.1f ms, ratio %.2f (goal <= 2)",
+              kLargeFolder, g_figures.pasteMs, kLargeFolder, g_figures.pasteShowMs,
+              g_figures.pasteMs / g_figures.pasteShowMs);
     }
     if (g_figures.idleWakeUps >= 0) {
         Print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",

@@ -4,7 +4,7 @@
 #include "app/Resource.h"
 #include "model/FolderNode.h"
 
-#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -40,9 +40,7 @@ InsertEntriesCommand::InsertEntriesCommand(CPinboxDoc& doc, const QString& name,
 
 void InsertEntriesCommand::redo() {
     bool first = FirstRun();
-    for (auto& entry : m_owned) {
-        m_doc.LinkEntry(*m_folder, std::move(entry), m_before);
-    }
+    m_doc.LinkEntries(*m_folder, std::move(m_owned), m_before);
     m_owned.clear();
     if (!first) {
         Reveal(m_folder, m_entries);
@@ -50,10 +48,7 @@ void InsertEntriesCommand::redo() {
 }
 
 void InsertEntriesCommand::undo() {
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        m_owned.push_back(m_doc.UnlinkEntry(*m_folder, *it));
-    }
-    std::reverse(m_owned.begin(), m_owned.end());
+    m_owned = m_doc.UnlinkEntries(*m_folder, m_entries);
     Reveal(m_folder);
 }
 
@@ -201,6 +196,29 @@ void RemoveFolderCommand::undo() {
     DetachedFolder folder = m_target != nullptr ? m_doc.DetachFolder(m_folder) : std::move(m_owned);
     m_doc.AttachFolder(std::move(folder), m_parent, m_row);
     Reveal(m_folder);
+}
+
+InsertFolderCommand::InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,
+                                         DetachedFolder folder)
+    : RevealingCommand(doc, name), m_parent(parent), m_folder(folder.get()),
+      m_owned(std::move(folder)) {
+    // Last in the file too, after the parent's entries.
+    if (CFolderNode* node = doc.Tree().GetItemData(m_folder)) {
+        node->m_nEntriesBefore = SIZE_MAX;
+    }
+}
+
+void InsertFolderCommand::redo() {
+    bool first = FirstRun();
+    m_doc.AttachFolder(std::move(m_owned), m_parent, m_doc.Tree().ChildCount(m_parent));
+    if (!first) {
+        Reveal(m_folder);
+    }
+}
+
+void InsertFolderCommand::undo() {
+    m_owned = m_doc.DetachFolder(m_folder);
+    Reveal(m_parent);
 }
 
 RenameFolderCommand::RenameFolderCommand(CPinboxDoc& doc, CTreeItem* folder, std::string name)

@@ -145,6 +145,22 @@ private:
     DetachedFolder m_owned; // deleted while done
 };
 
+// A folder from outside the tree (a pasted copy) put last under a parent,
+// after the parent's entries in the file.
+class InsertFolderCommand : public RevealingCommand {
+public:
+    InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,
+                        DetachedFolder folder);
+    void redo() override;
+    void undo() override;
+    CTreeItem* Folder() const { return m_folder; }
+
+private:
+    CTreeItem* m_parent;
+    CTreeItem* m_folder;
+    DetachedFolder m_owned; // while undone
+};
+
 class RenameFolderCommand : public RevealingCommand {
 public:
     RenameFolderCommand(CPinboxDoc& doc, CTreeItem* folder, std::string name);

@@ -221,6 +221,11 @@ void CMainFrame::BuildMenus() {
         action->setShortcutContext(Qt::WindowShortcut);
         edit->addAction(action);
     }
+    edit->addSeparator();
+    BindMenu(edit);
+    AddCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(Qt::CTRL | Qt::Key_X));
+    AddCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(Qt::CTRL | Qt::Key_C));
+    AddCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     BindMenu(view);

@@ -174,6 +174,38 @@ void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> ent
     emit entryInserted(&node, linked);
 }
 
+void CPinboxDoc::LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
+                             CBookmarkItem* before) {
+    std::vector<CBookmarkItem*> linked;
+    linked.reserve(entries.size());
+    for (auto& entry : entries) {
+        CBookmarkItem* item = entry.release();
+        if (before != nullptr) {
+            node.InsertBefore(before->m_pos, item);
+        } else {
+            node.AddTail(item);
+        }
+        linked.push_back(item);
+    }
+    if (!linked.empty()) {
+        emit entriesInserted(&node, linked);
+    }
+}
+
+std::vector<std::unique_ptr<CBookmarkItem>>
+CPinboxDoc::UnlinkEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& entries) {
+    std::vector<std::unique_ptr<CBookmarkItem>> taken;
+    if (entries.empty()) {
+        return taken;
+    }
+    emit entriesAboutToGo(&node, entries);
+    taken.reserve(entries.size());
+    for (CBookmarkItem* entry : entries) {
+        taken.emplace_back(node.RemoveAt(entry));
+    }
+    return taken;
+}
+
 std::unique_ptr<CBookmarkItem> CPinboxDoc::UnlinkEntry(CFolderNode& node, CBookmarkItem* entry) {
     emit entryAboutToGo(&node, entry);
     return std::unique_ptr<CBookmarkItem>(node.RemoveAt(entry));

@@ -10,6 +10,9 @@ enum : int {
     ID_FILE_MRU_FILE4 = 57619,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
 
@@ -31,6 +34,7 @@ enum : int {
     // Reopen the file in one of the encodings of kReopenEncodings.
     ID_REOPEN_FIRST = 32790,
     ID_REOPEN_LAST = 32793,
+    ID_COPY_ADDRESS = 32800,
 
     IDC_EDIT_URL = 1000,
     IDC_EDIT_COMMENT = 1001,
@@ -68,6 +72,9 @@ inline constexpr const char* kMenuExit = "終了(&X)";
 inline constexpr const char* kMenuEdit = "編集(&E)";
 inline constexpr const char* kMenuUndo = "元に戻す(&U)";
 inline constexpr const char* kMenuRedo = "やり直し(&R)";
+inline constexpr const char* kMenuCut = "切り取り(&T)";
+inline constexpr const char* kMenuCopy = "コピー(&C)";
+inline constexpr const char* kMenuPaste = "貼り付け(&P)";
 inline constexpr const char* kMenuView = "表示(&V)";
 inline constexpr const char* kMenuViewList = "一覧(&L)";
 inline constexpr const char* kMenuViewDetails = "詳細(&D)";
@@ -87,6 +94,7 @@ inline constexpr const char* kMenuNewBookmark = "新しいﾌﾞｯｸﾏｰｸ(
 inline constexpr const char* kMenuNewSeparator = "新しい区切り線(&S)";
 inline constexpr const char* kMenuTextColor = "文字色設定(C)...";
 inline constexpr const char* kMenuBackColor = "文字背景色設定(&R)...";
+inline constexpr const char* kMenuCopyAddress = "ｱﾄﾞﾚｽをｺﾋﾟｰ";
 
 // The names of the changes, as the Edit menu shows them.
 inline constexpr const char* kCmdNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
@@ -103,6 +111,8 @@ inline constexpr const char* kCmdMoveEntry = "ﾌﾞｯｸﾏｰｸの移動";
 inline constexpr const char* kCmdCopyEntry = "ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ";
 inline constexpr const char* kCmdMoveFolder = "ﾌｫﾙﾀﾞの移動";
 inline constexpr const char* kCmdDropFiles = "ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ";
+inline constexpr const char* kCmdCut = "切り取り";
+inline constexpr const char* kCmdPaste = "貼り付け";
 inline constexpr const char* kCmdInsertBrowserPage = "ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入";
 
 // The questions before a deletion.

@@ -1,6 +1,7 @@
 // The folder pane's commands: its context menu, new subfolders and deleting
 // a folder with everything below it.
 
+#include "app/BookmarkClipboard.h"
 #include "app/DocCommands.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
@@ -14,6 +15,14 @@
 
 void CFolderView::RegisterCommands() {
     OnCommand(ID_NEW_SUBFOLDER, [this] { OnNewSubfolder(); });
+    auto selected = [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); };
+    OnCommand(
+        ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
+    OnCommand(
+        ID_EDIT_COPY, [this] { OnEditCopy(); }, selected);
+    OnCommand(
+        ID_EDIT_PASTE, [this] { OnEditPaste(); },
+        [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr && ClipboardHasBookmarks()); });
     OnCommand(
         ID_DELETE, [this] { OnDeleteFolder(); },
         [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); });
@@ -34,6 +43,10 @@ void CFolderView::OnRclick(const QPoint& position) {
                    {ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
                    {0, nullptr},
                    {ID_FIND, strings::kMenuFind},
+                   {0, nullptr},
+                   {ID_EDIT_CUT, strings::kMenuCut},
+                   {ID_EDIT_COPY, strings::kMenuCopy},
+                   {ID_EDIT_PASTE, strings::kMenuPaste},
                    {0, nullptr},
                    {ID_DELETE, strings::kMenuDelete}});
     } else {
@@ -80,4 +93,44 @@ void CFolderView::OnDeleteFolder() {
     }
     m_doc.Execute(
         new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdDeleteFolder), item));
+}
+
+void CFolderView::OnEditCopy() {
+    if (CTreeItem* item = GetSelectedItem()) {
+        CopyToClipboard(m_tree, item, {});
+    }
+}
+
+void CFolderView::OnEditCut() {
+    CTreeItem* item = GetSelectedItem();
+    if (item == nullptr) {
+        return;
+    }
+    // The root holds what the file's top level is written from.
+    if (item == RootItem()) {
+        Prompts::Current().Beep();
+        return;
+    }
+    CopyToClipboard(m_tree, item, {});
+    m_doc.Execute(new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdCut), item));
+}
+
+void CFolderView::OnEditPaste() {
+    CTreeItem* item = GetSelectedItem();
+    ClipboardContents contents = PasteFromClipboard();
+    if (item == nullptr || contents.Empty()) {
+        Prompts::Current().Beep();
+        return;
+    }
+    if (contents.folder != nullptr) {
+        auto* command = new InsertFolderCommand(m_doc, QString::fromUtf8(strings::kCmdPaste), item,
+                                                std::move(contents.folder));
+        m_doc.Execute(command);
+        expand(m_model->IndexOf(item));
+        SelectItem(command->Folder());
+        return;
+    }
+    m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdPaste),
+                                           m_tree.GetItemData(item), std::move(contents.entries),
+                                           nullptr));
 }

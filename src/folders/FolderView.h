@@ -45,6 +45,12 @@ public:
     // root when none is selected, or from the menu of the empty space) and
     // selects it.
     void OnNewSubfolder();
+    // The selected folder with all below it copied, or copied and then
+    // removed (not the root); a paste puts a folder last under the selected
+    // one, and rows at the end of its bookmarks.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
     // The folder context menu at a point of the viewport: the folder there is
     // selected first, so that the menu acts on it; empty space offers only a
     // new folder under the root and find.

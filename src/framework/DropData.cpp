@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
@@ -91,6 +93,69 @@ std::vector<DroppedEntry> DroppedEntries(const QMimeData& data) {
     }
     return data.hasFormat(kUriList) ? FromUriList(data.data(kUriList))
                                     : std::vector<DroppedEntry>();
+}
+
+bool IsUrlLine(const QString& line) {
+    if (line.isEmpty() ||
+        std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSpace() || c < u' '; })) {
+        return false;
+    }
+    QUrl url(line, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().size() < 2) {
+        return false;
+    }
+    // "note:12" is text; links without "//" are known by their scheme.
+    static const QStringList kOpaqueSchemes = {QStringLiteral("mailto"), QStringLiteral("about"),
+                                               QStringLiteral("news")};
+    return line.contains(u"://") || kOpaqueSchemes.contains(url.scheme(), Qt::CaseInsensitive);
+}
+
+std::vector<DroppedEntry> PastedEntries(const QMimeData& data) {
+    if (CarriesDroppedEntries(data)) {
+        std::vector<DroppedEntry> entries = DroppedEntries(data);
+        if (!entries.empty()) {
+            return entries;
+        }
+    }
+    std::vector<DroppedEntry> entries;
+    if (!data.hasText()) {
+        return entries;
+    }
+    const QStringList lines = data.text().split(u'\n');
+    for (const QString& line : lines) {
+        QString url = line.trimmed();
+        if (IsUrlLine(url)) {
+            entries.push_back(EntryFor(url.toUtf8(), QString()));
+        }
+    }
+    return entries;
+}
+
+void OfferLinks(QMimeData& data, const std::vector<OfferedLink>& links, const std::string& html) {
+    QByteArray uris;
+    QString pairs;
+    QString plain;
+    for (const OfferedLink& link : links) {
+        QString address = QString::fromStdString(link.address);
+        QUrl url = link.address.starts_with('/') ? QUrl::fromLocalFile(address)
+                                                 : QUrl(address, QUrl::TolerantMode);
+        QByteArray encoded = url.isValid() ? url.toEncoded() : address.toUtf8();
+        uris += encoded + "\r\n";
+        if (!pairs.isEmpty()) {
+            pairs += u'\n';
+        }
+        // A title's line break would start the next pair.
+        pairs += QString::fromUtf8(encoded) + u'\n' +
+                 QString::fromStdString(link.title).replace(u'\n', u' ').remove(u'\r');
+        plain += address + u'\n';
+    }
+    data.setData(kUriList, uris);
+    data.setData(kMozUrl, QByteArray(reinterpret_cast<const char*>(pairs.utf16()),
+                                     pairs.size() * static_cast<qsizetype>(sizeof(char16_t))));
+    if (!html.empty()) {
+        data.setData(QStringLiteral("text/html"), QByteArray::fromStdString(html));
+    }
+    data.setText(plain);
 }
 
 bool IsTaken(const DroppedEntry& entry) {

@@ -5,6 +5,7 @@
 
 class QDropEvent;
 class QMimeData;
+class QString;
 
 // One file or link that another program dropped, ready to become a bookmark.
 struct DroppedEntry {
@@ -22,6 +23,26 @@ bool CarriesDroppedEntries(const QMimeData& data);
 // is what Qt on X11 lets through) are preferred to its plain text/uri-list;
 // local files become their paths, whatever offers them.
 std::vector<DroppedEntry> DroppedEntries(const QMimeData& data);
+
+// The links another program put on the clipboard, as for a drop, or else
+// those lines of its plain text that are whole URLs (each its own title).
+std::vector<DroppedEntry> PastedEntries(const QMimeData& data);
+
+// Whether the text is one URL as a paste takes it: a scheme of two letters
+// or more (not a drive letter) and nothing blank inside.
+bool IsUrlLine(const QString& line);
+
+// A link as other programs are offered it: its address (a path is offered
+// as a file URL) and title.
+struct OfferedLink {
+    std::string address;
+    std::string title;
+};
+
+// Fills `data` for other programs: text/uri-list, text/x-moz-url (address
+// and title lines in UTF-16, as browsers write it), `html` as text/html
+// (left out when empty) and the addresses, one a line, as text/plain.
+void OfferLinks(QMimeData& data, const std::vector<OfferedLink>& links, const std::string& html);
 
 // Paths of fewer than two bytes make no bookmark.
 bool IsTaken(const DroppedEntry& entry);

@@ -84,7 +84,9 @@ QAction* CFrameWnd::AddCommand(QMenu* menu, int id, const QString& text,
 
 void CFrameWnd::UpdateMenu(QMenu* menu) {
     for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr) {
+        // Items that are no command (undo, redo) keep the states their owners give them.
+        if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr ||
+            !action->data().isValid()) {
             continue;
         }
         CCmdUI ui = QueryCommand(action->data().toInt());
@@ -120,7 +122,9 @@ void CFrameWnd::BindMenu(QMenu* menu) {
     // Dispatch asks the update handlers itself.
     connect(menu, &QMenu::aboutToHide, this, [menu] {
         for (QAction* action : menu->actions()) {
-            action->setEnabled(true);
+            if (action->data().isValid()) {
+                action->setEnabled(true);
+            }
         }
     });
 }

@@ -1,6 +1,7 @@
 // The list pane's commands: the context menu, new entries, delete, titles
 // edited in place, colours, and opening addresses.
 
+#include "app/BookmarkClipboard.h"
 #include "app/DocCommands.h"
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -24,6 +26,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 void CBrowseView::RegisterCommands() {
@@ -32,6 +36,16 @@ void CBrowseView::RegisterCommands() {
     OnCommand(
         ID_DELETE, [this] { OnDelete(); },
         [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); });
+    auto selected = [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); };
+    OnCommand(
+        ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
+    OnCommand(
+        ID_EDIT_COPY, [this] { OnEditCopy(); }, selected);
+    OnCommand(
+        ID_COPY_ADDRESS, [this] { OnCopyAddress(); }, selected);
+    OnCommand(
+        ID_EDIT_PASTE, [this] { OnEditPaste(); },
+        [](CCmdUI& ui) { ui.Enable(ClipboardHasBookmarks()); });
     OnCommand(ID_TEXT_COLOR, [this] { OnTextColor(); });
     OnCommand(ID_BACK_COLOR, [this] { OnBackColor(); });
 }
@@ -43,6 +57,16 @@ std::vector<int> CBrowseView::SelectedRows() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+std::vector<CBookmarkItem*> CBrowseView::SelectedEntries() const {
+    std::vector<CBookmarkItem*> entries;
+    for (int row : SelectedRows()) {
+        if (CBookmarkItem* entry = GetItemData(row)) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
 }
 
 void CBrowseView::InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name) {
@@ -65,26 +89,61 @@ void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entr
 
 void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     m_selection->clearSelection();
-    bool first = true;
-    for (CBookmarkItem* entry : entries) {
-        int row = m_rows->RowOf(entry);
-        if (row < 0) {
-            continue;
+    if (entries.empty()) {
+        return;
+    }
+    // One selection of runs of rows: a paste may bring thousands, and mostly
+    // they stand together in the given order.
+    QItemSelection runs;
+    int current = m_rows->RowOf(entries.front());
+    const int count = static_cast<int>(entries.size());
+    bool together = current >= 0 && current + count <= m_rows->Count();
+    for (int i = 0; together && i < count; ++i) {
+        together = m_rows->Item(current + i) == entries[static_cast<std::size_t>(i)];
+    }
+    if (together) {
+        runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, 0));
+    } else {
+        std::unordered_map<const CBookmarkItem*, int> rowOf;
+        for (const CBookmarkItem* entry : entries) {
+            rowOf.emplace(entry, -1);
         }
-        QModelIndex index = m_rows->index(row, 0);
-        if (first) {
-            m_selection->setCurrentIndex(index, QItemSelectionModel::Select);
-            ActiveItemView()->scrollTo(index);
-            first = false;
-        } else {
-            m_selection->select(index, QItemSelectionModel::Select);
+        int runStart = -1;
+        for (int row = 0; row <= m_rows->Count(); ++row) {
+            auto found = row < m_rows->Count() ? rowOf.find(m_rows->Item(row)) : rowOf.end();
+            if (found != rowOf.end()) {
+                found->second = row;
+                runStart = runStart < 0 ? row : runStart;
+            } else if (runStart >= 0) {
+                runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, 0));
+                runStart = -1;
+            }
+        }
+        // The first of the entries that is shown is the current row.
+        current = -1;
+        for (const CBookmarkItem* entry : entries) {
+            if (current = rowOf[entry]; current >= 0) {
+                break;
+            }
         }
     }
+    if (current < 0) {
+        return;
+    }
+    QModelIndex index = m_rows->index(current, 0);
+    m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_selection->select(runs, QItemSelectionModel::Select);
+    ActiveItemView()->scrollTo(index);
 }
 
 void CBrowseView::OnNewBookmark() {
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
     entry->m_szTitle = strings::kNewBookmark;
+    // A link the user just copied is what they mean to keep.
+    if (std::optional<DroppedEntry> link = SingleClipboardLink()) {
+        entry->m_strURL = link->address;
+        entry->m_szTitle = link->title;
+    }
     StampAddDate(*entry, SecondsNow());
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
 }
@@ -112,6 +171,48 @@ void CBrowseView::OnDelete() {
     // Marks the document changed also when nothing was selected.
     m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdDelete),
                                            m_pFolderNode, std::move(entries)));
+}
+
+void CBrowseView::OnEditCopy() {
+    std::vector<CBookmarkItem*> entries = SelectedEntries();
+    if (!entries.empty()) {
+        CopyToClipboard(m_doc.Tree(), nullptr, entries);
+    }
+}
+
+void CBrowseView::OnEditCut() {
+    std::vector<CBookmarkItem*> entries = SelectedEntries();
+    if (entries.empty()) {
+        return;
+    }
+    CopyToClipboard(m_doc.Tree(), nullptr, entries);
+    m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdCut),
+                                           m_pFolderNode, std::move(entries)));
+}
+
+void CBrowseView::OnEditPaste() {
+    ClipboardContents contents = PasteFromClipboard();
+    if (contents.Empty()) {
+        Prompts::Current().Beep();
+        return;
+    }
+    if (contents.folder != nullptr) {
+        CTreeItem* parent = m_pFolderNode != nullptr ? m_doc.FolderOf(m_pFolderNode) : nullptr;
+        m_doc.Execute(new InsertFolderCommand(m_doc, QString::fromUtf8(strings::kCmdPaste),
+                                              parent != nullptr ? parent : m_doc.m_hRootItem,
+                                              std::move(contents.folder)));
+        return;
+    }
+    std::vector<CBookmarkItem*> pasted;
+    for (const auto& entry : contents.entries) {
+        pasted.push_back(entry.get());
+    }
+    InsertEntries(std::move(contents.entries), strings::kCmdPaste);
+    SelectEntries(pasted);
+}
+
+void CBrowseView::OnCopyAddress() {
+    CopyAddressesToClipboard(SelectedEntries());
 }
 
 void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
@@ -177,6 +278,11 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
                {0, nullptr},
                {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
                {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
+               {0, nullptr},
+               {ID_EDIT_CUT, strings::kMenuCut},
+               {ID_EDIT_COPY, strings::kMenuCopy},
+               {ID_EDIT_PASTE, strings::kMenuPaste},
+               {ID_COPY_ADDRESS, strings::kMenuCopyAddress},
                {0, nullptr},
                {ID_DELETE, strings::kMenuDelete},
                {0, nullptr},

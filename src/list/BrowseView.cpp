@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
 // The list, icon and small-icon views give every item one size, which the
@@ -168,10 +169,22 @@ void CBrowseView::FollowDocument() {
                     m_rows->InsertRow(RowFor(entry), entry);
                 }
             });
+    connect(&m_doc, &CPinboxDoc::entriesInserted, this,
+            [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+                if (node == m_pFolderNode) {
+                    m_rows->InsertRows(RowFor(entries.back()), entries);
+                }
+            });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
                 if (int row = node == m_pFolderNode ? m_rows->RowOf(entry) : -1; row >= 0) {
                     m_rows->RemoveRow(row);
+                }
+            });
+    connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
+            [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+                if (node == m_pFolderNode) {
+                    RemoveRowsOf(entries);
                 }
             });
     connect(&m_doc, &CPinboxDoc::entryMoved, this, [this](CFolderNode* node, CBookmarkItem* entry) {
@@ -194,6 +207,26 @@ void CBrowseView::FollowDocument() {
         }
     });
     connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ShowFolder(nullptr); });
+}
+
+void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
+    // One walk over the rows, then each run of them removed at once, the
+    // last run first so that the earlier rows keep their numbers.
+    const std::unordered_set<const CBookmarkItem*> leaving(entries.begin(), entries.end());
+    std::vector<std::pair<int, int>> runs; // first row, count
+    for (int row = 0; row < m_rows->Count(); ++row) {
+        if (leaving.count(m_rows->Item(row)) == 0) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().first + runs.back().second == row) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(row, 1);
+        }
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        m_rows->RemoveRows(run->first, run->second);
+    }
 }
 
 int CBrowseView::RowFor(const CBookmarkItem* entry) const {

@@ -73,6 +73,15 @@ public:
     void OnDelete();
     void OnTextColor();
     void OnBackColor();
+    // The clipboard: the selected rows copied, or copied and then removed as
+    // one change; a paste goes before the first selected row, or at the end
+    // (a folder: last under the shown one). The address copy puts only the
+    // selected rows' addresses there.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnCopyAddress();
+    std::vector<CBookmarkItem*> SelectedEntries() const;
     // Opens every selected row's address, in row order.
     void OpenSelectedRows();
     // The row on the line at `y` of the view, or -1.
@@ -125,6 +134,8 @@ private:
     void SetColor(COLORREF CBookmarkItem::*field, const char* name);
     void RegisterCommands();
     void FollowDocument();
+    // Takes the rows of those entries that it shows out of the list.
+    void RemoveRowsOf(const std::vector<CBookmarkItem*>& entries);
     std::vector<int> SelectedRows() const;
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.

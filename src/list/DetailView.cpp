@@ -36,6 +36,12 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
             ForgetItem();
         }
     });
+    connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
+            [this](CFolderNode*, const std::vector<CBookmarkItem*>& entries) {
+                if (std::find(entries.begin(), entries.end(), m_pItem) != entries.end()) {
+                    ForgetItem();
+                }
+            });
     connect(&m_doc, &CPinboxDoc::folderAboutToGo, this,
             [this](CFolderNode* node) { ForgetItemsOf(*node); });
     connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ForgetItem(); });

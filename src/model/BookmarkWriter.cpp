@@ -2,6 +2,7 @@
 
 #include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
+#include "platform/MemoryText.h"
 #include "platform/SafeSave.h"
 
 #include <charconv>
@@ -181,6 +182,29 @@ pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tr
         },
         backupPath);
 }
+
+std::string BookmarkFragment(const FolderTree& tree, CTreeItem* folder,
+                             const std::vector<const CBookmarkItem*>& entries,
+                             const SysColors& colors) {
+    std::string fragment;
+    pinbox::IoResult written = pinbox::WriteToMemory(
+        [&](pinbox::TextFileWriter& file) {
+            file.WriteRaw("<DL><p>\r\n");
+            if (folder != nullptr) {
+                WriteOneFolder(file, tree, folder, colors);
+            }
+            for (const CBookmarkItem* entry : entries) {
+                WriteEntry(file, *entry, colors);
+            }
+            file.WriteRaw("</DL><p>\r\n");
+        },
+        fragment);
+    if (!written) {
+        fragment.clear();
+    }
+    return fragment;
+}
+
 std::string BackupPathFor(const std::string& target) {
     std::size_t nameStart = target.rfind('/');
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;

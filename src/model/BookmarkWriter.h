@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <string>
+#include <vector>
 
 // Writes the folder block of `item` and of each of its following siblings,
 // recursing into their subfolders. Nothing for a null item.
@@ -35,6 +36,13 @@ void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
                                    const SysColors& colors, const std::string& backupPath = {},
                                    const BookmarkFileFormat& format = BookmarkFileFormat{});
+
+// A piece of a bookmark file as browsers put one on the clipboard: one list
+// holding the block of `folder` (when given), then the lines of `entries`,
+// each as a whole file has it. Empty when it could not be made.
+std::string BookmarkFragment(const FolderTree& tree, CTreeItem* folder,
+                             const std::vector<const CBookmarkItem*>& entries,
+                             const SysColors& colors);
 
 // Where the file that a save to `target` replaces is kept: the target with
 // everything from the last "." of its file name replaced by ".bak", or with

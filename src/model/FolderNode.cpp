@@ -33,3 +33,33 @@ CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, in
     tree.SetItemData(item, new CFolderNode(colors));
     return item;
 }
+
+std::unique_ptr<CBookmarkItem> CloneEntry(const CBookmarkItem& entry) {
+    auto copy = std::make_unique<CBookmarkItem>(SysColors{entry.m_crText, entry.m_crBack});
+    copy->m_strURL = entry.m_strURL;
+    copy->m_szTitle = entry.m_szTitle;
+    copy->m_bSeparator = entry.m_bSeparator;
+    copy->m_strComment = entry.m_strComment;
+    copy->m_strAttributes = entry.m_strAttributes;
+    return copy;
+}
+
+std::unique_ptr<CFolderNode> CloneNode(const CFolderNode& node) {
+    auto copy = std::make_unique<CFolderNode>(SysColors{});
+    delete copy->m_pFolderItem;
+    copy->m_pFolderItem = CloneEntry(*node.m_pFolderItem).release();
+    copy->m_nEntriesBefore = node.m_nEntriesBefore;
+    for (const CBookmarkItem* entry : node.m_itemList) {
+        copy->AddTail(CloneEntry(*entry).release());
+    }
+    return copy;
+}
+
+DetachedFolder CloneFolder(const CTreeItem* folder) {
+    DetachedFolder copy = FolderTree::CopyItem(
+        folder, [](const CFolderNode* node) { return CloneNode(*node).release(); });
+    if (FolderTree::GetItemImage(folder) == kRootImage) {
+        FolderTree::SetItemImage(copy.get(), kFolderImage, kOpenFolderImage);
+    }
+    return copy;
+}

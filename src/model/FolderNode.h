@@ -30,6 +30,7 @@ public:
 
 #include "model/FolderTree.h"
 
+#include <memory>
 #include <string>
 
 // Indices of the folder images.
@@ -57,6 +58,19 @@ void VisitInFileOrder(const FolderTree& tree, CTreeItem* folder, OnFolder onFold
         onFolder(child);
     }
 }
+
+// A copy of an entry or folder record with every field but its place in a
+// folder: the copy is linked nowhere.
+std::unique_ptr<CBookmarkItem> CloneEntry(const CBookmarkItem& entry);
+
+// A copy of a folder's node: its record, all its entries in order, and its
+// place among its parent's entries.
+std::unique_ptr<CFolderNode> CloneNode(const CFolderNode& node);
+
+// A copy of the folder with its subfolders, nodes and entries, out of any
+// tree, drawn as an ordinary folder even when it copies the root. The folder
+// may be in a tree or out of any.
+DetachedFolder CloneFolder(const CTreeItem* folder);
 
 // Appends a folder under `parent` with a new empty node and folder record.
 CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,

@@ -111,6 +111,24 @@ CTreeItem* FolderTree::AttachItem(DetachedFolder item, CTreeItem* parent, int ro
     return handle;
 }
 
+DetachedFolder
+FolderTree::CopyItem(const CTreeItem* item,
+                     const std::function<CFolderNode*(const CFolderNode*)>& copyData) {
+    DetachedFolder copy(new CTreeItem);
+    copy->m_text = item->m_text;
+    copy->m_image = item->m_image;
+    copy->m_selectedImage = item->m_selectedImage;
+    copy->m_data = item->m_data != nullptr ? copyData(item->m_data) : nullptr;
+    copy->m_children.reserve(item->m_children.size());
+    for (const auto& child : item->m_children) {
+        DetachedFolder childCopy = CopyItem(child.get(), copyData);
+        childCopy->m_parent = copy.get();
+        childCopy->m_row = static_cast<int>(copy->m_children.size());
+        copy->m_children.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
 void FolderTree::DeleteAllItems() {
     if (m_observer != nullptr) {
         m_observer->BeginReset();

@@ -79,6 +79,11 @@ public:
     // Puts a detached folder back as child `row` of `parent` (clamped to the
     // children there); the same item, so pointers to it stay good.
     CTreeItem* AttachItem(DetachedFolder item, CTreeItem* parent, int row);
+    // A copy of the item and its subtree out of any tree: names and images
+    // as they are, each copy's data made by `copyData` from the original's.
+    // Works as well on a folder out of any tree.
+    static DetachedFolder CopyItem(const CTreeItem* item,
+                                   const std::function<CFolderNode*(const CFolderNode*)>& copyData);
     void DeleteAllItems();
     // Replaces every item by the items of `other`, which is left empty. The
     // nodes move with their items; this tree's release applies to them from
@@ -95,8 +100,13 @@ public:
     void SetItemText(CTreeItem* item, const std::string& text);
     CFolderNode* GetItemData(CTreeItem* item) const { return item->m_data; }
     void SetItemData(CTreeItem* item, CFolderNode* data) { item->m_data = data; }
-    int GetItemImage(CTreeItem* item) const { return item->m_image; }
+    static int GetItemImage(const CTreeItem* item) { return item->m_image; }
     int GetItemSelectedImage(CTreeItem* item) const { return item->m_selectedImage; }
+    // For a folder out of any tree: the tree's views learn of no change.
+    static void SetItemImage(CTreeItem* item, int image, int selectedImage) {
+        item->m_image = image;
+        item->m_selectedImage = selectedImage;
+    }
 
     // Positional access for view models.
     int ChildCount(CTreeItem* parent) const;

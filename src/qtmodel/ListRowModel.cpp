@@ -21,9 +21,27 @@ void ListRowModel::InsertRow(int row, CBookmarkItem* item) {
     endInsertRows();
 }
 
+void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items) {
+    if (items.empty()) {
+        return;
+    }
+    beginInsertRows({}, row, row + static_cast<int>(items.size()) - 1);
+    m_rows.insert(m_rows.begin() + row, items.begin(), items.end());
+    endInsertRows();
+}
+
 void ListRowModel::RemoveRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void ListRowModel::RemoveRows(int row, int count) {
+    if (count <= 0) {
+        return;
+    }
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
     endRemoveRows();
 }
 

@@ -17,7 +17,11 @@ public:
 
     void SetRows(std::vector<CBookmarkItem*> rows);
     void InsertRow(int row, CBookmarkItem* item);
+    // The items as rows from `row` on, told to the views as one insertion.
+    void InsertRows(int row, const std::vector<CBookmarkItem*>& items);
     void RemoveRow(int row);
+    // `count` rows from `row` on, told to the views as one removal.
+    void RemoveRows(int row, int count);
     // Moves row `from` to just before the row now at `to`; the selection and
     // the current row go with it.
     void MoveRow(int from, int to);

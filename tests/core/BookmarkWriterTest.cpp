@@ -125,6 +125,30 @@ TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
               Crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
 }
 
+TEST(BookmarkWriter, AFragmentHoldsOneFolderBlockOrTheChosenEntriesAsTheFileHasThem) {
+    Model model;
+    CTreeItem* news = AddFolder(model, model.root, "News");
+    AddFolder(model, model.root, "Sibling, left out");
+    model.tree.GetItemData(news)->m_pFolderItem->m_strComment = "about news";
+    AddBookmark(model, news, "http://n/", "n")->m_crText = 255;
+    AddBookmark(model, AddFolder(model, news, "Deep"), "http://d/", "d");
+    CBookmarkItem* first = AddBookmark(model, model.root, "http://a/", "a");
+    AddBookmark(model, model.root, "http://b/", "b");
+    auto* separator = new CBookmarkItem(kColors);
+    separator->m_bSeparator = true;
+    model.tree.GetItemData(model.root)->AddTail(separator);
+
+    EXPECT_EQ(BookmarkFragment(model.tree, news, {}, kColors),
+              Crlf("<DL><p>\n"
+                   "<DT><H3 FOLDED>News</H3>\n<DL><p>\n<DD>about news\n"
+                   "<DT><H3 FOLDED>Deep</H3>\n<DL><p>\n<DT><A HREF=\"http://d/\">d</A>\n</DL><p>\n"
+                   "<DT><A HREF=\"http://n/\">n</A>\n<DD>%255#16777215\n"
+                   "</DL><p>\n"
+                   "</DL><p>\n"));
+    EXPECT_EQ(BookmarkFragment(model.tree, nullptr, {separator, first}, kColors),
+              Crlf("<DL><p>\n<HR>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n"));
+}
+
 // An address must come back whatever quotes it holds.
 TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
     struct {

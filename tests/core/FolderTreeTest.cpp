@@ -1,10 +1,12 @@
 #include "ModelHelpers.h"
 
 #include "model/FolderNode.h"
+#include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -193,6 +195,81 @@ TEST(FolderNode, NewFoldersAndEntriesTakeTheColoursOfTheirMoment) {
     delete node->RemoveAt(first);
     EXPECT_EQ(node->m_itemList.size(), 1u);
     EXPECT_EQ(*second->m_pos, second);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
+    pinbox::test::Model model;
+    FolderTree& tree = model.tree;
+    CTreeItem* folder =
+        InsertFolder(tree, "A", kFolderImage, kOpenFolderImage, model.root, pinbox::test::kColors);
+    CFolderNode* node = tree.GetItemData(folder);
+    node->m_pFolderItem->m_strComment = "about A";
+    node->m_pFolderItem->m_strAttributes = " ADD_DATE=\"2\"";
+    auto* entry = new CBookmarkItem(SysColors{7, 8});
+    entry->m_strURL = "http://a/";
+    entry->m_szTitle = "a";
+    entry->m_strComment = "two\nlines";
+    node->AddTail(entry);
+    auto* separator = new CBookmarkItem(pinbox::test::kColors);
+    separator->m_bSeparator = true;
+    separator->m_szTitle = kSeparatorTitle;
+    node->AddTail(separator);
+    CTreeItem* deep =
+        InsertFolder(tree, "Deep", kFolderImage, kOpenFolderImage, folder, pinbox::test::kColors);
+    InsertFolder(tree, "Deeper", kFolderImage, kOpenFolderImage, deep, pinbox::test::kColors);
+    tree.GetItemData(deep)->m_nEntriesBefore = 1; // after the first entry
+
+    const std::string original = DumpTree(tree, folder);
+    DetachedFolder copy = CloneFolder(folder);
+    ASSERT_NE(copy, nullptr);
+    CTreeItem* attached = tree.AttachItem(std::move(copy), model.root, 0);
+    EXPECT_EQ(DumpTree(tree, attached), original);
+    EXPECT_EQ(tree.GetParentItem(tree.GetChildItem(tree.GetChildItem(attached))),
+              tree.GetChildItem(attached));
+
+    // Nothing is shared: the copy's entries are its own and linked in its own list.
+    CFolderNode* copied = tree.GetItemData(attached);
+    EXPECT_NE(copied, node);
+    EXPECT_NE(copied->m_pFolderItem, node->m_pFolderItem);
+    for (auto it = copied->m_itemList.begin(); it != copied->m_itemList.end(); ++it) {
+        EXPECT_EQ((*it)->m_pos, it);
+        EXPECT_TRUE((*it)->m_bLinked);
+    }
+    EXPECT_NE(copied->m_itemList.front(), entry);
+    copied->m_itemList.front()->m_szTitle = "changed";
+    tree.DeleteItem(attached);
+    EXPECT_EQ(DumpTree(tree, folder), original);
+}
+
+TEST(CloneFolder, ACopyOfTheRootIsAnOrdinaryFolder) {
+    pinbox::test::Model model;
+    DetachedFolder copy = CloneFolder(model.root);
+    EXPECT_EQ(FolderTree::GetItemImage(copy.get()), kFolderImage);
+    CTreeItem* attached = model.tree.AttachItem(std::move(copy), model.root, 0);
+    EXPECT_EQ(model.tree.GetItemSelectedImage(attached), kOpenFolderImage);
+    EXPECT_EQ(model.tree.GetItemText(attached), "Bookmark");
+}
+
+TEST(CloneEntry, KeepsEveryFieldButThePlace) {
+    CFolderNode node(pinbox::test::kColors);
+    auto* entry = new CBookmarkItem(SysColors{1, 2});
+    entry->m_strURL = "u";
+    entry->m_szTitle = "t";
+    entry->m_strComment = "c";
+    entry->m_strAttributes = " ADD_DATE=\"1\"";
+    entry->m_bSeparator = true;
+    node.AddTail(entry);
+    std::unique_ptr<CBookmarkItem> copy = CloneEntry(*entry);
+    EXPECT_FALSE(copy->m_bLinked);
+    EXPECT_EQ(std::tie(copy->m_strURL, copy->m_szTitle, copy->m_strComment, copy->m_strAttributes,
+                       copy->m_crText, copy->m_crBack, copy->m_bSeparator),
+              std::tie(entry->m_strURL, entry->m_szTitle, entry->m_strComment,
+                       entry->m_strAttributes, entry->m_crText, entry->m_crBack,
+                       entry->m_bSeparator));
 }
 
 } // namespace

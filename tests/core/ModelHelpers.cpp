@@ -4,11 +4,9 @@
 #include "model/BookmarkWriter.h"
 #include "model/FolderNode.h"
 #include "model/TreeDump.h"
+#include "platform/MemoryText.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace pinbox::test {
 
@@ -23,14 +21,12 @@ std::string ReadAndDump(std::string_view text) {
 
 std::string WriteToString(const Model& model, const SysColors& colors,
                           const BookmarkFileFormat& format) {
-    int fd = ::memfd_create("pinbox-test", MFD_CLOEXEC);
-    EXPECT_GE(fd, 0);
-    TextFileWriter file(fd);
-    WriteBookmarkDocument(file, model.tree, model.root, colors, format);
-    EXPECT_TRUE(file.Flush());
-    std::string out(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
-    EXPECT_EQ(::pread(fd, out.data(), out.size(), 0), static_cast<ssize_t>(out.size()));
-    ::close(fd);
+    std::string out;
+    EXPECT_TRUE(static_cast<bool>(WriteToMemory(
+        [&](TextFileWriter& file) {
+            WriteBookmarkDocument(file, model.tree, model.root, colors, format);
+        },
+        out)));
     return out;
 }
 

@@ -19,6 +19,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -72,6 +74,7 @@ protected:
     void SetUp() override { Open("undo.htm"); }
     void TearDown() override {
         DdeClearProviders();
+        QGuiApplication::clipboard()->clear();
         if (m_app != nullptr && Doc().IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -242,6 +245,36 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
          }},
         {"ﾌｫﾙﾀﾞの移動", [&] { Folders().MoveBranch(B(), Child(A(), "A1")); }},
+        {"切り取り",
+         [&] {
+             Select({0, 3});
+             Run(&List(), ID_EDIT_CUT);
+         }},
+        {"切り取り",
+         [&] {
+             Folders().SelectItem(A());
+             Run(&Folders(), ID_EDIT_CUT);
+         }},
+        {"貼り付け",
+         [&] {
+             Select({0, 2});
+             Run(&List(), ID_EDIT_COPY);
+             Select({1});
+             Run(&List(), ID_EDIT_PASTE);
+         }},
+        {"貼り付け",
+         [&] {
+             Folders().SelectItem(A());
+             Run(&Folders(), ID_EDIT_COPY);
+             Folders().SelectItem(B());
+             Run(&Folders(), ID_EDIT_PASTE);
+         }},
+        {"貼り付け",
+         [&] {
+             QGuiApplication::clipboard()->setText(QStringLiteral("http://x/\nhttp://y/"));
+             Folders().SelectItem(B());
+             Run(&Folders(), ID_EDIT_PASTE);
+         }},
     };
     int file = 0;
     for (const Case& c : cases) {
@@ -313,7 +346,17 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                   QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
     QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->actions(), (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
+    ASSERT_EQ(edit->actions().size(), 6);
+    EXPECT_EQ(edit->actions().mid(0, 2),
+              (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
+    EXPECT_TRUE(edit->actions().at(2)->isSeparator());
+    QStringList clipboardItems;
+    for (QAction* action : edit->actions().mid(3)) {
+        clipboardItems << action->text() + u' ' + action->shortcut().toString();
+    }
+    EXPECT_EQ(clipboardItems, (QStringList{QStringLiteral("切り取り(&T) Ctrl+X"),
+                                           QStringLiteral("コピー(&C) Ctrl+C"),
+                                           QStringLiteral("貼り付け(&P) Ctrl+V")}));
     EXPECT_EQ(Frame().UndoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     EXPECT_EQ(Frame().RedoAction()->shortcuts(),

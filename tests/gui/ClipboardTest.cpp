@@ -1,0 +1,354 @@
+#include "AppFixture.h"
+
+#include "app/BookmarkClipboard.h"
+#include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
+#include "app/Resource.h"
+#include "folders/FolderView.h"
+#include "framework/Colors.h"
+#include "list/BrowseView.h"
+#include "list/DetailView.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderNode.h"
+#include "model/TreeDump.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+const char* const kFile =
+    "<DL><p>\n"
+    "<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>\n<DL><p>\n"
+    "<DD>about A\n"
+    "<DT><A HREF=\"http://a1/\" ADD_DATE=\"1600000001\" ICON=\"data:,x\">a1</A>\n"
+    "<DD>%255#65535a1 note\n"
+    "<DT><H3 FOLDED>A1</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"http://deep/\">deep</A>\n"
+    "</DL><p>\n"
+    "<HR>\n"
+    "</DL><p>\n"
+    "<DT><H3 FOLDED>B</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"http://b0/\">b0</A>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"http://zero/?a=1&amp;b=2\">zero &amp; more</A>\n"
+    "<DD>%16711680#12632256first\n"
+    "<DT><A HREF=\"http://one/\" LAST_VISIT=\"1600000002\">one</A>\n"
+    "<HR>\n"
+    "<DT><A HREF=\"/home/u/a b.txt\">[a b.txt]</A>\n"
+    "</DL><p>\n";
+
+class ClipboardTest : public AppFixture {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->clear();
+        Start();
+        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("clip.htm", kFile)),
+                  CWinApp::OpenResult::Opened);
+    }
+    void TearDown() override {
+        if (m_app != nullptr && Doc().IsModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+        QGuiApplication::clipboard()->clear();
+    }
+
+    FolderTree& Tree() { return Doc().Tree(); }
+    CTreeItem* Root() { return Doc().m_hRootItem; }
+    CTreeItem* Child(CTreeItem* parent, const std::string& name) {
+        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
+             item = Tree().GetNextSiblingItem(item)) {
+            if (Tree().GetItemText(item) == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    bool Run(CView* pane, int id) {
+        Frame().SetActiveView(pane);
+        return Frame().Dispatch(id);
+    }
+    void ShowFolder(CTreeItem* folder) { Folders().SelectItem(folder); }
+    const QMimeData& Clip() { return *QGuiApplication::clipboard()->mimeData(); }
+
+    // Saves, reads the file back and gives the re-read model's dump of the
+    // folder at `path` (names from the root), checking it against the
+    // document's.
+    std::string SavedDump(const std::vector<std::string>& path) {
+        std::string file = m_start / "saved.htm";
+        EXPECT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(file)));
+        FolderTree reread;
+        CTreeItem* root = InsertFolder(reread, strings::kRootFolder, kRootImage, kRootImage,
+                                       kTopLevel, CurrentSysColors());
+        EXPECT_TRUE(static_cast<bool>(ReadBookmarkFile(file, reread, root, CurrentSysColors())));
+        EXPECT_EQ(DumpTree(reread, root), DumpTree(Tree(), Root()));
+        CTreeItem* folder = root;
+        for (const std::string& name : path) {
+            CTreeItem* next = nullptr;
+            for (CTreeItem* item = reread.GetChildItem(folder); item != nullptr;
+                 item = reread.GetNextSiblingItem(item)) {
+                if (reread.GetItemText(item) == name) {
+                    next = item;
+                }
+            }
+            EXPECT_NE(next, nullptr) << name;
+            if (next == nullptr) {
+                return {};
+            }
+            folder = next;
+        }
+        return DumpTree(reread, folder);
+    }
+};
+
+TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
+    const std::string original = DumpTree(Tree(), Child(Root(), "A"));
+    ShowFolder(Child(Root(), "A"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
+    ShowFolder(Child(Root(), "B"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+
+    EXPECT_EQ(Folders().GetSelectedItem(), Child(Child(Root(), "B"), "A"));
+    EXPECT_EQ(SavedDump({"B", "A"}), original);
+    EXPECT_EQ(SavedDump({"A"}), original);
+    // The clipboard still holds it: a second paste makes a second copy.
+    ShowFolder(Child(Root(), "B"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    EXPECT_EQ(Tree().ChildCount(Child(Root(), "B")), 2);
+    EXPECT_EQ(Doc().UndoStack().count(), 2);
+}
+
+TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComments) {
+    ShowFolder(Root());
+    Select({0, 2, 3});
+    ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
+    ShowFolder(Child(Root(), "B"));
+    Select({0});
+    ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+    EXPECT_EQ(ListTitles(),
+              (std::vector<std::string>{"zero &amp; more", "===============", "[a b.txt]", "b0"}));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2}));
+
+    // Pasted into the folder pane, they go at the end of the folder's bookmarks.
+    ShowFolder(Child(Root(), "A"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    const std::string saved = SavedDump({"B"});
+    EXPECT_NE(saved.find("- \"zero &amp; more\" <\"http://zero/?a=1&amp;b=2\"> text=16711680 "
+                         "back=12632256 // \"first\""),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(SavedDump({"A"}).find("[a b.txt]"), std::string::npos);
+}
+
+TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
+    const std::string before = SavedDump({});
+    const std::string folderA = DumpTree(Tree(), Child(Root(), "A"));
+    ShowFolder(Child(Root(), "A"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_CUT));
+    EXPECT_EQ(Child(Root(), "A"), nullptr);
+    EXPECT_EQ(Frame().UndoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
+    ShowFolder(Child(Root(), "B"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    EXPECT_EQ(Frame().UndoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
+    EXPECT_EQ(SavedDump({"B", "A"}), folderA);
+
+    Frame().UndoAction()->trigger();
+    EXPECT_EQ(Child(Child(Root(), "B"), "A"), nullptr);
+    EXPECT_EQ(Child(Root(), "A"), nullptr);
+    Frame().UndoAction()->trigger();
+    EXPECT_EQ(SavedDump({}), before);
+
+    // The root cannot be cut.
+    ShowFolder(Root());
+    Run(&Folders(), ID_EDIT_CUT);
+    EXPECT_EQ(m_prompts.beeps, 1);
+    EXPECT_EQ(SavedDump({}), before);
+
+    // Rows likewise.
+    Select({1});
+    ASSERT_TRUE(Run(&List(), ID_EDIT_CUT));
+    EXPECT_EQ(ListTitles().size(), 3U);
+    ShowFolder(Child(Root(), "B"));
+    ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+    Frame().UndoAction()->trigger();
+    // The pasted row is gone, and with it what the detail pane showed.
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
+    EXPECT_EQ(Detail().m_pItem, nullptr);
+    Frame().UndoAction()->trigger();
+    EXPECT_EQ(SavedDump({}), before);
+}
+
+TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
+    ShowFolder(Root());
+    Select({0, 2, 3});
+    ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
+    EXPECT_EQ(Clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
+    QByteArray moz = Clip().data("text/x-moz-url");
+    EXPECT_EQ(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(moz.constData()), moz.size() / 2),
+        QStringLiteral("http://zero/?a=1&b=2\nzero & more\n"
+                       "file:///home/u/a%20b.txt\n[a b.txt]"));
+    EXPECT_EQ(Clip().text(), QStringLiteral("http://zero/?a=1&b=2\n/home/u/a b.txt\n"));
+    EXPECT_EQ(Clip().data("text/html").toStdString(),
+              "<DL><p>\r\n"
+              "<DT><A HREF=\"http://zero/?a=1&amp;b=2\">zero &amp; more</A>\r\n"
+              "<DD>%16711680#12632256first\r\n"
+              "<HR>\r\n"
+              "<DT><A HREF=\"/home/u/a b.txt\">[a b.txt]</A>\r\n"
+              "</DL><p>\r\n");
+
+    // Others get the texts decoded; the fragment keeps the references.
+    // A folder offers every bookmark below it, in the order of the file.
+    ShowFolder(Child(Root(), "A"));
+    ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
+    EXPECT_EQ(Clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
+    EXPECT_TRUE(Clip()
+                    .data("text/html")
+                    .startsWith("<DL><p>\r\n<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>"));
+
+    // The address alone.
+    ShowFolder(Root());
+    Select({1});
+    ASSERT_TRUE(Run(&List(), ID_COPY_ADDRESS));
+    EXPECT_EQ(Clip().formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
+}
+
+TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
+    auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    struct Case {
+        const char* what;
+        const char* format;
+        QByteArray bytes;
+        std::vector<std::string> titles; // of the new rows
+        std::vector<std::string> addresses;
+    };
+    const Case cases[] = {
+        {"uri-list",
+         "text/uri-list",
+         "# comment\r\nhttp://x/\r\nhttps://y/z\r\n",
+         {"http://x/", "https://y/z"},
+         {"http://x/", "https://y/z"}},
+        {"moz-url",
+         "text/x-moz-url",
+         utf16(QStringLiteral("http://x/\nEx\nhttp://y/\nWhy")),
+         {"Ex", "Why"},
+         {"http://x/", "http://y/"}},
+        {"plain text",
+         "text/plain",
+         "see:\nhttp://x/\n  mailto:a@b  \nnote:12\nhttp://a b/\n",
+         {"http://x/", "mailto:a@b"},
+         {"http://x/", "mailto:a@b"}},
+        {"plain text without links", "text/plain", "just words\n", {}, {}},
+        // Text from outside goes into the model with its references.
+        {"markup",
+         "text/x-moz-url",
+         utf16(QStringLiteral("http://x/?a=1&b=2\n<b>\"A\" & B</b>")),
+         {"&lt;b&gt;&quot;A&quot; &amp; B&lt;/b&gt;"},
+         {"http://x/?a=1&amp;b=2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowFolder(Child(Root(), "B"));
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), c.bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        const int beeps = m_prompts.beeps;
+        Select({0});
+        Run(&List(), ID_EDIT_PASTE);
+        std::vector<std::string> titles;
+        std::vector<std::string> addresses;
+        for (int row = 0; row + 1 < List().GetItemCount(); ++row) {
+            titles.push_back(List().GetItemData(row)->m_szTitle);
+            addresses.push_back(List().GetItemData(row)->m_strURL);
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(addresses, c.addresses);
+        EXPECT_EQ(m_prompts.beeps, beeps + (c.titles.empty() ? 1 : 0));
+        if (!c.titles.empty()) {
+            Frame().UndoAction()->trigger();
+        }
+        EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
+    }
+}
+
+TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
+    struct Case {
+        const char* text;
+        const char* title;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"https://example.org/page\n", "https://example.org/page", "https://example.org/page"},
+        {"https://e/?a&b", "https://e/?a&amp;b", "https://e/?a&amp;b"},
+        {"http://one/\nhttp://two/\n", "新しいﾌﾞｯｸﾏｰｸ", ""},
+        {"no link here", "新しいﾌﾞｯｸﾏｰｸ", ""},
+    };
+    ShowFolder(Child(Root(), "B"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        List().ActiveItemView()->selectionModel()->clearSelection();
+        ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+        CBookmarkItem* added = List().GetItemData(List().GetItemCount() - 1);
+        EXPECT_EQ(added->m_szTitle, c.title);
+        EXPECT_EQ(added->m_strURL, c.address);
+    }
+}
+
+TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
+    // Ctrl+C and Ctrl+V on the list, as the user types them.
+    ShowFolder(Root());
+    Select({1});
+    QAbstractItemView* view = List().ActiveItemView();
+    view->setFocus();
+    Frame().SetActiveView(&List());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_NE(qobject_cast<const BookmarkClipData*>(&Clip()), nullptr);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero &amp; more", "one", "one",
+                                                      "===============", "[a b.txt]"}));
+
+    // In the detail pane's boxes the keys are the text's own.
+    Detail().UrlBox()->setFocus();
+    Detail().UrlBox()->selectAll();
+    QTest::keyClick(Detail().UrlBox(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<const BookmarkClipData*>(&Clip()), nullptr);
+    EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
+
+    // The Edit menu's items, enabled as the pane allows.
+    List().ActiveItemView()->selectionModel()->clearSelection();
+    Frame().SetActiveView(&List());
+    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_COPY).m_bEnabled);
+    EXPECT_TRUE(Frame().QueryCommand(ID_EDIT_PASTE).m_bEnabled);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_PASTE).m_bEnabled);
+
+    // Undo and redo are the stack's to enable, also when the menu opens and
+    // closes: with nothing to undo they stay disabled.
+    Doc().UndoStack().clear();
+    QMenu* menu = Frame().menuBar()->actions().at(1)->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    emit menu->aboutToHide();
+    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    EXPECT_FALSE(Frame().RedoAction()->isEnabled());
+    EXPECT_TRUE(menu->actions().last()->isEnabled()); // the paste's shortcut works again
+}
+
+} // namespace
