@@ -42,6 +42,8 @@ public:
         }
         Link* block = pool.free;
         pool.free = block->next;
+        // Freed blocks come back scattered: fetch the next one ahead.
+        __builtin_prefetch(pool.free, 1);
         PoolStats::blockBytesInUse += kBlock;
         return block;
 #else

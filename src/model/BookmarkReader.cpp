@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -16,6 +17,13 @@ enum class Tag { Other, List, EndList, Term, Bookmark, Folder, Rule, Description
 bool IsNameByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
+
+// The bytes that may end a title or a folder's name.
+constexpr auto kStopsContent = [] {
+    std::array<bool, 256> stops{};
+    stops['\n'] = stops['\r'] = stops['<'] = true;
+    return stops;
+}();
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -197,14 +205,22 @@ std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
 // (or to the line's end); gives the position after the closing tag.
 std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, SharedText& into) {
     const std::string_view t = m_text;
-    std::size_t pos = std::min(from, t.size());
-    for (; pos < t.size(); ++pos) {
-        char c = t[pos];
+    const char* data = t.data();
+    from = std::min(from, t.size());
+    for (std::size_t pos = from; pos < t.size(); ++pos) {
+        // Most bytes of a title stop nothing: one lookup each.
+        while (pos < t.size() && !kStopsContent[static_cast<unsigned char>(data[pos])]) {
+            ++pos;
+        }
+        if (pos >= t.size()) {
+            break;
+        }
+        char c = data[pos];
         if (c == '\n' || c == '\r') {
             into = SharedText(m_block, t.substr(from, pos - from));
             return pos;
         }
-        if (c == '<' && pos + 1 < t.size() && t[pos + 1] == '/') {
+        if (pos + 1 < t.size() && data[pos + 1] == '/') {
             std::string_view name = t.substr(pos + 2, closing.size());
             std::size_t after = pos + 2 + closing.size();
             if (EqualsNoCase(name, closing) && (after >= t.size() || !IsNameByte(t[after]))) {
@@ -213,9 +229,8 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
             }
         }
     }
-    from = std::min(from, t.size());
-    into = SharedText(m_block, t.substr(from, pos - from));
-    return pos;
+    into = SharedText(m_block, t.substr(from));
+    return t.size();
 }
 
 std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
@@ -332,6 +347,10 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
             break;
         }
         std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        // The text was just copied in and is out of the cache: ask for
+        // what the next entries will read.
+        __builtin_prefetch(t.data() + std::min(t.size(), at + 2048));
+        __builtin_prefetch(t.data() + std::min(t.size(), at + 2112));
         std::size_t afterName = at + 1;
         Tag tag = Classify(t, at, afterName);
         pos = at + 1;
@@ -342,6 +361,12 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
             break;
         }
         if (headerEnd == std::string_view::npos) {
+            // Binary data before the first tag: a program or an image whose
+            // bytes happen to hold a tag is still no bookmark file. A zero
+            // tail after the lists, as a crash can leave, does not count.
+            if (std::memchr(t.data(), '\0', at) != nullptr) {
+                return false;
+            }
             headerEnd = at;
         }
         switch (tag) {

@@ -2,42 +2,63 @@
 
 #include "model/BookmarkItem.h"
 
+#include <array>
 #include <cstring>
 #include <ctime>
 
 namespace {
 
+// Byte classes for the scan, one table lookup per byte.
+enum : unsigned char { kSpace = 1, kSlash = 2, kEquals = 4, kClose = 8, kLineEnd = 16 };
+
+constexpr auto kClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) {
+        classes[c] |= kSpace;
+    }
+    classes['\n'] |= kLineEnd;
+    classes['\r'] |= kLineEnd;
+    classes['/'] |= kSlash;
+    classes['='] |= kEquals;
+    classes['>'] |= kClose;
+    return classes;
+}();
+
+unsigned char ClassOf(char c) {
+    return kClasses[static_cast<unsigned char>(c)];
+}
+
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    return (ClassOf(c) & kSpace) != 0;
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Where the line holding `pos` ends: its CR or LF, or the end of the text.
-std::size_t LineEnd(std::string_view text, std::size_t pos) {
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] == '\n' || text[pos] == '\r') {
-            break;
-        }
+// The first position from `pos` whose byte has one of the classes `stop`,
+// or the end of the text.
+std::size_t SkipUntil(std::string_view text, std::size_t pos, unsigned char stop) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    while (pos < size && (ClassOf(data[pos]) & stop) == 0) {
+        ++pos;
     }
     return pos;
 }
 
-} // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
+// The first position from `pos` whose byte has none of the classes `skip`.
+std::size_t SkipWhile(std::string_view text, std::size_t pos, unsigned char skip) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    while (pos < size && (ClassOf(data[pos]) & skip) != 0) {
+        ++pos;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return pos;
 }
+
+// Where the line holding `pos` ends: its CR or LF, or the end of the text.
+std::size_t LineEnd(std::string_view text, std::size_t pos) {
+    return SkipUntil(text, pos, kLineEnd);
+}
+
+} // namespace
 
 std::size_t TagAttributeScanner::FindQuote(char quote, std::size_t from) {
     std::size_t* none = nullptr;
@@ -60,33 +81,24 @@ std::size_t TagAttributeScanner::FindQuote(char quote, std::size_t from) {
 bool TagAttributeScanner::Next(TagAttribute& attribute) {
     const std::string_view t = m_text;
     std::size_t start = m_pos;
-    std::size_t pos = m_pos;
-    while (pos < t.size() && (IsSpace(t[pos]) || t[pos] == '/')) {
-        ++pos;
-    }
+    std::size_t pos = SkipWhile(t, m_pos, kSpace | kSlash);
     if (pos >= t.size() || t[pos] == '>') {
         m_pos = pos;
         return false;
     }
     std::size_t nameStart = pos;
-    do {
-        ++pos; // a name holds at least its first byte, even an "="
-    } while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '=' && t[pos] != '>');
+    // A name holds at least its first byte, even an "=".
+    pos = SkipUntil(t, pos + 1, kSpace | kEquals | kClose);
     attribute.name = t.substr(nameStart, pos - nameStart);
     attribute.value = {};
     attribute.hasValue = false;
     attribute.openQuote = 0;
 
     std::size_t afterName = pos;
-    while (pos < t.size() && IsSpace(t[pos])) {
-        ++pos;
-    }
+    pos = SkipWhile(t, pos, kSpace);
     if (pos < t.size() && t[pos] == '=') {
         attribute.hasValue = true;
-        ++pos;
-        while (pos < t.size() && IsSpace(t[pos])) {
-            ++pos;
-        }
+        pos = SkipWhile(t, pos + 1, kSpace);
         if (pos < t.size() && (t[pos] == '"' || t[pos] == '\'')) {
             char quote = t[pos];
             std::size_t valueStart = pos + 1;
@@ -98,9 +110,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
             attribute.openQuote = closed ? 0 : quote;
         } else {
             std::size_t valueStart = pos;
-            while (pos < t.size() && !IsSpace(t[pos]) && t[pos] != '>') {
-                ++pos;
-            }
+            pos = SkipUntil(t, pos, kSpace | kClose);
             attribute.value = t.substr(valueStart, pos - valueStart);
         }
     } else {

@@ -47,8 +47,21 @@ private:
     QuoteMemo* m_memo;
 };
 
-// ASCII comparison without regard to case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
+// ASCII comparison without regard to case; inline, as the reader asks it of
+// every tag and attribute name.
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The value of the attribute `name` in attribute text as a tag holds it.
 std::optional<std::string_view> FindAttribute(std::string_view attributes, std::string_view name);

@@ -1,10 +1,14 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace pinbox {
@@ -166,6 +170,104 @@ std::size_t TextFileReader::SizeHint() const {
     return static_cast<std::size_t>(info.st_size);
 }
 
+namespace {
+
+// A large file is read in parts on several threads: the kernel's copy and
+// the clearing of the fresh pages it copies into are most of the time of
+// reading, and they scale with the cores. Parts start on 2 MiB bounds, so
+// that no two threads fault in the same large page.
+constexpr std::size_t kPartsFrom = 16 << 20;
+constexpr std::size_t kPartAlign = 2 << 20;
+constexpr std::size_t kMaxParts = 4;
+
+struct Part {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    off_t at = 0;
+    std::size_t got = 0;
+    int error = 0;
+
+    void Read(int fd) {
+        while (got < size) {
+            ssize_t put = ::pread(fd, buffer + got, size - got, at + static_cast<off_t>(got));
+            if (put > 0) {
+                got += static_cast<std::size_t>(put);
+            } else if (put == 0) {
+                return;
+            } else if (errno != EINTR) {
+                error = errno;
+                return;
+            }
+        }
+    }
+};
+
+// Reads `capacity` bytes from the file's offset `at` in parts; false when
+// it is not worth it or the offset is unknown, and nothing was read then.
+bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, int& error,
+                 bool& atEnd) {
+    if (capacity < kPartsFrom) {
+        return false;
+    }
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0) {
+        return false;
+    }
+    // Where the part that begins near `from` begins: on a 2 MiB bound of
+    // the buffer's address.
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer);
+    auto bound = [&](std::size_t from) {
+        std::uintptr_t aligned = (address + from + kPartAlign - 1) / kPartAlign * kPartAlign;
+        return std::min(capacity, static_cast<std::size_t>(aligned - address));
+    };
+    std::array<Part, kMaxParts> parts{};
+    std::size_t count = 0;
+    for (std::size_t from = 0; from < capacity && count < kMaxParts; ++count) {
+        std::size_t to =
+            count + 1 == kMaxParts ? capacity : bound((count + 1) * (capacity / kMaxParts));
+        Part& part = parts[count];
+        part.buffer = buffer + from;
+        part.size = to - from;
+        part.at = at + static_cast<off_t>(from);
+        from = to;
+    }
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            helpers.emplace_back([&part = parts[i], fd] { part.Read(fd); });
+        } catch (const std::system_error&) {
+            parts[i].Read(fd); // no thread to spare: this one reads it
+        }
+    }
+    parts[0].Read(fd);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    // What counts is the run from the start up to the first part that came
+    // short: past it, the file ended (it shrank while read) or failed.
+    got = 0;
+    error = 0;
+    atEnd = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        got += parts[i].got;
+        if (parts[i].error != 0) {
+            error = parts[i].error;
+            break;
+        }
+        if (parts[i].got < parts[i].size) {
+            atEnd = true;
+            break;
+        }
+    }
+    // The next read goes on after these bytes, as if read in one go.
+    if (error == 0 && ::lseek(fd, at + static_cast<off_t>(got), SEEK_SET) < 0) {
+        error = errno;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got) {
     got = 0;
     if (m_fd < 0 || !m_status) {
@@ -176,6 +278,19 @@ bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& g
     std::memcpy(buffer, m_buffer.data() + m_begin, buffered);
     m_begin += buffered;
     got = buffered;
+    if (!m_eof) {
+        std::size_t inParts = 0;
+        int error = 0;
+        bool atEnd = false;
+        if (ReadInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd)) {
+            got += inParts;
+            m_eof = atEnd;
+            if (error != 0) {
+                m_status = IoResult::FromErrno("cannot read the file", error);
+                return false;
+            }
+        }
+    }
     while (got < capacity && !m_eof) {
         ssize_t put = ::read(m_fd, buffer + got, capacity - got);
         if (put > 0) {
@@ -262,8 +377,23 @@ bool TextFileWriter::WriteBytes(const char* data, std::size_t left) {
         }
         data += put;
         left -= static_cast<std::size_t>(put);
+        m_written += static_cast<std::size_t>(put);
     }
+    StartWriteback();
     return m_status.ok;
+}
+
+// A large file goes to the disk while the rest is still being made, so that
+// the sync at the end of a save waits for little. Only a start: the sync
+// still decides whether the data is safe, so a failure here is no failure.
+void TextFileWriter::StartWriteback() {
+    constexpr std::size_t kWritebackStep = 8 << 20;
+    if (m_written - m_writebackFrom < kWritebackStep) {
+        return;
+    }
+    ::sync_file_range(m_fd, static_cast<off_t>(m_writebackFrom),
+                      static_cast<off_t>(m_written - m_writebackFrom), SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_written;
 }
 
 } // namespace pinbox

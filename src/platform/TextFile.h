@@ -82,11 +82,16 @@ private:
     bool WriteOut(const char* data, std::size_t size);
     bool WriteBytes(const char* data, std::size_t size);
 
+    void StartWriteback();
+
     int m_fd;
     std::unique_ptr<Utf8Encoder> m_encoder;
     std::string m_encoded;
     std::unique_ptr<char[]> m_data;
     std::size_t m_used = 0;
+    // Bytes written so far, and how many of them the disk was asked to take.
+    std::size_t m_written = 0;
+    std::size_t m_writebackFrom = 0;
     IoResult m_status;
 };
 

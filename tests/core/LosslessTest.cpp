@@ -168,6 +168,12 @@ TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
         {"<DL></DL>", true},
         {"<HR>", true},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        // A program whose bytes hold a tag; a file whose end a crash zeroed.
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0<DT><A HREF=\"x\">y</A>",
+                     32),
+         false},
+        {std::string("<DL><p>\n<DT><A HREF=\"x\">y</A>\n</DL><p>\n\0\0\0\0", 43), true},
         {"just some text\n", false},
         {"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n", false},
         // UTF-16 is read as text: a list in it is a bookmark file.

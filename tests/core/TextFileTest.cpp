@@ -1,0 +1,102 @@
+#include "TestFiles.h"
+
+#include "platform/SafeSave.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+
+// Bytes that differ from place to place, so that a stretch read into the
+// wrong place shows; a line end now and then.
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        char c = static_cast<char>('a' + (state >> 59));
+        bytes[i] = i % 997 == 996 ? '\n' : c;
+    }
+    return bytes;
+}
+
+struct ReadCase {
+    const char* what;
+    std::size_t size;     // of the file
+    std::size_t capacity; // of the buffer, from the file's size
+    bool lineFirst;       // a line read before, so the rest starts mid-file
+};
+
+// Files large enough to be read in parts, and one just below that size.
+class ReadIntoTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir / "big.txt";
+    const std::string bytes = Pattern(c.size);
+    WriteFile(path, bytes);
+
+    pinbox::TextFileReader file;
+    ASSERT_TRUE(file.Open(path));
+    std::size_t offset = 0;
+    if (c.lineFirst) {
+        std::string_view line;
+        ASSERT_TRUE(file.ReadLine(line));
+        ASSERT_EQ(line, std::string_view(bytes).substr(0, 996));
+        offset = 997;
+    }
+    std::string buffer(c.capacity, '\0');
+    std::size_t got = 0;
+    ASSERT_TRUE(file.ReadInto(buffer.data(), buffer.size(), got));
+    const std::size_t expected = std::min(c.capacity, c.size - offset);
+    ASSERT_EQ(got, expected);
+    EXPECT_TRUE(buffer.compare(0, got, bytes, offset, got) == 0) << c.what;
+
+    std::string_view rest;
+    ASSERT_TRUE(file.ReadAll(rest));
+    EXPECT_EQ(rest, std::string_view(bytes).substr(offset + got)) << c.what;
+}
+
+constexpr std::size_t kMiB = 1 << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ReadIntoTest,
+    ::testing::Values(
+        ReadCase{"below the size read in parts", 16 * kMiB - 1, 16 * kMiB - 1, false},
+        ReadCase{"in parts", 37 * kMiB + 3, 37 * kMiB + 3, false},
+        ReadCase{"in parts after a line", 16 * kMiB + 12345, 16 * kMiB, true},
+        ReadCase{"in parts, the file shorter than the buffer", 20 * kMiB + 7, 24 * kMiB, false},
+        ReadCase{"in parts, some left for the rest", 18 * kMiB, 17 * kMiB + 5, false}));
+
+// A save large enough to be sent to the disk while it is written lands whole.
+TEST(TextFileWriter, LargeSaveReadsBackWhole) {
+    TempDir dir;
+    const std::string path = dir / "saved.txt";
+    std::string bytes = Pattern(21 * kMiB + 11);
+    for (char& c : bytes) {
+        c = c == '\n' ? ' ' : c; // no line ends to turn into CR LF
+    }
+    ASSERT_TRUE(
+        pinbox::SaveFileSafely(path,
+                               [&](pinbox::TextFileWriter& file) {
+                                   // Both as pieces through the buffer and as one large write.
+                                   file.WriteRaw(std::string_view(bytes).substr(0, 5 * kMiB + 3));
+                                   for (std::size_t at = 5 * kMiB + 3; at < 13 * kMiB; at += 4099) {
+                                       file.WriteRaw(std::string_view(bytes).substr(
+                                           at, std::min<std::size_t>(4099, 13 * kMiB - at)));
+                                   }
+                                   file.WriteRaw(std::string_view(bytes).substr(13 * kMiB));
+                               },
+                               {}));
+    EXPECT_TRUE(ReadFile(path) == bytes);
+}
+
+} // namespace
