@@ -150,6 +150,9 @@ void CMainFrame::OnCreateClient() {
         m_wndSplitter->setStretchFactor(row, row == 2 ? 1 : 0);
         ++row;
     }
+    m_wndSplitter->setAccessibleName(QString::fromUtf8(strings::kAccPanes));
+    m_wndSplitter->handle(1)->setAccessibleName(QString::fromUtf8(strings::kAccFolderListHandle));
+    m_wndSplitter->handle(2)->setAccessibleName(QString::fromUtf8(strings::kAccListDetailHandle));
     setCentralWidget(m_wndSplitter);
     AddPane(m_folders, m_folders);
     AddPane(m_list, m_list);

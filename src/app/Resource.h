@@ -67,6 +67,20 @@ inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm *.html);;�
 inline constexpr const char* kDefaultExtension = ".htm";
 inline constexpr const char* kUpdateButton = "更新(&U)";
 
+// What assistive technology calls the window's parts.
+inline constexpr const char* kAccFolderPane = "ﾌｫﾙﾀﾞ";
+inline constexpr const char* kAccListPane = "ﾌﾞｯｸﾏｰｸ";
+inline constexpr const char* kAccSearchField = "ﾌﾞｯｸﾏｰｸの検索";
+inline constexpr const char* kAccDetailPane = "ﾌﾞｯｸﾏｰｸの詳細";
+inline constexpr const char* kAccUrlBox = "ｱﾄﾞﾚｽ";
+inline constexpr const char* kAccCommentBox = "ｺﾒﾝﾄ";
+inline constexpr const char* kAccUpdateButton = "更新";
+inline constexpr const char* kAccUpdateDescription = "選択したﾌﾞｯｸﾏｰｸのｱﾄﾞﾚｽとｺﾒﾝﾄを更新します";
+inline constexpr const char* kAccPanes = "ﾍﾟｲﾝ";
+// The handles between the folder and list panes, and the list and detail panes.
+inline constexpr const char* kAccFolderListHandle = "ﾌｫﾙﾀﾞとﾌﾞｯｸﾏｰｸの境界";
+inline constexpr const char* kAccListDetailHandle = "ﾌﾞｯｸﾏｰｸと詳細の境界";
+
 // The main menu.
 inline constexpr const char* kMenuFile = "ﾌｧｲﾙ(&F)";
 inline constexpr const char* kMenuNew = "新規作成(&N)";

@@ -91,6 +91,8 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     layout->addLayout(m_stack);
     m_searchField->setPlaceholderText(QString::fromUtf8(strings::kSearchPlaceholder));
     m_searchField->setClearButtonEnabled(true);
+    m_searchField->setAccessibleName(QString::fromUtf8(strings::kAccSearchField));
+    setAccessibleName(QString::fromUtf8(strings::kAccListPane));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { OnSearchTextChanged(text); });
@@ -109,6 +111,7 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setAccessibleName(QString::fromUtf8(strings::kAccListPane));
         m_stack->addWidget(view);
     }
     m_list->setUniformItemSizes(true);

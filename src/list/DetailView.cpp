@@ -29,6 +29,12 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     m_comment->setTabChangesFocus(true);
     m_comment->installEventFilter(this);
     m_update->setEnabled(false);
+    // The boxes have no room for labels beside them: a screen reader hears their names.
+    setAccessibleName(QString::fromUtf8(strings::kAccDetailPane));
+    m_url->setAccessibleName(QString::fromUtf8(strings::kAccUrlBox));
+    m_comment->setAccessibleName(QString::fromUtf8(strings::kAccCommentBox));
+    m_update->setAccessibleName(QString::fromUtf8(strings::kAccUpdateButton));
+    m_update->setAccessibleDescription(QString::fromUtf8(strings::kAccUpdateDescription));
     // The button's strip is 15 dialog units wide, as the form was laid out,
     // or as wide as its text.
     QString label = m_update->text();

@@ -180,3 +180,10 @@ void FolderTreeModel::EndReorder() {
     m_reordered.clear();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
+
+QVariant FolderTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return m_header;
+    }
+    return {};
+}

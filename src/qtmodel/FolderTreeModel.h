@@ -35,6 +35,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The hidden header's one section, as assistive technology reads it.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    void SetHeader(const QString& header) { m_header = header; }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -50,6 +54,7 @@ private:
     void EndReorder() override;
 
     FolderTree& m_tree;
+    QString m_header;
     QModelIndexList m_reordered; // the persistent indices while children are reordered
     std::array<QPixmap, 3> m_images;
     CTreeItem* m_selected = nullptr;
