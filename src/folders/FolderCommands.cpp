@@ -46,7 +46,7 @@ void CFolderView::RegisterCommands() {
         [this](CCmdUI& ui) { ui.SetCheck(m_bSortSubfolders ? 1 : 0); });
 }
 
-void CFolderView::OnRclick(const QPoint& position) {
+void CFolderView::OnRclick(const QPoint& position, bool byKey) {
     CFrameWnd& frame = m_context.frame;
     CTreeItem* pointed = HitTest(position);
     QMenu* menu = nullptr;
@@ -89,7 +89,7 @@ void CFolderView::OnRclick(const QPoint& position) {
     menu->setTitle(QString::fromUtf8(strings::kFolderMenu));
     frame.SetActiveView(this);
     m_bMenuOnNoFolder = pointed == nullptr;
-    frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position));
+    frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position), byKey);
     m_bMenuOnNoFolder = false;
     menu->deleteLater();
 }

@@ -265,7 +265,8 @@ void CFolderView::keyPressEvent(QKeyEvent* event) {
         CTreeItem* selected = GetSelectedItem();
         // Below the last folder when none is selected.
         OnRclick(selected != nullptr ? visualRect(m_model->IndexOf(selected)).center()
-                                     : QPoint(5, viewport()->height() - 1));
+                                     : QPoint(5, viewport()->height() - 1),
+                 true);
         return;
     }
     QTreeView::keyPressEvent(event);

@@ -61,7 +61,7 @@ public:
     // The folder context menu at a point of the viewport: the folder there is
     // selected first, so that the menu acts on it; empty space offers only a
     // new folder under the root and find.
-    void OnRclick(const QPoint& position);
+    void OnRclick(const QPoint& position, bool byKey = false);
 
     // One Find Next from the entry found last; true on a hit, which is shown.
     bool FindInFolders(const std::string& text, bool matchCase, bool down);

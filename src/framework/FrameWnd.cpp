@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
 
 CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
@@ -111,8 +114,23 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
     return menu;
 }
 
-void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos) {
+void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
     UpdateMenu(menu);
+    if (menu->accessibleName().isEmpty()) {
+        menu->setAccessibleName(menu->title().remove(u'&'));
+    }
+    if (byKey) {
+        // Once the menu is up: showing it clears the active item.
+        QTimer::singleShot(0, menu, [menu] {
+            const QList<QAction*> actions = menu->actions();
+            auto first = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+                return !action->isSeparator() && action->isEnabled() && action->isVisible();
+            });
+            if (first != actions.end()) {
+                menu->setActiveAction(*first);
+            }
+        });
+    }
     menu->exec(globalPos);
 }
 

@@ -50,7 +50,9 @@ public:
     QMenu* MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items);
     // Enables and checks the items, then shows the menu at `globalPos` until
     // it is chosen from or dismissed.
-    void TrackPopupMenu(QMenu* menu, const QPoint& globalPos);
+    // Opened from the keyboard, the first enabled item is active at once, so
+    // a screen reader speaks it.
+    void TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey = false);
 
     // Runs the update handlers of the menu's items whenever it opens.
     void BindMenu(QMenu* menu);

@@ -322,7 +322,7 @@ int CBrowseView::HitTest(QAbstractItemView* view, int y) const {
     return index.isValid() ? index.row() : -1;
 }
 
-void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
+void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position, bool byKey) {
     int row = HitTest(view, position.y());
     if (row >= 0 && GetItemData(row) == nullptr) {
         return;
@@ -349,7 +349,7 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position) {
     QMenu* menu = frame.MakePopupMenu(this, items);
     menu->setTitle(QString::fromUtf8(strings::kListMenu));
     frame.SetActiveView(this);
-    frame.TrackPopupMenu(menu, view->viewport()->mapToGlobal(position));
+    frame.TrackPopupMenu(menu, view->viewport()->mapToGlobal(position), byKey);
     menu->deleteLater();
 }
 
@@ -444,7 +444,7 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (IsContextMenuKey(*key)) {
-            OnRclick(view, SelectionPoint(view));
+            OnRclick(view, SelectionPoint(view), true);
             return true;
         }
     }

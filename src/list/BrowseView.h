@@ -116,7 +116,7 @@ public:
     void OpenSelectedRows();
     // The row on the line at `y` of the view, or -1.
     int HitTest(QAbstractItemView* view, int y) const;
-    void OnRclick(QAbstractItemView* view, const QPoint& position);
+    void OnRclick(QAbstractItemView* view, const QPoint& position, bool byKey = false);
     // A click on the row at `index`, which was selected already: its title
     // is edited once the double-click interval has passed, unless a press, a
     // key, a drag or a change of the rows comes first. False when the list

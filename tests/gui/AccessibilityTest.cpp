@@ -7,12 +7,18 @@
 #include "list/DetailView.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -88,6 +94,64 @@ TEST_F(AccessibilityTest, TheFolderTreeHeaderIsNamed) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(header->text(QAccessible::Name), Text(strings::kFolderColumn));
+}
+
+void CheckKeyboardMenu(QMenu& menu, const QString& name) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&menu);
+    EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(iface->text(QAccessible::Name), name);
+    QAction* active = menu.activeAction();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(active->isEnabled());
+    const QList<QAction*> actions = menu.actions();
+    for (int i = 0; i < actions.size() && actions[i] != active; ++i) {
+        EXPECT_TRUE(actions[i]->isSeparator() || !actions[i]->isEnabled())
+            << actions[i]->text().toStdString();
+    }
+    // The item assistive technology hears as focused is the active one.
+    QStringList focused;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (iface->child(i)->state().focused) {
+            focused << iface->child(i)->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(focused, QStringList{QString(active->text()).remove(u'&')});
+}
+
+// Opened from the keyboard, a context menu is named and speaks its first
+// enabled item at once.
+TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) {
+    Start();
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"folder pane, Menu key", [&] { return static_cast<QWidget*>(&Folders()); }, Qt::Key_Menu,
+         Qt::NoModifier, strings::kFolderMenu},
+        {"folder pane, Shift+F10", [&] { return static_cast<QWidget*>(&Folders()); }, Qt::Key_F10,
+         Qt::ShiftModifier, strings::kFolderMenu},
+        {"list, Menu key", [&] { return static_cast<QWidget*>(List().ActiveItemView()); },
+         Qt::Key_Menu, Qt::NoModifier, strings::kListMenu},
+        {"list, Shift+F10", [&] { return static_cast<QWidget*>(List().ActiveItemView()); },
+         Qt::Key_F10, Qt::ShiftModifier, strings::kListMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            seen = true;
+            CheckKeyboardMenu(*menu, Text(c.name));
+            menu->close();
+        });
+        QTest::keyClick(c.target(), c.key, c.modifiers);
+        EXPECT_TRUE(seen);
+    }
 }
 
 } // namespace
