@@ -14,6 +14,7 @@
 #include "res/Images.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -248,12 +249,20 @@ void CMainFrame::BuildMenus() {
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     BindMenu(view);
-    AddCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList));
-    AddCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails));
-    AddCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
+    // Options are announced with their state, off as well as on; the view
+    // styles exclude each other.
+    auto* styles = new QActionGroup(view);
+    styles->setExclusive(true);
+    styles->addAction(AddCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList)));
+    styles->addAction(AddCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails)));
+    QList<QAction*> options = styles->actions();
+    options << AddCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
     view->addSeparator();
-    AddCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
-    AddCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
+    options << AddCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
+    options << AddCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
+    for (QAction* option : options) {
+        option->setCheckable(true);
+    }
 
     QMenu* help = menuBar()->addMenu(text(strings::kMenuHelp));
     BindMenu(help);

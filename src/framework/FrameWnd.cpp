@@ -94,7 +94,8 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
         }
         CCmdUI ui = QueryCommand(action->data().toInt());
         action->setEnabled(ui.m_bEnabled);
-        action->setCheckable(ui.m_nCheck != 0);
+        // An option made checkable stays so, off as well as on.
+        action->setCheckable(action->isCheckable() || ui.m_nCheck != 0);
         action->setChecked(ui.m_nCheck != 0);
     }
 }

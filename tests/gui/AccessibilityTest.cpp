@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -152,6 +153,40 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
         QTest::keyClick(c.target(), c.key, c.modifiers);
         EXPECT_TRUE(seen);
     }
+}
+
+// The View menu's options are heard as options whether on or off.
+TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
+    Start();
+    QMenu* view = Frame().menuBar()->actions().at(2)->menu();
+    ASSERT_NE(view, nullptr);
+    const int options[] = {ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_URL_COLUMN, ID_TOP_MOST,
+                           ID_USE_IMAGE};
+    auto state = [&](int id) {
+        Frame().UpdateMenu(view);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            if (view->actions().at(i)->data() == id) {
+                return iface->child(i)->state();
+            }
+        }
+        ADD_FAILURE() << "no item " << id;
+        return QAccessible::State();
+    };
+    for (int id : options) {
+        SCOPED_TRACE(id);
+        const bool wasOn = state(id).checked;
+        EXPECT_TRUE(state(id).checkable);
+        ASSERT_TRUE(Frame().Dispatch(id));
+        EXPECT_TRUE(state(id).checkable);
+        // A view style once chosen stays on; the others turn over.
+        const bool style = id == ID_VIEW_LIST || id == ID_VIEW_DETAILS;
+        EXPECT_EQ(bool(state(id).checked), style ? true : !wasOn);
+    }
+    // The styles exclude each other.
+    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_LIST));
+    EXPECT_TRUE(state(ID_VIEW_LIST).checked);
+    EXPECT_FALSE(state(ID_VIEW_DETAILS).checked);
 }
 
 } // namespace
