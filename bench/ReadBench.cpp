@@ -3,6 +3,7 @@
 #include "BenchFiles.h"
 #include "BenchModel.h"
 #include "BenchSizes.h"
+#include "LineCount.h"
 #include "PairedTiming.h"
 #include "model/BookmarkReader.h"
 
@@ -24,34 +25,6 @@ constexpr std::size_t kChunk = 256 * 1024;
 bool ReadInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
     model = std::make_unique<BenchModel>();
     return static_cast<bool>(ReadBookmarkFile(path, model->tree, model->root, kBenchColors));
-}
-
-// Lines in the file; -1 on an error. The buffer is the caller's so that only
-// reading and scanning are timed.
-long long CountLines(const std::string& path, std::vector<char>& buffer) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    long long lines = 0;
-    for (;;) {
-        ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            lines = got == 0 ? lines : -1;
-            break;
-        }
-        const char* at = buffer.data();
-        const char* end = at + got;
-        while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-            ++lines;
-            at = static_cast<const char*>(lf) + 1;
-        }
-    }
-    ::close(fd);
-    return lines;
 }
 
 void Read(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "BenchFiles.h"
 #include "BenchModel.h"
 #include "BenchSizes.h"
+#include "LineCount.h"
 #include "PairedTiming.h"
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
@@ -135,26 +136,6 @@ bool RunProgram(std::vector<std::string> arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-long long CountLines(const std::string& path) {
-    std::string bytes;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    std::vector<char> buffer(256 * 1024);
-    long long lines = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-        const char* at = buffer.data();
-        const char* end = at + got;
-        while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
-            ++lines;
-            at = static_cast<const char*>(lf) + 1;
-        }
-    }
-    ::close(fd);
-    return lines;
-}
-
 // `pinbox-tool rewrite` of a generated file against cp of it and counting
 // its lines; the goal is 2 copies and 3 counts.
 void RewriteVsCopy(benchmark::State& state) {
@@ -168,13 +149,14 @@ void RewriteVsCopy(benchmark::State& state) {
     auto seconds = [](auto from, auto to) {
         return std::chrono::duration<double>(to - from).count();
     };
+    std::vector<char> lineBuffer(256 * 1024);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         bool ok = RunProgram({PINBOX_TOOL_PATH, "rewrite", input, output});
         auto rewritten = std::chrono::steady_clock::now();
         ok = ok && RunProgram({"cp", input, copy});
         auto copied = std::chrono::steady_clock::now();
-        ok = ok && CountLines(input) >= 0;
+        ok = ok && CountLines(input, lineBuffer) >= 0;
         auto counted = std::chrono::steady_clock::now();
         if (!ok) {
             state.SkipWithError("a program failed");

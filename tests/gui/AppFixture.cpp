@@ -131,6 +131,24 @@ CFolderView& AppFixture::Folders() const {
     return *Frame().FolderPane();
 }
 
+FolderTree& AppFixture::Tree() const {
+    return Doc().Tree();
+}
+
+CTreeItem* AppFixture::Root() const {
+    return Doc().m_hRootItem;
+}
+
+CTreeItem* AppFixture::Child(CTreeItem* parent, const std::string& name) const {
+    for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
+         item = Tree().GetNextSiblingItem(item)) {
+        if (Tree().GetItemText(item) == name) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 CBrowseView& AppFixture::List() const {
     return *Frame().ListPane();
 }

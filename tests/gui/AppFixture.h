@@ -22,6 +22,8 @@ class CFolderView;
 class CMainFrame;
 class CPinboxApp;
 class CPinboxDoc;
+class CTreeItem;
+class FolderTree;
 class QLineEdit;
 
 namespace pinbox::test {
@@ -78,6 +80,11 @@ protected:
     CFolderView& Folders() const;
     CBrowseView& List() const;
     CDetailView& Detail() const;
+    // The document's folders: the tree, its root, and the subfolder of
+    // `parent` named `name` (null when there is none).
+    FolderTree& Tree() const;
+    CTreeItem* Root() const;
+    CTreeItem* Child(CTreeItem* parent, const std::string& name) const;
     QString Caption() const;
     // Selects the list's rows, each one current in turn; and the selected
     // rows, ascending.

@@ -64,17 +64,6 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    FolderTree& Tree() { return Doc().Tree(); }
-    CTreeItem* Root() { return Doc().m_hRootItem; }
-    CTreeItem* Child(CTreeItem* parent, const std::string& name) {
-        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
-             item = Tree().GetNextSiblingItem(item)) {
-            if (Tree().GetItemText(item) == name) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
     bool Run(CView* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);

@@ -55,7 +55,6 @@ protected:
         }
     }
 
-    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
 
     std::vector<std::string> FolderTitles(CFolderNode* node) {

@@ -89,19 +89,8 @@ protected:
         m_prompts.beeps = 0;
     }
 
-    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* View() { return List().ActiveItemView(); }
     bool Modified() { return m_app->Document()->IsModified(); }
-    CTreeItem* Root() { return Folders().RootItem(); }
-    CTreeItem* Child(CTreeItem* parent, const std::string& name) {
-        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
-             item = Tree().GetNextSiblingItem(item)) {
-            if (Tree().GetItemText(item) == name) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
     CTreeItem* A() { return Child(Root(), "A"); }
     CTreeItem* B() { return Child(Root(), "B"); }
     CFolderNode* Node(CTreeItem* item) { return Tree().GetItemData(item); }

@@ -106,7 +106,6 @@ class FindTest : public AppFixture {
 protected:
     void TearDown() override { Seams().makeFindDialog = nullptr; }
 
-    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     QAbstractItemView* Rows() { return List().ActiveItemView(); }
     CFindDialog* Dialog() { return Frame().m_pFindDialog; }
 

@@ -49,7 +49,6 @@ protected:
         }
     }
 
-    FolderTree& Tree() { return Folders().GetTreeCtrl(); }
     // The root's subfolder at `row`.
     QModelIndex Index(int row) {
         return Folders().model()->index(row, 0, Folders().model()->index(0, 0));

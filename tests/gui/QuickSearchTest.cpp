@@ -69,17 +69,6 @@ protected:
             &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    FolderTree& Tree() { return Doc().Tree(); }
-    CTreeItem* Root() { return Doc().m_hRootItem; }
-    CTreeItem* Child(CTreeItem* parent, const std::string& name) {
-        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
-             item = Tree().GetNextSiblingItem(item)) {
-            if (Tree().GetItemText(item) == name) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
     CTreeItem* Work() { return Child(Root(), "Work"); }
     CTreeItem* Tools() { return Child(Work(), "Tools"); }
     CTreeItem* Home() { return Child(Root(), "Home"); }

@@ -63,8 +63,6 @@ protected:
         }
     }
 
-    FolderTree& Tree() { return Doc().Tree(); }
-    CTreeItem* Root() { return Doc().m_hRootItem; }
     Titles Names(CTreeItem* parent) {
         Titles names;
         for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
