@@ -84,11 +84,14 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
     ApplyPendingEdits();
     m_pFolder = folder;
     CWaitCursor wait;
-    m_url->setEnabled(urlEditable);
-    // A separator's fields are not written to the file: nothing to edit.
+    // A separator's fields are not written to the file: nothing to edit. A
+    // folder's address box stays enabled but read-only, so a screen reader
+    // still reads it, and the pane's focus goes to the comment.
     const bool separator = item->m_bSeparator;
-    m_url->setReadOnly(separator);
+    m_url->setReadOnly(separator || !urlEditable);
     m_comment->setReadOnly(separator);
+    setFocusProxy(!urlEditable && !separator ? static_cast<QWidget*>(m_comment)
+                                             : static_cast<QWidget*>(m_url));
     m_shownUrl = ShownText(item->m_strURL);
     m_shownComment = ShownText(item->m_strComment);
     {

@@ -12,6 +12,7 @@
 #include "platform/PrivateProfile.h"
 #include "qtmodel/ListRowModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -108,7 +109,8 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
 
     Folders().SelectItem(FirstFolder());
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"News site"}));
-    EXPECT_FALSE(Detail().UrlBox()->isEnabled());
+    EXPECT_TRUE(Detail().UrlBox()->isEnabled());
+    EXPECT_TRUE(Detail().UrlBox()->isReadOnly());
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("daily reading"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
 
@@ -489,6 +491,37 @@ TEST_F(WindowTest, F6WalksThePanes) {
     EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
     EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
     EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Detail()));
+}
+
+// With a folder shown its address box is read, not typed into: F6 lands on
+// the comment box, which takes input.
+TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
+    Start();
+    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    Frame().activateWindow();
+    struct Case {
+        const char* what;
+        bool folder;
+        QWidget* lands;
+    };
+    const Case cases[] = {
+        {"folder", true, Detail().CommentBox()},
+        {"bookmark", false, Detail().UrlBox()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders().SelectItem(c.folder ? FirstFolder() : Folders().RootItem());
+        if (!c.folder) {
+            SelectRow(0);
+        }
+        List().ActiveItemView()->setFocus();
+        Frame().SetActiveView(&List());
+        EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
+        EXPECT_EQ(QApplication::focusWidget(), c.lands);
+        QAccessibleInterface* url = QAccessible::queryAccessibleInterface(Detail().UrlBox());
+        EXPECT_FALSE(url->state().disabled);
+        EXPECT_EQ(bool(url->state().readOnly), c.folder);
+    }
 }
 
 } // namespace
