@@ -249,9 +249,10 @@ void CFolderView::PressItem(QMouseEvent* event) {
 void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
     // A name left as shown keeps its bytes exactly.
     std::string name = m_tree.GetItemText(item);
-    if (ShownText(name) != QString::fromStdString(text)) {
-        name = EncodeEntities(text);
+    if (ShownText(name) == QString::fromStdString(text)) {
+        return; // nothing changed: no command, the document stays unmodified
     }
+    name = EncodeEntities(text);
     m_doc.Execute(new RenameFolderCommand(m_doc, item, name));
 }
 

@@ -493,6 +493,35 @@ TEST_F(WindowTest, F6WalksThePanes) {
     EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Detail()));
 }
 
+// An editor left by F6 with the name as it was changes nothing.
+TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
+    const struct {
+        const char* typed;
+        bool modified;
+    } cases[] = {{nullptr, false}, {"Renamed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed != nullptr ? c.typed : "(as it was)");
+        Start();
+        m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+        Frame().activateWindow();
+        Folders().SelectItem(FirstFolder());
+        Folders().setFocus();
+        Frame().SetActiveView(&Folders());
+        Folders().edit(Folders().currentIndex());
+        auto* editor = Folders().findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (c.typed != nullptr) {
+            editor->setText(QString::fromUtf8(c.typed));
+        }
+        EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
+        QApplication::processEvents();
+        EXPECT_EQ(Doc().IsModified(), c.modified);
+        EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(FirstFolder()),
+                  c.typed != nullptr ? c.typed : "News");
+        Stop();
+    }
+}
+
 // With a folder shown its address box is read, not typed into: F6 lands on
 // the comment box, which takes input.
 TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
