@@ -496,15 +496,19 @@ TEST_F(WindowTest, F6WalksThePanes) {
 // An editor left by F6 with the name as it was changes nothing.
 TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
     const struct {
+        bool root;
         const char* typed;
         bool modified;
-    } cases[] = {{nullptr, false}, {"Renamed", true}};
+    } cases[] = {{true, nullptr, false}, {false, nullptr, false}, {false, "Renamed", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed != nullptr ? c.typed : "(as it was)");
+        SCOPED_TRACE(c.root ? "root" : "folder");
         Start();
         m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
         Frame().activateWindow();
-        Folders().SelectItem(FirstFolder());
+        CTreeItem* folder = c.root ? Folders().RootItem() : FirstFolder();
+        const std::string before = Folders().GetTreeCtrl().GetItemText(folder);
+        Folders().SelectItem(folder);
         Folders().setFocus();
         Frame().SetActiveView(&Folders());
         Folders().edit(Folders().currentIndex());
@@ -516,8 +520,8 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
         QApplication::processEvents();
         EXPECT_EQ(Doc().IsModified(), c.modified);
-        EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(FirstFolder()),
-                  c.typed != nullptr ? c.typed : "News");
+        EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(folder),
+                  c.typed != nullptr ? c.typed : before);
         Stop();
     }
 }
