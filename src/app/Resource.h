@@ -76,6 +76,8 @@ inline constexpr const char* kAccUrlBox = "ｱﾄﾞﾚｽ";
 inline constexpr const char* kAccCommentBox = "ｺﾒﾝﾄ";
 inline constexpr const char* kAccUpdateButton = "更新";
 inline constexpr const char* kAccUpdateDescription = "選択したﾌﾞｯｸﾏｰｸのｱﾄﾞﾚｽとｺﾒﾝﾄを更新します";
+// The details list's first column, which shows the titles.
+inline constexpr const char* kAccTitleColumn = "ﾀｲﾄﾙ";
 inline constexpr const char* kAccPanes = "ﾍﾟｲﾝ";
 // The handles between the folder and list panes, and the list and detail panes.
 inline constexpr const char* kAccFolderListHandle = "ﾌｫﾙﾀﾞとﾌﾞｯｸﾏｰｸの境界";

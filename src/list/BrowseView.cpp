@@ -93,6 +93,7 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setAccessibleName(QString::fromUtf8(strings::kAccSearchField));
     setAccessibleName(QString::fromUtf8(strings::kAccListPane));
+    m_rows->SetAccessibleHeader(QString::fromUtf8(strings::kAccTitleColumn));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { OnSearchTextChanged(text); });

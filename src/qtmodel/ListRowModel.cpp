@@ -188,6 +188,10 @@ Qt::ItemFlags ListRowModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole && section == 0 &&
+        !m_accessibleHeader.isEmpty()) {
+        return m_accessibleHeader;
+    }
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         if (section == 0) {
             return m_header;

@@ -50,6 +50,7 @@ public:
 
     void SetIcon(const QPixmap& icon) { m_icon = icon; }
     void SetHeader(const QString& header) { m_header = header; }
+    void SetAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
     // One column, or two with `second` as the second's header.
     void SetColumns(int count, const QString& second = {});
     // The path shown for a row's folder, in its tooltip and, when
@@ -71,6 +72,7 @@ private:
     QPixmap m_icon;
     QString m_header;
     QString m_secondHeader;
+    QString m_accessibleHeader; // what the first column holds, for assistive technology
     int m_columns = 1;
     std::function<QString(const CFolderNode*)> m_folderPath;
     bool m_pathInSecondColumn = false;

@@ -189,4 +189,16 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
     EXPECT_FALSE(state(ID_VIEW_DETAILS).checked);
 }
 
+// The details list's first column is heard as what it holds.
+TEST_F(AccessibilityTest, TheDetailsColumnIsNamedForTheTitles) {
+    Start();
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(List().findChild<QTreeView*>());
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* header = list->child(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(header->text(QAccessible::Name), Text(strings::kAccTitleColumn));
+}
+
 } // namespace
