@@ -27,23 +27,27 @@ bool ReadInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
     return static_cast<bool>(ReadBookmarkFile(path, model->tree, model->root, kBenchColors));
 }
 
-void Read(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
-    const int bookmarks = static_cast<int>(state.range(0));
-    const std::string& path = files.Input(bookmarks);
+// Reads `path` into a fresh model each round; freeing the model is not part
+// of reading it.
+void TimeReads(benchmark::State& state, const std::string& path, std::size_t bytes) {
     std::unique_ptr<BenchModel> model;
     for (auto _ : state) {
         bool ok = ReadInto(model, path);
-        // Freeing the model is not part of reading it.
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("cannot read the generated file");
+            state.SkipWithError("cannot read the benchmark's file");
             break;
         }
     }
-    ReportFileBytes(state, files.InputInfo(bookmarks).bytes);
+    ReportFileBytes(state, bytes);
+}
+
+void Read(benchmark::State& state) {
+    BenchFiles& files = BenchFiles::Get();
+    const int bookmarks = static_cast<int>(state.range(0));
+    TimeReads(state, files.Input(bookmarks), files.InputInfo(bookmarks).bytes);
 }
 
 // The file as Pinbox writes it: no charset declared, so its bytes are
@@ -57,18 +61,7 @@ void ReadUndeclared(benchmark::State& state) {
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
-    std::unique_ptr<BenchModel> model;
-    for (auto _ : state) {
-        bool ok = ReadInto(model, path);
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("cannot read the written file");
-            break;
-        }
-    }
-    ReportFileBytes(state, bytes.size());
+    TimeReads(state, path, bytes.size());
 }
 
 void LineCount(benchmark::State& state) {
