@@ -41,6 +41,8 @@ enum : int {
     ID_VIEW_URL_COLUMN = 32813,
     ID_QUICK_SEARCH = 32814,
     ID_SHOW_FOLDER = 32815,
+    // Gives the keyboard to the handles between the panes.
+    ID_MOVE_SPLITTER = 32816,
 
     IDC_EDIT_URL = 1000,
     IDC_EDIT_COMMENT = 1001,
@@ -82,6 +84,7 @@ inline constexpr const char* kAccPanes = "ﾍﾟｲﾝ";
 // The handles between the folder and list panes, and the list and detail panes.
 inline constexpr const char* kAccFolderListHandle = "ﾌｫﾙﾀﾞとﾌﾞｯｸﾏｰｸの境界";
 inline constexpr const char* kAccListDetailHandle = "ﾌﾞｯｸﾏｰｸと詳細の境界";
+inline constexpr const char* kAccMenuBar = "ﾒﾆｭｰ ﾊﾞｰ";
 
 // The main menu.
 inline constexpr const char* kMenuFile = "ﾌｧｲﾙ(&F)";
@@ -108,6 +111,7 @@ inline constexpr const char* kMenuViewDetails = "詳細(&D)";
 inline constexpr const char* kMenuUrlColumn = "ｱﾄﾞﾚｽ列(&U)";
 inline constexpr const char* kMenuTopMost = "常に前面に表示(&T)";
 inline constexpr const char* kMenuUseImage = "次回にｱｲｺﾝを表示(&I)";
+inline constexpr const char* kMenuMoveSplitter = "ﾍﾟｲﾝの境界を移動(&M)";
 inline constexpr const char* kMenuHelp = "ﾍﾙﾌﾟ(&H)";
 inline constexpr const char* kMenuAbout = "ﾊﾞｰｼﾞｮﾝ情報(&A)...";
 

@@ -8,9 +8,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+
+QString MenuAccessibleName(const QString& title) {
+    static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)"));
+    QString name = title;
+    name.remove(accessKey);
+    // "&&" is a shown ampersand; a lone one marks the access key.
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(u'&');
+    name.replace(u'\x01', u'&');
+    return name.trimmed();
+}
 
 CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
@@ -118,7 +130,7 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
 void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
     UpdateMenu(menu);
     if (menu->accessibleName().isEmpty()) {
-        menu->setAccessibleName(menu->title().remove(u'&'));
+        menu->setAccessibleName(MenuAccessibleName(menu->title()));
     }
     if (byKey) {
         // Once the menu is up: showing it clears the active item.
@@ -136,7 +148,12 @@ void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey)
 }
 
 void CFrameWnd::BindMenu(QMenu* menu) {
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    menu->setAccessibleName(MenuAccessibleName(menu->title()));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        // The title may have changed with the language.
+        menu->setAccessibleName(MenuAccessibleName(menu->title()));
+        UpdateMenu(menu);
+    });
     // Shortcuts of items disabled while the menu was open must work again;
     // Dispatch asks the update handlers itself.
     connect(menu, &QMenu::aboutToHide, this, [menu] {

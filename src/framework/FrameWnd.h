@@ -19,6 +19,10 @@ class QMenu;
 // context menus and keys go to the active view (the pane last focused), then
 // the document, the frame and the application; before a menu opens, the same
 // chain enables and checks its items.
+// What assistive technology calls a menu titled `title`: the title without
+// its access key, "ﾌｧｲﾙ(&F)" is "ﾌｧｲﾙ".
+QString MenuAccessibleName(const QString& title);
+
 class CFrameWnd : public QMainWindow, public CCmdTarget {
 public:
     explicit CFrameWnd(CWinApp& app);
@@ -54,7 +58,8 @@ public:
     // a screen reader speaks it.
     void TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey = false);
 
-    // Runs the update handlers of the menu's items whenever it opens.
+    // Runs the update handlers of the menu's items whenever it opens, and
+    // names the menu for assistive technology after its title.
     void BindMenu(QMenu* menu);
     void UpdateMenu(QMenu* menu);
 

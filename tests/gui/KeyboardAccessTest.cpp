@@ -1,0 +1,491 @@
+#include "AppFixture.h"
+
+#include "app/MainFrame.h"
+#include "app/PaneSplitter.h"
+#include "app/PinboxApp.h"
+#include "app/Resource.h"
+#include "app/VersionDialog.h"
+#include "folders/FolderView.h"
+#include "framework/FindDialog.h"
+#include "framework/Shell.h"
+#include "framework/TestSeams.h"
+#include "list/DetailView.h"
+#include "platform/PrivateProfile.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QAccessibleInterface* Accessible(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(iface, nullptr);
+    return iface;
+}
+
+// Every object under `iface` that assistive technology would announce by its
+// role alone: shown, not a separator, scroll bar or bare container.
+void CollectUnnamed(QAccessibleInterface* iface, const QString& path, QStringList& unnamed) {
+    if (iface == nullptr || iface->state().invisible) {
+        return;
+    }
+    const QAccessible::Role role = iface->role();
+    const QString name = iface->text(QAccessible::Name);
+    const QString here = path + QStringLiteral("/") + QString::number(role, 16) +
+                         QStringLiteral(" '") + name + QStringLiteral("'");
+    const bool silentByNature = role == QAccessible::Separator || role == QAccessible::ScrollBar ||
+                                role == QAccessible::Client || role == QAccessible::Pane;
+    if (name.isEmpty() && !silentByNature) {
+        unnamed << here;
+    }
+    for (int i = 0; i < iface->childCount(); ++i) {
+        CollectUnnamed(iface->child(i), here, unnamed);
+    }
+}
+
+QStringList Unnamed(QObject* object) {
+    QStringList unnamed;
+    CollectUnnamed(Accessible(object), QString(), unnamed);
+    return unnamed;
+}
+
+// The open dialog of type T, or null.
+template <class T> T* OpenDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = dynamic_cast<T*>(widget); dialog != nullptr && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Runs `inspect` on the modal dialog of type T once it is up, then closes it.
+template <class T> void WhileModal(std::function<void(T&)> inspect, bool* seen) {
+    QTimer::singleShot(0, [inspect, seen] {
+        T* dialog = OpenDialog<T>();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no dialog is open";
+            return;
+        }
+        *seen = true;
+        inspect(*dialog);
+        if (dialog->isVisible()) {
+            dialog->done(0);
+        }
+    });
+}
+
+class KeyboardAccessTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+    }
+
+    std::vector<QString> m_opened;
+};
+
+// The version dialog's link is a link to assistive technology, reached by
+// Tab and opened from the keyboard as a click opens it.
+TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
+    const char* address = "https://example.net/pinbox";
+    const QString opened = ShellUrlFor(address).toString();
+    struct Case {
+        const char* what;
+        std::function<void(QWidget& link)> activate;
+    };
+    const Case cases[] = {
+        {"Return", [](QWidget& link) { QTest::keyClick(&link, Qt::Key_Return); }},
+        {"Enter", [](QWidget& link) { QTest::keyClick(&link, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Space", [](QWidget& link) { QTest::keyClick(&link, Qt::Key_Space); }},
+        {"press action",
+         [](QWidget& link) {
+             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&link);
+             ASSERT_NE(iface->actionInterface(), nullptr);
+             iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_opened.clear();
+        CVersionLinkDialog dialog;
+        dialog.SetLinkText(address);
+        bool seen = false;
+        WhileModal<QDialog>(
+            [&](QDialog& open) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
+                QWidget* link = dialog.GetDlgItem(IDC_VERSION_LINK);
+                QAccessibleInterface* iface = Accessible(link);
+                EXPECT_EQ(iface->role(), QAccessible::Link);
+                EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(address));
+                EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
+                EXPECT_TRUE(iface->state().focusable);
+                ASSERT_NE(iface->actionInterface(), nullptr);
+                EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
+                    QAccessibleActionInterface::pressAction()));
+
+                // The dialog opens on its button; Tab goes to the link and back.
+                QWidget* button =
+                    dialog.GetDlgItem(dialog.GetLanguage() == CVersionDialog::Language::Japanese
+                                          ? IDC_VERSION_OK
+                                          : IDC_VERSION_CANCEL);
+                ASSERT_EQ(dialog.focusWidget(), button);
+                QTest::keyClick(button, Qt::Key_Tab);
+                EXPECT_EQ(dialog.focusWidget(), link);
+                EXPECT_TRUE(Accessible(link)->state().focused);
+                EXPECT_TRUE(m_opened.empty());
+
+                c.activate(*link);
+                EXPECT_EQ(m_opened, std::vector<QString>{opened});
+                // Opening the link leaves the dialog open.
+                EXPECT_TRUE(dialog.isVisible());
+                QTest::keyClick(link, Qt::Key_Tab);
+                EXPECT_EQ(dialog.focusWidget(), button);
+            },
+            &seen);
+        dialog.DoModal(nullptr);
+        EXPECT_TRUE(seen);
+    }
+}
+
+// The focused link draws its focus; the base dialog's link is no stop.
+TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffersIt) {
+    CVersionLinkDialog dialog;
+    dialog.SetLinkText("https://example.net/");
+    bool seen = false;
+    WhileModal<QDialog>(
+        [&](QDialog& open) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
+            QWidget* link = dialog.GetDlgItem(IDC_VERSION_LINK);
+            const QImage plain = link->grab().toImage();
+            link->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(link->hasFocus());
+            EXPECT_NE(link->grab().toImage(), plain);
+        },
+        &seen);
+    dialog.DoModal(nullptr);
+    EXPECT_TRUE(seen);
+
+    CVersionDialog base;
+    seen = false;
+    WhileModal<QDialog>(
+        [&](QDialog&) {
+            QWidget* link = base.GetDlgItem(IDC_VERSION_LINK);
+            EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
+            QTest::keyClick(link, Qt::Key_Return);
+            EXPECT_TRUE(m_opened.empty());
+        },
+        &seen);
+    base.DoModal(nullptr);
+    EXPECT_TRUE(seen);
+}
+
+// The View menu's command gives the keyboard to the pane handles: it focuses
+// the first, then the next; Tab and Shift+Tab walk them; Escape and Enter
+// give the focus back to where it was.
+TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns) {
+    Start();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CPaneSplitter* splitter = Frame().Splitter();
+    QWidget* upper = splitter->handle(1);
+    QWidget* lower = splitter->handle(2);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QWidget* focused; // null: back where it was
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [k, modifiers] { QTest::keyClick(QApplication::focusWidget(), k, modifiers); };
+    };
+    auto command = [this] { ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER)); };
+    const Step steps[] = {
+        {"the command", command, upper},
+        {"the command again", command, lower},
+        {"and again: round to the first", command, upper},
+        {"Tab", key(Qt::Key_Tab), lower},
+        {"Tab past the last", key(Qt::Key_Tab), upper},
+        {"Shift+Tab", key(Qt::Key_Backtab, Qt::ShiftModifier), lower},
+        {"Escape", key(Qt::Key_Escape), nullptr},
+        {"the command from there", command, upper},
+        {"Enter", key(Qt::Key_Return), nullptr},
+    };
+    for (QWidget* start : {static_cast<QWidget*>(&Folders()),
+                           static_cast<QWidget*>(Detail().findChild<QPlainTextEdit*>())}) {
+        ASSERT_NE(start, nullptr);
+        start->setFocus(Qt::OtherFocusReason);
+        QWidget* was = QApplication::focusWidget();
+        ASSERT_NE(was, nullptr);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            QWidget* expected = step.focused != nullptr ? step.focused : was;
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+            for (QWidget* handle : {upper, lower}) {
+                EXPECT_EQ(bool(Accessible(handle)->state().focused), handle == expected);
+            }
+        }
+        // Once left, a handle takes no focus from a click or Tab.
+        EXPECT_EQ(upper->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(lower->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// Arrow and page keys move the focused handle; the sizes are kept at close.
+TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
+    Start();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CPaneSplitter* splitter = Frame().Splitter();
+    ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
+    auto* handle = static_cast<PaneHandle*>(splitter->handle(1));
+    ASSERT_EQ(QApplication::focusWidget(), handle);
+    const int line = handle->LineStep();
+    ASSERT_GT(line, 1);
+    struct Case {
+        Qt::Key key;
+        int upperChange; // the folder pane's height; the list's changes the other way
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, line},         {Qt::Key_Down, line},        {Qt::Key_Up, -line},
+        {Qt::Key_PageDown, 5 * line}, {Qt::Key_PageUp, -5 * line}, {Qt::Key_Left, 0},
+        {Qt::Key_Right, 0}, // across a vertical splitter: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QList<int> before = splitter->sizes();
+        QTest::keyClick(handle, c.key);
+        const QList<int> after = splitter->sizes();
+        EXPECT_EQ(after[0] - before[0], c.upperChange);
+        EXPECT_EQ(after[1] - before[1], -c.upperChange);
+        EXPECT_EQ(after[2], before[2]);
+        EXPECT_EQ(Accessible(handle)->valueInterface()->currentValue().toInt(), after[0]);
+    }
+
+    // The lower handle moves the list against the detail pane.
+    ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
+    auto* lower = static_cast<PaneHandle*>(splitter->handle(2));
+    ASSERT_EQ(QApplication::focusWidget(), lower);
+    const QList<int> before = splitter->sizes();
+    QTest::keyClick(lower, Qt::Key_Up);
+    QList<int> after = splitter->sizes();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1] - line);
+    EXPECT_EQ(after[2], before[2] + line);
+
+    // Up to the top the pane collapses rather than pushing past it.
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(handle, Qt::Key_PageUp);
+    }
+    after = splitter->sizes();
+    EXPECT_EQ(after[0], 0);
+    EXPECT_GE(after[1], 0);
+
+    QTest::keyClick(lower, Qt::Key_Escape);
+    const QList<int> stored = splitter->sizes();
+    const int width = splitter->width();
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(GetPrivateProfileString("Settings", "WindowPanePos", "", 512, Ini()),
+              QStringLiteral("%1:%2:%1:%3:%1:%4")
+                  .arg(width)
+                  .arg(stored[0])
+                  .arg(stored[1])
+                  .arg(stored[2])
+                  .toStdString());
+}
+
+// The focused handle is drawn in the highlight colour.
+TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
+    Start();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QWidget* handle = Frame().Splitter()->handle(1);
+    const QColor highlight = handle->palette().color(QPalette::Highlight);
+    auto highlighted = [&] {
+        const QImage image = handle->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2) == highlight;
+    };
+    EXPECT_FALSE(highlighted());
+    ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
+    EXPECT_TRUE(highlighted());
+    QTest::keyClick(handle, Qt::Key_Escape);
+    EXPECT_FALSE(highlighted());
+}
+
+// The menus of the menu bar are named after their titles, every item has a
+// name, and no two items of a menu share an access key.
+TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKeys) {
+    Start();
+    // One recent file, so that its item shows in place of the placeholder.
+    const std::string recent = MakeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
+    m_app->RecentFiles().Add(recent);
+    QMenuBar* bar = Frame().menuBar();
+    EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
+    EXPECT_TRUE(Unnamed(bar).isEmpty()) << Unnamed(bar).join(u'\n').toStdString();
+
+    struct Menu {
+        const char* title;
+        const char* name;
+        std::vector<const char*> someItems;
+    };
+    const Menu menus[] = {
+        {strings::kMenuFile, "ﾌｧｲﾙ", {strings::kMenuNew, strings::kMenuRecentFiles}},
+        {strings::kMenuReopen, strings::kMenuReopen, {"UTF-8"}},
+        {strings::kMenuEdit, "編集", {strings::kMenuUndo, strings::kMenuPaste}},
+        {strings::kMenuView, "表示", {strings::kMenuUseImage, strings::kMenuMoveSplitter}},
+        {strings::kMenuHelp, "ﾍﾙﾌﾟ", {strings::kMenuAbout}},
+    };
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(m.name);
+        QMenu* menu = nullptr;
+        for (QMenu* candidate : bar->findChildren<QMenu*>()) {
+            if (candidate->title() == Text(m.title)) {
+                menu = candidate;
+            }
+        }
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* iface = Accessible(menu);
+        EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(iface->text(QAccessible::Name), Text(m.name));
+
+        QStringList names;
+        std::map<QChar, QString> keys;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* item = iface->child(i);
+            const QAction* action = menu->actions().at(i);
+            if (action->isSeparator()) {
+                EXPECT_EQ(item->role(), QAccessible::Separator);
+                continue;
+            }
+            EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << i;
+            names << action->text();
+            const QString text = action->text();
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != u'&') {
+                const QChar access = text[amp + 1].toUpper();
+                EXPECT_EQ(keys.count(access), 0u)
+                    << text.toStdString() << " and " << keys[access].toStdString();
+                keys[access] = text;
+            }
+        }
+        for (const char* item : m.someItems) {
+            EXPECT_TRUE(names.contains(Text(item))) << item;
+        }
+    }
+
+    // The recent file, once the menu has opened.
+    QMenu* file = bar->actions().at(0)->menu();
+    QTimer::singleShot(0, file, [file] { file->close(); });
+    file->exec(QPoint(0, 0));
+    QStringList items;
+    QAccessibleInterface* iface = Accessible(file);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        items << iface->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(items.contains(QStringLiteral("1 ") + QString::fromStdString(recent)))
+        << items.join(u'|').toStdString();
+}
+
+// The dialogs: every control is named, and the table's controls as listed.
+TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
+    Start();
+    struct Control {
+        QAccessible::Role role;
+        QString name;
+    };
+    auto check = [](QWidget& dialog, const std::vector<Control>& controls) {
+        const QStringList unnamed = Unnamed(&dialog);
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
+        std::set<std::pair<int, QString>> found;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+            found.insert({iface->role(), iface->text(QAccessible::Name)});
+            for (int i = 0; i < iface->childCount(); ++i) {
+                walk(iface->child(i));
+            }
+        };
+        walk(Accessible(&dialog));
+        for (const Control& control : controls) {
+            EXPECT_TRUE(found.count({control.role, control.name}))
+                << control.role << " " << control.name.toStdString();
+        }
+    };
+
+    // The find dialog, before and after a search that found nothing.
+    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    CFindDialog* find = OpenDialog<CFindDialog>();
+    ASSERT_NE(find, nullptr);
+    const std::vector<Control> findControls = {
+        {QAccessible::Dialog, QStringLiteral("検索")},
+        {QAccessible::EditableText, QStringLiteral("検索する文字列(N):")},
+        {QAccessible::CheckBox, QStringLiteral("大文字と小文字を区別する(C)")},
+        {QAccessible::Grouping, QStringLiteral("方向")},
+        {QAccessible::RadioButton, QStringLiteral("上へ(U)")},
+        {QAccessible::RadioButton, QStringLiteral("下へ(D)")},
+        {QAccessible::Button, QStringLiteral("次を検索(F)")},
+        {QAccessible::Button, QStringLiteral("キャンセル")},
+    };
+    check(*find, findControls);
+    find->TextBox()->setText(QStringLiteral("no such title anywhere"));
+    QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
+    std::vector<Control> withStatus = findControls;
+    withStatus.push_back({QAccessible::StaticText, find->StatusLabel()->text()});
+    ASSERT_FALSE(find->StatusLabel()->text().isEmpty());
+    check(*find, withStatus);
+    find->close();
+
+    // The version dialog.
+    bool seen = false;
+    WhileModal<QDialog>(
+        [&](QDialog& dialog) {
+            check(dialog, {
+                              {QAccessible::Dialog, Text("ﾊﾞｰｼﾞｮﾝ情報")},
+                              {QAccessible::Graphic, QStringLiteral("Pinbox")},
+                              {QAccessible::Link, QStringLiteral(PINBOX_HOME_PAGE)},
+                              {QAccessible::Button, QStringLiteral("OK")},
+                          });
+        },
+        &seen);
+    Seams().locale = QLocale(QLocale::Japanese);
+    ASSERT_TRUE(Frame().Dispatch(ID_APP_ABOUT));
+    EXPECT_TRUE(seen);
+
+    // The save prompt, as the program shows it.
+    seen = false;
+    WhileModal<QMessageBox>(
+        [&](QMessageBox& box) {
+            check(box,
+                  {{QAccessible::Button, box.button(QMessageBox::Yes)->text().remove(u'&')},
+                   {QAccessible::Button, box.button(QMessageBox::No)->text().remove(u'&')},
+                   {QAccessible::Button, box.button(QMessageBox::Cancel)->text().remove(u'&')}});
+        },
+        &seen);
+    Prompts dialogs;
+    dialogs.AskSaveChanges(&Frame(), QStringLiteral("a.htm"));
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
