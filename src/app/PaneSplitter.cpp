@@ -86,6 +86,9 @@ int PaneHandle::LineStep() const {
 void PaneHandle::MoveBy(int delta) {
     const int at = orientation() == Qt::Vertical ? y() : x();
     moveSplitter(closestLegalPosition(at + delta));
+    // A screen reader speaks the new size.
+    QAccessibleValueChangeEvent event(this, SizeBefore());
+    QAccessible::updateAccessibility(&event);
 }
 
 void PaneHandle::keyPressEvent(QKeyEvent* event) {

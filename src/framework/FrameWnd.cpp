@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 QString MenuAccessibleName(const QString& title) {
     static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)"));
@@ -24,7 +26,22 @@ QString MenuAccessibleName(const QString& title) {
     return name.trimmed();
 }
 
-CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
+class CFrameWnd::ContextMenuReason : public QObject {
+public:
+    explicit ContextMenuReason(QObject* parent) : QObject(parent) {}
+    bool byKey = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) {
+            byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
+    qApp->installEventFilter(m_contextMenuReason);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
@@ -128,6 +145,7 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
 }
 
 void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
+    byKey = byKey || std::exchange(m_contextMenuReason->byKey, false);
     UpdateMenu(menu);
     if (menu->accessibleName().isEmpty()) {
         menu->setAccessibleName(MenuAccessibleName(menu->title()));

@@ -83,6 +83,10 @@ private:
     void RebuildRecentFiles(QMenu* menu);
 
     QMetaObject::Connection m_focusConnection;
+    // Whether the context menu asked for last came from the keyboard (the
+    // Menu key reaches a pane only as such a request).
+    class ContextMenuReason;
+    ContextMenuReason* m_contextMenuReason;
     std::vector<std::pair<QWidget*, CView*>> m_panes;
     CView* m_activeView = nullptr;
     std::map<int, QAction*> m_actions;

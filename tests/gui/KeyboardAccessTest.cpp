@@ -9,6 +9,7 @@
 #include "framework/FindDialog.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
+#include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "platform/PrivateProfile.h"
 
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,6 +336,51 @@ TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
     EXPECT_TRUE(highlighted());
     QTest::keyClick(handle, Qt::Key_Escape);
     EXPECT_FALSE(highlighted());
+}
+
+// The Menu key reaches a pane only as a request for its context menu; from
+// the keyboard the menu opens on its first enabled item, from the mouse on
+// none.
+TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
+    Start();
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> pane;
+        QContextMenuEvent::Reason reason;
+        bool active;
+    };
+    auto folders = [this] { return Folders().viewport(); };
+    auto list = [this] { return List().ActiveItemView()->viewport(); };
+    const Case cases[] = {
+        {"folders, keyboard", folders, QContextMenuEvent::Keyboard, true},
+        {"folders, mouse", folders, QContextMenuEvent::Mouse, false},
+        {"list, keyboard", list, QContextMenuEvent::Keyboard, true},
+        {"list, mouse", list, QContextMenuEvent::Mouse, false},
+        {"list, keyboard again", list, QContextMenuEvent::Keyboard, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            seen = true;
+            QAction* active = menu->activeAction();
+            menu->close();
+            if (c.active) {
+                ASSERT_NE(active, nullptr);
+                EXPECT_TRUE(active->isEnabled());
+                EXPECT_FALSE(active->isSeparator());
+            } else {
+                EXPECT_EQ(active, nullptr);
+            }
+        });
+        QWidget* pane = c.pane();
+        const QPoint at(5, 5);
+        QContextMenuEvent event(c.reason, at, pane->mapToGlobal(at));
+        QApplication::sendEvent(pane, &event);
+        EXPECT_TRUE(seen);
+    }
 }
 
 // The menus of the menu bar are named after their titles, every item has a
