@@ -76,8 +76,31 @@ inline constexpr const char* kAccUrlBox = "ｱﾄﾞﾚｽ";
 inline constexpr const char* kAccCommentBox = "ｺﾒﾝﾄ";
 inline constexpr const char* kAccUpdateButton = "更新";
 inline constexpr const char* kAccUpdateDescription = "選択したﾌﾞｯｸﾏｰｸのｱﾄﾞﾚｽとｺﾒﾝﾄを更新します";
-// The details list's first column, which shows the titles.
+// The details list's first column, which shows the titles, and the editor
+// of a title.
 inline constexpr const char* kAccTitleColumn = "ﾀｲﾄﾙ";
+// The editor of a folder's name in the tree.
+inline constexpr const char* kAccFolderNameEditor = "ﾌｫﾙﾀﾞ名";
+// A row's description, its parts joined by kAccListJoin; %1 is a colour.
+inline constexpr const char* kAccSeparator = "区切り線";
+inline constexpr const char* kAccTextColour = "文字色 %1";
+inline constexpr const char* kAccBackColour = "背景色 %1";
+inline constexpr const char* kAccHasComment = "ｺﾒﾝﾄあり";
+inline constexpr const char* kAccListJoin = "、";
+// A folder's description: %1 its level (the root's is 1), %2 its bookmarks.
+inline constexpr const char* kAccFolderDescription = "ﾚﾍﾞﾙ %1、ﾌﾞｯｸﾏｰｸ %2 件";
+// Colours heard by name (as 0xBBGGRR); any other is heard as "#RRGGBB".
+struct NamedColour {
+    unsigned colour;
+    const char* name;
+};
+inline constexpr NamedColour kAccColourNames[] = {
+    {0x000000, "黒"},   {0xFFFFFF, "白"},    {0x0000FF, "赤"},   {0x00FF00, "緑"},
+    {0xFF0000, "青"},   {0x00FFFF, "黄"},    {0xFFFF00, "水色"}, {0xFF00FF, "赤紫"},
+    {0x808080, "灰色"}, {0xC0C0C0, "銀色"},  {0x000080, "栗色"}, {0x008000, "深緑"},
+    {0x800000, "紺"},   {0x008080, "ｵﾘｰﾌﾞ"}, {0x800080, "紫"},   {0x808000, "青緑"},
+    {0x00A5FF, "橙"},   {0xCBC0FF, "ﾋﾟﾝｸ"},  {0x2A2AA5, "茶色"},
+};
 inline constexpr const char* kAccPanes = "ﾍﾟｲﾝ";
 // The handles between the folder and list panes, and the list and detail panes.
 inline constexpr const char* kAccFolderListHandle = "ﾌｫﾙﾀﾞとﾌﾞｯｸﾏｰｸの境界";

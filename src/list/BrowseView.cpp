@@ -3,7 +3,10 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
+#include "framework/Colors.h"
 #include "framework/FrameWnd.h"
+#include "framework/NamedEditorDelegate.h"
+#include "list/AccessibleText.h"
 #include "list/DetailView.h"
 #include "list/DragItemView.h"
 #include "model/FolderNode.h"
@@ -20,10 +23,8 @@
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,9 +36,9 @@
 
 // The list, icon and small-icon views give every item one size, which the
 // pane sets; the uncut size is still there to measure.
-class ItemSizeDelegate : public QStyledItemDelegate {
+class ItemSizeDelegate : public NamedEditorDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using NamedEditorDelegate::NamedEditorDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return m_size.isValid() ? m_size : QStyledItemDelegate::sizeHint(option, index);
@@ -81,8 +82,9 @@ std::size_t WidthGuess(const std::string& title) {
 CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
-      m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)),
-      m_renameTimer(new QTimer(this)), m_itemSize(new ItemSizeDelegate(this)) {
+      m_list(new DragItemView<QListView>(*this)), m_details(new DetailsTable(*this)),
+      m_renameTimer(new QTimer(this)),
+      m_itemSize(new ItemSizeDelegate(QString::fromUtf8(strings::kAccTitleColumn), this)) {
     m_searchField = new QLineEdit(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +107,15 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
         m_rows->SetIcon(ListPageImage());
     }
 
+    // Measured before the views see the new rows, so that a new height
+    // meets no sections yet.
+    connect(m_rows, &QAbstractItemModel::modelReset, m_details, &DetailsTable::FitRowHeight);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, m_details,
+            [this](const QModelIndex&, int first) {
+                if (first == 0) {
+                    m_details->FitRowHeight();
+                }
+            });
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setModel(m_rows);
@@ -117,18 +128,21 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     }
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(m_itemSize);
+    m_details->setItemDelegate(
+        new NamedEditorDelegate(QString::fromUtf8(strings::kAccTitleColumn), m_details));
+    // Read on request only: nothing is kept per row.
+    m_rows->m_describe = [](const CBookmarkItem& entry) {
+        return DescribeEntry(entry, CurrentSysColors());
+    };
     m_list->setResizeMode(QListView::Adjust);
-    m_details->setRootIsDecorated(false);
-    m_details->setUniformRowHeights(true);
-    m_details->setItemsExpandable(false);
-    m_details->header()->setSectionsClickable(true);
-    m_details->header()->setStretchLastSection(false);
-    m_details->header()->setSortIndicatorShown(true);
-    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
-    connect(m_details->header(), &QHeaderView::sectionClicked, this,
+    m_details->horizontalHeader()->setSectionsClickable(true);
+    m_details->horizontalHeader()->setStretchLastSection(false);
+    m_details->horizontalHeader()->setSortIndicatorShown(true);
+    m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    connect(m_details->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { OnColumnclick(column); });
     // A width given other than by the pane's own fitting is the user's.
-    connect(m_details->header(), &QHeaderView::sectionResized, this,
+    connect(m_details->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (m_bFittingColumn) {
                     return;
@@ -306,7 +320,7 @@ void CBrowseView::FollowDocument() {
     // inside one.
     connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
         static_cast<DragItemView<QListView>*>(m_list)->CommitEditor();
-        static_cast<DragItemView<QTreeView>*>(m_details)->CommitEditor();
+        m_details->CommitEditor();
     });
 }
 
@@ -394,7 +408,7 @@ void CBrowseView::BuildColumns(const char* definition) {
             align = Qt::AlignRight;
         }
         m_rows->SetHeader(m_caption);
-        m_details->header()->setDefaultAlignment(align | Qt::AlignVCenter);
+        m_details->horizontalHeader()->setDefaultAlignment(align | Qt::AlignVCenter);
         m_bFittingColumn = true;
         m_details->setColumnWidth(0, width);
         m_bFittingColumn = false;
@@ -572,6 +586,10 @@ QAbstractItemView* CBrowseView::ActiveItemView() const {
     return static_cast<QAbstractItemView*>(m_stack->currentWidget());
 }
 
+QTableView* CBrowseView::DetailsView() const {
+    return m_details;
+}
+
 int CBrowseView::GetItemCount() const {
     return m_rows->Count();
 }
@@ -586,7 +604,7 @@ void CBrowseView::ShowFolder(CFolderNode* node) {
         LeaveSearch();
     }
     // The rows come in the folder's order again.
-    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
         m_pFolderNode = nullptr;
@@ -615,7 +633,7 @@ void CBrowseView::OnSearchTextChanged(const QString& text) {
         m_bSearching = true;
         UpdateColumns();
     }
-    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_hRootItem, text));
 }
@@ -732,8 +750,8 @@ int CBrowseView::CompareUrls(const CBookmarkItem* a, const CBookmarkItem* b, int
 
 void CBrowseView::OnColumnclick(int column) {
     m_bSortDescending = !m_bSortDescending;
-    m_details->header()->setSortIndicator(column, m_bSortDescending ? Qt::DescendingOrder
-                                                                    : Qt::AscendingOrder);
+    m_details->horizontalHeader()->setSortIndicator(column, m_bSortDescending ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder);
     int descending = m_bSortDescending ? 1 : 0;
     // The second column sorts by address, also where it shows a hit's folder.
     auto compare = column == 1 ? &CompareUrls : &CompareTitles;

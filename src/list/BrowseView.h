@@ -20,6 +20,7 @@ class CDetailView;
 class CFolderNode;
 class CFolderView;
 class CTreeItem;
+class DetailsTable;
 class ItemSizeDelegate;
 class ListRowModel;
 class QAbstractItemView;
@@ -31,14 +32,14 @@ class QItemSelectionModel;
 class QLineEdit;
 class QListView;
 class QStackedLayout;
+class QTableView;
 class QTimer;
-class QTreeView;
 struct DroppedEntry;
 
 // The middle pane: the entries of one folder, one row each in the entry's
 // own colours, or, while the search field above them holds words, the
 // bookmarks of the whole file that hold them all. Its view type: icons, small
-// icons and list are modes of a list view, details a tree view of the titles
+// icons and list are modes of a list view, details a table of the titles
 // and, when chosen, the addresses. It follows the document's changes of the
 // rows it shows.
 class CBrowseView : public QWidget, public CView {
@@ -84,7 +85,7 @@ public:
     CBookmarkItem* GetItemData(int row) const;
     ListRowModel& Rows() { return *m_rows; }
     QAbstractItemView* ActiveItemView() const;
-    QTreeView* DetailsView() const { return m_details; }
+    QTableView* DetailsView() const;
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
     // True once the user gave the details column a width of their own;
@@ -218,7 +219,7 @@ private:
     QItemSelectionModel* m_selection;
     QStackedLayout* m_stack;
     QListView* m_list;
-    QTreeView* m_details;
+    DetailsTable* m_details;
     QString m_caption;
     QPersistentModelIndex m_focusedSelected; // the row last seen selected with the focus
     QTimer* m_renameTimer;

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTableView>
 #include <QTreeView>
 #include <QUndoStack>
 
@@ -150,7 +151,7 @@ protected:
     // The details column spans the pane, up to where a vertical scroll bar
     // would begin.
     bool Fills() {
-        QTreeView* details = List().DetailsView();
+        QTableView* details = List().DetailsView();
         int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 details->verticalScrollBar());
         return List().ColumnWidth() == details->maximumViewportSize().width() - bar &&
@@ -307,7 +308,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
-    QTreeView* details = List().DetailsView();
+    QTableView* details = List().DetailsView();
     for (int width : {300, 500, 260}) {
         ResizeWindow(width);
         EXPECT_TRUE(Fills()) << width;
@@ -315,8 +316,8 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     EXPECT_FALSE(List().ColumnWidthSet());
 
     // The user drags the column's right edge 60 pixels to the left.
-    QWidget* header = details->header()->viewport();
-    const QPoint edge(details->header()->sectionViewportPosition(0) + List().ColumnWidth() - 1,
+    QWidget* header = details->horizontalHeader()->viewport();
+    const QPoint edge(details->horizontalHeader()->sectionViewportPosition(0) + List().ColumnWidth() - 1,
                       header->height() / 2);
     const int chosen = List().ColumnWidth() - 60;
     QTest::mousePress(header, Qt::LeftButton, {}, edge);
@@ -380,7 +381,7 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
 }
 
 TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
-    QHeaderView* header = List().DetailsView()->header();
+    QHeaderView* header = List().DetailsView()->horizontalHeader();
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);

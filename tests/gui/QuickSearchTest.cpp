@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTableView>
 #include <QTreeView>
 
 #include <memory>
@@ -251,7 +252,7 @@ TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange
 }
 
 TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
-    QTreeView* details = List().DetailsView();
+    QTableView* details = List().DetailsView();
     EXPECT_FALSE(List().UrlColumnShown());
     EXPECT_EQ(List().Rows().columnCount(), 1);
     EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_nCheck, 0);
