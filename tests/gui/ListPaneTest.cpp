@@ -23,10 +23,10 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QTableView>
 #include <QTreeView>
 #include <QUndoStack>
 
@@ -317,7 +317,8 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
 
     // The user drags the column's right edge 60 pixels to the left.
     QWidget* header = details->horizontalHeader()->viewport();
-    const QPoint edge(details->horizontalHeader()->sectionViewportPosition(0) + List().ColumnWidth() - 1,
+    const QPoint edge(details->horizontalHeader()->sectionViewportPosition(0) +
+                          List().ColumnWidth() - 1,
                       header->height() / 2);
     const int chosen = List().ColumnWidth() - 60;
     QTest::mousePress(header, Qt::LeftButton, {}, edge);
@@ -378,6 +379,45 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
         ResizeWindow(2000);
         EXPECT_EQ(TooltipOver(3), QString());
     }
+}
+
+// The details table moves as a list of rows: Home and End go to the ends,
+// Left and Right leave the row as it is, Tab leaves the list, and every row
+// has the one height the first needs.
+TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
+    Frame().OnViewStyle(ID_VIEW_DETAILS);
+    QTableView* details = List().DetailsView();
+    ASSERT_EQ(View(), details);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Select({1});
+    details->setFocus();
+    ASSERT_TRUE(details->hasFocus());
+    const struct {
+        Qt::Key key;
+        int row;
+    } keys[] = {
+        {Qt::Key_End, 3}, {Qt::Key_Up, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 2}, {Qt::Key_Home, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(details, k.key);
+        EXPECT_EQ(details->currentIndex().row(), k.row);
+        EXPECT_EQ(details->currentIndex().column(), 0);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{k.row}));
+    }
+    // As tall as the rows of a tree view with uniform heights.
+    QTreeView tree;
+    tree.setModel(&List().Rows());
+    tree.setUniformRowHeights(true);
+    tree.setFont(details->font());
+    const int height = tree.visualRect(List().Rows().index(0, 0)).height();
+    ASSERT_GT(height, 0);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        EXPECT_EQ(details->rowHeight(row), height) << row;
+    }
+    QTest::keyClick(details, Qt::Key_Tab);
+    EXPECT_FALSE(details->hasFocus());
 }
 
 TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
