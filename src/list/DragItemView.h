@@ -83,11 +83,13 @@ public:
         horizontalHeader()->setFirstSectionMovable(false);
     }
 
-    // Every row takes the height the first one needs.
+    // Every row takes the height the first row needs, measured once the
+    // list has rows, and again after a change of font or style.
     void FitRowHeight() {
-        if (model() == nullptr || model()->rowCount() == 0) {
+        if (m_bHeightFitted || model() == nullptr || model()->rowCount() == 0) {
             return;
         }
+        m_bHeightFitted = true;
         if (int height = sizeHintForRow(0);
             height > 0 && height != verticalHeader()->defaultSectionSize()) {
             verticalHeader()->setDefaultSectionSize(height);
@@ -95,6 +97,13 @@ public:
     }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            m_bHeightFitted = false;
+            FitRowHeight();
+        }
+        DragItemView<QTableView>::changeEvent(event);
+    }
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         QModelIndex current = currentIndex();
         int last = model() != nullptr ? model()->rowCount() - 1 : -1;
@@ -116,4 +125,7 @@ protected:
             return DragItemView<QTableView>::moveCursor(action, modifiers);
         }
     }
+
+private:
+    bool m_bHeightFitted = false;
 };
