@@ -32,8 +32,8 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
         }
     });
     setHeaderHidden(true);
-    setAccessibleName(QString::fromUtf8(strings::kAccFolderPane));
-    m_model->SetHeader(QString::fromUtf8(strings::kFolderColumn));
+    setAccessibleName(strings::Tr(strings::kAccFolderPane));
+    m_model->SetHeader(strings::Tr(strings::kFolderColumn));
     setRootIsDecorated(false); // the root has no button or line of its own
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -62,8 +62,7 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
         }
         return DescribeFolder(level, bookmarks);
     };
-    setItemDelegate(
-        new NamedEditorDelegate(QString::fromUtf8(strings::kAccFolderNameEditor), this));
+    setItemDelegate(new NamedEditorDelegate(strings::Tr(strings::kAccFolderNameEditor), this));
     // A selected folder inside a branch that goes passes the selection to the
     // branch's top first, so that the tree chooses the next folder as it
     // does for a selected folder that goes. Connected before the selection

@@ -9,7 +9,7 @@ QString ColourName(COLORREF colour) {
     colour &= 0xFFFFFF;
     for (const strings::NamedColour& named : strings::kAccColourNames) {
         if (named.colour == colour) {
-            return QString::fromUtf8(named.name);
+            return strings::Tr(named.name);
         }
     }
     return ToQColor(colour).name(QColor::HexRgb).toUpper();
@@ -18,21 +18,21 @@ QString ColourName(COLORREF colour) {
 QString DescribeEntry(const CBookmarkItem& entry, const SysColors& defaults) {
     QStringList parts;
     if (entry.m_bSeparator) {
-        parts << QString::fromUtf8(strings::kAccSeparator);
+        parts << strings::Tr(strings::kAccSeparator);
     }
     if ((entry.m_crText & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
-        parts << QString::fromUtf8(strings::kAccTextColour).arg(ColourName(entry.m_crText));
+        parts << strings::Tr(strings::kAccTextColour).arg(ColourName(entry.m_crText));
     }
     if ((entry.m_crBack & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
-        parts << QString::fromUtf8(strings::kAccBackColour).arg(ColourName(entry.m_crBack));
+        parts << strings::Tr(strings::kAccBackColour).arg(ColourName(entry.m_crBack));
     }
     // A separator's comment is its marker, not the user's.
     if (!entry.m_bSeparator && !entry.m_strComment.empty()) {
-        parts << QString::fromUtf8(strings::kAccHasComment);
+        parts << strings::Tr(strings::kAccHasComment);
     }
-    return parts.join(QString::fromUtf8(strings::kAccListJoin));
+    return parts.join(strings::Tr(strings::kAccListJoin));
 }
 
 QString DescribeFolder(int level, int bookmarks) {
-    return QString::fromUtf8(strings::kAccFolderDescription).arg(level).arg(bookmarks);
+    return strings::Tr(strings::kAccFolderDescription).arg(level).arg(bookmarks);
 }

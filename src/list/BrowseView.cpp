@@ -84,18 +84,18 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
       m_list(new DragItemView<QListView>(*this)), m_details(new DetailsTable(*this)),
       m_renameTimer(new QTimer(this)),
-      m_itemSize(new ItemSizeDelegate(QString::fromUtf8(strings::kAccTitleColumn), this)) {
+      m_itemSize(new ItemSizeDelegate(strings::Tr(strings::kAccTitleColumn), this)) {
     m_searchField = new QLineEdit(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_searchField);
     layout->addLayout(m_stack);
-    m_searchField->setPlaceholderText(QString::fromUtf8(strings::kSearchPlaceholder));
+    m_searchField->setPlaceholderText(strings::Tr(strings::kSearchPlaceholder));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->setAccessibleName(QString::fromUtf8(strings::kAccSearchField));
-    setAccessibleName(QString::fromUtf8(strings::kAccListPane));
-    m_rows->SetAccessibleHeader(QString::fromUtf8(strings::kAccTitleColumn));
+    m_searchField->setAccessibleName(strings::Tr(strings::kAccSearchField));
+    setAccessibleName(strings::Tr(strings::kAccListPane));
+    m_rows->SetAccessibleHeader(strings::Tr(strings::kAccTitleColumn));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { OnSearchTextChanged(text); });
@@ -123,13 +123,13 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setAccessibleName(QString::fromUtf8(strings::kAccListPane));
+        view->setAccessibleName(strings::Tr(strings::kAccListPane));
         m_stack->addWidget(view);
     }
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(m_itemSize);
     m_details->setItemDelegate(
-        new NamedEditorDelegate(QString::fromUtf8(strings::kAccTitleColumn), m_details));
+        new NamedEditorDelegate(strings::Tr(strings::kAccTitleColumn), m_details));
     // Read on request only: nothing is kept per row.
     m_rows->m_describe = [](const CBookmarkItem& entry) {
         return DescribeEntry(entry, CurrentSysColors());
@@ -427,8 +427,8 @@ void CBrowseView::UpdateColumns() {
     // Without the address column, a hit's folder takes its place. Sections
     // that come and go are no widths of the user's.
     m_bFittingColumn = true;
-    m_rows->SetColumns(second ? 2 : 1, QString::fromUtf8(m_bUrlColumn ? strings::kUrlColumn
-                                                                      : strings::kFolderColumn));
+    m_rows->SetColumns(second ? 2 : 1,
+                       strings::Tr(m_bUrlColumn ? strings::kUrlColumn : strings::kFolderColumn));
     m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); },
                           !m_bUrlColumn);
     if (second) {

@@ -35,8 +35,8 @@ using pinbox::test::AppFixture;
 
 class AccessibilityTest : public AppFixture {};
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
+QString Text(const char* source) {
+    return strings::Tr(source);
 }
 
 // Every stop of the window, as assistive technology meets it.
@@ -259,13 +259,13 @@ protected:
 
 // A row's colours, comment or separator are heard, as the eye sees them.
 TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator) {
-    auto colours = [](const char* text, const char* back) {
+    auto colours = [](const QString& text, const QString& back) {
         QStringList parts;
-        if (text != nullptr) {
-            parts << Text(strings::kAccTextColour).arg(Text(text));
+        if (!text.isEmpty()) {
+            parts << Text(strings::kAccTextColour).arg(text);
         }
-        if (back != nullptr) {
-            parts << Text(strings::kAccBackColour).arg(Text(back));
+        if (!back.isEmpty()) {
+            parts << Text(strings::kAccBackColour).arg(back);
         }
         return parts.join(Text(strings::kAccListJoin));
     };
@@ -273,8 +273,8 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
         const char* title;
         QString description;
     } rows[] = {
-        {"red on yellow", colours("赤", "黄")},
-        {"dodger blue", colours("#1E90FF", nullptr)},
+        {"red on yellow", colours(Text("Red"), Text("Yellow"))},
+        {"dodger blue", colours("#1E90FF", {})},
         {"noted", Text(strings::kAccHasComment)},
         {kSeparatorTitle, Text(strings::kAccSeparator)},
         {"plain", QString()},
@@ -290,7 +290,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
             SCOPED_TRACE(rows[row].title);
             QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->text(QAccessible::Name), Text(rows[row].title));
+            EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(rows[row].title));
             EXPECT_EQ(cell->text(QAccessible::Description), rows[row].description);
         }
     }
@@ -301,7 +301,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     ASSERT_TRUE(Frame().Dispatch(ID_BACK_COLOR));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().ActiveItemView());
     EXPECT_EQ(list->tableInterface()->cellAt(4, 0)->text(QAccessible::Description),
-              colours(nullptr, "青"));
+              colours({}, Text("Blue")));
 }
 
 // A folder is heard with its level and the bookmarks it holds itself.
