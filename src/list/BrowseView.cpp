@@ -224,7 +224,7 @@ void CBrowseView::FollowDocument() {
             });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Forget(entry);
+                m_search.Invalidate();
                 if (int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
                     row >= 0) {
                     m_rows->RemoveRow(row);
@@ -232,9 +232,7 @@ void CBrowseView::FollowDocument() {
             });
     connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
             [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
-                for (const CBookmarkItem* entry : entries) {
-                    m_search.Forget(entry);
-                }
+                m_search.Invalidate();
                 if (node == m_pFolderNode || m_bSearching) {
                     RemoveRowsOf(entries);
                 }
@@ -274,15 +272,13 @@ void CBrowseView::FollowDocument() {
         }
     });
     connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
-        m_search.Forget(entry);
+        m_search.Invalidate();
         if (int row = m_rows->RowOf(entry); row >= 0) {
             m_rows->RowChanged(row);
         }
     });
     connect(&m_doc, &CPinboxDoc::folderAboutToGo, this, [this](CFolderNode* node) {
-        for (const CBookmarkItem* entry : node->m_itemList) {
-            m_search.Forget(entry);
-        }
+        m_search.Invalidate();
         if (m_searchReturn != nullptr && m_doc.Tree().GetItemData(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
@@ -302,6 +298,8 @@ void CBrowseView::FollowDocument() {
         ShowFolder(nullptr);
         LeaveSearch();
     });
+    connect(&m_doc, &CPinboxDoc::treeReset, this,
+            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_hRootItem); });
     // A title being typed is applied before any other change, not from
     // inside one.
     connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {

@@ -59,6 +59,7 @@ public:
     // the rows are their hits, and the folder pane shows no selection.
     QLineEdit* SearchField() const { return m_searchField; }
     bool IsSearching() const { return m_bSearching; }
+    const QuickSearch& Search() const { return m_search; }
     void OnSearchTextChanged(const QString& text);
     // The field is emptied and the folder selected before the search comes
     // back.
