@@ -8,6 +8,7 @@
 #include "list/DragItemView.h"
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 #include "qtmodel/ShownText.h"
 #include "res/Images.h"
@@ -194,6 +195,22 @@ CBrowseView::~CBrowseView() {
 
 void CBrowseView::SetPanes(CDetailView* detail) {
     m_detail = detail;
+}
+
+void CBrowseView::SetFolderPane(CFolderView* folders) {
+    m_folders = folders;
+    // A folder put back, pasted or moved brings entries to the search, or
+    // puts them in another order: no entry signal tells of it.
+    auto changed = [this] {
+        m_search.Invalidate();
+        if (m_bSearching) {
+            OnSearchTextChanged(m_searchField->text());
+        }
+    };
+    const QAbstractItemModel* model = &folders->Model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
 void CBrowseView::FollowDocument() {

@@ -49,7 +49,7 @@ public:
     // The pane that shows the entry of the focused row.
     void SetPanes(CDetailView* detail);
     // The folder pane, whose selection a search sets aside and brings back.
-    void SetFolderPane(CFolderView* folders) { m_folders = folders; }
+    void SetFolderPane(CFolderView* folders);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.

@@ -218,6 +218,12 @@ std::string QuickSearch::Fold(const QString& text) {
         .toStdString();
 }
 
+std::string QuickSearch::FoldUtf8(std::string_view text) {
+    std::string folded;
+    AppendFolded(text, folded);
+    return folded;
+}
+
 std::vector<std::string> QuickSearch::Words(const QString& query) {
     std::vector<std::string> words;
     // Blanks of every width split, the full-width space too, so they are
@@ -409,10 +415,13 @@ CTreeItem* QuickSearch::FolderOf(const CFolderNode* node) const {
 }
 
 void QuickSearch::Invalidate() {
-    // What was laid out may name entries that went: the layout starts over.
+    // What was laid out may name entries that went: the layout starts over,
+    // and the next query is a new one.
     m_indexValid = false;
     m_started = false;
     m_visits.clear();
+    m_words.clear();
+    m_hitIndex.clear();
     if (m_tree != nullptr && !m_idle.isActive()) {
         m_idle.start(kIdleDelay);
     }

@@ -31,6 +31,9 @@ public:
 
     // The text compatibility-normalised (NFKC) and case-folded, as UTF-8.
     static std::string Fold(const QString& text);
+    // The same from UTF-8, sparing the conversions where each character
+    // folds alone.
+    static std::string FoldUtf8(std::string_view text);
     // The folded words of a query, split at blanks; none for a blank query.
     static std::vector<std::string> Words(const QString& query);
 
