@@ -280,7 +280,7 @@ void QuickSearch::Enter(CTreeItem* folder) {
         return;
     }
     m_folders.emplace(node, folder);
-    m_visits.push_back({folder, node, node->m_itemList.begin(), m_tree->GetChildItem(folder), 0});
+    m_visits.push_back({node, node->m_itemList.begin(), m_tree->GetChildItem(folder), 0});
 }
 
 void QuickSearch::Restart() {
@@ -410,8 +410,27 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem
 }
 
 CTreeItem* QuickSearch::FolderOf(const CFolderNode* node) const {
-    auto found = m_folders.find(node);
-    return found == m_folders.end() ? nullptr : found->second;
+    if (auto found = m_folders.find(node); found != m_folders.end()) {
+        return found->second;
+    }
+    // A change since the hits were found starts the layout over, and the
+    // idle work may not have come to the folder yet.
+    std::vector<CTreeItem*> folders;
+    if (m_tree != nullptr && m_root != nullptr) {
+        folders.push_back(m_root);
+    }
+    while (!folders.empty()) {
+        CTreeItem* folder = folders.back();
+        folders.pop_back();
+        if (m_tree->GetItemData(folder) == node) {
+            return folder;
+        }
+        for (CTreeItem* child = m_tree->GetChildItem(folder); child != nullptr;
+             child = m_tree->GetNextSiblingItem(child)) {
+            folders.push_back(child);
+        }
+    }
+    return nullptr;
 }
 
 void QuickSearch::Invalidate() {
@@ -431,13 +450,14 @@ void QuickSearch::Clear() {
     m_idle.stop();
     m_tree = nullptr;
     m_root = nullptr;
-    m_visits.clear();
     m_started = false;
-    m_folders.clear();
-    m_text.clear();
-    m_index.clear();
     m_indexValid = false;
-    m_hitIndex.clear();
-    m_hits.clear();
-    m_words.clear();
+    // The last file's texts are not kept for the next.
+    m_visits = {};
+    m_folders = {};
+    m_text = {};
+    m_index = {};
+    m_hitIndex = {};
+    m_hits = {};
+    m_words = {};
 }

@@ -41,7 +41,7 @@ public:
     // the file holds them.
     const std::vector<SearchHit>& Run(const FolderTree& tree, CTreeItem* root,
                                       const QString& query);
-    // The folder of a node the last full search went through, or null.
+    // The folder of a node below the root searched, or null.
     CTreeItem* FolderOf(const CFolderNode* node) const;
 
     // Lays the texts below `root` out while the program is idle, from
@@ -74,7 +74,6 @@ private:
 
     // A folder the layout has entered, and how far it went through it.
     struct Visit {
-        CTreeItem* folder;
         CFolderNode* node;
         POSITION entry;            // the next entry
         CTreeItem* child;          // the next subfolder

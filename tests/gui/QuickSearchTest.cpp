@@ -406,13 +406,14 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     EXPECT_FALSE(List().Search().IsBuilt());
     WaitForTheIdleWork();
 
-    // Folders of bookmarks among their entries, more than one slice lays out.
+    // More bookmarks than one slice of no time lays out.
     FolderTree tree;
     CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
     Titles expected;
+    CTreeItem* item = nullptr;
     for (int folder = 0; folder < 20; ++folder) {
-        CTreeItem* item = InsertFolder(tree, "F" + std::to_string(folder), kFolderImage,
-                                       kOpenFolderImage, root, {});
+        item = InsertFolder(tree, "F" + std::to_string(folder), kFolderImage, kOpenFolderImage,
+                            root, {});
         for (int entry = 0; entry < 300; ++entry) {
             auto* bookmark = new CBookmarkItem({});
             bookmark->m_szTitle = "Entry " + std::to_string(folder) + "-" + std::to_string(entry);
@@ -438,9 +439,11 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("EVEN"))), expected);
     EXPECT_TRUE(search.IsBuilt());
 
-    // Left to the idle slices, the layout comes to the same.
+    // Left to the idle slices, the layout comes to the same. A hit's folder
+    // is known before they reach it.
     search.Invalidate();
-    EXPECT_FALSE(search.IsBuilt());
+    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
+    EXPECT_EQ(search.FolderOf(tree.GetItemData(item)), item);
     for (int wait = 0; wait < 400 && !search.IsBuilt(); ++wait) {
         QTest::qWait(5);
     }
