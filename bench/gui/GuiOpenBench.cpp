@@ -136,7 +136,6 @@ struct Figures {
     double firstAfterIdleMs = 0;
     double firstAfterIdleBestMs = 0;
     double idleBuildMs = 0;                    // from the open until the idle work is done
-    double layoutHeapBytes = 0;                // what the idle work added to the heap
     std::map<std::string, double> keystrokeMs; // by kind
     std::map<std::string, int> keystrokeHits;
     std::map<std::string, double> searchOnlyMs; // the search without the list, by kind
@@ -509,7 +508,6 @@ void FirstKeystroke(benchmark::State& state) {
     double totalMs = 0;
     double bestMs = 1e9;
     double idleMs = 0;
-    double layoutBytes = 0;
     for (auto _ : state) {
         if (!Folders().LoadBookmarkFile(path)) {
             state.SkipWithError("cannot open the generated file");
@@ -518,18 +516,12 @@ void FirstKeystroke(benchmark::State& state) {
         auto opened = std::chrono::steady_clock::now();
         Settle();
         if (afterIdle) {
-            std::uint64_t before = HeapInUse();
-            for (QElapsedTimer waited; !List().Search().IsBuilt();) {
-                if (!waited.isValid()) {
-                    waited.start();
-                }
-                if (waited.elapsed() > 5000) {
-                    break;
-                }
+            QElapsedTimer waited;
+            waited.start();
+            while (!List().Search().IsBuilt() && waited.elapsed() < 5000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             }
             idleMs += MillisecondsSince(opened);
-            layoutBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
             Settle();
         }
         if (List().Search().IsBuilt() != afterIdle) {
@@ -554,9 +546,7 @@ void FirstKeystroke(benchmark::State& state) {
     (afterIdle ? g_figures.firstAfterIdleBestMs : g_figures.firstAtOnceBestMs) = bestMs;
     if (afterIdle) {
         g_figures.idleBuildMs = idleMs / iterations;
-        g_figures.layoutHeapBytes = layoutBytes / iterations;
         state.counters["idle_work_ms"] = g_figures.idleBuildMs;
-        state.counters["layout_heap_mb"] = g_figures.layoutHeapBytes / 1e6;
     }
     state.counters["best_ms"] = bestMs;
     state.SetLabel(afterIdle ? "after the idle work" : "typed at once");
@@ -674,8 +664,6 @@ void PrintGuiSummary(std::ostream& out) {
         Print(out,
               "    typed after the idle work, done %.0f ms after the open: %.1f ms (best %.1f ms)",
               g_figures.idleBuildMs, g_figures.firstAfterIdleMs, g_figures.firstAfterIdleBestMs);
-        Print(out, "    the folded texts laid out for it: %.1f MB of heap",
-              g_figures.layoutHeapBytes / 1e6);
     }
     if (!g_figures.keystrokeMs.empty()) {
         Print(out, "  search over %d bookmarks, a keystroke after the first:", kOpenBookmarks);

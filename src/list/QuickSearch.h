@@ -57,8 +57,9 @@ public:
     void Clear();
 
     // After the window shows a file or a change, so that the slices never
-    // hold up its first paint.
-    static constexpr std::chrono::milliseconds kIdleDelay{50};
+    // hold up its first paint, yet long before a person has reached the
+    // field and typed.
+    static constexpr std::chrono::milliseconds kIdleDelay{100};
     // One slice of idle work: short enough for the next keystroke to be
     // handled within a frame.
     static constexpr std::chrono::microseconds kSlice{4000};
