@@ -11,6 +11,7 @@
 #include "list/DragItemView.h"
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 #include "qtmodel/ShownText.h"
 #include "res/Images.h"
@@ -210,6 +211,22 @@ void CBrowseView::SetPanes(CDetailView* detail) {
     m_detail = detail;
 }
 
+void CBrowseView::SetFolderPane(CFolderView* folders) {
+    m_folders = folders;
+    // A folder put back, pasted or moved brings entries to the search, or
+    // puts them in another order: no entry signal tells of it.
+    auto changed = [this] {
+        m_search.Invalidate();
+        if (m_bSearching) {
+            OnSearchTextChanged(m_searchField->text());
+        }
+    };
+    const QAbstractItemModel* model = &folders->Model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
 void CBrowseView::FollowDocument() {
     // A search's rows come from every folder; a folder's only from it.
     connect(&m_doc, &CPinboxDoc::entryInserted, this,
@@ -238,7 +255,7 @@ void CBrowseView::FollowDocument() {
             });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Forget(entry);
+                m_search.Invalidate();
                 if (int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
                     row >= 0) {
                     m_rows->RemoveRow(row);
@@ -246,9 +263,7 @@ void CBrowseView::FollowDocument() {
             });
     connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
             [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
-                for (const CBookmarkItem* entry : entries) {
-                    m_search.Forget(entry);
-                }
+                m_search.Invalidate();
                 if (node == m_pFolderNode || m_bSearching) {
                     RemoveRowsOf(entries);
                 }
@@ -288,15 +303,13 @@ void CBrowseView::FollowDocument() {
         }
     });
     connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
-        m_search.Forget(entry);
+        m_search.Invalidate();
         if (int row = m_rows->RowOf(entry); row >= 0) {
             m_rows->RowChanged(row);
         }
     });
     connect(&m_doc, &CPinboxDoc::folderAboutToGo, this, [this](CFolderNode* node) {
-        for (const CBookmarkItem* entry : node->m_itemList) {
-            m_search.Forget(entry);
-        }
+        m_search.Invalidate();
         if (m_searchReturn != nullptr && m_doc.Tree().GetItemData(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
@@ -316,6 +329,8 @@ void CBrowseView::FollowDocument() {
         ShowFolder(nullptr);
         LeaveSearch();
     });
+    connect(&m_doc, &CPinboxDoc::treeReset, this,
+            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_hRootItem); });
     // A title being typed is applied before any other change, not from
     // inside one.
     connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {

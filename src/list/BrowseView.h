@@ -50,7 +50,7 @@ public:
     // The pane that shows the entry of the focused row.
     void SetPanes(CDetailView* detail);
     // The folder pane, whose selection a search sets aside and brings back.
-    void SetFolderPane(CFolderView* folders) { m_folders = folders; }
+    void SetFolderPane(CFolderView* folders);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.
@@ -60,6 +60,7 @@ public:
     // the rows are their hits, and the folder pane shows no selection.
     QLineEdit* SearchField() const { return m_searchField; }
     bool IsSearching() const { return m_bSearching; }
+    const QuickSearch& Search() const { return m_search; }
     void OnSearchTextChanged(const QString& text);
     // The field is emptied and the folder selected before the search comes
     // back.
