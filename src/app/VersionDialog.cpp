@@ -1,6 +1,7 @@
 #include "app/VersionDialog.h"
 
 #include "app/LinkLabel.h"
+#include "framework/Language.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
 
@@ -242,7 +243,11 @@ CVersionDialog::Language CVersionDialog::LanguageOf(const QLocale& locale) {
 }
 
 CVersionDialog::Language CVersionDialog::CurrentLanguage() {
-    return LanguageOf(Seams().locale.value_or(QLocale::system()));
+    if (Seams().locale) {
+        return LanguageOf(*Seams().locale);
+    }
+    return language::Current() == QLatin1String(language::kJapanese) ? Language::Japanese
+                                                                     : Language::English;
 }
 
 void CVersionDialog::OpenLink(const QString& text) {

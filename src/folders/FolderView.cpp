@@ -5,6 +5,8 @@
 #include "app/Resource.h"
 #include "folders/DragImage.h"
 #include "framework/Keys.h"
+#include "framework/NamedEditorDelegate.h"
+#include "list/AccessibleText.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -30,8 +32,8 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
         }
     });
     setHeaderHidden(true);
-    setAccessibleName(QString::fromUtf8(strings::kAccFolderPane));
-    m_model->SetHeader(QString::fromUtf8(strings::kFolderColumn));
+    setAccessibleName(strings::Tr(strings::kAccFolderPane));
+    m_model->SetHeader(strings::Tr(strings::kFolderColumn));
     setRootIsDecorated(false); // the root has no button or line of its own
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -46,6 +48,21 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     m_model->m_labelEdited = [this](CTreeItem* item, const std::string& text) {
         OnEndlabeledit(item, text);
     };
+    m_model->m_describe = [this](CTreeItem* item) {
+        int level = 1;
+        for (CTreeItem* above = m_tree.GetParentItem(item); above != nullptr;
+             above = m_tree.GetParentItem(above)) {
+            ++level;
+        }
+        int bookmarks = 0;
+        if (const CFolderNode* node = m_tree.GetItemData(item)) {
+            for (const CBookmarkItem* entry : node->m_itemList) {
+                bookmarks += entry->m_bSeparator ? 0 : 1;
+            }
+        }
+        return DescribeFolder(level, bookmarks);
+    };
+    setItemDelegate(new NamedEditorDelegate(strings::Tr(strings::kAccFolderNameEditor), this));
     // A selected folder inside a branch that goes passes the selection to the
     // branch's top first, so that the tree chooses the next folder as it
     // does for a selected folder that goes. Connected before the selection

@@ -22,12 +22,12 @@ QMessageBox::StandardButton RunMessageBox(QWidget* parent, QMessageBox::Icon ico
     box.setDefaultButton(defaultButton);
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (!label->pixmap().isNull() && label->text().isEmpty()) {
-            label->setAccessibleName(icon == QMessageBox::Question ? QStringLiteral("質問")
-                                                                   : QStringLiteral("警告"));
+            label->setAccessibleName(icon == QMessageBox::Question ? Prompts::tr("Question")
+                                                                   : Prompts::tr("Warning"));
         }
     }
     if (auto* row = box.findChild<QDialogButtonBox*>()) {
-        row->setAccessibleName(QStringLiteral("応答"));
+        row->setAccessibleName(Prompts::tr("Answers"));
     }
     box.exec();
     return box.standardButton(box.clickedButton());
@@ -40,8 +40,7 @@ Prompts& Prompts::Current() {
 
 Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
     QMessageBox::StandardButton button =
-        RunMessageBox(parent, QMessageBox::Question,
-                      QStringLiteral("%1 への変更を保存しますか?").arg(documentName),
+        RunMessageBox(parent, QMessageBox::Question, tr("Save changes to %1?").arg(documentName),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (button == QMessageBox::Yes) {
         return Answer::Yes;

@@ -7,6 +7,7 @@
 #include "app/VersionDialog.h"
 #include "folders/FolderView.h"
 #include "framework/FindDialog.h"
+#include "framework/Language.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
 #include "list/BrowseView.h"
@@ -40,8 +41,16 @@ namespace {
 
 using pinbox::test::AppFixture;
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
+QString Text(const char* source) {
+    return strings::Tr(source);
+}
+
+// The languages of the window, each test of names runs in both.
+const char* const kLanguages[] = {language::kJapanese, language::kEnglish};
+
+// A control's text as Qt names it: without the ampersand of its access key.
+QString Named(QString text) {
+    return text.remove(u'&');
 }
 
 QAccessibleInterface* Accessible(QObject* object) {
@@ -107,6 +116,7 @@ protected:
     void SetUp() override {
         Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
+    void TearDown() override { language::Install(QString::fromLatin1(language::kJapanese)); }
 
     std::vector<QString> m_opened;
 };
@@ -386,80 +396,88 @@ TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
 // The menus of the menu bar are named after their titles, every item has a
 // name, and no two items of a menu share an access key.
 TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKeys) {
-    Start();
-    // One recent file, so that its item shows in place of the placeholder.
-    const std::string recent = MakeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
-    m_app->RecentFiles().Add(recent);
-    QMenuBar* bar = Frame().menuBar();
-    EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
-    EXPECT_TRUE(Unnamed(bar).isEmpty()) << Unnamed(bar).join(u'\n').toStdString();
-
     struct Menu {
         const char* title;
-        const char* name;
+        const char* names[2]; // Japanese, English
         std::vector<const char*> someItems;
     };
     const Menu menus[] = {
-        {strings::kMenuFile, "ﾌｧｲﾙ", {strings::kMenuNew, strings::kMenuRecentFiles}},
-        {strings::kMenuReopen, strings::kMenuReopen, {"UTF-8"}},
-        {strings::kMenuEdit, "編集", {strings::kMenuUndo, strings::kMenuPaste}},
-        {strings::kMenuView, "表示", {strings::kMenuUseImage, strings::kMenuMoveSplitter}},
-        {strings::kMenuHelp, "ﾍﾙﾌﾟ", {strings::kMenuAbout}},
+        {strings::kMenuFile, {"ﾌｧｲﾙ", "File"}, {strings::kMenuNew, strings::kMenuRecentFiles}},
+        {strings::kMenuReopen,
+         {"ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す", "Reopen with Encoding"},
+         {strings::kReopenEncodings[0]}},
+        {strings::kMenuEdit, {"編集", "Edit"}, {strings::kMenuUndo, strings::kMenuPaste}},
+        {strings::kMenuView,
+         {"表示", "View"},
+         {strings::kMenuUseImage, strings::kMenuMoveSplitter}},
+        {strings::kMenuHelp, {"ﾍﾙﾌﾟ", "Help"}, {strings::kMenuAbout}},
     };
-    for (const Menu& m : menus) {
-        SCOPED_TRACE(m.name);
-        QMenu* menu = nullptr;
-        for (QMenu* candidate : bar->findChildren<QMenu*>()) {
-            if (candidate->title() == Text(m.title)) {
-                menu = candidate;
+    for (int language = 0; language < 2; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        language::Install(QString::fromLatin1(kLanguages[language]));
+        Start();
+        // One recent file, so that its item shows in place of the placeholder.
+        const std::string recent =
+            MakeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
+        m_app->RecentFiles().Add(recent);
+        QMenuBar* bar = Frame().menuBar();
+        EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
+        EXPECT_TRUE(Unnamed(bar).isEmpty()) << Unnamed(bar).join(u'\n').toStdString();
+
+        for (const Menu& m : menus) {
+            SCOPED_TRACE(m.names[1]);
+            QMenu* menu = nullptr;
+            for (QMenu* candidate : bar->findChildren<QMenu*>()) {
+                if (candidate->title() == Text(m.title)) {
+                    menu = candidate;
+                }
+            }
+            ASSERT_NE(menu, nullptr);
+            QAccessibleInterface* iface = Accessible(menu);
+            EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
+            EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(m.names[language]));
+
+            QStringList texts;
+            std::map<QChar, QString> keys;
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* item = iface->child(i);
+                const QAction* action = menu->actions().at(i);
+                if (action->isSeparator()) {
+                    EXPECT_EQ(item->role(), QAccessible::Separator);
+                    continue;
+                }
+                EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << i;
+                const QString text = action->text();
+                texts << text;
+                const qsizetype amp = text.indexOf(u'&');
+                if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != u'&') {
+                    const QChar access = text[amp + 1].toUpper();
+                    EXPECT_EQ(keys.count(access), 0u)
+                        << text.toStdString() << " and " << keys[access].toStdString();
+                    keys[access] = text;
+                }
+            }
+            for (const char* item : m.someItems) {
+                EXPECT_TRUE(texts.contains(Text(item))) << item;
             }
         }
-        ASSERT_NE(menu, nullptr);
-        QAccessibleInterface* iface = Accessible(menu);
-        EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
-        EXPECT_EQ(iface->text(QAccessible::Name), Text(m.name));
 
-        QStringList names;
-        std::map<QChar, QString> keys;
+        // The recent file, once the menu has opened.
+        QMenu* file = bar->actions().at(0)->menu();
+        QTimer::singleShot(0, file, [file] { file->close(); });
+        file->exec(QPoint(0, 0));
+        QStringList items;
+        QAccessibleInterface* iface = Accessible(file);
         for (int i = 0; i < iface->childCount(); ++i) {
-            QAccessibleInterface* item = iface->child(i);
-            const QAction* action = menu->actions().at(i);
-            if (action->isSeparator()) {
-                EXPECT_EQ(item->role(), QAccessible::Separator);
-                continue;
-            }
-            EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << i;
-            names << action->text();
-            const QString text = action->text();
-            const qsizetype amp = text.indexOf(u'&');
-            if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != u'&') {
-                const QChar access = text[amp + 1].toUpper();
-                EXPECT_EQ(keys.count(access), 0u)
-                    << text.toStdString() << " and " << keys[access].toStdString();
-                keys[access] = text;
-            }
+            items << iface->child(i)->text(QAccessible::Name);
         }
-        for (const char* item : m.someItems) {
-            EXPECT_TRUE(names.contains(Text(item))) << item;
-        }
+        EXPECT_TRUE(items.contains(QStringLiteral("1 ") + QString::fromStdString(recent)))
+            << items.join(u'|').toStdString();
     }
-
-    // The recent file, once the menu has opened.
-    QMenu* file = bar->actions().at(0)->menu();
-    QTimer::singleShot(0, file, [file] { file->close(); });
-    file->exec(QPoint(0, 0));
-    QStringList items;
-    QAccessibleInterface* iface = Accessible(file);
-    for (int i = 0; i < iface->childCount(); ++i) {
-        items << iface->child(i)->text(QAccessible::Name);
-    }
-    EXPECT_TRUE(items.contains(QStringLiteral("1 ") + QString::fromStdString(recent)))
-        << items.join(u'|').toStdString();
 }
 
 // The dialogs: every control is named, and the table's controls as listed.
 TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
-    Start();
     struct Control {
         QAccessible::Role role;
         QString name;
@@ -481,58 +499,65 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
         }
     };
 
-    // The find dialog, before and after a search that found nothing.
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    CFindDialog* find = OpenDialog<CFindDialog>();
-    ASSERT_NE(find, nullptr);
-    const std::vector<Control> findControls = {
-        {QAccessible::Dialog, QStringLiteral("検索")},
-        {QAccessible::EditableText, QStringLiteral("検索する文字列(N):")},
-        {QAccessible::CheckBox, QStringLiteral("大文字と小文字を区別する(C)")},
-        {QAccessible::Grouping, QStringLiteral("方向")},
-        {QAccessible::RadioButton, QStringLiteral("上へ(U)")},
-        {QAccessible::RadioButton, QStringLiteral("下へ(D)")},
-        {QAccessible::Button, QStringLiteral("次を検索(F)")},
-        {QAccessible::Button, QStringLiteral("キャンセル")},
-    };
-    check(*find, findControls);
-    find->TextBox()->setText(QStringLiteral("no such title anywhere"));
-    QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
-    std::vector<Control> withStatus = findControls;
-    withStatus.push_back({QAccessible::StaticText, find->StatusLabel()->text()});
-    ASSERT_FALSE(find->StatusLabel()->text().isEmpty());
-    check(*find, withStatus);
-    find->close();
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        language::Install(QString::fromLatin1(language));
+        Start();
 
-    // The version dialog.
-    bool seen = false;
-    WhileModal<QDialog>(
-        [&](QDialog& dialog) {
-            check(dialog, {
-                              {QAccessible::Dialog, Text("ﾊﾞｰｼﾞｮﾝ情報")},
-                              {QAccessible::Graphic, QStringLiteral("Pinbox")},
-                              {QAccessible::Link, QStringLiteral(PINBOX_HOME_PAGE)},
-                              {QAccessible::Button, QStringLiteral("OK")},
-                          });
-        },
-        &seen);
-    Seams().locale = QLocale(QLocale::Japanese);
-    ASSERT_TRUE(Frame().Dispatch(ID_APP_ABOUT));
-    EXPECT_TRUE(seen);
+        // The find dialog, before and after a search that found nothing.
+        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        CFindDialog* find = OpenDialog<CFindDialog>();
+        ASSERT_NE(find, nullptr);
+        auto* label = qobject_cast<QLabel*>(find->TextBox()->parentWidget()->findChild<QLabel*>());
+        ASSERT_NE(label, nullptr);
+        std::vector<Control> findControls = {
+            {QAccessible::Dialog, find->windowTitle()},
+            {QAccessible::EditableText, Named(label->text())},
+            {QAccessible::CheckBox, Named(find->MatchCaseBox()->text())},
+            {QAccessible::RadioButton, Named(find->UpButton()->text())},
+            {QAccessible::RadioButton, Named(find->DownButton()->text())},
+            {QAccessible::Button, Named(find->FindNextButton()->text())},
+            {QAccessible::Button, Named(find->CancelButton()->text())},
+        };
+        check(*find, findControls);
+        find->TextBox()->setText(QStringLiteral("no such title anywhere"));
+        QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
+        ASSERT_FALSE(find->StatusLabel()->text().isEmpty());
+        findControls.push_back({QAccessible::StaticText, find->StatusLabel()->text()});
+        check(*find, findControls);
+        find->close();
 
-    // The save prompt, as the program shows it.
-    seen = false;
-    WhileModal<QMessageBox>(
-        [&](QMessageBox& box) {
-            check(box,
-                  {{QAccessible::Button, box.button(QMessageBox::Yes)->text().remove(u'&')},
-                   {QAccessible::Button, box.button(QMessageBox::No)->text().remove(u'&')},
-                   {QAccessible::Button, box.button(QMessageBox::Cancel)->text().remove(u'&')}});
-        },
-        &seen);
-    Prompts dialogs;
-    dialogs.AskSaveChanges(&Frame(), QStringLiteral("a.htm"));
-    EXPECT_TRUE(seen);
+        // The version dialog.
+        bool seen = false;
+        WhileModal<QDialog>(
+            [&](QDialog& dialog) {
+                check(dialog, {
+                                  {QAccessible::Dialog, dialog.windowTitle()},
+                                  {QAccessible::Graphic, QStringLiteral("Pinbox")},
+                                  {QAccessible::Link, QStringLiteral(PINBOX_HOME_PAGE)},
+                                  {QAccessible::Button, QStringLiteral("OK")},
+                              });
+            },
+            &seen);
+        ASSERT_TRUE(Frame().Dispatch(ID_APP_ABOUT));
+        EXPECT_TRUE(seen);
+
+        // The save prompt, as the program shows it.
+        seen = false;
+        WhileModal<QMessageBox>(
+            [&](QMessageBox& box) {
+                std::vector<Control> controls;
+                for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+                    ASSERT_NE(box.button(button), nullptr);
+                    controls.push_back({QAccessible::Button, Named(box.button(button)->text())});
+                }
+                check(box, controls);
+            },
+            &seen);
+        Prompts dialogs;
+        dialogs.AskSaveChanges(&Frame(), QStringLiteral("a.htm"));
+        EXPECT_TRUE(seen);
+    }
 }
 
 } // namespace

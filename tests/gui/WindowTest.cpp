@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QTreeView>
 #include <regex>
 
@@ -349,7 +350,7 @@ TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
 
     EXPECT_EQ(m_app->OpenDocumentFile(binary), CWinApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
-    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("not a bookmark file")))
+    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("ﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません")))
         << m_prompts.errors[0].toStdString();
     EXPECT_EQ(Doc().GetPathName(), path);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
