@@ -1,5 +1,7 @@
 #include "app/PaneSplitter.h"
 
+#include "framework/FrameWnd.h"
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -87,8 +89,10 @@ void PaneHandle::MoveBy(int delta) {
     const int at = orientation() == Qt::Vertical ? y() : x();
     moveSplitter(closestLegalPosition(at + delta));
     // A screen reader speaks the new size.
-    QAccessibleValueChangeEvent event(this, SizeBefore());
-    QAccessible::updateAccessibility(&event);
+    if (AccessibleListening()) {
+        QAccessibleValueChangeEvent event(this, SizeBefore());
+        NotifyAccessible(event);
+    }
 }
 
 void PaneHandle::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,11 @@
 #include "framework/FrameWnd.h"
 
 #include "framework/Document.h"
+#include "framework/TestSeams.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,18 @@ QString MenuAccessibleName(const QString& title) {
     name.remove(u'&');
     name.replace(u'\x01', u'&');
     return name.trimmed();
+}
+
+bool AccessibleListening() {
+    return Seams().accessibleEvent || QAccessible::isActive();
+}
+
+void NotifyAccessible(QAccessibleEvent& event) {
+    if (Seams().accessibleEvent) {
+        Seams().accessibleEvent(event);
+    } else {
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 class CFrameWnd::ContextMenuReason : public QObject {
@@ -122,10 +136,28 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
             continue;
         }
         CCmdUI ui = QueryCommand(action->data().toInt());
+        const bool wasEnabled = action->isEnabled();
+        const bool wasChecked = action->isChecked();
         action->setEnabled(ui.m_bEnabled);
         // An option made checkable stays so, off as well as on.
         action->setCheckable(action->isCheckable() || ui.m_nCheck != 0);
         action->setChecked(ui.m_nCheck != 0);
+        // Assistive technology keeps the states it was told of; Qt tells it
+        // of no change of a menu item's, not even of the check it turns over
+        // itself when the item is chosen.
+        QAccessible::State changed;
+        changed.disabled = wasEnabled != action->isEnabled();
+        changed.checked = action->isCheckable() || wasChecked != action->isChecked();
+        if ((changed.disabled || changed.checked) && AccessibleListening()) {
+            QAccessibleInterface* item = nullptr;
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu)) {
+                item = iface->child(static_cast<int>(menu->actions().indexOf(action)));
+            }
+            if (item != nullptr) {
+                QAccessibleStateChangeEvent event(item, changed);
+                NotifyAccessible(event);
+            }
+        }
     }
 }
 

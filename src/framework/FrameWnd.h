@@ -10,6 +10,7 @@
 #include <vector>
 
 class CDocument;
+class QAccessibleEvent;
 class CView;
 class CWinApp;
 class QAction;
@@ -22,6 +23,11 @@ class QMenu;
 // What assistive technology calls a menu titled `title`: the title without
 // its access key, "ﾌｧｲﾙ(&F)" is "ﾌｧｲﾙ".
 QString MenuAccessibleName(const QString& title);
+
+// Whether assistive technology (or a test, TestSeams::accessibleEvent)
+// listens; and tells it of `event`.
+bool AccessibleListening();
+void NotifyAccessible(QAccessibleEvent& event);
 
 class CFrameWnd : public QMainWindow, public CCmdTarget {
 public:

@@ -287,11 +287,20 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
         {Qt::Key_PageDown, 5 * line}, {Qt::Key_PageUp, -5 * line}, {Qt::Key_Left, 0},
         {Qt::Key_Right, 0}, // across a vertical splitter: nothing
     };
+    // A screen reader hears each new size.
+    std::vector<int> told;
+    Seams().accessibleEvent = [&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::ValueChanged) {
+            told.push_back(static_cast<QAccessibleValueChangeEvent&>(event).value().toInt());
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const QList<int> before = splitter->sizes();
+        told.clear();
         QTest::keyClick(handle, c.key);
         const QList<int> after = splitter->sizes();
+        EXPECT_EQ(told, c.upperChange != 0 ? std::vector<int>{after[0]} : std::vector<int>{});
         EXPECT_EQ(after[0] - before[0], c.upperChange);
         EXPECT_EQ(after[1] - before[1], -c.upperChange);
         EXPECT_EQ(after[2], before[2]);
@@ -390,6 +399,54 @@ TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
         QContextMenuEvent event(c.reason, at, pane->mapToGlobal(at));
         QApplication::sendEvent(pane, &event);
         EXPECT_TRUE(seen);
+    }
+}
+
+// Assistive technology keeps the states it was told of: when the View menu
+// opens, it hears the check of every option, also of one that Qt turned
+// over itself as the item was chosen.
+TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
+    Start();
+    std::vector<std::pair<QString, QAccessible::State>> changes;
+    Seams().accessibleEvent = [&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::StateChanged) {
+            changes.emplace_back(event.accessibleInterface()->text(QAccessible::Name),
+                                 static_cast<QAccessibleStateChangeEvent&>(event).changedStates());
+        }
+    };
+    QMenu* view = Frame().menuBar()->actions().at(2)->menu();
+    ASSERT_NE(view, nullptr);
+    QAction* topMost = nullptr;
+    for (QAction* action : view->actions()) {
+        if (action->data() == ID_TOP_MOST) {
+            topMost = action;
+        }
+    }
+    ASSERT_NE(topMost, nullptr);
+    const QString name = Named(Text(strings::kMenuTopMost));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"chosen from the menu", [&] { topMost->trigger(); }, true},
+        {"by the command", [&] { ASSERT_TRUE(Frame().Dispatch(ID_TOP_MOST)); }, false},
+        {"unchanged", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        changes.clear();
+        Frame().UpdateMenu(view);
+        bool told = false;
+        for (const auto& [item, state] : changes) {
+            told = told || (item == name && state.checked);
+        }
+        EXPECT_TRUE(told);
+        QAccessibleInterface* iface = Accessible(view);
+        const int index = static_cast<int>(view->actions().indexOf(topMost));
+        EXPECT_EQ(bool(iface->child(index)->state().checked), c.checked);
     }
 }
 
