@@ -384,8 +384,18 @@ bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
     if (m_bom) {
         text.remove_prefix(3);
     }
+    if (!whole && text.size() < m_waitFor) {
+        return !m_refused;
+    }
     m_text = text;
     const std::string_view t = text;
+    // A step left for later is tried again once the text after its start
+    // has doubled, so that one reaching far ahead is not scanned again for
+    // every piece that comes: the time stays linear in the size of the text.
+    auto later = [&](std::size_t at) {
+        m_pos = at;
+        m_waitFor = t.size() + (t.size() - at);
+    };
     while (!m_refused && m_pos < t.size()) {
         const void* lt = std::memchr(t.data() + m_pos, '<', t.size() - m_pos);
         if (lt == nullptr) {
@@ -398,7 +408,7 @@ bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
         __builtin_prefetch(t.data() + std::min(t.size(), at + 2048));
         __builtin_prefetch(t.data() + std::min(t.size(), at + 2112));
         if (!whole && at + kClassifyReach > t.size()) {
-            m_pos = at;
+            later(at);
             break;
         }
         std::size_t afterName = at + 1;
@@ -451,7 +461,7 @@ bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
             break;
         }
         if (next == kLater || Later(next)) {
-            m_pos = at;
+            later(at);
             break;
         }
         m_pos = next;

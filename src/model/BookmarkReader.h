@@ -55,9 +55,10 @@ private:
     SysColors m_colors;
     TextBlock* m_block = nullptr;
     std::string_view m_text;
-    bool m_whole = true;      // m_text is all of the text, not only its start
-    bool m_openQuote = false; // the step met a quote that the text so far leaves open
-    std::size_t m_pos = 0;    // where the scan goes on
+    bool m_whole = true;       // m_text is all of the text, not only its start
+    bool m_openQuote = false;  // the step met a quote that the text so far leaves open
+    std::size_t m_pos = 0;     // where the scan goes on
+    std::size_t m_waitFor = 0; // how much of the start a step left for later waits for
     std::size_t m_headerEnd = std::string_view::npos;
     bool m_started = false; // the byte-order mark is looked at
     bool m_bom = false;
