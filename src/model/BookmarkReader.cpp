@@ -1,5 +1,6 @@
 #include "model/BookmarkReader.h"
 
+#include "model/ByteScan.h"
 #include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
@@ -17,13 +18,6 @@ enum class Tag { Other, List, EndList, Term, Bookmark, Folder, Rule, Description
 bool IsNameByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
-
-// The bytes that may end a title or a folder's name.
-constexpr auto kStopsContent = [] {
-    std::array<bool, 256> stops{};
-    stops['\n'] = stops['\r'] = stops['<'] = true;
-    return stops;
-}();
 
 // How far past a tag's "<" Classify looks.
 constexpr std::size_t kClassifyReach = 6;
@@ -225,10 +219,7 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
     const char* data = t.data();
     from = std::min(from, t.size());
     for (std::size_t pos = from; pos < t.size(); ++pos) {
-        // Most bytes of a title stop nothing: one lookup each.
-        while (pos < t.size() && !kStopsContent[static_cast<unsigned char>(data[pos])]) {
-            ++pos;
-        }
+        pos = FindFirstOf<'\n', '\r', '<'>(t, pos);
         if (pos >= t.size()) {
             break;
         }
