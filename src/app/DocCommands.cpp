@@ -102,8 +102,8 @@ void RemoveEntriesCommand::undo() {
 
 MoveEntryCommand::MoveEntryCommand(CPinboxDoc& doc, CFolderNode* folder, CBookmarkItem* entry,
                                    CBookmarkItem* before)
-    : RevealingCommand(doc, QString::fromUtf8(strings::kCmdMoveEntry)), m_folder(folder),
-      m_entry(entry), m_before(before) {}
+    : RevealingCommand(doc, strings::Tr(strings::kCmdMoveEntry)), m_folder(folder), m_entry(entry),
+      m_before(before) {}
 
 void MoveEntryCommand::redo() {
     bool first = FirstRun();
@@ -160,7 +160,7 @@ void EditEntryCommand::undo() {
 }
 
 NewFolderCommand::NewFolderCommand(CPinboxDoc& doc, CTreeItem* parent, const std::string& name)
-    : RevealingCommand(doc, QString::fromUtf8(strings::kCmdNewSubfolder)), m_parent(parent),
+    : RevealingCommand(doc, strings::Tr(strings::kCmdNewSubfolder)), m_parent(parent),
       m_name(name) {}
 
 void NewFolderCommand::redo() {
@@ -227,7 +227,7 @@ void InsertFolderCommand::undo() {
 }
 
 RenameFolderCommand::RenameFolderCommand(CPinboxDoc& doc, CTreeItem* folder, std::string name)
-    : RevealingCommand(doc, QString::fromUtf8(strings::kCmdRenameFolder)), m_folder(folder),
+    : RevealingCommand(doc, strings::Tr(strings::kCmdRenameFolder)), m_folder(folder),
       m_name(std::move(name)) {}
 
 void RenameFolderCommand::Swap() {

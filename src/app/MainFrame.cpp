@@ -151,9 +151,9 @@ void CMainFrame::OnCreateClient() {
         m_wndSplitter->setStretchFactor(row, row == 2 ? 1 : 0);
         ++row;
     }
-    m_wndSplitter->setAccessibleName(QString::fromUtf8(strings::kAccPanes));
-    m_wndSplitter->handle(1)->setAccessibleName(QString::fromUtf8(strings::kAccFolderListHandle));
-    m_wndSplitter->handle(2)->setAccessibleName(QString::fromUtf8(strings::kAccListDetailHandle));
+    m_wndSplitter->setAccessibleName(strings::Tr(strings::kAccPanes));
+    m_wndSplitter->handle(1)->setAccessibleName(strings::Tr(strings::kAccFolderListHandle));
+    m_wndSplitter->handle(2)->setAccessibleName(strings::Tr(strings::kAccListDetailHandle));
     setCentralWidget(m_wndSplitter);
     AddPane(m_folders, m_folders);
     AddPane(m_list, m_list);
@@ -202,7 +202,7 @@ void CMainFrame::OnCreate() {
 }
 
 void CMainFrame::BuildMenus() {
-    auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    auto text = [](const char* source) { return strings::Tr(source); };
     QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
     BindMenu(file);
     AddCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -212,7 +212,7 @@ void CMainFrame::BuildMenus() {
     QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
     BindMenu(reopen);
     for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
-        AddCommand(reopen, id, text(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+        AddCommand(reopen, id, QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
     }
     file->addSeparator();
     AddCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));

@@ -77,7 +77,7 @@ void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool cl
         if (!m_folders->FindInFolders(m_szFindText, matchCase, down)) {
             Prompts::Current().Beep();
             if (m_pFindDialog != nullptr) {
-                m_pFindDialog->SetStatus(QStringLiteral("見つかりません"));
+                m_pFindDialog->SetStatus(strings::Tr(strings::kFindNotFound));
             }
         }
     }

@@ -16,7 +16,7 @@
 CPinboxApp::CPinboxApp() : m_szIniFile(pinbox::CurrentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
     g_cfDragFormat = 0;
-    m_fileFilter = QString::fromUtf8(strings::kFileFilter);
+    m_fileFilter = strings::Tr(strings::kFileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
     m_firstRecentCommand = ID_FILE_MRU_FILE1;
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });

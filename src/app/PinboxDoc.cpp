@@ -2,6 +2,7 @@
 
 #include "app/Resource.h"
 #include "framework/Colors.h"
+#include "framework/ErrorText.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "framework/WinApp.h"
@@ -82,7 +83,7 @@ void CPinboxDoc::UpdateTitle(bool modified) {
 }
 
 void CPinboxDoc::RebuildTitle() {
-    QString title = QString::fromUtf8(strings::kUntitled);
+    QString title = strings::Tr(strings::kUntitled);
     if (!GetPathName().empty()) {
         title = QString::fromStdString(GetFileTitle(GetPathName()));
         if (!pinbox::IsUtf8(m_format.encoding)) {
@@ -120,9 +121,7 @@ void CPinboxDoc::OnReopenWithEncoding(int id) {
     }
     pinbox::IoResult read = LoadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
     if (!read) {
-        Prompts::Current().ShowError(
-            m_app.m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
-                                                           QString::fromStdString(read.reason)));
+        Prompts::Current().ShowError(m_app.m_pMainWnd, FileErrorText(path, read));
     }
 }
 
@@ -131,7 +130,7 @@ void CPinboxDoc::OnFileNew() {
         return;
     }
     ResetTree();
-    SetPathName(strings::kUntitled, false);
+    SetPathName(strings::Tr(strings::kUntitled).toStdString(), false);
     // Until another folder is chosen, the new root is the one shown.
     Reveal(m_hRootItem, {}, true);
 }

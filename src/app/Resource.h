@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
+
 // Command ids, as the menus, accelerators and context menus use them.
 enum : int {
     ID_FILE_NEW = 57600,
@@ -50,107 +53,131 @@ enum : int {
 // The list's view types, numbered as the ListStyleID setting stores them.
 enum class ListViewType : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3 };
 
-// Texts of the program, in the language it was made in.
+// Texts of the program. The QT_TRANSLATE_NOOP ones are shown through Tr, in
+// the user's language (translations/); the others are names and file
+// contents that stay as they are.
 namespace strings {
 inline constexpr const char* kAppTitle = "Pinbox";
 inline constexpr const char* kRootFolder = "Bookmark";
 inline constexpr const char* kListColumns = "URL,L,";
+
+// `text`, one of the translated constants below, in the user's language.
+inline QString Tr(const char* text) {
+    return QCoreApplication::translate("strings", text);
+}
+
 // The details view's second column, and the search field's placeholder.
-inline constexpr const char* kUrlColumn = "ｱﾄﾞﾚｽ";
-inline constexpr const char* kFolderColumn = "ﾌｫﾙﾀﾞ";
-inline constexpr const char* kSearchPlaceholder = "検索";
-inline constexpr const char* kUntitled = "無題";
-inline constexpr const char* kNewFolder = "新しいﾌｫﾙﾀﾞ";
-inline constexpr const char* kNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
+inline constexpr const char* kUrlColumn = QT_TRANSLATE_NOOP("strings", "Address");
+inline constexpr const char* kFolderColumn = QT_TRANSLATE_NOOP("strings", "Folder");
+inline constexpr const char* kSearchPlaceholder = QT_TRANSLATE_NOOP("strings", "Search");
+inline constexpr const char* kUntitled = QT_TRANSLATE_NOOP("strings", "Untitled");
+inline constexpr const char* kNewFolder = QT_TRANSLATE_NOOP("strings", "New Folder");
+inline constexpr const char* kNewBookmark = QT_TRANSLATE_NOOP("strings", "New Bookmark");
 // The file dialogs' filters, separated by ";;"; the first is chosen at first.
-inline constexpr const char* kFileFilter = "Pinboxﾌｧｲﾙ(*.htm *.html);;すべてのﾌｧｲﾙ (*)";
+inline constexpr const char* kFileFilter =
+    QT_TRANSLATE_NOOP("strings", "Pinbox files (*.htm *.html);;All files (*)");
 inline constexpr const char* kDefaultExtension = ".htm";
-inline constexpr const char* kUpdateButton = "更新(&U)";
+inline constexpr const char* kUpdateButton = QT_TRANSLATE_NOOP("strings", "&Update");
 
 // What assistive technology calls the window's parts.
-inline constexpr const char* kAccFolderPane = "ﾌｫﾙﾀﾞ";
-inline constexpr const char* kAccListPane = "ﾌﾞｯｸﾏｰｸ";
-inline constexpr const char* kAccSearchField = "ﾌﾞｯｸﾏｰｸの検索";
-inline constexpr const char* kAccDetailPane = "ﾌﾞｯｸﾏｰｸの詳細";
-inline constexpr const char* kAccUrlBox = "ｱﾄﾞﾚｽ";
-inline constexpr const char* kAccCommentBox = "ｺﾒﾝﾄ";
-inline constexpr const char* kAccUpdateButton = "更新";
-inline constexpr const char* kAccUpdateDescription = "選択したﾌﾞｯｸﾏｰｸのｱﾄﾞﾚｽとｺﾒﾝﾄを更新します";
+inline constexpr const char* kAccFolderPane = QT_TRANSLATE_NOOP("strings", "Folders");
+inline constexpr const char* kAccListPane = QT_TRANSLATE_NOOP("strings", "Bookmarks");
+inline constexpr const char* kAccSearchField = QT_TRANSLATE_NOOP("strings", "Search bookmarks");
+inline constexpr const char* kAccDetailPane = QT_TRANSLATE_NOOP("strings", "Bookmark details");
+inline constexpr const char* kAccUrlBox = QT_TRANSLATE_NOOP("strings", "Address");
+inline constexpr const char* kAccCommentBox = QT_TRANSLATE_NOOP("strings", "Comment");
+inline constexpr const char* kAccUpdateButton = QT_TRANSLATE_NOOP("strings", "Update");
+inline constexpr const char* kAccUpdateDescription =
+    QT_TRANSLATE_NOOP("strings", "Updates the address and comment of the selected bookmark");
 // The details list's first column, which shows the titles.
-inline constexpr const char* kAccTitleColumn = "ﾀｲﾄﾙ";
-inline constexpr const char* kAccPanes = "ﾍﾟｲﾝ";
+inline constexpr const char* kAccTitleColumn = QT_TRANSLATE_NOOP("strings", "Title");
+inline constexpr const char* kAccPanes = QT_TRANSLATE_NOOP("strings", "Panes");
 // The handles between the folder and list panes, and the list and detail panes.
-inline constexpr const char* kAccFolderListHandle = "ﾌｫﾙﾀﾞとﾌﾞｯｸﾏｰｸの境界";
-inline constexpr const char* kAccListDetailHandle = "ﾌﾞｯｸﾏｰｸと詳細の境界";
+inline constexpr const char* kAccFolderListHandle =
+    QT_TRANSLATE_NOOP("strings", "Border between folders and bookmarks");
+inline constexpr const char* kAccListDetailHandle =
+    QT_TRANSLATE_NOOP("strings", "Border between bookmarks and details");
 
 // The main menu.
-inline constexpr const char* kMenuFile = "ﾌｧｲﾙ(&F)";
-inline constexpr const char* kMenuNew = "新規作成(&N)";
-inline constexpr const char* kMenuOpen = "開く(&O)...";
-inline constexpr const char* kMenuSave = "上書き保存(&S)";
-inline constexpr const char* kMenuSaveAs = "名前を付けて保存(&A)...";
-inline constexpr const char* kMenuReopen = "ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す";
+inline constexpr const char* kMenuFile = QT_TRANSLATE_NOOP("strings", "&File");
+inline constexpr const char* kMenuNew = QT_TRANSLATE_NOOP("strings", "&New");
+inline constexpr const char* kMenuOpen = QT_TRANSLATE_NOOP("strings", "&Open...");
+inline constexpr const char* kMenuSave = QT_TRANSLATE_NOOP("strings", "&Save");
+inline constexpr const char* kMenuSaveAs = QT_TRANSLATE_NOOP("strings", "Save &As...");
+inline constexpr const char* kMenuReopen = QT_TRANSLATE_NOOP("strings", "&Reopen with Encoding");
 // The encodings offered for reopening, in the order of their command ids.
 inline constexpr const char* kReopenEncodings[] = {"UTF-8", "Shift_JIS", "EUC-JP", "Windows-1252"};
-inline constexpr const char* kMenuLoadLastFile = "最後に開いたﾌｧｲﾙを自動的に開く(&L)";
-inline constexpr const char* kMenuRecentFiles = "最近使ったﾌｧｲﾙ";
-inline constexpr const char* kMenuExit = "終了(&X)";
-inline constexpr const char* kMenuEdit = "編集(&E)";
-inline constexpr const char* kMenuUndo = "元に戻す(&U)";
-inline constexpr const char* kMenuRedo = "やり直し(&R)";
-inline constexpr const char* kMenuCut = "切り取り(&T)";
-inline constexpr const char* kMenuCopy = "コピー(&C)";
-inline constexpr const char* kMenuPaste = "貼り付け(&P)";
-inline constexpr const char* kMenuEditFind = "検索(&F)...";
-inline constexpr const char* kMenuView = "表示(&V)";
-inline constexpr const char* kMenuViewList = "一覧(&L)";
-inline constexpr const char* kMenuViewDetails = "詳細(&D)";
-inline constexpr const char* kMenuUrlColumn = "ｱﾄﾞﾚｽ列(&U)";
-inline constexpr const char* kMenuTopMost = "常に前面に表示(&T)";
-inline constexpr const char* kMenuUseImage = "次回にｱｲｺﾝを表示(&I)";
-inline constexpr const char* kMenuHelp = "ﾍﾙﾌﾟ(&H)";
-inline constexpr const char* kMenuAbout = "ﾊﾞｰｼﾞｮﾝ情報(&A)...";
+inline constexpr const char* kMenuLoadLastFile =
+    QT_TRANSLATE_NOOP("strings", "Open the &Last File at Start");
+inline constexpr const char* kMenuRecentFiles = QT_TRANSLATE_NOOP("strings", "Recent Files");
+inline constexpr const char* kMenuExit = QT_TRANSLATE_NOOP("strings", "E&xit");
+inline constexpr const char* kMenuEdit = QT_TRANSLATE_NOOP("strings", "&Edit");
+inline constexpr const char* kMenuUndo = QT_TRANSLATE_NOOP("strings", "&Undo");
+inline constexpr const char* kMenuRedo = QT_TRANSLATE_NOOP("strings", "&Redo");
+inline constexpr const char* kMenuCut = QT_TRANSLATE_NOOP("strings", "Cu&t");
+inline constexpr const char* kMenuCopy = QT_TRANSLATE_NOOP("strings", "&Copy");
+inline constexpr const char* kMenuPaste = QT_TRANSLATE_NOOP("strings", "&Paste");
+inline constexpr const char* kMenuEditFind = QT_TRANSLATE_NOOP("strings", "&Find...");
+inline constexpr const char* kMenuView = QT_TRANSLATE_NOOP("strings", "&View");
+inline constexpr const char* kMenuViewList = QT_TRANSLATE_NOOP("strings", "&List");
+inline constexpr const char* kMenuViewDetails = QT_TRANSLATE_NOOP("strings", "&Details");
+inline constexpr const char* kMenuUrlColumn = QT_TRANSLATE_NOOP("strings", "&Address Column");
+inline constexpr const char* kMenuTopMost = QT_TRANSLATE_NOOP("strings", "Always on &Top");
+inline constexpr const char* kMenuUseImage = QT_TRANSLATE_NOOP("strings", "Show &Icons Next Time");
+inline constexpr const char* kMenuHelp = QT_TRANSLATE_NOOP("strings", "&Help");
+inline constexpr const char* kMenuAbout = QT_TRANSLATE_NOOP("strings", "&About Pinbox...");
 
 // The context menus.
-inline constexpr const char* kFolderMenu = "ﾌｫﾙﾀﾞ";
-inline constexpr const char* kListMenu = "ﾌﾞｯｸﾏｰｸ";
-inline constexpr const char* kMenuInsertBrowserBookmark = "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)";
+inline constexpr const char* kFolderMenu = QT_TRANSLATE_NOOP("strings", "Folder");
+inline constexpr const char* kListMenu = QT_TRANSLATE_NOOP("strings", "Bookmark");
+inline constexpr const char* kMenuInsertBrowserBookmark =
+    QT_TRANSLATE_NOOP("strings", "&Add the Browser's Current Page");
 // Not (&F), which find has in the same menu.
-inline constexpr const char* kMenuNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)";
-inline constexpr const char* kMenuFind = "検索(&F)";
-inline constexpr const char* kMenuDelete = "削除(&D)";
-inline constexpr const char* kMenuNewBookmark = "新しいﾌﾞｯｸﾏｰｸ(&B)";
-inline constexpr const char* kMenuNewSeparator = "新しい区切り線(&S)";
-inline constexpr const char* kMenuTextColor = "文字色設定(C)...";
-inline constexpr const char* kMenuBackColor = "文字背景色設定(&R)...";
-inline constexpr const char* kMenuCopyAddress = "ｱﾄﾞﾚｽをｺﾋﾟｰ";
-inline constexpr const char* kMenuSort = "並べ替え(&S)";
-inline constexpr const char* kMenuSortByName = "名前順";
-inline constexpr const char* kMenuSortByUrl = "ｱﾄﾞﾚｽ順";
-inline constexpr const char* kMenuSortSubfolders = "ｻﾌﾞﾌｫﾙﾀﾞも";
-inline constexpr const char* kMenuShowFolder = "ﾌｫﾙﾀﾞを表示";
+inline constexpr const char* kMenuNewSubfolder = QT_TRANSLATE_NOOP("strings", "&New Subfolder");
+inline constexpr const char* kMenuFind = QT_TRANSLATE_NOOP("strings", "&Find");
+inline constexpr const char* kMenuDelete = QT_TRANSLATE_NOOP("strings", "&Delete");
+inline constexpr const char* kMenuNewBookmark = QT_TRANSLATE_NOOP("strings", "New &Bookmark");
+inline constexpr const char* kMenuNewSeparator = QT_TRANSLATE_NOOP("strings", "New &Separator");
+inline constexpr const char* kMenuTextColor = QT_TRANSLATE_NOOP("strings", "Te&xt Color...");
+inline constexpr const char* kMenuBackColor = QT_TRANSLATE_NOOP("strings", "Background Colo&r...");
+inline constexpr const char* kMenuCopyAddress = QT_TRANSLATE_NOOP("strings", "Cop&y Address");
+inline constexpr const char* kMenuSort = QT_TRANSLATE_NOOP("strings", "&Sort");
+inline constexpr const char* kMenuSortByName = QT_TRANSLATE_NOOP("strings", "By &Name");
+inline constexpr const char* kMenuSortByUrl = QT_TRANSLATE_NOOP("strings", "By &Address");
+inline constexpr const char* kMenuSortSubfolders =
+    QT_TRANSLATE_NOOP("strings", "&Include Subfolders");
+inline constexpr const char* kMenuShowFolder = QT_TRANSLATE_NOOP("strings", "Show in &Folder");
 
 // The names of the changes, as the Edit menu shows them.
-inline constexpr const char* kCmdNewBookmark = "新しいﾌﾞｯｸﾏｰｸ";
-inline constexpr const char* kCmdNewSeparator = "新しい区切り線";
-inline constexpr const char* kCmdNewSubfolder = "新しいｻﾌﾞﾌｫﾙﾀﾞ";
-inline constexpr const char* kCmdDelete = "削除";
-inline constexpr const char* kCmdDeleteFolder = "ﾌｫﾙﾀﾞの削除";
-inline constexpr const char* kCmdRenameFolder = "ﾌｫﾙﾀﾞ名の変更";
-inline constexpr const char* kCmdEditTitle = "ﾀｲﾄﾙの変更";
-inline constexpr const char* kCmdTextColor = "文字色の設定";
-inline constexpr const char* kCmdBackColor = "文字背景色の設定";
-inline constexpr const char* kCmdUpdate = "URLとｺﾒﾝﾄの更新";
-inline constexpr const char* kCmdMoveEntry = "ﾌﾞｯｸﾏｰｸの移動";
-inline constexpr const char* kCmdCopyEntry = "ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ";
-inline constexpr const char* kCmdMoveFolder = "ﾌｫﾙﾀﾞの移動";
-inline constexpr const char* kCmdDropFiles = "ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ";
-inline constexpr const char* kCmdCut = "切り取り";
-inline constexpr const char* kCmdPaste = "貼り付け";
-inline constexpr const char* kCmdSort = "並べ替え";
-inline constexpr const char* kCmdInsertBrowserPage = "ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入";
+inline constexpr const char* kCmdNewBookmark = QT_TRANSLATE_NOOP("strings", "New Bookmark");
+inline constexpr const char* kCmdNewSeparator = QT_TRANSLATE_NOOP("strings", "New Separator");
+inline constexpr const char* kCmdNewSubfolder = QT_TRANSLATE_NOOP("strings", "New Subfolder");
+inline constexpr const char* kCmdDelete = QT_TRANSLATE_NOOP("strings", "Delete");
+inline constexpr const char* kCmdDeleteFolder = QT_TRANSLATE_NOOP("strings", "Delete Folder");
+inline constexpr const char* kCmdRenameFolder = QT_TRANSLATE_NOOP("strings", "Rename Folder");
+inline constexpr const char* kCmdEditTitle = QT_TRANSLATE_NOOP("strings", "Edit Title");
+inline constexpr const char* kCmdTextColor = QT_TRANSLATE_NOOP("strings", "Text Color");
+inline constexpr const char* kCmdBackColor = QT_TRANSLATE_NOOP("strings", "Background Color");
+inline constexpr const char* kCmdUpdate =
+    QT_TRANSLATE_NOOP("strings", "Update Address and Comment");
+inline constexpr const char* kCmdMoveEntry = QT_TRANSLATE_NOOP("strings", "Move Bookmarks");
+inline constexpr const char* kCmdCopyEntry = QT_TRANSLATE_NOOP("strings", "Copy Bookmarks");
+inline constexpr const char* kCmdMoveFolder = QT_TRANSLATE_NOOP("strings", "Move Folder");
+inline constexpr const char* kCmdDropFiles = QT_TRANSLATE_NOOP("strings", "Drop Files");
+inline constexpr const char* kCmdCut = QT_TRANSLATE_NOOP("strings", "Cut");
+inline constexpr const char* kCmdPaste = QT_TRANSLATE_NOOP("strings", "Paste");
+inline constexpr const char* kCmdSort = QT_TRANSLATE_NOOP("strings", "Sort");
+inline constexpr const char* kCmdInsertBrowserPage =
+    QT_TRANSLATE_NOOP("strings", "Insert the Browser's Page");
 
 // The questions before a deletion.
-inline constexpr const char* kAskDeleteFolder = "ﾌｫﾙﾀﾞ「%1」とその中身をすべて削除しますか?";
-inline constexpr const char* kAskDeleteRows = "選択した%1個の項目を削除しますか?";
+inline constexpr const char* kAskDeleteFolder =
+    QT_TRANSLATE_NOOP("strings", "Delete the folder “%1” and everything in it?");
+inline constexpr const char* kAskDeleteRow =
+    QT_TRANSLATE_NOOP("strings", "Delete the selected item?");
+inline constexpr const char* kAskDeleteRows =
+    QT_TRANSLATE_NOOP("strings", "Delete the %1 selected items?");
+
+// The find dialog's word when nothing more is found.
+inline constexpr const char* kFindNotFound = QT_TRANSLATE_NOOP("strings", "Not found");
 } // namespace strings

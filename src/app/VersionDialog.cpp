@@ -1,5 +1,6 @@
 #include "app/VersionDialog.h"
 
+#include "framework/Language.h"
 #include "framework/TestSeams.h"
 
 #include "framework/Shell.h"
@@ -254,7 +255,11 @@ CVersionDialog::Language CVersionDialog::LanguageOf(const QLocale& locale) {
 }
 
 CVersionDialog::Language CVersionDialog::CurrentLanguage() {
-    return LanguageOf(Seams().locale.value_or(QLocale::system()));
+    if (Seams().locale) {
+        return LanguageOf(*Seams().locale);
+    }
+    return language::Current() == QLatin1String(language::kJapanese) ? Language::Japanese
+                                                                     : Language::English;
 }
 
 void CVersionDialog::OpenLink(const QString& text) {

@@ -4,6 +4,7 @@
 #include "app/Resource.h"
 #include "diag/FatalReport.h"
 #include "framework/Application.h"
+#include "framework/Language.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     // QApplication takes Qt's own options (-platform, -style, ...) out of
     // the arguments before the parser sees them.
     CApplication application(argc, argv);
+    language::Install(language::Choose(language::Requested(std::getenv)));
     QApplication::setApplicationName(QString::fromUtf8(strings::kAppTitle));
     QApplication::setApplicationVersion(QStringLiteral(PINBOX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("pinbox"));

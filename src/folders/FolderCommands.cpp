@@ -56,23 +56,23 @@ void CFolderView::OnRclick(const QPoint& position, bool byKey) {
             SelectItem(pointed);
         }
         menu = frame.MakePopupMenu(
-            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
-                   {0, nullptr},
-                   {ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
-                   {0, nullptr},
-                   {ID_FIND, strings::kMenuFind},
-                   {0, nullptr},
-                   {ID_EDIT_CUT, strings::kMenuCut},
-                   {ID_EDIT_COPY, strings::kMenuCopy},
-                   {ID_EDIT_PASTE, strings::kMenuPaste},
-                   {0, nullptr},
-                   {ID_DELETE, strings::kMenuDelete}});
-        QMenu* sort =
-            frame.MakePopupMenu(menu, {{ID_SORT_BY_NAME, strings::kMenuSortByName},
-                                       {ID_SORT_BY_URL, strings::kMenuSortByUrl},
-                                       {0, nullptr},
-                                       {ID_SORT_SUBFOLDERS, strings::kMenuSortSubfolders}});
-        sort->setTitle(QString::fromUtf8(strings::kMenuSort));
+            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::Tr(strings::kMenuInsertBrowserBookmark)},
+                   {0, {}},
+                   {ID_NEW_SUBFOLDER, strings::Tr(strings::kMenuNewSubfolder)},
+                   {0, {}},
+                   {ID_FIND, strings::Tr(strings::kMenuFind)},
+                   {0, {}},
+                   {ID_EDIT_CUT, strings::Tr(strings::kMenuCut)},
+                   {ID_EDIT_COPY, strings::Tr(strings::kMenuCopy)},
+                   {ID_EDIT_PASTE, strings::Tr(strings::kMenuPaste)},
+                   {0, {}},
+                   {ID_DELETE, strings::Tr(strings::kMenuDelete)}});
+        QMenu* sort = frame.MakePopupMenu(
+            menu, {{ID_SORT_BY_NAME, strings::Tr(strings::kMenuSortByName)},
+                   {ID_SORT_BY_URL, strings::Tr(strings::kMenuSortByUrl)},
+                   {0, {}},
+                   {ID_SORT_SUBFOLDERS, strings::Tr(strings::kMenuSortSubfolders)}});
+        sort->setTitle(strings::Tr(strings::kMenuSort));
         frame.BindMenu(sort);
         // Beside find.
         const QList<QAction*> items = menu->actions();
@@ -82,11 +82,12 @@ void CFolderView::OnRclick(const QPoint& position, bool byKey) {
     } else {
         // Below the folders there is nothing to delete or insert into: a new
         // folder goes under the root, and find searches them all.
-        menu = frame.MakePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::kMenuNewSubfolder},
-                                          {0, nullptr},
-                                          {ID_FIND, strings::kMenuFind}});
+        menu =
+            frame.MakePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::Tr(strings::kMenuNewSubfolder)},
+                                       {0, {}},
+                                       {ID_FIND, strings::Tr(strings::kMenuFind)}});
     }
-    menu->setTitle(QString::fromUtf8(strings::kFolderMenu));
+    menu->setTitle(strings::Tr(strings::kFolderMenu));
     frame.SetActiveView(this);
     m_bMenuOnNoFolder = pointed == nullptr;
     frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position), byKey);
@@ -100,7 +101,8 @@ void CFolderView::OnNewSubfolder() {
         // Everything the file holds lies below the root.
         parent = RootItem();
     }
-    auto* command = new NewFolderCommand(m_doc, parent, strings::kNewFolder);
+    auto* command =
+        new NewFolderCommand(m_doc, parent, strings::Tr(strings::kNewFolder).toStdString());
     m_doc.Execute(command);
     expand(m_model->IndexOf(parent));
     SelectItem(command->Folder());
@@ -115,8 +117,8 @@ void CFolderView::OnSort(SortKey key) {
     if (item == nullptr) {
         return;
     }
-    m_doc.Execute(new SortFolderCommand(m_doc, QString::fromUtf8(strings::kCmdSort), item, key,
-                                        m_bSortSubfolders));
+    m_doc.Execute(
+        new SortFolderCommand(m_doc, strings::Tr(strings::kCmdSort), item, key, m_bSortSubfolders));
 }
 
 void CFolderView::OnDeleteFolder() {
@@ -129,13 +131,12 @@ void CFolderView::OnDeleteFolder() {
         Prompts::Current().Beep();
         return;
     }
-    QString question = QString::fromUtf8(strings::kAskDeleteFolder)
+    QString question = strings::Tr(strings::kAskDeleteFolder)
                            .arg(QString::fromStdString(m_tree.GetItemText(item)));
     if (!Prompts::Current().AskYesNo(window(), question)) {
         return;
     }
-    m_doc.Execute(
-        new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdDeleteFolder), item));
+    m_doc.Execute(new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdDeleteFolder), item));
 }
 
 void CFolderView::OnEditCopy() {
@@ -155,7 +156,7 @@ void CFolderView::OnEditCut() {
         return;
     }
     CopyToClipboard(m_tree, item, {});
-    m_doc.Execute(new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdCut), item));
+    m_doc.Execute(new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdCut), item));
 }
 
 void CFolderView::OnEditPaste() {
@@ -166,14 +167,14 @@ void CFolderView::OnEditPaste() {
         return;
     }
     if (contents.folder != nullptr) {
-        auto* command = new InsertFolderCommand(m_doc, QString::fromUtf8(strings::kCmdPaste), item,
+        auto* command = new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste), item,
                                                 std::move(contents.folder));
         m_doc.Execute(command);
         expand(m_model->IndexOf(item));
         SelectItem(command->Folder());
         return;
     }
-    m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdPaste),
+    m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdPaste),
                                            m_tree.GetItemData(item), std::move(contents.entries),
                                            nullptr));
 }

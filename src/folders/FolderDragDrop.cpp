@@ -100,8 +100,8 @@ bool CFolderView::IsInBranch(CTreeItem* item, CTreeItem* branch) const {
 }
 
 bool CFolderView::MoveBranch(CTreeItem* item, CTreeItem* newParent) {
-    m_doc.Execute(new RemoveFolderCommand(m_doc, QString::fromUtf8(strings::kCmdMoveFolder), item,
-                                          newParent));
+    m_doc.Execute(
+        new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdMoveFolder), item, newParent));
     return true;
 }
 
@@ -182,16 +182,16 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
         }
     }
     if (copy) {
-        m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdCopyEntry),
-                                               node, std::move(copies), nullptr));
+        m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdCopyEntry), node,
+                                               std::move(copies), nullptr));
     } else if (folders.empty()) {
         // A folder's own rows (which the check above beeps at) give one
         // change with nothing in it, as before.
-        m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdMoveEntry),
-                                               shown, {}, node));
+        m_doc.Execute(
+            new RemoveEntriesCommand(m_doc, strings::Tr(strings::kCmdMoveEntry), shown, {}, node));
     } else {
         // Hits of a search leave each of their folders, as one change.
-        const QString name = QString::fromUtf8(strings::kCmdMoveEntry);
+        const QString name = strings::Tr(strings::kCmdMoveEntry);
         bool several = folders.size() > 1;
         if (several) {
             m_doc.UndoStack().beginMacro(name);
@@ -226,8 +226,8 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
         taken.push_back(std::move(entry));
     }
     if (!taken.empty()) {
-        m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdDropFiles),
-                                               node, std::move(taken), nullptr));
+        m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdDropFiles), node,
+                                               std::move(taken), nullptr));
     }
     // Once, after all of them.
     if (m_list != nullptr) {

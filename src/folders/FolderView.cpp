@@ -30,8 +30,8 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
         }
     });
     setHeaderHidden(true);
-    setAccessibleName(QString::fromUtf8(strings::kAccFolderPane));
-    m_model->SetHeader(QString::fromUtf8(strings::kFolderColumn));
+    setAccessibleName(strings::Tr(strings::kAccFolderPane));
+    m_model->SetHeader(strings::Tr(strings::kFolderColumn));
     setRootIsDecorated(false); // the root has no button or line of its own
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);

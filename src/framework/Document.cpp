@@ -1,4 +1,5 @@
 #include "framework/Document.h"
+#include "framework/ErrorText.h"
 
 #include "framework/Prompts.h"
 #include "framework/WinApp.h"
@@ -96,9 +97,7 @@ bool CDocument::DoSave(const std::string& requested, bool replace) {
     }
     pinbox::IoResult saved = OnSaveDocument(path);
     if (!saved) {
-        Prompts::Current().ShowError(
-            m_app.m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
-                                                           QString::fromStdString(saved.reason)));
+        Prompts::Current().ShowError(m_app.m_pMainWnd, FileErrorText(path, saved));
         // The document's own file, which the user may not write, can still
         // be saved under another name.
         if (saved.kind == pinbox::IoResult::Kind::NotWritable && !requested.empty()) {

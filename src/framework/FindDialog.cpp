@@ -63,20 +63,19 @@ private:
 
 CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
     : QDialog(owner), m_text(new QLineEdit), m_matchCase(new QCheckBox),
-      m_up(new QRadioButton(QStringLiteral("上へ(&U)"))),
-      m_down(new QRadioButton(QStringLiteral("下へ(&D)"))),
-      m_findNextButton(new QPushButton(QStringLiteral("次を検索(&F)"))),
-      m_cancel(new QPushButton(QStringLiteral("キャンセル"))), m_status(new QLabel) {
-    setWindowTitle(QStringLiteral("検索"));
+      m_up(new QRadioButton(tr("&Up"))), m_down(new QRadioButton(tr("&Down"))),
+      m_findNextButton(new QPushButton(tr("&Find Next"))), m_cancel(new QPushButton(tr("Cancel"))),
+      m_status(new QLabel) {
+    setWindowTitle(tr("Find"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* label = new QLabel(QStringLiteral("検索する文字列(&N):"));
+    auto* label = new QLabel(tr("Fi&nd what:"));
     label->setBuddy(m_text);
     m_text->setValidator(new Utf8LimitValidator(kMaxTextBytes, m_text));
-    m_matchCase->setText(QStringLiteral("大文字と小文字を区別する(&C)"));
+    m_matchCase->setText(tr("Match &case"));
 
-    auto* direction = new QGroupBox(QStringLiteral("方向"));
+    auto* direction = new QGroupBox(tr("Direction"));
     auto* directionLayout = new QHBoxLayout(direction);
     directionLayout->addWidget(m_up);
     directionLayout->addWidget(m_down);

@@ -3,6 +3,7 @@
 #include "model/TextSearch.h"
 
 #include <QBasicTimer>
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <functional>
@@ -19,6 +20,8 @@ class QRadioButton;
 // a direction; Find Next is offered while the text is not empty. It tells its
 // owner of every Find Next and of its closing, and deletes itself once closed.
 class CFindDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CFindDialog)
+
 public:
     static constexpr int kMaxTextBytes = static_cast<int>(kMaxFindTextBytes);
 

@@ -107,7 +107,7 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        QAction* action = menu->addAction(item.text);
         action->setData(item.id);
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });

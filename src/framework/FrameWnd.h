@@ -45,7 +45,7 @@ public:
     // items take the frame's route like those of the main menu.
     struct MenuItem {
         int id;
-        const char* text;
+        QString text;
     };
     QMenu* MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items);
     // Enables and checks the items, then shows the menu at `globalPos` until

@@ -18,8 +18,7 @@ Prompts& Prompts::Current() {
 
 Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
     QMessageBox::StandardButton button = QMessageBox::question(
-        parent, QApplication::applicationName(),
-        QStringLiteral("%1 への変更を保存しますか?").arg(documentName),
+        parent, QApplication::applicationName(), tr("Save changes to %1?").arg(documentName),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (button == QMessageBox::Yes) {
         return Answer::Yes;

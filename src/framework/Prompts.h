@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,8 @@ class QWidget;
 // The questions the program asks a person. Tests put answers of their own in
 // place of the dialogs (TestSeams::prompts).
 class Prompts {
+    Q_DECLARE_TR_FUNCTIONS(Prompts)
+
 public:
     enum class Answer { Yes, No, Cancel };
 

@@ -1,4 +1,5 @@
 #include "framework/WinApp.h"
+#include "framework/ErrorText.h"
 
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
@@ -51,9 +52,7 @@ CWinApp::OpenResult CWinApp::OpenDocumentFile(const std::string& path) {
     }
     pinbox::IoResult opened = m_pDocument->OnOpenDocument(path);
     if (!opened) {
-        Prompts::Current().ShowError(
-            m_pMainWnd, QStringLiteral("%1\n%2").arg(QString::fromStdString(path),
-                                                     QString::fromStdString(opened.reason)));
+        Prompts::Current().ShowError(m_pMainWnd, FileErrorText(path, opened));
         return OpenResult::Failed;
     }
     m_pDocument->SetPathName(path);

@@ -90,8 +90,8 @@ void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entr
         // when none is selected.
         CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
         CFolderNode* folder = selected.empty() ? m_doc.RootNode() : FolderOfRow(selected.front());
-        m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(name), folder,
-                                               std::move(entries), before));
+        m_doc.Execute(
+            new InsertEntriesCommand(m_doc, strings::Tr(name), folder, std::move(entries), before));
         return;
     }
     if (m_pFolderNode == nullptr) {
@@ -100,7 +100,7 @@ void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entr
         selected.clear();
     }
     CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
-    m_doc.Execute(new InsertEntriesCommand(m_doc, QString::fromUtf8(name), m_pFolderNode,
+    m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(name), m_pFolderNode,
                                            std::move(entries), before));
 }
 
@@ -156,7 +156,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
 
 void CBrowseView::OnNewBookmark() {
     auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-    entry->m_szTitle = strings::kNewBookmark;
+    entry->m_szTitle = strings::Tr(strings::kNewBookmark).toStdString();
     // A link the user just copied is what they mean to keep.
     if (std::optional<DroppedEntry> link = SingleClipboardLink()) {
         entry->m_strURL = link->address;
@@ -213,15 +213,17 @@ void CBrowseView::ForEachFolder(
 void CBrowseView::OnDelete() {
     std::vector<int> rows = SelectedRows();
     if (!rows.empty()) {
-        QString question =
-            QString::fromUtf8(strings::kAskDeleteRows).arg(static_cast<int>(rows.size()));
+        const QString question =
+            rows.size() == 1
+                ? strings::Tr(strings::kAskDeleteRow)
+                : strings::Tr(strings::kAskDeleteRows).arg(static_cast<int>(rows.size()));
         if (!Prompts::Current().AskYesNo(window(), question)) {
             return;
         }
     }
     // Marks the document changed also when nothing was selected; the hits
     // of a search go from each of their folders.
-    const QString name = QString::fromUtf8(strings::kCmdDelete);
+    const QString name = strings::Tr(strings::kCmdDelete);
     ForEachFolder(
         rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
             m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
@@ -241,8 +243,8 @@ void CBrowseView::OnEditCut() {
         return;
     }
     CopyToClipboard(m_doc.Tree(), nullptr, entries);
-    m_doc.Execute(new RemoveEntriesCommand(m_doc, QString::fromUtf8(strings::kCmdCut),
-                                           m_pFolderNode, std::move(entries)));
+    m_doc.Execute(new RemoveEntriesCommand(m_doc, strings::Tr(strings::kCmdCut), m_pFolderNode,
+                                           std::move(entries)));
 }
 
 void CBrowseView::OnEditPaste() {
@@ -253,7 +255,7 @@ void CBrowseView::OnEditPaste() {
     }
     if (contents.folder != nullptr) {
         CTreeItem* parent = m_pFolderNode != nullptr ? m_doc.FolderOf(m_pFolderNode) : nullptr;
-        m_doc.Execute(new InsertFolderCommand(m_doc, QString::fromUtf8(strings::kCmdPaste),
+        m_doc.Execute(new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste),
                                               parent != nullptr ? parent : m_doc.m_hRootItem,
                                               std::move(contents.folder)));
         return;
@@ -278,8 +280,8 @@ void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
         fields.title = EncodeEntities(title);
         TouchLastModified(fields.attributes, SecondsNow());
     }
-    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdEditTitle),
-                                       FolderOfRow(row), entry, std::move(fields)));
+    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdEditTitle), FolderOfRow(row),
+                                       entry, std::move(fields)));
 }
 
 void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
@@ -293,8 +295,8 @@ void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
     }
     EntryFields fields = EntryFields::Of(*entry);
     (field == &CBookmarkItem::m_crText ? fields.text : fields.back) = ToColorRef(*chosen);
-    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(name), FolderOfRow(m_nSelItem),
-                                       entry, std::move(fields)));
+    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(name), FolderOfRow(m_nSelItem), entry,
+                                       std::move(fields)));
 }
 
 void CBrowseView::OnTextColor() {
@@ -329,25 +331,26 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position, bool
     }
     CFrameWnd& frame = m_context.frame;
     std::vector<CFrameWnd::MenuItem> items{
-        {ID_INSERT_BROWSER_BOOKMARK, strings::kMenuInsertBrowserBookmark},
-        {0, nullptr},
-        {ID_NEW_BOOKMARK, strings::kMenuNewBookmark},
-        {ID_NEW_SEPARATOR, strings::kMenuNewSeparator},
-        {0, nullptr},
-        {ID_EDIT_CUT, strings::kMenuCut},
-        {ID_EDIT_COPY, strings::kMenuCopy},
-        {ID_EDIT_PASTE, strings::kMenuPaste},
-        {ID_COPY_ADDRESS, strings::kMenuCopyAddress},
-        {0, nullptr},
-        {ID_DELETE, strings::kMenuDelete},
-        {0, nullptr},
-        {ID_TEXT_COLOR, strings::kMenuTextColor},
-        {ID_BACK_COLOR, strings::kMenuBackColor}};
+        {ID_INSERT_BROWSER_BOOKMARK, strings::Tr(strings::kMenuInsertBrowserBookmark)},
+        {0, {}},
+        {ID_NEW_BOOKMARK, strings::Tr(strings::kMenuNewBookmark)},
+        {ID_NEW_SEPARATOR, strings::Tr(strings::kMenuNewSeparator)},
+        {0, {}},
+        {ID_EDIT_CUT, strings::Tr(strings::kMenuCut)},
+        {ID_EDIT_COPY, strings::Tr(strings::kMenuCopy)},
+        {ID_EDIT_PASTE, strings::Tr(strings::kMenuPaste)},
+        {ID_COPY_ADDRESS, strings::Tr(strings::kMenuCopyAddress)},
+        {0, {}},
+        {ID_DELETE, strings::Tr(strings::kMenuDelete)},
+        {0, {}},
+        {ID_TEXT_COLOR, strings::Tr(strings::kMenuTextColor)},
+        {ID_BACK_COLOR, strings::Tr(strings::kMenuBackColor)}};
     if (m_bSearching) {
-        items.insert(items.begin(), {{ID_SHOW_FOLDER, strings::kMenuShowFolder}, {0, nullptr}});
+        items.insert(items.begin(),
+                     {{ID_SHOW_FOLDER, strings::Tr(strings::kMenuShowFolder)}, {0, {}}});
     }
     QMenu* menu = frame.MakePopupMenu(this, items);
-    menu->setTitle(QString::fromUtf8(strings::kListMenu));
+    menu->setTitle(strings::Tr(strings::kListMenu));
     frame.SetActiveView(this);
     frame.TrackPopupMenu(menu, view->viewport()->mapToGlobal(position), byKey);
     menu->deleteLater();

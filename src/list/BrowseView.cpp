@@ -89,11 +89,11 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_searchField);
     layout->addLayout(m_stack);
-    m_searchField->setPlaceholderText(QString::fromUtf8(strings::kSearchPlaceholder));
+    m_searchField->setPlaceholderText(strings::Tr(strings::kSearchPlaceholder));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->setAccessibleName(QString::fromUtf8(strings::kAccSearchField));
-    setAccessibleName(QString::fromUtf8(strings::kAccListPane));
-    m_rows->SetAccessibleHeader(QString::fromUtf8(strings::kAccTitleColumn));
+    m_searchField->setAccessibleName(strings::Tr(strings::kAccSearchField));
+    setAccessibleName(strings::Tr(strings::kAccListPane));
+    m_rows->SetAccessibleHeader(strings::Tr(strings::kAccTitleColumn));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { OnSearchTextChanged(text); });
@@ -112,7 +112,7 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setAccessibleName(QString::fromUtf8(strings::kAccListPane));
+        view->setAccessibleName(strings::Tr(strings::kAccListPane));
         m_stack->addWidget(view);
     }
     m_list->setUniformItemSizes(true);
@@ -413,8 +413,8 @@ void CBrowseView::UpdateColumns() {
     // Without the address column, a hit's folder takes its place. Sections
     // that come and go are no widths of the user's.
     m_bFittingColumn = true;
-    m_rows->SetColumns(second ? 2 : 1, QString::fromUtf8(m_bUrlColumn ? strings::kUrlColumn
-                                                                      : strings::kFolderColumn));
+    m_rows->SetColumns(second ? 2 : 1,
+                       strings::Tr(m_bUrlColumn ? strings::kUrlColumn : strings::kFolderColumn));
     m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); },
                           !m_bUrlColumn);
     if (second) {

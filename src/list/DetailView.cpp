@@ -22,7 +22,7 @@
 CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_doc(context.doc), m_url(new QLineEdit(this)),
       m_comment(new QPlainTextEdit(this)),
-      m_update(new QPushButton(QString::fromUtf8(strings::kUpdateButton), this)) {
+      m_update(new QPushButton(strings::Tr(strings::kUpdateButton), this)) {
     // An address is one line; Tab leaves the comment box as it leaves the
     // address box.
     m_comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -30,11 +30,11 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     m_comment->installEventFilter(this);
     m_update->setEnabled(false);
     // The boxes have no room for labels beside them: a screen reader hears their names.
-    setAccessibleName(QString::fromUtf8(strings::kAccDetailPane));
-    m_url->setAccessibleName(QString::fromUtf8(strings::kAccUrlBox));
-    m_comment->setAccessibleName(QString::fromUtf8(strings::kAccCommentBox));
-    m_update->setAccessibleName(QString::fromUtf8(strings::kAccUpdateButton));
-    m_update->setAccessibleDescription(QString::fromUtf8(strings::kAccUpdateDescription));
+    setAccessibleName(strings::Tr(strings::kAccDetailPane));
+    m_url->setAccessibleName(strings::Tr(strings::kAccUrlBox));
+    m_comment->setAccessibleName(strings::Tr(strings::kAccCommentBox));
+    m_update->setAccessibleName(strings::Tr(strings::kAccUpdateButton));
+    m_update->setAccessibleDescription(strings::Tr(strings::kAccUpdateDescription));
     // The button's strip is 15 dialog units wide, as the form was laid out,
     // or as wide as its text.
     QString label = m_update->text();
@@ -149,8 +149,8 @@ void CDetailView::Apply(bool always) {
         fields.comment = EncodeEntities(comment.toStdString());
     }
     m_bApplying = true;
-    m_doc.Execute(new EditEntryCommand(m_doc, QString::fromUtf8(strings::kCmdUpdate), m_pFolder,
-                                       m_pItem, std::move(fields)));
+    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdUpdate), m_pFolder, m_pItem,
+                                       std::move(fields)));
     m_bApplying = false;
 }
 

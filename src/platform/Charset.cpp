@@ -483,8 +483,7 @@ IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std
     }
     if (!DecodeToUtf8(bytes, encoding, converted)) {
         text = {};
-        return IoResult::Undecodable("the file cannot be read as " + encoding +
-                                     ": it holds bytes that are not text in that encoding");
+        return IoResult::Undecodable(encoding);
     }
     text = converted;
     return IoResult::Success();

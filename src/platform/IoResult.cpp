@@ -6,21 +6,43 @@
 namespace pinbox {
 
 IoResult IoResult::FromErrno(const char* doing, int error, Kind kind) {
-    return Failure(std::string(doing) + ": " + std::strerror(error), kind);
+    IoResult result = Failure(std::string(doing) + ": " + std::strerror(error), kind);
+    result.doing = doing;
+    result.systemText = std::strerror(error);
+    return result;
+}
+
+IoResult IoResult::Undecodable(const std::string& encoding) {
+    constexpr const char* kCause = "it holds bytes that are not text in that encoding";
+    IoResult result =
+        Failure("the file cannot be read as " + encoding + ": " + kCause, Kind::Undecodable);
+    result.doing = "the file cannot be read as %1";
+    result.cause = kCause;
+    result.subject = encoding;
+    return result;
+}
+
+IoResult IoResult::NotBookmarkFile() {
+    IoResult result = Failure("the file is not a bookmark file", Kind::NotBookmarkFile);
+    result.cause = "the file is not a bookmark file";
+    return result;
 }
 
 IoResult IoResult::NotAFileResult(const char* doing, unsigned mode) {
-    const char* what = "a special file";
+    const char* cause = "it is a special file, not a regular file";
     if (S_ISDIR(mode)) {
-        what = "a folder";
+        cause = "it is a folder, not a regular file";
     } else if (S_ISFIFO(mode)) {
-        what = "a named pipe";
+        cause = "it is a named pipe, not a regular file";
     } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        what = "a device";
+        cause = "it is a device, not a regular file";
     } else if (S_ISSOCK(mode)) {
-        what = "a socket";
+        cause = "it is a socket, not a regular file";
     }
-    return Failure(std::string(doing) + ": it is " + what + ", not a regular file", Kind::NotAFile);
+    IoResult result = Failure(std::string(doing) + ": " + cause, Kind::NotAFile);
+    result.doing = doing;
+    result.cause = cause;
+    return result;
 }
 
 } // namespace pinbox

@@ -22,17 +22,26 @@ struct [[nodiscard]] IoResult {
     bool ok = true;
     std::string reason;
     Kind kind = Kind::Ok;
+    // The parts of `reason`, for a window that words it in the user's
+    // language: fixed English phrases of what was being done (`%1` stands for
+    // `subject`) and of what went wrong, or the system's own text of it.
+    // Null phrases where `reason` is all there is.
+    const char* doing = nullptr;
+    const char* cause = nullptr;
+    std::string subject;
+    std::string systemText;
 
     static IoResult Success() { return {}; }
     static IoResult Failure(std::string why, Kind kind = Kind::Failed) {
-        return {false, std::move(why), kind};
+        IoResult result;
+        result.ok = false;
+        result.reason = std::move(why);
+        result.kind = kind;
+        return result;
     }
-    static IoResult Undecodable(std::string why) {
-        return Failure(std::move(why), Kind::Undecodable);
-    }
-    static IoResult NotBookmarkFile() {
-        return Failure("the file is not a bookmark file", Kind::NotBookmarkFile);
-    }
+    // A file whose bytes are not text in `encoding`.
+    static IoResult Undecodable(const std::string& encoding);
+    static IoResult NotBookmarkFile();
     // The text of errno `error`, prefixed with what was being done.
     static IoResult FromErrno(const char* doing, int error, Kind kind = Kind::Failed);
     // The refusal of a file whose type (st_mode of stat) is not a regular file.

@@ -430,6 +430,8 @@ bool TextFileWriter::SetEncoding(std::string_view encoding) {
     m_encoder = std::make_unique<Utf8Encoder>();
     if (!m_encoder->Open(encoding)) {
         m_status = IoResult::Failure("cannot write the file in " + std::string(encoding));
+        m_status.doing = "cannot write the file in %1";
+        m_status.subject = encoding;
         return false;
     }
     return true;

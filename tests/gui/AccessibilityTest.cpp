@@ -30,8 +30,8 @@ using pinbox::test::AppFixture;
 
 class AccessibilityTest : public AppFixture {};
 
-QString Text(const char* utf8) {
-    return QString::fromUtf8(utf8);
+QString Text(const char* source) {
+    return strings::Tr(source);
 }
 
 // Every stop of the window, as assistive technology meets it.

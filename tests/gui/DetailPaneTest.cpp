@@ -108,7 +108,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         EXPECT_EQ(first->m_strURL, "http://first/x");
         EXPECT_EQ(first->m_strComment, "plain note");
         ASSERT_GE(Stack().count(), 1);
-        EXPECT_EQ(Stack().command(0)->text(), QString::fromUtf8(strings::kCmdUpdate));
+        EXPECT_EQ(Stack().command(0)->text(), strings::Tr(strings::kCmdUpdate));
         // The edit is undone whole, and only once what followed is.
         Doc().Undo();
         if (Stack().index() > 0) {

@@ -250,7 +250,7 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     // The file is no EUC-JP: refused with a message, the document stays.
     ASSERT_TRUE(Frame().Dispatch(kEucJp));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
-    EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("cannot be read as EUC-JP")))
+    EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("EUC-JPとして読み込めません")))
         << m_prompts.errors.front().toStdString();
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
@@ -267,7 +267,7 @@ TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
                                                 "<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n");
     EXPECT_EQ(m_app->OpenDocumentFile(bad), CWinApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
-    EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("cannot be read as Shift_JIS")));
+    EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("Shift_JISとして読み込めません")));
     EXPECT_EQ(Caption(), QStringLiteral("good.htm - Pinbox"));
     EXPECT_EQ(ShownTitles().size(), 2u);
 }

@@ -516,7 +516,7 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     Open(WalkTree());
     QMenu* edit = nullptr;
     for (QAction* action : Frame().menuBar()->actions()) {
-        if (action->text() == QString::fromUtf8(strings::kMenuEdit)) {
+        if (action->text() == strings::Tr(strings::kMenuEdit)) {
             edit = action->menu();
         }
     }

@@ -85,7 +85,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(path)))
         << prompts.errors[0].toStdString();
-    EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("may not write")));
+    EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("書き込みが許可されていません")));
     // The reason came before the question.
     EXPECT_EQ(prompts.errorsBeforeAsking, (std::vector<std::size_t>{1}));
     EXPECT_EQ(Doc().GetPathName(), copy);

@@ -2,6 +2,7 @@
 // directory of their own.
 
 #include "framework/Application.h"
+#include "framework/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     CApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinbox"));
+    // The window's texts as the tests expect them; a test of another
+    // language puts this one back when it is done.
+    language::Install(QString::fromLatin1(language::kJapanese));
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::error_code ignored;

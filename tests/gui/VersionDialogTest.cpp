@@ -151,7 +151,8 @@ TEST_F(VersionDialogTest, SpeaksJapaneseOnlyToAJapaneseLocale) {
             << c.locale.name().toStdString();
     }
     Seams().locale.reset();
-    EXPECT_EQ(CVersionDialog::CurrentLanguage(), CVersionDialog::LanguageOf(QLocale::system()));
+    // Without a locale of its own, the dialog speaks the window's language.
+    EXPECT_EQ(CVersionDialog::CurrentLanguage(), CVersionDialog::Language::Japanese);
 }
 
 TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {

@@ -349,7 +349,7 @@ TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
 
     EXPECT_EQ(m_app->OpenDocumentFile(binary), CWinApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
-    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("not a bookmark file")))
+    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("ﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません")))
         << m_prompts.errors[0].toStdString();
     EXPECT_EQ(Doc().GetPathName(), path);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));

@@ -1,0 +1,69 @@
+#include "framework/ErrorText.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kContext = "IoResult";
+
+// Every phrase the core's file operations fail with.
+constexpr const char* kPhrases[] = {
+    QT_TRANSLATE_NOOP("IoResult", "cannot make a buffer"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot read the buffer"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot open the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot read the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot write the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot write the file in %1"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot create the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot keep a copy of the file while it is written"),
+    QT_TRANSLATE_NOOP("IoResult", "you may not write to the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot create a file in the folder"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot set the file's permissions"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot write the file to disk"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot replace the file"),
+    QT_TRANSLATE_NOOP("IoResult", "it is a folder, not a regular file"),
+    QT_TRANSLATE_NOOP("IoResult", "it is a named pipe, not a regular file"),
+    QT_TRANSLATE_NOOP("IoResult", "it is a device, not a regular file"),
+    QT_TRANSLATE_NOOP("IoResult", "it is a socket, not a regular file"),
+    QT_TRANSLATE_NOOP("IoResult", "it is a special file, not a regular file"),
+    QT_TRANSLATE_NOOP("IoResult", "the file is not a bookmark file"),
+    QT_TRANSLATE_NOOP("IoResult", "the file cannot be read as %1"),
+    QT_TRANSLATE_NOOP("IoResult", "it holds bytes that are not text in that encoding"),
+};
+
+// `phrase` translated; a phrase the list lacks is shown as it is.
+QString Phrase(const char* phrase) {
+    for (const char* known : kPhrases) {
+        if (std::strcmp(known, phrase) == 0) {
+            return QCoreApplication::translate(kContext, phrase);
+        }
+    }
+    return QString::fromUtf8(phrase);
+}
+
+} // namespace
+
+QString ErrorText(const pinbox::IoResult& failure) {
+    QString doing;
+    if (failure.doing != nullptr) {
+        doing = Phrase(failure.doing);
+        if (doing.contains(QLatin1String("%1"))) {
+            doing = doing.arg(QString::fromStdString(failure.subject));
+        }
+    }
+    QString cause = failure.cause != nullptr ? Phrase(failure.cause)
+                                             : QString::fromLocal8Bit(failure.systemText);
+    if (doing.isEmpty() && cause.isEmpty()) {
+        return QString::fromStdString(failure.reason);
+    }
+    if (doing.isEmpty() || cause.isEmpty()) {
+        return doing + cause;
+    }
+    return QCoreApplication::translate(kContext, "%1: %2").arg(doing, cause);
+}
+
+QString FileErrorText(const std::string& path, const pinbox::IoResult& failure) {
+    return QStringLiteral("%1\n%2").arg(QString::fromStdString(path), ErrorText(failure));
+}
