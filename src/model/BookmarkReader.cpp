@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -509,30 +510,31 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTr
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::Create(file.SizeHint());
     SharedText holder(block, {});
-    // A large file whose start names UTF-8 is read into the model while the
-    // rest of it still comes; any other waits for all of its bytes.
-    BookmarkReader reader(tree, root, colors);
-    bool decided = false;
-    bool streamed = false;
-    auto ready = [&](std::size_t inPlace) {
-        const std::string_view start(block->Data(), inPlace);
-        if (!decided) {
-            if (inPlace < pinbox::kEncodingHeadBytes) {
-                return;
-            }
-            decided = true;
-            streamed = pinbox::IsUtf8(encoding.empty() ? pinbox::NamedEncoding(start)
-                                                       : std::string(encoding));
-        }
-        if (streamed) {
-            reader.ReadStart(block, start);
-        }
-    };
+    // Its start says whether a large file can be read into the model while
+    // the rest of it still comes: when it is UTF-8 by its own word or the
+    // caller's. Any other waits for all of its bytes, which decide its
+    // encoding or are converted first.
     std::size_t got = 0;
-    std::string_view rest;
-    if (!file.ReadInto(block->Data(), block->Size(), got, ready) || !file.ReadAll(rest)) {
+    if (!file.ReadInto(block->Data(), std::min(block->Size(), pinbox::kEncodingHeadBytes), got)) {
         return file.Status();
     }
+    const std::size_t head = got;
+    BookmarkReader reader(tree, root, colors);
+    std::function<void(std::size_t)> ready;
+    if (pinbox::IsUtf8(encoding.empty()
+                           ? pinbox::NamedEncoding(std::string_view(block->Data(), head))
+                           : std::string(encoding))) {
+        ready = [&](std::size_t inPlace) {
+            reader.ReadStart(block, std::string_view(block->Data(), head + inPlace));
+        };
+    }
+    std::size_t more = 0;
+    std::string_view rest;
+    if (!file.ReadInto(block->Data() + head, block->Size() - head, more, ready) ||
+        !file.ReadAll(rest)) {
+        return file.Status();
+    }
+    got += more;
     if (!rest.empty()) {
         // The file grew while it was read.
         TextBlock* larger = TextBlock::Create(got + rest.size());
