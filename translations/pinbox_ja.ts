@@ -448,5 +448,109 @@
         <source>Not found</source>
         <translation>見つかりません</translation>
     </message>
+    <message>
+        <source>Folder name</source>
+        <translation>ﾌｫﾙﾀﾞ名</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>区切り線</translation>
+    </message>
+    <message>
+        <source>Text %1</source>
+        <translation>文字色 %1</translation>
+    </message>
+    <message>
+        <source>Background %1</source>
+        <translation>背景色 %1</translation>
+    </message>
+    <message>
+        <source>Has a comment</source>
+        <translation>ｺﾒﾝﾄあり</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Level %1, bookmarks: %2</source>
+        <translation>ﾚﾍﾞﾙ %1、ﾌﾞｯｸﾏｰｸ %2 件</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>水色</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>赤紫</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>灰色</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>銀色</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>栗色</translation>
+    </message>
+    <message>
+        <source>Dark green</source>
+        <translation>深緑</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>紺</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>ｵﾘｰﾌﾞ</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>青緑</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>橙</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>ﾋﾟﾝｸ</translation>
+    </message>
+    <message>
+        <source>Brown</source>
+        <translation>茶色</translation>
+    </message>
 </context>
 </TS>

@@ -129,9 +129,13 @@ struct Figures {
     double pasteMs = 0;
     double pasteShowMs = 0;
     // A keystroke of the search over the whole open file, the list refilled
-    // and painted: the first one, which folds every entry's text, a new
-    // query, and one that narrows the last.
-    double foldMs = 0;
+    // and painted: the first one on a file just opened, typed at once or
+    // after the idle work, a new query, and one that narrows the last.
+    double firstAtOnceMs = 0;
+    double firstAtOnceBestMs = 0;
+    double firstAfterIdleMs = 0;
+    double firstAfterIdleBestMs = 0;
+    double idleBuildMs = 0;                    // from the open until the idle work is done
     std::map<std::string, double> keystrokeMs; // by kind
     std::map<std::string, int> keystrokeHits;
     std::map<std::string, double> searchOnlyMs; // the search without the list, by kind
@@ -456,8 +460,8 @@ void SearchKeystroke(benchmark::State& state) {
     }
     Settle();
     QLineEdit& field = *List().SearchField();
-    double foldMs = TimedMs([&] { field.setText(QString::fromUtf8(keystroke.from)); });
-    g_figures.foldMs = std::max(g_figures.foldMs, foldMs);
+    field.setText(QString::fromUtf8(keystroke.from));
+    Settle();
     double totalMs = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -493,6 +497,59 @@ void SearchKeystroke(benchmark::State& state) {
     g_figures.keystrokeHits[keystroke.kind] = hits;
     state.counters["hits"] = hits;
     state.SetLabel(keystroke.kind);
+}
+
+// The first keystroke of the search on a file just opened: typed as soon as
+// the window has shown it, before any idle work, or once that is done.
+void FirstKeystroke(benchmark::State& state) {
+    const bool afterIdle = state.range(0) != 0;
+    const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
+    QLineEdit& field = *List().SearchField();
+    double totalMs = 0;
+    double bestMs = 1e9;
+    double idleMs = 0;
+    for (auto _ : state) {
+        if (!Folders().LoadBookmarkFile(path)) {
+            state.SkipWithError("cannot open the generated file");
+            break;
+        }
+        auto opened = std::chrono::steady_clock::now();
+        Settle();
+        if (afterIdle) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!List().Search().IsBuilt() && waited.elapsed() < 5000) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            }
+            idleMs += MillisecondsSince(opened);
+            Settle();
+        }
+        if (List().Search().IsBuilt() != afterIdle) {
+            state.SkipWithError(afterIdle ? "the idle work did not finish"
+                                          : "the idle work ran before the keystroke");
+            break;
+        }
+        double ms = TimedMs([&] { field.setText(QStringLiteral("e")); });
+        state.SetIterationTime(ms / 1e3);
+        totalMs += ms;
+        bestMs = std::min(bestMs, ms);
+        if (!List().IsSearching() || List().GetItemCount() == 0) {
+            state.SkipWithError("the search found nothing");
+            break;
+        }
+        field.clear();
+        Folders().ResetTree();
+        Settle();
+    }
+    double iterations = static_cast<double>(state.iterations());
+    (afterIdle ? g_figures.firstAfterIdleMs : g_figures.firstAtOnceMs) = totalMs / iterations;
+    (afterIdle ? g_figures.firstAfterIdleBestMs : g_figures.firstAtOnceBestMs) = bestMs;
+    if (afterIdle) {
+        g_figures.idleBuildMs = idleMs / iterations;
+        state.counters["idle_work_ms"] = g_figures.idleBuildMs;
+    }
+    state.counters["best_ms"] = bestMs;
+    state.SetLabel(afterIdle ? "after the idle work" : "typed at once");
 }
 
 void SortFolder(benchmark::State& state) {
@@ -552,6 +609,12 @@ BENCHMARK(SearchKeystroke)
     ->DenseRange(0, static_cast<int>(std::size(kKeystrokes)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(FirstKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
@@ -591,9 +654,19 @@ void PrintGuiSummary(std::ostream& out) {
               kLargeFolder, g_figures.pasteMs, kLargeFolder, g_figures.pasteShowMs,
               g_figures.pasteMs / g_figures.pasteShowMs);
     }
+    if (g_figures.firstAtOnceMs > 0 || g_figures.firstAfterIdleMs > 0) {
+        Print(out,
+              "  search over %d bookmarks, the first keystroke on a file just opened "
+              "(goal <= 16 ms):",
+              kOpenBookmarks);
+        Print(out, "    typed at once: %.1f ms (best %.1f ms)", g_figures.firstAtOnceMs,
+              g_figures.firstAtOnceBestMs);
+        Print(out,
+              "    typed after the idle work, done %.0f ms after the open: %.1f ms (best %.1f ms)",
+              g_figures.idleBuildMs, g_figures.firstAfterIdleMs, g_figures.firstAfterIdleBestMs);
+    }
     if (!g_figures.keystrokeMs.empty()) {
-        Print(out, "  search over %d bookmarks: the first keystroke, folding every entry, %.1f ms",
-              kOpenBookmarks, g_figures.foldMs);
+        Print(out, "  search over %d bookmarks, a keystroke after the first:", kOpenBookmarks);
         for (const auto& [kind, ms] : g_figures.keystrokeMs) {
             Print(out,
                   "    keystroke, %s (%d hits): %.2f ms (goal <= 16 ms), the search alone %.2f ms",

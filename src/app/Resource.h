@@ -89,8 +89,46 @@ inline constexpr const char* kAccCommentBox = QT_TRANSLATE_NOOP("strings", "Comm
 inline constexpr const char* kAccUpdateButton = QT_TRANSLATE_NOOP("strings", "Update");
 inline constexpr const char* kAccUpdateDescription =
     QT_TRANSLATE_NOOP("strings", "Updates the address and comment of the selected bookmark");
-// The details list's first column, which shows the titles.
+// The details list's first column, which shows the titles, and the editor
+// of a title.
 inline constexpr const char* kAccTitleColumn = QT_TRANSLATE_NOOP("strings", "Title");
+// The editor of a folder's name in the tree.
+inline constexpr const char* kAccFolderNameEditor = QT_TRANSLATE_NOOP("strings", "Folder name");
+// A row's description, its parts joined by kAccListJoin; %1 is a colour.
+inline constexpr const char* kAccSeparator = QT_TRANSLATE_NOOP("strings", "Separator");
+inline constexpr const char* kAccTextColour = QT_TRANSLATE_NOOP("strings", "Text %1");
+inline constexpr const char* kAccBackColour = QT_TRANSLATE_NOOP("strings", "Background %1");
+inline constexpr const char* kAccHasComment = QT_TRANSLATE_NOOP("strings", "Has a comment");
+inline constexpr const char* kAccListJoin = QT_TRANSLATE_NOOP("strings", ", ");
+// A folder's description: %1 its level (the root's is 1), %2 its bookmarks.
+inline constexpr const char* kAccFolderDescription =
+    QT_TRANSLATE_NOOP("strings", "Level %1, bookmarks: %2");
+// Colours heard by name (as 0xBBGGRR); any other is heard as "#RRGGBB".
+struct NamedColour {
+    unsigned colour;
+    const char* name;
+};
+inline constexpr NamedColour kAccColourNames[] = {
+    {0x000000, QT_TRANSLATE_NOOP("strings", "Black")},
+    {0xFFFFFF, QT_TRANSLATE_NOOP("strings", "White")},
+    {0x0000FF, QT_TRANSLATE_NOOP("strings", "Red")},
+    {0x00FF00, QT_TRANSLATE_NOOP("strings", "Green")},
+    {0xFF0000, QT_TRANSLATE_NOOP("strings", "Blue")},
+    {0x00FFFF, QT_TRANSLATE_NOOP("strings", "Yellow")},
+    {0xFFFF00, QT_TRANSLATE_NOOP("strings", "Cyan")},
+    {0xFF00FF, QT_TRANSLATE_NOOP("strings", "Magenta")},
+    {0x808080, QT_TRANSLATE_NOOP("strings", "Grey")},
+    {0xC0C0C0, QT_TRANSLATE_NOOP("strings", "Silver")},
+    {0x000080, QT_TRANSLATE_NOOP("strings", "Maroon")},
+    {0x008000, QT_TRANSLATE_NOOP("strings", "Dark green")},
+    {0x800000, QT_TRANSLATE_NOOP("strings", "Navy")},
+    {0x008080, QT_TRANSLATE_NOOP("strings", "Olive")},
+    {0x800080, QT_TRANSLATE_NOOP("strings", "Purple")},
+    {0x808000, QT_TRANSLATE_NOOP("strings", "Teal")},
+    {0x00A5FF, QT_TRANSLATE_NOOP("strings", "Orange")},
+    {0xCBC0FF, QT_TRANSLATE_NOOP("strings", "Pink")},
+    {0x2A2AA5, QT_TRANSLATE_NOOP("strings", "Brown")},
+};
 inline constexpr const char* kAccPanes = QT_TRANSLATE_NOOP("strings", "Panes");
 // The handles between the folder and list panes, and the list and detail panes.
 inline constexpr const char* kAccFolderListHandle =

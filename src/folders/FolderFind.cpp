@@ -11,7 +11,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QTreeView>
+#include <QTableView>
 
 #include <cstdint>
 #include <iterator>

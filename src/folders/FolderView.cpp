@@ -5,6 +5,8 @@
 #include "app/Resource.h"
 #include "folders/DragImage.h"
 #include "framework/Keys.h"
+#include "framework/NamedEditorDelegate.h"
+#include "list/AccessibleText.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 #include "model/FolderNode.h"
@@ -46,6 +48,21 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     m_model->m_labelEdited = [this](CTreeItem* item, const std::string& text) {
         OnEndlabeledit(item, text);
     };
+    m_model->m_describe = [this](CTreeItem* item) {
+        int level = 1;
+        for (CTreeItem* above = m_tree.GetParentItem(item); above != nullptr;
+             above = m_tree.GetParentItem(above)) {
+            ++level;
+        }
+        int bookmarks = 0;
+        if (const CFolderNode* node = m_tree.GetItemData(item)) {
+            for (const CBookmarkItem* entry : node->m_itemList) {
+                bookmarks += entry->m_bSeparator ? 0 : 1;
+            }
+        }
+        return DescribeFolder(level, bookmarks);
+    };
+    setItemDelegate(new NamedEditorDelegate(strings::Tr(strings::kAccFolderNameEditor), this));
     // A selected folder inside a branch that goes passes the selection to the
     // branch's top first, so that the tree chooses the next folder as it
     // does for a selected folder that goes. Connected before the selection

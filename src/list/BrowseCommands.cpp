@@ -11,6 +11,7 @@
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
 #include "list/BrowseView.h"
+#include "list/DragItemView.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
@@ -24,7 +25,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTreeView>
 
 #include <algorithm>
 #include <memory>

@@ -3,11 +3,15 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
+#include "framework/Colors.h"
 #include "framework/FrameWnd.h"
+#include "framework/NamedEditorDelegate.h"
+#include "list/AccessibleText.h"
 #include "list/DetailView.h"
 #include "list/DragItemView.h"
 #include "model/FolderNode.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 #include "qtmodel/ShownText.h"
 #include "res/Images.h"
@@ -20,10 +24,8 @@
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,9 +37,9 @@
 
 // The list, icon and small-icon views give every item one size, which the
 // pane sets; the uncut size is still there to measure.
-class ItemSizeDelegate : public QStyledItemDelegate {
+class ItemSizeDelegate : public NamedEditorDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using NamedEditorDelegate::NamedEditorDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return m_size.isValid() ? m_size : QStyledItemDelegate::sizeHint(option, index);
@@ -81,8 +83,9 @@ std::size_t WidthGuess(const std::string& title) {
 CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
-      m_list(new DragItemView<QListView>(*this)), m_details(new DragItemView<QTreeView>(*this)),
-      m_renameTimer(new QTimer(this)), m_itemSize(new ItemSizeDelegate(this)) {
+      m_list(new DragItemView<QListView>(*this)), m_details(new DetailsTable(*this)),
+      m_renameTimer(new QTimer(this)),
+      m_itemSize(new ItemSizeDelegate(strings::Tr(strings::kAccTitleColumn), this)) {
     m_searchField = new QLineEdit(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +108,15 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
         m_rows->SetIcon(ListPageImage());
     }
 
+    // Measured before the views see the new rows, so that a new height
+    // meets no sections yet.
+    connect(m_rows, &QAbstractItemModel::modelReset, m_details, &DetailsTable::FitRowHeight);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, m_details,
+            [this](const QModelIndex&, int first) {
+                if (first == 0) {
+                    m_details->FitRowHeight();
+                }
+            });
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setModel(m_rows);
@@ -117,18 +129,21 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     }
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(m_itemSize);
+    m_details->setItemDelegate(
+        new NamedEditorDelegate(strings::Tr(strings::kAccTitleColumn), m_details));
+    // Read on request only: nothing is kept per row.
+    m_rows->m_describe = [](const CBookmarkItem& entry) {
+        return DescribeEntry(entry, CurrentSysColors());
+    };
     m_list->setResizeMode(QListView::Adjust);
-    m_details->setRootIsDecorated(false);
-    m_details->setUniformRowHeights(true);
-    m_details->setItemsExpandable(false);
-    m_details->header()->setSectionsClickable(true);
-    m_details->header()->setStretchLastSection(false);
-    m_details->header()->setSortIndicatorShown(true);
-    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
-    connect(m_details->header(), &QHeaderView::sectionClicked, this,
+    m_details->horizontalHeader()->setSectionsClickable(true);
+    m_details->horizontalHeader()->setStretchLastSection(false);
+    m_details->horizontalHeader()->setSortIndicatorShown(true);
+    m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    connect(m_details->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { OnColumnclick(column); });
     // A width given other than by the pane's own fitting is the user's.
-    connect(m_details->header(), &QHeaderView::sectionResized, this,
+    connect(m_details->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (m_bFittingColumn) {
                     return;
@@ -196,6 +211,22 @@ void CBrowseView::SetPanes(CDetailView* detail) {
     m_detail = detail;
 }
 
+void CBrowseView::SetFolderPane(CFolderView* folders) {
+    m_folders = folders;
+    // A folder put back, pasted or moved brings entries to the search, or
+    // puts them in another order: no entry signal tells of it.
+    auto changed = [this] {
+        m_search.Invalidate();
+        if (m_bSearching) {
+            OnSearchTextChanged(m_searchField->text());
+        }
+    };
+    const QAbstractItemModel* model = &folders->Model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
 void CBrowseView::FollowDocument() {
     // A search's rows come from every folder; a folder's only from it.
     connect(&m_doc, &CPinboxDoc::entryInserted, this,
@@ -224,7 +255,7 @@ void CBrowseView::FollowDocument() {
             });
     connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
             [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Forget(entry);
+                m_search.Invalidate();
                 if (int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
                     row >= 0) {
                     m_rows->RemoveRow(row);
@@ -232,9 +263,7 @@ void CBrowseView::FollowDocument() {
             });
     connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
             [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
-                for (const CBookmarkItem* entry : entries) {
-                    m_search.Forget(entry);
-                }
+                m_search.Invalidate();
                 if (node == m_pFolderNode || m_bSearching) {
                     RemoveRowsOf(entries);
                 }
@@ -274,15 +303,13 @@ void CBrowseView::FollowDocument() {
         }
     });
     connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
-        m_search.Forget(entry);
+        m_search.Invalidate();
         if (int row = m_rows->RowOf(entry); row >= 0) {
             m_rows->RowChanged(row);
         }
     });
     connect(&m_doc, &CPinboxDoc::folderAboutToGo, this, [this](CFolderNode* node) {
-        for (const CBookmarkItem* entry : node->m_itemList) {
-            m_search.Forget(entry);
-        }
+        m_search.Invalidate();
         if (m_searchReturn != nullptr && m_doc.Tree().GetItemData(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
@@ -302,11 +329,13 @@ void CBrowseView::FollowDocument() {
         ShowFolder(nullptr);
         LeaveSearch();
     });
+    connect(&m_doc, &CPinboxDoc::treeReset, this,
+            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_hRootItem); });
     // A title being typed is applied before any other change, not from
     // inside one.
     connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
         static_cast<DragItemView<QListView>*>(m_list)->CommitEditor();
-        static_cast<DragItemView<QTreeView>*>(m_details)->CommitEditor();
+        m_details->CommitEditor();
     });
 }
 
@@ -394,7 +423,7 @@ void CBrowseView::BuildColumns(const char* definition) {
             align = Qt::AlignRight;
         }
         m_rows->SetHeader(m_caption);
-        m_details->header()->setDefaultAlignment(align | Qt::AlignVCenter);
+        m_details->horizontalHeader()->setDefaultAlignment(align | Qt::AlignVCenter);
         m_bFittingColumn = true;
         m_details->setColumnWidth(0, width);
         m_bFittingColumn = false;
@@ -572,6 +601,10 @@ QAbstractItemView* CBrowseView::ActiveItemView() const {
     return static_cast<QAbstractItemView*>(m_stack->currentWidget());
 }
 
+QTableView* CBrowseView::DetailsView() const {
+    return m_details;
+}
+
 int CBrowseView::GetItemCount() const {
     return m_rows->Count();
 }
@@ -586,7 +619,7 @@ void CBrowseView::ShowFolder(CFolderNode* node) {
         LeaveSearch();
     }
     // The rows come in the folder's order again.
-    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
         m_pFolderNode = nullptr;
@@ -615,7 +648,7 @@ void CBrowseView::OnSearchTextChanged(const QString& text) {
         m_bSearching = true;
         UpdateColumns();
     }
-    m_details->header()->setSortIndicator(-1, Qt::DescendingOrder);
+    m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_hRootItem, text));
 }
@@ -732,8 +765,8 @@ int CBrowseView::CompareUrls(const CBookmarkItem* a, const CBookmarkItem* b, int
 
 void CBrowseView::OnColumnclick(int column) {
     m_bSortDescending = !m_bSortDescending;
-    m_details->header()->setSortIndicator(column, m_bSortDescending ? Qt::DescendingOrder
-                                                                    : Qt::AscendingOrder);
+    m_details->horizontalHeader()->setSortIndicator(column, m_bSortDescending ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder);
     int descending = m_bSortDescending ? 1 : 0;
     // The second column sorts by address, also where it shows a hit's folder.
     auto compare = column == 1 ? &CompareUrls : &CompareTitles;

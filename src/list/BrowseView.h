@@ -20,6 +20,7 @@ class CDetailView;
 class CFolderNode;
 class CFolderView;
 class CTreeItem;
+class DetailsTable;
 class ItemSizeDelegate;
 class ListRowModel;
 class QAbstractItemView;
@@ -31,14 +32,14 @@ class QItemSelectionModel;
 class QLineEdit;
 class QListView;
 class QStackedLayout;
+class QTableView;
 class QTimer;
-class QTreeView;
 struct DroppedEntry;
 
 // The middle pane: the entries of one folder, one row each in the entry's
 // own colours, or, while the search field above them holds words, the
 // bookmarks of the whole file that hold them all. Its view type: icons, small
-// icons and list are modes of a list view, details a tree view of the titles
+// icons and list are modes of a list view, details a table of the titles
 // and, when chosen, the addresses. It follows the document's changes of the
 // rows it shows.
 class CBrowseView : public QWidget, public CView {
@@ -49,7 +50,7 @@ public:
     // The pane that shows the entry of the focused row.
     void SetPanes(CDetailView* detail);
     // The folder pane, whose selection a search sets aside and brings back.
-    void SetFolderPane(CFolderView* folders) { m_folders = folders; }
+    void SetFolderPane(CFolderView* folders);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.
@@ -59,6 +60,7 @@ public:
     // the rows are their hits, and the folder pane shows no selection.
     QLineEdit* SearchField() const { return m_searchField; }
     bool IsSearching() const { return m_bSearching; }
+    const QuickSearch& Search() const { return m_search; }
     void OnSearchTextChanged(const QString& text);
     // The field is emptied and the folder selected before the search comes
     // back.
@@ -84,7 +86,7 @@ public:
     CBookmarkItem* GetItemData(int row) const;
     ListRowModel& Rows() { return *m_rows; }
     QAbstractItemView* ActiveItemView() const;
-    QTreeView* DetailsView() const { return m_details; }
+    QTableView* DetailsView() const;
     QListView* ListView() const { return m_list; }
     int ColumnWidth() const;
     // True once the user gave the details column a width of their own;
@@ -218,7 +220,7 @@ private:
     QItemSelectionModel* m_selection;
     QStackedLayout* m_stack;
     QListView* m_list;
-    QTreeView* m_details;
+    DetailsTable* m_details;
     QString m_caption;
     QPersistentModelIndex m_focusedSelected; // the row last seen selected with the focus
     QTimer* m_renameTimer;

@@ -5,7 +5,10 @@
 #include <QAbstractItemView>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
 
 // One of the list pane's item views, whose drags and drops the pane handles:
 // the view still selects, renames and opens its context menu as before, but
@@ -58,4 +61,71 @@ protected:
 private:
     CBrowseView& m_pane;
     int m_pressedRow = -1;
+};
+
+// The details view: a table, so that assistive technology meets a table of
+// rows and named columns, that looks and moves as a plain list of rows does:
+// no grid or row numbers, one row height, Tab leaves it, Home and End go to
+// the first and last row, and Left and Right scroll.
+class DetailsTable : public DragItemView<QTableView> {
+public:
+    explicit DetailsTable(CBrowseView& pane) : DragItemView<QTableView>(pane) {
+        setShowGrid(false);
+        setWordWrap(false);
+        setTabKeyNavigation(false);
+        setCornerButtonEnabled(false);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setMinimumSectionSize(1);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setSectionsMovable(true);
+        horizontalHeader()->setFirstSectionMovable(false);
+    }
+
+    // Every row takes the height the first row needs, measured once the
+    // list has rows, and again after a change of font or style.
+    void FitRowHeight() {
+        if (m_bHeightFitted || model() == nullptr || model()->rowCount() == 0) {
+            return;
+        }
+        m_bHeightFitted = true;
+        if (int height = sizeHintForRow(0);
+            height > 0 && height != verticalHeader()->defaultSectionSize()) {
+            verticalHeader()->setDefaultSectionSize(height);
+        }
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            m_bHeightFitted = false;
+            FitRowHeight();
+        }
+        DragItemView<QTableView>::changeEvent(event);
+    }
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        QModelIndex current = currentIndex();
+        int last = model() != nullptr ? model()->rowCount() - 1 : -1;
+        switch (action) {
+        case MoveHome:
+        case MoveEnd:
+            if (last < 0) {
+                return {};
+            }
+            return model()->index(action == MoveHome ? 0 : last,
+                                  current.isValid() ? current.column() : 0);
+        case MoveLeft:
+        case MoveRight: {
+            QScrollBar* bar = horizontalScrollBar();
+            bar->setValue(bar->value() + (action == MoveLeft ? -1 : 1) * bar->singleStep());
+            return current;
+        }
+        default:
+            return DragItemView<QTableView>::moveCursor(action, modifiers);
+        }
+    }
+
+private:
+    bool m_bHeightFitted = false;
 };

@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +22,188 @@ namespace {
 const char* Find(const char* text, std::size_t length, const std::string& word) {
     std::size_t at = std::string_view(text, length).find(word);
     return at == std::string_view::npos ? nullptr : text + at;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+
+bool IsAscii(std::string_view text) {
+    const char* at = text.data();
+    const char* end = at + text.size();
+    std::uint64_t high = 0;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        high |= word;
+    }
+    for (; at < end; ++at) {
+        high |= static_cast<unsigned char>(*at);
+    }
+    return (high & kHighBits) == 0;
+}
+
+// Appends ASCII text in lower case, eight bytes at a step: a byte from 'A'
+// to 'Z' gets the 0x20 bit.
+void AppendLowerAscii(std::string_view text, std::string& out) {
+    std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    for (; end - at >= 8; at += 8, to += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        // No byte carries into the next: every byte is below 0x80.
+        std::uint64_t aboveZ = word + (0x7F - 'Z') * kEachByte;
+        std::uint64_t fromA = word + (0x80 - 'A') * kEachByte;
+        word |= ((fromA & ~aboveZ) & kHighBits) >> 2;
+        std::memcpy(to, &word, 8);
+    }
+    for (; at < end; ++at, ++to) {
+        *to = *at >= 'A' && *at <= 'Z' ? static_cast<char>(*at - 'A' + 'a') : *at;
+    }
+}
+
+// The code point of the UTF-8 sequence at `at`, and its length; a length of
+// 0 for a malformed one (overlong, a surrogate, beyond U+10FFFF, cut short).
+std::pair<char32_t, int> DecodeUtf8(const char* at, const char* end) {
+    auto byte = [&](int i) { return static_cast<unsigned char>(at[i]); };
+    auto follows = [&](int count) {
+        if (end - at < count + 1) {
+            return false;
+        }
+        for (int i = 1; i <= count; ++i) {
+            if ((byte(i) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        return true;
+    };
+    unsigned char lead = byte(0);
+    char32_t c = 0;
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF && follows(1)) {
+        c = (lead & 0x1FU) << 6 | (byte(1) & 0x3FU);
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF && follows(2)) {
+        c = (lead & 0x0FU) << 12 | (byte(1) & 0x3FU) << 6 | (byte(2) & 0x3FU);
+        length = c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? 3 : 0;
+    } else if (lead >= 0xF0 && lead <= 0xF4 && follows(3)) {
+        c = (lead & 0x07U) << 18 | (byte(1) & 0x3FU) << 12 | (byte(2) & 0x3FU) << 6 |
+            (byte(3) & 0x3FU);
+        length = c >= 0x10000 && c <= 0x10FFFF ? 4 : 0;
+    }
+    return {c, length};
+}
+
+// A character that may join or reorder with its neighbours under NFKC: a
+// combining mark, a conjoining jamo, anything of a non-zero combining class.
+bool MayJoin(char32_t c) {
+    return QChar::combiningClass(c) != 0 || QChar::isMark(c) || (c >= 0x1100 && c <= 0x11FF) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+// What each character folds to by itself, learnt from QuickSearch::Fold the
+// first time the character is met. Most text is made of characters that fold
+// alone, whatever stands beside them; text with any other goes through
+// QuickSearch::Fold as a whole. Used from the GUI thread only.
+class CharacterFolds {
+public:
+    // Appends the fold of `c`, whose UTF-8 is `bytes`, and gives true; false,
+    // with nothing appended, when it depends on the neighbours.
+    bool Append(char32_t c, std::string_view bytes, std::string& out) {
+        Entry& entry = Lookup(c);
+        switch (entry.kind) {
+        case Kind::Same:
+            out += bytes;
+            return true;
+        case Kind::Other:
+            out.append(m_pool, entry.offset, entry.length);
+            return true;
+        case Kind::Joins:
+            return false;
+        case Kind::Unknown:
+            break;
+        }
+        Learn(c, bytes, entry);
+        return Append(c, bytes, out);
+    }
+
+private:
+    enum class Kind : std::uint8_t { Unknown, Same, Other, Joins };
+    struct Entry {
+        std::uint32_t offset = 0; // of what it folds to, in m_pool
+        std::uint8_t length = 0;
+        Kind kind = Kind::Unknown;
+    };
+    static constexpr std::size_t kPage = 256;
+    using Page = std::array<Entry, kPage>;
+
+    Entry& Lookup(char32_t c) {
+        std::unique_ptr<Page>& page = m_pages[c / kPage];
+        if (page == nullptr) {
+            page = std::make_unique<Page>();
+        }
+        return (*page)[c % kPage];
+    }
+
+    void Learn(char32_t c, std::string_view bytes, Entry& entry) {
+        entry.kind = Kind::Joins;
+        if (MayJoin(c)) {
+            return;
+        }
+        const QString folded = QString::fromUtf8(QuickSearch::Fold(QString::fromUcs4(&c, 1)));
+        for (char32_t part : folded.toUcs4()) {
+            if (MayJoin(part)) {
+                return;
+            }
+        }
+        std::string utf8 = folded.toStdString();
+        if (utf8 == bytes) {
+            entry.kind = Kind::Same;
+        } else if (!utf8.empty() && utf8.size() <= UINT8_MAX) {
+            entry.offset = static_cast<std::uint32_t>(m_pool.size());
+            entry.length = static_cast<std::uint8_t>(utf8.size());
+            entry.kind = Kind::Other;
+            m_pool += utf8;
+        }
+    }
+
+    std::array<std::unique_ptr<Page>, (0x10FFFF / kPage) + 1> m_pages;
+    std::string m_pool;
+};
+
+CharacterFolds& Folds() {
+    static CharacterFolds folds;
+    return folds;
+}
+
+// Appends the folded `text`, as QuickSearch::Fold gives it, sparing the
+// conversions where each character folds alone.
+void AppendFolded(std::string_view text, std::string& out) {
+    if (IsAscii(text)) {
+        AppendLowerAscii(text, out);
+        return;
+    }
+    const std::size_t start = out.size();
+    CharacterFolds& folds = Folds();
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at < end;) {
+        const char* run = std::find_if(at, end, [](char byte) { return (byte & 0x80) != 0; });
+        AppendLowerAscii(std::string_view(at, static_cast<std::size_t>(run - at)), out);
+        if (run == end) {
+            break;
+        }
+        at = run;
+        auto [c, length] = DecodeUtf8(at, end);
+        if (length == 0 ||
+            !folds.Append(c, std::string_view(at, static_cast<std::size_t>(length)), out)) {
+            out.resize(start);
+            out += QuickSearch::Fold(QString::fromUtf8(text.data(), std::ssize(text)));
+            return;
+        }
+        at += length;
+    }
 }
 
 } // namespace
@@ -32,6 +218,12 @@ std::string QuickSearch::Fold(const QString& text) {
         .toStdString();
 }
 
+std::string QuickSearch::FoldUtf8(std::string_view text) {
+    std::string folded;
+    AppendFolded(text, folded);
+    return folded;
+}
+
 std::vector<std::string> QuickSearch::Words(const QString& query) {
     std::vector<std::string> words;
     // Blanks of every width split, the full-width space too, so they are
@@ -44,67 +236,106 @@ std::vector<std::string> QuickSearch::Words(const QString& query) {
     return words;
 }
 
-const std::string& QuickSearch::FoldedOf(const CBookmarkItem* entry) {
-    auto found = m_folded.find(entry);
-    if (found != m_folded.end()) {
-        return found->second;
-    }
-    // The fields joined by a line break, which no word holds, so that no
+void QuickSearch::Append(const CBookmarkItem& entry) {
+    // The fields parted by a line break, which no word holds, so that no
     // word is found across two fields.
-    std::string joined;
-    for (const SharedText* field : {&entry->m_szTitle, &entry->m_strURL, &entry->m_strComment}) {
-        if (!joined.empty()) {
-            joined += '\n';
+    bool first = true;
+    for (const SharedText* field : {&entry.m_szTitle, &entry.m_strURL, &entry.m_strComment}) {
+        if (!std::exchange(first, false)) {
+            m_text += '\n';
         }
         std::string_view text = field->View();
         if (text.find('&') == std::string_view::npos) {
-            joined += text;
+            AppendFolded(text, m_text);
         } else {
-            joined += DecodeEntities(text);
+            AppendFolded(DecodeEntities(text), m_text);
         }
     }
-    // ASCII is its own compatibility form and folds to lower case, which
-    // spares most addresses and many titles the conversions.
-    if (std::all_of(joined.begin(), joined.end(),
-                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-        for (char& byte : joined) {
-            if (byte >= 'A' && byte <= 'Z') {
-                byte = static_cast<char>(byte - 'A' + 'a');
-            }
-        }
-        return m_folded.emplace(entry, std::move(joined)).first->second;
-    }
-    return m_folded.emplace(entry, Fold(QString::fromStdString(joined))).first->second;
 }
 
-void QuickSearch::Index(const FolderTree& tree, CTreeItem* folder) {
-    CFolderNode* node = tree.GetItemData(folder);
+QuickSearch::QuickSearch() {
+    m_idle.setSingleShot(true);
+    QObject::connect(&m_idle, &QTimer::timeout, [this] {
+        if (!BuildSome(kSlice)) {
+            m_idle.start(0);
+        }
+    });
+}
+
+void QuickSearch::BuildLater(const FolderTree& tree, CTreeItem* root,
+                             std::chrono::milliseconds delay) {
+    if (m_tree != &tree || m_root != root) {
+        Clear();
+        m_tree = &tree;
+        m_root = root;
+    }
+    if (!m_indexValid && !m_idle.isActive()) {
+        m_idle.start(delay);
+    }
+}
+
+void QuickSearch::Enter(CTreeItem* folder) {
+    CFolderNode* node = m_tree->GetItemData(folder);
     if (node == nullptr) {
         return;
     }
     m_folders.emplace(node, folder);
-    // In the order the file holds them, subfolders among the entries.
-    VisitInFileOrder(
-        tree, folder, [&](CTreeItem* child) { Index(tree, child); },
-        [&](CBookmarkItem* entry) {
-            if (entry->m_bSeparator) {
-                return;
-            }
-            const std::string& folded = FoldedOf(entry);
-            m_index.push_back({entry, node, m_text.size(), folded.size()});
-            // A line break after each, which no word holds: no word is found
-            // across two entries.
-            m_text += folded;
-            m_text += '\n';
-        });
+    m_visits.push_back({node, node->m_itemList.begin(), m_tree->GetChildItem(folder), 0});
 }
 
-void QuickSearch::BuildIndex(const FolderTree& tree, CTreeItem* root) {
+void QuickSearch::Restart() {
     m_text.clear();
     m_index.clear();
     m_folders.clear();
-    Index(tree, root);
+    m_visits.clear();
+    m_started = true;
+    Enter(m_root);
+}
+
+bool QuickSearch::BuildSome(std::chrono::microseconds budget) {
+    return Build(std::chrono::steady_clock::now() + budget);
+}
+
+bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
+    if (m_indexValid || m_tree == nullptr) {
+        return true;
+    }
+    if (!m_started) {
+        Restart();
+    }
+    // In the order the file holds them, subfolders among the entries.
+    for (unsigned steps = 1; !m_visits.empty(); ++steps) {
+        if (steps % 256 == 0 && std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        Visit& visit = m_visits.back();
+        const bool entriesLeft = visit.entry != visit.node->m_itemList.end();
+        if (visit.child != nullptr &&
+            (!entriesLeft ||
+             m_tree->GetItemData(visit.child)->m_nEntriesBefore <= visit.entriesBefore)) {
+            CTreeItem* child = std::exchange(visit.child, m_tree->GetNextSiblingItem(visit.child));
+            Enter(child);
+            continue;
+        }
+        if (!entriesLeft) {
+            m_visits.pop_back();
+            continue;
+        }
+        CBookmarkItem* entry = *visit.entry++;
+        ++visit.entriesBefore;
+        if (entry->m_bSeparator) {
+            continue;
+        }
+        std::size_t offset = m_text.size();
+        Append(*entry);
+        m_index.push_back({entry, visit.node, offset, m_text.size() - offset});
+        // A line break after each: no word is found across two entries.
+        m_text += '\n';
+    }
+    m_started = false;
     m_indexValid = true;
+    m_idle.stop();
+    return true;
 }
 
 bool QuickSearch::Matches(const Indexed& indexed, const std::vector<std::string>& words) const {
@@ -127,6 +358,11 @@ bool QuickSearch::Narrows(const std::vector<std::string>& words) const {
 
 const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem* root,
                                                const QString& query) {
+    if (m_tree != &tree || m_root != root) {
+        Clear();
+        m_tree = &tree;
+        m_root = root;
+    }
     std::vector<std::string> words = Words(query);
     m_hits.clear();
     if (words.empty()) {
@@ -138,9 +374,7 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem
         std::erase_if(m_hitIndex,
                       [this, &words](std::size_t at) { return !Matches(m_index[at], words); });
     } else {
-        if (!m_indexValid) {
-            BuildIndex(tree, root);
-        }
+        Build(std::chrono::steady_clock::time_point::max());
         m_hitIndex.clear();
         // The first word found through the whole buffer at once; the others
         // checked in each entry it is found in.
@@ -176,22 +410,54 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem
 }
 
 CTreeItem* QuickSearch::FolderOf(const CFolderNode* node) const {
-    auto found = m_folders.find(node);
-    return found == m_folders.end() ? nullptr : found->second;
+    if (auto found = m_folders.find(node); found != m_folders.end()) {
+        return found->second;
+    }
+    // A change since the hits were found starts the layout over, and the
+    // idle work may not have come to the folder yet.
+    std::vector<CTreeItem*> folders;
+    if (m_tree != nullptr && m_root != nullptr) {
+        folders.push_back(m_root);
+    }
+    while (!folders.empty()) {
+        CTreeItem* folder = folders.back();
+        folders.pop_back();
+        if (m_tree->GetItemData(folder) == node) {
+            return folder;
+        }
+        for (CTreeItem* child = m_tree->GetChildItem(folder); child != nullptr;
+             child = m_tree->GetNextSiblingItem(child)) {
+            folders.push_back(child);
+        }
+    }
+    return nullptr;
 }
 
-void QuickSearch::Forget(const CBookmarkItem* entry) {
-    m_folded.erase(entry);
+void QuickSearch::Invalidate() {
+    // What was laid out may name entries that went: the layout starts over,
+    // and the next query is a new one.
     m_indexValid = false;
+    m_started = false;
+    m_visits.clear();
+    m_words.clear();
+    m_hitIndex.clear();
+    if (m_tree != nullptr && !m_idle.isActive()) {
+        m_idle.start(kIdleDelay);
+    }
 }
 
 void QuickSearch::Clear() {
-    m_folded.clear();
-    m_folders.clear();
-    m_text.clear();
-    m_index.clear();
+    m_idle.stop();
+    m_tree = nullptr;
+    m_root = nullptr;
+    m_started = false;
     m_indexValid = false;
-    m_hitIndex.clear();
-    m_hits.clear();
-    m_words.clear();
+    // The last file's texts are not kept for the next.
+    m_visits = {};
+    m_folders = {};
+    m_text = {};
+    m_index = {};
+    m_hitIndex = {};
+    m_hits = {};
+    m_words = {};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/BookmarkItem.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,13 +22,18 @@ using SearchHit = ListRow;
 
 // Search as you type over the whole file: the bookmarks whose title, address
 // or comment (as shown, references decoded) hold every word of the query,
-// ignoring case and the width of characters, in file order. Each entry's folded text is kept until
-// the entry changes or goes; while the tree does not change, the texts lie in file order in one
-// buffer, and a query that narrows the last one filters its hits.
+// ignoring case and the width of characters, in file order. The folded texts lie in file order
+// in one buffer, laid out in short slices while the program is idle after the tree is given or
+// changes; a query finishes what is left. A query that narrows the last one filters its hits.
 class QuickSearch {
 public:
+    QuickSearch();
+
     // The text compatibility-normalised (NFKC) and case-folded, as UTF-8.
     static std::string Fold(const QString& text);
+    // The same from UTF-8, sparing the conversions where each character
+    // folds alone.
+    static std::string FoldUtf8(std::string_view text);
     // The folded words of a query, split at blanks; none for a blank query.
     static std::vector<std::string> Words(const QString& query);
 
@@ -33,15 +41,28 @@ public:
     // the file holds them.
     const std::vector<SearchHit>& Run(const FolderTree& tree, CTreeItem* root,
                                       const QString& query);
-    // The folder of a node the last full search went through, or null.
+    // The folder of a node below the root searched, or null.
     CTreeItem* FolderOf(const CFolderNode* node) const;
 
-    // The entry's text changed, or it went: its folded text is stale.
-    void Forget(const CBookmarkItem* entry);
-    // The tree changed: the next query searches it all again.
-    void Invalidate() { m_indexValid = false; }
+    // Lays the texts below `root` out while the program is idle, from
+    // `delay` on, unless they are already.
+    void BuildLater(const FolderTree& tree, CTreeItem* root,
+                    std::chrono::milliseconds delay = kIdleDelay);
+    // Lays out at most `budget`'s worth more; true when all is done.
+    bool BuildSome(std::chrono::microseconds budget);
+    bool IsBuilt() const { return m_indexValid; }
+    // An entry or the tree changed: the texts are laid out again.
+    void Invalidate();
     // Forgets everything, as when the tree is replaced.
     void Clear();
+
+    // After the window shows a file or a change, so that the slices never
+    // hold up its first paint, yet long before a person has reached the
+    // field and typed.
+    static constexpr std::chrono::milliseconds kIdleDelay{100};
+    // One slice of idle work: short enough for the next keystroke to be
+    // handled within a frame.
+    static constexpr std::chrono::microseconds kSlice{4000};
 
 private:
     // An entry of the file and where its folded text lies in the buffer.
@@ -52,15 +73,30 @@ private:
         std::size_t length;
     };
 
-    const std::string& FoldedOf(const CBookmarkItem* entry);
-    // Lays every bookmark's folded text out in file order.
-    void BuildIndex(const FolderTree& tree, CTreeItem* root);
-    void Index(const FolderTree& tree, CTreeItem* folder);
+    // A folder the layout has entered, and how far it went through it.
+    struct Visit {
+        CFolderNode* node;
+        POSITION entry;            // the next entry
+        CTreeItem* child;          // the next subfolder
+        std::size_t entriesBefore; // how many entries were passed
+    };
+
+    // Lays out until `deadline`; true when all is done.
+    bool Build(std::chrono::steady_clock::time_point deadline);
+    // Appends the entry's folded fields to the buffer.
+    void Append(const CBookmarkItem& entry);
+    void Enter(CTreeItem* folder);
+    // Starts the layout over, from `m_root`.
+    void Restart();
     bool Matches(const Indexed& indexed, const std::vector<std::string>& words) const;
     // True when every hit of `words` is among those of the last query.
     bool Narrows(const std::vector<std::string>& words) const;
 
-    std::unordered_map<const CBookmarkItem*, std::string> m_folded;
+    const FolderTree* m_tree = nullptr;
+    CTreeItem* m_root = nullptr;
+    std::vector<Visit> m_visits; // the layout so far, innermost last
+    bool m_started = false;
+    QTimer m_idle;
     std::unordered_map<const CFolderNode*, CTreeItem*> m_folders;
     std::string m_text;
     std::vector<Indexed> m_index;

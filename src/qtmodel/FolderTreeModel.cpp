@@ -86,6 +86,8 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
+    case Qt::AccessibleDescriptionRole:
+        return m_describe ? QVariant(m_describe(item)) : QVariant();
     case Qt::BackgroundRole:
         if (item == m_dropHighlight) {
             return QBrush(QGuiApplication::palette().color(QPalette::Highlight));

@@ -29,6 +29,9 @@ public:
     CTreeItem* DropHighlight() const { return m_dropHighlight; }
     // Called with the new text of an edited label; the receiver decides.
     std::function<void(CTreeItem*, const std::string&)> m_labelEdited;
+    // What assistive technology hears of a folder besides its name, asked
+    // for only when it reads the item.
+    std::function<QString(CTreeItem*)> m_describe;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -159,6 +159,8 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         return QBrush(ToQColor(item->m_crBack));
     case Qt::DecorationRole:
         return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
+    case Qt::AccessibleDescriptionRole:
+        return m_describe ? QVariant(m_describe(*item)) : QVariant();
     default:
         return {};
     }

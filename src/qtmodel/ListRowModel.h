@@ -58,6 +58,9 @@ public:
     void SetFolderPath(std::function<QString(const CFolderNode*)> path, bool inSecondColumn);
     // Called with the new text of an edited title; the receiver decides.
     std::function<void(int row, const std::string&)> m_titleEdited;
+    // What assistive technology hears of a row besides its title, asked for
+    // only when it reads the row.
+    std::function<QString(const CBookmarkItem&)> m_describe;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,11 +1,14 @@
 #include "AppFixture.h"
 
 #include "app/MainFrame.h"
+#include "app/PinboxApp.h"
+#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -18,11 +21,13 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStringList>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -51,7 +56,7 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
          strings::kAccListPane},
         {"list", [&] { return List().findChild<QListView*>(); }, QAccessible::List,
          strings::kAccListPane},
-        {"details list", [&] { return List().findChild<QTreeView*>(); }, QAccessible::Tree,
+        {"details list", [&] { return List().findChild<QTableView*>(); }, QAccessible::Table,
          strings::kAccListPane},
         {"search field", [&] { return List().findChild<QLineEdit*>(); }, QAccessible::EditableText,
          strings::kAccSearchField},
@@ -189,16 +194,192 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
     EXPECT_FALSE(state(ID_VIEW_DETAILS).checked);
 }
 
-// The details list's first column is heard as what it holds.
-TEST_F(AccessibilityTest, TheDetailsColumnIsNamedForTheTitles) {
+// The details list's columns are heard as what they hold.
+TEST_F(AccessibilityTest, TheDetailsColumnsAreNamedForWhatTheyHold) {
     Start();
     QAccessibleInterface* list =
-        QAccessible::queryAccessibleInterface(List().findChild<QTreeView*>());
+        QAccessible::queryAccessibleInterface(List().findChild<QTableView*>());
     ASSERT_NE(list, nullptr);
-    QAccessibleInterface* header = list->child(0);
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
-    EXPECT_EQ(header->text(QAccessible::Name), Text(strings::kAccTitleColumn));
+    ASSERT_NE(list->tableInterface(), nullptr);
+    auto columnNames = [&] {
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child != nullptr && child->role() == QAccessible::ColumnHeader) {
+                names << child->text(QAccessible::Name);
+            }
+        }
+        return names;
+    };
+    const struct {
+        bool urlColumn;
+        QStringList names;
+    } cases[] = {
+        {false, {Text(strings::kAccTitleColumn)}},
+        {true, {Text(strings::kAccTitleColumn), Text(strings::kUrlColumn)}},
+        {false, {Text(strings::kAccTitleColumn)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.urlColumn);
+        if (List().UrlColumnShown() != c.urlColumn) {
+            ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
+        }
+        EXPECT_EQ(list->tableInterface()->columnCount(), c.names.size());
+        EXPECT_EQ(columnNames(), c.names);
+    }
+}
+
+const char* const kDescribedFile = "<DL><p>\n"
+                                   "<DT><H3>A</H3>\n<DL><p>\n"
+                                   "<DT><A HREF=\"http://a1/\">a1</A>\n"
+                                   "<DT><H3>A1</H3>\n<DL><p>\n"
+                                   "<DT><A HREF=\"http://deep/\">deep</A>\n"
+                                   "<DT><A HREF=\"http://deeper/\">deeper</A>\n"
+                                   "</DL><p>\n"
+                                   "<HR>\n"
+                                   "</DL><p>\n"
+                                   "<DT><A HREF=\"http://red/\">red on yellow</A>\n"
+                                   "<DD>%255#65535\n"
+                                   "<DT><A HREF=\"http://blue/\">dodger blue</A>\n"
+                                   "<DD>%16748574#16777215\n"
+                                   "<DT><A HREF=\"http://noted/\">noted</A>\n"
+                                   "<DD>a comment\n"
+                                   "<HR>\n"
+                                   "<DT><A HREF=\"http://plain/\">plain</A>\n"
+                                   "</DL><p>\n";
+
+class DescriptionTest : public AccessibilityTest {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("described.htm", kDescribedFile)),
+                  CWinApp::OpenResult::Opened);
+    }
+};
+
+// A row's colours, comment or separator are heard, as the eye sees them.
+TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator) {
+    auto colours = [](const QString& text, const QString& back) {
+        QStringList parts;
+        if (!text.isEmpty()) {
+            parts << Text(strings::kAccTextColour).arg(text);
+        }
+        if (!back.isEmpty()) {
+            parts << Text(strings::kAccBackColour).arg(back);
+        }
+        return parts.join(Text(strings::kAccListJoin));
+    };
+    const struct {
+        const char* title;
+        QString description;
+    } rows[] = {
+        {"red on yellow", colours(Text("Red"), Text("Yellow"))},
+        {"dodger blue", colours("#1E90FF", {})},
+        {"noted", Text(strings::kAccHasComment)},
+        {kSeparatorTitle, Text(strings::kAccSeparator)},
+        {"plain", QString()},
+    };
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().ActiveItemView());
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->tableInterface(), nullptr);
+        ASSERT_EQ(List().GetItemCount(), static_cast<int>(std::size(rows)));
+        for (int row = 0; row < List().GetItemCount(); ++row) {
+            SCOPED_TRACE(rows[row].title);
+            QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(rows[row].title));
+            EXPECT_EQ(cell->text(QAccessible::Description), rows[row].description);
+        }
+    }
+    // A colour set from the list is heard at once.
+    Select({4});
+    m_prompts.colors = {QColor(0x00, 0x00, 0xFF)};
+    Frame().SetActiveView(&List());
+    ASSERT_TRUE(Frame().Dispatch(ID_BACK_COLOR));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().ActiveItemView());
+    EXPECT_EQ(list->tableInterface()->cellAt(4, 0)->text(QAccessible::Description),
+              colours({}, Text("Blue")));
+}
+
+// A folder is heard with its level and the bookmarks it holds itself.
+TEST_F(DescriptionTest, AFolderCarriesItsLevelAndItsNumberOfBookmarks) {
+    Folders().expandAll();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&Folders());
+    ASSERT_NE(tree, nullptr);
+    auto description = [&](const QString& name) {
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            if (child != nullptr && child->role() == QAccessible::TreeItem &&
+                child->text(QAccessible::Name) == name) {
+                return child->text(QAccessible::Description);
+            }
+        }
+        ADD_FAILURE() << "no folder " << name.toStdString();
+        return QString();
+    };
+    const struct {
+        QString name;
+        int level;
+        int bookmarks; // separators are no bookmarks
+    } folders[] = {
+        {Folders().model()->index(0, 0).data().toString(), 1, 4},
+        {"A", 2, 1},
+        {"A1", 3, 2},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.name.toStdString());
+        EXPECT_EQ(description(folder.name),
+                  Text(strings::kAccFolderDescription).arg(folder.level).arg(folder.bookmarks));
+    }
+}
+
+// The editors that rename in place are named for what they edit.
+TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
+    const struct {
+        const char* what;
+        std::function<QAbstractItemView*()> open;
+        const char* name;
+    } cases[] = {
+        {"folder tree",
+         [&]() -> QAbstractItemView* {
+             Folders().SelectItem(Child(Root(), "A"));
+             Folders().edit(Folders().currentIndex());
+             return &Folders();
+         },
+         strings::kAccFolderNameEditor},
+        {"details list",
+         [&] {
+             Frame().OnViewStyle(ID_VIEW_DETAILS);
+             Select({0});
+             List().RenameSelectedRow();
+             return List().ActiveItemView();
+         },
+         strings::kAccTitleColumn},
+        {"list",
+         [&] {
+             Frame().OnViewStyle(ID_VIEW_LIST);
+             Select({0});
+             List().RenameSelectedRow();
+             return List().ActiveItemView();
+         },
+         strings::kAccTitleColumn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAbstractItemView* view = c.open();
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(editor);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::EditableText);
+        EXPECT_EQ(iface->text(QAccessible::Name), Text(c.name));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(view->indexWidget(view->currentIndex()), nullptr);
+    }
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 } // namespace

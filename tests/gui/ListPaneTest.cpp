@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -150,7 +151,7 @@ protected:
     // The details column spans the pane, up to where a vertical scroll bar
     // would begin.
     bool Fills() {
-        QTreeView* details = List().DetailsView();
+        QTableView* details = List().DetailsView();
         int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 details->verticalScrollBar());
         return List().ColumnWidth() == details->maximumViewportSize().width() - bar &&
@@ -307,7 +308,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
-    QTreeView* details = List().DetailsView();
+    QTableView* details = List().DetailsView();
     for (int width : {300, 500, 260}) {
         ResizeWindow(width);
         EXPECT_TRUE(Fills()) << width;
@@ -315,8 +316,9 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     EXPECT_FALSE(List().ColumnWidthSet());
 
     // The user drags the column's right edge 60 pixels to the left.
-    QWidget* header = details->header()->viewport();
-    const QPoint edge(details->header()->sectionViewportPosition(0) + List().ColumnWidth() - 1,
+    QWidget* header = details->horizontalHeader()->viewport();
+    const QPoint edge(details->horizontalHeader()->sectionViewportPosition(0) +
+                          List().ColumnWidth() - 1,
                       header->height() / 2);
     const int chosen = List().ColumnWidth() - 60;
     QTest::mousePress(header, Qt::LeftButton, {}, edge);
@@ -379,8 +381,47 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
     }
 }
 
+// The details table moves as a list of rows: Home and End go to the ends,
+// Left and Right leave the row as it is, Tab leaves the list, and every row
+// has the one height the first needs.
+TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
+    Frame().OnViewStyle(ID_VIEW_DETAILS);
+    QTableView* details = List().DetailsView();
+    ASSERT_EQ(View(), details);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Select({1});
+    details->setFocus();
+    ASSERT_TRUE(details->hasFocus());
+    const struct {
+        Qt::Key key;
+        int row;
+    } keys[] = {
+        {Qt::Key_End, 3}, {Qt::Key_Up, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 2}, {Qt::Key_Home, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(details, k.key);
+        EXPECT_EQ(details->currentIndex().row(), k.row);
+        EXPECT_EQ(details->currentIndex().column(), 0);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{k.row}));
+    }
+    // As tall as the rows of a tree view with uniform heights.
+    QTreeView tree;
+    tree.setModel(&List().Rows());
+    tree.setUniformRowHeights(true);
+    tree.setFont(details->font());
+    const int height = tree.visualRect(List().Rows().index(0, 0)).height();
+    ASSERT_GT(height, 0);
+    for (int row = 0; row < List().GetItemCount(); ++row) {
+        EXPECT_EQ(details->rowHeight(row), height) << row;
+    }
+    QTest::keyClick(details, Qt::Key_Tab);
+    EXPECT_FALSE(details->hasFocus());
+}
+
 TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
-    QHeaderView* header = List().DetailsView()->header();
+    QHeaderView* header = List().DetailsView()->horizontalHeader();
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);

@@ -8,6 +8,7 @@
 #include "list/BookmarkDrag.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
+#include "list/QuickSearch.h"
 #include "model/DragPayload.h"
 #include "model/FolderNode.h"
 #include "qtmodel/FolderTreeModel.h"
@@ -18,9 +19,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTableView>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -83,6 +87,15 @@ protected:
     QLineEdit& Field() { return *List().SearchField(); }
     void Type(const QString& text) { Field().setText(text); }
     QString Cell(int row, int column) { return List().Rows().index(row, column).data().toString(); }
+
+    // Lets the idle work lay the texts out, as when the user types a while
+    // after a change.
+    void WaitForTheIdleWork() {
+        for (int wait = 0; wait < 400 && !List().Search().IsBuilt(); ++wait) {
+            QTest::qWait(5);
+        }
+        ASSERT_TRUE(List().Search().IsBuilt());
+    }
 
     std::string m_path;
     std::unique_ptr<QAbstractItemModelTester> m_rowTester;
@@ -251,7 +264,7 @@ TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange
 }
 
 TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
-    QTreeView* details = List().DetailsView();
+    QTableView* details = List().DetailsView();
     EXPECT_FALSE(List().UrlColumnShown());
     EXPECT_EQ(List().Rows().columnCount(), 1);
     EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_nCheck, 0);
@@ -293,6 +306,197 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
     Stop();
     EXPECT_NE(ReadFile(Ini()).find("ShowUrlColumn=0"), std::string::npos);
+}
+
+// Every change, its undo and its redo, and a file opened over the last, are
+// searched at once after the change, or once the idle work laid the texts out.
+class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<bool> {
+protected:
+    bool Run(CView* pane, int id) {
+        Frame().SetActiveView(pane);
+        return Frame().Dispatch(id);
+    }
+};
+
+TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* query;
+        Titles hits;
+    };
+    auto undo = [this] { Frame().UndoAction()->trigger(); };
+    auto redo = [this] { Frame().RedoAction()->trigger(); };
+    auto deleteFolder = [this](CTreeItem* folder) {
+        Folders().SelectItem(folder);
+        m_prompts.confirmations = {true};
+        ASSERT_TRUE(Run(&Folders(), ID_DELETE));
+    };
+    const Titles allGit = {"Git Hosting", "Team wiki", "Recipes"};
+    const Step steps[] = {
+        {"nothing yet", [] {}, "git", allGit},
+        {"a folder with a subfolder deleted", [&] { deleteFolder(Work()); }, "git", {"Recipes"}},
+        {"its deletion undone", undo, "git", allGit},
+        {"and redone", redo, "git", {"Recipes"}},
+        {"and undone again", undo, "git", allGit},
+        {"a title edited while searching",
+         [this] {
+             Type("recipes");
+             ASSERT_TRUE(List().Rows().setData(List().Rows().index(0, 0),
+                                               QStringLiteral("Ｃooking"), Qt::EditRole));
+         },
+         "cooking",
+         {"Ｃooking"}},
+        {"the edit undone", undo, "cooking", {}},
+        {"the edit undone, the old title", [] {}, "recipes", {"Recipes"}},
+        {"a bookmark deleted",
+         [&] {
+             Folders().SelectItem(Home());
+             Select({1});
+             m_prompts.confirmations = {true};
+             ASSERT_TRUE(Run(&List(), ID_DELETE));
+         },
+         "git",
+         {"Git Hosting", "Team wiki"}},
+        {"the deletion undone", undo, "git", allGit},
+        {"a folder copied and pasted",
+         [&] {
+             Folders().SelectItem(Tools());
+             ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
+             Folders().SelectItem(Home());
+             ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+         },
+         "hosting",
+         {"Git Hosting", "Git Hosting"}},
+        {"the paste undone", undo, "hosting", {"Git Hosting"}},
+        {"another file opened over the last",
+         [this] {
+             std::string other =
+                 MakeFile("other.htm", "<DL><p>\n<DT><A HREF=\"http://new.example/\">"
+                                       "Ｎew ｷﾞｯﾄ notes</A>\n</DL><p>\n");
+             ASSERT_EQ(m_app->OpenDocumentFile(other), CWinApp::OpenResult::Opened);
+         },
+         "ギット",
+         {"Ｎew ｷﾞｯﾄ notes"}},
+        {"the last file's texts gone", [] {}, "git", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        Type("");
+        step.apply();
+        Type("");
+        if (GetParam()) {
+            WaitForTheIdleWork();
+        }
+        Type(QString::fromUtf8(step.query));
+        EXPECT_EQ(ListTitles(), step.hits);
+        // The narrowing path filters the hits just found.
+        Type(QString::fromUtf8(step.query) + QStringLiteral(" "));
+        EXPECT_EQ(ListTitles(), step.hits);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, QuickSearchChangeTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? std::string("AfterTheIdleWork")
+                                                : std::string("AtOnce");
+                         });
+
+TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLeft) {
+    // The window's first paint after an open comes before the idle work.
+    EXPECT_FALSE(List().Search().IsBuilt());
+    WaitForTheIdleWork();
+
+    // More bookmarks than one slice of no time lays out.
+    FolderTree tree;
+    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
+    Titles expected;
+    CTreeItem* item = nullptr;
+    for (int folder = 0; folder < 20; ++folder) {
+        item = InsertFolder(tree, "F" + std::to_string(folder), kFolderImage, kOpenFolderImage,
+                            root, {});
+        for (int entry = 0; entry < 300; ++entry) {
+            auto* bookmark = new CBookmarkItem({});
+            bookmark->m_szTitle = "Entry " + std::to_string(folder) + "-" + std::to_string(entry);
+            bookmark->m_strURL = entry % 2 == 0 ? "http://even.example/" : "http://odd.example/";
+            tree.GetItemData(item)->AddTail(bookmark);
+            if (entry % 2 == 0) {
+                expected.push_back(bookmark->m_szTitle);
+            }
+        }
+    }
+    QuickSearch search;
+    search.BuildLater(tree, root, std::chrono::milliseconds(0));
+    // Slices of no time each do a little and stop; a query finishes the rest.
+    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
+    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
+    auto titles = [](const std::vector<SearchHit>& hits) {
+        Titles found;
+        for (const SearchHit& hit : hits) {
+            found.push_back(hit.entry->m_szTitle);
+        }
+        return found;
+    };
+    EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("EVEN"))), expected);
+    EXPECT_TRUE(search.IsBuilt());
+
+    // Left to the idle slices, the layout comes to the same. A hit's folder
+    // is known before they reach it.
+    search.Invalidate();
+    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
+    EXPECT_EQ(search.FolderOf(tree.GetItemData(item)), item);
+    for (int wait = 0; wait < 400 && !search.IsBuilt(); ++wait) {
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(search.IsBuilt());
+    EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("even"))), expected);
+}
+
+std::string Utf8(std::u32string_view text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
+
+// The fast folding gives what NFKC and case folding of the whole text give,
+// for every character of the first plane and of some later ones, alone and
+// beside letters it may join or change with.
+TEST(QuickSearchFold, EachCharacterFoldsAsTheWholeTextDoes) {
+    std::vector<std::pair<char32_t, char32_t>> ranges = {{0x20, 0xD7FF},
+                                                         {0xE000, 0xFFFD},
+                                                         {0x1D400, 0x1D7FF},
+                                                         {0x1F100, 0x1F6FF},
+                                                         {0x20000, 0x20100}};
+    int checked = 0;
+    for (auto [first, last] : ranges) {
+        for (char32_t c = first; c <= last; ++c) {
+            for (std::u32string text :
+                 {std::u32string{c}, std::u32string{U'A', c, U'e'}, std::u32string{c, U'\u0301'},
+                  std::u32string{c, c}, std::u32string{U'\uFF8C', c},
+                  std::u32string{U'\uAC00', c}}) {
+                std::string utf8 = Utf8(text);
+                ASSERT_EQ(QuickSearch::FoldUtf8(utf8),
+                          QuickSearch::Fold(QString::fromStdString(utf8)))
+                    << "U+" << std::hex << static_cast<std::uint32_t>(c);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60000);
+}
+
+TEST(QuickSearchFold, MalformedTextFoldsAsItIsShown) {
+    const std::string cases[] = {
+        "caf\xC3",                // cut short
+        "\xC0\xAF overlong",      // an overlong slash
+        "\xED\xA0\x80 surrogate", // a surrogate
+        "\xF4\x90\x80\x80 big",   // beyond U+10FFFF
+        "ＡＢＣ\xFF",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(QuickSearch::FoldUtf8(text), QuickSearch::Fold(QString::fromStdString(text)));
+    }
+    EXPECT_EQ(QuickSearch::FoldUtf8("ＡＢＣ Straße ﾌﾞｯｸﾏｰｸ"), "abc straße ブックマーク");
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#include "list/AccessibleText.h"
+
+#include "app/Resource.h"
+#include "framework/Colors.h"
+
+#include <QStringList>
+
+QString ColourName(COLORREF colour) {
+    colour &= 0xFFFFFF;
+    for (const strings::NamedColour& named : strings::kAccColourNames) {
+        if (named.colour == colour) {
+            return strings::Tr(named.name);
+        }
+    }
+    return ToQColor(colour).name(QColor::HexRgb).toUpper();
+}
+
+QString DescribeEntry(const CBookmarkItem& entry, const SysColors& defaults) {
+    QStringList parts;
+    if (entry.m_bSeparator) {
+        parts << strings::Tr(strings::kAccSeparator);
+    }
+    if ((entry.m_crText & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
+        parts << strings::Tr(strings::kAccTextColour).arg(ColourName(entry.m_crText));
+    }
+    if ((entry.m_crBack & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
+        parts << strings::Tr(strings::kAccBackColour).arg(ColourName(entry.m_crBack));
+    }
+    // A separator's comment is its marker, not the user's.
+    if (!entry.m_bSeparator && !entry.m_strComment.empty()) {
+        parts << strings::Tr(strings::kAccHasComment);
+    }
+    return parts.join(strings::Tr(strings::kAccListJoin));
+}
+
+QString DescribeFolder(int level, int bookmarks) {
+    return strings::Tr(strings::kAccFolderDescription).arg(level).arg(bookmarks);
+}
