@@ -572,5 +572,9 @@
         <source>&amp;Move the Pane Borders</source>
         <translation>ﾍﾟｲﾝの境界を移動(&amp;M)</translation>
     </message>
+    <message>
+        <source>Clear search</source>
+        <translation>検索をｸﾘｱ</translation>
+    </message>
 </context>
 </TS>

@@ -85,6 +85,7 @@ inline constexpr const char* kUpdateButton = QT_TRANSLATE_NOOP("strings", "&Upda
 inline constexpr const char* kAccFolderPane = QT_TRANSLATE_NOOP("strings", "Folders");
 inline constexpr const char* kAccListPane = QT_TRANSLATE_NOOP("strings", "Bookmarks");
 inline constexpr const char* kAccSearchField = QT_TRANSLATE_NOOP("strings", "Search bookmarks");
+inline constexpr const char* kAccClearSearch = QT_TRANSLATE_NOOP("strings", "Clear search");
 inline constexpr const char* kAccDetailPane = QT_TRANSLATE_NOOP("strings", "Bookmark details");
 inline constexpr const char* kAccUrlBox = QT_TRANSLATE_NOOP("strings", "Address");
 inline constexpr const char* kAccCommentBox = QT_TRANSLATE_NOOP("strings", "Comment");

@@ -1,6 +1,7 @@
 #include "framework/FrameWnd.h"
 
 #include "framework/Document.h"
+#include "framework/Keys.h"
 #include "framework/TestSeams.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
@@ -10,11 +11,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 QString MenuAccessibleName(const QString& title) {
@@ -40,6 +45,83 @@ void NotifyAccessible(QAccessibleEvent& event) {
     }
 }
 
+void NotifyFocus(QWidget* widget) {
+    if (widget == nullptr || !AccessibleListening()) {
+        return;
+    }
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    if (iface == nullptr) {
+        return;
+    }
+    if (QAccessibleInterface* item = iface->focusChild(); item != nullptr) {
+        iface = item;
+    }
+    QAccessibleEvent event(iface, QAccessible::Focus);
+    NotifyAccessible(event);
+}
+
+namespace {
+
+bool IsEditBox(const QObject* object) {
+    return qobject_cast<const QLineEdit*>(object) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(object) != nullptr ||
+           qobject_cast<const QTextEdit*>(object) != nullptr;
+}
+
+// The edit box whose standard context menu `menu` is: Qt parents it to the
+// box, or to the viewport of a multi-line one.
+QWidget* EditBoxOf(const QMenu& menu) {
+    QWidget* parent = menu.parentWidget();
+    if (parent != nullptr && !IsEditBox(parent)) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+        parent = area != nullptr && area->viewport() == parent ? area : nullptr;
+    }
+    return parent != nullptr && IsEditBox(parent) ? parent : nullptr;
+}
+
+// Readies a context menu for assistive technology: names it, when it has no
+// name yet; opened by key, makes its first enabled item active once it is
+// up (showing it clears the active item), so that it is spoken at once; and
+// when it closes without a command, tells again what has the focus, which
+// Qt does not.
+void PresentPopup(QMenu* menu, const QString& name, bool byKey) {
+    if (menu->accessibleName().isEmpty()) {
+        menu->setAccessibleName(name);
+    }
+    if (byKey) {
+        QTimer::singleShot(0, menu, [menu] {
+            const QList<QAction*> actions = menu->actions();
+            auto first = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+                return !action->isSeparator() && action->isEnabled() && action->isVisible();
+            });
+            if (first != actions.end()) {
+                menu->setActiveAction(*first);
+            }
+        });
+    }
+    static const char* const kWatched = "pinboxPopupWatched";
+    if (menu->property(kWatched).toBool()) {
+        return;
+    }
+    menu->setProperty(kWatched, true);
+    auto chosen = std::make_shared<bool>(false);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [chosen] { *chosen = false; });
+    QObject::connect(menu, &QMenu::triggered, menu, [chosen] { *chosen = true; });
+    // A command is triggered only after its menu has hidden.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [chosen] {
+        QTimer::singleShot(0, qApp, [chosen] {
+            if (!*chosen && QApplication::activePopupWidget() == nullptr) {
+                NotifyFocus(QApplication::focusWidget());
+            }
+        });
+    });
+}
+
+} // namespace
+
+// Watches every context menu asked for: whether it came from the keyboard
+// (the Menu key reaches a pane only as such a request), Shift+F10 in an edit
+// box, which Qt leaves alone, and the edit boxes' own menus, which Qt makes.
 class CFrameWnd::ContextMenuReason : public QObject {
 public:
     explicit ContextMenuReason(QObject* parent) : QObject(parent) {}
@@ -47,8 +129,32 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ContextMenu) {
+        switch (event->type()) {
+        case QEvent::ContextMenu:
             byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+            break;
+        case QEvent::KeyPress:
+            if (IsEditBox(watched) && IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
+                // At the text cursor, as the platform places the Menu key's menu.
+                auto* box = static_cast<QWidget*>(watched);
+                const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, box->mapToGlobal(at));
+                QApplication::sendEvent(box, &menuEvent);
+                return true;
+            }
+            break;
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                if (QWidget* box = EditBoxOf(*menu)) {
+                    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+                    PresentPopup(menu,
+                                 iface != nullptr ? iface->text(QAccessible::Name) : QString(),
+                                 std::exchange(byKey, false));
+                }
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -179,21 +285,7 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
 void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
     byKey = byKey || std::exchange(m_contextMenuReason->byKey, false);
     UpdateMenu(menu);
-    if (menu->accessibleName().isEmpty()) {
-        menu->setAccessibleName(MenuAccessibleName(menu->title()));
-    }
-    if (byKey) {
-        // Once the menu is up: showing it clears the active item.
-        QTimer::singleShot(0, menu, [menu] {
-            const QList<QAction*> actions = menu->actions();
-            auto first = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
-                return !action->isSeparator() && action->isEnabled() && action->isVisible();
-            });
-            if (first != actions.end()) {
-                menu->setActiveAction(*first);
-            }
-        });
-    }
+    PresentPopup(menu, MenuAccessibleName(menu->title()), byKey);
     menu->exec(globalPos);
 }
 

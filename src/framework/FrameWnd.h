@@ -28,6 +28,9 @@ QString MenuAccessibleName(const QString& title);
 // listens; and tells it of `event`.
 bool AccessibleListening();
 void NotifyAccessible(QAccessibleEvent& event);
+// Tells assistive technology that `widget` has the focus, on its focused
+// item (a view's current row) when it has one.
+void NotifyFocus(QWidget* widget);
 
 class CFrameWnd : public QMainWindow, public CCmdTarget {
 public:
@@ -61,7 +64,9 @@ public:
     // Enables and checks the items, then shows the menu at `globalPos` until
     // it is chosen from or dismissed.
     // Opened from the keyboard, the first enabled item is active at once, so
-    // a screen reader speaks it.
+    // a screen reader speaks it; closed without a command, the focus is told
+    // again. The edit boxes' own context menus do the same, named after their
+    // boxes, and Shift+F10 opens them as the Menu key does.
     void TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey = false);
 
     // Runs the update handlers of the menu's items whenever it opens, and

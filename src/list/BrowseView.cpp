@@ -25,6 +25,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -95,6 +96,10 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     m_searchField->setPlaceholderText(strings::Tr(strings::kSearchPlaceholder));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setAccessibleName(strings::Tr(strings::kAccSearchField));
+    // The clear button Qt adds to the field, shown while it holds text.
+    if (auto* clear = m_searchField->findChild<QToolButton*>()) {
+        clear->setAccessibleName(strings::Tr(strings::kAccClearSearch));
+    }
     setAccessibleName(strings::Tr(strings::kAccListPane));
     m_rows->SetAccessibleHeader(strings::Tr(strings::kAccTitleColumn));
     m_searchField->installEventFilter(this);
@@ -591,6 +596,11 @@ void CBrowseView::SetViewType(ListViewType type) {
     m_list->setDragEnabled(true);
     m_list->viewport()->setAcceptDrops(true);
     FitItemSize();
+    // The view the stack hides takes no focus.
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
+        view->setFocusPolicy(view == ActiveItemView() ? Qt::StrongFocus : Qt::NoFocus);
+    }
     setFocusProxy(ActiveItemView());
     if (hadFocus) {
         ActiveItemView()->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FrameWnd.h"
 #include "list/BrowseView.h"
 
 #include <QAbstractItemView>
@@ -57,6 +58,23 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override { m_pane.OnItemDragMove(this, *event); }
     void dragLeaveEvent(QDragLeaveEvent* event) override { event->accept(); }
     void dropEvent(QDropEvent* event) override { m_pane.OnItemDrop(this, *event); }
+    // Qt tells assistive technology of every new current row, also in the
+    // view hidden in the pane's stack and in one without the focus: only the
+    // view that has the focus is heard.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QAbstractItemView::currentChanged(current, previous);
+        if (current.isValid() && this->isVisible() && this->hasFocus()) {
+            NotifyFocus(this);
+        }
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        if (this->isVisible()) {
+            Base::selectionChanged(selected, deselected);
+        } else {
+            QAbstractItemView::selectionChanged(selected, deselected);
+        }
+    }
 
 private:
     CBrowseView& m_pane;
