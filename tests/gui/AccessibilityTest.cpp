@@ -5,6 +5,7 @@
 #include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/FolderView.h"
+#include "framework/TestSeams.h"
 #include "list/BrowseView.h"
 #include "list/DetailView.h"
 
@@ -12,6 +13,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -60,6 +62,15 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
          strings::kAccListPane},
         {"search field", [&] { return List().findChild<QLineEdit*>(); }, QAccessible::EditableText,
          strings::kAccSearchField},
+        // Shown while the field holds text.
+        {"search field's clear button",
+         [&] {
+             QAccessibleInterface* field =
+                 QAccessible::queryAccessibleInterface(List().SearchField());
+             return field->childCount() > 0 ? qobject_cast<QWidget*>(field->child(0)->object())
+                                            : nullptr;
+         },
+         QAccessible::Button, strings::kAccClearSearch},
         {"detail pane", [&] { return static_cast<QWidget*>(&Detail()); }, QAccessible::Client,
          strings::kAccDetailPane},
         {"address box", [&] { return Detail().findChild<QLineEdit*>(); }, QAccessible::EditableText,
@@ -380,6 +391,214 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
         EXPECT_EQ(view->indexWidget(view->currentIndex()), nullptr);
     }
     EXPECT_FALSE(Doc().IsModified());
+}
+
+// Focus events told to assistive technology, as (view or widget, name).
+class HeardFocus {
+public:
+    HeardFocus() {
+        Seams().accessibleEvent = [this](QAccessibleEvent& event) {
+            if (event.type() == QAccessible::Focus) {
+                QAccessibleInterface* iface = event.accessibleInterface();
+                ASSERT_NE(iface, nullptr);
+                QObject* owner = iface->object();
+                if (owner == nullptr && iface->parent() != nullptr) {
+                    owner = iface->parent()->object(); // an item: its view
+                }
+                heard.emplace_back(owner, iface->text(QAccessible::Name));
+            }
+        };
+    }
+    ~HeardFocus() { Seams().accessibleEvent = nullptr; }
+    HeardFocus(const HeardFocus&) = delete;
+    HeardFocus& operator=(const HeardFocus&) = delete;
+
+    std::vector<std::pair<QObject*, QString>> heard;
+};
+
+// The edit boxes' own menus, opened by key, are named after their boxes and
+// speak their first enabled item at once, as the panes' menus do.
+TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open; // focuses the box
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    auto rowEditor = [&](int style) {
+        return [this, style]() -> QWidget* {
+            Frame().OnViewStyle(style);
+            Select({0});
+            List().RenameSelectedRow();
+            QAbstractItemView* view = List().ActiveItemView();
+            return view->indexWidget(view->currentIndex());
+        };
+    };
+    const Case cases[] = {
+        {"comment box, Menu key",
+         [&]() -> QWidget* {
+             Select({2}); // "noted"
+             Detail().CommentBox()->setFocus();
+             return Detail().CommentBox();
+         },
+         Qt::Key_Menu, Qt::NoModifier, strings::kAccCommentBox},
+        {"address box, Shift+F10",
+         [&]() -> QWidget* {
+             Select({0});
+             Detail().UrlBox()->setFocus();
+             return Detail().UrlBox();
+         },
+         Qt::Key_F10, Qt::ShiftModifier, strings::kAccUrlBox},
+        {"search field, Menu key",
+         [&]() -> QWidget* {
+             List().SearchField()->setFocus();
+             return List().SearchField();
+         },
+         Qt::Key_Menu, Qt::NoModifier, strings::kAccSearchField},
+        {"title editor of the details, Shift+F10", rowEditor(ID_VIEW_DETAILS), Qt::Key_F10,
+         Qt::ShiftModifier, strings::kAccTitleColumn},
+        {"title editor of the list, Menu key", rowEditor(ID_VIEW_LIST), Qt::Key_Menu,
+         Qt::NoModifier, strings::kAccTitleColumn},
+        {"folder name editor, Shift+F10",
+         [&]() -> QWidget* {
+             Folders().SelectItem(Child(Root(), "A"));
+             Folders().edit(Folders().currentIndex());
+             return Folders().indexWidget(Folders().currentIndex());
+         },
+         Qt::Key_F10, Qt::ShiftModifier, strings::kAccFolderNameEditor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* box = c.open();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, c.key, c.modifiers);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr && menu->activeAction() != nullptr;
+        }));
+        // Qt's own menu of the box, not a pane's.
+        EXPECT_EQ(menu->parentWidget() == box || menu->parentWidget()->parentWidget() == box, true);
+        CheckKeyboardMenu(*menu, Text(c.name));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        if (box != Detail().CommentBox() && box != Detail().UrlBox() &&
+            box != List().SearchField()) {
+            QTest::keyClick(box, Qt::Key_Escape); // closes the editor unchanged
+        }
+    }
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+// Only the view the list shows is heard: the one its stack hides takes no
+// focus and tells of no current row.
+TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    auto* list = List().findChild<QListView*>();
+    auto* details = List().findChild<QTableView*>();
+    const struct {
+        int style;
+        QAbstractItemView* shown;
+        QAbstractItemView* hidden;
+    } cases[] = {
+        {ID_VIEW_DETAILS, details, list},
+        {ID_VIEW_LIST, list, details},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        Frame().OnViewStyle(c.style);
+        ASSERT_EQ(List().ActiveItemView(), c.shown);
+        EXPECT_EQ(c.hidden->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(c.hidden)->state().focusable);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(c.shown)->state().focusable);
+        // Another folder and back: the list has no current row until it gets the focus.
+        Folders().setFocus();
+        Folders().SelectItem(Child(Root(), "A"));
+        Folders().SelectItem(Root());
+        HeardFocus focus;
+        Frame().MoveToPane(1);
+        EXPECT_EQ(QApplication::focusWidget(), c.shown);
+        // Down while the tree has the focus changes the list's current row unheard.
+        QTest::keyClick(c.shown, Qt::Key_Down);
+        Folders().setFocus();
+        c.shown->setCurrentIndex(c.shown->model()->index(3, 0));
+        const std::vector<std::pair<QObject*, QString>> expected = {
+            {c.shown, QStringLiteral("red on yellow")}, {c.shown, QStringLiteral("dodger blue")}};
+        EXPECT_EQ(focus.heard, expected);
+    }
+}
+
+// A context menu closed without a command tells again what has the focus;
+// one closed by a command leaves that to what the command does.
+TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Frame().OnViewStyle(ID_VIEW_DETAILS);
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> focus;
+        Qt::Key close; // Escape, or Enter on the first item
+        QString heard; // empty: nothing
+    };
+    const Case cases[] = {
+        {"folder pane",
+         [&]() -> QWidget* {
+             Folders().setFocus();
+             Folders().SelectItem(Child(Root(), "A"));
+             return &Folders();
+         },
+         Qt::Key_Escape, QStringLiteral("A")},
+        {"list",
+         [&]() -> QWidget* {
+             Folders().SelectItem(Root());
+             List().ActiveItemView()->setFocus();
+             Select({1});
+             return List().ActiveItemView();
+         },
+         Qt::Key_Escape, QStringLiteral("dodger blue")},
+        {"comment box",
+         [&]() -> QWidget* {
+             Select({2});
+             Detail().CommentBox()->setFocus();
+             return Detail().CommentBox();
+         },
+         Qt::Key_Escape, Text(strings::kAccCommentBox)},
+        {"comment box, a command",
+         [&]() -> QWidget* {
+             Detail().CommentBox()->setFocus();
+             return Detail().CommentBox();
+         },
+         Qt::Key_Return, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* target = c.focus();
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        HeardFocus focus;
+        bool seen = false;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            ASSERT_NE(menu->activeAction(), nullptr);
+            seen = true;
+            focus.heard.clear();
+            QTest::keyClick(menu, c.close);
+        });
+        QTest::keyClick(target, Qt::Key_Menu);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }));
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::focusWidget(), target);
+        std::vector<std::pair<QObject*, QString>> expected;
+        if (!c.heard.isEmpty()) {
+            expected.emplace_back(target, c.heard);
+        }
+        EXPECT_EQ(focus.heard, expected);
+    }
 }
 
 } // namespace
