@@ -197,17 +197,6 @@ void CPinboxDoc::Redo() {
     m_undoStack.redo();
 }
 
-void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry,
-                           CBookmarkItem* before) {
-    CBookmarkItem* linked = entry.release();
-    if (before != nullptr) {
-        node.InsertBefore(before->m_pos, linked);
-    } else {
-        node.AddTail(linked);
-    }
-    emit entryInserted(&node, linked);
-}
-
 void CPinboxDoc::LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
                              CBookmarkItem* before) {
     std::vector<CBookmarkItem*> linked;
@@ -238,11 +227,6 @@ CPinboxDoc::UnlinkEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& 
         taken.emplace_back(node.RemoveAt(entry));
     }
     return taken;
-}
-
-std::unique_ptr<CBookmarkItem> CPinboxDoc::UnlinkEntry(CFolderNode& node, CBookmarkItem* entry) {
-    emit entryAboutToGo(&node, entry);
-    return std::unique_ptr<CBookmarkItem>(node.RemoveAt(entry));
 }
 
 void CPinboxDoc::MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before) {

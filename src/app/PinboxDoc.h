@@ -68,14 +68,10 @@ public:
     void Redo();
 
     // The changes the commands are made of; each tells the panes.
-    // Links the entry before `before` (null: at the end); the folder owns it.
-    void LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry, CBookmarkItem* before);
     // Links the entries, in their order, before `before` (null: at the end),
     // and tells the panes once.
     void LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
                      CBookmarkItem* before);
-    // Unlinks a linked entry of the folder and hands it to the caller.
-    std::unique_ptr<CBookmarkItem> UnlinkEntry(CFolderNode& node, CBookmarkItem* entry);
     // Unlinks linked entries of the folder, telling the panes once, and
     // hands them to the caller in the same order.
     std::vector<std::unique_ptr<CBookmarkItem>>
@@ -103,10 +99,8 @@ public:
     CTreeItem* m_hRootItem = nullptr;
 
 signals:
-    // Before the folder's node (or one of its entries) leaves the tree.
+    // Before the folder's node leaves the tree.
     void folderAboutToGo(CFolderNode* node);
-    void entryAboutToGo(CFolderNode* node, CBookmarkItem* entry);
-    void entryInserted(CFolderNode* node, CBookmarkItem* entry);
     // Before entries of the folder leave it together.
     void entriesAboutToGo(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     // After entries were linked one after another, in their order.

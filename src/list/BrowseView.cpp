@@ -229,36 +229,15 @@ void CBrowseView::SetFolderPane(CFolderView* folders) {
 
 void CBrowseView::FollowDocument() {
     // A search's rows come from every folder; a folder's only from it.
-    connect(&m_doc, &CPinboxDoc::entryInserted, this,
-            [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Invalidate();
-                if (m_bSearching) {
-                    if (int row = HitRowFor(node, entry); row >= 0) {
-                        m_rows->InsertRow(row, entry, node);
-                    }
-                } else if (node == m_pFolderNode) {
-                    m_rows->InsertRow(RowFor(entry), entry);
-                }
-            });
     connect(&m_doc, &CPinboxDoc::entriesInserted, this,
             [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
                 m_search.Invalidate();
                 if (m_bSearching) {
-                    for (CBookmarkItem* entry : entries) {
-                        if (int row = HitRowFor(node, entry); row >= 0) {
-                            m_rows->InsertRow(row, entry, node);
-                        }
+                    if (int row = HitRowFor(node, entries.front(), entries.back()); row >= 0) {
+                        m_rows->InsertRows(row, entries, node);
                     }
                 } else if (node == m_pFolderNode) {
                     m_rows->InsertRows(RowFor(entries.back()), entries);
-                }
-            });
-    connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
-            [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Invalidate();
-                if (int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
-                    row >= 0) {
-                    m_rows->RemoveRow(row);
                 }
             });
     connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
@@ -339,15 +318,16 @@ void CBrowseView::FollowDocument() {
     });
 }
 
-int CBrowseView::HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const {
-    POSITION next = std::next(entry->m_pos);
+int CBrowseView::HitRowFor(CFolderNode* node, const CBookmarkItem* first,
+                           const CBookmarkItem* last) const {
+    POSITION next = std::next(last->m_pos);
     if (next != node->m_itemList.end()) {
         if (int row = m_rows->RowOf(*next); row >= 0) {
             return row;
         }
     }
-    if (entry->m_pos != node->m_itemList.begin()) {
-        if (int row = m_rows->RowOf(*std::prev(entry->m_pos)); row >= 0) {
+    if (first->m_pos != node->m_itemList.begin()) {
+        if (int row = m_rows->RowOf(*std::prev(first->m_pos)); row >= 0) {
             return row + 1;
         }
     }
@@ -368,6 +348,17 @@ void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
         } else {
             runs.emplace_back(row, 1);
         }
+    }
+    // A selection that leaves whole goes first, at once: each removal below
+    // would walk every selected range again.
+    bool selectionLeaves = runs.size() > 1;
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        for (int row = range.top(); selectionLeaves && row <= range.bottom(); ++row) {
+            selectionLeaves = leaving.count(m_rows->Item(row)) != 0;
+        }
+    }
+    if (selectionLeaves) {
+        m_selection->clearSelection();
     }
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         m_rows->RemoveRows(run->first, run->second);

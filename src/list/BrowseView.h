@@ -181,9 +181,10 @@ private:
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
     int RowFor(const CBookmarkItem* entry) const;
-    // The same among a search's hits: before the next entry of its folder
-    // when that shows, after the one before it, or -1 when neither does.
-    int HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const;
+    // The same among a search's hits for entries standing together from
+    // `first` to `last`: before the entry after them when that shows, after
+    // the one before them, or -1 when neither does.
+    int HitRowFor(CFolderNode* node, const CBookmarkItem* first, const CBookmarkItem* last) const;
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void UpdateColumns();

@@ -24,13 +24,8 @@ void ListRowModel::SetHitRows(std::vector<ListRow> rows) {
     endResetModel();
 }
 
-void ListRowModel::InsertRow(int row, CBookmarkItem* item, CFolderNode* folder) {
-    beginInsertRows({}, row, row);
-    m_rows.insert(m_rows.begin() + row, ListRow{item, folder});
-    endInsertRows();
-}
-
-void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items) {
+void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items,
+                              CFolderNode* folder) {
     if (items.empty()) {
         return;
     }
@@ -38,7 +33,7 @@ void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items)
     std::vector<ListRow> rows;
     rows.reserve(items.size());
     for (CBookmarkItem* item : items) {
-        rows.push_back({item, nullptr});
+        rows.push_back({item, folder});
     }
     m_rows.insert(m_rows.begin() + row, rows.begin(), rows.end());
     endInsertRows();

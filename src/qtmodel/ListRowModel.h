@@ -28,9 +28,9 @@ public:
     void SetRows(std::vector<CBookmarkItem*> rows);
     // Rows that each name their folder.
     void SetHitRows(std::vector<ListRow> rows);
-    void InsertRow(int row, CBookmarkItem* item, CFolderNode* folder = nullptr);
     // The items as rows from `row` on, told to the views as one insertion.
-    void InsertRows(int row, const std::vector<CBookmarkItem*>& items);
+    void InsertRows(int row, const std::vector<CBookmarkItem*>& items,
+                    CFolderNode* folder = nullptr);
     void RemoveRow(int row);
     // `count` rows from `row` on, told to the views as one removal.
     void RemoveRows(int row, int count);
