@@ -221,9 +221,12 @@ void CBrowseView::OnDelete() {
             return;
         }
     }
-    // Marks the document changed also when nothing was selected; the hits
-    // of a search go from each of their folders.
-    const QString name = strings::Tr(strings::kCmdDelete);
+    // Marks the document changed also when nothing was selected.
+    RemoveRows(rows, strings::Tr(strings::kCmdDelete));
+}
+
+void CBrowseView::RemoveRows(const std::vector<int>& rows, const QString& name) {
+    // The hits of a search go from each of their folders.
     ForEachFolder(
         rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
             m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
@@ -238,13 +241,12 @@ void CBrowseView::OnEditCopy() {
 }
 
 void CBrowseView::OnEditCut() {
-    std::vector<CBookmarkItem*> entries = SelectedEntries();
-    if (entries.empty()) {
+    std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
         return;
     }
-    CopyToClipboard(m_doc.Tree(), nullptr, entries);
-    m_doc.Execute(new RemoveEntriesCommand(m_doc, strings::Tr(strings::kCmdCut), m_pFolderNode,
-                                           std::move(entries)));
+    CopyToClipboard(m_doc.Tree(), nullptr, SelectedEntries());
+    RemoveRows(rows, strings::Tr(strings::kCmdCut));
 }
 
 void CBrowseView::OnEditPaste() {

@@ -194,6 +194,8 @@ private:
     // for undo.
     void ForEachFolder(const std::vector<int>& rows, const QString& name,
                        const std::function<void(CFolderNode*, std::vector<CBookmarkItem*>)>& run);
+    // Takes the entries of the rows out of their folders, as one change.
+    void RemoveRows(const std::vector<int>& rows, const QString& name);
     // The width a row's title needs in `view`, uncut.
     int NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const;
     // The widest title among the rows, found from the longest ones.

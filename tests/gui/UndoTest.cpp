@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/DocCommands.h"
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
@@ -469,6 +470,153 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     // Dropping the command (Open) frees what it held.
     ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("small.htm", kFile)), CWinApp::OpenResult::Opened);
     EXPECT_EQ(Doc().UndoStack().count(), 0);
+}
+
+// Rows that do not stand together leave a run at a time and come back each
+// in its old place, in the list as in the file, also while a search shows
+// them; the change is redone exactly.
+TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
+    using Titles = std::vector<std::string>;
+    std::string bytes = "<DL><p>\n<DT><H3 FOLDED>T</H3>\n<DL><p>\n"
+                        "<DT><A HREF=\"http://t0/\">t0</A>\n</DL><p>\n";
+    for (int i = 0; i < 10; ++i) {
+        bytes += "<DT><A HREF=\"http://i" + std::to_string(i) + "/\">item" + std::to_string(i) +
+                 "</A>\n";
+    }
+    bytes += "</DL><p>\n";
+    auto titles = [](const CFolderNode* node) {
+        Titles result;
+        for (const CBookmarkItem* entry : node->m_itemList) {
+            result.push_back(entry->m_szTitle);
+        }
+        return result;
+    };
+    auto entry = [this](int index) { return *std::next(Node(Root())->m_itemList.begin(), index); };
+    auto drop = [this](const char* payload) {
+        RegisterDragFormat();
+        std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
+        Folders().expandAll();
+        ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
+    };
+    struct Case {
+        const char* name;
+        bool search;
+        std::function<void()> change;
+        Titles root; // after the change
+        Titles target;
+    };
+    const Case cases[] = {
+        {"every other row deleted",
+         false,
+         [&] {
+             Select({0, 2, 4, 6, 8});
+             Run(&List(), ID_DELETE);
+         },
+         {"item1", "item3", "item5", "item7", "item9"},
+         {"t0"}},
+        {"rows given out of order deleted",
+         false,
+         [&] {
+             Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("削除"), Node(Root()),
+                                                    {entry(7), entry(2), entry(3), entry(0)}));
+         },
+         {"item1", "item4", "item5", "item6", "item8", "item9"},
+         {"t0"}},
+        {"every other row cut",
+         false,
+         [&] {
+             Select({1, 3, 5, 7, 9});
+             Run(&List(), ID_EDIT_CUT);
+         },
+         {"item0", "item2", "item4", "item6", "item8"},
+         {"t0"}},
+        {"rows dragged onto a folder",
+         false,
+         [&] { drop("0,2,7,"); },
+         {"item1", "item3", "item4", "item5", "item6", "item8", "item9"},
+         {"t0", "item0", "item2", "item7"}},
+        {"rows given out of order moved",
+         false,
+         [&] {
+             Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("移動"), Node(Root()),
+                                                    {entry(7), entry(2), entry(0)},
+                                                    Node(Child(Root(), "T"))));
+         },
+         {"item1", "item3", "item4", "item5", "item6", "item8", "item9"},
+         {"t0", "item7", "item2", "item0"}},
+        {"every other hit deleted",
+         true,
+         [&] {
+             Select({0, 2, 4, 6, 8});
+             Run(&List(), ID_DELETE);
+         },
+         {"item1", "item3", "item5", "item7", "item9"},
+         {"t0"}},
+        {"every other hit cut",
+         true,
+         [&] {
+             Select({1, 3, 5, 7, 9});
+             Run(&List(), ID_EDIT_CUT);
+         },
+         {"item0", "item2", "item4", "item6", "item8"},
+         {"t0"}},
+        {"hits dragged onto a folder",
+         true,
+         [&] { drop("1,4,8,"); },
+         {"item0", "item2", "item3", "item5", "item6", "item7", "item9"},
+         {"t0", "item1", "item4", "item8"}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("scattered" + std::to_string(file++) + ".htm", bytes);
+        Folders().SelectItem(Root());
+        if (c.search) {
+            List().SearchField()->setText(QStringLiteral("item"));
+            ASSERT_TRUE(List().IsSearching());
+        }
+        CFolderNode* root = Node(Root());
+        CFolderNode* target = Node(Child(Root(), "T"));
+        const std::vector<CBookmarkItem*> before(root->m_itemList.begin(), root->m_itemList.end());
+        const Titles rowsBefore = ListTitles();
+        const std::string dump = DumpTree(Tree(), Root());
+        c.change();
+        ASSERT_EQ(Doc().UndoStack().count(), 1);
+        const std::string changed = DumpTree(Tree(), Root());
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(titles(root), c.root);
+            EXPECT_EQ(titles(target), c.target);
+            // The search goes on until a change is shown in its folder.
+            if (List().IsSearching()) {
+                EXPECT_EQ(ListTitles(), c.root);
+            } else {
+                ExpectListFollowsItsFolder();
+            }
+            Undo();
+            // The same entries, each in its old place.
+            EXPECT_EQ(std::vector<CBookmarkItem*>(root->m_itemList.begin(), root->m_itemList.end()),
+                      before);
+            EXPECT_EQ(titles(target), Titles{"t0"});
+            EXPECT_EQ(DumpTree(Tree(), Root()), dump);
+            EXPECT_FALSE(List().IsSearching());
+            EXPECT_EQ(ListTitles(), rowsBefore);
+            ExpectListFollowsItsFolder();
+            // What came back is what is selected.
+            std::vector<CBookmarkItem*> selected;
+            for (int row : SelectedRows()) {
+                selected.push_back(List().GetItemData(row));
+            }
+            std::vector<CBookmarkItem*> gone;
+            for (CBookmarkItem* item : before) {
+                if (std::find(c.root.begin(), c.root.end(), item->m_szTitle) == c.root.end()) {
+                    gone.push_back(item);
+                }
+            }
+            EXPECT_EQ(selected, gone);
+            Redo();
+            EXPECT_EQ(DumpTree(Tree(), Root()), changed);
+        }
+    }
 }
 
 } // namespace
