@@ -498,123 +498,105 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
         Folders().expandAll();
         ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
     };
+    auto everyOther = [this](int first, int id) {
+        return [this, first, id] {
+            first == 0 ? Select({0, 2, 4, 6, 8}) : Select({1, 3, 5, 7, 9});
+            Run(&List(), id);
+        };
+    };
+    auto remove = [this, &entry](std::vector<int> indices, bool move) {
+        return [this, &entry, indices, move] {
+            std::vector<CBookmarkItem*> entries;
+            for (int index : indices) {
+                entries.push_back(entry(index));
+            }
+            Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("x"), Node(Root()),
+                                                   entries,
+                                                   move ? Node(Child(Root(), "T")) : nullptr));
+        };
+    };
     struct Case {
         const char* name;
-        bool search;
         std::function<void()> change;
         Titles root; // after the change
         Titles target;
     };
     const Case cases[] = {
         {"every other row deleted",
-         false,
-         [&] {
-             Select({0, 2, 4, 6, 8});
-             Run(&List(), ID_DELETE);
-         },
+         everyOther(0, ID_DELETE),
          {"item1", "item3", "item5", "item7", "item9"},
          {"t0"}},
-        {"rows given out of order deleted",
-         false,
-         [&] {
-             Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("削除"), Node(Root()),
-                                                    {entry(7), entry(2), entry(3), entry(0)}));
-         },
-         {"item1", "item4", "item5", "item6", "item8", "item9"},
-         {"t0"}},
         {"every other row cut",
-         false,
-         [&] {
-             Select({1, 3, 5, 7, 9});
-             Run(&List(), ID_EDIT_CUT);
-         },
+         everyOther(1, ID_EDIT_CUT),
          {"item0", "item2", "item4", "item6", "item8"},
          {"t0"}},
+        {"rows given out of order deleted",
+         remove({7, 2, 3, 0}, false),
+         {"item1", "item4", "item5", "item6", "item8", "item9"},
+         {"t0"}},
         {"rows dragged onto a folder",
-         false,
          [&] { drop("0,2,7,"); },
          {"item1", "item3", "item4", "item5", "item6", "item8", "item9"},
          {"t0", "item0", "item2", "item7"}},
+        // In the order given.
         {"rows given out of order moved",
-         false,
-         [&] {
-             Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("移動"), Node(Root()),
-                                                    {entry(7), entry(2), entry(0)},
-                                                    Node(Child(Root(), "T"))));
-         },
+         remove({7, 2, 0}, true),
          {"item1", "item3", "item4", "item5", "item6", "item8", "item9"},
          {"t0", "item7", "item2", "item0"}},
-        {"every other hit deleted",
-         true,
-         [&] {
-             Select({0, 2, 4, 6, 8});
-             Run(&List(), ID_DELETE);
-         },
-         {"item1", "item3", "item5", "item7", "item9"},
-         {"t0"}},
-        {"every other hit cut",
-         true,
-         [&] {
-             Select({1, 3, 5, 7, 9});
-             Run(&List(), ID_EDIT_CUT);
-         },
-         {"item0", "item2", "item4", "item6", "item8"},
-         {"t0"}},
-        {"hits dragged onto a folder",
-         true,
-         [&] { drop("1,4,8,"); },
-         {"item0", "item2", "item3", "item5", "item6", "item7", "item9"},
-         {"t0", "item1", "item4", "item8"}},
     };
     int file = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Open("scattered" + std::to_string(file++) + ".htm", bytes);
-        Folders().SelectItem(Root());
-        if (c.search) {
-            List().SearchField()->setText(QStringLiteral("item"));
-            ASSERT_TRUE(List().IsSearching());
-        }
-        CFolderNode* root = Node(Root());
-        CFolderNode* target = Node(Child(Root(), "T"));
-        const std::vector<CBookmarkItem*> before(root->m_itemList.begin(), root->m_itemList.end());
-        const Titles rowsBefore = ListTitles();
-        const std::string dump = DumpTree(Tree(), Root());
-        c.change();
-        ASSERT_EQ(Doc().UndoStack().count(), 1);
-        const std::string changed = DumpTree(Tree(), Root());
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_EQ(titles(root), c.root);
-            EXPECT_EQ(titles(target), c.target);
-            // The search goes on until a change is shown in its folder.
-            if (List().IsSearching()) {
-                EXPECT_EQ(ListTitles(), c.root);
-            } else {
-                ExpectListFollowsItsFolder();
+    for (bool search : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (search ? " while searching" : ""));
+            Open("scattered" + std::to_string(file++) + ".htm", bytes);
+            Folders().SelectItem(Root());
+            if (search) {
+                List().SearchField()->setText(QStringLiteral("item"));
+                ASSERT_TRUE(List().IsSearching());
             }
-            Undo();
-            // The same entries, each in its old place.
-            EXPECT_EQ(std::vector<CBookmarkItem*>(root->m_itemList.begin(), root->m_itemList.end()),
-                      before);
-            EXPECT_EQ(titles(target), Titles{"t0"});
-            EXPECT_EQ(DumpTree(Tree(), Root()), dump);
-            EXPECT_FALSE(List().IsSearching());
-            EXPECT_EQ(ListTitles(), rowsBefore);
-            ExpectListFollowsItsFolder();
-            // What came back is what is selected.
-            std::vector<CBookmarkItem*> selected;
-            for (int row : SelectedRows()) {
-                selected.push_back(List().GetItemData(row));
-            }
-            std::vector<CBookmarkItem*> gone;
-            for (CBookmarkItem* item : before) {
-                if (std::find(c.root.begin(), c.root.end(), item->m_szTitle) == c.root.end()) {
-                    gone.push_back(item);
+            CFolderNode* root = Node(Root());
+            CFolderNode* target = Node(Child(Root(), "T"));
+            const std::vector<CBookmarkItem*> before(root->m_itemList.begin(),
+                                                     root->m_itemList.end());
+            const Titles rowsBefore = ListTitles();
+            const std::string dump = DumpTree(Tree(), Root());
+            c.change();
+            ASSERT_EQ(Doc().UndoStack().count(), 1);
+            const std::string changed = DumpTree(Tree(), Root());
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_EQ(titles(root), c.root);
+                EXPECT_EQ(titles(target), c.target);
+                // The search goes on until a change is shown in its folder.
+                if (List().IsSearching()) {
+                    EXPECT_EQ(ListTitles(), c.root);
+                } else {
+                    ExpectListFollowsItsFolder();
                 }
+                Undo();
+                // The same entries, each in its old place.
+                EXPECT_EQ(
+                    std::vector<CBookmarkItem*>(root->m_itemList.begin(), root->m_itemList.end()),
+                    before);
+                EXPECT_EQ(titles(target), Titles{"t0"});
+                EXPECT_EQ(DumpTree(Tree(), Root()), dump);
+                EXPECT_FALSE(List().IsSearching());
+                EXPECT_EQ(ListTitles(), rowsBefore);
+                ExpectListFollowsItsFolder();
+                // What came back is what is selected.
+                std::vector<CBookmarkItem*> selected;
+                for (int row : SelectedRows()) {
+                    selected.push_back(List().GetItemData(row));
+                }
+                std::vector<CBookmarkItem*> gone;
+                for (CBookmarkItem* item : before) {
+                    if (std::find(c.root.begin(), c.root.end(), item->m_szTitle) == c.root.end()) {
+                        gone.push_back(item);
+                    }
+                }
+                EXPECT_EQ(selected, gone);
+                Redo();
+                EXPECT_EQ(DumpTree(Tree(), Root()), changed);
             }
-            EXPECT_EQ(selected, gone);
-            Redo();
-            EXPECT_EQ(DumpTree(Tree(), Root()), changed);
         }
     }
 }
