@@ -117,13 +117,15 @@ void RemoveEntriesCommand::undo() {
         m_target != nullptr ? m_doc.UnlinkEntries(*m_target, m_inOrder) : std::move(m_owned);
     m_owned.clear();
     // Each run goes back before the entry that followed it, which stayed.
+    std::vector<CPinboxDoc::EntryRun> runs;
+    runs.reserve(m_runs.size());
     for (const Run& run : m_runs) {
         auto from = back.begin() + static_cast<std::ptrdiff_t>(run.first);
-        m_doc.LinkEntries(*m_folder,
-                          {std::make_move_iterator(from),
-                           std::make_move_iterator(from + static_cast<std::ptrdiff_t>(run.count))},
-                          run.next);
+        runs.push_back({{std::make_move_iterator(from),
+                         std::make_move_iterator(from + static_cast<std::ptrdiff_t>(run.count))},
+                        run.next});
     }
+    m_doc.LinkEntryRuns(*m_folder, std::move(runs));
     Reveal(m_folder, m_entries);
 }
 

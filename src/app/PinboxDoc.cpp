@@ -199,16 +199,23 @@ void CPinboxDoc::Redo() {
 
 void CPinboxDoc::LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
                              CBookmarkItem* before) {
+    std::vector<EntryRun> runs;
+    runs.push_back({std::move(entries), before});
+    LinkEntryRuns(node, std::move(runs));
+}
+
+void CPinboxDoc::LinkEntryRuns(CFolderNode& node, std::vector<EntryRun> runs) {
     std::vector<CBookmarkItem*> linked;
-    linked.reserve(entries.size());
-    for (auto& entry : entries) {
-        CBookmarkItem* item = entry.release();
-        if (before != nullptr) {
-            node.InsertBefore(before->m_pos, item);
-        } else {
-            node.AddTail(item);
+    for (EntryRun& run : runs) {
+        for (auto& entry : run.entries) {
+            CBookmarkItem* item = entry.release();
+            if (run.before != nullptr) {
+                node.InsertBefore(run.before->m_pos, item);
+            } else {
+                node.AddTail(item);
+            }
+            linked.push_back(item);
         }
-        linked.push_back(item);
     }
     if (!linked.empty()) {
         emit entriesInserted(&node, linked);

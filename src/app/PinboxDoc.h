@@ -72,6 +72,14 @@ public:
     // and tells the panes once.
     void LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
                      CBookmarkItem* before);
+    // Entries to link together before `before` (null: at the end).
+    struct EntryRun {
+        std::vector<std::unique_ptr<CBookmarkItem>> entries;
+        CBookmarkItem* before;
+    };
+    // Links each run as LinkEntries does, each `before` a linked entry of the
+    // folder that no run holds, and tells the panes once of them all.
+    void LinkEntryRuns(CFolderNode& node, std::vector<EntryRun> runs);
     // Unlinks linked entries of the folder, telling the panes once, and
     // hands them to the caller in the same order.
     std::vector<std::unique_ptr<CBookmarkItem>>
@@ -103,7 +111,8 @@ signals:
     void folderAboutToGo(CFolderNode* node);
     // Before entries of the folder leave it together.
     void entriesAboutToGo(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
-    // After entries were linked one after another, in their order.
+    // After entries were linked: runs of them, each run one entry after
+    // another in its order.
     void entriesInserted(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     void entryMoved(CFolderNode* node, CBookmarkItem* entry);
     void entryChanged(CBookmarkItem* entry);

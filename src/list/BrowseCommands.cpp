@@ -111,7 +111,10 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     }
     // One selection of runs of rows: a paste may bring thousands, and mostly
     // they stand together in the given order.
+    // Whole rows, with one column or two, made here: the selection model
+    // widening each run to its row would compare it with every other run.
     QItemSelection runs;
+    const int lastColumn = m_rows->columnCount() - 1;
     int current = m_rows->RowOf(entries.front());
     const int count = static_cast<int>(entries.size());
     bool together = current >= 0 && current + count <= m_rows->Count();
@@ -119,7 +122,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         together = m_rows->Item(current + i) == entries[static_cast<std::size_t>(i)];
     }
     if (together) {
-        runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, 0));
+        runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, lastColumn));
     } else {
         std::unordered_map<const CBookmarkItem*, int> rowOf;
         for (const CBookmarkItem* entry : entries) {
@@ -132,7 +135,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
                 found->second = row;
                 runStart = runStart < 0 ? row : runStart;
             } else if (runStart >= 0) {
-                runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, 0));
+                runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, lastColumn));
                 runStart = -1;
             }
         }
@@ -149,8 +152,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     }
     QModelIndex index = m_rows->index(current, 0);
     m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    // Whole rows, with one column or two.
-    m_selection->select(runs, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_selection->select(runs, QItemSelectionModel::Select);
     ActiveItemView()->scrollTo(index);
 }
 

@@ -181,10 +181,11 @@ private:
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
     int RowFor(const CBookmarkItem* entry) const;
-    // The same among a search's hits for entries standing together from
-    // `first` to `last`: before the entry after them when that shows, after
-    // the one before them, or -1 when neither does.
-    int HitRowFor(CFolderNode* node, const CBookmarkItem* first, const CBookmarkItem* last) const;
+    // Shows entries just linked into the folder, the shown one or one of a
+    // search's. Each run of them goes before the row of the entry after it,
+    // or the end; among a search's hits, after the row of the entry before
+    // it when the one after is not shown, and nowhere when neither is.
+    void InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void UpdateColumns();

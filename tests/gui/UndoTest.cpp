@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -472,14 +473,15 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     EXPECT_EQ(Doc().UndoStack().count(), 0);
 }
 
-// Rows that do not stand together leave a run at a time and come back each
-// in its old place, in the list as in the file, also while a search shows
-// them; the change is redone exactly.
+// Rows that do not stand together leave and come back each in its old place,
+// in the list as in the file, also while a search shows them, and whether
+// they are a few runs or many; the change is redone exactly.
 TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     using Titles = std::vector<std::string>;
+    constexpr int kItems = 40;
     std::string bytes = "<DL><p>\n<DT><H3 FOLDED>T</H3>\n<DL><p>\n"
                         "<DT><A HREF=\"http://t0/\">t0</A>\n</DL><p>\n";
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kItems; ++i) {
         bytes += "<DT><A HREF=\"http://i" + std::to_string(i) + "/\">item" + std::to_string(i) +
                  "</A>\n";
     }
@@ -491,19 +493,45 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
         }
         return result;
     };
+    auto item = [](int index) { return "item" + std::to_string(index); };
     auto entry = [this](int index) { return *std::next(Node(Root())->m_itemList.begin(), index); };
-    auto drop = [this](const char* payload) {
-        RegisterDragFormat();
-        std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
-        Folders().expandAll();
-        ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
+    auto stepping = [](int first, int step) {
+        std::vector<int> rows;
+        for (int row = first; row < kItems; row += step) {
+            rows.push_back(row);
+        }
+        return rows;
     };
-    auto everyOther = [this](int first, int id) {
-        return [this, first, id] {
-            first == 0 ? Select({0, 2, 4, 6, 8}) : Select({1, 3, 5, 7, 9});
+    // Selects the rows, the last one given current.
+    auto select = [this](const std::vector<int>& rows) {
+        QItemSelection selection;
+        for (int row : rows) {
+            selection.select(List().Rows().index(row, 0), List().Rows().index(row, 0));
+        }
+        QItemSelectionModel& model = *View()->selectionModel();
+        model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        model.setCurrentIndex(List().Rows().index(rows.back(), 0), QItemSelectionModel::NoUpdate);
+    };
+    auto command = [this, select](std::vector<int> rows, int id) {
+        return [this, select, rows, id] {
+            select(rows);
             Run(&List(), id);
         };
     };
+    auto drop = [this, select](std::vector<int> rows) {
+        return [this, select, rows] {
+            select(rows);
+            std::string payload;
+            for (int row : rows) {
+                payload += std::to_string(row) + ",";
+            }
+            RegisterDragFormat();
+            std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
+            Folders().expandAll();
+            ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
+        };
+    };
+    // The command itself, given the entries in the order of `indices`.
     auto remove = [this, &entry](std::vector<int> indices, bool move) {
         return [this, &entry, indices, move] {
             std::vector<CBookmarkItem*> entries;
@@ -515,34 +543,26 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                                                    move ? Node(Child(Root(), "T")) : nullptr));
         };
     };
+    std::vector<int> everyThirdBackwards = stepping(0, 3);
+    std::reverse(everyThirdBackwards.begin(), everyThirdBackwards.end());
     struct Case {
         const char* name;
         std::function<void()> change;
-        Titles root; // after the change
-        Titles target;
+        std::vector<int> gone;  // the items that leave the folder
+        std::vector<int> moved; // the items that come to the target, in their order there
+        int current;            // the item current after the change, or -1: not asked
     };
     const Case cases[] = {
-        {"every other row deleted",
-         everyOther(0, ID_DELETE),
-         {"item1", "item3", "item5", "item7", "item9"},
-         {"t0"}},
-        {"every other row cut",
-         everyOther(1, ID_EDIT_CUT),
-         {"item0", "item2", "item4", "item6", "item8"},
-         {"t0"}},
-        {"rows given out of order deleted",
-         remove({7, 2, 3, 0}, false),
-         {"item1", "item4", "item5", "item6", "item8", "item9"},
-         {"t0"}},
-        {"rows dragged onto a folder",
-         [&] { drop("0,2,7,"); },
-         {"item1", "item3", "item4", "item5", "item6", "item8", "item9"},
-         {"t0", "item0", "item2", "item7"}},
-        // In the order given.
-        {"rows given out of order moved",
-         remove({7, 2, 0}, true),
-         {"item1", "item3", "item4", "item5", "item6", "item8", "item9"},
-         {"t0", "item7", "item2", "item0"}},
+        {"every other row deleted", command(stepping(0, 2), ID_DELETE), stepping(0, 2), {}, 37},
+        {"every other row cut", command(stepping(1, 2), ID_EDIT_CUT), stepping(1, 2), {}, 38},
+        {"a few rows deleted", command({2, 3, 7, 39}, ID_DELETE), {2, 3, 7, 39}, {}, 38},
+        {"rows given out of order deleted", remove({7, 2, 3, 0}, false), {0, 2, 3, 7}, {}, -1},
+        {"every third row dragged onto a folder", drop(stepping(0, 3)), stepping(0, 3),
+         stepping(0, 3), 38},
+        {"a few rows dragged onto a folder", drop({0, 2, 7}), {0, 2, 7}, {0, 2, 7}, 6},
+        {"rows given out of order moved", remove({7, 2, 0}, true), {0, 2, 7}, {7, 2, 0}, -1},
+        {"many rows given backwards moved", remove(everyThirdBackwards, true), stepping(0, 3),
+         everyThirdBackwards, -1},
     };
     int file = 0;
     for (bool search : {false, true}) {
@@ -554,8 +574,17 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 List().SearchField()->setText(QStringLiteral("item"));
                 ASSERT_TRUE(List().IsSearching());
             }
+            Titles left;
+            for (int i = 0; i < kItems; ++i) {
+                if (std::find(c.gone.begin(), c.gone.end(), i) == c.gone.end()) {
+                    left.push_back(item(i));
+                }
+            }
+            Titles target{"t0"};
+            for (int i : c.moved) {
+                target.push_back(item(i));
+            }
             CFolderNode* root = Node(Root());
-            CFolderNode* target = Node(Child(Root(), "T"));
             const std::vector<CBookmarkItem*> before(root->m_itemList.begin(),
                                                      root->m_itemList.end());
             const Titles rowsBefore = ListTitles();
@@ -563,12 +592,19 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             c.change();
             ASSERT_EQ(Doc().UndoStack().count(), 1);
             const std::string changed = DumpTree(Tree(), Root());
+            // A current row that went passes to the one before it.
+            if (c.current >= 0) {
+                CBookmarkItem* current =
+                    List().GetItemData(View()->selectionModel()->currentIndex().row());
+                ASSERT_NE(current, nullptr);
+                EXPECT_EQ(current->m_szTitle, item(c.current));
+            }
             for (int round = 0; round < 2; ++round) {
-                EXPECT_EQ(titles(root), c.root);
-                EXPECT_EQ(titles(target), c.target);
+                EXPECT_EQ(titles(root), left);
+                EXPECT_EQ(titles(Node(Child(Root(), "T"))), target);
                 // The search goes on until a change is shown in its folder.
                 if (List().IsSearching()) {
-                    EXPECT_EQ(ListTitles(), c.root);
+                    EXPECT_EQ(ListTitles(), left);
                 } else {
                     ExpectListFollowsItsFolder();
                 }
@@ -577,22 +613,21 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 EXPECT_EQ(
                     std::vector<CBookmarkItem*>(root->m_itemList.begin(), root->m_itemList.end()),
                     before);
-                EXPECT_EQ(titles(target), Titles{"t0"});
                 EXPECT_EQ(DumpTree(Tree(), Root()), dump);
                 EXPECT_FALSE(List().IsSearching());
                 EXPECT_EQ(ListTitles(), rowsBefore);
                 ExpectListFollowsItsFolder();
                 // What came back is what is selected.
-                std::vector<CBookmarkItem*> selected;
+                Titles selected;
                 for (int row : SelectedRows()) {
-                    selected.push_back(List().GetItemData(row));
+                    selected.push_back(List().GetItemData(row)->m_szTitle);
                 }
-                std::vector<CBookmarkItem*> gone;
-                for (CBookmarkItem* item : before) {
-                    if (std::find(c.root.begin(), c.root.end(), item->m_szTitle) == c.root.end()) {
-                        gone.push_back(item);
-                    }
+                Titles gone;
+                for (int i : c.gone) {
+                    gone.push_back(item(i));
                 }
+                std::sort(gone.begin(), gone.end());
+                std::sort(selected.begin(), selected.end());
                 EXPECT_EQ(selected, gone);
                 Redo();
                 EXPECT_EQ(DumpTree(Tree(), Root()), changed);
