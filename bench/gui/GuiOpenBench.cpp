@@ -474,12 +474,17 @@ void DeleteRows(benchmark::State& state) {
         List().ShowFolder(nullptr);
         Settle();
         figures.showMs += TimedMs([&] { List().ShowFolder(node); });
+        // Whole rows, as runs: the selection model would compare each row
+        // it widens with every other.
         QItemSelection rows;
+        const int lastColumn = List().Rows().columnCount() - 1;
         for (int row = 0; row < kLargeFolder; row += step) {
-            rows.select(List().Rows().index(row, 0), List().Rows().index(row, 0));
+            int last = step == 1 ? kLargeFolder - 1 : row;
+            rows.select(List().Rows().index(row, 0), List().Rows().index(last, lastColumn));
+            row = last;
         }
-        List().ActiveItemView()->selectionModel()->select(
-            rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        List().ActiveItemView()->selectionModel()->select(rows,
+                                                          QItemSelectionModel::ClearAndSelect);
         Settle();
         frame.SetActiveView(&List());
         double ms = TimedMs([&] { frame.Dispatch(ID_DELETE); });
