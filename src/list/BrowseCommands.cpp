@@ -110,9 +110,9 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         return;
     }
     // One selection of runs of rows: a paste may bring thousands, and mostly
-    // they stand together in the given order.
-    // Whole rows, with one column or two, made here: the selection model
-    // widening each run to its row would compare it with every other run.
+    // they stand together in the given order. Each run spans its rows' one
+    // or two columns here: the selection model widening each run to whole
+    // rows would compare it with every other run.
     QItemSelection runs;
     const int lastColumn = m_rows->columnCount() - 1;
     int current = m_rows->RowOf(entries.front());
