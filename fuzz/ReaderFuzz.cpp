@@ -1,7 +1,9 @@
 // Reads any bytes, writes the model, reads the output again and checks that
 // a bookmark file keeps everything through such a round trip: the same
 // folders, entries, attributes, comments and colours in the same order, the
-// same header, and a second write gives the same bytes.
+// same header, and a second write gives the same bytes. Reading the bytes as
+// they come, told of more of them a piece at a time, gives what reading them
+// whole gives.
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
@@ -11,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
@@ -114,11 +117,35 @@ Result ReadAndWrite(std::string_view text) {
     return result;
 }
 
+// The walk and format of `text` read as it comes: the reader told of the
+// first `step`, 2 * `step`, ... bytes before it gets them all.
+Result ReadInPieces(std::string_view text, std::size_t step) {
+    FolderTree tree;
+    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    TextBlock* block = TextBlock::Create(text.size());
+    std::memcpy(block->Data(), text.data(), text.size());
+    const std::string_view whole(block->Data(), text.size());
+    SharedText holder(block, whole);
+    BookmarkReader reader(tree, root, kColors);
+    for (std::size_t cut = step; cut < whole.size(); cut += step) {
+        reader.ReadStart(block, whole.substr(0, cut));
+    }
+    Result result;
+    static_cast<void>(reader.Read(block, whole, result.format));
+    Walk(tree, root, result.walk);
+    return result;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     Result first = ReadAndWrite(input);
+    for (std::size_t step : {std::size_t{1}, input.size() / 3 + 1}) {
+        Result pieces = ReadInPieces(input, step);
+        Check(pieces.walk == first.walk);
+        Check(pieces.format.header == first.format.header && pieces.format.bom == first.format.bom);
+    }
     Result second = ReadAndWrite(first.output);
     Check(second.walk == first.walk);
     Check(second.format.header == first.format.header && second.format.bom == first.format.bom);

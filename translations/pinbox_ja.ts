@@ -129,6 +129,18 @@
         <source>Save changes to %1?</source>
         <translation>%1 への変更を保存しますか?</translation>
     </message>
+    <message>
+        <source>Question</source>
+        <translation>質問</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>応答</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>
@@ -551,6 +563,14 @@
     <message>
         <source>Brown</source>
         <translation>茶色</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>ﾒﾆｭｰ ﾊﾞｰ</translation>
+    </message>
+    <message>
+        <source>&amp;Move the Pane Borders</source>
+        <translation>ﾍﾟｲﾝの境界を移動(&amp;M)</translation>
     </message>
 </context>
 </TS>

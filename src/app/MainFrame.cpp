@@ -133,7 +133,7 @@ void CMainFrame::LoadWindowPlacement() {
 }
 
 void CMainFrame::OnCreateClient() {
-    m_wndSplitter = new QSplitter(Qt::Vertical, this);
+    m_wndSplitter = new CPaneSplitter(Qt::Vertical, this);
     m_wndSplitter->setChildrenCollapsible(true);
     const PaneContext context{m_doc, *this, m_pinbox.m_szIniFile, m_pinbox.m_nDebugLevel};
     m_folders = new CFolderView(context);
@@ -197,12 +197,14 @@ void CMainFrame::OnCreate() {
     });
     RegisterFindCommands();
     RegisterBrowserCommands();
+    OnCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->FocusHandle(); });
     OnCommand(ID_NEXT_PANE, [this] { MoveToPane(1); });
     OnCommand(ID_PREV_PANE, [this] { MoveToPane(-1); });
 }
 
 void CMainFrame::BuildMenus() {
     auto text = [](const char* source) { return strings::Tr(source); };
+    menuBar()->setAccessibleName(text(strings::kAccMenuBar));
     QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
     BindMenu(file);
     AddCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -263,6 +265,8 @@ void CMainFrame::BuildMenus() {
     for (QAction* option : options) {
         option->setCheckable(true);
     }
+    view->addSeparator();
+    AddCommand(view, ID_MOVE_SPLITTER, text(strings::kMenuMoveSplitter));
 
     QMenu* help = menuBar()->addMenu(text(strings::kMenuHelp));
     BindMenu(help);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PaneSplitter.h"
 #include "framework/FrameWnd.h"
 #include "platform/DdeClient.h"
 
@@ -17,7 +18,6 @@ class CDetailView;
 class CFolderView;
 class CPinboxApp;
 class CPinboxDoc;
-class QSplitter;
 
 // The one top-level window: three panes stacked in a splitter, the placement
 // and pane heights kept in the settings file, the frame's options, the list's
@@ -60,7 +60,7 @@ public:
     CFolderView* FolderPane() const { return m_folders; }
     CBrowseView* ListPane() const { return m_list; }
     CDetailView* DetailPane() const { return m_detail; }
-    QSplitter* Splitter() const { return m_wndSplitter; }
+    CPaneSplitter* Splitter() const { return m_wndSplitter; }
 
     std::array<QSize, 3> m_sizePane;
     unsigned m_dwDdeInst = 0;
@@ -98,7 +98,7 @@ private:
     CPinboxDoc& m_doc;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
-    QSplitter* m_wndSplitter = nullptr;
+    CPaneSplitter* m_wndSplitter = nullptr;
     CFolderView* m_folders = nullptr;
     CBrowseView* m_list = nullptr;
     CDetailView* m_detail = nullptr;

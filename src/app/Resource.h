@@ -44,6 +44,8 @@ enum : int {
     ID_VIEW_URL_COLUMN = 32813,
     ID_QUICK_SEARCH = 32814,
     ID_SHOW_FOLDER = 32815,
+    // Gives the keyboard to the handles between the panes.
+    ID_MOVE_SPLITTER = 32816,
 
     IDC_EDIT_URL = 1000,
     IDC_EDIT_COMMENT = 1001,
@@ -135,6 +137,7 @@ inline constexpr const char* kAccFolderListHandle =
     QT_TRANSLATE_NOOP("strings", "Border between folders and bookmarks");
 inline constexpr const char* kAccListDetailHandle =
     QT_TRANSLATE_NOOP("strings", "Border between bookmarks and details");
+inline constexpr const char* kAccMenuBar = QT_TRANSLATE_NOOP("strings", "Menu bar");
 
 // The main menu.
 inline constexpr const char* kMenuFile = QT_TRANSLATE_NOOP("strings", "&File");
@@ -162,6 +165,8 @@ inline constexpr const char* kMenuViewDetails = QT_TRANSLATE_NOOP("strings", "&D
 inline constexpr const char* kMenuUrlColumn = QT_TRANSLATE_NOOP("strings", "&Address Column");
 inline constexpr const char* kMenuTopMost = QT_TRANSLATE_NOOP("strings", "Always on &Top");
 inline constexpr const char* kMenuUseImage = QT_TRANSLATE_NOOP("strings", "Show &Icons Next Time");
+inline constexpr const char* kMenuMoveSplitter =
+    QT_TRANSLATE_NOOP("strings", "&Move the Pane Borders");
 inline constexpr const char* kMenuHelp = QT_TRANSLATE_NOOP("strings", "&Help");
 inline constexpr const char* kMenuAbout = QT_TRANSLATE_NOOP("strings", "&About Pinbox...");
 

@@ -1,9 +1,9 @@
 #include "app/VersionDialog.h"
 
+#include "app/LinkLabel.h"
 #include "framework/Language.h"
-#include "framework/TestSeams.h"
-
 #include "framework/Shell.h"
+#include "framework/TestSeams.h"
 
 #include "res/Images.h"
 
@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 
@@ -43,6 +42,7 @@ struct DialogTexts {
     const char* copyright;
     const char* systemLabel;
     const char* processorLabel;
+    const char* linkDescription;
     int buttonId;
     QSize templateUnits; // the size in dialog units
 };
@@ -54,6 +54,7 @@ const DialogTexts kJapanese = {
     .copyright = "著作権表示",
     .systemLabel = "ＯＳのバージョン",
     .processorLabel = "プロセッサ",
+    .linkDescription = "ﾌﾞﾗｳｻﾞで開きます",
     .buttonId = IDC_VERSION_OK,
     .templateUnits = QSize(235, 75),
 };
@@ -64,26 +65,9 @@ const DialogTexts kEnglish = {
     .copyright = "Copyright",
     .systemLabel = "OS Version",
     .processorLabel = "CPU",
+    .linkDescription = "Opens in the browser",
     .buttonId = IDC_VERSION_CANCEL,
     .templateUnits = QSize(239, 75),
-};
-
-// A static text that reports clicks, as one with click notification does.
-class ClickableLabel : public QLabel {
-public:
-    ClickableLabel(const QString& text, QWidget* parent, std::function<void()> clicked)
-        : QLabel(text, parent), m_clicked(std::move(clicked)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_clicked();
-        }
-        QLabel::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_clicked;
 };
 
 // Dialog units to pixels for `font`, as a dialog template measures them.
@@ -115,6 +99,7 @@ CVersionDialog::CVersionDialog() : m_language(CurrentLanguage()) {
     auto* grid = new QGridLayout(this);
     QLabel* icon = AddLabel(IDC_VERSION_ICON, QString());
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    icon->setAccessibleName(QString::fromUtf8(kProductName));
     grid->addWidget(icon, 0, 0, 3, 1);
     grid->addWidget(AddLabel(IDC_VERSION_PRODUCT, QString::fromUtf8(texts.product)), 0, 1, 1, 2);
     grid->addWidget(AddLabel(IDC_VERSION_NUMBER, QString::fromUtf8(texts.version)), 1, 1, 1, 2);
@@ -126,9 +111,9 @@ CVersionDialog::CVersionDialog() : m_language(CurrentLanguage()) {
                     4, 0);
     grid->addWidget(AddLabel(IDC_VERSION_PROCESSOR, QStringLiteral("PENTIUM * 1")), 4, 1, 1, 2);
 
-    auto* link = new ClickableLabel(QStringLiteral("http://"), this,
-                                    [this] { OnCommand(IDC_VERSION_LINK); });
-    link->setTextFormat(Qt::PlainText);
+    auto* link = new LinkLabel(QStringLiteral("http://"), this);
+    link->setAccessibleDescription(QString::fromUtf8(texts.linkDescription));
+    connect(link, &LinkLabel::activated, this, [this] { OnCommand(IDC_VERSION_LINK); });
     m_controls[IDC_VERSION_LINK] = link;
     grid->addWidget(link, 5, 0, 1, 2);
 
@@ -138,6 +123,9 @@ CVersionDialog::CVersionDialog() : m_language(CurrentLanguage()) {
     connect(ok, &QPushButton::clicked, this, [this, buttonId] { OnCommand(buttonId); });
     m_controls[buttonId] = ok;
     grid->addWidget(ok, 5, 2);
+    // The dialog opens on the button, so that Enter closes it; Tab reaches the link.
+    setTabOrder(ok, link);
+    ok->setFocus();
     grid->setColumnStretch(1, 1);
 }
 
@@ -268,7 +256,9 @@ void CVersionDialog::OpenLink(const QString& text) {
 
 bool CVersionLinkDialog::OnInitDialog() {
     CVersionDialog::OnInitDialog();
-    GetDlgItem(IDC_VERSION_LINK)->setCursor(Qt::PointingHandCursor);
+    QWidget* link = GetDlgItem(IDC_VERSION_LINK);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setFocusPolicy(Qt::StrongFocus);
     return true;
 }
 

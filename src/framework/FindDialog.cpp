@@ -97,12 +97,17 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
     grid->addLayout(buttons, 0, 3, 2, 1);
     // Its line is kept while empty, so that the dialog does not change size.
     m_status->setMinimumHeight(m_status->fontMetrics().height());
+    // Hidden while empty, so that assistive technology meets no blank text.
+    QSizePolicy keep = m_status->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_status->setSizePolicy(keep);
+    m_status->hide();
     grid->addWidget(m_status, 2, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_text, &QLineEdit::textChanged, this, [this](const QString& now) {
         m_findNextButton->setEnabled(!now.isEmpty());
-        m_status->clear();
+        SetStatus({});
     });
     connect(m_findNextButton, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -169,7 +174,7 @@ void CFindDialog::OnFindNext() {
     if (m_text->text().isEmpty()) {
         return;
     }
-    m_status->clear();
+    SetStatus({});
     if (m_findNext) {
         m_findNext(GetFindString(), MatchCase(), SearchDown());
     }
@@ -205,6 +210,7 @@ void CFindDialog::timerEvent(QTimerEvent* event) {
 
 void CFindDialog::SetStatus(const QString& text) {
     m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
 }
 
 void CFindDialog::OnFinished() {

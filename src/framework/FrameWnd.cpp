@@ -1,18 +1,61 @@
 #include "framework/FrameWnd.h"
 
 #include "framework/Document.h"
+#include "framework/TestSeams.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
-CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app) {
+QString MenuAccessibleName(const QString& title) {
+    static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)"));
+    QString name = title;
+    name.remove(accessKey);
+    // "&&" is a shown ampersand; a lone one marks the access key.
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(u'&');
+    name.replace(u'\x01', u'&');
+    return name.trimmed();
+}
+
+bool AccessibleListening() {
+    return Seams().accessibleEvent || QAccessible::isActive();
+}
+
+void NotifyAccessible(QAccessibleEvent& event) {
+    if (Seams().accessibleEvent) {
+        Seams().accessibleEvent(event);
+    } else {
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+class CFrameWnd::ContextMenuReason : public QObject {
+public:
+    explicit ContextMenuReason(QObject* parent) : QObject(parent) {}
+    bool byKey = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) {
+            byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
+    qApp->installEventFilter(m_contextMenuReason);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
@@ -93,10 +136,28 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
             continue;
         }
         CCmdUI ui = QueryCommand(action->data().toInt());
+        const bool wasEnabled = action->isEnabled();
+        const bool wasChecked = action->isChecked();
         action->setEnabled(ui.m_bEnabled);
         // An option made checkable stays so, off as well as on.
         action->setCheckable(action->isCheckable() || ui.m_nCheck != 0);
         action->setChecked(ui.m_nCheck != 0);
+        // Assistive technology keeps the states it was told of; Qt tells it
+        // of no change of a menu item's, not even of the check it turns over
+        // itself when the item is chosen.
+        QAccessible::State changed;
+        changed.disabled = wasEnabled != action->isEnabled();
+        changed.checked = action->isCheckable() || wasChecked != action->isChecked();
+        if ((changed.disabled || changed.checked) && AccessibleListening()) {
+            QAccessibleInterface* item = nullptr;
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu)) {
+                item = iface->child(static_cast<int>(menu->actions().indexOf(action)));
+            }
+            if (item != nullptr) {
+                QAccessibleStateChangeEvent event(item, changed);
+                NotifyAccessible(event);
+            }
+        }
     }
 }
 
@@ -116,9 +177,10 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
 }
 
 void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
+    byKey = byKey || std::exchange(m_contextMenuReason->byKey, false);
     UpdateMenu(menu);
     if (menu->accessibleName().isEmpty()) {
-        menu->setAccessibleName(menu->title().remove(u'&'));
+        menu->setAccessibleName(MenuAccessibleName(menu->title()));
     }
     if (byKey) {
         // Once the menu is up: showing it clears the active item.
@@ -136,7 +198,12 @@ void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey)
 }
 
 void CFrameWnd::BindMenu(QMenu* menu) {
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    menu->setAccessibleName(MenuAccessibleName(menu->title()));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        // The title may have changed with the language.
+        menu->setAccessibleName(MenuAccessibleName(menu->title()));
+        UpdateMenu(menu);
+    });
     // Shortcuts of items disabled while the menu was open must work again;
     // Dispatch asks the update handlers itself.
     connect(menu, &QMenu::aboutToHide, this, [menu] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CDocument;
+class QAccessibleEvent;
 class CView;
 class CWinApp;
 class QAction;
@@ -19,6 +20,15 @@ class QMenu;
 // context menus and keys go to the active view (the pane last focused), then
 // the document, the frame and the application; before a menu opens, the same
 // chain enables and checks its items.
+// What assistive technology calls a menu titled `title`: the title without
+// its access key, "ﾌｧｲﾙ(&F)" is "ﾌｧｲﾙ".
+QString MenuAccessibleName(const QString& title);
+
+// Whether assistive technology (or a test, TestSeams::accessibleEvent)
+// listens; and tells it of `event`.
+bool AccessibleListening();
+void NotifyAccessible(QAccessibleEvent& event);
+
 class CFrameWnd : public QMainWindow, public CCmdTarget {
 public:
     explicit CFrameWnd(CWinApp& app);
@@ -54,7 +64,8 @@ public:
     // a screen reader speaks it.
     void TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey = false);
 
-    // Runs the update handlers of the menu's items whenever it opens.
+    // Runs the update handlers of the menu's items whenever it opens, and
+    // names the menu for assistive technology after its title.
     void BindMenu(QMenu* menu);
     void UpdateMenu(QMenu* menu);
 
@@ -78,6 +89,10 @@ private:
     void RebuildRecentFiles(QMenu* menu);
 
     QMetaObject::Connection m_focusConnection;
+    // Whether the context menu asked for last came from the keyboard (the
+    // Menu key reaches a pane only as such a request).
+    class ContextMenuReason;
+    ContextMenuReason* m_contextMenuReason;
     std::vector<std::pair<QWidget*, CView*>> m_panes;
     CView* m_activeView = nullptr;
     std::map<int, QAction*> m_actions;

@@ -4,12 +4,34 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
 Prompts g_dialogs;
+
+// Runs a message box whose icon and row of buttons assistive technology can
+// name; the button chosen.
+QMessageBox::StandardButton RunMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                          const QString& text, QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull() && label->text().isEmpty()) {
+            label->setAccessibleName(icon == QMessageBox::Question ? Prompts::tr("Question")
+                                                                   : Prompts::tr("Warning"));
+        }
+    }
+    if (auto* row = box.findChild<QDialogButtonBox*>()) {
+        row->setAccessibleName(Prompts::tr("Answers"));
+    }
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
 } // namespace
 
 Prompts& Prompts::Current() {
@@ -17,9 +39,9 @@ Prompts& Prompts::Current() {
 }
 
 Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
-    QMessageBox::StandardButton button = QMessageBox::question(
-        parent, QApplication::applicationName(), tr("Save changes to %1?").arg(documentName),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    QMessageBox::StandardButton button =
+        RunMessageBox(parent, QMessageBox::Question, tr("Save changes to %1?").arg(documentName),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (button == QMessageBox::Yes) {
         return Answer::Yes;
     }
@@ -48,13 +70,12 @@ QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const
 }
 
 void Prompts::ShowError(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QApplication::applicationName(), text);
+    RunMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool Prompts::AskYesNo(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QApplication::applicationName(), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return RunMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QColor> Prompts::AskColor(QWidget* parent, const QColor& initial) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class CFindDialog;
+class QAccessibleEvent;
 class Prompts;
 class QDrag;
 class QUrl;
@@ -22,6 +23,8 @@ struct TestSeams {
     std::function<void(const QUrl&)> openUrl;
     std::function<CFindDialog*(QWidget* owner, const std::string& text)> makeFindDialog;
     std::function<Qt::DropAction(QDrag&, Qt::DropActions)> dragLoop;
+    // What assistive technology is told (see NotifyAccessible).
+    std::function<void(QAccessibleEvent&)> accessibleEvent;
     // The locale whose language the version dialog takes.
     std::optional<QLocale> locale;
 };

@@ -1,5 +1,6 @@
 #include "model/BookmarkReader.h"
 
+#include "model/ByteScan.h"
 #include "model/ColourPrefix.h"
 #include "model/FolderNode.h"
 #include "model/TagAttributes.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -18,12 +20,8 @@ bool IsNameByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// The bytes that may end a title or a folder's name.
-constexpr auto kStopsContent = [] {
-    std::array<bool, 256> stops{};
-    stops['\n'] = stops['\r'] = stops['<'] = true;
-    return stops;
-}();
+// How far past a tag's "<" Classify looks.
+constexpr std::size_t kClassifyReach = 6;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -194,11 +192,25 @@ void BookmarkReader::Append(CBookmarkItem* item) {
 }
 
 std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
-    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
+    TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
-    while (scanner.Next(attribute)) {
+    while (Next(scanner, attribute)) {
     }
     return scanner.End();
+}
+
+// The scanner's next attribute; notes a quote that the text so far leaves
+// open, as its close may still come.
+bool BookmarkReader::Next(TagAttributeScanner& scanner, TagAttribute& attribute) {
+    bool more = scanner.Next(attribute);
+    m_openQuote = m_openQuote || (more && attribute.openQuote != 0);
+    return more;
+}
+
+// Whether a step that goes on at `next` must wait for more of the text: it
+// ran into the end of the start read so far, so its result may change.
+bool BookmarkReader::Later(std::size_t next) const {
+    return !m_whole && (m_openQuote || next >= m_text.size());
 }
 
 // The text from `from` to the closing tag named `closing` on the same line
@@ -208,10 +220,7 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
     const char* data = t.data();
     from = std::min(from, t.size());
     for (std::size_t pos = from; pos < t.size(); ++pos) {
-        // Most bytes of a title stop nothing: one lookup each.
-        while (pos < t.size() && !kStopsContent[static_cast<unsigned char>(data[pos])]) {
-            ++pos;
-        }
+        pos = FindFirstOf<'\n', '\r', '<'>(t, pos);
         if (pos >= t.size()) {
             break;
         }
@@ -235,10 +244,10 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
 
 std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
     KeptText attributes(m_text);
-    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
+    TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
-    while (scanner.Next(attribute)) {
+    while (Next(scanner, attribute)) {
         // The writer puts FOLDED in every folder tag.
         if (!EqualsNoCase(attribute.name, "FOLDED")) {
             attributes.Keep(attribute);
@@ -250,6 +259,9 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
 
     SharedText name;
     std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
+    if (Later(next)) {
+        return kLater;
+    }
     // A folder outside any list stands in the top one, as if the file had
     // opened it: its own list then follows, and its depth is its level.
     m_level = std::max<std::int64_t>(m_level, 1);
@@ -268,17 +280,17 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
 }
 
 std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
-    auto* item = new CBookmarkItem(m_colors);
     KeptText attributes(m_text);
-    TagAttributeScanner scanner(m_text, afterName, &m_quotes);
+    TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
+    std::string_view address;
     bool haveAddress = false;
-    while (scanner.Next(attribute)) {
+    while (Next(scanner, attribute)) {
         if (EqualsNoCase(attribute.name, "HREF")) {
             // The first is the address; the writer puts it back in front.
             if (!haveAddress) {
-                item->m_strURL = SharedText(m_block, attribute.value);
+                address = attribute.value;
                 haveAddress = true;
             }
         } else {
@@ -288,8 +300,17 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
             static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
     attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    SharedText title;
+    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", title);
+    if (Later(next)) {
+        return kLater;
+    }
+    auto* item = new CBookmarkItem(m_colors);
+    if (haveAddress) {
+        item->m_strURL = SharedText(m_block, address);
+    }
     item->m_strAttributes = attributes.Result(m_block);
-    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", item->m_szTitle);
+    item->m_szTitle = std::move(title);
     Append(item);
     return next;
 }
@@ -311,12 +332,18 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
             break;
         }
         std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
+        if (!m_whole && at + kClassifyReach > t.size()) {
+            return kLater;
+        }
         std::size_t afterName = 0;
         if (EndsDescription(Classify(t, at, afterName))) {
             end = at;
             break;
         }
         pos = at + 1;
+    }
+    if (Later(end)) {
+        return kLater;
     }
     if (m_current == nullptr) {
         return end;
@@ -331,19 +358,40 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
     return end;
 }
 
-bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
+// Reads the tags from where the last call stopped. Unless `whole`, `text` is
+// only the start of the text, and a step that may reach past it is left for
+// the next call, which then sees more; a step changes nothing before it is
+// sure of its end, so that reading in any number of calls gives what one
+// call gives. False when the text is refused.
+bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
     m_block = block;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        format.bom = true;
+    m_whole = whole;
+    if (!m_started) {
+        if (!whole && text.size() < 3) {
+            return true;
+        }
+        m_started = true;
+        m_bom = text.starts_with("\xEF\xBB\xBF");
+    }
+    if (m_bom) {
         text.remove_prefix(3);
+    }
+    if (!whole && text.size() < m_waitFor) {
+        return !m_refused;
     }
     m_text = text;
     const std::string_view t = text;
-    std::size_t headerEnd = std::string_view::npos;
-    std::size_t pos = 0;
-    while (pos < t.size()) {
-        const void* lt = std::memchr(t.data() + pos, '<', t.size() - pos);
+    // A step left for later is tried again once the text after its start
+    // has doubled, so that one reaching far ahead is not scanned again for
+    // every piece that comes: the time stays linear in the size of the text.
+    auto later = [&](std::size_t at) {
+        m_pos = at;
+        m_waitFor = t.size() + (t.size() - at);
+    };
+    while (!m_refused && m_pos < t.size()) {
+        const void* lt = std::memchr(t.data() + m_pos, '<', t.size() - m_pos);
         if (lt == nullptr) {
+            m_pos = t.size();
             break;
         }
         std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lt) - t.data());
@@ -351,65 +399,91 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
         // what the next entries will read.
         __builtin_prefetch(t.data() + std::min(t.size(), at + 2048));
         __builtin_prefetch(t.data() + std::min(t.size(), at + 2112));
-        std::size_t afterName = at + 1;
-        Tag tag = Classify(t, at, afterName);
-        pos = at + 1;
-        switch (tag) {
-        case Tag::Other:
-            continue;
-        default:
+        if (!whole && at + kClassifyReach > t.size()) {
+            later(at);
             break;
         }
-        if (headerEnd == std::string_view::npos) {
+        std::size_t afterName = at + 1;
+        Tag tag = Classify(t, at, afterName);
+        if (tag == Tag::Other) {
+            m_pos = at + 1;
+            continue;
+        }
+        if (m_headerEnd == std::string_view::npos) {
             // Binary data before the first tag: a program or an image whose
             // bytes happen to hold a tag is still no bookmark file. A zero
             // tail after the lists, as a crash can leave, does not count.
             if (std::memchr(t.data(), '\0', at) != nullptr) {
-                return false;
+                m_refused = true;
+                break;
             }
-            headerEnd = at;
+            m_headerEnd = at;
         }
+        m_openQuote = false;
+        std::size_t next = kLater;
         switch (tag) {
         case Tag::List:
         case Tag::EndList:
-            m_sawList = true;
-            m_level += tag == Tag::List ? 1 : -1;
-            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            next = std::min(t.size(), TagEnd(afterName) + 1);
+            if (!Later(next)) {
+                m_sawList = true;
+                m_level += tag == Tag::List ? 1 : -1;
+            }
             break;
         case Tag::Term:
-            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            next = std::min(t.size(), TagEnd(afterName) + 1);
             break;
         case Tag::Bookmark:
-            pos = MakeBookmark(afterName);
+            next = MakeBookmark(afterName);
             break;
         case Tag::Folder:
-            pos = MakeFolder(afterName);
+            next = MakeFolder(afterName);
             break;
         case Tag::Rule:
-            MakeSeparator();
-            pos = std::min(t.size(), TagEnd(afterName) + 1);
+            next = std::min(t.size(), TagEnd(afterName) + 1);
+            if (!Later(next)) {
+                MakeSeparator();
+            }
             break;
         case Tag::Description:
-            pos = ReadDescription(std::min(t.size(), TagEnd(afterName) + 1));
+            next = std::min(t.size(), TagEnd(afterName) + 1);
+            next = Later(next) ? kLater : ReadDescription(next);
             break;
         default:
             break;
         }
+        if (next == kLater || Later(next)) {
+            later(at);
+            break;
+        }
+        m_pos = next;
     }
-    if (headerEnd != std::string_view::npos) {
-        format.header.assign(t.data(), headerEnd);
+    return !m_refused;
+}
+
+void BookmarkReader::ReadStart(TextBlock* block, std::string_view start) {
+    Scan(block, start, false);
+}
+
+bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
+    bool scanned = Scan(block, text, true);
+    format.bom = format.bom || m_bom;
+    if (!scanned) {
+        return false;
     }
-    return m_sawList || m_sawEntry || std::all_of(t.begin(), t.end(), IsBlank);
+    if (m_headerEnd != std::string_view::npos) {
+        format.header.assign(m_text.data(), m_headerEnd);
+    }
+    return m_sawList || m_sawEntry || std::all_of(m_text.begin(), m_text.end(), IsBlank);
 }
 
 namespace {
 
-pinbox::IoResult ReadBlock(TextBlock* block, std::string_view text, FolderTree& tree,
-                           CTreeItem* root, const SysColors& colors, BookmarkFileFormat* format) {
+pinbox::IoResult ReadBlock(BookmarkReader& reader, TextBlock* block, std::string_view text,
+                           BookmarkFileFormat* format) {
     // Entries that keep bytes of the block hold it; this holds it until then.
     SharedText whole(block, text);
     BookmarkFileFormat ignored;
-    BookmarkReader reader(tree, root, colors);
     if (!reader.Read(block, text, format != nullptr ? *format : ignored)) {
         return pinbox::IoResult::NotBookmarkFile();
     }
@@ -422,8 +496,8 @@ pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTree
                                   const SysColors& colors, BookmarkFileFormat* format) {
     TextBlock* block = TextBlock::Create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
-    return ReadBlock(block, std::string_view(block->Data(), text.size()), tree, root, colors,
-                     format);
+    BookmarkReader reader(tree, root, colors);
+    return ReadBlock(reader, block, std::string_view(block->Data(), text.size()), format);
 }
 
 pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
@@ -436,11 +510,31 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTr
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::Create(file.SizeHint());
     SharedText holder(block, {});
+    // Its start says whether a large file can be read into the model while
+    // the rest of it still comes: when it is UTF-8 by its own word or the
+    // caller's. Any other waits for all of its bytes, which decide its
+    // encoding or are converted first.
     std::size_t got = 0;
-    std::string_view rest;
-    if (!file.ReadInto(block->Data(), block->Size(), got) || !file.ReadAll(rest)) {
+    if (!file.ReadInto(block->Data(), std::min(block->Size(), pinbox::kEncodingHeadBytes), got)) {
         return file.Status();
     }
+    const std::size_t head = got;
+    BookmarkReader reader(tree, root, colors);
+    std::function<void(std::size_t)> ready;
+    if (pinbox::IsUtf8(encoding.empty()
+                           ? pinbox::NamedEncoding(std::string_view(block->Data(), head))
+                           : std::string(encoding))) {
+        ready = [&](std::size_t inPlace) {
+            reader.ReadStart(block, std::string_view(block->Data(), head + inPlace));
+        };
+    }
+    std::size_t more = 0;
+    std::string_view rest;
+    if (!file.ReadInto(block->Data() + head, block->Size() - head, more, ready) ||
+        !file.ReadAll(rest)) {
+        return file.Status();
+    }
+    got += more;
     if (!rest.empty()) {
         // The file grew while it was read.
         TextBlock* larger = TextBlock::Create(got + rest.size());
@@ -459,8 +553,9 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTr
         !decoded) {
         return decoded;
     }
+    // What was read of the start is UTF-8 too, so the reader goes on.
     pinbox::IoResult read = text.data() == bytes.data()
-                                ? ReadBlock(block, bytes, tree, root, colors, format)
+                                ? ReadBlock(reader, block, bytes, format)
                                 : ReadBookmarkText(text, tree, root, colors, format);
     if (format != nullptr) {
         format->encoding = used;

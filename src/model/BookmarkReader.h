@@ -22,20 +22,31 @@ public:
     // `root` must carry a CFolderNode.
     BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors);
 
+    // The start of a file's text, which lies in `block` and goes on in
+    // bytes still to come: reads the entries that end within it and leaves
+    // the rest for the next call. Each call gives more of the same text.
+    void ReadStart(TextBlock* block, std::string_view start);
+
     // The whole text of a file, which lies in `block`: the entries keep
-    // views of it. Gives false when the text holds no list and no entry yet
-    // is not blank: it is no bookmark file.
+    // views of it. Goes on from where ReadStart stopped. Gives false when the
+    // text holds no list and no entry yet is not blank: it is no bookmark
+    // file.
     bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
 private:
     static constexpr int kSlots = 255;
+    // Given by a step that may go on past the text read so far.
+    static constexpr std::size_t kLater = std::string_view::npos;
 
+    bool Scan(TextBlock* block, std::string_view text, bool whole);
     CTreeItem* CurrentFolder() const;
     std::size_t MakeFolder(std::size_t afterName);
     std::size_t MakeBookmark(std::size_t afterName);
     void MakeSeparator();
     std::size_t ReadDescription(std::size_t from);
     std::size_t TagEnd(std::size_t afterName);
+    bool Next(TagAttributeScanner& scanner, TagAttribute& attribute);
+    bool Later(std::size_t next) const;
     std::size_t Content(std::size_t from, std::string_view closing, SharedText& into);
     void Append(CBookmarkItem* item);
 
@@ -44,6 +55,14 @@ private:
     SysColors m_colors;
     TextBlock* m_block = nullptr;
     std::string_view m_text;
+    bool m_whole = true;       // m_text is all of the text, not only its start
+    bool m_openQuote = false;  // the step met a quote that the text so far leaves open
+    std::size_t m_pos = 0;     // where the scan goes on
+    std::size_t m_waitFor = 0; // how much of the start a step left for later waits for
+    std::size_t m_headerEnd = std::string_view::npos;
+    bool m_started = false; // the byte-order mark is looked at
+    bool m_bom = false;
+    bool m_refused = false;
     QuoteMemo m_quotes;
     std::int64_t m_level = 0;                // open lists; may go below 0
     std::array<CTreeItem*, kSlots> m_slot{}; // slot L: the folder made last at level L

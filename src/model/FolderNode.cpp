@@ -3,7 +3,19 @@
 CFolderNode::CFolderNode(const SysColors& colors) : m_pFolderItem(new CBookmarkItem(colors)) {}
 
 CFolderNode::~CFolderNode() {
+    // Entries lie apart from their nodes and mostly out of the cache: each
+    // is asked for a few entries before it is freed.
+    constexpr int kAhead = 8;
+    auto ahead = m_itemList.begin();
+    for (int i = 0; i < kAhead && ahead != m_itemList.end(); ++i, ++ahead) {
+        __builtin_prefetch(*ahead);
+    }
     for (CBookmarkItem* item : m_itemList) {
+        if (ahead != m_itemList.end()) {
+            __builtin_prefetch(*ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+            ++ahead;
+        }
         delete item;
     }
     m_itemList.clear();

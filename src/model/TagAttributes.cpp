@@ -1,6 +1,7 @@
 #include "model/TagAttributes.h"
 
 #include "model/BookmarkItem.h"
+#include "model/ByteScan.h"
 
 #include <array>
 #include <cstring>
@@ -8,19 +9,15 @@
 
 namespace {
 
-// Byte classes for the scan, one table lookup per byte.
-enum : unsigned char { kSpace = 1, kSlash = 2, kEquals = 4, kClose = 8, kLineEnd = 16 };
+// Byte classes for skipping blanks, one table lookup per byte.
+enum : unsigned char { kSpace = 1, kSlash = 2 };
 
 constexpr auto kClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) {
         classes[c] |= kSpace;
     }
-    classes['\n'] |= kLineEnd;
-    classes['\r'] |= kLineEnd;
     classes['/'] |= kSlash;
-    classes['='] |= kEquals;
-    classes['>'] |= kClose;
     return classes;
 }();
 
@@ -30,17 +27,6 @@ unsigned char ClassOf(char c) {
 
 bool IsSpace(char c) {
     return (ClassOf(c) & kSpace) != 0;
-}
-
-// The first position from `pos` whose byte has one of the classes `stop`,
-// or the end of the text.
-std::size_t SkipUntil(std::string_view text, std::size_t pos, unsigned char stop) {
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    while (pos < size && (ClassOf(data[pos]) & stop) == 0) {
-        ++pos;
-    }
-    return pos;
 }
 
 // The first position from `pos` whose byte has none of the classes `skip`.
@@ -55,7 +41,7 @@ std::size_t SkipWhile(std::string_view text, std::size_t pos, unsigned char skip
 
 // Where the line holding `pos` ends: its CR or LF, or the end of the text.
 std::size_t LineEnd(std::string_view text, std::size_t pos) {
-    return SkipUntil(text, pos, kLineEnd);
+    return FindFirstOf<'\n', '\r'>(text, pos);
 }
 
 } // namespace
@@ -88,7 +74,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
     }
     std::size_t nameStart = pos;
     // A name holds at least its first byte, even an "=".
-    pos = SkipUntil(t, pos + 1, kSpace | kEquals | kClose);
+    pos = FindFirstOf<' ', '\t', '\n', '\r', '\f', '=', '>'>(t, pos + 1);
     attribute.name = t.substr(nameStart, pos - nameStart);
     attribute.value = {};
     attribute.hasValue = false;
@@ -110,7 +96,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
             attribute.openQuote = closed ? 0 : quote;
         } else {
             std::size_t valueStart = pos;
-            pos = SkipUntil(t, pos, kSpace | kClose);
+            pos = FindFirstOf<' ', '\t', '\n', '\r', '\f', '>'>(t, pos);
             attribute.value = t.substr(valueStart, pos - valueStart);
         }
     } else {

@@ -13,9 +13,6 @@ namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 
-// A META declaration is looked for in this much of the file's head.
-constexpr std::size_t kHeadBytes = 8192;
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -331,13 +328,16 @@ bool AppendCodePoint(std::uint32_t codePoint, std::string& out) {
     return true;
 }
 
-std::string DetectEncoding(std::string_view bytes) {
+std::string NamedEncoding(std::string_view bytes) {
     if (std::string_view bom = EncodingOfBom(bytes); !bom.empty()) {
         return std::string(bom);
     }
-    if (std::string declared = EncodingForLabel(DeclaredCharset(bytes.substr(0, kHeadBytes)));
-        !declared.empty()) {
-        return declared;
+    return EncodingForLabel(DeclaredCharset(bytes.substr(0, kEncodingHeadBytes)));
+}
+
+std::string DetectEncoding(std::string_view bytes) {
+    if (std::string named = NamedEncoding(bytes); !named.empty()) {
+        return named;
     }
     if (IsValidUtf8(bytes)) {
         return std::string(kUtf8);

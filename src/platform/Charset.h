@@ -41,6 +41,14 @@ bool IsValidUtf8(std::string_view bytes);
 // appended) for a value that is no character.
 bool AppendCodePoint(std::uint32_t codePoint, std::string& out);
 
+// How many bytes at the start of a file can name its encoding.
+inline constexpr std::size_t kEncodingHeadBytes = 8192;
+
+// The encoding that the start of a file names: its byte-order mark, else its
+// META declaration; empty when it names none. Only the first
+// kEncodingHeadBytes bytes count.
+std::string NamedEncoding(std::string_view bytes);
+
 // The encoding of a whole file: its byte-order mark, else its META
 // declaration, else UTF-8 when the bytes are valid UTF-8, Shift_JIS when they
 // decode as such, and Windows-1252 for anything else.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -175,44 +177,95 @@ namespace {
 // A large file is read in parts on several threads: the kernel's copy and
 // the clearing of the fresh pages it copies into are most of the time of
 // reading, and they scale with the cores. Parts start on 2 MiB bounds, so
-// that no two threads fault in the same large page.
+// that no two threads fault in the same large page. When the caller works on
+// the bytes while they come, from 2 MiB on (what is smaller comes from the
+// heap, mostly without fresh pages), every part is read on a thread of its
+// own, a step at a time, and the calling thread is woken after each step.
 constexpr std::size_t kPartsFrom = 16 << 20;
+constexpr std::size_t kStreamFrom = 2 << 20;
 constexpr std::size_t kPartAlign = 2 << 20;
 constexpr std::size_t kMaxParts = 4;
+constexpr std::size_t kStreamStep = 1 << 20;
 
 struct Part {
     char* buffer = nullptr;
     std::size_t size = 0;
     off_t at = 0;
-    std::size_t got = 0;
-    int error = 0;
+    std::atomic<std::size_t> got{0};
+    std::atomic<bool> done{false};
+    int error = 0; // set before done
 
-    void Read(int fd) {
-        while (got < size) {
-            ssize_t put = ::pread(fd, buffer + got, size - got, at + static_cast<off_t>(got));
+    // Reads `step` bytes at a time; after each, `steps` (when given) is
+    // bumped and its waiter woken.
+    void Read(int fd, std::size_t step, std::atomic<std::uint32_t>* steps) {
+        std::size_t have = 0;
+        while (have < size) {
+            std::size_t want = std::min(step, size - have);
+            ssize_t put = ::pread(fd, buffer + have, want, at + static_cast<off_t>(have));
             if (put > 0) {
-                got += static_cast<std::size_t>(put);
+                have += static_cast<std::size_t>(put);
+                got.store(have, std::memory_order_release);
+                Tell(steps);
             } else if (put == 0) {
-                return;
+                break;
             } else if (errno != EINTR) {
                 error = errno;
-                return;
+                break;
             }
+        }
+        done.store(true, std::memory_order_release);
+        Tell(steps);
+    }
+
+    static void Tell(std::atomic<std::uint32_t>* steps) {
+        if (steps != nullptr) {
+            steps->fetch_add(1, std::memory_order_release);
+            steps->notify_one();
         }
     }
 };
 
+// The cores this process may run on.
+std::size_t UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0) {
+        return 1;
+    }
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+}
+
+// The run of bytes in place from the start: up to the first part that is
+// not whole yet (or came short).
+std::size_t InPlace(const std::array<Part, kMaxParts>& parts, std::size_t count) {
+    std::size_t got = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t part = parts[i].got.load(std::memory_order_acquire);
+        got += part;
+        if (part < parts[i].size) {
+            break;
+        }
+    }
+    return got;
+}
+
 // Reads `capacity` bytes from the file's offset `at` in parts; false when
 // it is not worth it or the offset is unknown, and nothing was read then.
+// With `ready`, it is told of the bytes in place as they come, plus `before`
+// (what the buffer held already).
 bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, int& error,
-                 bool& atEnd) {
-    if (capacity < kPartsFrom) {
+                 bool& atEnd, const std::function<void(std::size_t)>* ready, std::size_t before) {
+    const bool streaming = ready != nullptr && *ready;
+    if (capacity < (streaming ? kStreamFrom : kPartsFrom)) {
         return false;
     }
     off_t at = ::lseek(fd, 0, SEEK_CUR);
     if (at < 0) {
         return false;
     }
+    // The calling thread works on what comes, so it leaves a core to it.
+    const std::size_t wanted =
+        streaming ? std::clamp<std::size_t>(UsableCores() - 1, 1, kMaxParts) : kMaxParts;
     // Where the part that begins near `from` begins: on a 2 MiB bound of
     // the buffer's address.
     const auto address = reinterpret_cast<std::uintptr_t>(buffer);
@@ -222,26 +275,49 @@ bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
     };
     std::array<Part, kMaxParts> parts{};
     std::size_t count = 0;
-    for (std::size_t from = 0; from < capacity && count < kMaxParts; ++count) {
-        std::size_t to =
-            count + 1 == kMaxParts ? capacity : bound((count + 1) * (capacity / kMaxParts));
+    for (std::size_t from = 0; from < capacity && count < wanted; ++count) {
+        std::size_t to = count + 1 == wanted ? capacity : bound((count + 1) * (capacity / wanted));
         Part& part = parts[count];
         part.buffer = buffer + from;
         part.size = to - from;
         part.at = at + static_cast<off_t>(from);
         from = to;
     }
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            helpers.emplace_back([&part = parts[i], fd] { part.Read(fd); });
-        } catch (const std::system_error&) {
-            parts[i].Read(fd); // no thread to spare: this one reads it
+    std::atomic<std::uint32_t> steps{0};
+    const std::size_t step = streaming ? kStreamStep : capacity;
+    std::atomic<std::uint32_t>* tell = streaming ? &steps : nullptr;
+    {
+        // Declared after the parts, so that the threads are joined before
+        // the parts go, even when `ready` throws.
+        std::vector<std::jthread> helpers;
+        helpers.reserve(count);
+        for (std::size_t i = streaming ? 0 : 1; i < count; ++i) {
+            try {
+                helpers.emplace_back(
+                    [&part = parts[i], fd, step, tell] { part.Read(fd, step, tell); });
+            } catch (const std::system_error&) {
+                parts[i].Read(fd, step, tell); // no thread to spare: this one reads it
+            }
         }
-    }
-    parts[0].Read(fd);
-    for (std::thread& helper : helpers) {
-        helper.join();
+        if (!streaming) {
+            parts[0].Read(fd, step, nullptr);
+        }
+        std::size_t told = 0;
+        while (streaming) {
+            const std::uint32_t seen = steps.load(std::memory_order_acquire);
+            bool finished = true;
+            for (std::size_t i = 0; i < count; ++i) {
+                finished = finished && parts[i].done.load(std::memory_order_acquire);
+            }
+            if (std::size_t inPlace = InPlace(parts, count); inPlace > told) {
+                told = inPlace;
+                (*ready)(before + inPlace);
+            } else if (finished) {
+                break;
+            } else {
+                steps.wait(seen, std::memory_order_acquire);
+            }
+        }
     }
     // What counts is the run from the start up to the first part that came
     // short: past it, the file ended (it shrank while read) or failed.
@@ -269,6 +345,11 @@ bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
 } // namespace
 
 bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got) {
+    return ReadInto(buffer, capacity, got, {});
+}
+
+bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got,
+                              const std::function<void(std::size_t)>& ready) {
     got = 0;
     if (m_fd < 0 || !m_status) {
         return false;
@@ -282,7 +363,7 @@ bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& g
         std::size_t inParts = 0;
         int error = 0;
         bool atEnd = false;
-        if (ReadInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd)) {
+        if (ReadInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd, &ready, got)) {
             got += inParts;
             m_eof = atEnd;
             if (error != 0) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ public:
     // Reads into `buffer` until it is full or the file ends; `got` says how
     // much. False on a read error (see Status).
     bool ReadInto(char* buffer, std::size_t capacity, std::size_t& got);
+    // The same, and while a large file is still being read, `ready` is told
+    // on this thread how many bytes at the start of `buffer` are in place,
+    // so that the caller can work on them. Each call gives more than the last.
+    bool ReadInto(char* buffer, std::size_t capacity, std::size_t& got,
+                  const std::function<void(std::size_t)>& ready);
     void Close();
 
 private:

@@ -1,12 +1,16 @@
 #include "ModelHelpers.h"
 #include "TestFiles.h"
 
+#include "FirefoxFileGenerator.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderNode.h"
 #include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -275,6 +279,151 @@ TEST(BookmarkReader, RefusesWhatIsNotARegularFileWithoutWaiting) {
         EXPECT_FALSE(read.ok) << path;
         EXPECT_EQ(read.kind, pinbox::IoResult::Kind::NotAFile) << path;
         EXPECT_NE(read.reason.find(what), std::string::npos) << read.reason;
+    }
+}
+
+// What a read gives: the tree, what else the file holds, and its verdict.
+struct Outcome {
+    std::string dump;
+    std::string header;
+    bool bom = false;
+    bool ok = false;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << (o.ok ? "taken" : "refused") << (o.bom ? ", BOM" : "") << ", header \""
+               << o.header << "\"\n"
+               << o.dump;
+}
+
+// Reads `text` told first of the starts of it that `cuts` give, in order, as
+// a file is read while it still comes.
+Outcome ReadInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
+    pinbox::test::Model model;
+    TextBlock* block = TextBlock::Create(text.size());
+    std::memcpy(block->Data(), text.data(), text.size());
+    const std::string_view whole(block->Data(), text.size());
+    SharedText holder(block, whole);
+    BookmarkReader reader(model.tree, model.root, kColors);
+    for (std::size_t cut : cuts) {
+        reader.ReadStart(block, whole.substr(0, cut));
+    }
+    BookmarkFileFormat format;
+    Outcome outcome;
+    outcome.ok = reader.Read(block, whole, format);
+    outcome.dump = DumpTree(model.tree, model.root);
+    outcome.header = format.header;
+    outcome.bom = format.bom;
+    return outcome;
+}
+
+// Texts whose steps reach far ahead or end right at a cut: quotes over line
+// ends, quotes nothing closes, tags and descriptions at the very end.
+const std::vector<std::pair<const char*, std::string>> kReachingTexts = {
+    {"a quoted value over lines",
+     "<DL><p>\n<DT><A HREF=\"u\" ICON=\"a\nb\nc\">t</A>\n<DT><A HREF=\"v\">w</A>\n</DL>\n"},
+    {"a double quote nothing closes",
+     "<DL><p>\n<DT><A HREF=\"u>t</A>\n<DT><A HREF=v>w</A>\n<DT><H3 X=\"y>F</H3>\n<DL>"},
+    {"a single quote nothing closes", "<DL><DT><A HREF='u>t</A>\n<DT><A HREF='v'>w</A>\n<HR a='>"},
+    {"a closing tag at the end", "<DL><DT><A HREF=u>t</A"},
+    {"a longer name that is no closing tag", "<DL><DT><A HREF=u>t</AB>x</A >y\n"},
+    {"a tag open at the end", "<DL><p>\n<DT><A HREF=\"u\" ADD_DATE=\"1\""},
+    {"descriptions to the end and to a list's end",
+     "<DL><DT><H3 A=1>F</H3>\n<DD>about F\n<DL><DT><A HREF=u>t</A>\n<DD>line one\nline "
+     "two</DL>\n<DT><A HREF=v>w</A>\n<DD>%ff#000000 last"},
+    {"a byte-order mark and a header",
+     "\xEF\xBB\xBF<!DOCTYPE x>\n<TITLE>T</TITLE>\n<H1 A=\"b\">H</H1>\n<DL><p><DT><H3>F</H3>"
+     "<DL><DT><A HREF=x>y</A></DL></DL>"},
+    {"CR line ends, lower case, a separator before an entry",
+     "<dl>\r<dt><h3>f</h3>\r<dl>\r<hr>    <dt><a href=\"u\">t</a>\r</dl>\r<hr>\r"},
+    {"binary data before the first tag", std::string("ab\0c<DL><DT><A HREF=u>t</A>", 27)},
+    {"no tags at all", "just some words\n"},
+};
+
+// A file that comes in pieces reads as it does whole, wherever the pieces end.
+TEST(BookmarkReader, ReadsTheSameWhereverTheTextReadSoFarEnds) {
+    std::vector<std::pair<std::string, std::string>> texts(kReachingTexts.begin(),
+                                                           kReachingTexts.end());
+    for (const char* dir : {PINBOX_TEST_DATA_DIR, PINBOX_LOSSLESS_DIR}) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.is_regular_file()) {
+                texts.emplace_back(entry.path().string(), pinbox::test::ReadFile(entry.path()));
+            }
+        }
+    }
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        const Outcome whole = ReadInPieces(text, {});
+        std::vector<std::size_t> growing;
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            growing.push_back(cut);
+            const Outcome once = ReadInPieces(text, {cut});
+            ASSERT_EQ(once, whole) << "told of the first " << cut << " bytes";
+        }
+        EXPECT_EQ(ReadInPieces(text, growing), whole) << "told of each byte as it came";
+    }
+}
+
+// Restricts this thread, and the threads it starts, to its first `cores`
+// cores, and lets it run on all it had again when it goes.
+class CoresLimit {
+public:
+    explicit CoresLimit(int cores) {
+        ::sched_getaffinity(0, sizeof(m_all), &m_all);
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu) {
+            if (CPU_ISSET(cpu, &m_all)) {
+                CPU_SET(cpu, &some);
+                ++kept;
+            }
+        }
+        ::sched_setaffinity(0, sizeof(some), &some);
+    }
+    CoresLimit(const CoresLimit&) = delete;
+    CoresLimit& operator=(const CoresLimit&) = delete;
+    ~CoresLimit() { ::sched_setaffinity(0, sizeof(m_all), &m_all); }
+
+private:
+    cpu_set_t m_all{};
+};
+
+// A file large enough to be read into the model while it still comes gives
+// the model its bytes give in memory, on any number of cores, whether its
+// start names UTF-8 or not.
+TEST(BookmarkReader, ReadsALargeFileAsItsBytesReadInMemory) {
+    pinbox::test::TempDir dir;
+    const std::string generated = dir / "generated.html";
+    GenerateFirefoxFile(generated, 6000, 5);
+    const std::string declared = pinbox::test::ReadFile(generated);
+    ASSERT_GT(declared.size(), 4u << 20);
+    std::string undeclared = declared;
+    const std::size_t meta = undeclared.find("<META HTTP-EQUIV");
+    ASSERT_NE(meta, std::string::npos);
+    undeclared.erase(meta, undeclared.find('\n', meta) + 1 - meta);
+
+    for (const auto& [what, bytes] :
+         {std::pair<const char*, const std::string&>{"declared", declared},
+          std::pair<const char*, const std::string&>{"undeclared", undeclared}}) {
+        const std::string path = dir / (std::string(what) + ".htm");
+        pinbox::test::WriteFile(path, bytes);
+        pinbox::test::Model inMemory;
+        BookmarkFileFormat memoryFormat;
+        ASSERT_TRUE(ReadBookmarkText(bytes, inMemory.tree, inMemory.root, kColors, &memoryFormat));
+        const std::string expected = DumpTree(inMemory.tree, inMemory.root);
+        for (int cores : {1, 2, 64}) {
+            SCOPED_TRACE(std::string(what) + " on " + std::to_string(cores) + " cores");
+            CoresLimit limit(cores);
+            pinbox::test::Model model;
+            BookmarkFileFormat format;
+            pinbox::IoResult read =
+                ReadBookmarkFile(path, model.tree, model.root, kColors, &format);
+            ASSERT_TRUE(read.ok) << read.reason;
+            EXPECT_TRUE(DumpTree(model.tree, model.root) == expected);
+            EXPECT_EQ(format.header, memoryFormat.header);
+            EXPECT_EQ(format.encoding, "UTF-8");
+        }
     }
 }
 

@@ -27,11 +27,14 @@ std::string Pattern(std::size_t size) {
     return bytes;
 }
 
+constexpr std::size_t kMiB = 1 << 20;
+
 struct ReadCase {
     const char* what;
     std::size_t size;     // of the file
     std::size_t capacity; // of the buffer, from the file's size
     bool lineFirst;       // a line read before, so the rest starts mid-file
+    bool told = false;    // told of the bytes in place as they come
 };
 
 // Files large enough to be read in parts, and one just below that size.
@@ -55,17 +58,29 @@ TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
     }
     std::string buffer(c.capacity, '\0');
     std::size_t got = 0;
-    ASSERT_TRUE(file.ReadInto(buffer.data(), buffer.size(), got));
+    // Each time, more bytes stand in place, and they are the file's.
+    std::size_t told = 0;
+    bool toldInOrder = true;
+    auto ready = [&](std::size_t inPlace) {
+        toldInOrder =
+            toldInOrder && inPlace > told && inPlace <= c.capacity &&
+            buffer.compare(told, inPlace - told, bytes, offset + told, inPlace - told) == 0;
+        told = inPlace;
+    };
+    ASSERT_TRUE(c.told ? file.ReadInto(buffer.data(), buffer.size(), got, ready)
+                       : file.ReadInto(buffer.data(), buffer.size(), got));
     const std::size_t expected = std::min(c.capacity, c.size - offset);
     ASSERT_EQ(got, expected);
+    EXPECT_TRUE(toldInOrder) << c.what;
+    if (c.told && c.capacity >= 3 * kMiB) {
+        EXPECT_EQ(told, got) << c.what;
+    }
     EXPECT_TRUE(buffer.compare(0, got, bytes, offset, got) == 0) << c.what;
 
     std::string_view rest;
     ASSERT_TRUE(file.ReadAll(rest));
     EXPECT_EQ(rest, std::string_view(bytes).substr(offset + got)) << c.what;
 }
-
-constexpr std::size_t kMiB = 1 << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ReadIntoTest,
@@ -74,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"in parts", 37 * kMiB + 3, 37 * kMiB + 3, false},
         ReadCase{"in parts after a line", 16 * kMiB + 12345, 16 * kMiB, true},
         ReadCase{"in parts, the file shorter than the buffer", 20 * kMiB + 7, 24 * kMiB, false},
-        ReadCase{"in parts, some left for the rest", 18 * kMiB, 17 * kMiB + 5, false}));
+        ReadCase{"in parts, some left for the rest", 18 * kMiB, 17 * kMiB + 5, false},
+        ReadCase{"told, below the size read as it comes", 2 * kMiB - 1, 2 * kMiB - 1, false, true},
+        ReadCase{"told as it comes", 37 * kMiB + 3, 37 * kMiB + 3, false, true},
+        ReadCase{"told after a line", 3 * kMiB + 12345, 3 * kMiB, true, true},
+        ReadCase{"told, the file shorter than the buffer", 5 * kMiB + 7, 6 * kMiB, false, true},
+        ReadCase{"told, some left for the rest", 4 * kMiB, 3 * kMiB + 5, false, true}));
 
 // A save large enough to be sent to the disk while it is written lands whole.
 TEST(TextFileWriter, LargeSaveReadsBackWhole) {

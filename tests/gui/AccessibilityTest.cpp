@@ -71,9 +71,9 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
         {"splitter", [&] { return static_cast<QWidget*>(splitter); }, QAccessible::Splitter,
          strings::kAccPanes},
         {"upper handle", [&] { return static_cast<QWidget*>(splitter->handle(1)); },
-         QAccessible::Grip, strings::kAccFolderListHandle},
+         QAccessible::Separator, strings::kAccFolderListHandle},
         {"lower handle", [&] { return static_cast<QWidget*>(splitter->handle(2)); },
-         QAccessible::Grip, strings::kAccListDetailHandle},
+         QAccessible::Separator, strings::kAccListDetailHandle},
     };
     for (const Control& control : controls) {
         SCOPED_TRACE(control.what);
