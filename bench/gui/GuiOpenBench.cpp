@@ -1,6 +1,7 @@
 // The window's costs: opening a large file against the core reader alone,
-// showing a folder in the list, pasting copied rows, what fires while
-// nothing happens, a keystroke of the search and sorting a folder.
+// showing a folder in the list, pasting copied rows, deleting selected rows,
+// what fires while nothing happens, a keystroke of the search and sorting a
+// folder.
 
 #include "../BenchFiles.h"
 #include "../BenchModel.h"
@@ -17,12 +18,15 @@
 #include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderNode.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QItemSelection>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QUndoStack>
@@ -128,6 +132,15 @@ struct Figures {
     // showing a folder of as many.
     double pasteMs = 0;
     double pasteShowMs = 0;
+    // Deleting selected rows of a shown folder of kLargeFolder, by the step
+    // between them (1: every row), its undo and redo, against showing it.
+    struct Deletion {
+        double showMs = 0;
+        double deleteMs = 0;
+        double undoMs = 0;
+        double redoMs = 0;
+    };
+    std::map<int, Deletion> deletion;
     // A keystroke of the search over the whole open file, the list refilled
     // and painted: the first one on a file just opened, typed at once or
     // after the idle work, a new query, and one that narrows the last.
@@ -439,6 +452,72 @@ void PasteRows(benchmark::State& state) {
     Settle();
 }
 
+// Deletes every `step`th row of a shown folder of kLargeFolder, all selected
+// at once, then undoes and redoes it; timed with showing the folder from an
+// empty list.
+void DeleteRows(benchmark::State& state) {
+    const int step = static_cast<int>(state.range(0));
+    CPinboxDoc& doc = *BenchApp().Document();
+    CMainFrame& frame = *BenchApp().MainFrame();
+    YesPrompts yes;
+    Seams().prompts = &yes;
+    doc.ResetTree();
+    Settle();
+    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
+    CFolderNode* node = doc.Tree().GetItemData(folder);
+    AddArticles(*node, kLargeFolder);
+    Folders().ExpandAndSelect(folder, false);
+    Settle();
+    const int left = kLargeFolder - (kLargeFolder + step - 1) / step;
+    Figures::Deletion figures;
+    for (auto _ : state) {
+        List().ShowFolder(nullptr);
+        Settle();
+        figures.showMs += TimedMs([&] { List().ShowFolder(node); });
+        // Whole rows, as runs: the selection model would compare each row
+        // it widens with every other.
+        QItemSelection rows;
+        const int lastColumn = List().Rows().columnCount() - 1;
+        for (int row = 0; row < kLargeFolder; row += step) {
+            int last = step == 1 ? kLargeFolder - 1 : row;
+            rows.select(List().Rows().index(row, 0), List().Rows().index(last, lastColumn));
+            row = last;
+        }
+        List().ActiveItemView()->selectionModel()->select(rows,
+                                                          QItemSelectionModel::ClearAndSelect);
+        Settle();
+        frame.SetActiveView(&List());
+        double ms = TimedMs([&] { frame.Dispatch(ID_DELETE); });
+        figures.deleteMs += ms;
+        state.SetIterationTime(ms / 1e3);
+        if (List().GetItemCount() != left) {
+            state.SkipWithError("the delete did not remove the selected rows");
+            break;
+        }
+        figures.undoMs += TimedMs([&] { doc.UndoStack().undo(); });
+        if (List().GetItemCount() != kLargeFolder) {
+            state.SkipWithError("the undo did not bring the rows back");
+            break;
+        }
+        figures.redoMs += TimedMs([&] { doc.UndoStack().redo(); });
+        doc.UndoStack().undo();
+        Settle();
+        doc.UndoStack().clear();
+    }
+    Seams().prompts = nullptr;
+    double iterations = static_cast<double>(state.iterations());
+    figures.showMs /= iterations;
+    figures.deleteMs /= iterations;
+    figures.undoMs /= iterations;
+    figures.redoMs /= iterations;
+    g_figures.deletion[step] = figures;
+    state.counters["show_ms"] = figures.showMs;
+    state.counters["undo_ms"] = figures.undoMs;
+    state.counters["redo_ms"] = figures.redoMs;
+    doc.ResetTree();
+    Settle();
+}
+
 // The keystrokes of the search: from `from` to `to`, so that each kind is a
 // new query or one that narrows the one before.
 struct Keystroke {
@@ -605,6 +684,12 @@ BENCHMARK(ShowFolder)
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DeleteRows)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(SearchKeystroke)
     ->DenseRange(0, static_cast<int>(std::size(kKeystrokes)) - 1)
     ->Unit(benchmark::kMillisecond)
@@ -653,6 +738,13 @@ void PrintGuiSummary(std::ostream& out) {
         Print(out, "  paste %d copied rows: %.1f ms, show %d rows %.1f ms, ratio %.2f (goal <= 2)",
               kLargeFolder, g_figures.pasteMs, kLargeFolder, g_figures.pasteShowMs,
               g_figures.pasteMs / g_figures.pasteShowMs);
+    }
+    for (const auto& [step, d] : g_figures.deletion) {
+        Print(out,
+              "  delete %s of %d selected rows: %.1f ms (%.2fx show %.1f ms), undo %.1f ms "
+              "(%.2fx), redo %.1f ms (%.2fx) (goal <= 2x show)",
+              step == 1 ? "all" : "every other", kLargeFolder, d.deleteMs, d.deleteMs / d.showMs,
+              d.showMs, d.undoMs, d.undoMs / d.showMs, d.redoMs, d.redoMs / d.showMs);
     }
     if (g_figures.firstAtOnceMs > 0 || g_figures.firstAfterIdleMs > 0) {
         Print(out,

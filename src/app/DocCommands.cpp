@@ -10,6 +10,8 @@
 #include <QLocale>
 
 #include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -65,15 +67,41 @@ RemoveEntriesCommand::RemoveEntriesCommand(CPinboxDoc& doc, const QString& name,
 
 void RemoveEntriesCommand::redo() {
     bool first = FirstRun();
-    m_nextOf.clear();
-    for (CBookmarkItem* entry : m_entries) {
-        m_nextOf.push_back(NextOf(*m_folder, entry));
-        std::unique_ptr<CBookmarkItem> taken = m_doc.UnlinkEntry(*m_folder, entry);
-        if (m_target != nullptr) {
-            m_doc.LinkEntry(*m_target, std::move(taken), nullptr);
-        } else {
-            m_owned.push_back(std::move(taken));
+    // One walk of the folder finds the entries in its order and their runs.
+    const std::unordered_set<const CBookmarkItem*> leaving(m_entries.begin(), m_entries.end());
+    m_inOrder.clear();
+    m_runs.clear();
+    bool inRun = false;
+    for (CBookmarkItem* entry : m_folder->m_itemList) {
+        if (leaving.count(entry) != 0) {
+            if (!inRun) {
+                m_runs.push_back({m_inOrder.size(), 0, nullptr});
+            }
+            m_inOrder.push_back(entry);
+            ++m_runs.back().count;
+            inRun = true;
+        } else if (inRun) {
+            m_runs.back().next = entry;
+            inRun = false;
         }
+    }
+    std::vector<std::unique_ptr<CBookmarkItem>> taken = m_doc.UnlinkEntries(*m_folder, m_inOrder);
+    if (m_target == nullptr) {
+        m_owned = std::move(taken);
+    } else {
+        // Into the target in the order given, each entry once.
+        std::unordered_map<const CBookmarkItem*, std::size_t> indexOf;
+        for (std::size_t i = 0; i < m_inOrder.size(); ++i) {
+            indexOf.emplace(m_inOrder[i], i);
+        }
+        std::vector<std::unique_ptr<CBookmarkItem>> moving;
+        for (CBookmarkItem* entry : m_entries) {
+            auto found = indexOf.find(entry);
+            if (found != indexOf.end() && taken[found->second] != nullptr) {
+                moving.push_back(std::move(taken[found->second]));
+            }
+        }
+        m_doc.LinkEntries(*m_target, std::move(moving), nullptr);
     }
     if (!first) {
         if (m_target != nullptr) {
@@ -85,18 +113,19 @@ void RemoveEntriesCommand::redo() {
 }
 
 void RemoveEntriesCommand::undo() {
-    // Backwards, so that each entry's follower is in place again when the
-    // entry goes back before it.
-    for (std::size_t i = m_entries.size(); i-- > 0;) {
-        std::unique_ptr<CBookmarkItem> entry;
-        if (m_target != nullptr) {
-            entry = m_doc.UnlinkEntry(*m_target, m_entries[i]);
-        } else {
-            entry = std::move(m_owned.back());
-            m_owned.pop_back();
-        }
-        m_doc.LinkEntry(*m_folder, std::move(entry), m_nextOf[i]);
+    std::vector<std::unique_ptr<CBookmarkItem>> back =
+        m_target != nullptr ? m_doc.UnlinkEntries(*m_target, m_inOrder) : std::move(m_owned);
+    m_owned.clear();
+    // Each run goes back before the entry that followed it, which stayed.
+    std::vector<CPinboxDoc::EntryRun> runs;
+    runs.reserve(m_runs.size());
+    for (const Run& run : m_runs) {
+        auto from = back.begin() + static_cast<std::ptrdiff_t>(run.first);
+        runs.push_back({{std::make_move_iterator(from),
+                         std::make_move_iterator(from + static_cast<std::ptrdiff_t>(run.count))},
+                        run.next});
     }
+    m_doc.LinkEntryRuns(*m_folder, std::move(runs));
     Reveal(m_folder, m_entries);
 }
 

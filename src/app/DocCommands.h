@@ -53,7 +53,9 @@ private:
 };
 
 // Entries taken out of a folder: deleted, or moved to the end of another
-// folder when `target` is set.
+// folder, in the order given, when `target` is set. They leave together and
+// come back a run of neighbours at a time, so that thousands of rows cost
+// about what showing them does.
 class RemoveEntriesCommand : public RevealingCommand {
 public:
     RemoveEntriesCommand(CPinboxDoc& doc, const QString& name, CFolderNode* folder,
@@ -62,11 +64,20 @@ public:
     void undo() override;
 
 private:
+    // Entries that stood together in the folder: `count` of m_inOrder from
+    // `first`, and the entry that followed them (null: the folder's end).
+    struct Run {
+        std::size_t first;
+        std::size_t count;
+        CBookmarkItem* next;
+    };
+
     CFolderNode* m_folder;
     CFolderNode* m_target;
-    std::vector<CBookmarkItem*> m_entries;
-    std::vector<CBookmarkItem*> m_nextOf;                // each entry's follower when it left
-    std::vector<std::unique_ptr<CBookmarkItem>> m_owned; // deleted ones while done
+    std::vector<CBookmarkItem*> m_entries;               // as given
+    std::vector<CBookmarkItem*> m_inOrder;               // as they stood in the folder
+    std::vector<Run> m_runs;                             // of m_inOrder, in the folder's order
+    std::vector<std::unique_ptr<CBookmarkItem>> m_owned; // deleted ones while done, as m_inOrder
 };
 
 // One entry moved inside its folder to just before another.

@@ -197,29 +197,25 @@ void CPinboxDoc::Redo() {
     m_undoStack.redo();
 }
 
-void CPinboxDoc::LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry,
-                           CBookmarkItem* before) {
-    CBookmarkItem* linked = entry.release();
-    if (before != nullptr) {
-        node.InsertBefore(before->m_pos, linked);
-    } else {
-        node.AddTail(linked);
-    }
-    emit entryInserted(&node, linked);
-}
-
 void CPinboxDoc::LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
                              CBookmarkItem* before) {
+    std::vector<EntryRun> runs;
+    runs.push_back({std::move(entries), before});
+    LinkEntryRuns(node, std::move(runs));
+}
+
+void CPinboxDoc::LinkEntryRuns(CFolderNode& node, std::vector<EntryRun> runs) {
     std::vector<CBookmarkItem*> linked;
-    linked.reserve(entries.size());
-    for (auto& entry : entries) {
-        CBookmarkItem* item = entry.release();
-        if (before != nullptr) {
-            node.InsertBefore(before->m_pos, item);
-        } else {
-            node.AddTail(item);
+    for (EntryRun& run : runs) {
+        for (auto& entry : run.entries) {
+            CBookmarkItem* item = entry.release();
+            if (run.before != nullptr) {
+                node.InsertBefore(run.before->m_pos, item);
+            } else {
+                node.AddTail(item);
+            }
+            linked.push_back(item);
         }
-        linked.push_back(item);
     }
     if (!linked.empty()) {
         emit entriesInserted(&node, linked);
@@ -238,11 +234,6 @@ CPinboxDoc::UnlinkEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& 
         taken.emplace_back(node.RemoveAt(entry));
     }
     return taken;
-}
-
-std::unique_ptr<CBookmarkItem> CPinboxDoc::UnlinkEntry(CFolderNode& node, CBookmarkItem* entry) {
-    emit entryAboutToGo(&node, entry);
-    return std::unique_ptr<CBookmarkItem>(node.RemoveAt(entry));
 }
 
 void CPinboxDoc::MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before) {

@@ -68,14 +68,18 @@ public:
     void Redo();
 
     // The changes the commands are made of; each tells the panes.
-    // Links the entry before `before` (null: at the end); the folder owns it.
-    void LinkEntry(CFolderNode& node, std::unique_ptr<CBookmarkItem> entry, CBookmarkItem* before);
     // Links the entries, in their order, before `before` (null: at the end),
     // and tells the panes once.
     void LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
                      CBookmarkItem* before);
-    // Unlinks a linked entry of the folder and hands it to the caller.
-    std::unique_ptr<CBookmarkItem> UnlinkEntry(CFolderNode& node, CBookmarkItem* entry);
+    // Entries to link together before `before` (null: at the end).
+    struct EntryRun {
+        std::vector<std::unique_ptr<CBookmarkItem>> entries;
+        CBookmarkItem* before;
+    };
+    // Links each run as LinkEntries does, each `before` a linked entry of the
+    // folder that no run holds, and tells the panes once of them all.
+    void LinkEntryRuns(CFolderNode& node, std::vector<EntryRun> runs);
     // Unlinks linked entries of the folder, telling the panes once, and
     // hands them to the caller in the same order.
     std::vector<std::unique_ptr<CBookmarkItem>>
@@ -103,13 +107,12 @@ public:
     CTreeItem* m_hRootItem = nullptr;
 
 signals:
-    // Before the folder's node (or one of its entries) leaves the tree.
+    // Before the folder's node leaves the tree.
     void folderAboutToGo(CFolderNode* node);
-    void entryAboutToGo(CFolderNode* node, CBookmarkItem* entry);
-    void entryInserted(CFolderNode* node, CBookmarkItem* entry);
     // Before entries of the folder leave it together.
     void entriesAboutToGo(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
-    // After entries were linked one after another, in their order.
+    // After entries were linked: runs of them, each run one entry after
+    // another in its order.
     void entriesInserted(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     void entryMoved(CFolderNode* node, CBookmarkItem* entry);
     void entryChanged(CBookmarkItem* entry);

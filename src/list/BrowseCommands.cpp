@@ -110,8 +110,11 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         return;
     }
     // One selection of runs of rows: a paste may bring thousands, and mostly
-    // they stand together in the given order.
+    // they stand together in the given order. Each run spans its rows' one
+    // or two columns here: the selection model widening each run to whole
+    // rows would compare it with every other run.
     QItemSelection runs;
+    const int lastColumn = m_rows->columnCount() - 1;
     int current = m_rows->RowOf(entries.front());
     const int count = static_cast<int>(entries.size());
     bool together = current >= 0 && current + count <= m_rows->Count();
@@ -119,7 +122,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         together = m_rows->Item(current + i) == entries[static_cast<std::size_t>(i)];
     }
     if (together) {
-        runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, 0));
+        runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, lastColumn));
     } else {
         std::unordered_map<const CBookmarkItem*, int> rowOf;
         for (const CBookmarkItem* entry : entries) {
@@ -132,7 +135,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
                 found->second = row;
                 runStart = runStart < 0 ? row : runStart;
             } else if (runStart >= 0) {
-                runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, 0));
+                runs.select(m_rows->index(runStart, 0), m_rows->index(row - 1, lastColumn));
                 runStart = -1;
             }
         }
@@ -149,8 +152,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     }
     QModelIndex index = m_rows->index(current, 0);
     m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    // Whole rows, with one column or two.
-    m_selection->select(runs, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_selection->select(runs, QItemSelectionModel::Select);
     ActiveItemView()->scrollTo(index);
 }
 
@@ -221,9 +223,12 @@ void CBrowseView::OnDelete() {
             return;
         }
     }
-    // Marks the document changed also when nothing was selected; the hits
-    // of a search go from each of their folders.
-    const QString name = strings::Tr(strings::kCmdDelete);
+    // Marks the document changed also when nothing was selected.
+    RemoveRows(rows, strings::Tr(strings::kCmdDelete));
+}
+
+void CBrowseView::RemoveRows(const std::vector<int>& rows, const QString& name) {
+    // The hits of a search go from each of their folders.
     ForEachFolder(
         rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
             m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
@@ -238,13 +243,12 @@ void CBrowseView::OnEditCopy() {
 }
 
 void CBrowseView::OnEditCut() {
-    std::vector<CBookmarkItem*> entries = SelectedEntries();
-    if (entries.empty()) {
+    std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
         return;
     }
-    CopyToClipboard(m_doc.Tree(), nullptr, entries);
-    m_doc.Execute(new RemoveEntriesCommand(m_doc, strings::Tr(strings::kCmdCut), m_pFolderNode,
-                                           std::move(entries)));
+    CopyToClipboard(m_doc.Tree(), nullptr, SelectedEntries());
+    RemoveRows(rows, strings::Tr(strings::kCmdCut));
 }
 
 void CBrowseView::OnEditPaste() {

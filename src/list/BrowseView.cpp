@@ -234,36 +234,11 @@ void CBrowseView::SetFolderPane(CFolderView* folders) {
 
 void CBrowseView::FollowDocument() {
     // A search's rows come from every folder; a folder's only from it.
-    connect(&m_doc, &CPinboxDoc::entryInserted, this,
-            [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Invalidate();
-                if (m_bSearching) {
-                    if (int row = HitRowFor(node, entry); row >= 0) {
-                        m_rows->InsertRow(row, entry, node);
-                    }
-                } else if (node == m_pFolderNode) {
-                    m_rows->InsertRow(RowFor(entry), entry);
-                }
-            });
     connect(&m_doc, &CPinboxDoc::entriesInserted, this,
             [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
                 m_search.Invalidate();
-                if (m_bSearching) {
-                    for (CBookmarkItem* entry : entries) {
-                        if (int row = HitRowFor(node, entry); row >= 0) {
-                            m_rows->InsertRow(row, entry, node);
-                        }
-                    }
-                } else if (node == m_pFolderNode) {
-                    m_rows->InsertRows(RowFor(entries.back()), entries);
-                }
-            });
-    connect(&m_doc, &CPinboxDoc::entryAboutToGo, this,
-            [this](CFolderNode* node, CBookmarkItem* entry) {
-                m_search.Invalidate();
-                if (int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
-                    row >= 0) {
-                    m_rows->RemoveRow(row);
+                if (m_bSearching || node == m_pFolderNode) {
+                    InsertRowsOf(node, entries);
                 }
             });
     connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
@@ -344,19 +319,47 @@ void CBrowseView::FollowDocument() {
     });
 }
 
-int CBrowseView::HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const {
-    POSITION next = std::next(entry->m_pos);
-    if (next != node->m_itemList.end()) {
-        if (int row = m_rows->RowOf(*next); row >= 0) {
-            return row;
+void CBrowseView::InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+    std::vector<ListRowModel::Run> runs;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || std::next(entries[i - 1]->m_pos) != entries[i]->m_pos) {
+            runs.push_back({0, {}, m_bSearching ? node : nullptr});
+        }
+        runs.back().items.push_back(entries[i]);
+    }
+    // Many runs look their rows up in one walk of the rows.
+    std::unordered_map<const CBookmarkItem*, int> rowOf;
+    if (runs.size() > 1) {
+        for (int row = 0; row < m_rows->Count(); ++row) {
+            rowOf.emplace(m_rows->Item(row), row);
         }
     }
-    if (entry->m_pos != node->m_itemList.begin()) {
-        if (int row = m_rows->RowOf(*std::prev(entry->m_pos)); row >= 0) {
-            return row + 1;
+    auto shownRow = [&](POSITION at) {
+        if (at == node->m_itemList.end()) {
+            return -1;
+        }
+        if (runs.size() <= 1) {
+            return m_rows->RowOf(*at);
+        }
+        auto found = rowOf.find(*at);
+        return found == rowOf.end() ? -1 : found->second;
+    };
+    std::vector<ListRowModel::Run> shown;
+    for (ListRowModel::Run& run : runs) {
+        run.row = shownRow(std::next(run.items.back()->m_pos));
+        if (run.row < 0 && m_bSearching && run.items.front()->m_pos != node->m_itemList.begin()) {
+            if (int before = shownRow(std::prev(run.items.front()->m_pos)); before >= 0) {
+                run.row = before + 1;
+            }
+        }
+        if (run.row < 0 && !m_bSearching) {
+            run.row = m_rows->Count();
+        }
+        if (run.row >= 0) {
+            shown.push_back(std::move(run));
         }
     }
-    return -1;
+    m_rows->InsertRuns(std::move(shown));
 }
 
 void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
@@ -374,8 +377,34 @@ void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
             runs.emplace_back(row, 1);
         }
     }
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        m_rows->RemoveRows(run->first, run->second);
+    if (runs.empty()) {
+        return;
+    }
+    // A selection that leaves whole goes first, at once: each removal below
+    // would walk every selected range again.
+    bool selectionLeaves = runs.size() > 1;
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        for (int row = range.top(); selectionLeaves && row <= range.bottom(); ++row) {
+            selectionLeaves = leaving.count(m_rows->Item(row)) != 0;
+        }
+    }
+    if (selectionLeaves) {
+        m_selection->clearSelection();
+    }
+    // A current row that goes passes to the row before its run, or else the
+    // one after, as the removal of that run alone would pass it on.
+    CBookmarkItem* current = nullptr;
+    if (int row = m_selection->currentIndex().row(); row >= 0) {
+        for (const auto& [first, count] : runs) {
+            if (row >= first && row < first + count) {
+                current = m_rows->Item(first > 0 ? first - 1 : first + count);
+            }
+        }
+    }
+    m_rows->RemoveRuns(runs);
+    if (current != nullptr && !m_selection->currentIndex().isValid()) {
+        m_selection->setCurrentIndex(m_rows->index(m_rows->RowOf(current), 0),
+                                     QItemSelectionModel::NoUpdate);
     }
 }
 

@@ -181,9 +181,11 @@ private:
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
     int RowFor(const CBookmarkItem* entry) const;
-    // The same among a search's hits: before the next entry of its folder
-    // when that shows, after the one before it, or -1 when neither does.
-    int HitRowFor(CFolderNode* node, const CBookmarkItem* entry) const;
+    // Shows entries just linked into the folder, the shown one or one of a
+    // search's. Each run of them goes before the row of the entry after it,
+    // or the end; among a search's hits, after the row of the entry before
+    // it when the one after is not shown, and nowhere when neither is.
+    void InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void UpdateColumns();
@@ -193,6 +195,8 @@ private:
     // for undo.
     void ForEachFolder(const std::vector<int>& rows, const QString& name,
                        const std::function<void(CFolderNode*, std::vector<CBookmarkItem*>)>& run);
+    // Takes the entries of the rows out of their folders, as one change.
+    void RemoveRows(const std::vector<int>& rows, const QString& name);
     // The width a row's title needs in `view`, uncut.
     int NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const;
     // The widest title among the rows, found from the longest ones.

@@ -53,11 +53,6 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     connect(m_url, &QLineEdit::textChanged, this, [this] { UpdatePending(); });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
     connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
-    connect(&m_doc, &CPinboxDoc::entryAboutToGo, this, [this](CFolderNode*, CBookmarkItem* entry) {
-        if (entry == m_pItem) {
-            ForgetItem();
-        }
-    });
     connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
             [this](CFolderNode*, const std::vector<CBookmarkItem*>& entries) {
                 if (std::find(entries.begin(), entries.end(), m_pItem) != entries.end()) {

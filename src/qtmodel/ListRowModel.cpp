@@ -24,13 +24,8 @@ void ListRowModel::SetHitRows(std::vector<ListRow> rows) {
     endResetModel();
 }
 
-void ListRowModel::InsertRow(int row, CBookmarkItem* item, CFolderNode* folder) {
-    beginInsertRows({}, row, row);
-    m_rows.insert(m_rows.begin() + row, ListRow{item, folder});
-    endInsertRows();
-}
-
-void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items) {
+void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items,
+                              CFolderNode* folder) {
     if (items.empty()) {
         return;
     }
@@ -38,7 +33,7 @@ void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items)
     std::vector<ListRow> rows;
     rows.reserve(items.size());
     for (CBookmarkItem* item : items) {
-        rows.push_back({item, nullptr});
+        rows.push_back({item, folder});
     }
     m_rows.insert(m_rows.begin() + row, rows.begin(), rows.end());
     endInsertRows();
@@ -57,6 +52,84 @@ void ListRowModel::RemoveRows(int row, int count) {
     beginRemoveRows({}, row, row + count - 1);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
     endRemoveRows();
+}
+
+namespace {
+
+// Past this many runs, one change of the layout costs the views less than
+// an insertion or removal each.
+constexpr std::size_t kFewRuns = 8;
+
+} // namespace
+
+void ListRowModel::InsertRuns(std::vector<Run> runs) {
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.row < b.row; });
+    if (runs.size() <= kFewRuns) {
+        // The last first, so that the earlier rows keep their numbers; of
+        // runs at one row, the one given last goes in first.
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            InsertRows(run->row, run->items, run->folder);
+        }
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<ListRow> rows;
+    std::vector<int> newRowOf(m_rows.size());
+    auto run = runs.begin();
+    for (std::size_t old = 0; old <= m_rows.size(); ++old) {
+        for (; run != runs.end() && static_cast<std::size_t>(run->row) <= old; ++run) {
+            for (CBookmarkItem* item : run->items) {
+                rows.push_back({item, run->folder});
+            }
+        }
+        if (old < m_rows.size()) {
+            newRowOf[old] = static_cast<int>(rows.size());
+            rows.push_back(m_rows[old]);
+        }
+    }
+    m_rows = std::move(rows);
+    MovePersistentIndexes(newRowOf);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListRowModel::RemoveRuns(const std::vector<std::pair<int, int>>& runs) {
+    if (runs.size() <= kFewRuns) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            RemoveRows(run->first, run->second);
+        }
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<ListRow> rows;
+    std::vector<int> newRowOf(m_rows.size(), -1);
+    auto run = runs.begin();
+    for (std::size_t old = 0; old < m_rows.size(); ++old) {
+        while (run != runs.end() && static_cast<std::size_t>(run->first + run->second) <= old) {
+            ++run;
+        }
+        if (run != runs.end() && static_cast<std::size_t>(run->first) <= old) {
+            continue;
+        }
+        newRowOf[old] = static_cast<int>(rows.size());
+        rows.push_back(m_rows[old]);
+    }
+    m_rows = std::move(rows);
+    MovePersistentIndexes(newRowOf);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListRowModel::MovePersistentIndexes(const std::vector<int>& newRowOf) {
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        int row = old.row() >= 0 && static_cast<std::size_t>(old.row()) < newRowOf.size()
+                      ? newRowOf[static_cast<std::size_t>(old.row())]
+                      : -1;
+        after.push_back(row >= 0 ? index(row, old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
 }
 
 void ListRowModel::MoveRow(int from, int to) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFolderNode;
@@ -28,12 +29,29 @@ public:
     void SetRows(std::vector<CBookmarkItem*> rows);
     // Rows that each name their folder.
     void SetHitRows(std::vector<ListRow> rows);
-    void InsertRow(int row, CBookmarkItem* item, CFolderNode* folder = nullptr);
     // The items as rows from `row` on, told to the views as one insertion.
-    void InsertRows(int row, const std::vector<CBookmarkItem*>& items);
+    void InsertRows(int row, const std::vector<CBookmarkItem*>& items,
+                    CFolderNode* folder = nullptr);
     void RemoveRow(int row);
     // `count` rows from `row` on, told to the views as one removal.
     void RemoveRows(int row, int count);
+
+    // Rows to go in before the row now at `row` (Count(): at the end).
+    struct Run {
+        int row;
+        std::vector<CBookmarkItem*> items;
+        CFolderNode* folder = nullptr;
+    };
+    // Inserts each run before the row now at its `row`, runs at the same row
+    // in the order given. A few runs are told to the views as an insertion
+    // each; many as one change of the layout, which views redo in one pass
+    // instead of one per run; the selection and the current row stay on
+    // their rows either way.
+    void InsertRuns(std::vector<Run> runs);
+    // Removes the runs of rows given as first row and count, ascending and
+    // apart, told as InsertRuns tells its runs. A selected or current row
+    // that goes is no longer selected or current.
+    void RemoveRuns(const std::vector<std::pair<int, int>>& runs);
     // Moves row `from` to just before the row now at `to`; the selection and
     // the current row go with it.
     void MoveRow(int from, int to);
@@ -71,6 +89,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    // Moves each persistent index from its row to newRowOf[row]; -1 drops it.
+    void MovePersistentIndexes(const std::vector<int>& newRowOf);
+
     std::vector<ListRow> m_rows;
     QPixmap m_icon;
     QString m_header;

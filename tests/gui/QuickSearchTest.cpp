@@ -18,8 +18,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 
 #include <functional>
@@ -310,6 +310,27 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
 
 // Every change, its undo and its redo, and a file opened over the last, are
 // searched at once after the change, or once the idle work laid the texts out.
+// Rows pasted before a hit show there together, whether or not the entry
+// before them is a hit; undone, they go together.
+TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
+    Type("git");
+    ASSERT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
+    Frame().SetActiveView(&List());
+    Select({0, 1});
+    ASSERT_TRUE(Frame().Dispatch(ID_EDIT_COPY));
+    Select({2});
+    ASSERT_TRUE(Frame().Dispatch(ID_EDIT_PASTE));
+    ASSERT_TRUE(List().IsSearching());
+    EXPECT_EQ(EntryTitles(Home()),
+              (Titles{"ブックマーク管理", "Git Hosting", "Team wiki", "Recipes"}));
+    EXPECT_EQ(ListTitles(),
+              (Titles{"Git Hosting", "Team wiki", "Git Hosting", "Team wiki", "Recipes"}));
+    EXPECT_EQ(List().FolderOfRow(2), Node(Home()));
+    EXPECT_EQ(List().FolderOfRow(3), Node(Home()));
+    Frame().UndoAction()->trigger();
+    EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
+}
+
 class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<bool> {
 protected:
     bool Run(CView* pane, int id) {

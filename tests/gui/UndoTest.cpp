@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/DocCommands.h"
 #include "app/MainFrame.h"
 #include "app/PinboxApp.h"
 #include "app/PinboxDoc.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -469,6 +471,169 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     // Dropping the command (Open) frees what it held.
     ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("small.htm", kFile)), CWinApp::OpenResult::Opened);
     EXPECT_EQ(Doc().UndoStack().count(), 0);
+}
+
+// Rows that do not stand together leave and come back each in its old place,
+// in the list as in the file, also while a search shows them, and whether
+// they are a few runs or many; the change is redone exactly.
+TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
+    using Titles = std::vector<std::string>;
+    constexpr int kItems = 40;
+    std::string bytes = "<DL><p>\n<DT><H3 FOLDED>T</H3>\n<DL><p>\n"
+                        "<DT><A HREF=\"http://t0/\">t0</A>\n</DL><p>\n";
+    for (int i = 0; i < kItems; ++i) {
+        bytes += "<DT><A HREF=\"http://i" + std::to_string(i) + "/\">item" + std::to_string(i) +
+                 "</A>\n";
+    }
+    bytes += "</DL><p>\n";
+    auto titles = [](const CFolderNode* node) {
+        Titles result;
+        for (const CBookmarkItem* entry : node->m_itemList) {
+            result.push_back(entry->m_szTitle);
+        }
+        return result;
+    };
+    auto item = [](int index) { return "item" + std::to_string(index); };
+    auto entry = [this](int index) { return *std::next(Node(Root())->m_itemList.begin(), index); };
+    auto stepping = [](int first, int step) {
+        std::vector<int> rows;
+        for (int row = first; row < kItems; row += step) {
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    // Selects the rows, the last one given current.
+    auto select = [this](const std::vector<int>& rows) {
+        QItemSelection selection;
+        for (int row : rows) {
+            selection.select(List().Rows().index(row, 0), List().Rows().index(row, 0));
+        }
+        QItemSelectionModel& model = *View()->selectionModel();
+        model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        model.setCurrentIndex(List().Rows().index(rows.back(), 0), QItemSelectionModel::NoUpdate);
+    };
+    auto command = [this, select](std::vector<int> rows, int id) {
+        return [this, select, rows, id] {
+            select(rows);
+            Run(&List(), id);
+        };
+    };
+    auto drop = [this, select](std::vector<int> rows) {
+        return [this, select, rows] {
+            select(rows);
+            std::string payload;
+            for (int row : rows) {
+                payload += std::to_string(row) + ",";
+            }
+            RegisterDragFormat();
+            std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
+            Folders().expandAll();
+            ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
+        };
+    };
+    // The command itself, given the entries in the order of `indices`.
+    auto remove = [this, &entry](std::vector<int> indices, bool move) {
+        return [this, &entry, indices, move] {
+            std::vector<CBookmarkItem*> entries;
+            for (int index : indices) {
+                entries.push_back(entry(index));
+            }
+            Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("x"), Node(Root()),
+                                                   entries,
+                                                   move ? Node(Child(Root(), "T")) : nullptr));
+        };
+    };
+    std::vector<int> everyThirdBackwards = stepping(0, 3);
+    std::reverse(everyThirdBackwards.begin(), everyThirdBackwards.end());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> gone;  // the items that leave the folder
+        std::vector<int> moved; // the items that come to the target, in their order there
+        int current;            // the item current after the change, or -1: not asked
+    };
+    const Case cases[] = {
+        {"every other row deleted", command(stepping(0, 2), ID_DELETE), stepping(0, 2), {}, 37},
+        {"every other row cut", command(stepping(1, 2), ID_EDIT_CUT), stepping(1, 2), {}, 38},
+        {"a few rows deleted", command({2, 3, 7, 39}, ID_DELETE), {2, 3, 7, 39}, {}, 38},
+        {"rows given out of order deleted", remove({7, 2, 3, 0}, false), {0, 2, 3, 7}, {}, -1},
+        {"every third row dragged onto a folder", drop(stepping(0, 3)), stepping(0, 3),
+         stepping(0, 3), 38},
+        {"a few rows dragged onto a folder", drop({0, 2, 7}), {0, 2, 7}, {0, 2, 7}, 6},
+        {"rows given out of order moved", remove({7, 2, 0}, true), {0, 2, 7}, {7, 2, 0}, -1},
+        {"many rows given backwards moved", remove(everyThirdBackwards, true), stepping(0, 3),
+         everyThirdBackwards, -1},
+    };
+    int file = 0;
+    for (bool search : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (search ? " while searching" : ""));
+            Open("scattered" + std::to_string(file++) + ".htm", bytes);
+            Folders().SelectItem(Root());
+            if (search) {
+                List().SearchField()->setText(QStringLiteral("item"));
+                ASSERT_TRUE(List().IsSearching());
+            }
+            Titles left;
+            for (int i = 0; i < kItems; ++i) {
+                if (std::find(c.gone.begin(), c.gone.end(), i) == c.gone.end()) {
+                    left.push_back(item(i));
+                }
+            }
+            Titles target{"t0"};
+            for (int i : c.moved) {
+                target.push_back(item(i));
+            }
+            CFolderNode* root = Node(Root());
+            const std::vector<CBookmarkItem*> before(root->m_itemList.begin(),
+                                                     root->m_itemList.end());
+            const Titles rowsBefore = ListTitles();
+            const std::string dump = DumpTree(Tree(), Root());
+            c.change();
+            ASSERT_EQ(Doc().UndoStack().count(), 1);
+            const std::string changed = DumpTree(Tree(), Root());
+            // A current row that went passes to the one before it.
+            if (c.current >= 0) {
+                CBookmarkItem* current =
+                    List().GetItemData(View()->selectionModel()->currentIndex().row());
+                ASSERT_NE(current, nullptr);
+                EXPECT_EQ(current->m_szTitle, item(c.current));
+            }
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_EQ(titles(root), left);
+                EXPECT_EQ(titles(Node(Child(Root(), "T"))), target);
+                // The search goes on until a change is shown in its folder.
+                if (List().IsSearching()) {
+                    EXPECT_EQ(ListTitles(), left);
+                } else {
+                    ExpectListFollowsItsFolder();
+                }
+                Undo();
+                // The same entries, each in its old place.
+                EXPECT_EQ(
+                    std::vector<CBookmarkItem*>(root->m_itemList.begin(), root->m_itemList.end()),
+                    before);
+                EXPECT_EQ(DumpTree(Tree(), Root()), dump);
+                EXPECT_FALSE(List().IsSearching());
+                EXPECT_EQ(ListTitles(), rowsBefore);
+                ExpectListFollowsItsFolder();
+                // What came back is what is selected.
+                Titles selected;
+                for (int row : SelectedRows()) {
+                    selected.push_back(List().GetItemData(row)->m_szTitle);
+                }
+                Titles gone;
+                for (int i : c.gone) {
+                    gone.push_back(item(i));
+                }
+                std::sort(gone.begin(), gone.end());
+                std::sort(selected.begin(), selected.end());
+                EXPECT_EQ(selected, gone);
+                Redo();
+                EXPECT_EQ(DumpTree(Tree(), Root()), changed);
+            }
+        }
+    }
 }
 
 } // namespace
