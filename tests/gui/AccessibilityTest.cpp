@@ -494,6 +494,28 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
     EXPECT_FALSE(Doc().IsModified());
 }
 
+// An edit box's menu with nothing to choose, opened by key, is heard itself.
+TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QApplication::clipboard()->clear();
+    QLineEdit* field = List().SearchField();
+    ASSERT_TRUE(field->text().isEmpty());
+    field->setFocus();
+    HeardFocus focus;
+    QTest::keyClick(field, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && !focus.heard.empty();
+    }));
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    const std::vector<std::pair<QObject*, QString>> expected = {
+        {menu, Text(strings::kAccSearchField)}};
+    EXPECT_EQ(focus.heard, expected);
+    menu->close();
+}
+
 // Only the view the list shows is heard: the one its stack hides takes no
 // focus and tells of no current row.
 TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
