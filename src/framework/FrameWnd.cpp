@@ -82,9 +82,8 @@ QWidget* EditBoxOf(const QMenu& menu) {
 // Readies a context menu for assistive technology: names it, when it has no
 // name yet; opened by key, makes its first enabled item active once it is
 // up (showing it clears the active item), so that it is spoken at once, or
-// with no item enabled tells of the menu itself; and
-// when it closes without a command, tells again what has the focus, which
-// Qt does not.
+// with no item enabled tells of the menu itself; and when it closes without
+// a command, tells again what has the focus, which Qt does not.
 void PresentPopup(QMenu* menu, const QString& name, bool byKey) {
     if (menu->accessibleName().isEmpty()) {
         menu->setAccessibleName(name);
