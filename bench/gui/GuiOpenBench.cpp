@@ -335,6 +335,26 @@ public:
     bool AskYesNo(QWidget*, const QString&) override { return true; }
 };
 
+// The window with an empty document, every question answered yes while this
+// lives.
+class EmptyDocument {
+public:
+    EmptyDocument() {
+        Seams().prompts = &m_yes;
+        doc.ResetTree();
+        Settle();
+    }
+    ~EmptyDocument() { Seams().prompts = nullptr; }
+    EmptyDocument(const EmptyDocument&) = delete;
+    EmptyDocument& operator=(const EmptyDocument&) = delete;
+
+    CPinboxDoc& doc = *BenchApp().Document();
+    CMainFrame& frame = *BenchApp().MainFrame();
+
+private:
+    YesPrompts m_yes;
+};
+
 double TimedMs(const std::function<void()>& step) {
     auto start = std::chrono::steady_clock::now();
     step();
@@ -343,12 +363,9 @@ double TimedMs(const std::function<void()>& step) {
 }
 
 void UndoFolder(benchmark::State& state) {
-    CPinboxDoc& doc = *BenchApp().Document();
-    CMainFrame& frame = *BenchApp().MainFrame();
-    YesPrompts yes;
-    Seams().prompts = &yes;
-    doc.ResetTree();
-    Settle();
+    EmptyDocument fresh;
+    CPinboxDoc& doc = fresh.doc;
+    CMainFrame& frame = fresh.frame;
     std::uint64_t empty = HeapInUse();
     CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
     CFolderNode* node = doc.Tree().GetItemData(folder);
@@ -387,7 +404,6 @@ void UndoFolder(benchmark::State& state) {
         doc.UndoStack().clear();
         state.SetIterationTime(0.001);
     }
-    Seams().prompts = nullptr;
     double iterations = static_cast<double>(state.iterations());
     g_figures.undoShowMs = showMs / iterations;
     g_figures.deleteMs = deleteMs / iterations;
@@ -457,12 +473,9 @@ void PasteRows(benchmark::State& state) {
 // empty list.
 void DeleteRows(benchmark::State& state) {
     const int step = static_cast<int>(state.range(0));
-    CPinboxDoc& doc = *BenchApp().Document();
-    CMainFrame& frame = *BenchApp().MainFrame();
-    YesPrompts yes;
-    Seams().prompts = &yes;
-    doc.ResetTree();
-    Settle();
+    EmptyDocument fresh;
+    CPinboxDoc& doc = fresh.doc;
+    CMainFrame& frame = fresh.frame;
     CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
     CFolderNode* node = doc.Tree().GetItemData(folder);
     AddArticles(*node, kLargeFolder);
@@ -504,7 +517,6 @@ void DeleteRows(benchmark::State& state) {
         Settle();
         doc.UndoStack().clear();
     }
-    Seams().prompts = nullptr;
     double iterations = static_cast<double>(state.iterations());
     figures.showMs /= iterations;
     figures.deleteMs /= iterations;
