@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 // One of the list pane's item views, whose drags and drops the pane handles:
 // the view still selects, renames and opens its context menu as before, but
@@ -65,6 +66,19 @@ protected:
         QAbstractItemView::currentChanged(current, previous);
         if (current.isValid() && this->isVisible() && this->hasFocus()) {
             NotifyFocus(this);
+        }
+    }
+    // Qt tells of the view itself once it has the focus, after any row it
+    // told of on the way: the row again after that, so that a reader rests on
+    // the row. A menu closing tells of the focus on its own.
+    void focusInEvent(QFocusEvent* event) override {
+        Base::focusInEvent(event);
+        if (event->reason() != Qt::PopupFocusReason && AccessibleListening()) {
+            QTimer::singleShot(0, this, [this] {
+                if (this->hasFocus() && this->currentIndex().isValid()) {
+                    NotifyFocus(this);
+                }
+            });
         }
     }
     void selectionChanged(const QItemSelection& selected,

@@ -555,6 +555,34 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
     }
 }
 
+// Qt tells of the view last when it gets the focus; the list then tells of
+// its current row again, so that a reader rests on the row.
+TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+        SCOPED_TRACE(style);
+        Frame().OnViewStyle(style);
+        QAbstractItemView* shown = List().ActiveItemView();
+        Folders().setFocus();
+        shown->setCurrentIndex(shown->model()->index(1, 0));
+        HeardFocus focus;
+        Frame().MoveToPane(1);
+        ASSERT_EQ(QApplication::focusWidget(), shown);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(focus.heard.empty());
+        EXPECT_EQ(focus.heard.back(),
+                  (std::pair<QObject*, QString>(shown, QStringLiteral("dodger blue"))));
+        // Gone before the turn came: nothing is told.
+        focus.heard.clear();
+        Folders().setFocus();
+        shown->setFocus();
+        Folders().setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(focus.heard.empty());
+    }
+}
+
 // A context menu closed without a command tells again what has the focus;
 // one closed by a command leaves that to what the command does.
 TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
