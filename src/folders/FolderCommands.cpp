@@ -121,14 +121,19 @@ void CFolderView::OnSort(SortKey key) {
         new SortFolderCommand(m_doc, strings::Tr(strings::kCmdSort), item, key, m_bSortSubfolders));
 }
 
-void CFolderView::OnDeleteFolder() {
+CTreeItem* CFolderView::SelectedRemovableItem() const {
     CTreeItem* item = GetSelectedItem();
-    if (item == nullptr) {
-        return;
-    }
     // The root holds what the file's top level is written from.
-    if (item == RootItem()) {
+    if (item != nullptr && item == RootItem()) {
         Prompts::Current().Beep();
+        return nullptr;
+    }
+    return item;
+}
+
+void CFolderView::OnDeleteFolder() {
+    CTreeItem* item = SelectedRemovableItem();
+    if (item == nullptr) {
         return;
     }
     QString question = strings::Tr(strings::kAskDeleteFolder)
@@ -146,13 +151,8 @@ void CFolderView::OnEditCopy() {
 }
 
 void CFolderView::OnEditCut() {
-    CTreeItem* item = GetSelectedItem();
+    CTreeItem* item = SelectedRemovableItem();
     if (item == nullptr) {
-        return;
-    }
-    // The root holds what the file's top level is written from.
-    if (item == RootItem()) {
-        Prompts::Current().Beep();
         return;
     }
     CopyToClipboard(m_tree, item, {});

@@ -132,6 +132,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // The selected folder if it may leave the tree; beeps for the root.
+    CTreeItem* SelectedRemovableItem() const;
     void RegisterCommands();
     // Selects the folder and, in the list, those of the entries it shows.
     void OnReveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open);
