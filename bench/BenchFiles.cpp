@@ -67,11 +67,11 @@ const std::string& BenchFiles::Written(int bookmarks) {
     Size& size = For(bookmarks);
     if (!size.haveWritten) {
         BenchModel model;
-        if (!ReadBookmarkFile(size.path, model.tree, model.root, kBenchColors)) {
+        if (!readBookmarkFile(size.path, model.tree, model.root, kBenchColors)) {
             throw std::runtime_error("cannot read " + size.path);
         }
         std::string path = PathFor("written-" + std::to_string(bookmarks) + ".htm");
-        if (!WriteBookmarkFile(path, model.tree, model.root, kBenchColors)) {
+        if (!writeBookmarkFile(path, model.tree, model.root, kBenchColors)) {
             throw std::runtime_error("cannot write " + path);
         }
         size.written = ReadWhole(path);

@@ -4,7 +4,7 @@
 // 30 MiB of "a" searched for a run of "a" and a "b", the shape that makes a
 // naive or a Horspool search quadratic, in both letter-case modes.
 //
-// The window's search (CFolderView::FindInFolders) needs the window; for a
+// The window's search (FolderPane::FindInFolders) needs the window; for a
 // miss it shows nothing, so this runs the same folder walk over the core
 // model: the folders in the downward order, each folder's entries from the
 // first, each field through FindStringFromBuffer.
@@ -35,14 +35,13 @@ constexpr std::string_view kTexts[] = {"Pinbox-no-such-text", "qzj"};
 template <typename Contains>
 bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& contains) {
     entries = 0;
-    for (CTreeItem* folder = model.root; folder != nullptr;
-         folder = GetNextFolder(model.tree, folder)) {
-        for (const CBookmarkItem* item : model.tree.GetItemData(folder)->m_itemList) {
+    for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
+        for (const Entry* item : model.tree.itemData(folder)->m_itemList) {
             ++entries;
-            bool hit = contains(item->m_szTitle);
-            hit = contains(item->m_strURL) || hit;
-            if (!item->m_strComment.empty()) {
-                hit = contains(item->m_strComment) || hit;
+            bool hit = contains(item->m_title);
+            hit = contains(item->m_url) || hit;
+            if (!item->m_comment.empty()) {
+                hit = contains(item->m_comment) || hit;
             }
             if (hit) {
                 return false;
@@ -55,7 +54,7 @@ bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& cont
 void FindNextWithoutHit(benchmark::State& state) {
     const std::string_view text = kTexts[state.range(0)];
     auto model = std::make_unique<BenchModel>();
-    if (!ReadBookmarkFile(BenchFiles::Get().Input(kLargestSize), model->tree, model->root,
+    if (!readBookmarkFile(BenchFiles::Get().Input(kLargestSize), model->tree, model->root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return;
@@ -67,7 +66,7 @@ void FindNextWithoutHit(benchmark::State& state) {
             state,
             [&] {
                 return FindsNothing(*model, entries, [&](const std::string& field) {
-                    return FindStringFromBuffer(field.data(), field.size(), text, true) >= 0;
+                    return findStringFromBuffer(field.data(), field.size(), text, true) >= 0;
                 });
             },
             [&] {
@@ -105,7 +104,7 @@ void FindInRepetitiveText(benchmark::State& state) {
     for (auto _ : state) {
         bool ran = timing.Run(
             state,
-            [&] { return FindStringFromBuffer(buffer.data(), buffer.size(), text, matchCase) < 0; },
+            [&] { return findStringFromBuffer(buffer.data(), buffer.size(), text, matchCase) < 0; },
             [&] {
                 return ::memmem(buffer.data(), buffer.size(), text.data(), text.size()) == nullptr;
             });

@@ -19,7 +19,7 @@ void Memory(benchmark::State& state) {
     for (auto _ : state) {
         std::uint64_t before = HeapInUse();
         auto model = std::make_unique<BenchModel>();
-        if (!ReadBookmarkFile(path, model->tree, model->root, kBenchColors)) {
+        if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
             state.SkipWithError("cannot read the generated file");
             break;
         }

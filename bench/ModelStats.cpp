@@ -1,7 +1,7 @@
 #include "ModelStats.h"
 
 #include "model/BlockPool.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/SharedText.h"
 
 #include <malloc.h>
@@ -18,28 +18,28 @@ std::uint64_t HeapInUse() {
 
 namespace {
 
-std::uint64_t TextOf(const CBookmarkItem& item) {
-    return item.m_strURL.size() + item.m_szTitle.size() + item.m_strComment.size() +
-           item.m_strAttributes.size();
+std::uint64_t TextOf(const Entry& item) {
+    return item.m_url.size() + item.m_title.size() + item.m_comment.size() +
+           item.m_attributes.size();
 }
 
-void CountFolder(const FolderTree& tree, CTreeItem* folder, ModelText& text) {
-    const CFolderNode* node = tree.GetItemData(folder);
-    text.textBytes += tree.GetItemText(folder).size() + TextOf(*node->m_pFolderItem);
+void CountFolder(const FolderTree& tree, Folder* folder, ModelText& text) {
+    const FolderContents* node = tree.itemData(folder);
+    text.textBytes += tree.getItemText(folder).size() + TextOf(*node->m_record);
     ++text.entries;
-    for (const CBookmarkItem* item : node->m_itemList) {
+    for (const Entry* item : node->m_itemList) {
         text.textBytes += TextOf(*item);
         ++text.entries;
     }
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
+    for (Folder* child = tree.childItem(folder); child != nullptr;
+         child = tree.nextSiblingItem(child)) {
         CountFolder(tree, child, text);
     }
 }
 
 } // namespace
 
-ModelText CountModelText(const FolderTree& tree, CTreeItem* root) {
+ModelText CountModelText(const FolderTree& tree, Folder* root) {
     ModelText text;
     CountFolder(tree, root, text);
     return text;

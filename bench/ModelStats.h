@@ -16,4 +16,4 @@ struct ModelText {
 };
 
 // Counts the folder `root` and everything below it.
-ModelText CountModelText(const FolderTree& tree, CTreeItem* root);
+ModelText CountModelText(const FolderTree& tree, Folder* root);

@@ -22,9 +22,9 @@ namespace {
 constexpr std::size_t kChunk = 256 * 1024;
 
 // A new model of the file at `path` in `model`; false on a read error.
-bool ReadInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
+bool readInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
     model = std::make_unique<BenchModel>();
-    return static_cast<bool>(ReadBookmarkFile(path, model->tree, model->root, kBenchColors));
+    return static_cast<bool>(readBookmarkFile(path, model->tree, model->root, kBenchColors));
 }
 
 // Reads `path` into a fresh model each round; freeing the model is not part
@@ -32,7 +32,7 @@ bool ReadInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
 void TimeReads(benchmark::State& state, const std::string& path, std::size_t bytes) {
     std::unique_ptr<BenchModel> model;
     for (auto _ : state) {
-        bool ok = ReadInto(model, path);
+        bool ok = readInto(model, path);
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -90,7 +90,7 @@ void DropVsRead(benchmark::State& state) {
     double dropSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        bool ok = ReadInto(model, path);
+        bool ok = readInto(model, path);
         auto read = std::chrono::steady_clock::now();
         model.reset();
         auto dropped = std::chrono::steady_clock::now();
@@ -118,7 +118,7 @@ void ReadVsLineCount(benchmark::State& state) {
     PairedTiming timing;
     for (auto _ : state) {
         bool ok = timing.Run(
-            state, [&] { return ReadInto(model, path); },
+            state, [&] { return readInto(model, path); },
             [&] { return CountLines(path, buffer) >= 0; });
         state.PauseTiming();
         model.reset();

@@ -25,12 +25,12 @@ std::string LongHistory(int entries) {
            R"(,"lastAccessed":1700000000000}],"selected":1}],"selectedWindow":1})";
 }
 
-void ReadSessionPage(benchmark::State& state) {
+void readSessionPage(benchmark::State& state) {
     const std::string json = LongHistory(static_cast<int>(state.range(0)));
     PairedTiming timing;
     for (auto _ : state) {
         bool ran = timing.Run(
-            state, [&] { return pinbox::firefox::SelectedPage(json).has_value(); },
+            state, [&] { return pinbox::firefox::selectedPage(json).has_value(); },
             [&] { return nlohmann::json::accept(json); });
         if (!ran) {
             break;
@@ -42,4 +42,4 @@ void ReadSessionPage(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ReadSessionPage)->Arg(160000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(readSessionPage)->Arg(160000)->Unit(benchmark::kMillisecond)->UseManualTime();

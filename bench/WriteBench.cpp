@@ -29,7 +29,7 @@ std::string OutputPath(const char* stem, int bookmarks) {
 // The model of the generated file of `bookmarks`; false, with the benchmark
 // marked failed, when it cannot be read.
 bool ReadInput(benchmark::State& state, int bookmarks, BenchModel& model) {
-    if (!ReadBookmarkFile(BenchFiles::Get().Input(bookmarks), model.tree, model.root,
+    if (!readBookmarkFile(BenchFiles::Get().Input(bookmarks), model.tree, model.root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return false;
@@ -69,7 +69,7 @@ void Write(benchmark::State& state) {
     }
     const std::string path = OutputPath("write-", bookmarks);
     for (auto _ : state) {
-        if (!WriteBookmarkFile(path, model.tree, model.root, kBenchColors)) {
+        if (!writeBookmarkFile(path, model.tree, model.root, kBenchColors)) {
             state.SkipWithError("cannot write the file");
             break;
         }
@@ -105,7 +105,7 @@ void WriteVsPlainWrite(benchmark::State& state) {
             state,
             [&] {
                 return static_cast<bool>(
-                    WriteBookmarkFile(path, model.tree, model.root, kBenchColors));
+                    writeBookmarkFile(path, model.tree, model.root, kBenchColors));
             },
             [&] { return WriteAndSync(plainPath, bytes); });
         if (!ok) {

@@ -20,15 +20,15 @@ void Check(bool holds) {
 
 void CheckRoundTrip(std::string_view bytes, std::string_view encoding) {
     std::string text;
-    if (!pinbox::DecodeToUtf8(bytes, encoding, text)) {
+    if (!pinbox::decodeToUtf8(bytes, encoding, text)) {
         Check(text.empty());
         return;
     }
-    Check(pinbox::IsValidUtf8(text));
+    Check(pinbox::isValidUtf8(text));
     std::string again;
-    Check(pinbox::DecodeToUtf8(pinbox::EncodeFromUtf8(text, encoding), encoding, again));
+    Check(pinbox::decodeToUtf8(pinbox::encodeFromUtf8(text, encoding), encoding, again));
     // What the encoding cannot hold comes back as a reference to it.
-    Check(DecodeEntities(again) == DecodeEntities(text));
+    Check(decodeEntities(again) == decodeEntities(text));
 }
 
 } // namespace
@@ -38,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the validator takes, iconv reads as UTF-8 too; iconv itself also
     // takes sequences past U+10FFFF, which the validator does not.
     std::string same;
-    Check(!pinbox::IsValidUtf8(bytes) || pinbox::DecodeToUtf8(bytes, pinbox::kUtf8, same));
-    const std::string detected = pinbox::DetectEncoding(bytes);
+    Check(!pinbox::isValidUtf8(bytes) || pinbox::decodeToUtf8(bytes, pinbox::kUtf8, same));
+    const std::string detected = pinbox::detectEncoding(bytes);
     Check(!detected.empty());
-    if (pinbox::IsUtf8(detected)) {
-        Check(pinbox::EncodingOfBom(bytes) == pinbox::kUtf8 ||
-              !pinbox::DeclaredCharset(bytes).empty() || pinbox::IsValidUtf8(bytes));
+    if (pinbox::isUtf8(detected)) {
+        Check(pinbox::encodingOfBom(bytes) == pinbox::kUtf8 ||
+              !pinbox::declaredCharset(bytes).empty() || pinbox::isValidUtf8(bytes));
     } else {
         CheckRoundTrip(bytes, detected);
     }
@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Typed text, encoded as it is stored, shows as it was typed.
-    if (pinbox::IsValidUtf8(bytes)) {
-        Check(DecodeEntities(EncodeEntities(bytes)) == bytes);
-        Check(pinbox::IsValidUtf8(DecodeEntities(bytes)));
+    if (pinbox::isValidUtf8(bytes)) {
+        Check(decodeEntities(encodeEntities(bytes)) == bytes);
+        Check(pinbox::isValidUtf8(decodeEntities(bytes)));
     }
     return 0;
 }

@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(before.has_value() == exists);
 
     // Reads of anything never fail, whatever the file holds.
-    GetPrivateProfileInt(*section, *key, 7, path);
-    GetPrivateProfileString(*section, *key, "default", 16, path);
+    privateProfileInt(*section, *key, 7, path);
+    privateProfileString(*section, *key, "default", 16, path);
 
-    const bool written = WritePrivateProfileString(*section, *key, *value, path);
+    const bool written = writePrivateProfileString(*section, *key, *value, path);
     const std::optional<std::string> after = ReadAll(path);
     if (!written) {
         Check(after == before);
@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(after.has_value());
     const std::string unlikely = "\x01no such value\x02";
-    Check(GetPrivateProfileString(*section, *key, unlikely, SIZE_MAX, path) == *value);
-    Check(WritePrivateProfileString(*section, *key, *value, path));
+    Check(privateProfileString(*section, *key, unlikely, SIZE_MAX, path) == *value);
+    Check(writePrivateProfileString(*section, *key, *value, path));
     Check(ReadAll(path) == after);
     return 0;
 }

@@ -7,7 +7,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "platform/TextFile.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr SysColors kColors{0, 16777215};
+constexpr ThemeColors kColors{0, 16777215};
 
 void Check(bool holds) {
     if (!holds) {
@@ -60,29 +60,29 @@ std::string Address(std::string url) {
 }
 
 // One line per folder, entry and end of folder, in file order.
-void Walk(const FolderTree& tree, CTreeItem* folder, std::vector<std::string>& out) {
-    VisitInFileOrder(
+void Walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out) {
+    visitInFileOrder(
         tree, folder,
-        [&](CTreeItem* child) {
-            const CBookmarkItem& record = *tree.GetItemData(child)->m_pFolderItem;
-            Check(tree.GetItemText(child).find_first_of("\r\n") == std::string::npos);
-            out.push_back("F " + tree.GetItemText(child) + " |" +
-                          Attributes(record.m_strAttributes) + " // " + record.m_strComment);
+        [&](Folder* child) {
+            const Entry& record = *tree.itemData(child)->m_record;
+            Check(tree.getItemText(child).find_first_of("\r\n") == std::string::npos);
+            out.push_back("F " + tree.getItemText(child) + " |" + Attributes(record.m_attributes) +
+                          " // " + record.m_comment);
             Walk(tree, child, out);
             out.push_back("/F");
         },
-        [&](const CBookmarkItem* item) {
-            Check(item->m_bLinked && *item->m_pos == item);
-            if (item->m_bSeparator) {
+        [&](const Entry* item) {
+            Check(item->m_linked && *item->m_pos == item);
+            if (item->m_separator) {
                 // A separator's title, colours and comment are not written.
-                Check(item->m_strURL.empty() && item->m_szTitle == kSeparatorTitle);
+                Check(item->m_url.empty() && item->m_title == kSeparatorTitle);
                 out.push_back("S");
                 return;
             }
-            Check(item->m_szTitle.find_first_of("\r\n") == std::string::npos);
-            out.push_back("A " + Address(item->m_strURL) + " " + item->m_szTitle + " |" +
-                          Attributes(item->m_strAttributes) + " " + std::to_string(item->m_crText) +
-                          "#" + std::to_string(item->m_crBack) + " // " + item->m_strComment);
+            Check(item->m_title.find_first_of("\r\n") == std::string::npos);
+            out.push_back("A " + Address(item->m_url) + " " + item->m_title + " |" +
+                          Attributes(item->m_attributes) + " " + std::to_string(item->m_textColor) +
+                          "#" + std::to_string(item->m_backColor) + " // " + item->m_comment);
         });
 }
 
@@ -94,11 +94,11 @@ struct Result {
 
 Result ReadAndWrite(std::string_view text) {
     FolderTree tree;
-    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     Result result;
     // Refused input is checked as the empty model it leaves.
-    static_cast<void>(ReadBookmarkText(text, tree, root, kColors, &result.format));
-    Check(tree.GetRootItem() == root && tree.GetNextSiblingItem(root) == nullptr);
+    static_cast<void>(readBookmarkText(text, tree, root, kColors, &result.format));
+    Check(tree.rootItem() == root && tree.nextSiblingItem(root) == nullptr);
     Walk(tree, root, result.walk);
 
     // One memory file per process, emptied for every input.
@@ -106,8 +106,8 @@ Result ReadAndWrite(std::string_view text) {
     Check(fd >= 0);
     Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
     pinbox::TextFileWriter writer(fd);
-    WriteBookmarkDocument(writer, tree, root, kColors, result.format);
-    Check(writer.Flush());
+    writeBookmarkDocument(writer, tree, root, kColors, result.format);
+    Check(writer.flush());
 
     struct stat info {};
     Check(fstat(fd, &info) == 0);
@@ -121,14 +121,14 @@ Result ReadAndWrite(std::string_view text) {
 // first `step`, 2 * `step`, ... bytes before it gets them all.
 Result ReadInPieces(std::string_view text, std::size_t step) {
     FolderTree tree;
-    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-    TextBlock* block = TextBlock::Create(text.size());
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    TextBlock* block = TextBlock::create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
     const std::string_view whole(block->Data(), text.size());
     SharedText holder(block, whole);
     BookmarkReader reader(tree, root, kColors);
     for (std::size_t cut = step; cut < whole.size(); cut += step) {
-        reader.ReadStart(block, whole.substr(0, cut));
+        reader.readStart(block, whole.substr(0, cut));
     }
     Result result;
     static_cast<void>(reader.Read(block, whole, result.format));

@@ -112,7 +112,7 @@ bool SamePage(const std::optional<firefox::Page>& a, const std::optional<firefox
 }
 
 void CheckSession(std::string_view json) {
-    std::optional<firefox::Page> streamed = firefox::SelectedPage(json);
+    std::optional<firefox::Page> streamed = firefox::selectedPage(json);
     bool bounded = false;
     std::optional<firefox::Page> parsed = DocumentPage(json, &bounded);
     if (bounded) {
@@ -136,7 +136,7 @@ void CheckReply(std::string_view reply) {
     // The fields are pieces of the reply, in order, with commas between.
     std::string_view rest = reply;
     std::size_t at = 0;
-    while (std::optional<std::string_view> field = pinbox::NextReplyField(rest)) {
+    while (std::optional<std::string_view> field = pinbox::nextReplyField(rest)) {
         Check(!field->empty());
         std::size_t start = reply.find_first_not_of(',', at);
         Check(start != std::string_view::npos && reply.substr(start, field->size()) == *field);
@@ -144,14 +144,14 @@ void CheckReply(std::string_view reply) {
         Check(rest == reply.substr(at));
     }
     Check(reply.find_first_not_of(',', at) == std::string_view::npos);
-    pinbox::ReadReplyFields(reply);
+    pinbox::readReplyFields(reply);
 
     // What the provider sends reads back whole: the input cut in two at its
     // first byte's choosing is an address and a title.
     if (!reply.empty()) {
         std::size_t cut = static_cast<unsigned char>(reply[0]) % reply.size();
         firefox::Page page{std::string(reply.substr(1, cut)), std::string(reply.substr(1 + cut))};
-        pinbox::ReplyFields fields = pinbox::ReadReplyFields(firefox::WindowInfoReply(page));
+        pinbox::ReplyFields fields = pinbox::readReplyFields(firefox::windowInfoReply(page));
         Check(fields.address == WithoutNul(page.address));
         Check(fields.title == WithoutNul(page.title));
     }
@@ -161,7 +161,7 @@ void CheckReply(std::string_view reply) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (std::optional<std::string> json = firefox::DecodeMozLz4(input)) {
+    if (std::optional<std::string> json = firefox::decodeMozLz4(input)) {
         Check(json->size() <= firefox::kMaxSessionSize);
         CheckSession(*json);
     }

@@ -2,7 +2,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 // Black text on a white window.
-constexpr SysColors kColors{0, 16777215};
+constexpr ThemeColors kColors{0, 16777215};
 
 const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
@@ -25,13 +25,13 @@ const char* const kUsage =
 // Exit status of a command line that cannot be understood.
 constexpr int kUsageError = 2;
 
-int Usage() {
+int usage() {
     std::fputs(kUsage, stderr);
     return kUsageError;
 }
 
-bool Read(const char* path, FolderTree& tree, CTreeItem* root, BookmarkFileFormat& format) {
-    pinbox::IoResult read = ReadBookmarkFile(path, tree, root, kColors, &format);
+bool Read(const char* path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
+    pinbox::IoResult read = readBookmarkFile(path, tree, root, kColors, &format);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
     }
@@ -40,22 +40,22 @@ bool Read(const char* path, FolderTree& tree, CTreeItem* root, BookmarkFileForma
 
 // What the tool writes to standard output must have arrived: a full disk or a
 // closed pipe is an error, not a success.
-int OutputFailed(int error) {
+int outputFailed(int error) {
     std::fprintf(stderr, "pinbox-tool: cannot write the output: %s\n",
                  std::strerror(error != 0 ? error : EIO));
     return 1;
 }
 
-int CheckOutput(int status) {
+int checkOutput(int status) {
     if (status == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
-        return OutputFailed(errno);
+        return outputFailed(errno);
     }
     return status;
 }
 
 int Run(int argc, char** argv) {
     if (argc < 2) {
-        return Usage();
+        return usage();
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
@@ -69,18 +69,18 @@ int Run(int argc, char** argv) {
         // A lone "-" is a file name; "--" and anything longer is an option.
         if (argv[i][0] == '-' && argv[i][1] != '\0') {
             std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n", argv[i]);
-            return Usage();
+            return usage();
         }
     }
     FolderTree tree;
-    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     BookmarkFileFormat format;
 
     if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
         if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = WriteBookmarkFile(argv[3], tree, root, kColors, {}, format);
+        pinbox::IoResult written = writeBookmarkFile(argv[3], tree, root, kColors, {}, format);
         if (!written) {
             std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
             return 1;
@@ -91,21 +91,21 @@ int Run(int argc, char** argv) {
         if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        std::string text = DumpTree(tree, root, true);
-        if (!pinbox::IsUtf8(format.encoding)) {
+        std::string text = dumpTree(tree, root, true);
+        if (!pinbox::isUtf8(format.encoding)) {
             text = "[" + format.encoding + "]\n" + text;
         }
         errno = 0;
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-            return OutputFailed(errno);
+            return outputFailed(errno);
         }
         return 0;
     }
-    return Usage();
+    return usage();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return CheckOutput(Run(argc, argv));
+    return checkOutput(Run(argc, argv));
 }

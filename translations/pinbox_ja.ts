@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
-    <name>CFindDialog</name>
+    <name>FindDialog</name>
     <message>
         <source>&amp;Up</source>
         <translation>上へ(&amp;U)</translation>

@@ -19,11 +19,11 @@
 void PrintGuiSummary(std::ostream& out);
 
 namespace {
-CPinboxApp* g_pinbox = nullptr;
+PinboxApp* g_pinbox = nullptr;
 } // namespace
 
 // The running application the benchmarks drive.
-CPinboxApp& BenchApp() {
+PinboxApp& BenchApp() {
     return *g_pinbox;
 }
 
@@ -53,7 +53,7 @@ int RunBenchmarks(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    CPinboxApp pinbox;
+    PinboxApp pinbox;
     g_pinbox = &pinbox;
     if (!pinbox.InitInstance({})) {
         std::cerr << "pinbox_gui_bench: the application did not start\n";

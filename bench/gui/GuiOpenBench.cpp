@@ -7,17 +7,17 @@
 #include "../BenchModel.h"
 #include "../ModelStats.h"
 #include "../PairedTiming.h"
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Prompts.h"
 #include "framework/TestSeams.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 #include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <benchmark/benchmark.h>
@@ -43,16 +43,16 @@
 #include <string>
 
 // In GuiBenchMain.cpp.
-CPinboxApp& BenchApp();
+PinboxApp& BenchApp();
 
 namespace {
 
-CFolderView& Folders() {
-    return *BenchApp().MainFrame()->FolderPane();
+FolderPane& Folders() {
+    return *BenchApp().MainFrame()->folderPane();
 }
 
-CBrowseView& List() {
-    return *BenchApp().MainFrame()->ListPane();
+BookmarkListPane& List() {
+    return *BenchApp().MainFrame()->listPane();
 }
 
 constexpr int kOpenBookmarks = 100000;
@@ -192,10 +192,10 @@ int Settle() {
 // True when the tree shows the root's folders and the list the root's entries.
 bool OpenedFully() {
     FolderTree& tree = Folders().GetTreeCtrl();
-    CTreeItem* root = Folders().RootItem();
-    CFolderNode* node = tree.GetItemData(root);
+    Folder* root = Folders().RootItem();
+    FolderContents* node = tree.itemData(root);
     return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
-           List().m_pFolderNode == node &&
+           List().m_contents == node &&
            List().GetItemCount() == static_cast<int>(node->m_itemList.size());
 }
 
@@ -216,7 +216,7 @@ void Open(benchmark::State& state) {
             [&] {
                 core = std::make_unique<BenchModel>();
                 return static_cast<bool>(
-                    ReadBookmarkFile(path, core->tree, core->root, kBenchColors));
+                    readBookmarkFile(path, core->tree, core->root, kBenchColors));
             });
         // Freeing either model is not part of opening; the next open then
         // replaces an empty tree, not the last file. Timed apart, as opening
@@ -246,28 +246,28 @@ void Open(benchmark::State& state) {
 }
 
 // Appends `count` bookmarks of article pages to the folder.
-void AddArticles(CFolderNode& node, int count) {
+void AddArticles(FolderContents& node, int count) {
     for (int i = 0; i < count; ++i) {
-        auto* item = new CBookmarkItem(kBenchColors);
-        item->m_strURL = "https://www.example.com/articles/" + std::to_string(i);
-        item->m_szTitle = "Article number " + std::to_string(i) + " about something";
-        node.AddTail(item);
+        auto* item = new Entry(kBenchColors);
+        item->m_url = "https://www.example.com/articles/" + std::to_string(i);
+        item->m_title = "Article number " + std::to_string(i) + " about something";
+        node.addTail(item);
     }
 }
 
 // One folder of `entries` bookmarks under a root, made in memory.
-std::unique_ptr<BenchModel> FolderOf(int entries, CFolderNode*& node) {
+std::unique_ptr<BenchModel> FolderOf(int entries, FolderContents*& node) {
     auto model = std::make_unique<BenchModel>();
-    CTreeItem* folder = InsertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
-                                     model->root, kBenchColors);
-    node = model->tree.GetItemData(folder);
+    Folder* folder = insertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
+                                  model->root, kBenchColors);
+    node = model->tree.itemData(folder);
     AddArticles(*node, entries);
     return model;
 }
 
 void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
-    CFolderNode* node = nullptr;
+    FolderContents* node = nullptr;
     std::unique_ptr<BenchModel> model = FolderOf(entries, node);
     List().ShowFolder(nullptr);
     Settle();
@@ -348,8 +348,8 @@ public:
     EmptyDocument(const EmptyDocument&) = delete;
     EmptyDocument& operator=(const EmptyDocument&) = delete;
 
-    CPinboxDoc& doc = *BenchApp().Document();
-    CMainFrame& frame = *BenchApp().MainFrame();
+    BookmarkDocument& doc = *BenchApp().document();
+    MainWindow& frame = *BenchApp().MainFrame();
 
 private:
     YesPrompts m_yes;
@@ -364,14 +364,14 @@ double TimedMs(const std::function<void()>& step) {
 
 void UndoFolder(benchmark::State& state) {
     EmptyDocument fresh;
-    CPinboxDoc& doc = fresh.doc;
-    CMainFrame& frame = fresh.frame;
+    BookmarkDocument& doc = fresh.doc;
+    MainWindow& frame = fresh.frame;
     std::uint64_t empty = HeapInUse();
-    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
-    CFolderNode* node = doc.Tree().GetItemData(folder);
+    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
+    FolderContents* node = doc.Tree().itemData(folder);
     AddArticles(*node, kUndoFolder);
     g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
-    Folders().ExpandAndSelect(doc.m_hRootItem, false);
+    Folders().ExpandAndSelect(doc.m_rootFolder, false);
     Settle();
     double showMs = 0;
     double deleteMs = 0;
@@ -388,12 +388,12 @@ void UndoFolder(benchmark::State& state) {
         std::uint64_t before = HeapInUse();
         deleteMs += TimedMs([&] { frame.Dispatch(ID_DELETE); });
         stackBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
-        if (doc.Tree().GetParentItem(folder) != nullptr) {
+        if (doc.Tree().parentItem(folder) != nullptr) {
             state.SkipWithError("the folder was not deleted");
             break;
         }
         undoMs += TimedMs([&] { doc.UndoStack().undo(); });
-        if (List().m_pFolderNode != node || List().GetItemCount() != kUndoFolder) {
+        if (List().m_contents != node || List().GetItemCount() != kUndoFolder) {
             state.SkipWithError("undo did not show the folder again");
             break;
         }
@@ -423,13 +423,13 @@ void UndoFolder(benchmark::State& state) {
 // Pastes kLargeFolder copied rows into the shown empty folder, undone after
 // each round, timed with showing the source folder from an empty list.
 void PasteRows(benchmark::State& state) {
-    CPinboxDoc& doc = *BenchApp().Document();
-    CMainFrame& frame = *BenchApp().MainFrame();
+    BookmarkDocument& doc = *BenchApp().document();
+    MainWindow& frame = *BenchApp().MainFrame();
     doc.ResetTree();
     Settle();
-    CTreeItem* source = doc.NewFolder(doc.m_hRootItem, "Source");
-    CTreeItem* target = doc.NewFolder(doc.m_hRootItem, "Target");
-    CFolderNode* node = doc.Tree().GetItemData(source);
+    Folder* source = doc.NewFolder(doc.m_rootFolder, "Source");
+    Folder* target = doc.NewFolder(doc.m_rootFolder, "Target");
+    FolderContents* node = doc.Tree().itemData(source);
     AddArticles(*node, kLargeFolder);
     Folders().ExpandAndSelect(source, false);
     Settle();
@@ -474,10 +474,10 @@ void PasteRows(benchmark::State& state) {
 void DeleteRows(benchmark::State& state) {
     const int step = static_cast<int>(state.range(0));
     EmptyDocument fresh;
-    CPinboxDoc& doc = fresh.doc;
-    CMainFrame& frame = fresh.frame;
-    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
-    CFolderNode* node = doc.Tree().GetItemData(folder);
+    BookmarkDocument& doc = fresh.doc;
+    MainWindow& frame = fresh.frame;
+    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
+    FolderContents* node = doc.Tree().itemData(folder);
     AddArticles(*node, kLargeFolder);
     Folders().ExpandAndSelect(folder, false);
     Settle();
@@ -570,14 +570,14 @@ void SearchKeystroke(benchmark::State& state) {
     field.clear();
     // The search alone, over the texts folded already, without the list.
     QuickSearch search;
-    CPinboxDoc& doc = *BenchApp().Document();
-    search.Run(doc.Tree(), doc.m_hRootItem, QString::fromUtf8(keystroke.from));
+    BookmarkDocument& doc = *BenchApp().document();
+    search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.from));
     constexpr int kSearchRuns = 20;
     double searchMs = 0;
     for (int run = 0; run < kSearchRuns; ++run) {
-        search.Run(doc.Tree(), doc.m_hRootItem, QString::fromUtf8(keystroke.from));
+        search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.from));
         auto start = std::chrono::steady_clock::now();
-        search.Run(doc.Tree(), doc.m_hRootItem, QString::fromUtf8(keystroke.to));
+        search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.to));
         searchMs += MillisecondsSince(start);
     }
     g_figures.searchOnlyMs[keystroke.kind] = searchMs / kSearchRuns;
@@ -644,22 +644,22 @@ void FirstKeystroke(benchmark::State& state) {
 }
 
 void SortFolder(benchmark::State& state) {
-    CPinboxDoc& doc = *BenchApp().Document();
-    CMainFrame& frame = *BenchApp().MainFrame();
+    BookmarkDocument& doc = *BenchApp().document();
+    MainWindow& frame = *BenchApp().MainFrame();
     doc.ResetTree();
     Settle();
-    CTreeItem* folder = doc.NewFolder(doc.m_hRootItem, "Folder");
-    CFolderNode* node = doc.Tree().GetItemData(folder);
+    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
+    FolderContents* node = doc.Tree().itemData(folder);
     std::vector<int> numbers(kLargeFolder);
     for (int i = 0; i < kLargeFolder; ++i) {
         numbers[static_cast<std::size_t>(i)] = i;
     }
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
     for (int number : numbers) {
-        auto* item = new CBookmarkItem(kBenchColors);
-        item->m_strURL = "https://www.example.com/articles/" + std::to_string(number);
-        item->m_szTitle = "Article number " + std::to_string(number) + " about something";
-        node->AddTail(item);
+        auto* item = new Entry(kBenchColors);
+        item->m_url = "https://www.example.com/articles/" + std::to_string(number);
+        item->m_title = "Article number " + std::to_string(number) + " about something";
+        node->addTail(item);
     }
     Folders().ExpandAndSelect(folder, false);
     Settle();
@@ -670,7 +670,7 @@ void SortFolder(benchmark::State& state) {
         double ms = TimedMs([&] { frame.Dispatch(ID_SORT_BY_NAME); });
         state.SetIterationTime(ms / 1e3);
         sortMs += ms;
-        if (List().GetItemData(1)->m_szTitle != "Article number 1 about something") {
+        if (List().itemData(1)->m_title != "Article number 1 about something") {
             state.SkipWithError("the folder was not sorted");
             break;
         }

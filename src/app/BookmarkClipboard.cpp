@@ -3,24 +3,24 @@
 #include "framework/Colors.h"
 #include "model/BookmarkWriter.h"
 #include "model/Entities.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace {
 
-void AddLink(std::vector<OfferedLink>& links, const CBookmarkItem& entry) {
-    if (!entry.m_bSeparator) {
-        links.push_back({DecodeEntities(entry.m_strURL), DecodeEntities(entry.m_szTitle)});
+void AddLink(std::vector<OfferedLink>& links, const Entry& entry) {
+    if (!entry.m_separator) {
+        links.push_back({decodeEntities(entry.m_url), decodeEntities(entry.m_title)});
     }
 }
 
 // The folder's bookmarks in the order its block is written.
-void AddFolderLinks(std::vector<OfferedLink>& links, const FolderTree& tree, CTreeItem* folder) {
-    VisitInFileOrder(
-        tree, folder, [&](CTreeItem* child) { AddFolderLinks(links, tree, child); },
-        [&](const CBookmarkItem* entry) { AddLink(links, *entry); });
+void AddFolderLinks(std::vector<OfferedLink>& links, const FolderTree& tree, Folder* folder) {
+    visitInFileOrder(
+        tree, folder, [&](Folder* child) { AddFolderLinks(links, tree, child); },
+        [&](const Entry* entry) { AddLink(links, *entry); });
 }
 
 const BookmarkClipData* OwnClipData() {
@@ -29,31 +29,30 @@ const BookmarkClipData* OwnClipData() {
 
 } // namespace
 
-void CopyToClipboard(const FolderTree& tree, CTreeItem* folder,
-                     const std::vector<CBookmarkItem*>& entries) {
+void CopyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries) {
     auto data = std::make_unique<BookmarkClipData>();
     std::vector<OfferedLink> links;
-    std::vector<const CBookmarkItem*> written;
+    std::vector<const Entry*> written;
     if (folder != nullptr) {
-        data->folder = CloneFolder(folder);
+        data->folder = cloneFolder(folder);
         AddFolderLinks(links, tree, folder);
     } else {
-        for (const CBookmarkItem* entry : entries) {
-            data->entries.push_back(CloneEntry(*entry));
+        for (const Entry* entry : entries) {
+            data->entries.push_back(cloneEntry(*entry));
             AddLink(links, *entry);
             written.push_back(entry);
         }
     }
-    OfferLinks(*data, links, BookmarkFragment(tree, folder, written, CurrentSysColors()));
+    OfferLinks(*data, links, bookmarkFragment(tree, folder, written, CurrentSysColors()));
     // The clipboard takes it over.
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void CopyAddressesToClipboard(const std::vector<CBookmarkItem*>& entries) {
+void CopyAddressesToClipboard(const std::vector<Entry*>& entries) {
     QString text;
-    for (const CBookmarkItem* entry : entries) {
-        if (!entry->m_bSeparator) {
-            text += QString::fromStdString(DecodeEntities(entry->m_strURL)) + u'\n';
+    for (const Entry* entry : entries) {
+        if (!entry->m_separator) {
+            text += QString::fromStdString(decodeEntities(entry->m_url)) + u'\n';
         }
     }
     if (entries.size() == 1) {
@@ -66,10 +65,10 @@ ClipboardContents PasteFromClipboard() {
     ClipboardContents contents;
     if (const BookmarkClipData* own = OwnClipData()) {
         if (own->folder != nullptr) {
-            contents.folder = CloneFolder(own->folder.get());
+            contents.folder = cloneFolder(own->folder.get());
         }
         for (const auto& entry : own->entries) {
-            contents.entries.push_back(CloneEntry(*entry));
+            contents.entries.push_back(cloneEntry(*entry));
         }
         return contents;
     }
@@ -81,9 +80,9 @@ ClipboardContents PasteFromClipboard() {
         if (!IsTaken(link)) {
             continue;
         }
-        auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-        entry->m_strURL = EncodeEntities(link.address);
-        entry->m_szTitle = EncodeEntities(link.title);
+        auto entry = std::make_unique<Entry>(CurrentSysColors());
+        entry->m_url = encodeEntities(link.address);
+        entry->m_title = encodeEntities(link.title);
         contents.entries.push_back(std::move(entry));
     }
     return contents;
@@ -107,7 +106,7 @@ std::optional<DroppedEntry> SingleClipboardLink() {
         return std::nullopt;
     }
     DroppedEntry link = std::move(links.front());
-    link.address = EncodeEntities(link.address);
-    link.title = EncodeEntities(link.title);
+    link.address = encodeEntities(link.address);
+    link.title = encodeEntities(link.title);
     return link;
 }

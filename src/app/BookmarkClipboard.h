@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/DropData.h"
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 #include "model/FolderTree.h"
 
 #include <QMimeData>
@@ -18,24 +18,23 @@ class BookmarkClipData : public QMimeData {
     Q_OBJECT
 
 public:
-    std::vector<std::unique_ptr<CBookmarkItem>> entries;
+    std::vector<std::unique_ptr<Entry>> entries;
     DetachedFolder folder;
 };
 
 // A fresh copy of what the clipboard holds, for the tree to take.
 struct ClipboardContents {
-    std::vector<std::unique_ptr<CBookmarkItem>> entries;
+    std::vector<std::unique_ptr<Entry>> entries;
     DetachedFolder folder;
     bool Empty() const { return entries.empty() && folder == nullptr; }
 };
 
 // Puts a copy of `folder` with all below it, or else of `entries`, on the
 // clipboard.
-void CopyToClipboard(const FolderTree& tree, CTreeItem* folder,
-                     const std::vector<CBookmarkItem*>& entries);
+void CopyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries);
 
 // The entries' addresses, one a line, as plain text.
-void CopyAddressesToClipboard(const std::vector<CBookmarkItem*>& entries);
+void CopyAddressesToClipboard(const std::vector<Entry*>& entries);
 
 // A copy of Pinbox's own rows or folder on the clipboard, or new bookmarks
 // of the links another program put there; empty when it holds neither.

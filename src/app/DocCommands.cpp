@@ -1,8 +1,8 @@
 #include "app/DocCommands.h"
 
-#include "app/PinboxDoc.h"
+#include "app/BookmarkDocument.h"
 #include "app/Resource.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "qtmodel/ShownText.h"
 
 #include <QCollator>
@@ -16,29 +16,29 @@
 namespace {
 
 // The entry after `entry` in its folder, or null for the last.
-CBookmarkItem* NextOf(const CFolderNode& node, const CBookmarkItem* entry) {
-    POSITION next = std::next(entry->m_pos);
+Entry* NextOf(const FolderContents& node, const Entry* entry) {
+    EntryIterator next = std::next(entry->m_pos);
     return next == node.m_itemList.end() ? nullptr : *next;
 }
 
 } // namespace
 
-RevealingCommand::RevealingCommand(CPinboxDoc& doc, const QString& name) : m_doc(doc) {
+RevealingCommand::RevealingCommand(BookmarkDocument& doc, const QString& name) : m_doc(doc) {
     setText(name);
 }
 
-void RevealingCommand::Reveal(CFolderNode* folder, const std::vector<CBookmarkItem*>& entries) {
+void RevealingCommand::Reveal(FolderContents* folder, const std::vector<Entry*>& entries) {
     m_doc.Reveal(m_doc.FolderOf(folder), entries);
 }
 
-void RevealingCommand::Reveal(CTreeItem* folder) {
+void RevealingCommand::Reveal(Folder* folder) {
     m_doc.Reveal(folder);
 }
 
-InsertEntriesCommand::InsertEntriesCommand(CPinboxDoc& doc, const QString& name,
-                                           CFolderNode* folder,
-                                           std::vector<std::unique_ptr<CBookmarkItem>> entries,
-                                           CBookmarkItem* before)
+InsertEntriesCommand::InsertEntriesCommand(BookmarkDocument& doc, const QString& name,
+                                           FolderContents* folder,
+                                           std::vector<std::unique_ptr<Entry>> entries,
+                                           Entry* before)
     : RevealingCommand(doc, name), m_folder(folder), m_before(before), m_owned(std::move(entries)) {
     for (const auto& entry : m_owned) {
         m_entries.push_back(entry.get());
@@ -59,20 +59,20 @@ void InsertEntriesCommand::undo() {
     Reveal(m_folder);
 }
 
-RemoveEntriesCommand::RemoveEntriesCommand(CPinboxDoc& doc, const QString& name,
-                                           CFolderNode* folder, std::vector<CBookmarkItem*> entries,
-                                           CFolderNode* target)
+RemoveEntriesCommand::RemoveEntriesCommand(BookmarkDocument& doc, const QString& name,
+                                           FolderContents* folder, std::vector<Entry*> entries,
+                                           FolderContents* target)
     : RevealingCommand(doc, name), m_folder(folder), m_target(target),
       m_entries(std::move(entries)) {}
 
 void RemoveEntriesCommand::redo() {
     bool first = FirstRun();
     // One walk of the folder finds the entries in its order and their runs.
-    const std::unordered_set<const CBookmarkItem*> leaving(m_entries.begin(), m_entries.end());
+    const std::unordered_set<const Entry*> leaving(m_entries.begin(), m_entries.end());
     m_inOrder.clear();
     m_runs.clear();
     bool inRun = false;
-    for (CBookmarkItem* entry : m_folder->m_itemList) {
+    for (Entry* entry : m_folder->m_itemList) {
         if (leaving.count(entry) != 0) {
             if (!inRun) {
                 m_runs.push_back({m_inOrder.size(), 0, nullptr});
@@ -85,17 +85,17 @@ void RemoveEntriesCommand::redo() {
             inRun = false;
         }
     }
-    std::vector<std::unique_ptr<CBookmarkItem>> taken = m_doc.UnlinkEntries(*m_folder, m_inOrder);
+    std::vector<std::unique_ptr<Entry>> taken = m_doc.UnlinkEntries(*m_folder, m_inOrder);
     if (m_target == nullptr) {
         m_owned = std::move(taken);
     } else {
         // Into the target in the order given, each entry once.
-        std::unordered_map<const CBookmarkItem*, std::size_t> indexOf;
+        std::unordered_map<const Entry*, std::size_t> indexOf;
         for (std::size_t i = 0; i < m_inOrder.size(); ++i) {
             indexOf.emplace(m_inOrder[i], i);
         }
-        std::vector<std::unique_ptr<CBookmarkItem>> moving;
-        for (CBookmarkItem* entry : m_entries) {
+        std::vector<std::unique_ptr<Entry>> moving;
+        for (Entry* entry : m_entries) {
             auto found = indexOf.find(entry);
             if (found != indexOf.end() && taken[found->second] != nullptr) {
                 moving.push_back(std::move(taken[found->second]));
@@ -113,11 +113,11 @@ void RemoveEntriesCommand::redo() {
 }
 
 void RemoveEntriesCommand::undo() {
-    std::vector<std::unique_ptr<CBookmarkItem>> back =
+    std::vector<std::unique_ptr<Entry>> back =
         m_target != nullptr ? m_doc.UnlinkEntries(*m_target, m_inOrder) : std::move(m_owned);
     m_owned.clear();
     // Each run goes back before the entry that followed it, which stayed.
-    std::vector<CPinboxDoc::EntryRun> runs;
+    std::vector<BookmarkDocument::EntryRun> runs;
     runs.reserve(m_runs.size());
     for (const Run& run : m_runs) {
         auto from = back.begin() + static_cast<std::ptrdiff_t>(run.first);
@@ -129,8 +129,8 @@ void RemoveEntriesCommand::undo() {
     Reveal(m_folder, m_entries);
 }
 
-MoveEntryCommand::MoveEntryCommand(CPinboxDoc& doc, CFolderNode* folder, CBookmarkItem* entry,
-                                   CBookmarkItem* before)
+MoveEntryCommand::MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder, Entry* entry,
+                                   Entry* before)
     : RevealingCommand(doc, strings::Tr(strings::kCmdMoveEntry)), m_folder(folder), m_entry(entry),
       m_before(before) {}
 
@@ -148,22 +148,22 @@ void MoveEntryCommand::undo() {
     Reveal(m_folder, {m_entry});
 }
 
-EntryFields EntryFields::Of(const CBookmarkItem& entry) {
-    return {entry.m_strURL,        entry.m_szTitle, entry.m_strComment,
-            entry.m_strAttributes, entry.m_crText,  entry.m_crBack};
+EntryFields EntryFields::Of(const Entry& entry) {
+    return {entry.m_url,        entry.m_title,     entry.m_comment,
+            entry.m_attributes, entry.m_textColor, entry.m_backColor};
 }
 
-void EntryFields::WriteTo(CBookmarkItem& entry) const {
-    entry.m_strURL = url;
-    entry.m_szTitle = title;
-    entry.m_strComment = comment;
-    entry.m_strAttributes = attributes;
-    entry.m_crText = text;
-    entry.m_crBack = back;
+void EntryFields::WriteTo(Entry& entry) const {
+    entry.m_url = url;
+    entry.m_title = title;
+    entry.m_comment = comment;
+    entry.m_attributes = attributes;
+    entry.m_textColor = text;
+    entry.m_backColor = back;
 }
 
-EditEntryCommand::EditEntryCommand(CPinboxDoc& doc, const QString& name, CFolderNode* folder,
-                                   CBookmarkItem* entry, EntryFields fields)
+EditEntryCommand::EditEntryCommand(BookmarkDocument& doc, const QString& name,
+                                   FolderContents* folder, Entry* entry, EntryFields fields)
     : RevealingCommand(doc, name), m_folder(folder), m_entry(entry), m_fields(std::move(fields)) {}
 
 void EditEntryCommand::Swap() {
@@ -188,7 +188,7 @@ void EditEntryCommand::undo() {
     }
 }
 
-NewFolderCommand::NewFolderCommand(CPinboxDoc& doc, CTreeItem* parent, const std::string& name)
+NewFolderCommand::NewFolderCommand(BookmarkDocument& doc, Folder* parent, const std::string& name)
     : RevealingCommand(doc, strings::Tr(strings::kCmdNewSubfolder)), m_parent(parent),
       m_name(name) {}
 
@@ -206,14 +206,14 @@ void NewFolderCommand::undo() {
     Reveal(m_parent);
 }
 
-RemoveFolderCommand::RemoveFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* folder,
-                                         CTreeItem* target)
+RemoveFolderCommand::RemoveFolderCommand(BookmarkDocument& doc, const QString& name, Folder* folder,
+                                         Folder* target)
     : RevealingCommand(doc, name), m_folder(folder), m_target(target) {}
 
 void RemoveFolderCommand::redo() {
     bool first = FirstRun();
     FolderTree& tree = m_doc.Tree();
-    m_parent = tree.GetParentItem(m_folder);
+    m_parent = tree.parentItem(m_folder);
     m_row = tree.RowOf(m_folder);
     DetachedFolder taken = m_doc.DetachFolder(m_folder);
     if (m_target != nullptr) {
@@ -232,13 +232,13 @@ void RemoveFolderCommand::undo() {
     Reveal(m_folder);
 }
 
-InsertFolderCommand::InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,
+InsertFolderCommand::InsertFolderCommand(BookmarkDocument& doc, const QString& name, Folder* parent,
                                          DetachedFolder folder)
     : RevealingCommand(doc, name), m_parent(parent), m_folder(folder.get()),
       m_owned(std::move(folder)) {
     // Last in the file too, after the parent's entries.
-    if (CFolderNode* node = doc.Tree().GetItemData(m_folder)) {
-        node->m_nEntriesBefore = SIZE_MAX;
+    if (FolderContents* node = doc.Tree().itemData(m_folder)) {
+        node->m_entriesBefore = SIZE_MAX;
     }
 }
 
@@ -255,12 +255,12 @@ void InsertFolderCommand::undo() {
     Reveal(m_parent);
 }
 
-RenameFolderCommand::RenameFolderCommand(CPinboxDoc& doc, CTreeItem* folder, std::string name)
+RenameFolderCommand::RenameFolderCommand(BookmarkDocument& doc, Folder* folder, std::string name)
     : RevealingCommand(doc, strings::Tr(strings::kCmdRenameFolder)), m_folder(folder),
       m_name(std::move(name)) {}
 
 void RenameFolderCommand::Swap() {
-    std::string shown = m_doc.Tree().GetItemText(m_folder);
+    std::string shown = m_doc.Tree().getItemText(m_folder);
     m_doc.RenameFolder(m_folder, m_name);
     m_name = std::move(shown);
 }
@@ -307,21 +307,21 @@ std::vector<std::size_t> OrderOf(const std::vector<QCollatorSortKey>& keys) {
 }
 
 // The entries sorted in each run between separators.
-std::vector<CBookmarkItem*> SortedEntries(const QCollator& collator, const CFolderNode& node,
-                                          SortKey key) {
-    std::vector<CBookmarkItem*> sorted(node.m_itemList.begin(), node.m_itemList.end());
+std::vector<Entry*> SortedEntries(const QCollator& collator, const FolderContents& node,
+                                  SortKey key) {
+    std::vector<Entry*> sorted(node.m_itemList.begin(), node.m_itemList.end());
     auto run = sorted.begin();
     while (run != sorted.end()) {
-        auto end = std::find_if(run, sorted.end(),
-                                [](const CBookmarkItem* entry) { return entry->m_bSeparator; });
+        auto end =
+            std::find_if(run, sorted.end(), [](const Entry* entry) { return entry->m_separator; });
         std::vector<QCollatorSortKey> keys;
         keys.reserve(static_cast<std::size_t>(end - run));
         for (auto it = run; it != end; ++it) {
             // As the list shows them, references decoded.
-            keys.push_back(collator.sortKey(
-                ShownText(key == SortKey::Title ? (*it)->m_szTitle : (*it)->m_strURL)));
+            keys.push_back(
+                collator.sortKey(ShownText(key == SortKey::Title ? (*it)->m_title : (*it)->m_url)));
         }
-        std::vector<CBookmarkItem*> original(run, end);
+        std::vector<Entry*> original(run, end);
         std::vector<std::size_t> order = OrderOf(keys);
         for (std::size_t i = 0; i < order.size(); ++i) {
             run[static_cast<std::ptrdiff_t>(i)] = original[order[i]];
@@ -333,37 +333,37 @@ std::vector<CBookmarkItem*> SortedEntries(const QCollator& collator, const CFold
 
 } // namespace
 
-SortFolderCommand::SortFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* folder,
+SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name, Folder* folder,
                                      SortKey key, bool subfolders)
     : RevealingCommand(doc, name), m_folder(folder) {
     const QCollator collator = SortCollator();
     FolderTree& tree = m_doc.Tree();
-    std::vector<CTreeItem*> pending{folder};
+    std::vector<Folder*> pending{folder};
     while (!pending.empty()) {
-        CTreeItem* item = pending.back();
+        Folder* item = pending.back();
         pending.pop_back();
-        CFolderNode* node = tree.GetItemData(item);
+        FolderContents* node = tree.itemData(item);
         if (node != nullptr) {
-            std::vector<CBookmarkItem*> before(node->m_itemList.begin(), node->m_itemList.end());
-            std::vector<CBookmarkItem*> after = SortedEntries(collator, *node, key);
+            std::vector<Entry*> before(node->m_itemList.begin(), node->m_itemList.end());
+            std::vector<Entry*> after = SortedEntries(collator, *node, key);
             if (after != before) {
                 m_entries.push_back({node, std::move(before), std::move(after)});
             }
         }
-        std::vector<CTreeItem*> children;
+        std::vector<Folder*> children;
         std::vector<QCollatorSortKey> keys;
         for (int row = 0; row < tree.ChildCount(item); ++row) {
             children.push_back(tree.Child(item, row));
-            keys.push_back(collator.sortKey(ShownText(tree.GetItemText(children.back()))));
+            keys.push_back(collator.sortKey(ShownText(tree.getItemText(children.back()))));
         }
-        std::vector<CTreeItem*> named;
+        std::vector<Folder*> named;
         for (std::size_t index : OrderOf(keys)) {
             named.push_back(children[index]);
         }
         if (named != children) {
             std::vector<std::size_t> places;
-            for (CTreeItem* child : children) {
-                places.push_back(tree.GetItemData(child)->m_nEntriesBefore);
+            for (Folder* child : children) {
+                places.push_back(tree.itemData(child)->m_entriesBefore);
             }
             m_folders.push_back({item, children, std::move(named), std::move(places)});
         }
@@ -378,10 +378,10 @@ void SortFolderCommand::Apply(bool sorted) {
         m_doc.ReorderEntries(*order.node, sorted ? order.after : order.before);
     }
     for (const FolderOrder& order : m_folders) {
-        const std::vector<CTreeItem*>& folders = sorted ? order.after : order.before;
+        const std::vector<Folder*>& folders = sorted ? order.after : order.before;
         m_doc.ReorderFolders(order.parent, folders);
         for (std::size_t i = 0; i < folders.size(); ++i) {
-            m_doc.Tree().GetItemData(folders[i])->m_nEntriesBefore = order.places[i];
+            m_doc.Tree().itemData(folders[i])->m_entriesBefore = order.places[i];
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 #include "model/FolderTree.h"
 
 #include <QUndoCommand>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-class CFolderNode;
-class CPinboxDoc;
+class FolderContents;
+class BookmarkDocument;
 
 // The changes of the bookmarks, one command each, as the document's undo
 // stack keeps them. A command owns what it took out of the tree until it puts
@@ -21,15 +21,15 @@ class CPinboxDoc;
 // Shows what a command touched on every run but its first.
 class RevealingCommand : public QUndoCommand {
 public:
-    RevealingCommand(CPinboxDoc& doc, const QString& name);
+    RevealingCommand(BookmarkDocument& doc, const QString& name);
 
 protected:
     // True on the first redo, which is the change itself.
     bool FirstRun() { return !std::exchange(m_ran, true); }
-    void Reveal(CFolderNode* folder, const std::vector<CBookmarkItem*>& entries = {});
-    void Reveal(CTreeItem* folder);
+    void Reveal(FolderContents* folder, const std::vector<Entry*>& entries = {});
+    void Reveal(Folder* folder);
 
-    CPinboxDoc& m_doc;
+    BookmarkDocument& m_doc;
 
 private:
     bool m_ran = false;
@@ -39,17 +39,16 @@ private:
 // a new bookmark or separator, a page from the browser, dropped files, copies.
 class InsertEntriesCommand : public RevealingCommand {
 public:
-    InsertEntriesCommand(CPinboxDoc& doc, const QString& name, CFolderNode* folder,
-                         std::vector<std::unique_ptr<CBookmarkItem>> entries,
-                         CBookmarkItem* before);
+    InsertEntriesCommand(BookmarkDocument& doc, const QString& name, FolderContents* folder,
+                         std::vector<std::unique_ptr<Entry>> entries, Entry* before);
     void redo() override;
     void undo() override;
 
 private:
-    CFolderNode* m_folder;
-    CBookmarkItem* m_before;
-    std::vector<CBookmarkItem*> m_entries;
-    std::vector<std::unique_ptr<CBookmarkItem>> m_owned; // while undone
+    FolderContents* m_folder;
+    Entry* m_before;
+    std::vector<Entry*> m_entries;
+    std::vector<std::unique_ptr<Entry>> m_owned; // while undone
 };
 
 // Entries taken out of a folder: deleted, or moved to the end of another
@@ -58,8 +57,8 @@ private:
 // about what showing them does.
 class RemoveEntriesCommand : public RevealingCommand {
 public:
-    RemoveEntriesCommand(CPinboxDoc& doc, const QString& name, CFolderNode* folder,
-                         std::vector<CBookmarkItem*> entries, CFolderNode* target = nullptr);
+    RemoveEntriesCommand(BookmarkDocument& doc, const QString& name, FolderContents* folder,
+                         std::vector<Entry*> entries, FolderContents* target = nullptr);
     void redo() override;
     void undo() override;
 
@@ -69,30 +68,29 @@ private:
     struct Run {
         std::size_t first;
         std::size_t count;
-        CBookmarkItem* next;
+        Entry* next;
     };
 
-    CFolderNode* m_folder;
-    CFolderNode* m_target;
-    std::vector<CBookmarkItem*> m_entries;               // as given
-    std::vector<CBookmarkItem*> m_inOrder;               // as they stood in the folder
-    std::vector<Run> m_runs;                             // of m_inOrder, in the folder's order
-    std::vector<std::unique_ptr<CBookmarkItem>> m_owned; // deleted ones while done, as m_inOrder
+    FolderContents* m_folder;
+    FolderContents* m_target;
+    std::vector<Entry*> m_entries;               // as given
+    std::vector<Entry*> m_inOrder;               // as they stood in the folder
+    std::vector<Run> m_runs;                     // of m_inOrder, in the folder's order
+    std::vector<std::unique_ptr<Entry>> m_owned; // deleted ones while done, as m_inOrder
 };
 
 // One entry moved inside its folder to just before another.
 class MoveEntryCommand : public RevealingCommand {
 public:
-    MoveEntryCommand(CPinboxDoc& doc, CFolderNode* folder, CBookmarkItem* entry,
-                     CBookmarkItem* before);
+    MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder, Entry* entry, Entry* before);
     void redo() override;
     void undo() override;
 
 private:
-    CFolderNode* m_folder;
-    CBookmarkItem* m_entry;
-    CBookmarkItem* m_before;
-    CBookmarkItem* m_oldNext = nullptr;
+    FolderContents* m_folder;
+    Entry* m_entry;
+    Entry* m_before;
+    Entry* m_oldNext = nullptr;
 };
 
 // The fields of an entry or folder record the user edits: title, address,
@@ -102,40 +100,40 @@ struct EntryFields {
     std::string title;
     std::string comment;
     std::string attributes;
-    COLORREF text = 0;
-    COLORREF back = 0;
+    PackedColor text = 0;
+    PackedColor back = 0;
 
-    static EntryFields Of(const CBookmarkItem& entry);
-    void WriteTo(CBookmarkItem& entry) const;
+    static EntryFields Of(const Entry& entry);
+    void WriteTo(Entry& entry) const;
 };
 
 class EditEntryCommand : public RevealingCommand {
 public:
-    EditEntryCommand(CPinboxDoc& doc, const QString& name, CFolderNode* folder,
-                     CBookmarkItem* entry, EntryFields fields);
+    EditEntryCommand(BookmarkDocument& doc, const QString& name, FolderContents* folder,
+                     Entry* entry, EntryFields fields);
     void redo() override;
     void undo() override;
 
 private:
     void Swap();
 
-    CFolderNode* m_folder;
-    CBookmarkItem* m_entry;
+    FolderContents* m_folder;
+    Entry* m_entry;
     EntryFields m_fields; // the ones not in the entry now
 };
 
 // A new empty folder, last under its parent.
 class NewFolderCommand : public RevealingCommand {
 public:
-    NewFolderCommand(CPinboxDoc& doc, CTreeItem* parent, const std::string& name);
+    NewFolderCommand(BookmarkDocument& doc, Folder* parent, const std::string& name);
     void redo() override;
     void undo() override;
-    CTreeItem* Folder() const { return m_folder; }
+    Folder* folder() const { return m_folder; }
 
 private:
-    CTreeItem* m_parent;
+    Folder* m_parent;
     std::string m_name;
-    CTreeItem* m_folder = nullptr;
+    Folder* m_folder = nullptr;
     DetachedFolder m_owned; // while undone
 };
 
@@ -143,15 +141,15 @@ private:
 // last under `target` when one is given.
 class RemoveFolderCommand : public RevealingCommand {
 public:
-    RemoveFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* folder,
-                        CTreeItem* target = nullptr);
+    RemoveFolderCommand(BookmarkDocument& doc, const QString& name, Folder* folder,
+                        Folder* target = nullptr);
     void redo() override;
     void undo() override;
 
 private:
-    CTreeItem* m_folder;
-    CTreeItem* m_target;
-    CTreeItem* m_parent = nullptr;
+    Folder* m_folder;
+    Folder* m_target;
+    Folder* m_parent = nullptr;
     int m_row = 0;
     DetachedFolder m_owned; // deleted while done
 };
@@ -160,28 +158,28 @@ private:
 // after the parent's entries in the file.
 class InsertFolderCommand : public RevealingCommand {
 public:
-    InsertFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* parent,
+    InsertFolderCommand(BookmarkDocument& doc, const QString& name, Folder* parent,
                         DetachedFolder folder);
     void redo() override;
     void undo() override;
-    CTreeItem* Folder() const { return m_folder; }
+    Folder* folder() const { return m_folder; }
 
 private:
-    CTreeItem* m_parent;
-    CTreeItem* m_folder;
+    Folder* m_parent;
+    Folder* m_folder;
     DetachedFolder m_owned; // while undone
 };
 
 class RenameFolderCommand : public RevealingCommand {
 public:
-    RenameFolderCommand(CPinboxDoc& doc, CTreeItem* folder, std::string name);
+    RenameFolderCommand(BookmarkDocument& doc, Folder* folder, std::string name);
     void redo() override;
     void undo() override;
 
 private:
     void Swap();
 
-    CTreeItem* m_folder;
+    Folder* m_folder;
     std::string m_name; // the one not shown now
 };
 
@@ -193,28 +191,28 @@ enum class SortKey { Title, Address };
 // With `subfolders`, every folder below it the same way.
 class SortFolderCommand : public RevealingCommand {
 public:
-    SortFolderCommand(CPinboxDoc& doc, const QString& name, CTreeItem* folder, SortKey key,
+    SortFolderCommand(BookmarkDocument& doc, const QString& name, Folder* folder, SortKey key,
                       bool subfolders);
     void redo() override;
     void undo() override;
 
 private:
     struct EntryOrder {
-        CFolderNode* node;
-        std::vector<CBookmarkItem*> before;
-        std::vector<CBookmarkItem*> after;
+        FolderContents* node;
+        std::vector<Entry*> before;
+        std::vector<Entry*> after;
     };
     struct FolderOrder {
-        CTreeItem* parent;
-        std::vector<CTreeItem*> before;
-        std::vector<CTreeItem*> after;
+        Folder* parent;
+        std::vector<Folder*> before;
+        std::vector<Folder*> after;
         // The places among the entries the file gives the subfolders, in
         // order: the folders change, the places stay.
         std::vector<std::size_t> places;
     };
     void Apply(bool sorted);
 
-    CTreeItem* m_folder;
+    Folder* m_folder;
     std::vector<EntryOrder> m_entries; // only the folders whose order changes
     std::vector<FolderOrder> m_folders;
 };

@@ -4,5 +4,5 @@
 
 bool WritePrivateProfileInt(const char* section, const char* key, int value,
                             const std::string& file) {
-    return WritePrivateProfileString(section, key, std::to_string(value), file);
+    return writePrivateProfileString(section, key, std::to_string(value), file);
 }

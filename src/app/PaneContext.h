@@ -2,15 +2,15 @@
 
 #include <string>
 
-class CFrameWnd;
-class CPinboxDoc;
+class FrameWindow;
+class BookmarkDocument;
 
 // What the frame hands each pane it makes: the document the pane shows, the
 // frame its commands and menus go through, the settings file and the debug
 // level of the moment.
 struct PaneContext {
-    CPinboxDoc& doc;
-    CFrameWnd& frame;
+    BookmarkDocument& doc;
+    FrameWindow& frame;
     const std::string& iniFile;
     const int& debugLevel;
 };

@@ -1,6 +1,6 @@
 #include "app/PaneSplitter.h"
 
-#include "framework/FrameWnd.h"
+#include "framework/FrameWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -96,7 +96,7 @@ void PaneHandle::MoveBy(int delta) {
 }
 
 void PaneHandle::keyPressEvent(QKeyEvent* event) {
-    auto* panes = static_cast<CPaneSplitter*>(splitter());
+    auto* panes = static_cast<PaneSplitter*>(splitter());
     const bool vertical = orientation() == Qt::Vertical;
     const int line = LineStep();
     switch (event->key()) {
@@ -131,7 +131,7 @@ void PaneHandle::keyPressEvent(QKeyEvent* event) {
 }
 
 bool PaneHandle::focusNextPrevChild(bool next) {
-    static_cast<CPaneSplitter*>(splitter())->FocusNextHandle(this, next ? 1 : -1);
+    static_cast<PaneSplitter*>(splitter())->FocusNextHandle(this, next ? 1 : -1);
     return true;
 }
 
@@ -150,14 +150,14 @@ void PaneHandle::paintEvent(QPaintEvent* event) {
     }
 }
 
-CPaneSplitter::CPaneSplitter(Qt::Orientation orientation, QWidget* parent)
+PaneSplitter::PaneSplitter(Qt::Orientation orientation, QWidget* parent)
     : QSplitter(orientation, parent) {}
 
-QSplitterHandle* CPaneSplitter::createHandle() {
+QSplitterHandle* PaneSplitter::createHandle() {
     return new PaneHandle(orientation(), this);
 }
 
-PaneHandle* CPaneSplitter::FocusedHandle() const {
+PaneHandle* PaneSplitter::FocusedHandle() const {
     for (int i = 1; i < count(); ++i) {
         if (handle(i)->hasFocus()) {
             return static_cast<PaneHandle*>(handle(i));
@@ -166,7 +166,7 @@ PaneHandle* CPaneSplitter::FocusedHandle() const {
     return nullptr;
 }
 
-void CPaneSplitter::FocusHandle() {
+void PaneSplitter::FocusHandle() {
     if (PaneHandle* focused = FocusedHandle()) {
         FocusNextHandle(focused, 1);
         return;
@@ -175,7 +175,7 @@ void CPaneSplitter::FocusHandle() {
     Focus(1);
 }
 
-void CPaneSplitter::FocusNextHandle(const PaneHandle* from, int step) {
+void PaneSplitter::FocusNextHandle(const PaneHandle* from, int step) {
     // The first handle, before the first pane, never shows.
     const int handles = count() - 1;
     if (handles <= 0) {
@@ -191,7 +191,7 @@ void CPaneSplitter::FocusNextHandle(const PaneHandle* from, int step) {
     }
 }
 
-void CPaneSplitter::Focus(int index) {
+void PaneSplitter::Focus(int index) {
     QSplitterHandle* target = handle(index);
     if (target == nullptr) {
         return;
@@ -205,7 +205,7 @@ void CPaneSplitter::Focus(int index) {
     target->update();
 }
 
-void CPaneSplitter::ReturnFocus() {
+void PaneSplitter::ReturnFocus() {
     QWidget* target = m_returnFocus;
     m_returnFocus = nullptr;
     if (target == nullptr || !target->isVisible() || !target->isEnabled()) {

@@ -5,7 +5,7 @@
 #include <QSplitterHandle>
 
 // The handle between two panes. Besides the mouse, it moves from the
-// keyboard once CPaneSplitter::FocusHandle gave it the focus: the arrow keys
+// keyboard once PaneSplitter::FocusHandle gave it the focus: the arrow keys
 // along the splitter by a line, Page Up and Page Down by five, Tab and
 // Shift+Tab to the next or previous handle, Escape or Enter back to where
 // the focus was. It shows the focus by its colour.
@@ -34,9 +34,9 @@ private:
 };
 
 // A splitter whose handles can be moved from the keyboard.
-class CPaneSplitter : public QSplitter {
+class PaneSplitter : public QSplitter {
 public:
-    explicit CPaneSplitter(Qt::Orientation orientation, QWidget* parent = nullptr);
+    explicit PaneSplitter(Qt::Orientation orientation, QWidget* parent = nullptr);
 
     // Gives the focus to the first handle that shows, or, when a handle has
     // it already, to the next one; the focus returns later to the widget

@@ -1,8 +1,8 @@
 #include "app/PinboxApp.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PaneContext.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "app/VersionDialog.h"
 #include "browser/FirefoxProvider.h"
@@ -13,7 +13,7 @@
 
 #include <QApplication>
 
-CPinboxApp::CPinboxApp() : m_szIniFile(pinbox::CurrentDirectory() + "/Pinbox.ini") {
+PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
     g_cfDragFormat = 0;
     m_fileFilter = strings::Tr(strings::kFileFilter);
@@ -29,7 +29,7 @@ CPinboxApp::CPinboxApp() : m_szIniFile(pinbox::CurrentDirectory() + "/Pinbox.ini
     });
 }
 
-CPinboxApp::~CPinboxApp() {
+PinboxApp::~PinboxApp() {
     // The frame and its panes go first: they borrow from the document and
     // write their settings through this object.
     m_frame.reset();
@@ -38,23 +38,23 @@ CPinboxApp::~CPinboxApp() {
     g_cfDragFormat = 0;
 }
 
-bool CPinboxApp::InitInstance(const QStringList& arguments) {
+bool PinboxApp::InitInstance(const QStringList& arguments) {
     LoadStdProfileSettings(4);
-    m_nDebugLevel = GetProfileInt("Options", "DebugLevel", 0);
-    DebugInit(strings::kAppTitle, &m_nDebugLevel);
+    m_debugLevel = GetProfileInt("Options", "DebugLevel", 0);
+    debugInit(strings::kAppTitle, &m_debugLevel);
 
     // The browsers the browser link asks; tests may register their own later.
-    pinbox::RegisterBrowserProviders();
-    m_document = std::make_unique<CPinboxDoc>(*this);
-    m_frame = std::make_unique<CMainFrame>(*this, *m_document);
-    if (m_frame->m_bCreateFailed) {
+    pinbox::registerBrowserProviders();
+    m_document = std::make_unique<BookmarkDocument>(*this);
+    m_frame = std::make_unique<MainWindow>(*this, *m_document);
+    if (m_frame->m_createFailed) {
         m_frame.reset();
         m_document.reset();
         return false;
     }
-    m_pDocument = m_document.get();
-    m_pFrame = m_frame.get();
-    m_pMainWnd = m_frame.get();
+    m_documentBase = m_document.get();
+    m_frameWindow = m_frame.get();
+    m_mainWidget = m_frame.get();
     m_document->m_titleChanged = [this] {
         if (m_frame != nullptr) {
             m_frame->UpdateCaption();
@@ -65,7 +65,7 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
     }
     m_frame->InitialUpdateFrame();
     // The last file opens only when no file was named on the command line.
-    if (arguments.isEmpty() && m_frame->m_bLoadLastFile) {
+    if (arguments.isEmpty() && m_frame->m_loadLastFile) {
         OpenRecentFile(ID_FILE_MRU_FILE1);
     }
     m_frame->ShowWindow();
@@ -77,13 +77,13 @@ bool CPinboxApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
-bool CPinboxApp::WritePrivateProfileInt(const char* section, const char* key, int value,
-                                        const std::string& file) {
+bool PinboxApp::WritePrivateProfileInt(const char* section, const char* key, int value,
+                                       const std::string& file) {
     return ::WritePrivateProfileInt(section, key, value, file);
 }
 
-void CPinboxApp::OnAppAbout() {
-    CVersionLinkDialog dialog;
+void PinboxApp::OnAppAbout() {
+    VersionLinkDialog dialog;
     dialog.SetLinkText(PINBOX_HOME_PAGE);
-    dialog.DoModal(m_pMainWnd);
+    dialog.DoModal(m_mainWidget);
 }

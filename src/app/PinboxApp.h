@@ -1,21 +1,21 @@
 #pragma once
 
-#include "framework/WinApp.h"
+#include "framework/DocumentApp.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <string>
 
-class CMainFrame;
-class CPinboxDoc;
+class MainWindow;
+class BookmarkDocument;
 
 // The application: its settings file in the start directory, the debug
 // level, the document and the main frame.
-class CPinboxApp : public CWinApp {
+class PinboxApp : public DocumentApp {
 public:
-    CPinboxApp();
-    ~CPinboxApp() override;
+    PinboxApp();
+    ~PinboxApp() override;
 
     // Starts the framework, makes the document and frame and opens a file
     // named in `arguments` (the command line without the program's name).
@@ -26,13 +26,13 @@ public:
                                               const std::string& file);
     void OnAppAbout();
 
-    CMainFrame* MainFrame() const { return m_frame.get(); }
-    CPinboxDoc* Document() const { return m_document.get(); }
+    MainWindow* MainFrame() const { return m_frame.get(); }
+    BookmarkDocument* document() const { return m_document.get(); }
 
-    int m_nDebugLevel = 0;
-    std::string m_szIniFile;
+    int m_debugLevel = 0;
+    std::string m_iniFile;
 
 private:
-    std::unique_ptr<CPinboxDoc> m_document;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<BookmarkDocument> m_document;
+    std::unique_ptr<MainWindow> m_frame;
 };

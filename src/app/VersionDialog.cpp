@@ -90,7 +90,7 @@ utsname SystemName() {
 
 } // namespace
 
-CVersionDialog::CVersionDialog() : m_language(CurrentLanguage()) {
+VersionDialog::VersionDialog() : m_language(CurrentLanguage()) {
     const DialogTexts& texts = m_language == Language::Japanese ? kJapanese : kEnglish;
     setWindowTitle(QString::fromUtf8(texts.title));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -129,43 +129,43 @@ CVersionDialog::CVersionDialog() : m_language(CurrentLanguage()) {
     grid->setColumnStretch(1, 1);
 }
 
-CVersionDialog::~CVersionDialog() = default;
+VersionDialog::~VersionDialog() = default;
 
-QLabel* CVersionDialog::AddLabel(int id, const QString& text) {
+QLabel* VersionDialog::AddLabel(int id, const QString& text) {
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::PlainText);
     m_controls[id] = label;
     return label;
 }
 
-std::size_t CVersionDialog::SetLinkText(const char* text) {
+std::size_t VersionDialog::SetLinkText(const char* text) {
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    std::size_t copied = std::min(length, m_szLink.size() - 1);
+    std::size_t copied = std::min(length, m_link.size() - 1);
     // A cut keeps whole UTF-8 characters.
     while (copied < length && copied > 0 &&
            (static_cast<unsigned char>(text[copied]) & 0xC0) == 0x80) {
         --copied;
     }
     if (copied > 0) {
-        std::memcpy(m_szLink.data(), text, copied);
+        std::memcpy(m_link.data(), text, copied);
     }
-    m_szLink[copied] = '\0';
+    m_link[copied] = '\0';
     return copied + 1;
 }
 
-int CVersionDialog::DoModal(QWidget* parent) {
+int VersionDialog::DoModal(QWidget* parent) {
     setParent(parent, windowFlags());
     OnInitDialog();
     exec();
     return 1;
 }
 
-QWidget* CVersionDialog::GetDlgItem(int id) const {
+QWidget* VersionDialog::GetDlgItem(int id) const {
     auto found = m_controls.find(id);
     return found != m_controls.end() ? found->second : nullptr;
 }
 
-QString CVersionDialog::GetDlgItemText(int id) const {
+QString VersionDialog::GetDlgItemText(int id) const {
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) {
         return label->text();
     }
@@ -175,7 +175,7 @@ QString CVersionDialog::GetDlgItemText(int id) const {
     return {};
 }
 
-bool CVersionDialog::OnInitDialog() {
+bool VersionDialog::OnInitDialog() {
     auto* icon = static_cast<QLabel*>(GetDlgItem(IDC_VERSION_ICON));
     icon->setPixmap(AppIcon().pixmap(kIconSize, kIconSize));
     static_cast<QLabel*>(GetDlgItem(IDC_VERSION_PRODUCT))->setText(QString::fromUtf8(kProductName));
@@ -187,7 +187,7 @@ bool CVersionDialog::OnInitDialog() {
     static_cast<QLabel*>(GetDlgItem(IDC_VERSION_PROCESSOR))->setText(ProcessorText());
 
     auto* link = static_cast<QLabel*>(GetDlgItem(IDC_VERSION_LINK));
-    link->setText(QString::fromUtf8(m_szLink.data()));
+    link->setText(QString::fromUtf8(m_link.data()));
     QPalette palette = link->palette();
     palette.setColor(QPalette::WindowText, kLinkColour);
     link->setPalette(palette);
@@ -202,26 +202,26 @@ bool CVersionDialog::OnInitDialog() {
     return false;
 }
 
-void CVersionDialog::OnControlClicked(int) {}
+void VersionDialog::OnControlClicked(int) {}
 
-bool CVersionDialog::OnCommand(int id) {
+bool VersionDialog::OnCommand(int id) {
     OnControlClicked(id);
     return false;
 }
 
-void CVersionDialog::accept() {
+void VersionDialog::accept() {
     OnCommand(IDC_VERSION_OK);
 }
 
-void CVersionDialog::reject() {
+void VersionDialog::reject() {
     OnCommand(IDC_VERSION_CANCEL);
 }
 
-QString CVersionDialog::FormatVersion(const std::array<int, 4>& version) {
+QString VersionDialog::FormatVersion(const std::array<int, 4>& version) {
     return QString::asprintf("%d.%d-%d.%d", version[0], version[1], version[2], version[3]);
 }
 
-QString CVersionDialog::RunningSystemText() {
+QString VersionDialog::RunningSystemText() {
     const utsname name = SystemName();
     if (name.sysname[0] == '\0') {
         return QStringLiteral("?????");
@@ -230,7 +230,7 @@ QString CVersionDialog::RunningSystemText() {
                                        QString::fromUtf8(name.release));
 }
 
-QString CVersionDialog::ProcessorText() {
+QString VersionDialog::ProcessorText() {
     const utsname name = SystemName();
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
     const QString machine =
@@ -238,11 +238,11 @@ QString CVersionDialog::ProcessorText() {
     return QStringLiteral("%1 * %2").arg(machine).arg(std::max(online, 1L));
 }
 
-CVersionDialog::Language CVersionDialog::LanguageOf(const QLocale& locale) {
+VersionDialog::Language VersionDialog::LanguageOf(const QLocale& locale) {
     return locale.language() == QLocale::Japanese ? Language::Japanese : Language::English;
 }
 
-CVersionDialog::Language CVersionDialog::CurrentLanguage() {
+VersionDialog::Language VersionDialog::CurrentLanguage() {
     if (Seams().locale) {
         return LanguageOf(*Seams().locale);
     }
@@ -250,26 +250,26 @@ CVersionDialog::Language CVersionDialog::CurrentLanguage() {
                                                                      : Language::English;
 }
 
-void CVersionDialog::OpenLink(const QString& text) {
+void VersionDialog::OpenLink(const QString& text) {
     OpenWithShell(text.toStdString());
 }
 
-bool CVersionLinkDialog::OnInitDialog() {
-    CVersionDialog::OnInitDialog();
+bool VersionLinkDialog::OnInitDialog() {
+    VersionDialog::OnInitDialog();
     QWidget* link = GetDlgItem(IDC_VERSION_LINK);
     link->setCursor(Qt::PointingHandCursor);
     link->setFocusPolicy(Qt::StrongFocus);
     return true;
 }
 
-void CVersionLinkDialog::OnControlClicked(int id) {
+void VersionLinkDialog::OnControlClicked(int id) {
     if (id == IDC_VERSION_LINK) {
         OpenLink(GetDlgItemText(IDC_VERSION_LINK));
     }
 }
 
-bool CVersionLinkDialog::OnCommand(int id) {
-    CVersionDialog::OnCommand(id);
+bool VersionLinkDialog::OnCommand(int id) {
+    VersionDialog::OnCommand(id);
     if (id == IDC_VERSION_OK || id == IDC_VERSION_CANCEL) {
         done(0);
         return true;

@@ -29,20 +29,20 @@ enum : int {
 
 // The version dialog: product name, version, company and copyright compiled
 // in from the build, the running system and processor, and a link. This base
-// fills the controls; CVersionLinkDialog makes the link and the closing
+// fills the controls; VersionLinkDialog makes the link and the closing
 // buttons work.
-class CVersionDialog : public QDialog {
+class VersionDialog : public QDialog {
 public:
     enum class Language { Japanese, English };
 
     // The controls are made in the language of the moment (see CurrentLanguage).
-    CVersionDialog();
-    ~CVersionDialog() override;
+    VersionDialog();
+    ~VersionDialog() override;
 
     // Copies `text` and its terminating NUL into the link buffer, cut to fit
     // it; returns the bytes copied.
     std::size_t SetLinkText(const char* text);
-    const char* GetLinkText() const { return m_szLink.data(); }
+    const char* GetLinkText() const { return m_link.data(); }
 
     // Fills the dialog and runs it modally over `parent`; 1 once it closed.
     int DoModal(QWidget* parent);
@@ -85,13 +85,13 @@ private:
     QLabel* AddLabel(int id, const QString& text);
 
     Language m_language;
-    std::array<char, 1024> m_szLink{};
+    std::array<char, 1024> m_link{};
     std::map<int, QWidget*> m_controls;
 };
 
 // The About command's dialog: the link opens on a click, with the hand
 // cursor over it, and Enter, Escape and OK close the dialog.
-class CVersionLinkDialog : public CVersionDialog {
+class VersionLinkDialog : public VersionDialog {
 protected:
     bool OnInitDialog() override;
     void OnControlClicked(int id) override;

@@ -38,13 +38,13 @@ void Print(std::FILE* stream, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    pinbox::InstallFatalReports("pinbox");
+    pinbox::installFatalReports("pinbox");
     if (AsksOnlyForText(argc, argv) && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     // QApplication takes Qt's own options (-platform, -style, ...) out of
     // the arguments before the parser sees them.
-    CApplication application(argc, argv);
+    Application application(argc, argv);
     language::Install(language::Choose(language::Requested(std::getenv)));
     QApplication::setApplicationName(QString::fromUtf8(strings::kAppTitle));
     QApplication::setApplicationVersion(QStringLiteral(PINBOX_VERSION));
@@ -66,27 +66,27 @@ int main(int argc, char** argv) {
         Print(
             stderr,
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, error));
-        pinbox::MarkNormalEnd();
+        pinbox::markNormalEnd();
         return kUsageError;
     }
     if (parser.isSet(QStringLiteral("help-all"))) {
-        pinbox::MarkNormalEnd();
+        pinbox::markNormalEnd();
         parser.process(application); // prints Qt's options too, and exits
     }
     if (parser.isSet(help) || parser.isSet(version)) {
         Print(stdout, parser.isSet(help) ? parser.helpText()
                                          : QStringLiteral("%1 %2\n").arg(
                                                program, QApplication::applicationVersion()));
-        pinbox::MarkNormalEnd();
+        pinbox::markNormalEnd();
         return 0;
     }
 
-    CPinboxApp pinbox;
+    PinboxApp pinbox;
     if (!pinbox.InitInstance(parser.positionalArguments())) {
-        pinbox::MarkNormalEnd();
+        pinbox::markNormalEnd();
         return 1;
     }
     const int code = QApplication::exec();
-    pinbox::MarkNormalEnd();
+    pinbox::markNormalEnd();
     return code;
 }

@@ -19,78 +19,78 @@ constexpr std::uint32_t kRequestTimeout = 20000;
 
 } // namespace
 
-std::optional<BrowserPage> CurrentPage(unsigned instance, bool log) {
+std::optional<BrowserPage> currentPage(unsigned instance, bool log) {
     BrowserPage page;
-    if (!GetURL(instance, "NETSCAPE", page.address, page.title, log) &&
-        !GetURL(instance, "IEXPLORE", page.address, page.title, log)) {
+    if (!getURL(instance, "NETSCAPE", page.address, page.title, log) &&
+        !getURL(instance, "IEXPLORE", page.address, page.title, log)) {
         return std::nullopt;
     }
     return page;
 }
 
-bool GetURL(unsigned instance, const char* service, std::string& address, std::string& title,
+bool getURL(unsigned instance, const char* service, std::string& address, std::string& title,
             bool log) {
     if (log) {
-        DebugPrintf(1, "=>%s()\n", "GetURL");
+        debugPrintf(1, "=>%s()\n", "GetURL");
     }
     if (log) {
-        DebugPrintf(1, "GetDDEConv(WWW_GetWindowInfo)\n");
+        debugPrintf(1, "GetDDEConv(WWW_GetWindowInfo)\n");
     }
-    HCONV conv = GetDDEConv(instance, service, kTopic);
+    HCONV conv = ddeConv(instance, service, kTopic);
     if (conv == nullptr) {
         return false;
     }
 
     if (log) {
-        DebugPrintf(1, "DdeCreateStringHandle(0xFFFFFFFF)\n");
+        debugPrintf(1, "DdeCreateStringHandle(0xFFFFFFFF)\n");
     }
-    HSZ item = DdeCreateStringHandle(instance, kItem, CP_WINANSI);
+    HSZ item = ddeCreateStringHandle(instance, kItem, CP_WINANSI);
     if (log) {
-        DebugPrintf(1, "DdeClientTransaction()\n");
+        debugPrintf(1, "DdeClientTransaction()\n");
     }
-    HDDEDATA data = DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST,
+    HDDEDATA data = ddeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST,
                                          kRequestTimeout, nullptr);
     if (log) {
-        DebugPrintf(1, "DdeFreeStringHandle()\n");
+        debugPrintf(1, "DdeFreeStringHandle()\n");
     }
-    DdeFreeStringHandle(instance, item);
+    ddeFreeStringHandle(instance, item);
 
     if (data != nullptr) {
         if (log) {
-            DebugPrintf(1, "DdeAccessData()\n");
+            debugPrintf(1, "DdeAccessData()\n");
         }
         std::uint32_t size = 0;
-        const char* text = reinterpret_cast<const char*>(DdeAccessData(data, &size));
+        const char* text = reinterpret_cast<const char*>(ddeAccessData(data, &size));
         if (text != nullptr) {
             // The text ends at its NUL; the whole reply is read, however long.
             std::string reply(text, ::strnlen(text, size));
             if (log) {
-                DebugPrintf(1, "szURL_Titles=/%s/\n", reply.c_str());
+                debugPrintf(1, "szURL_Titles=/%s/\n", reply.c_str());
             }
-            ReplyFields fields = ReadReplyFields(reply);
+            ReplyFields fields = readReplyFields(reply);
             if (fields.address) {
                 address = *fields.address;
             }
             if (fields.title) {
                 title = *fields.title;
             }
-            DdeUnaccessData(data);
+            ddeUnaccessData(data);
         }
     }
-    DdeFreeDataHandle(data);
-    DdeDisconnect(conv);
+    ddeFreeDataHandle(data);
+    ddeDisconnect(conv);
     if (log) {
-        DebugPrintf(1, "<=%s()\n", "GetURL");
+        debugPrintf(1, "<=%s()\n", "GetURL");
     }
     return true;
 }
 
-HCONV GetDDEConv(unsigned instance, const char* service, const char* topic) {
-    HSZ hszService = DdeCreateStringHandle(instance, service, CP_WINANSI);
-    HSZ hszTopic = DdeCreateStringHandle(instance, topic, CP_WINANSI);
-    HCONV conv = DdeConnect(instance, hszService, hszTopic, nullptr);
-    DdeFreeStringHandle(instance, hszService);
-    DdeFreeStringHandle(instance, hszTopic);
+HCONV ddeConv(unsigned instance, const char* service, const char* topic) {
+    HSZ hszService = ddeCreateStringHandle(instance, service, CP_WINANSI);
+    HSZ hszTopic = ddeCreateStringHandle(instance, topic, CP_WINANSI);
+    HCONV conv = ddeConnect(instance, hszService, hszTopic, nullptr);
+    ddeFreeStringHandle(instance, hszService);
+    ddeFreeStringHandle(instance, hszTopic);
     return conv;
 }
 

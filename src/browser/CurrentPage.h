@@ -18,12 +18,12 @@ struct BrowserPage {
 // recently active window. True when a conversation was opened; `address` and
 // `title` then take the reply's fields that are present. Each step is logged
 // when `log` is set.
-bool GetURL(unsigned instance, const char* service, std::string& address, std::string& title,
+bool getURL(unsigned instance, const char* service, std::string& address, std::string& title,
             bool log);
-HCONV GetDDEConv(unsigned instance, const char* service, const char* topic);
+HCONV ddeConv(unsigned instance, const char* service, const char* topic);
 
 // Netscape's heir first, the other service only when the first opened no
 // conversation; nothing when neither did.
-std::optional<BrowserPage> CurrentPage(unsigned instance, bool log);
+std::optional<BrowserPage> currentPage(unsigned instance, bool log);
 
 } // namespace pinbox

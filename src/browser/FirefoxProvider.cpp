@@ -30,7 +30,7 @@ constexpr std::string_view kMagic{"mozLz40\0", 8};
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kMaxIniSize = 1u << 20;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto lower = [](char c) {
                    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -39,12 +39,12 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // A regular file of at most `maxBytes`; never blocks on a FIFO or device.
-std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     return result;
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view trim(std::string_view text) {
     const char* blanks = " \t\r\n";
     std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) {
@@ -104,7 +104,7 @@ struct IniSection {
 
     std::optional<std::string> Get(std::string_view key) const {
         for (const auto& [keyName, value] : keys) {
-            if (EqualNoCase(keyName, key)) {
+            if (equalNoCase(keyName, key)) {
                 return value;
             }
         }
@@ -112,9 +112,9 @@ struct IniSection {
     }
 };
 
-std::vector<IniSection> ReadIni(const std::string& path) {
+std::vector<IniSection> readIni(const std::string& path) {
     std::vector<IniSection> sections;
-    std::optional<std::string> text = ReadRegularFile(path, kMaxIniSize);
+    std::optional<std::string> text = readRegularFile(path, kMaxIniSize);
     if (!text) {
         return sections;
     }
@@ -124,7 +124,7 @@ std::vector<IniSection> ReadIni(const std::string& path) {
     }
     while (!rest.empty()) {
         std::size_t end = std::min(rest.find('\n'), rest.size());
-        std::string_view line = Trim(rest.substr(0, end));
+        std::string_view line = trim(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
         if (line.empty() || line.front() == ';' || line.front() == '#') {
             continue;
@@ -132,7 +132,7 @@ std::vector<IniSection> ReadIni(const std::string& path) {
         if (line.front() == '[') {
             std::size_t close = line.find(']');
             if (close != std::string_view::npos) {
-                sections.push_back({std::string(Trim(line.substr(1, close - 1))), {}});
+                sections.push_back({std::string(trim(line.substr(1, close - 1))), {}});
             }
             continue;
         }
@@ -140,15 +140,15 @@ std::vector<IniSection> ReadIni(const std::string& path) {
         if (equals == std::string_view::npos || sections.empty()) {
             continue;
         }
-        sections.back().keys.emplace_back(std::string(Trim(line.substr(0, equals))),
-                                          std::string(Trim(line.substr(equals + 1))));
+        sections.back().keys.emplace_back(std::string(trim(line.substr(0, equals))),
+                                          std::string(trim(line.substr(equals + 1))));
     }
     return sections;
 }
 
 // A profile path as the INI files give it: relative ones lie in the
 // configuration directory.
-std::optional<std::string> ResolveProfile(const std::string& configDirectory,
+std::optional<std::string> resolveProfile(const std::string& configDirectory,
                                           const std::string& path, bool relative) {
     if (path.empty()) {
         return std::nullopt;
@@ -162,13 +162,13 @@ std::optional<std::string> ResolveProfile(const std::string& configDirectory,
     return configDirectory + "/" + path;
 }
 
-void AddUnique(std::vector<std::string>& list, std::optional<std::string> path) {
+void addUnique(std::vector<std::string>& list, std::optional<std::string> path) {
     if (path && std::find(list.begin(), list.end(), *path) == list.end()) {
         list.push_back(std::move(*path));
     }
 }
 
-std::optional<pid_t> LockPid(std::string_view target) {
+std::optional<pid_t> lockPid(std::string_view target) {
     std::size_t plus = target.rfind(":+");
     if (plus == std::string_view::npos) {
         return std::nullopt;
@@ -182,7 +182,7 @@ std::optional<pid_t> LockPid(std::string_view target) {
     return static_cast<pid_t>(pid);
 }
 
-bool ParentLockHeld(const std::string& profile) {
+bool parentLockHeld(const std::string& profile) {
     std::string path = profile + "/.parentlock";
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
@@ -280,7 +280,7 @@ public:
             return false;
         }
         Frame& frame = m_stack.back();
-        frame.key = KeyOf(name);
+        frame.key = keyOf(name);
         Reset(frame);
         return true;
     }
@@ -313,7 +313,7 @@ private:
         std::vector<TabIndices> tabs;
     };
 
-    static Key KeyOf(std::string_view name) {
+    static Key keyOf(std::string_view name) {
         static constexpr std::pair<std::string_view, Key> kKeys[] = {
             {"windows", Key::Windows}, {"selectedWindow", Key::SelectedWindow},
             {"tabs", Key::Tabs},       {"selected", Key::Selected},
@@ -328,7 +328,7 @@ private:
         return Key::Other;
     }
 
-    bool IsTarget(const Frame& frame, Role role) const {
+    bool isTarget(const Frame& frame, Role role) const {
         if (m_target == nullptr || frame.window != m_target->window) {
             return false;
         }
@@ -361,7 +361,7 @@ private:
             } else if (frame.key == Key::Tabs) {
                 if (m_target == nullptr) {
                     m_windows[frame.window].tabs.clear();
-                } else if (IsTarget(frame, Role::Window)) {
+                } else if (isTarget(frame, Role::Window)) {
                     m_url.reset();
                     m_title.reset();
                 }
@@ -369,18 +369,18 @@ private:
             break;
         case Role::Tab:
             if (m_target == nullptr && frame.key == Key::Index) {
-                CurrentTab(frame).index.reset();
+                currentTab(frame).index.reset();
             } else if (frame.key == Key::Entries) {
                 if (m_target == nullptr) {
-                    CurrentTab(frame).entries = 0;
-                } else if (IsTarget(frame, Role::Tab)) {
+                    currentTab(frame).entries = 0;
+                } else if (isTarget(frame, Role::Tab)) {
                     m_url.reset();
                     m_title.reset();
                 }
             }
             break;
         case Role::Entry:
-            if (IsTarget(frame, Role::Entry)) {
+            if (isTarget(frame, Role::Entry)) {
                 if (frame.key == Key::Url) {
                     m_url.reset();
                 } else if (frame.key == Key::Title) {
@@ -393,7 +393,7 @@ private:
         }
     }
 
-    TabIndices& CurrentTab(const Frame& frame) { return m_windows[frame.window].tabs[frame.tab]; }
+    TabIndices& currentTab(const Frame& frame) { return m_windows[frame.window].tabs[frame.tab]; }
 
     // Counts every value and key against the bounds, and looks at the stop
     // request now and then.
@@ -438,7 +438,7 @@ private:
                 child.role = kind == Kind::Object ? Role::Tab : Role::Other;
             } else if (parent.role == Role::Entries) {
                 if (m_target == nullptr) {
-                    ++CurrentTab(parent).entries;
+                    ++currentTab(parent).entries;
                 }
                 child.entry = element;
                 child.role = kind == Kind::Object ? Role::Entry : Role::Other;
@@ -472,11 +472,11 @@ private:
             if (parent.key == Key::Entries && array) {
                 child.role = Role::Entries;
             } else if (parent.key == Key::Index && unsignedNumber && m_target == nullptr) {
-                CurrentTab(parent).index = m_number;
+                currentTab(parent).index = m_number;
             }
             break;
         case Role::Entry:
-            if (kind == Kind::String && IsTarget(parent, Role::Entry)) {
+            if (kind == Kind::String && isTarget(parent, Role::Entry)) {
                 if (parent.key == Key::Url) {
                     m_url = *m_string;
                 } else if (parent.key == Key::Title) {
@@ -518,7 +518,7 @@ private:
     std::optional<std::string> m_title;
 };
 
-bool ReadSession(std::string_view json, SessionReader& reader) {
+bool readSession(std::string_view json, SessionReader& reader) {
     return Json::sax_parse(json.begin(), json.end(), &reader, Json::input_format_t::json, true);
 }
 
@@ -526,8 +526,8 @@ class FirefoxConversation : public DdeServerConversation {
 public:
     explicit FirefoxConversation(std::string reply) : m_reply(std::move(reply)) {}
 
-    std::optional<std::string> Request(const std::string& item) override {
-        if (!EqualNoCase(item, kItem)) {
+    std::optional<std::string> request(const std::string& item) override {
+        if (!equalNoCase(item, kItem)) {
             return std::nullopt; // only the most recently active window is known
         }
         return m_reply;
@@ -545,10 +545,10 @@ FirefoxProvider::FirefoxProvider(std::string home, std::string configHome)
 std::shared_ptr<DdeServerConversation> FirefoxProvider::Connect(const std::string& topic,
                                                                 std::stop_token stop) {
     try {
-        if (!EqualNoCase(topic, kTopic)) {
+        if (!equalNoCase(topic, kTopic)) {
             return nullptr;
         }
-        std::optional<std::string> reply = CurrentPageReply(stop);
+        std::optional<std::string> reply = currentPageReply(stop);
         if (!reply) {
             return nullptr;
         }
@@ -558,22 +558,22 @@ std::shared_ptr<DdeServerConversation> FirefoxProvider::Connect(const std::strin
     }
 }
 
-std::optional<std::string> FirefoxProvider::CurrentPageReply(std::stop_token stop) const {
+std::optional<std::string> FirefoxProvider::currentPageReply(std::stop_token stop) const {
     if (m_home.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> profile = firefox::RunningProfile(m_home, m_configHome);
+    std::optional<std::string> profile = firefox::runningProfile(m_home, m_configHome);
     if (!profile) {
         return std::nullopt;
     }
-    std::optional<firefox::Page> page = firefox::ReadSessionPage(*profile, stop);
+    std::optional<firefox::Page> page = firefox::readSessionPage(*profile, stop);
     if (!page) {
         return std::nullopt;
     }
-    return firefox::WindowInfoReply(*page);
+    return firefox::windowInfoReply(*page);
 }
 
-std::string FirefoxProvider::UserHome() {
+std::string FirefoxProvider::userHome() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && *home != '\0') {
         return home;
@@ -589,16 +589,16 @@ std::string FirefoxProvider::UserHome() {
     return {};
 }
 
-void RegisterBrowserProviders() {
+void registerBrowserProviders() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    DdeRegisterProvider("NETSCAPE",
-                        std::make_shared<FirefoxProvider>(FirefoxProvider::UserHome(),
+    ddeRegisterProvider("NETSCAPE",
+                        std::make_shared<FirefoxProvider>(FirefoxProvider::userHome(),
                                                           configHome != nullptr ? configHome : ""));
 }
 
 namespace firefox {
 
-std::vector<std::string> ConfigDirectories(const std::string& home, const std::string& configHome) {
+std::vector<std::string> configDirectories(const std::string& home, const std::string& configHome) {
     // XDG says a relative XDG_CONFIG_HOME is to be ignored.
     const std::string xdg =
         !configHome.empty() && configHome.front() == '/' ? configHome : home + "/.config";
@@ -611,41 +611,41 @@ std::vector<std::string> ConfigDirectories(const std::string& home, const std::s
     };
 }
 
-std::vector<std::string> CandidateProfiles(const std::string& configDirectory) {
+std::vector<std::string> candidateProfiles(const std::string& configDirectory) {
     std::vector<std::string> candidates;
-    for (const IniSection& install : ReadIni(configDirectory + "/installs.ini")) {
-        AddUnique(candidates,
-                  ResolveProfile(configDirectory, install.Get("Default").value_or(""), true));
+    for (const IniSection& install : readIni(configDirectory + "/installs.ini")) {
+        addUnique(candidates,
+                  resolveProfile(configDirectory, install.Get("Default").value_or(""), true));
     }
-    std::vector<IniSection> profiles = ReadIni(configDirectory + "/profiles.ini");
+    std::vector<IniSection> profiles = readIni(configDirectory + "/profiles.ini");
     for (const IniSection& section : profiles) {
-        if (StartsWithNoCase(section.name, "Install")) {
-            AddUnique(candidates,
-                      ResolveProfile(configDirectory, section.Get("Default").value_or(""), true));
+        if (startsWithNoCase(section.name, "Install")) {
+            addUnique(candidates,
+                      resolveProfile(configDirectory, section.Get("Default").value_or(""), true));
         }
     }
     auto profilePath = [&](const IniSection& section) {
         bool relative = section.Get("IsRelative").value_or("1") != "0";
-        return ResolveProfile(configDirectory, section.Get("Path").value_or(""), relative);
+        return resolveProfile(configDirectory, section.Get("Path").value_or(""), relative);
     };
     for (bool defaults : {true, false}) {
         for (const IniSection& section : profiles) {
-            if (StartsWithNoCase(section.name, "Profile") &&
+            if (startsWithNoCase(section.name, "Profile") &&
                 (section.Get("Default").value_or("0") == "1") == defaults) {
-                AddUnique(candidates, profilePath(section));
+                addUnique(candidates, profilePath(section));
             }
         }
     }
     return candidates;
 }
 
-bool ProfileIsRunning(const std::string& profile) {
+bool profileIsRunning(const std::string& profile) {
     std::string lock = profile + "/lock";
     char target[512];
     ssize_t length = ::readlink(lock.c_str(), target, sizeof target);
     if (length > 0 && static_cast<std::size_t>(length) < sizeof target) {
         std::optional<pid_t> pid =
-            LockPid(std::string_view(target, static_cast<std::size_t>(length)));
+            lockPid(std::string_view(target, static_cast<std::size_t>(length)));
         // Signal 0 only asks whether the process exists and is this user's.
         if (pid && ::kill(*pid, 0) == 0) {
             return true;
@@ -653,13 +653,13 @@ bool ProfileIsRunning(const std::string& profile) {
     }
     // A sandboxed Firefox writes a pid of its own namespace; its lock on
     // .parentlock shows it runs all the same.
-    return ParentLockHeld(profile);
+    return parentLockHeld(profile);
 }
 
-std::optional<std::string> RunningProfile(const std::string& home, const std::string& configHome) {
-    for (const std::string& directory : ConfigDirectories(home, configHome)) {
-        for (const std::string& profile : CandidateProfiles(directory)) {
-            if (ProfileIsRunning(profile)) {
+std::optional<std::string> runningProfile(const std::string& home, const std::string& configHome) {
+    for (const std::string& directory : configDirectories(home, configHome)) {
+        for (const std::string& profile : candidateProfiles(directory)) {
+            if (profileIsRunning(profile)) {
                 return profile;
             }
         }
@@ -671,7 +671,7 @@ namespace {
 
 // A reply field as the reply parser reads it back: a quote doubled, and no
 // NUL, which would end the reply's text.
-std::string QuotedField(std::string_view text) {
+std::string quotedField(std::string_view text) {
     std::string field = "\"";
     for (char c : text) {
         if (c == '\0') {
@@ -688,11 +688,11 @@ std::string QuotedField(std::string_view text) {
 
 } // namespace
 
-std::string WindowInfoReply(const Page& page) {
-    return QuotedField(page.address) + "," + QuotedField(page.title) + ",\"\"";
+std::string windowInfoReply(const Page& page) {
+    return quotedField(page.address) + "," + quotedField(page.title) + ",\"\"";
 }
 
-std::optional<std::string> DecodeMozLz4(std::string_view file) {
+std::optional<std::string> decodeMozLz4(std::string_view file) {
     if (file.size() < kHeaderSize || file.substr(0, kMagic.size()) != kMagic ||
         file.size() - kHeaderSize > static_cast<std::size_t>(INT_MAX)) {
         return std::nullopt;
@@ -718,10 +718,10 @@ std::optional<std::string> DecodeMozLz4(std::string_view file) {
     return text;
 }
 
-std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop,
+std::optional<Page> selectedPage(std::string_view json, std::stop_token stop,
                                  const SessionBounds& bounds) {
     SessionReader indices(stop, bounds, nullptr);
-    if (!ReadSession(json, indices)) {
+    if (!readSession(json, indices)) {
         return std::nullopt;
     }
     std::optional<SessionReader::Target> target = indices.Selection();
@@ -729,13 +729,13 @@ std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop,
         return std::nullopt;
     }
     SessionReader page(stop, bounds, &*target);
-    if (!ReadSession(json, page)) {
+    if (!readSession(json, page)) {
         return std::nullopt;
     }
     return page.Found();
 }
 
-std::optional<Page> ReadSessionPage(const std::string& profile, std::stop_token stop) {
+std::optional<Page> readSessionPage(const std::string& profile, std::stop_token stop) {
     const std::size_t maxFile =
         kHeaderSize +
         static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(kMaxSessionSize)));
@@ -744,16 +744,16 @@ std::optional<Page> ReadSessionPage(const std::string& profile, std::stop_token 
             break;
         }
         std::optional<std::string> file =
-            ReadRegularFile(profile + "/sessionstore-backups/" + name, maxFile);
+            readRegularFile(profile + "/sessionstore-backups/" + name, maxFile);
         if (!file) {
             continue;
         }
-        std::optional<std::string> json = DecodeMozLz4(*file);
+        std::optional<std::string> json = decodeMozLz4(*file);
         if (!json) {
             continue;
         }
         file.reset();
-        if (std::optional<Page> page = SelectedPage(*json, stop)) {
+        if (std::optional<Page> page = selectedPage(*json, stop)) {
             return page;
         }
     }

@@ -27,13 +27,13 @@ public:
     std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
                                                    std::stop_token stop) override;
 
-    // The reply (firefox::WindowInfoReply) for the page shown now, or nothing
+    // The reply (firefox::windowInfoReply) for the page shown now, or nothing
     // when no Firefox runs, its session cannot be read or `stop` was
     // requested meanwhile.
-    std::optional<std::string> CurrentPageReply(std::stop_token stop = {}) const;
+    std::optional<std::string> currentPageReply(std::stop_token stop = {}) const;
 
     // $HOME, else the home directory of the user's account; empty if neither.
-    static std::string UserHome();
+    static std::string userHome();
 
 private:
     std::string m_home;
@@ -43,7 +43,7 @@ private:
 // Registers the browsers this system can ask: Firefox as "NETSCAPE". No
 // provider answers "IEXPLORE": Chromium-family session files are an
 // undocumented binary format that is not read here.
-void RegisterBrowserProviders();
+void registerBrowserProviders();
 
 namespace firefox {
 
@@ -64,31 +64,31 @@ struct Page {
 // Where Firefox keeps profiles.ini: the usual directory under `home`, the XDG
 // one (under `configHome`, else home/.config), and those of the snap and
 // flatpak packages, in the order tried.
-std::vector<std::string> ConfigDirectories(const std::string& home,
+std::vector<std::string> configDirectories(const std::string& home,
                                            const std::string& configHome = {});
 
 // The profiles named in the directory's installs.ini and profiles.ini, most
 // likely in use first: installs.ini's defaults, then profiles.ini's install
 // defaults, then the profile marked Default=1, then the others.
-std::vector<std::string> CandidateProfiles(const std::string& configDirectory);
+std::vector<std::string> candidateProfiles(const std::string& configDirectory);
 
 // True when the profile's lock shows a running Firefox: the "lock" symbolic
 // link names a live process of this user ("address:+pid"), or another process
 // holds a lock on ".parentlock".
-bool ProfileIsRunning(const std::string& profile);
+bool profileIsRunning(const std::string& profile);
 
 // The first running profile of the first configuration directory that has one.
-std::optional<std::string> RunningProfile(const std::string& home,
+std::optional<std::string> runningProfile(const std::string& home,
                                           const std::string& configHome = {});
 
 // The reply to WWW_GetWindowInfo for the page: `"address","title",""`, with
 // a double quote inside a field doubled and NULs left out.
-std::string WindowInfoReply(const Page& page);
+std::string windowInfoReply(const Page& page);
 
 // The JSON text of a session file: "mozLz40\0", the decompressed size as 4
 // bytes little-endian, then one LZ4 block of exactly that size. Nothing for a
 // bad header, a size over kMaxSessionSize, or a block that does not decode.
-std::optional<std::string> DecodeMozLz4(std::string_view file);
+std::optional<std::string> decodeMozLz4(std::string_view file);
 
 // The current entry of the selected tab of the selected window (all three
 // indices 1-based); nothing for bad JSON, a missing member, an index out of
@@ -99,12 +99,12 @@ struct SessionBounds {
     std::size_t depth = kMaxSessionDepth;
     std::size_t elements = kMaxSessionElements;
 };
-std::optional<Page> SelectedPage(std::string_view json, std::stop_token stop = {},
+std::optional<Page> selectedPage(std::string_view json, std::stop_token stop = {},
                                  const SessionBounds& bounds = {});
 
 // SelectedPage of sessionstore-backups/recovery.jsonlz4, or of
 // recovery.baklz4 when that cannot be read.
-std::optional<Page> ReadSessionPage(const std::string& profile, std::stop_token stop = {});
+std::optional<Page> readSessionPage(const std::string& profile, std::stop_token stop = {});
 
 } // namespace firefox
 } // namespace pinbox

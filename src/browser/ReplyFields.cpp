@@ -4,7 +4,7 @@
 
 namespace pinbox {
 
-void StripQuotes(std::string& text) {
+void stripQuotes(std::string& text) {
     if (text.empty() || text.front() != '"') {
         return;
     }
@@ -16,14 +16,14 @@ void StripQuotes(std::string& text) {
 
 namespace {
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 // Where the next field could start after the comma at `comma`: past blanks.
-std::size_t AfterSeparator(std::string_view text, std::size_t comma) {
+std::size_t afterSeparator(std::string_view text, std::size_t comma) {
     std::size_t next = comma + 1;
-    while (next < text.size() && IsBlank(text[next])) {
+    while (next < text.size() && isBlank(text[next])) {
         ++next;
     }
     return next;
@@ -31,7 +31,7 @@ std::size_t AfterSeparator(std::string_view text, std::size_t comma) {
 
 // A quote at `at` closes a quoted field when the text ends after it, or a
 // comma follows, then blanks, then a quote or the end.
-bool IsClosingQuote(std::string_view text, std::size_t at) {
+bool isClosingQuote(std::string_view text, std::size_t at) {
     if (text[at] != '"') {
         return false;
     }
@@ -42,14 +42,14 @@ bool IsClosingQuote(std::string_view text, std::size_t at) {
     if (text[next] != ',') {
         return false;
     }
-    std::size_t start = AfterSeparator(text, next);
+    std::size_t start = afterSeparator(text, next);
     return start == text.size() || text[start] == '"';
 }
 
 // Where a quoted field with doubled quotes inside ends: past its closing
 // quote, when every other quote in it is one of a pair; 0 when it is not such
 // a field.
-std::size_t DoubledQuotesEnd(std::string_view text) {
+std::size_t doubledQuotesEnd(std::string_view text) {
     for (std::size_t at = 1; at < text.size(); ++at) {
         if (text[at] != '"') {
             continue;
@@ -58,14 +58,14 @@ std::size_t DoubledQuotesEnd(std::string_view text) {
             ++at; // one quote, written twice
             continue;
         }
-        return IsClosingQuote(text, at) ? at + 1 : 0;
+        return isClosingQuote(text, at) ? at + 1 : 0;
     }
     return 0;
 }
 
 } // namespace
 
-void UndoubleQuotes(std::string& text) {
+void undoubleQuotes(std::string& text) {
     std::size_t to = 0;
     for (std::size_t from = 0; from < text.size(); ++from, ++to) {
         text[to] = text[from];
@@ -76,7 +76,7 @@ void UndoubleQuotes(std::string& text) {
     text.resize(to);
 }
 
-std::optional<std::string_view> NextReplyField(std::string_view& rest, bool* doubledQuotes) {
+std::optional<std::string_view> nextReplyField(std::string_view& rest, bool* doubledQuotes) {
     if (doubledQuotes != nullptr) {
         *doubledQuotes = false;
     }
@@ -88,7 +88,7 @@ std::optional<std::string_view> NextReplyField(std::string_view& rest, bool* dou
     rest.remove_prefix(start);
     std::size_t firstComma = std::min(rest.find(','), rest.size());
 
-    if (std::size_t end = rest.front() == '"' ? DoubledQuotesEnd(rest) : 0; end != 0) {
+    if (std::size_t end = rest.front() == '"' ? doubledQuotesEnd(rest) : 0; end != 0) {
         std::string_view field = rest.substr(0, end);
         rest.remove_prefix(end);
         if (doubledQuotes != nullptr) {
@@ -98,13 +98,13 @@ std::optional<std::string_view> NextReplyField(std::string_view& rest, bool* dou
     }
     if (rest.front() == '"') {
         for (std::size_t at = 1; at < rest.size(); ++at) {
-            if (IsClosingQuote(rest, at)) {
+            if (isClosingQuote(rest, at)) {
                 std::string_view field = rest.substr(0, at + 1);
                 rest.remove_prefix(at + 1);
                 return field;
             }
             if (rest[at] == ',' && at + 1 < rest.size() && rest[at + 1] == '"' &&
-                !IsClosingQuote(rest, at + 1)) {
+                !isClosingQuote(rest, at + 1)) {
                 break; // the next field opens here
             }
         }
@@ -114,19 +114,19 @@ std::optional<std::string_view> NextReplyField(std::string_view& rest, bool* dou
     return field;
 }
 
-ReplyFields ReadReplyFields(std::string_view reply) {
+ReplyFields readReplyFields(std::string_view reply) {
     ReplyFields fields;
     std::string_view rest = reply;
     auto next = [&rest](std::optional<std::string>& field) {
         bool doubled = false;
-        std::optional<std::string_view> text = NextReplyField(rest, &doubled);
+        std::optional<std::string_view> text = nextReplyField(rest, &doubled);
         if (!text) {
             return false;
         }
         field.emplace(*text);
-        StripQuotes(*field);
+        stripQuotes(*field);
         if (doubled) {
-            UndoubleQuotes(*field);
+            undoubleQuotes(*field);
         }
         return true;
     };

@@ -35,16 +35,16 @@ namespace pinbox {
 
 // A text that starts with a double quote loses its first and its last
 // character (one quote alone becomes empty); any other text stays as it is.
-void StripQuotes(std::string& text);
+void stripQuotes(std::string& text);
 
 // The next field of `rest` as rules 1 to 3 cut it (quotes still on), and
 // `rest` moved past it; nothing when no field is left. `doubledQuotes`, when
 // given, tells whether the field was read as one with doubled quotes.
-std::optional<std::string_view> NextReplyField(std::string_view& rest,
+std::optional<std::string_view> nextReplyField(std::string_view& rest,
                                                bool* doubledQuotes = nullptr);
 
 // Each pair of double quotes becomes one.
-void UndoubleQuotes(std::string& text);
+void undoubleQuotes(std::string& text);
 
 struct ReplyFields {
     std::optional<std::string> address; // the first field, when there is one
@@ -52,6 +52,6 @@ struct ReplyFields {
 };
 
 // The first two fields of the reply, without their quotes.
-ReplyFields ReadReplyFields(std::string_view reply);
+ReplyFields readReplyFields(std::string_view reply);
 
 } // namespace pinbox

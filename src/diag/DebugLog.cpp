@@ -37,7 +37,7 @@ constexpr std::size_t kWholeValue = std::string::npos;
 // Deletes the old log at start. Only a regular file is deleted: a device, a
 // pipe or a folder named by mistake stays, and a link stays a link (the file
 // it names is emptied once opened).
-void DeleteOldLog(const std::string& path) {
+void deleteOldLog(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         return;
@@ -49,7 +49,7 @@ void DeleteOldLog(const std::string& path) {
     }
 }
 
-std::FILE* OpenLogLocked() {
+std::FILE* openLogLocked() {
     if (g_log != nullptr || g_logFile.empty()) {
         return g_log;
     }
@@ -75,7 +75,7 @@ std::FILE* OpenLogLocked() {
 // Written by length, so a line is never cut short at an embedded NUL. A log
 // file that cannot take a line is said so on standard error and given up;
 // the lines still go to standard error.
-void OutputLocked(std::string_view line) {
+void outputLocked(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     if (g_log == nullptr) {
@@ -98,7 +98,7 @@ void OutputLocked(std::string_view line) {
 }
 
 // "HH:MM:SS" in local time.
-std::string TimeStamp() {
+std::string timeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     char text[16] = "00:00:00";
@@ -108,7 +108,7 @@ std::string TimeStamp() {
     return text;
 }
 
-int ParseDecimal(const char* text) {
+int parseDecimal(const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
         ++p;
@@ -129,7 +129,7 @@ int ParseDecimal(const char* text) {
     return static_cast<int>(value);
 }
 
-int HexDigit(char c) {
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -144,11 +144,11 @@ int HexDigit(char c) {
 
 } // namespace
 
-void DebugInit(const char* appName, int* level) {
-    DebugInitInDirectory(pinbox::ExecutableDirectory(), appName, level);
+void debugInit(const char* appName, int* level) {
+    debugInitInDirectory(pinbox::executableDirectory(), appName, level);
 }
 
-void DebugInitInDirectory(const std::string& directory, const char* appName, int* level) {
+void debugInitInDirectory(const std::string& directory, const char* appName, int* level) {
     std::lock_guard<std::mutex> lock(g_debugMutex);
 
     g_debugEnabled = false;
@@ -165,16 +165,16 @@ void DebugInitInDirectory(const std::string& directory, const char* appName, int
     const std::string ini = directory + "/DEBUG.INI";
 
     std::string deleteOnStart =
-        GetPrivateProfileString(section, "DeleteOnStart", "Yes", kProfileBuffer, ini);
+        privateProfileString(section, "DeleteOnStart", "Yes", kProfileBuffer, ini);
     g_deleteOnStart = ::strcasecmp(deleteOnStart.c_str(), "Yes") == 0;
 
     int passed = level != nullptr ? *level : 0;
     if (passed != 0) {
         g_debugMask = static_cast<std::uint16_t>(static_cast<unsigned>(passed) & 0xFFFFu);
     } else {
-        std::string text = GetPrivateProfileString(section, "DebugLevel", "0", kProfileBuffer, ini);
+        std::string text = privateProfileString(section, "DebugLevel", "0", kProfileBuffer, ini);
         std::uint16_t mask =
-            static_cast<std::uint16_t>(static_cast<unsigned>(ParseLevelNumber(text.c_str())));
+            static_cast<std::uint16_t>(static_cast<unsigned>(parseLevelNumber(text.c_str())));
         g_debugMask = mask;
         if (level != nullptr) {
             *level = mask;
@@ -185,18 +185,18 @@ void DebugInitInDirectory(const std::string& directory, const char* appName, int
     }
     g_debugEnabled = true;
 
-    g_logFile = GetPrivateProfileString(section, "LogFile", "", kWholeValue, ini);
+    g_logFile = privateProfileString(section, "LogFile", "", kWholeValue, ini);
     if (g_logFile.empty()) {
         g_logFile = directory + "/" + section + ".LOG";
     }
     if (g_deleteOnStart) {
-        DeleteOldLog(g_logFile);
+        deleteOldLog(g_logFile);
     }
-    OpenLogLocked();
+    openLogLocked();
 }
 
-void DebugPrintf(unsigned flags, const char* format, ...) {
-    if (!g_debugEnabled || !DebugCheckLevel(flags)) {
+void debugPrintf(unsigned flags, const char* format, ...) {
+    if (!g_debugEnabled || !debugCheckLevel(flags)) {
         return;
     }
 
@@ -211,7 +211,7 @@ void DebugPrintf(unsigned flags, const char* format, ...) {
         return;
     }
 
-    std::string line = TimeStamp() + "> ";
+    std::string line = timeStamp() + "> ";
     std::size_t prefix = line.size();
     line.resize(prefix + static_cast<std::size_t>(length) + 1);
     std::vsnprintf(line.data() + prefix, static_cast<std::size_t>(length) + 1, format, args);
@@ -219,25 +219,25 @@ void DebugPrintf(unsigned flags, const char* format, ...) {
     line.pop_back(); // the NUL vsnprintf wrote
 
     std::lock_guard<std::mutex> lock(g_debugMutex);
-    OutputLocked(line);
+    outputLocked(line);
 }
 
-bool DebugCheckLevel(unsigned flags) {
+bool debugCheckLevel(unsigned flags) {
     std::uint16_t mask = g_debugMask;
     return mask == 0 || (flags & mask) != 0;
 }
 
-std::FILE* DebugOpenLog() {
+std::FILE* debugOpenLog() {
     std::lock_guard<std::mutex> lock(g_debugMutex);
-    return OpenLogLocked();
+    return openLogLocked();
 }
 
-void DebugOutput(const char* line) {
+void debugOutput(const char* line) {
     std::lock_guard<std::mutex> lock(g_debugMutex);
-    OutputLocked(line != nullptr ? line : "");
+    outputLocked(line != nullptr ? line : "");
 }
 
-int ParseLevelNumber(const char* text) {
+int parseLevelNumber(const char* text) {
     if (text == nullptr) {
         return 0;
     }
@@ -260,7 +260,7 @@ int ParseLevelNumber(const char* text) {
     if (last == 'h' || last == 'H') {
         std::uint32_t value = 0;
         for (const char* p = text; *p != 'h' && *p != 'H'; ++p) {
-            int digit = HexDigit(*p);
+            int digit = hexDigit(*p);
             if (digit < 0) {
                 return -1;
             }
@@ -268,5 +268,5 @@ int ParseLevelNumber(const char* text) {
         }
         return static_cast<int>(value);
     }
-    return ParseDecimal(text);
+    return parseDecimal(text);
 }

@@ -15,24 +15,24 @@
 // deletes only a regular file. A log file that cannot be opened or written is
 // given up (a failed write is said on standard error); the lines still go to
 // standard error.
-void DebugInit(const char* appName, int* level);
+void debugInit(const char* appName, int* level);
 
 // DebugInit with `directory` in place of the executable's directory.
-void DebugInitInDirectory(const std::string& directory, const char* appName, int* level);
+void debugInitInDirectory(const std::string& directory, const char* appName, int* level);
 
 // Writes one line when logging is on and `flags` pass the level mask.
-void DebugPrintf(unsigned flags, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void debugPrintf(unsigned flags, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // True when the mask is 0 or shares a bit with `flags`.
-bool DebugCheckLevel(unsigned flags);
+bool debugCheckLevel(unsigned flags);
 
 // The open log file, opening it for appending when it is not open yet and a
 // path is set; null when there is none or it cannot be opened.
-std::FILE* DebugOpenLog();
+std::FILE* debugOpenLog();
 
 // Passes a finished line to standard error and to the log file, if open.
-void DebugOutput(const char* line);
+void debugOutput(const char* line);
 
 // A level text: decimal, hexadecimal with a final h, binary with a final b;
 // -1 for a text of 100 characters or more or for a bad digit.
-int ParseLevelNumber(const char* text);
+int parseLevelNumber(const char* text);

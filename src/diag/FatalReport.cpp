@@ -46,12 +46,12 @@ void Append(char* buffer, std::size_t size, std::size_t& used, const char* text)
     }
 }
 
-void OnFatalSignal(int number, siginfo_t* info, void*) {
+void onFatalSignal(int number, siginfo_t* info, void*) {
     for (int i = 0; i < kSignalCount; ++i) {
         if (kSignals[i].number != number) {
             continue;
         }
-        WriteReportLine(kSignals[i].text);
+        writeReportLine(kSignals[i].text);
         // The handler that was there before (the default, or a sanitizer's)
         // takes the signal over: a fault raises it again when the faulting
         // instruction runs once more, a sent signal is sent again.
@@ -63,7 +63,7 @@ void OnFatalSignal(int number, siginfo_t* info, void*) {
     }
 }
 
-void OnTerminate() {
+void onTerminate() {
     // Nothing here may throw: the exception may be the lack of memory.
     char text[400];
     std::size_t used = 0;
@@ -88,21 +88,21 @@ void OnTerminate() {
         Append(text, sizeof text, used, "terminated without an exception (std::terminate)");
     }
     text[used] = '\0';
-    WriteReportLine(text);
+    writeReportLine(text);
     // The abort that follows needs no second line.
     std::signal(SIGABRT, SIG_DFL);
     std::abort();
 }
 
-void OnExit() {
+void onExit() {
     if (!g_normalEnd.load()) {
-        WriteReportLine("ended by a call of exit() before the program finished");
+        writeReportLine("ended by a call of exit() before the program finished");
     }
 }
 
 } // namespace
 
-void WriteReportLine(const char* text) {
+void writeReportLine(const char* text) {
     char line[512];
     std::size_t used = 0;
     Append(line, sizeof line, used, g_program);
@@ -118,7 +118,7 @@ void WriteReportLine(const char* text) {
     }
 }
 
-void InstallFatalReports(const char* program) {
+void installFatalReports(const char* program) {
     static bool installed = false;
     if (installed) {
         return;
@@ -131,7 +131,7 @@ void InstallFatalReports(const char* program) {
     stack.ss_size = sizeof g_signalStack;
     sigaltstack(&stack, nullptr);
     struct sigaction action {};
-    action.sa_sigaction = OnFatalSignal;
+    action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kSignalCount; ++i) {
@@ -139,11 +139,11 @@ void InstallFatalReports(const char* program) {
     }
     // A write to a pipe whose reader has gone fails with EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
-    std::set_terminate(OnTerminate);
-    std::atexit(OnExit);
+    std::set_terminate(onTerminate);
+    std::atexit(onExit);
 }
 
-void MarkNormalEnd() {
+void markNormalEnd() {
     g_normalEnd.store(true);
 }
 

@@ -9,13 +9,13 @@ namespace pinbox {
 
 // Installs the reports once, for the whole process; `program` begins every
 // line and must outlive the process.
-void InstallFatalReports(const char* program);
+void installFatalReports(const char* program);
 
 // Tells the exit report that the end that follows is the program's own.
-void MarkNormalEnd();
+void markNormalEnd();
 
 // Writes "<program>: <text>\n" to standard error with write(2) alone, so
 // that a signal handler may call it.
-void WriteReportLine(const char* text);
+void writeReportLine(const char* text);
 
 } // namespace pinbox

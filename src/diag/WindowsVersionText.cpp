@@ -13,7 +13,7 @@ constexpr int kKindNT = 35;
 
 } // namespace
 
-std::string WindowsVersionText(const WindowsVersion& os,
+std::string windowsVersionText(const WindowsVersion& os,
                                const std::optional<std::string>& servicePack, WindowsKind& last) {
     std::string name;
     switch (os.platform) {
@@ -59,7 +59,7 @@ std::string WindowsVersionText(const WindowsVersion& os,
     return text;
 }
 
-std::string WindowsProcessorText(unsigned processorType, unsigned count) {
+std::string windowsProcessorText(unsigned processorType, unsigned count) {
     const char* name = "?????";
     switch (processorType) {
     case 386:

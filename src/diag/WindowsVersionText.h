@@ -34,11 +34,11 @@ struct WindowsKind {
 // "Windows %s(%d.%d.%d)" with the kind's name (trailing blank included), and
 // for the NT kinds "-SP" and the last character of `servicePack`, or "0" when
 // it could not be read or is empty. Updates `last`.
-std::string WindowsVersionText(const WindowsVersion& os,
+std::string windowsVersionText(const WindowsVersion& os,
                                const std::optional<std::string>& servicePack, WindowsKind& last);
 
 // "%s * %d": the processor type's name (80386, 80486, Pentium, else ?????)
 // and the number of processors.
-std::string WindowsProcessorText(unsigned processorType, unsigned count);
+std::string windowsProcessorText(unsigned processorType, unsigned count);
 
 } // namespace pinbox

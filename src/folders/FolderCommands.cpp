@@ -2,13 +2,13 @@
 // a folder with everything below it.
 
 #include "app/BookmarkClipboard.h"
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
-#include "framework/FrameWnd.h"
+#include "folders/FolderPane.h"
+#include "framework/FrameWindow.h"
 #include "framework/Prompts.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
 
@@ -16,22 +16,23 @@
 
 #include <algorithm>
 
-void CFolderView::RegisterCommands() {
+void FolderPane::RegisterCommands() {
     OnCommand(ID_NEW_SUBFOLDER, [this] { OnNewSubfolder(); });
-    auto selected = [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); };
+    auto selected = [this](CommandState& ui) { ui.Enable(GetSelectedItem() != nullptr); };
     OnCommand(
         ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
     OnCommand(
         ID_EDIT_COPY, [this] { OnEditCopy(); }, selected);
     OnCommand(
         ID_EDIT_PASTE, [this] { OnEditPaste(); },
-        [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr && ClipboardHasBookmarks()); });
+        [this](CommandState& ui) {
+            ui.Enable(GetSelectedItem() != nullptr && ClipboardHasBookmarks());
+        });
     OnCommand(
         ID_DELETE, [this] { OnDeleteFolder(); },
-        [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); });
-    m_bSortSubfolders =
-        GetPrivateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
-    auto folderSelected = [this](CCmdUI& ui) { ui.Enable(GetSelectedItem() != nullptr); };
+        [this](CommandState& ui) { ui.Enable(GetSelectedItem() != nullptr); });
+    m_sortSubfolders = privateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
+    auto folderSelected = [this](CommandState& ui) { ui.Enable(GetSelectedItem() != nullptr); };
     OnCommand(
         ID_SORT_BY_NAME, [this] { OnSort(SortKey::Title); }, folderSelected);
     OnCommand(
@@ -39,16 +40,16 @@ void CFolderView::RegisterCommands() {
     OnCommand(
         ID_SORT_SUBFOLDERS,
         [this] {
-            m_bSortSubfolders = !m_bSortSubfolders;
+            m_sortSubfolders = !m_sortSubfolders;
             static_cast<void>(WritePrivateProfileInt("Settings", "SortSubfolders",
-                                                     m_bSortSubfolders ? 1 : 0, m_context.iniFile));
+                                                     m_sortSubfolders ? 1 : 0, m_context.iniFile));
         },
-        [this](CCmdUI& ui) { ui.SetCheck(m_bSortSubfolders ? 1 : 0); });
+        [this](CommandState& ui) { ui.SetCheck(m_sortSubfolders ? 1 : 0); });
 }
 
-void CFolderView::OnRclick(const QPoint& position, bool byKey) {
-    CFrameWnd& frame = m_context.frame;
-    CTreeItem* pointed = HitTest(position);
+void FolderPane::OnRclick(const QPoint& position, bool byKey) {
+    FrameWindow& frame = m_context.frame;
+    Folder* pointed = HitTest(position);
     QMenu* menu = nullptr;
     if (pointed != nullptr) {
         // The menu acts on the folder the user pointed at.
@@ -89,14 +90,14 @@ void CFolderView::OnRclick(const QPoint& position, bool byKey) {
     }
     menu->setTitle(strings::Tr(strings::kFolderMenu));
     frame.SetActiveView(this);
-    m_bMenuOnNoFolder = pointed == nullptr;
+    m_menuOnNoFolder = pointed == nullptr;
     frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position), byKey);
-    m_bMenuOnNoFolder = false;
+    m_menuOnNoFolder = false;
     menu->deleteLater();
 }
 
-void CFolderView::OnNewSubfolder() {
-    CTreeItem* parent = m_bMenuOnNoFolder ? nullptr : GetSelectedItem();
+void FolderPane::OnNewSubfolder() {
+    Folder* parent = m_menuOnNoFolder ? nullptr : GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
         parent = RootItem();
@@ -105,24 +106,24 @@ void CFolderView::OnNewSubfolder() {
         new NewFolderCommand(m_doc, parent, strings::Tr(strings::kNewFolder).toStdString());
     m_doc.Execute(command);
     expand(m_model->IndexOf(parent));
-    SelectItem(command->Folder());
+    SelectItem(command->folder());
     // Its name open for editing at once; Escape keeps the default one.
-    QModelIndex added = m_model->IndexOf(command->Folder());
+    QModelIndex added = m_model->IndexOf(command->folder());
     scrollTo(added);
     edit(added);
 }
 
-void CFolderView::OnSort(SortKey key) {
-    CTreeItem* item = GetSelectedItem();
+void FolderPane::OnSort(SortKey key) {
+    Folder* item = GetSelectedItem();
     if (item == nullptr) {
         return;
     }
     m_doc.Execute(
-        new SortFolderCommand(m_doc, strings::Tr(strings::kCmdSort), item, key, m_bSortSubfolders));
+        new SortFolderCommand(m_doc, strings::Tr(strings::kCmdSort), item, key, m_sortSubfolders));
 }
 
-CTreeItem* CFolderView::SelectedRemovableItem() const {
-    CTreeItem* item = GetSelectedItem();
+Folder* FolderPane::SelectedRemovableItem() const {
+    Folder* item = GetSelectedItem();
     // The root holds what the file's top level is written from.
     if (item != nullptr && item == RootItem()) {
         Prompts::Current().Beep();
@@ -131,27 +132,27 @@ CTreeItem* CFolderView::SelectedRemovableItem() const {
     return item;
 }
 
-void CFolderView::OnDeleteFolder() {
-    CTreeItem* item = SelectedRemovableItem();
+void FolderPane::OnDeleteFolder() {
+    Folder* item = SelectedRemovableItem();
     if (item == nullptr) {
         return;
     }
     QString question = strings::Tr(strings::kAskDeleteFolder)
-                           .arg(QString::fromStdString(m_tree.GetItemText(item)));
+                           .arg(QString::fromStdString(m_tree.getItemText(item)));
     if (!Prompts::Current().AskYesNo(window(), question)) {
         return;
     }
     m_doc.Execute(new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdDeleteFolder), item));
 }
 
-void CFolderView::OnEditCopy() {
-    if (CTreeItem* item = GetSelectedItem()) {
+void FolderPane::OnEditCopy() {
+    if (Folder* item = GetSelectedItem()) {
         CopyToClipboard(m_tree, item, {});
     }
 }
 
-void CFolderView::OnEditCut() {
-    CTreeItem* item = SelectedRemovableItem();
+void FolderPane::OnEditCut() {
+    Folder* item = SelectedRemovableItem();
     if (item == nullptr) {
         return;
     }
@@ -159,8 +160,8 @@ void CFolderView::OnEditCut() {
     m_doc.Execute(new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdCut), item));
 }
 
-void CFolderView::OnEditPaste() {
-    CTreeItem* item = GetSelectedItem();
+void FolderPane::OnEditPaste() {
+    Folder* item = GetSelectedItem();
     ClipboardContents contents = PasteFromClipboard();
     if (item == nullptr || contents.Empty()) {
         Prompts::Current().Beep();
@@ -171,10 +172,10 @@ void CFolderView::OnEditPaste() {
                                                 std::move(contents.folder));
         m_doc.Execute(command);
         expand(m_model->IndexOf(item));
-        SelectItem(command->Folder());
+        SelectItem(command->folder());
         return;
     }
     m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdPaste),
-                                           m_tree.GetItemData(item), std::move(contents.entries),
+                                           m_tree.itemData(item), std::move(contents.entries),
                                            nullptr));
 }

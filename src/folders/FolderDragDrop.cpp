@@ -1,20 +1,20 @@
 // The folder pane's drag and drop: moving a folder inside the tree, taking
 // rows dragged from the list, and files and links dropped from other programs.
 
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
 #include "model/Entities.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/FolderTreeModel.h"
 
@@ -29,69 +29,69 @@
 #include <utility>
 #include <vector>
 
-CTreeItem* CFolderView::HitTest(const QPoint& point) const {
+Folder* FolderPane::HitTest(const QPoint& point) const {
     QModelIndex index = indexAt(point);
     return index.isValid() ? m_model->ItemOf(index) : nullptr;
 }
 
-CTreeItem* CFolderView::GetDropHilightItem() const {
+Folder* FolderPane::GetDropHilightItem() const {
     return m_model->DropHighlight();
 }
 
-void CFolderView::OnBegindrag(const QPoint& point) {
+void FolderPane::OnBegindrag(const QPoint& point) {
     CancelRename();
-    m_hDragItem = HitTest(point);
-    if (m_hDragItem == nullptr) {
+    m_dragItem = HitTest(point);
+    if (m_dragItem == nullptr) {
         return;
     }
-    m_hDropTarget = nullptr;
+    m_dropTarget = nullptr;
     // The folder's picture and name as drawn, not the empty rest of its line.
-    QModelIndex index = m_model->IndexOf(m_hDragItem);
+    QModelIndex index = m_model->IndexOf(m_dragItem);
     QRect rect = visualRect(index);
     rect.setWidth(std::min(rect.width(), sizeHintForIndex(index).width()));
-    m_pDragImage = std::make_unique<DragImage>(this, viewport()->grab(rect));
-    m_pDragImage->MoveTo(viewport()->mapToGlobal(point));
-    m_bDragging = true;
+    m_dragImage = std::make_unique<DragImage>(this, viewport()->grab(rect));
+    m_dragImage->MoveTo(viewport()->mapToGlobal(point));
+    m_dragging = true;
 }
 
-void CFolderView::OnMouseMove(const QPoint& point) {
-    if (!m_bDragging) {
+void FolderPane::OnMouseMove(const QPoint& point) {
+    if (!m_dragging) {
         return;
     }
-    m_pDragImage->MoveTo(viewport()->mapToGlobal(point));
-    if (CTreeItem* item = HitTest(point)) {
+    m_dragImage->MoveTo(viewport()->mapToGlobal(point));
+    if (Folder* item = HitTest(point)) {
         m_model->SetDropHighlight(item);
-        m_hDropTarget = item;
+        m_dropTarget = item;
     }
 }
 
-void CFolderView::OnLButtonUp(const QPoint&) {
-    bool dragging = m_bDragging;
-    CTreeItem* item = m_hDragItem;
-    CTreeItem* target = m_hDropTarget;
+void FolderPane::OnLButtonUp(const QPoint&) {
+    bool dragging = m_dragging;
+    Folder* item = m_dragItem;
+    Folder* target = m_dropTarget;
     // Ended first, so that the move's own deletions find no drag to end.
     EndDrag();
     if (!dragging) {
         return;
     }
     // Not into itself or its own branch, and not where it already is.
-    if (target == nullptr || IsInBranch(target, item) || m_tree.GetParentItem(item) == target) {
+    if (target == nullptr || IsInBranch(target, item) || m_tree.parentItem(item) == target) {
         Prompts::Current().Beep();
         return;
     }
     MoveBranch(item, target);
 }
 
-void CFolderView::EndDrag() {
-    m_pDragImage.reset();
-    m_bDragging = false;
-    m_hDragItem = nullptr;
-    m_hDropTarget = nullptr;
+void FolderPane::EndDrag() {
+    m_dragImage.reset();
+    m_dragging = false;
+    m_dragItem = nullptr;
+    m_dropTarget = nullptr;
     m_model->SetDropHighlight(nullptr);
 }
 
-bool CFolderView::IsInBranch(CTreeItem* item, CTreeItem* branch) const {
-    for (; item != nullptr; item = m_tree.GetParentItem(item)) {
+bool FolderPane::IsInBranch(Folder* item, Folder* branch) const {
+    for (; item != nullptr; item = m_tree.parentItem(item)) {
         if (item == branch) {
             return true;
         }
@@ -99,26 +99,26 @@ bool CFolderView::IsInBranch(CTreeItem* item, CTreeItem* branch) const {
     return false;
 }
 
-bool CFolderView::MoveBranch(CTreeItem* item, CTreeItem* newParent) {
+bool FolderPane::MoveBranch(Folder* item, Folder* newParent) {
     m_doc.Execute(
         new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdMoveFolder), item, newParent));
     return true;
 }
 
-Qt::DropAction CFolderView::OnDragOver(const QMimeData& mime, const QPoint& point) {
+Qt::DropAction FolderPane::OnDragOver(const QMimeData& mime, const QPoint& point) {
     if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
-    m_hDropTarget = HitTest(point);
-    if (m_hDropTarget != nullptr) {
-        m_model->SetDropHighlight(m_hDropTarget);
+    m_dropTarget = HitTest(point);
+    if (m_dropTarget != nullptr) {
+        m_model->SetDropHighlight(m_dropTarget);
     }
     // The one effect the list's drag offers, so that the drop is delivered.
     return Qt::MoveAction;
 }
 
-bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
-                         const QPoint& point) {
+bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
+                        const QPoint& point) {
     std::optional<std::string> payload = OwnBookmarkPayload(mime);
     if (!payload) {
         return false;
@@ -126,13 +126,13 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
     OnDragOver(mime, point);
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->SetDropHighlight(nullptr);
-    CTreeItem* target = std::exchange(m_hDropTarget, nullptr);
-    CBrowseView* list = m_list;
+    Folder* target = std::exchange(m_dropTarget, nullptr);
+    BookmarkListPane* list = m_list;
     if (target == nullptr || list == nullptr) {
         return true;
     }
-    CFolderNode* node = m_tree.GetItemData(target);
-    CFolderNode* shown = list->m_pFolderNode;
+    FolderContents* node = m_tree.itemData(target);
+    FolderContents* shown = list->m_contents;
     if (node == shown) {
         // The entries would land where they are.
         Prompts::Current().Beep();
@@ -140,32 +140,32 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
     }
     // The rows as they would be with every moved row taken out in turn: each
     // one taken moves the later ones up by one.
-    std::vector<CBookmarkItem*> rows;
-    std::vector<CFolderNode*> sources; // each row's folder: the hits of a search have many
+    std::vector<Entry*> rows;
+    std::vector<FolderContents*> sources; // each row's folder: the hits of a search have many
     for (int row = 0; row < list->GetItemCount(); ++row) {
-        rows.push_back(list->GetItemData(row));
+        rows.push_back(list->itemData(row));
         sources.push_back(list->FolderOfRow(row));
     }
-    std::vector<CFolderNode*> folders;
-    std::vector<std::vector<CBookmarkItem*>> moved;
-    std::vector<std::unique_ptr<CBookmarkItem>> copies;
+    std::vector<FolderContents*> folders;
+    std::vector<std::vector<Entry*>> moved;
+    std::vector<std::unique_ptr<Entry>> copies;
     long removed = 0;
-    for (long number : ParseDragPayload(*payload)) {
+    for (long number : parseDragPayload(*payload)) {
         long row = number - removed;
         if (row < 0 || row >= static_cast<long>(rows.size())) {
             continue;
         }
-        CBookmarkItem* entry = rows[static_cast<std::size_t>(row)];
+        Entry* entry = rows[static_cast<std::size_t>(row)];
         if (copy) {
-            auto twin = std::make_unique<CBookmarkItem>(CurrentSysColors());
-            twin->m_strURL = entry->m_strURL;
-            twin->m_szTitle = entry->m_szTitle;
-            twin->m_bSeparator = entry->m_bSeparator;
-            twin->m_strComment = entry->m_strComment;
-            twin->m_strAttributes = entry->m_strAttributes;
+            auto twin = std::make_unique<Entry>(CurrentSysColors());
+            twin->m_url = entry->m_url;
+            twin->m_title = entry->m_title;
+            twin->m_separator = entry->m_separator;
+            twin->m_comment = entry->m_comment;
+            twin->m_attributes = entry->m_attributes;
             copies.push_back(std::move(twin));
         } else {
-            CFolderNode* source = sources[static_cast<std::size_t>(row)];
+            FolderContents* source = sources[static_cast<std::size_t>(row)];
             rows.erase(rows.begin() + row);
             sources.erase(sources.begin() + row);
             ++removed;
@@ -207,22 +207,22 @@ bool CFolderView::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
     return true;
 }
 
-void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
-    CWaitCursor wait;
-    CTreeItem* selected = GetSelectedItem();
+void FolderPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
+    WaitCursor wait;
+    Folder* selected = GetSelectedItem();
     if (selected == nullptr) {
         return;
     }
-    CFolderNode* node = m_tree.GetItemData(selected);
-    std::vector<std::unique_ptr<CBookmarkItem>> taken;
+    FolderContents* node = m_tree.itemData(selected);
+    std::vector<std::unique_ptr<Entry>> taken;
     for (const DroppedEntry& dropped : entries) {
         if (!IsTaken(dropped)) {
             continue;
         }
-        auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-        entry->m_strURL = EncodeEntities(dropped.address);
-        entry->m_szTitle = EncodeEntities(dropped.title);
-        StampAddDate(*entry, SecondsNow());
+        auto entry = std::make_unique<Entry>(CurrentSysColors());
+        entry->m_url = encodeEntities(dropped.address);
+        entry->m_title = encodeEntities(dropped.title);
+        stampAddDate(*entry, secondsNow());
         taken.push_back(std::move(entry));
     }
     if (!taken.empty()) {
@@ -235,14 +235,14 @@ void CFolderView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
     }
 }
 
-void CFolderView::mouseMoveEvent(QMouseEvent* event) {
+void FolderPane::mouseMoveEvent(QMouseEvent* event) {
     QPoint point = event->position().toPoint();
-    if (!(event->buttons() & Qt::LeftButton) && (m_bDragging || m_pendingPress)) {
+    if (!(event->buttons() & Qt::LeftButton) && (m_dragging || m_pendingPress)) {
         // The release went elsewhere: the drag, or the click, is over.
         EndDrag();
         m_pendingPress.reset();
     }
-    if (m_bDragging) {
+    if (m_dragging) {
         OnMouseMove(point);
         return;
     }
@@ -258,9 +258,9 @@ void CFolderView::mouseMoveEvent(QMouseEvent* event) {
     QTreeView::mouseMoveEvent(event);
 }
 
-void CFolderView::mouseReleaseEvent(QMouseEvent* event) {
+void FolderPane::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        bool dragged = m_bDragging;
+        bool dragged = m_dragging;
         OnLButtonUp(event->position().toPoint());
         if (dragged) {
             return; // the release ended a drag; it is no click
@@ -272,11 +272,11 @@ void CFolderView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeView::mouseReleaseEvent(event);
 }
 
-void CFolderView::dragEnterEvent(QDragEnterEvent* event) {
+void FolderPane::dragEnterEvent(QDragEnterEvent* event) {
     dragMoveEvent(event);
 }
 
-void CFolderView::dragMoveEvent(QDragMoveEvent* event) {
+void FolderPane::dragMoveEvent(QDragMoveEvent* event) {
     if (HasBookmarkFormat(*event->mimeData())) {
         Qt::DropAction action = OnDragOver(*event->mimeData(), event->position().toPoint());
         event->setDropAction(action);
@@ -286,13 +286,13 @@ void CFolderView::dragMoveEvent(QDragMoveEvent* event) {
     AcceptExternalDrop(*event);
 }
 
-void CFolderView::dragLeaveEvent(QDragLeaveEvent* event) {
+void FolderPane::dragLeaveEvent(QDragLeaveEvent* event) {
     // A drag gone elsewhere leaves no folder marked as its target.
     m_model->SetDropHighlight(nullptr);
     event->accept();
 }
 
-void CFolderView::dropEvent(QDropEvent* event) {
+void FolderPane::dropEvent(QDropEvent* event) {
     if (HasBookmarkFormat(*event->mimeData())) {
         bool taken = OnDrop(*event->mimeData(), event->modifiers(), event->position().toPoint());
         event->setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);

@@ -21,14 +21,14 @@ void ReportEscaped(QObject* receiver, QEvent* event, const char* what) {
     }
     text += ": ";
     text += what;
-    pinbox::WriteReportLine(text.c_str());
+    pinbox::writeReportLine(text.c_str());
 }
 
 } // namespace
 
-CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool CApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -6,9 +6,9 @@
 // handling of one event is reported on standard error, with the event and
 // its receiver, and the program goes on with the next event instead of
 // ending without a word.
-class CApplication : public QApplication {
+class Application : public QApplication {
 public:
-    CApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -1,8 +1,8 @@
 #include "framework/Document.h"
 #include "framework/ErrorText.h"
 
+#include "framework/DocumentApp.h"
 #include "framework/Prompts.h"
-#include "framework/WinApp.h"
 
 #include <unistd.h>
 
@@ -28,38 +28,38 @@ std::string AbsolutePath(const std::string& path) {
 
 } // namespace
 
-CDocument::CDocument(CWinApp& app) : m_app(app) {}
+Document::Document(DocumentApp& app) : m_app(app) {}
 
-void CDocument::SetPathName(const std::string& path, bool addToRecent) {
-    m_strPathName = AbsolutePath(path);
-    SetTitle(QString::fromStdString(GetFileTitle(m_strPathName)));
+void Document::SetPathName(const std::string& path, bool addToRecent) {
+    m_pathName = AbsolutePath(path);
+    SetTitle(QString::fromStdString(GetFileTitle(m_pathName)));
     if (addToRecent) {
-        m_app.AddToRecentFileList(m_strPathName);
+        m_app.AddToRecentFileList(m_pathName);
     }
 }
 
-void CDocument::SetTitle(const QString& title) {
-    m_strTitle = title;
+void Document::SetTitle(const QString& title) {
+    m_title = title;
     if (m_titleChanged) {
         m_titleChanged();
     }
 }
 
-bool CDocument::OnNewDocument() {
-    m_bModified = false;
+bool Document::OnNewDocument() {
+    m_modified = false;
     return true;
 }
 
-bool CDocument::SaveModified() {
+bool Document::SaveModified() {
     CommitPendingEdits();
     if (!IsModified()) {
         return true;
     }
-    QString name = m_strTitle;
+    QString name = m_title;
     if (name.endsWith(u'*')) {
         name.chop(1);
     }
-    switch (Prompts::Current().AskSaveChanges(m_app.m_pMainWnd, name)) {
+    switch (Prompts::Current().AskSaveChanges(m_app.m_mainWidget, name)) {
     case Prompts::Answer::Yes:
         return DoFileSave();
     case Prompts::Answer::No:
@@ -70,25 +70,25 @@ bool CDocument::SaveModified() {
     return false;
 }
 
-bool CDocument::DoFileSave() {
+bool Document::DoFileSave() {
     // A file not written yet (untitled, or gone since) gets its name asked
     // for; one that may not be written says why first, in DoSave.
-    if (!m_strPathName.empty() && ::access(m_strPathName.c_str(), F_OK) == 0) {
-        return DoSave(m_strPathName);
+    if (!m_pathName.empty() && ::access(m_pathName.c_str(), F_OK) == 0) {
+        return DoSave(m_pathName);
     }
     return DoSave({});
 }
 
-bool CDocument::DoSave(const std::string& requested, bool replace) {
+bool Document::DoSave(const std::string& requested, bool replace) {
     CommitPendingEdits();
     std::string path = requested;
     if (path.empty()) {
-        QString proposed = QString::fromStdString(m_strPathName);
+        QString proposed = QString::fromStdString(m_pathName);
         if (proposed.isEmpty()) {
-            proposed = m_strTitle;
+            proposed = m_title;
         }
         path = Prompts::Current()
-                   .AskSaveFileName(m_app.m_pMainWnd, proposed, m_app.m_fileFilter,
+                   .AskSaveFileName(m_app.m_mainWidget, proposed, m_app.m_fileFilter,
                                     m_app.m_defaultExtension)
                    .toStdString();
         if (path.empty()) {
@@ -97,7 +97,7 @@ bool CDocument::DoSave(const std::string& requested, bool replace) {
     }
     pinbox::IoResult saved = OnSaveDocument(path);
     if (!saved) {
-        Prompts::Current().ShowError(m_app.m_pMainWnd, FileErrorText(path, saved));
+        Prompts::Current().ShowError(m_app.m_mainWidget, FileErrorText(path, saved));
         // The document's own file, which the user may not write, can still
         // be saved under another name.
         if (saved.kind == pinbox::IoResult::Kind::NotWritable && !requested.empty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CmdTarget.h"
+#include "framework/CommandTarget.h"
 #include "platform/IoResult.h"
 
 #include <QString>
@@ -8,25 +8,25 @@
 #include <functional>
 #include <string>
 
-class CWinApp;
+class DocumentApp;
 
 // The one document of a single-document program: its path, title and
 // modified flag, and the save prompt and save steps around its own file
 // operations.
-class CDocument : public CCmdTarget {
+class Document : public CommandTarget {
 public:
-    explicit CDocument(CWinApp& app);
-    ~CDocument() override = default;
+    explicit Document(DocumentApp& app);
+    ~Document() override = default;
 
-    const std::string& GetPathName() const { return m_strPathName; }
+    const std::string& GetPathName() const { return m_pathName; }
     // Makes `path` absolute, records it, titles the document after its file
     // and, when asked, puts it first in the recent files.
     virtual void SetPathName(const std::string& path, bool addToRecent = true);
-    const QString& GetTitle() const { return m_strTitle; }
+    const QString& GetTitle() const { return m_title; }
     virtual void SetTitle(const QString& title);
 
-    virtual bool IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(bool modified) { m_bModified = modified; }
+    virtual bool IsModified() const { return m_modified; }
+    virtual void SetModifiedFlag(bool modified) { m_modified = modified; }
 
     virtual bool OnNewDocument();
     // Makes what the user is still typing part of the document, before it is
@@ -51,12 +51,12 @@ public:
     std::function<void()> m_titleChanged;
 
 protected:
-    CWinApp& m_app;
+    DocumentApp& m_app;
 
 private:
-    std::string m_strPathName;
-    QString m_strTitle;
-    bool m_bModified = false;
+    std::string m_pathName;
+    QString m_title;
+    bool m_modified = false;
 };
 
 // The last component of a path, extension kept.

@@ -61,7 +61,7 @@ private:
 
 } // namespace
 
-CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
+FindDialog::FindDialog(QWidget* owner, const std::string& text)
     : QDialog(owner), m_text(new QLineEdit), m_matchCase(new QCheckBox),
       m_up(new QRadioButton(tr("&Up"))), m_down(new QRadioButton(tr("&Down"))),
       m_findNextButton(new QPushButton(tr("&Find Next"))), m_cancel(new QPushButton(tr("Cancel"))),
@@ -119,9 +119,9 @@ CFindDialog::CFindDialog(QWidget* owner, const std::string& text)
     m_text->setFocus();
 }
 
-CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNext findNext,
-                                 Closing closing, const Placement& place) {
-    CFindDialog* dialog = nullptr;
+FindDialog* FindDialog::create(QWidget* owner, const std::string& text, FindNext findNext,
+                               Closing closing, const Placement& place) {
+    FindDialog* dialog = nullptr;
     try {
         dialog = Seams().makeFindDialog ? Seams().makeFindDialog(owner, text)
                                         : MakeAndShow(owner, text, place);
@@ -135,9 +135,9 @@ CFindDialog* CFindDialog::Create(QWidget* owner, const std::string& text, FindNe
     return dialog;
 }
 
-CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text,
-                                      const Placement& place) {
-    auto* dialog = new CFindDialog(owner, text);
+FindDialog* FindDialog::MakeAndShow(QWidget* owner, const std::string& text,
+                                    const Placement& place) {
+    auto* dialog = new FindDialog(owner, text);
     if (place) {
         // Placed before it shows, with the frame's edges guessed from the
         // owner's.
@@ -157,19 +157,19 @@ CFindDialog* CFindDialog::MakeAndShow(QWidget* owner, const std::string& text,
     return dialog;
 }
 
-std::string CFindDialog::GetFindString() const {
+std::string FindDialog::GetFindString() const {
     return m_text->text().toStdString();
 }
 
-bool CFindDialog::MatchCase() const {
+bool FindDialog::MatchCase() const {
     return m_matchCase->isChecked();
 }
 
-bool CFindDialog::SearchDown() const {
+bool FindDialog::SearchDown() const {
     return m_down->isChecked();
 }
 
-void CFindDialog::OnFindNext() {
+void FindDialog::OnFindNext() {
     // The owner never hears of an empty text.
     if (m_text->text().isEmpty()) {
         return;
@@ -180,7 +180,7 @@ void CFindDialog::OnFindNext() {
     }
 }
 
-void CFindDialog::showEvent(QShowEvent* event) {
+void FindDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_placedFrame) {
         m_frameChecks = 0;
@@ -188,7 +188,7 @@ void CFindDialog::showEvent(QShowEvent* event) {
     }
 }
 
-void CFindDialog::timerEvent(QTimerEvent* event) {
+void FindDialog::timerEvent(QTimerEvent* event) {
     if (event->timerId() != m_frameCheck.timerId()) {
         QDialog::timerEvent(event);
         return;
@@ -208,12 +208,12 @@ void CFindDialog::timerEvent(QTimerEvent* event) {
     }
 }
 
-void CFindDialog::SetStatus(const QString& text) {
+void FindDialog::SetStatus(const QString& text) {
     m_status->setText(text);
     m_status->setVisible(!text.isEmpty());
 }
 
-void CFindDialog::OnFinished() {
+void FindDialog::OnFinished() {
     // The owner hears of the closing once; the dialog then goes.
     if (Closing closing = std::exchange(m_closing, {})) {
         m_findNext = {};

@@ -19,8 +19,8 @@ class QRadioButton;
 // The modeless find-only dialog: a text of at most 127 bytes, match case and
 // a direction; Find Next is offered while the text is not empty. It tells its
 // owner of every Find Next and of its closing, and deletes itself once closed.
-class CFindDialog : public QDialog {
-    Q_DECLARE_TR_FUNCTIONS(CFindDialog)
+class FindDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(FindDialog)
 
 public:
     static constexpr int kMaxTextBytes = static_cast<int>(kMaxFindTextBytes);
@@ -35,14 +35,14 @@ public:
     // A new dialog owned by `owner`, shown at once with `text`, match case off
     // and direction down, where `place` says (where the window system puts it
     // without one); null when it could not be made or shown.
-    static CFindDialog* Create(QWidget* owner, const std::string& text, FindNext findNext,
-                               Closing closing, const Placement& place = {});
+    static FindDialog* create(QWidget* owner, const std::string& text, FindNext findNext,
+                              Closing closing, const Placement& place = {});
 
     // How Create makes and shows a dialog unless a test put its own in place
     // (TestSeams::makeFindDialog); null when the dialog is not visible once
     // shown.
-    static CFindDialog* MakeAndShow(QWidget* owner, const std::string& text,
-                                    const Placement& place = {});
+    static FindDialog* MakeAndShow(QWidget* owner, const std::string& text,
+                                   const Placement& place = {});
 
     std::string GetFindString() const;
     bool MatchCase() const;
@@ -64,7 +64,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    CFindDialog(QWidget* owner, const std::string& text);
+    FindDialog(QWidget* owner, const std::string& text);
     void OnFindNext();
     void OnFinished();
 

@@ -8,32 +8,32 @@ namespace {
 constexpr const char* kSection = "Recent File List";
 constexpr std::size_t kPathBuffer = 4096;
 
-std::string KeyOf(int index) {
+std::string keyOf(int index) {
     return "File" + std::to_string(index + 1);
 }
 } // namespace
 
-CRecentFileList::CRecentFileList(std::string profile, int size)
+RecentFileList::RecentFileList(std::string profile, int size)
     : m_profile(std::move(profile)), m_size(size) {}
 
-void CRecentFileList::ReadList() {
+void RecentFileList::ReadList() {
     m_paths.clear();
     for (int i = 0; i < m_size; ++i) {
-        std::string path = GetPrivateProfileString(kSection, KeyOf(i), "", kPathBuffer, m_profile);
+        std::string path = privateProfileString(kSection, keyOf(i), "", kPathBuffer, m_profile);
         if (!path.empty()) {
             m_paths.push_back(path);
         }
     }
 }
 
-void CRecentFileList::WriteList() const {
+void RecentFileList::WriteList() const {
     // A profile that cannot be written keeps the list of the last run.
     for (int i = 0; i < m_size; ++i) {
-        static_cast<void>(WritePrivateProfileString(kSection, KeyOf(i), (*this)[i], m_profile));
+        static_cast<void>(writePrivateProfileString(kSection, keyOf(i), (*this)[i], m_profile));
     }
 }
 
-void CRecentFileList::Add(const std::string& path) {
+void RecentFileList::add(const std::string& path) {
     m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
     m_paths.insert(m_paths.begin(), path);
     if (static_cast<int>(m_paths.size()) > m_size) {
@@ -41,13 +41,13 @@ void CRecentFileList::Add(const std::string& path) {
     }
 }
 
-void CRecentFileList::Remove(int index) {
+void RecentFileList::Remove(int index) {
     if (index >= 0 && index < static_cast<int>(m_paths.size())) {
         m_paths.erase(m_paths.begin() + index);
     }
 }
 
-const std::string& CRecentFileList::operator[](int index) const {
+const std::string& RecentFileList::operator[](int index) const {
     static const std::string none;
     return index >= 0 && index < static_cast<int>(m_paths.size())
                ? m_paths[static_cast<std::size_t>(index)]

@@ -5,15 +5,15 @@
 
 // The most recently opened files, newest first, kept in the framework's
 // profile between runs.
-class CRecentFileList {
+class RecentFileList {
 public:
-    CRecentFileList(std::string profile, int size);
+    RecentFileList(std::string profile, int size);
 
     void ReadList();
     void WriteList() const;
     // Puts `path` first, dropping an older entry of the same path and the
     // oldest entry when the list is full.
-    void Add(const std::string& path);
+    void add(const std::string& path);
     void Remove(int index);
 
     int GetSize() const { return m_size; }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-class CFindDialog;
+class FindDialog;
 class QAccessibleEvent;
 class Prompts;
 class QDrag;
@@ -21,7 +21,7 @@ class QWidget;
 struct TestSeams {
     Prompts* prompts = nullptr;
     std::function<void(const QUrl&)> openUrl;
-    std::function<CFindDialog*(QWidget* owner, const std::string& text)> makeFindDialog;
+    std::function<FindDialog*(QWidget* owner, const std::string& text)> makeFindDialog;
     std::function<Qt::DropAction(QDrag&, Qt::DropActions)> dragLoop;
     // What assistive technology is told (see NotifyAccessible).
     std::function<void(QAccessibleEvent&)> accessibleEvent;

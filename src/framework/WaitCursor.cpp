@@ -3,10 +3,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-CWaitCursor::CWaitCursor() {
+WaitCursor::WaitCursor() {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-CWaitCursor::~CWaitCursor() {
+WaitCursor::~WaitCursor() {
     QGuiApplication::restoreOverrideCursor();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // Shows the wait cursor for as long as it lives.
-class CWaitCursor {
+class WaitCursor {
 public:
-    CWaitCursor();
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-    ~CWaitCursor();
+    WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor();
 };

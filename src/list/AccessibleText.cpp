@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-QString ColourName(COLORREF colour) {
+QString ColourName(PackedColor colour) {
     colour &= 0xFFFFFF;
     for (const strings::NamedColour& named : strings::kAccColourNames) {
         if (named.colour == colour) {
@@ -15,19 +15,19 @@ QString ColourName(COLORREF colour) {
     return ToQColor(colour).name(QColor::HexRgb).toUpper();
 }
 
-QString DescribeEntry(const CBookmarkItem& entry, const SysColors& defaults) {
+QString DescribeEntry(const Entry& entry, const ThemeColors& defaults) {
     QStringList parts;
-    if (entry.m_bSeparator) {
+    if (entry.m_separator) {
         parts << strings::Tr(strings::kAccSeparator);
     }
-    if ((entry.m_crText & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
-        parts << strings::Tr(strings::kAccTextColour).arg(ColourName(entry.m_crText));
+    if ((entry.m_textColor & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
+        parts << strings::Tr(strings::kAccTextColour).arg(ColourName(entry.m_textColor));
     }
-    if ((entry.m_crBack & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
-        parts << strings::Tr(strings::kAccBackColour).arg(ColourName(entry.m_crBack));
+    if ((entry.m_backColor & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
+        parts << strings::Tr(strings::kAccBackColour).arg(ColourName(entry.m_backColor));
     }
     // A separator's comment is its marker, not the user's.
-    if (!entry.m_bSeparator && !entry.m_strComment.empty()) {
+    if (!entry.m_separator && !entry.m_comment.empty()) {
         parts << strings::Tr(strings::kAccHasComment);
     }
     return parts.join(strings::Tr(strings::kAccListJoin));

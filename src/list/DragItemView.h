@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/FrameWnd.h"
-#include "list/BrowseView.h"
+#include "framework/FrameWindow.h"
+#include "list/BookmarkListPane.h"
 
 #include <QAbstractItemView>
 #include <QDragMoveEvent>
@@ -27,7 +27,7 @@ public:
         }
     }
 
-    explicit DragItemView(CBrowseView& pane) : m_pane(pane) {
+    explicit DragItemView(BookmarkListPane& pane) : m_pane(pane) {
         this->setDragEnabled(true);
         this->setAcceptDrops(true);
         this->viewport()->setAcceptDrops(true);
@@ -91,7 +91,7 @@ protected:
     }
 
 private:
-    CBrowseView& m_pane;
+    BookmarkListPane& m_pane;
     int m_pressedRow = -1;
 };
 
@@ -101,7 +101,7 @@ private:
 // the first and last row, and Left and Right scroll.
 class DetailsTable : public DragItemView<QTableView> {
 public:
-    explicit DetailsTable(CBrowseView& pane) : DragItemView<QTableView>(pane) {
+    explicit DetailsTable(BookmarkListPane& pane) : DragItemView<QTableView>(pane) {
         setShowGrid(false);
         setWordWrap(false);
         setTabKeyNavigation(false);
@@ -118,10 +118,10 @@ public:
     // Every row takes the height the first row needs, measured once the
     // list has rows, and again after a change of font or style.
     void FitRowHeight() {
-        if (m_bHeightFitted || model() == nullptr || model()->rowCount() == 0) {
+        if (m_heightFitted || model() == nullptr || model()->rowCount() == 0) {
             return;
         }
-        m_bHeightFitted = true;
+        m_heightFitted = true;
         if (int height = sizeHintForRow(0);
             height > 0 && height != verticalHeader()->defaultSectionSize()) {
             verticalHeader()->setDefaultSectionSize(height);
@@ -131,7 +131,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-            m_bHeightFitted = false;
+            m_heightFitted = false;
             FitRowHeight();
         }
         DragItemView<QTableView>::changeEvent(event);
@@ -159,5 +159,5 @@ protected:
     }
 
 private:
-    bool m_bHeightFitted = false;
+    bool m_heightFitted = false;
 };

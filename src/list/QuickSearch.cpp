@@ -1,7 +1,7 @@
 #include "list/QuickSearch.h"
 
 #include "model/Entities.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/FolderTree.h"
 
 #include <QRegularExpression>
@@ -112,7 +112,7 @@ public:
     // Appends the fold of `c`, whose UTF-8 is `bytes`, and gives true; false,
     // with nothing appended, when it depends on the neighbours.
     bool Append(char32_t c, std::string_view bytes, std::string& out) {
-        Entry& entry = Lookup(c);
+        FoldEntry& entry = Lookup(c);
         switch (entry.kind) {
         case Kind::Same:
             out += bytes;
@@ -131,15 +131,15 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Unknown, Same, Other, Joins };
-    struct Entry {
+    struct FoldEntry {
         std::uint32_t offset = 0; // of what it folds to, in m_pool
         std::uint8_t length = 0;
         Kind kind = Kind::Unknown;
     };
     static constexpr std::size_t kPage = 256;
-    using Page = std::array<Entry, kPage>;
+    using Page = std::array<FoldEntry, kPage>;
 
-    Entry& Lookup(char32_t c) {
+    FoldEntry& Lookup(char32_t c) {
         std::unique_ptr<Page>& page = m_pages[c / kPage];
         if (page == nullptr) {
             page = std::make_unique<Page>();
@@ -147,7 +147,7 @@ private:
         return (*page)[c % kPage];
     }
 
-    void Learn(char32_t c, std::string_view bytes, Entry& entry) {
+    void Learn(char32_t c, std::string_view bytes, FoldEntry& entry) {
         entry.kind = Kind::Joins;
         if (MayJoin(c)) {
             return;
@@ -236,11 +236,11 @@ std::vector<std::string> QuickSearch::Words(const QString& query) {
     return words;
 }
 
-void QuickSearch::Append(const CBookmarkItem& entry) {
+void QuickSearch::Append(const Entry& entry) {
     // The fields parted by a line break, which no word holds, so that no
     // word is found across two fields.
     bool first = true;
-    for (const SharedText* field : {&entry.m_szTitle, &entry.m_strURL, &entry.m_strComment}) {
+    for (const SharedText* field : {&entry.m_title, &entry.m_url, &entry.m_comment}) {
         if (!std::exchange(first, false)) {
             m_text += '\n';
         }
@@ -248,7 +248,7 @@ void QuickSearch::Append(const CBookmarkItem& entry) {
         if (text.find('&') == std::string_view::npos) {
             AppendFolded(text, m_text);
         } else {
-            AppendFolded(DecodeEntities(text), m_text);
+            AppendFolded(decodeEntities(text), m_text);
         }
     }
 }
@@ -262,7 +262,7 @@ QuickSearch::QuickSearch() {
     });
 }
 
-void QuickSearch::BuildLater(const FolderTree& tree, CTreeItem* root,
+void QuickSearch::BuildLater(const FolderTree& tree, Folder* root,
                              std::chrono::milliseconds delay) {
     if (m_tree != &tree || m_root != root) {
         Clear();
@@ -274,13 +274,13 @@ void QuickSearch::BuildLater(const FolderTree& tree, CTreeItem* root,
     }
 }
 
-void QuickSearch::Enter(CTreeItem* folder) {
-    CFolderNode* node = m_tree->GetItemData(folder);
+void QuickSearch::Enter(Folder* folder) {
+    FolderContents* node = m_tree->itemData(folder);
     if (node == nullptr) {
         return;
     }
     m_folders.emplace(node, folder);
-    m_visits.push_back({node, node->m_itemList.begin(), m_tree->GetChildItem(folder), 0});
+    m_visits.push_back({node, node->m_itemList.begin(), m_tree->childItem(folder), 0});
 }
 
 void QuickSearch::Restart() {
@@ -312,8 +312,8 @@ bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
         const bool entriesLeft = visit.entry != visit.node->m_itemList.end();
         if (visit.child != nullptr &&
             (!entriesLeft ||
-             m_tree->GetItemData(visit.child)->m_nEntriesBefore <= visit.entriesBefore)) {
-            CTreeItem* child = std::exchange(visit.child, m_tree->GetNextSiblingItem(visit.child));
+             m_tree->itemData(visit.child)->m_entriesBefore <= visit.entriesBefore)) {
+            Folder* child = std::exchange(visit.child, m_tree->nextSiblingItem(visit.child));
             Enter(child);
             continue;
         }
@@ -321,9 +321,9 @@ bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
             m_visits.pop_back();
             continue;
         }
-        CBookmarkItem* entry = *visit.entry++;
+        Entry* entry = *visit.entry++;
         ++visit.entriesBefore;
-        if (entry->m_bSeparator) {
+        if (entry->m_separator) {
             continue;
         }
         std::size_t offset = m_text.size();
@@ -356,7 +356,7 @@ bool QuickSearch::Narrows(const std::vector<std::string>& words) const {
            });
 }
 
-const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem* root,
+const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* root,
                                                const QString& query) {
     if (m_tree != &tree || m_root != root) {
         Clear();
@@ -409,24 +409,24 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, CTreeItem
     return m_hits;
 }
 
-CTreeItem* QuickSearch::FolderOf(const CFolderNode* node) const {
+Folder* QuickSearch::FolderOf(const FolderContents* node) const {
     if (auto found = m_folders.find(node); found != m_folders.end()) {
         return found->second;
     }
     // A change since the hits were found starts the layout over, and the
     // idle work may not have come to the folder yet.
-    std::vector<CTreeItem*> folders;
+    std::vector<Folder*> folders;
     if (m_tree != nullptr && m_root != nullptr) {
         folders.push_back(m_root);
     }
     while (!folders.empty()) {
-        CTreeItem* folder = folders.back();
+        Folder* folder = folders.back();
         folders.pop_back();
-        if (m_tree->GetItemData(folder) == node) {
+        if (m_tree->itemData(folder) == node) {
             return folder;
         }
-        for (CTreeItem* child = m_tree->GetChildItem(folder); child != nullptr;
-             child = m_tree->GetNextSiblingItem(child)) {
+        for (Folder* child = m_tree->childItem(folder); child != nullptr;
+             child = m_tree->nextSiblingItem(child)) {
             folders.push_back(child);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QString>
@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-class CBookmarkItem;
-class CFolderNode;
-class CTreeItem;
+class Entry;
+class FolderContents;
+class Folder;
 class FolderTree;
 
 // One bookmark the search found, with the folder it lies in.
@@ -39,14 +39,13 @@ public:
 
     // Every hit of the query below `root` (the root included), in the order
     // the file holds them.
-    const std::vector<SearchHit>& Run(const FolderTree& tree, CTreeItem* root,
-                                      const QString& query);
+    const std::vector<SearchHit>& Run(const FolderTree& tree, Folder* root, const QString& query);
     // The folder of a node below the root searched, or null.
-    CTreeItem* FolderOf(const CFolderNode* node) const;
+    Folder* FolderOf(const FolderContents* node) const;
 
     // Lays the texts below `root` out while the program is idle, from
     // `delay` on, unless they are already.
-    void BuildLater(const FolderTree& tree, CTreeItem* root,
+    void BuildLater(const FolderTree& tree, Folder* root,
                     std::chrono::milliseconds delay = kIdleDelay);
     // Lays out at most `budget`'s worth more; true when all is done.
     bool BuildSome(std::chrono::microseconds budget);
@@ -67,25 +66,25 @@ public:
 private:
     // An entry of the file and where its folded text lies in the buffer.
     struct Indexed {
-        CBookmarkItem* entry;
-        CFolderNode* folder;
+        Entry* entry;
+        FolderContents* folder;
         std::size_t offset;
         std::size_t length;
     };
 
     // A folder the layout has entered, and how far it went through it.
     struct Visit {
-        CFolderNode* node;
-        POSITION entry;            // the next entry
-        CTreeItem* child;          // the next subfolder
+        FolderContents* node;
+        EntryIterator entry;       // the next entry
+        Folder* child;             // the next subfolder
         std::size_t entriesBefore; // how many entries were passed
     };
 
     // Lays out until `deadline`; true when all is done.
     bool Build(std::chrono::steady_clock::time_point deadline);
     // Appends the entry's folded fields to the buffer.
-    void Append(const CBookmarkItem& entry);
-    void Enter(CTreeItem* folder);
+    void Append(const Entry& entry);
+    void Enter(Folder* folder);
     // Starts the layout over, from `m_root`.
     void Restart();
     bool Matches(const Indexed& indexed, const std::vector<std::string>& words) const;
@@ -93,11 +92,11 @@ private:
     bool Narrows(const std::vector<std::string>& words) const;
 
     const FolderTree* m_tree = nullptr;
-    CTreeItem* m_root = nullptr;
+    Folder* m_root = nullptr;
     std::vector<Visit> m_visits; // the layout so far, innermost last
     bool m_started = false;
     QTimer m_idle;
-    std::unordered_map<const CFolderNode*, CTreeItem*> m_folders;
+    std::unordered_map<const FolderContents*, Folder*> m_folders;
     std::string m_text;
     std::vector<Indexed> m_index;
     bool m_indexValid = false;

@@ -38,7 +38,7 @@ public:
 #if PINBOX_POOLS
         Pool& pool = Instance();
         if (pool.free == nullptr) {
-            pool.Grow();
+            pool.grow();
         }
         Link* block = pool.free;
         pool.free = block->next;
@@ -71,7 +71,7 @@ private:
         Link* free = nullptr;
         std::vector<void*> slabs;
 
-        void Grow() {
+        void grow() {
             auto* slab =
                 static_cast<std::byte*>(::operator new(kBlock* kPerSlab, std::align_val_t(Align)));
             slabs.push_back(slab);

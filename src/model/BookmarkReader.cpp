@@ -2,7 +2,7 @@
 
 #include "model/ByteScan.h"
 #include "model/ColourPrefix.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "platform/Charset.h"
 #include "platform/TextFile.h"
@@ -16,66 +16,66 @@ namespace {
 
 enum class Tag { Other, List, EndList, Term, Bookmark, Folder, Rule, Description };
 
-bool IsNameByte(char c) {
+bool isNameByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 // How far past a tag's "<" Classify looks.
 constexpr std::size_t kClassifyReach = 6;
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 // The tag whose "<" is at `at`; `afterName` is set just past its name.
-Tag Classify(std::string_view t, std::size_t at, std::size_t& afterName) {
+Tag classify(std::string_view t, std::size_t at, std::size_t& afterName) {
     std::size_t pos = at + 1;
     bool closing = pos < t.size() && t[pos] == '/';
     if (closing) {
         ++pos;
     }
     std::size_t nameStart = pos;
-    while (pos < t.size() && IsNameByte(t[pos]) && pos - nameStart < 3) {
+    while (pos < t.size() && isNameByte(t[pos]) && pos - nameStart < 3) {
         ++pos;
     }
-    if (pos < t.size() && IsNameByte(t[pos])) {
+    if (pos < t.size() && isNameByte(t[pos])) {
         return Tag::Other; // longer than any name looked for
     }
     afterName = pos;
     std::string_view name = t.substr(nameStart, pos - nameStart);
     if (closing) {
-        return EqualsNoCase(name, "DL") ? Tag::EndList : Tag::Other;
+        return equalsNoCase(name, "DL") ? Tag::EndList : Tag::Other;
     }
-    if (EqualsNoCase(name, "DL")) {
+    if (equalsNoCase(name, "DL")) {
         return Tag::List;
     }
-    if (EqualsNoCase(name, "DT")) {
+    if (equalsNoCase(name, "DT")) {
         return Tag::Term;
     }
-    if (EqualsNoCase(name, "A")) {
+    if (equalsNoCase(name, "A")) {
         return Tag::Bookmark;
     }
-    if (EqualsNoCase(name, "H3")) {
+    if (equalsNoCase(name, "H3")) {
         return Tag::Folder;
     }
-    if (EqualsNoCase(name, "HR")) {
+    if (equalsNoCase(name, "HR")) {
         return Tag::Rule;
     }
-    if (EqualsNoCase(name, "DD")) {
+    if (equalsNoCase(name, "DD")) {
         return Tag::Description;
     }
     return Tag::Other;
 }
 
 // The tags that end a description.
-bool EndsDescription(Tag tag) {
+bool endsDescription(Tag tag) {
     return tag == Tag::List || tag == Tag::EndList || tag == Tag::Term || tag == Tag::Rule ||
            tag == Tag::Description;
 }
 
 // A description as the file holds it, without the blank rest of its last
 // line and that line's end; CR LF inside it becomes LF.
-void AssignDescription(SharedText& comment, TextBlock* block, std::string_view text) {
+void assignDescription(SharedText& comment, TextBlock* block, std::string_view text) {
     std::size_t lastBreak = text.find_last_of("\r\n");
     if (lastBreak != std::string_view::npos &&
         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(lastBreak) + 1, text.end(),
@@ -128,7 +128,7 @@ public:
         m_text.append(piece.data(), piece.size());
         m_runEnd = start + piece.size();
     }
-    void Add(char c) {
+    void add(char c) {
         Join();
         m_text += c;
     }
@@ -137,7 +137,7 @@ public:
     void Keep(const TagAttribute& attribute) {
         Keep(attribute.text);
         if (attribute.openQuote != 0) {
-            Add(attribute.openQuote);
+            add(attribute.openQuote);
         }
     }
     SharedText Result(TextBlock* block) const {
@@ -168,12 +168,12 @@ private:
 
 } // namespace
 
-BookmarkReader::BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors)
+BookmarkReader::BookmarkReader(FolderTree& tree, Folder* root, const ThemeColors& colors)
     : m_tree(tree), m_root(root), m_colors(colors) {
     m_slot[0] = root;
 }
 
-CTreeItem* BookmarkReader::CurrentFolder() const {
+Folder* BookmarkReader::currentFolder() const {
     if (m_level <= 0) {
         return m_root;
     }
@@ -185,13 +185,13 @@ CTreeItem* BookmarkReader::CurrentFolder() const {
     return m_slot[static_cast<std::size_t>(slot)];
 }
 
-void BookmarkReader::Append(CBookmarkItem* item) {
-    m_tree.GetItemData(CurrentFolder())->AddTail(item);
+void BookmarkReader::Append(Entry* item) {
+    m_tree.itemData(currentFolder())->addTail(item);
     m_current = item;
     m_sawEntry = true;
 }
 
-std::size_t BookmarkReader::TagEnd(std::size_t afterName) {
+std::size_t BookmarkReader::tagEnd(std::size_t afterName) {
     TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
     while (Next(scanner, attribute)) {
@@ -220,7 +220,7 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
     const char* data = t.data();
     from = std::min(from, t.size());
     for (std::size_t pos = from; pos < t.size(); ++pos) {
-        pos = FindFirstOf<'\n', '\r', '<'>(t, pos);
+        pos = findFirstOf<'\n', '\r', '<'>(t, pos);
         if (pos >= t.size()) {
             break;
         }
@@ -232,9 +232,9 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
         if (pos + 1 < t.size() && data[pos + 1] == '/') {
             std::string_view name = t.substr(pos + 2, closing.size());
             std::size_t after = pos + 2 + closing.size();
-            if (EqualsNoCase(name, closing) && (after >= t.size() || !IsNameByte(t[after]))) {
+            if (equalsNoCase(name, closing) && (after >= t.size() || !isNameByte(t[after]))) {
                 into = SharedText(m_block, t.substr(from, pos - from));
-                return std::min(t.size(), TagEnd(after) + 1);
+                return std::min(t.size(), tagEnd(after) + 1);
             }
         }
     }
@@ -242,14 +242,14 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
     return t.size();
 }
 
-std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
+std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     KeptText attributes(m_text);
     TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
     while (Next(scanner, attribute)) {
         // The writer puts FOLDED in every folder tag.
-        if (!EqualsNoCase(attribute.name, "FOLDED")) {
+        if (!equalsNoCase(attribute.name, "FOLDED")) {
             attributes.Keep(attribute);
         }
         lastEnd =
@@ -265,21 +265,21 @@ std::size_t BookmarkReader::MakeFolder(std::size_t afterName) {
     // A folder outside any list stands in the top one, as if the file had
     // opened it: its own list then follows, and its depth is its level.
     m_level = std::max<std::int64_t>(m_level, 1);
-    CTreeItem* parent = CurrentFolder();
-    CTreeItem* folder =
-        InsertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
-    CFolderNode* node = m_tree.GetItemData(folder);
-    node->m_nEntriesBefore = m_tree.GetItemData(parent)->m_itemList.size();
-    node->m_pFolderItem->m_strAttributes = attributes.Result(m_block);
+    Folder* parent = currentFolder();
+    Folder* folder =
+        insertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
+    FolderContents* node = m_tree.itemData(folder);
+    node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
+    node->m_record->m_attributes = attributes.Result(m_block);
     if (m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
-    m_current = node->m_pFolderItem;
+    m_current = node->m_record;
     m_sawEntry = true;
     return next;
 }
 
-std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
+std::size_t BookmarkReader::makeBookmark(std::size_t afterName) {
     KeptText attributes(m_text);
     TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
@@ -287,7 +287,7 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
     std::string_view address;
     bool haveAddress = false;
     while (Next(scanner, attribute)) {
-        if (EqualsNoCase(attribute.name, "HREF")) {
+        if (equalsNoCase(attribute.name, "HREF")) {
             // The first is the address; the writer puts it back in front.
             if (!haveAddress) {
                 address = attribute.value;
@@ -305,25 +305,25 @@ std::size_t BookmarkReader::MakeBookmark(std::size_t afterName) {
     if (Later(next)) {
         return kLater;
     }
-    auto* item = new CBookmarkItem(m_colors);
+    auto* item = new Entry(m_colors);
     if (haveAddress) {
-        item->m_strURL = SharedText(m_block, address);
+        item->m_url = SharedText(m_block, address);
     }
-    item->m_strAttributes = attributes.Result(m_block);
-    item->m_szTitle = std::move(title);
+    item->m_attributes = attributes.Result(m_block);
+    item->m_title = std::move(title);
     Append(item);
     return next;
 }
 
-void BookmarkReader::MakeSeparator() {
-    auto* item = new CBookmarkItem(m_colors);
-    item->m_szTitle = kSeparatorTitle;
-    item->m_strComment = kSeparatorComment;
-    item->m_bSeparator = true;
+void BookmarkReader::makeSeparator() {
+    auto* item = new Entry(m_colors);
+    item->m_title = kSeparatorTitle;
+    item->m_comment = kSeparatorComment;
+    item->m_separator = true;
     Append(item);
 }
 
-std::size_t BookmarkReader::ReadDescription(std::size_t from) {
+std::size_t BookmarkReader::readDescription(std::size_t from) {
     const std::string_view t = m_text;
     std::size_t end = t.size();
     for (std::size_t pos = from; pos < t.size();) {
@@ -336,7 +336,7 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
             return kLater;
         }
         std::size_t afterName = 0;
-        if (EndsDescription(Classify(t, at, afterName))) {
+        if (endsDescription(classify(t, at, afterName))) {
             end = at;
             break;
         }
@@ -350,11 +350,11 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
     }
     std::string_view text = t.substr(from, end - from);
     // Only an entry's comment carries colours; a folder's is all text.
-    bool record = !m_current->m_bLinked;
+    bool record = !m_current->m_linked;
     if (!record) {
-        TakeColourPrefix(text, m_current->m_crText, m_current->m_crBack);
+        takeColourPrefix(text, m_current->m_textColor, m_current->m_backColor);
     }
-    AssignDescription(m_current->m_strComment, m_block, text);
+    assignDescription(m_current->m_comment, m_block, text);
     return end;
 }
 
@@ -363,7 +363,7 @@ std::size_t BookmarkReader::ReadDescription(std::size_t from) {
 // the next call, which then sees more; a step changes nothing before it is
 // sure of its end, so that reading in any number of calls gives what one
 // call gives. False when the text is refused.
-bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
+bool BookmarkReader::scan(TextBlock* block, std::string_view text, bool whole) {
     m_block = block;
     m_whole = whole;
     if (!m_started) {
@@ -404,7 +404,7 @@ bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
             break;
         }
         std::size_t afterName = at + 1;
-        Tag tag = Classify(t, at, afterName);
+        Tag tag = classify(t, at, afterName);
         if (tag == Tag::Other) {
             m_pos = at + 1;
             continue;
@@ -424,30 +424,30 @@ bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
         switch (tag) {
         case Tag::List:
         case Tag::EndList:
-            next = std::min(t.size(), TagEnd(afterName) + 1);
+            next = std::min(t.size(), tagEnd(afterName) + 1);
             if (!Later(next)) {
                 m_sawList = true;
                 m_level += tag == Tag::List ? 1 : -1;
             }
             break;
         case Tag::Term:
-            next = std::min(t.size(), TagEnd(afterName) + 1);
+            next = std::min(t.size(), tagEnd(afterName) + 1);
             break;
         case Tag::Bookmark:
-            next = MakeBookmark(afterName);
+            next = makeBookmark(afterName);
             break;
         case Tag::Folder:
-            next = MakeFolder(afterName);
+            next = makeFolder(afterName);
             break;
         case Tag::Rule:
-            next = std::min(t.size(), TagEnd(afterName) + 1);
+            next = std::min(t.size(), tagEnd(afterName) + 1);
             if (!Later(next)) {
-                MakeSeparator();
+                makeSeparator();
             }
             break;
         case Tag::Description:
-            next = std::min(t.size(), TagEnd(afterName) + 1);
-            next = Later(next) ? kLater : ReadDescription(next);
+            next = std::min(t.size(), tagEnd(afterName) + 1);
+            next = Later(next) ? kLater : readDescription(next);
             break;
         default:
             break;
@@ -461,12 +461,12 @@ bool BookmarkReader::Scan(TextBlock* block, std::string_view text, bool whole) {
     return !m_refused;
 }
 
-void BookmarkReader::ReadStart(TextBlock* block, std::string_view start) {
-    Scan(block, start, false);
+void BookmarkReader::readStart(TextBlock* block, std::string_view start) {
+    scan(block, start, false);
 }
 
 bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
-    bool scanned = Scan(block, text, true);
+    bool scanned = scan(block, text, true);
     format.bom = format.bom || m_bom;
     if (!scanned) {
         return false;
@@ -474,12 +474,12 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
     if (m_headerEnd != std::string_view::npos) {
         format.header.assign(m_text.data(), m_headerEnd);
     }
-    return m_sawList || m_sawEntry || std::all_of(m_text.begin(), m_text.end(), IsBlank);
+    return m_sawList || m_sawEntry || std::all_of(m_text.begin(), m_text.end(), isBlank);
 }
 
 namespace {
 
-pinbox::IoResult ReadBlock(BookmarkReader& reader, TextBlock* block, std::string_view text,
+pinbox::IoResult readBlock(BookmarkReader& reader, TextBlock* block, std::string_view text,
                            BookmarkFileFormat* format) {
     // Entries that keep bytes of the block hold it; this holds it until then.
     SharedText whole(block, text);
@@ -487,57 +487,57 @@ pinbox::IoResult ReadBlock(BookmarkReader& reader, TextBlock* block, std::string
     if (!reader.Read(block, text, format != nullptr ? *format : ignored)) {
         return pinbox::IoResult::NotBookmarkFile();
     }
-    return pinbox::IoResult::Success();
+    return pinbox::IoResult::success();
 }
 
 } // namespace
 
-pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format) {
-    TextBlock* block = TextBlock::Create(text.size());
+pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, BookmarkFileFormat* format) {
+    TextBlock* block = TextBlock::create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
     BookmarkReader reader(tree, root, colors);
-    return ReadBlock(reader, block, std::string_view(block->Data(), text.size()), format);
+    return readBlock(reader, block, std::string_view(block->Data(), text.size()), format);
 }
 
-pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format,
+pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, BookmarkFileFormat* format,
                                   std::string_view encoding) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
     }
     // The bytes go straight into the block the model keeps.
-    TextBlock* block = TextBlock::Create(file.SizeHint());
+    TextBlock* block = TextBlock::create(file.SizeHint());
     SharedText holder(block, {});
     // Its start says whether a large file can be read into the model while
     // the rest of it still comes: when it is UTF-8 by its own word or the
     // caller's. Any other waits for all of its bytes, which decide its
     // encoding or are converted first.
     std::size_t got = 0;
-    if (!file.ReadInto(block->Data(), std::min(block->Size(), pinbox::kEncodingHeadBytes), got)) {
+    if (!file.readInto(block->Data(), std::min(block->Size(), pinbox::kEncodingHeadBytes), got)) {
         return file.Status();
     }
     const std::size_t head = got;
     BookmarkReader reader(tree, root, colors);
     std::function<void(std::size_t)> ready;
-    if (pinbox::IsUtf8(encoding.empty()
-                           ? pinbox::NamedEncoding(std::string_view(block->Data(), head))
+    if (pinbox::isUtf8(encoding.empty()
+                           ? pinbox::namedEncoding(std::string_view(block->Data(), head))
                            : std::string(encoding))) {
         ready = [&](std::size_t inPlace) {
-            reader.ReadStart(block, std::string_view(block->Data(), head + inPlace));
+            reader.readStart(block, std::string_view(block->Data(), head + inPlace));
         };
     }
     std::size_t more = 0;
     std::string_view rest;
-    if (!file.ReadInto(block->Data() + head, block->Size() - head, more, ready) ||
+    if (!file.readInto(block->Data() + head, block->Size() - head, more, ready) ||
         !file.ReadAll(rest)) {
         return file.Status();
     }
     got += more;
     if (!rest.empty()) {
         // The file grew while it was read.
-        TextBlock* larger = TextBlock::Create(got + rest.size());
+        TextBlock* larger = TextBlock::create(got + rest.size());
         std::memcpy(larger->Data(), block->Data(), got);
         std::memcpy(larger->Data() + got, rest.data(), rest.size());
         holder = SharedText(larger, {});
@@ -549,14 +549,14 @@ pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTr
     std::string used;
     std::string converted;
     std::string_view text;
-    if (pinbox::IoResult decoded = pinbox::DecodeText(bytes, encoding, used, converted, text);
+    if (pinbox::IoResult decoded = pinbox::decodeText(bytes, encoding, used, converted, text);
         !decoded) {
         return decoded;
     }
     // What was read of the start is UTF-8 too, so the reader goes on.
     pinbox::IoResult read = text.data() == bytes.data()
-                                ? ReadBlock(reader, block, bytes, format)
-                                : ReadBookmarkText(text, tree, root, colors, format);
+                                ? readBlock(reader, block, bytes, format)
+                                : readBookmarkText(text, tree, root, colors, format);
     if (format != nullptr) {
         format->encoding = used;
     }

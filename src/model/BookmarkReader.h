@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/BookmarkFileFormat.h"
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 #include "model/FolderTree.h"
 #include "model/TagAttributes.h"
 #include "platform/IoResult.h"
@@ -19,13 +19,13 @@
 // nesting or line lengths.
 class BookmarkReader {
 public:
-    // `root` must carry a CFolderNode.
-    BookmarkReader(FolderTree& tree, CTreeItem* root, const SysColors& colors);
+    // `root` must carry a FolderContents.
+    BookmarkReader(FolderTree& tree, Folder* root, const ThemeColors& colors);
 
     // The start of a file's text, which lies in `block` and goes on in
     // bytes still to come: reads the entries that end within it and leaves
     // the rest for the next call. Each call gives more of the same text.
-    void ReadStart(TextBlock* block, std::string_view start);
+    void readStart(TextBlock* block, std::string_view start);
 
     // The whole text of a file, which lies in `block`: the entries keep
     // views of it. Goes on from where ReadStart stopped. Gives false when the
@@ -38,21 +38,21 @@ private:
     // Given by a step that may go on past the text read so far.
     static constexpr std::size_t kLater = std::string_view::npos;
 
-    bool Scan(TextBlock* block, std::string_view text, bool whole);
-    CTreeItem* CurrentFolder() const;
-    std::size_t MakeFolder(std::size_t afterName);
-    std::size_t MakeBookmark(std::size_t afterName);
-    void MakeSeparator();
-    std::size_t ReadDescription(std::size_t from);
-    std::size_t TagEnd(std::size_t afterName);
+    bool scan(TextBlock* block, std::string_view text, bool whole);
+    Folder* currentFolder() const;
+    std::size_t makeFolder(std::size_t afterName);
+    std::size_t makeBookmark(std::size_t afterName);
+    void makeSeparator();
+    std::size_t readDescription(std::size_t from);
+    std::size_t tagEnd(std::size_t afterName);
     bool Next(TagAttributeScanner& scanner, TagAttribute& attribute);
     bool Later(std::size_t next) const;
     std::size_t Content(std::size_t from, std::string_view closing, SharedText& into);
-    void Append(CBookmarkItem* item);
+    void Append(Entry* item);
 
     FolderTree& m_tree;
-    CTreeItem* m_root;
-    SysColors m_colors;
+    Folder* m_root;
+    ThemeColors m_colors;
     TextBlock* m_block = nullptr;
     std::string_view m_text;
     bool m_whole = true;       // m_text is all of the text, not only its start
@@ -64,23 +64,23 @@ private:
     bool m_bom = false;
     bool m_refused = false;
     QuoteMemo m_quotes;
-    std::int64_t m_level = 0;                // open lists; may go below 0
-    std::array<CTreeItem*, kSlots> m_slot{}; // slot L: the folder made last at level L
-    CBookmarkItem* m_current = nullptr;      // what a description describes
+    std::int64_t m_level = 0;             // open lists; may go below 0
+    std::array<Folder*, kSlots> m_slot{}; // slot L: the folder made last at level L
+    Entry* m_current = nullptr;           // what a description describes
     bool m_sawList = false;
     bool m_sawEntry = false;
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
-// CFolderNode), and what else the file holds into `format` when given. The
+// FolderContents), and what else the file holds into `format` when given. The
 // file is read in `encoding` when one is given, else in the one it declares
 // or seems to be in; a file that is not text in it is refused, and so is a
 // file that is not blank but holds no list and no entry. On any failure the
 // tree may hold part of the file.
-pinbox::IoResult ReadBookmarkFile(const std::string& path, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format = nullptr,
+pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, BookmarkFileFormat* format = nullptr,
                                   std::string_view encoding = {});
 
 // The same for bytes in memory.
-pinbox::IoResult ReadBookmarkText(std::string_view text, FolderTree& tree, CTreeItem* root,
-                                  const SysColors& colors, BookmarkFileFormat* format = nullptr);
+pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, BookmarkFileFormat* format = nullptr);

@@ -1,7 +1,7 @@
 #include "model/BookmarkWriter.h"
 
 #include "model/ColourPrefix.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "platform/MemoryText.h"
 #include "platform/SafeSave.h"
 
@@ -12,191 +12,189 @@ namespace {
 
 // A title or folder name on its line: a line break would end it, so each LF
 // or CR goes out as a space.
-void WriteOnOneLine(pinbox::TextFileWriter& file, std::string_view text) {
+void writeOnOneLine(pinbox::TextFileWriter& file, std::string_view text) {
     while (!text.empty()) {
         std::size_t end = text.find_first_of("\n\r");
         if (end == std::string_view::npos) {
-            file.WriteRaw(text);
+            file.writeRaw(text);
             return;
         }
-        file.WriteRaw(text.substr(0, end));
-        file.WriteRaw(" ");
+        file.writeRaw(text.substr(0, end));
+        file.writeRaw(" ");
         text.remove_prefix(end + 1);
     }
 }
 
 // Whether a comment would be taken for colours when read back.
-bool LooksLikeColours(std::string_view comment) {
-    COLORREF unused = 0;
-    return TakeColourPrefix(comment, unused, unused);
+bool looksLikeColours(std::string_view comment) {
+    PackedColor unused = 0;
+    return takeColourPrefix(comment, unused, unused);
 }
 
 // Attribute text goes after the address or FOLDED; it needs a blank in
 // between when it does not bring one.
 // An "=" after the blanks would give FOLDED a value; a "/" keeps it off.
-void WriteAttributes(pinbox::TextFileWriter& file, std::string_view attributes) {
+void writeAttributes(pinbox::TextFileWriter& file, std::string_view attributes) {
     if (attributes.empty()) {
         return;
     }
     std::size_t first = attributes.find_first_not_of(" \t\r\n\f");
     if (first != std::string_view::npos && attributes[first] == '=') {
-        file.WriteRaw(" /");
+        file.writeRaw(" /");
     } else if (first == 0) {
-        file.WriteRaw(" ");
+        file.writeRaw(" ");
     }
-    file.WriteRaw(attributes);
+    file.writeRaw(attributes);
 }
 
 // `width` pads with zeros to that many digits.
-void WriteNumber(pinbox::TextFileWriter& file, COLORREF value, int width = 0) {
+void writeNumber(pinbox::TextFileWriter& file, PackedColor value, int width = 0) {
     char digits[16];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
     for (int pad = width - static_cast<int>(result.ptr - digits); pad > 0; --pad) {
-        file.WriteRaw("0");
+        file.writeRaw("0");
     }
-    file.WriteRaw(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    file.writeRaw(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
-void WriteBookmark(pinbox::TextFileWriter& file, const CBookmarkItem& item,
-                   const SysColors& colors) {
+void writeBookmark(pinbox::TextFileWriter& file, const Entry& item, const ThemeColors& colors) {
     // An address holding a double quote keeps it in single quotes; with both
     // kinds, the double one goes as %22, which names the same address.
-    bool doubleQuote = item.m_strURL.find('"') != std::string::npos;
-    bool singleQuote = item.m_strURL.find('\'') != std::string::npos;
+    bool doubleQuote = item.m_url.find('"') != std::string::npos;
+    bool singleQuote = item.m_url.find('\'') != std::string::npos;
     bool single = doubleQuote && !singleQuote;
-    file.WriteRaw(single ? "<DT><A HREF='" : "<DT><A HREF=\"");
+    file.writeRaw(single ? "<DT><A HREF='" : "<DT><A HREF=\"");
     if (doubleQuote && singleQuote) {
-        std::string escaped = item.m_strURL;
+        std::string escaped = item.m_url;
         for (std::size_t at = 0; (at = escaped.find('"', at)) != std::string::npos; at += 3) {
             escaped.replace(at, 1, "%22");
         }
-        file.WriteRaw(escaped);
+        file.writeRaw(escaped);
     } else {
         // In quotes a line break is part of the value.
-        file.WriteRaw(item.m_strURL);
+        file.writeRaw(item.m_url);
     }
-    file.WriteRaw(single ? "'" : "\"");
-    WriteAttributes(file, item.m_strAttributes);
-    file.WriteRaw(">");
-    WriteOnOneLine(file, item.m_szTitle);
-    file.WriteRaw("</A>\r\n");
+    file.writeRaw(single ? "'" : "\"");
+    writeAttributes(file, item.m_attributes);
+    file.writeRaw(">");
+    writeOnOneLine(file, item.m_title);
+    file.writeRaw("</A>\r\n");
 
     // A comment that would read as colours gets them written in front, so
     // that it comes back whole.
-    bool coloured = item.m_crText != colors.windowText || item.m_crBack != colors.window ||
-                    LooksLikeColours(item.m_strComment);
-    if (!coloured && item.m_strComment.empty()) {
+    bool coloured = item.m_textColor != colors.windowText || item.m_backColor != colors.window ||
+                    looksLikeColours(item.m_comment);
+    if (!coloured && item.m_comment.empty()) {
         return;
     }
-    file.WriteRaw("<DD>");
+    file.writeRaw("<DD>");
     if (coloured) {
-        file.WriteRaw("%");
-        WriteNumber(file, item.m_crText);
-        file.WriteRaw("#");
+        file.writeRaw("%");
+        writeNumber(file, item.m_textColor);
+        file.writeRaw("#");
         // Ten digits end the number for the reader where a comment that
         // begins with a digit would otherwise run into it.
-        bool digitFollows = !item.m_strComment.empty() && item.m_strComment[0] >= '0' &&
-                            item.m_strComment[0] <= '9';
-        WriteNumber(file, item.m_crBack, digitFollows ? 10 : 0);
+        bool digitFollows =
+            !item.m_comment.empty() && item.m_comment[0] >= '0' && item.m_comment[0] <= '9';
+        writeNumber(file, item.m_backColor, digitFollows ? 10 : 0);
     }
     // A comment keeps its line breaks.
-    file.WriteString(item.m_strComment);
-    file.WriteRaw("\r\n");
+    file.writeString(item.m_comment);
+    file.writeRaw("\r\n");
 }
 
-void WriteEntry(pinbox::TextFileWriter& file, const CBookmarkItem& entry, const SysColors& colors) {
-    if (entry.m_bSeparator) {
-        file.WriteRaw("<HR>\r\n");
+void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors) {
+    if (entry.m_separator) {
+        file.writeRaw("<HR>\r\n");
     } else {
-        WriteBookmark(file, entry, colors);
+        writeBookmark(file, entry, colors);
     }
 }
 
 } // namespace
 
-void WriteFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* folder,
-                        const SysColors& colors);
+void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
+                        const ThemeColors& colors);
 
 namespace {
 
-void WriteOneFolder(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
-                    const SysColors& colors) {
-    const CBookmarkItem& record = *tree.GetItemData(item)->m_pFolderItem;
-    file.WriteRaw("<DT><H3 FOLDED");
-    WriteAttributes(file, record.m_strAttributes);
-    file.WriteRaw(">");
-    WriteOnOneLine(file, tree.GetItemText(item));
-    file.WriteRaw("</H3>\r\n<DL><p>\r\n");
-    if (!record.m_strComment.empty()) {
-        file.WriteRaw("<DD>");
-        file.WriteString(record.m_strComment);
-        file.WriteRaw("\r\n");
+void writeOneFolder(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
+                    const ThemeColors& colors) {
+    const Entry& record = *tree.itemData(item)->m_record;
+    file.writeRaw("<DT><H3 FOLDED");
+    writeAttributes(file, record.m_attributes);
+    file.writeRaw(">");
+    writeOnOneLine(file, tree.getItemText(item));
+    file.writeRaw("</H3>\r\n<DL><p>\r\n");
+    if (!record.m_comment.empty()) {
+        file.writeRaw("<DD>");
+        file.writeString(record.m_comment);
+        file.writeRaw("\r\n");
     }
-    WriteFolderContent(file, tree, item, colors);
-    file.WriteRaw("</DL><p>\r\n");
+    writeFolderContent(file, tree, item, colors);
+    file.writeRaw("</DL><p>\r\n");
 }
 
 } // namespace
 
-void WriteItems(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
-                const SysColors& colors) {
-    for (const CBookmarkItem* entry : tree.GetItemData(item)->m_itemList) {
-        WriteEntry(file, *entry, colors);
+void writeItems(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
+                const ThemeColors& colors) {
+    for (const Entry* entry : tree.itemData(item)->m_itemList) {
+        writeEntry(file, *entry, colors);
     }
 }
 
-void WriteFolders(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* item,
-                  const SysColors& colors) {
-    for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        WriteOneFolder(file, tree, item, colors);
+void writeFolders(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
+                  const ThemeColors& colors) {
+    for (; item != nullptr; item = tree.nextSiblingItem(item)) {
+        writeOneFolder(file, tree, item, colors);
     }
 }
 
-void WriteFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* folder,
-                        const SysColors& colors) {
-    VisitInFileOrder(
-        tree, folder, [&](CTreeItem* child) { WriteOneFolder(file, tree, child, colors); },
-        [&](const CBookmarkItem* entry) { WriteEntry(file, *entry, colors); });
+void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
+                        const ThemeColors& colors) {
+    visitInFileOrder(
+        tree, folder, [&](Folder* child) { writeOneFolder(file, tree, child, colors); },
+        [&](const Entry* entry) { writeEntry(file, *entry, colors); });
 }
 
-void WriteBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, CTreeItem* root,
-                           const SysColors& colors, const BookmarkFileFormat& format) {
+void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
+                           const ThemeColors& colors, const BookmarkFileFormat& format) {
     if (format.bom) {
-        file.WriteRaw("\xEF\xBB\xBF");
+        file.writeRaw("\xEF\xBB\xBF");
     }
-    file.WriteRaw(format.header);
-    file.WriteRaw("<DL><p>\r\n");
-    WriteFolderContent(file, tree, root, colors);
-    file.WriteRaw("</DL><p>\r\n");
+    file.writeRaw(format.header);
+    file.writeRaw("<DL><p>\r\n");
+    writeFolderContent(file, tree, root, colors);
+    file.writeRaw("</DL><p>\r\n");
 }
 
-pinbox::IoResult WriteBookmarkFile(const std::string& path, const FolderTree& tree, CTreeItem* root,
-                                   const SysColors& colors, const std::string& backupPath,
+pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
+                                   const ThemeColors& colors, const std::string& backupPath,
                                    const BookmarkFileFormat& format) {
-    return pinbox::SaveFileSafely(
+    return pinbox::saveFileSafely(
         path,
         [&](pinbox::TextFileWriter& file) {
-            if (file.SetEncoding(format.encoding)) {
-                WriteBookmarkDocument(file, tree, root, colors, format);
+            if (file.setEncoding(format.encoding)) {
+                writeBookmarkDocument(file, tree, root, colors, format);
             }
         },
         backupPath);
 }
 
-std::string BookmarkFragment(const FolderTree& tree, CTreeItem* folder,
-                             const std::vector<const CBookmarkItem*>& entries,
-                             const SysColors& colors) {
+std::string bookmarkFragment(const FolderTree& tree, Folder* folder,
+                             const std::vector<const Entry*>& entries, const ThemeColors& colors) {
     std::string fragment;
-    pinbox::IoResult written = pinbox::WriteToMemory(
+    pinbox::IoResult written = pinbox::writeToMemory(
         [&](pinbox::TextFileWriter& file) {
-            file.WriteRaw("<DL><p>\r\n");
+            file.writeRaw("<DL><p>\r\n");
             if (folder != nullptr) {
-                WriteOneFolder(file, tree, folder, colors);
+                writeOneFolder(file, tree, folder, colors);
             }
-            for (const CBookmarkItem* entry : entries) {
-                WriteEntry(file, *entry, colors);
+            for (const Entry* entry : entries) {
+                writeEntry(file, *entry, colors);
             }
-            file.WriteRaw("</DL><p>\r\n");
+            file.writeRaw("</DL><p>\r\n");
         },
         fragment);
     if (!written) {
@@ -205,7 +203,7 @@ std::string BookmarkFragment(const FolderTree& tree, CTreeItem* folder,
     return fragment;
 }
 
-std::string BackupPathFor(const std::string& target) {
+std::string backupPathFor(const std::string& target) {
     std::size_t nameStart = target.rfind('/');
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
     std::size_t dot = target.rfind('.');

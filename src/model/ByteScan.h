@@ -10,7 +10,7 @@
 // The first position from `pos` whose byte is one of `Stops`, or the text's
 // size. Sixteen bytes at a time where the machine has the instructions: the
 // reader looks at every byte of each name, title and unquoted value.
-template <char... Stops> std::size_t FindFirstOf(std::string_view text, std::size_t pos) {
+template <char... Stops> std::size_t findFirstOf(std::string_view text, std::size_t pos) {
     const char* data = text.data();
     const std::size_t size = text.size();
 #if defined(__SSE2__)

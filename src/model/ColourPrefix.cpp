@@ -4,7 +4,7 @@
 
 namespace {
 
-bool TakeColour(std::string_view& text, COLORREF& colour) {
+bool takeColour(std::string_view& text, PackedColor& colour) {
     std::uint64_t value = 0;
     std::size_t i = 0;
     for (; i < text.size() && i < 10 && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -13,26 +13,26 @@ bool TakeColour(std::string_view& text, COLORREF& colour) {
     if (i == 0 || value > 0xFFFFFFFFu) {
         return false;
     }
-    colour = static_cast<COLORREF>(value);
+    colour = static_cast<PackedColor>(value);
     text.remove_prefix(i);
     return true;
 }
 
 } // namespace
 
-bool TakeColourPrefix(std::string_view& text, COLORREF& foreground, COLORREF& background) {
+bool takeColourPrefix(std::string_view& text, PackedColor& foreground, PackedColor& background) {
     std::string_view rest = text;
-    COLORREF first = 0;
-    COLORREF second = 0;
+    PackedColor first = 0;
+    PackedColor second = 0;
     if (rest.empty() || rest.front() != '%') {
         return false;
     }
     rest.remove_prefix(1);
-    if (!TakeColour(rest, first) || rest.empty() || rest.front() != '#') {
+    if (!takeColour(rest, first) || rest.empty() || rest.front() != '#') {
         return false;
     }
     rest.remove_prefix(1);
-    if (!TakeColour(rest, second)) {
+    if (!takeColour(rest, second)) {
         return false;
     }
     foreground = first;

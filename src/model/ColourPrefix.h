@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 
 #include <string_view>
 
@@ -10,4 +10,4 @@
 // 10 digits, so a comment that begins with a digit can follow a background
 // written with 10. Takes the prefix off `text`; false, with nothing changed,
 // for any other text.
-bool TakeColourPrefix(std::string_view& text, COLORREF& foreground, COLORREF& background);
+bool takeColourPrefix(std::string_view& text, PackedColor& foreground, PackedColor& background);

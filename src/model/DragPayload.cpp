@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-std::string MakeDragPayload(const std::vector<int>& rows) {
+std::string makeDragPayload(const std::vector<int>& rows) {
     std::string text;
     for (int row : rows) {
         text += std::to_string(row);
@@ -11,7 +11,7 @@ std::string MakeDragPayload(const std::vector<int>& rows) {
     return text;
 }
 
-std::vector<long> ParseDragPayload(std::string_view text) {
+std::vector<long> parseDragPayload(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     std::vector<long> rows;
     while (!text.empty()) {

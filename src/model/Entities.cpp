@@ -69,7 +69,7 @@ constexpr Named kNamed[] = {
 
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
-int DigitValue(char c, int base) {
+int digitValue(char c, int base) {
     int value = 36;
     if (c >= '0' && c <= '9') {
         value = c - '0';
@@ -83,7 +83,7 @@ int DigitValue(char c, int base) {
 
 // The numeric reference at the start of `text` (just after "&#"): appends
 // its character and gives the bytes it took, 0 when there is none.
-std::size_t DecodeNumber(std::string_view text, std::string& out) {
+std::size_t decodeNumber(std::string_view text, std::string& out) {
     int base = 10;
     std::size_t at = 0;
     if (!text.empty() && (text[0] == 'x' || text[0] == 'X')) {
@@ -93,7 +93,7 @@ std::size_t DecodeNumber(std::string_view text, std::string& out) {
     const std::size_t digitsStart = at;
     std::uint32_t value = 0;
     for (; at < text.size(); ++at) {
-        int digit = DigitValue(text[at], base);
+        int digit = digitValue(text[at], base);
         if (digit < 0) {
             break;
         }
@@ -110,21 +110,21 @@ std::size_t DecodeNumber(std::string_view text, std::string& out) {
     if (value >= 0x80 && value <= 0x9F) {
         char byte = static_cast<char>(value);
         std::string character;
-        if (pinbox::DecodeToUtf8(std::string_view(&byte, 1), pinbox::kWindows1252, character)) {
+        if (pinbox::decodeToUtf8(std::string_view(&byte, 1), pinbox::kWindows1252, character)) {
             out += character;
             return at;
         }
     }
     // Zero, surrogates and values past U+10FFFF name no character.
-    if (value == 0 || !pinbox::AppendCodePoint(value, out)) {
-        pinbox::AppendCodePoint(kReplacement, out);
+    if (value == 0 || !pinbox::appendCodePoint(value, out)) {
+        pinbox::appendCodePoint(kReplacement, out);
     }
     return at;
 }
 
 // The named reference at the start of `text` (just after "&"): appends its
 // character and gives the bytes it took, 0 when there is none.
-std::size_t DecodeName(std::string_view text, std::string& out) {
+std::size_t decodeName(std::string_view text, std::string& out) {
     // The longest name is 8 letters.
     std::size_t semicolon = text.substr(0, 9).find(';');
     if (semicolon == std::string_view::npos || semicolon == 0 || semicolon > 8) {
@@ -137,13 +137,13 @@ std::size_t DecodeName(std::string_view text, std::string& out) {
     if (found == std::end(kNamed) || found->name != name) {
         return 0;
     }
-    pinbox::AppendCodePoint(found->codePoint, out);
+    pinbox::appendCodePoint(found->codePoint, out);
     return semicolon + 1;
 }
 
 } // namespace
 
-std::string DecodeEntities(std::string_view text) {
+std::string decodeEntities(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -155,10 +155,10 @@ std::string DecodeEntities(std::string_view text) {
         text.remove_prefix(amp + 1);
         std::size_t taken = 0;
         if (!text.empty() && text[0] == '#') {
-            taken = DecodeNumber(text.substr(1), out);
+            taken = decodeNumber(text.substr(1), out);
             taken += taken > 0 ? 1 : 0;
         } else {
-            taken = DecodeName(text, out);
+            taken = decodeName(text, out);
         }
         if (taken == 0) {
             out += '&';
@@ -168,7 +168,7 @@ std::string DecodeEntities(std::string_view text) {
     return out;
 }
 
-std::string EncodeEntities(std::string_view text) {
+std::string encodeEntities(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {

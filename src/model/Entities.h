@@ -11,8 +11,8 @@
 // "&apos;"), each with its ";", and decimal or hexadecimal numeric ones, the
 // ";" optional. A number that names no character gives U+FFFD; 128 to 159
 // are read as Windows-1252, as browsers do. Anything else stays as it is.
-std::string DecodeEntities(std::string_view text);
+std::string decodeEntities(std::string_view text);
 
 // `text` with "&", "<", ">" and '"' written as "&amp;", "&lt;", "&gt;" and
 // "&quot;".
-std::string EncodeEntities(std::string_view text);
+std::string encodeEntities(std::string_view text);

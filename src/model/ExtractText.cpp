@@ -1,6 +1,6 @@
 #include "model/ExtractText.h"
 
-std::optional<std::string_view> FindBetween(std::string_view source, std::string_view start,
+std::optional<std::string_view> findBetween(std::string_view source, std::string_view start,
                                             std::string_view end, std::string_view* rest) {
     std::size_t from = source.find(start);
     if (from == std::string_view::npos) {
@@ -17,7 +17,7 @@ std::optional<std::string_view> FindBetween(std::string_view source, std::string
     return source.substr(from, to - from);
 }
 
-std::optional<std::string_view> ExtractText(std::string& destination,
+std::optional<std::string_view> extractText(std::string& destination,
                                             std::optional<std::string_view> source,
                                             std::string_view start, std::string_view end,
                                             std::optional<std::string_view> altEnd) {
@@ -26,9 +26,9 @@ std::optional<std::string_view> ExtractText(std::string& destination,
         return std::nullopt;
     }
     std::string_view rest;
-    std::optional<std::string_view> found = FindBetween(*source, start, end, &rest);
+    std::optional<std::string_view> found = findBetween(*source, start, end, &rest);
     if (!found && altEnd) {
-        found = FindBetween(*source, start, *altEnd, &rest);
+        found = findBetween(*source, start, *altEnd, &rest);
     }
     if (!found) {
         return std::nullopt;

@@ -1,23 +1,23 @@
 #include "model/FolderWalk.h"
 
-CTreeItem* GetNextFolder(const FolderTree& tree, CTreeItem* item) {
-    if (CTreeItem* child = tree.GetChildItem(item)) {
+Folder* nextFolder(const FolderTree& tree, Folder* item) {
+    if (Folder* child = tree.childItem(item)) {
         return child;
     }
-    for (CTreeItem* at = item; at != nullptr; at = tree.GetParentItem(at)) {
-        if (CTreeItem* next = tree.GetNextSiblingItem(at)) {
+    for (Folder* at = item; at != nullptr; at = tree.parentItem(at)) {
+        if (Folder* next = tree.nextSiblingItem(at)) {
             return next;
         }
     }
     return nullptr;
 }
 
-CTreeItem* GetPrevFolder(const FolderTree& tree, CTreeItem* item) {
+Folder* prevFolder(const FolderTree& tree, Folder* item) {
     if (int children = tree.ChildCount(item); children > 0) {
         return tree.Child(item, children - 1);
     }
-    for (CTreeItem* at = item; at != nullptr; at = tree.GetParentItem(at)) {
-        if (CTreeItem* previous = tree.GetPrevSiblingItem(at)) {
+    for (Folder* at = item; at != nullptr; at = tree.parentItem(at)) {
+        if (Folder* previous = tree.prevSiblingItem(at)) {
             return previous;
         }
     }

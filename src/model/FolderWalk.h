@@ -4,7 +4,7 @@
 
 // The folders in the order a downward search visits them: a folder, then its
 // subfolders depth first, then the folders after it. Null past the last.
-CTreeItem* GetNextFolder(const FolderTree& tree, CTreeItem* item);
+Folder* nextFolder(const FolderTree& tree, Folder* item);
 // The order of an upward search: a folder's last subfolder first, else the
 // previous sibling of it or of its nearest ancestor that has one.
-CTreeItem* GetPrevFolder(const FolderTree& tree, CTreeItem* item);
+Folder* prevFolder(const FolderTree& tree, Folder* item);

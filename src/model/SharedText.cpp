@@ -17,7 +17,7 @@ std::size_t MappedBytes(std::size_t size) {
 
 } // namespace
 
-TextBlock* TextBlock::Create(std::size_t size) {
+TextBlock* TextBlock::create(std::size_t size) {
     void* memory = nullptr;
     if (size >= kLargePage) {
         // Room to align, then what is not needed is given back.
@@ -44,7 +44,7 @@ TextBlock* TextBlock::Create(std::size_t size) {
     return new (memory) TextBlock(size);
 }
 
-void TextBlock::Destroy() {
+void TextBlock::destroy() {
     std::size_t size = m_size;
     this->~TextBlock();
     if (size >= kLargePage) {
@@ -59,7 +59,7 @@ SharedText& SharedText::operator=(std::string_view text) {
     if (text.empty()) {
         return *this = SharedText();
     }
-    TextBlock* block = TextBlock::Create(text.size());
+    TextBlock* block = TextBlock::create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
     return *this = SharedText(block, std::string_view(block->Data(), text.size()));
 }

@@ -12,23 +12,23 @@
 class TextBlock {
 public:
     // A block of `size` bytes, not yet held by anyone.
-    static TextBlock* Create(std::size_t size);
+    static TextBlock* create(std::size_t size);
     char* Data() { return reinterpret_cast<char*>(this + 1); }
     std::size_t Size() const { return m_size; }
 
     // Bytes mapped for blocks outside the heap, for measuring the model.
     static inline std::size_t mappedBytes = 0;
 
-    void Hold() { ++m_holders; }
-    void Let() {
+    void hold() { ++m_holders; }
+    void let() {
         if (--m_holders == 0) {
-            Destroy();
+            destroy();
         }
     }
 
 private:
     explicit TextBlock(std::size_t size) : m_size(size) {}
-    void Destroy();
+    void destroy();
 
     std::size_t m_size;
     std::size_t m_holders = 0;
@@ -43,7 +43,7 @@ public:
     SharedText(TextBlock* block, std::string_view text)
         : m_block(block), m_text(text.data() != nullptr ? text : "") {
         if (m_block != nullptr) {
-            m_block->Hold();
+            m_block->hold();
         }
     }
     SharedText(const SharedText& other) : SharedText(other.m_block, other.m_text) {}
@@ -62,7 +62,7 @@ public:
     SharedText& operator=(const char* text) { return *this = std::string_view(text); }
     ~SharedText() {
         if (m_block != nullptr) {
-            m_block->Let();
+            m_block->let();
         }
     }
 

@@ -1,7 +1,7 @@
 #include "model/TagAttributes.h"
 
-#include "model/BookmarkItem.h"
 #include "model/ByteScan.h"
+#include "model/Entry.h"
 
 #include <array>
 #include <cstring>
@@ -21,19 +21,19 @@ constexpr auto kClasses = [] {
     return classes;
 }();
 
-unsigned char ClassOf(char c) {
+unsigned char classOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
 }
 
 bool IsSpace(char c) {
-    return (ClassOf(c) & kSpace) != 0;
+    return (classOf(c) & kSpace) != 0;
 }
 
 // The first position from `pos` whose byte has none of the classes `skip`.
-std::size_t SkipWhile(std::string_view text, std::size_t pos, unsigned char skip) {
+std::size_t skipWhile(std::string_view text, std::size_t pos, unsigned char skip) {
     const char* data = text.data();
     const std::size_t size = text.size();
-    while (pos < size && (ClassOf(data[pos]) & skip) != 0) {
+    while (pos < size && (classOf(data[pos]) & skip) != 0) {
         ++pos;
     }
     return pos;
@@ -41,12 +41,12 @@ std::size_t SkipWhile(std::string_view text, std::size_t pos, unsigned char skip
 
 // Where the line holding `pos` ends: its CR or LF, or the end of the text.
 std::size_t LineEnd(std::string_view text, std::size_t pos) {
-    return FindFirstOf<'\n', '\r'>(text, pos);
+    return findFirstOf<'\n', '\r'>(text, pos);
 }
 
 } // namespace
 
-std::size_t TagAttributeScanner::FindQuote(char quote, std::size_t from) {
+std::size_t TagAttributeScanner::findQuote(char quote, std::size_t from) {
     std::size_t* none = nullptr;
     if (m_memo != nullptr) {
         none = quote == '"' ? &m_memo->noDoubleFrom : &m_memo->noSingleFrom;
@@ -67,28 +67,28 @@ std::size_t TagAttributeScanner::FindQuote(char quote, std::size_t from) {
 bool TagAttributeScanner::Next(TagAttribute& attribute) {
     const std::string_view t = m_text;
     std::size_t start = m_pos;
-    std::size_t pos = SkipWhile(t, m_pos, kSpace | kSlash);
+    std::size_t pos = skipWhile(t, m_pos, kSpace | kSlash);
     if (pos >= t.size() || t[pos] == '>') {
         m_pos = pos;
         return false;
     }
     std::size_t nameStart = pos;
     // A name holds at least its first byte, even an "=".
-    pos = FindFirstOf<' ', '\t', '\n', '\r', '\f', '=', '>'>(t, pos + 1);
+    pos = findFirstOf<' ', '\t', '\n', '\r', '\f', '=', '>'>(t, pos + 1);
     attribute.name = t.substr(nameStart, pos - nameStart);
     attribute.value = {};
     attribute.hasValue = false;
     attribute.openQuote = 0;
 
     std::size_t afterName = pos;
-    pos = SkipWhile(t, pos, kSpace);
+    pos = skipWhile(t, pos, kSpace);
     if (pos < t.size() && t[pos] == '=') {
         attribute.hasValue = true;
-        pos = SkipWhile(t, pos + 1, kSpace);
+        pos = skipWhile(t, pos + 1, kSpace);
         if (pos < t.size() && (t[pos] == '"' || t[pos] == '\'')) {
             char quote = t[pos];
             std::size_t valueStart = pos + 1;
-            std::size_t close = FindQuote(quote, valueStart);
+            std::size_t close = findQuote(quote, valueStart);
             std::size_t valueEnd = close != std::string_view::npos ? close : LineEnd(t, valueStart);
             attribute.value = t.substr(valueStart, valueEnd - valueStart);
             bool closed = close != std::string_view::npos;
@@ -96,7 +96,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
             attribute.openQuote = closed ? 0 : quote;
         } else {
             std::size_t valueStart = pos;
-            pos = FindFirstOf<' ', '\t', '\n', '\r', '\f', '>'>(t, pos);
+            pos = findFirstOf<' ', '\t', '\n', '\r', '\f', '>'>(t, pos);
             attribute.value = t.substr(valueStart, pos - valueStart);
         }
     } else {
@@ -107,11 +107,11 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
     return true;
 }
 
-std::optional<std::string_view> FindAttribute(std::string_view attributes, std::string_view name) {
+std::optional<std::string_view> findAttribute(std::string_view attributes, std::string_view name) {
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
     while (scanner.Next(attribute)) {
-        if (EqualsNoCase(attribute.name, name)) {
+        if (equalsNoCase(attribute.name, name)) {
             return attribute.value;
         }
     }
@@ -123,7 +123,7 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
     while (scanner.Next(attribute)) {
-        if (EqualsNoCase(attribute.name, name)) {
+        if (equalsNoCase(attribute.name, name)) {
             std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
             // Keep the whitespace before the name as it was.
             std::size_t lead =
@@ -144,26 +144,26 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
 
 namespace {
 
-void SetAttributeOf(CBookmarkItem& item, std::string_view name, std::int64_t value) {
-    std::string attributes = item.m_strAttributes.Str();
+void setAttributeOf(Entry& item, std::string_view name, std::int64_t value) {
+    std::string attributes = item.m_attributes.Str();
     SetAttribute(attributes, name, std::to_string(value));
-    item.m_strAttributes = attributes;
+    item.m_attributes = attributes;
 }
 
 } // namespace
 
-void StampAddDate(CBookmarkItem& item, std::int64_t now) {
-    SetAttributeOf(item, "ADD_DATE", now);
+void stampAddDate(Entry& item, std::int64_t now) {
+    setAttributeOf(item, "ADD_DATE", now);
 }
 
-void TouchLastModified(CBookmarkItem& item, std::int64_t now) {
-    SetAttributeOf(item, "LAST_MODIFIED", now);
+void touchLastModified(Entry& item, std::int64_t now) {
+    setAttributeOf(item, "LAST_MODIFIED", now);
 }
 
-void TouchLastModified(std::string& attributes, std::int64_t now) {
+void touchLastModified(std::string& attributes, std::int64_t now) {
     SetAttribute(attributes, "LAST_MODIFIED", std::to_string(now));
 }
 
-std::int64_t SecondsNow() {
+std::int64_t secondsNow() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }

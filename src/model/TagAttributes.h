@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class CBookmarkItem;
+class Entry;
 
 // One attribute of a tag as it stands in the file: `text` runs from the
 // whitespace before the name to the end of the value, so that pieces put back
@@ -40,7 +40,7 @@ public:
     std::size_t End() const { return m_pos; }
 
 private:
-    std::size_t FindQuote(char quote, std::size_t from);
+    std::size_t findQuote(char quote, std::size_t from);
 
     std::string_view m_text;
     std::size_t m_pos;
@@ -49,7 +49,7 @@ private:
 
 // ASCII comparison without regard to case; inline, as the reader asks it of
 // every tag and attribute name.
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -64,7 +64,7 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 // The value of the attribute `name` in attribute text as a tag holds it.
-std::optional<std::string_view> FindAttribute(std::string_view attributes, std::string_view name);
+std::optional<std::string_view> findAttribute(std::string_view attributes, std::string_view name);
 
 // Gives the attribute `name` the double-quoted `value`: in its place when the
 // text has it, else at the end.
@@ -72,10 +72,10 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
 
 // A bookmark made now carries its date as browsers write it: seconds since
 // the epoch.
-void StampAddDate(CBookmarkItem& item, std::int64_t now);
+void stampAddDate(Entry& item, std::int64_t now);
 // A bookmark whose title or address changed carries the time of the change.
-void TouchLastModified(CBookmarkItem& item, std::int64_t now);
+void touchLastModified(Entry& item, std::int64_t now);
 // The same for attribute text about to be given to a bookmark.
-void TouchLastModified(std::string& attributes, std::int64_t now);
+void touchLastModified(std::string& attributes, std::int64_t now);
 // Seconds since the epoch, for the two above.
-std::int64_t SecondsNow();
+std::int64_t secondsNow();

@@ -11,12 +11,12 @@ using Byte = unsigned char;
 
 // Positions are only ever tested for 0 or more, so a hit past what the
 // result can hold still reads as a hit.
-std::int32_t ToResult(std::size_t position) {
+std::int32_t toResult(std::size_t position) {
     constexpr std::size_t kMax = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(position < kMax ? position : kMax);
 }
 
-constexpr Byte FoldAscii(Byte c) {
+constexpr Byte foldAscii(Byte c) {
     return c >= 'A' && c <= 'Z' ? static_cast<Byte>(c - 'A' + 'a') : c;
 }
 
@@ -24,13 +24,13 @@ struct SameByte {
     Byte operator()(Byte c) const { return c; }
 };
 struct FoldedByte {
-    Byte operator()(Byte c) const { return FoldAscii(c); }
+    Byte operator()(Byte c) const { return foldAscii(c); }
 };
 
 // Horspool's table: how far a window may move on when its last byte is not
 // the text's, by that byte. Shifts are capped at what a byte holds: a shorter
 // shift is still safe.
-template <typename Map> std::array<Byte, 256> ShiftTable(const Byte* text, std::size_t n) {
+template <typename Map> std::array<Byte, 256> shiftTable(const Byte* text, std::size_t n) {
     const Map map;
     auto capped = [](std::size_t shift) {
         return static_cast<Byte>(std::min<std::size_t>(shift, 255));
@@ -57,8 +57,8 @@ public:
         // later one gives the critical position.
         std::size_t period = 0;
         std::size_t reversePeriod = 0;
-        std::size_t suffix = MaximalSuffix(false, period);
-        std::size_t reverseSuffix = MaximalSuffix(true, reversePeriod);
+        std::size_t suffix = maximalSuffix(false, period);
+        std::size_t reverseSuffix = maximalSuffix(true, reversePeriod);
         if (suffix + 1 < reverseSuffix + 1) {
             suffix = reverseSuffix;
             period = reversePeriod;
@@ -71,7 +71,7 @@ public:
             m_period = std::max(m_critical, m_n - m_critical) + 1;
             m_periodic = false;
         }
-        m_shift = ShiftTable<Map>(m_text, m_n);
+        m_shift = shiftTable<Map>(m_text, m_n);
     }
 
     // The start of the first occurrence in the buffer, or npos.
@@ -132,7 +132,7 @@ private:
     // The start minus one of the maximal suffix of the text under the byte
     // order (or its reverse), as an unsigned number that may wrap to npos
     // for "before the first byte"; `period` is that suffix's period.
-    std::size_t MaximalSuffix(bool reverse, std::size_t& period) const {
+    std::size_t maximalSuffix(bool reverse, std::size_t& period) const {
         const Map map;
         std::size_t suffix = npos; // -1
         std::size_t j = 0;
@@ -176,13 +176,13 @@ private:
 // the buffer the search goes on with the two-way search from where it was:
 // the whole stays linear.
 template <typename Map>
-std::size_t FindFirst(const Byte* buffer, std::size_t length, const Byte* text, std::size_t n) {
+std::size_t findFirst(const Byte* buffer, std::size_t length, const Byte* text, std::size_t n) {
     constexpr std::size_t npos = TwoWay<Map>::npos;
     if (n > length) {
         return npos;
     }
     const Map map;
-    const std::array<Byte, 256> shift = ShiftTable<Map>(text, n);
+    const std::array<Byte, 256> shift = shiftTable<Map>(text, n);
     const Byte last = map(text[n - 1]);
     std::size_t budget = length;
     std::size_t window = 0;
@@ -211,7 +211,7 @@ std::size_t FindFirst(const Byte* buffer, std::size_t length, const Byte* text, 
 
 } // namespace
 
-std::string_view LimitFindText(std::string_view text) {
+std::string_view limitFindText(std::string_view text) {
     if (text.size() <= kMaxFindTextBytes) {
         return text;
     }
@@ -234,7 +234,7 @@ std::string_view LimitFindText(std::string_view text) {
     return text.substr(0, cut);
 }
 
-std::int32_t FindStringMatchCase(const char* buffer, std::size_t length, std::string_view text) {
+std::int32_t findStringMatchCase(const char* buffer, std::size_t length, std::string_view text) {
     const std::size_t n = text.size();
     if (n == 0 || buffer == nullptr) {
         return -1;
@@ -243,22 +243,22 @@ std::int32_t FindStringMatchCase(const char* buffer, std::size_t length, std::st
     const Byte* pattern = reinterpret_cast<const Byte*>(text.data());
     if (n == 1) {
         const void* found = std::memchr(bytes, pattern[0], length);
-        return found != nullptr ? ToResult(static_cast<const Byte*>(found) - bytes) : -1;
+        return found != nullptr ? toResult(static_cast<const Byte*>(found) - bytes) : -1;
     }
-    std::size_t start = FindFirst<SameByte>(bytes, length, pattern, n);
-    return start != TwoWay<SameByte>::npos ? ToResult(start + n - 1) : -1;
+    std::size_t start = findFirst<SameByte>(bytes, length, pattern, n);
+    return start != TwoWay<SameByte>::npos ? toResult(start + n - 1) : -1;
 }
 
-std::int32_t FindStringFromBuffer(const char* buffer, std::size_t length, std::string_view text,
+std::int32_t findStringFromBuffer(const char* buffer, std::size_t length, std::string_view text,
                                   bool matchCase) {
     if (matchCase) {
-        return FindStringMatchCase(buffer, length, text);
+        return findStringMatchCase(buffer, length, text);
     }
     if (text.empty() || buffer == nullptr) {
         return -1;
     }
     std::size_t start =
-        FindFirst<FoldedByte>(reinterpret_cast<const Byte*>(buffer), length,
+        findFirst<FoldedByte>(reinterpret_cast<const Byte*>(buffer), length,
                               reinterpret_cast<const Byte*>(text.data()), text.size());
-    return start != TwoWay<FoldedByte>::npos ? ToResult(start) : -1;
+    return start != TwoWay<FoldedByte>::npos ? toResult(start) : -1;
 }

@@ -1,7 +1,7 @@
 #include "model/TreeDump.h"
 
 #include "model/Entities.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 
 #include <cstdio>
@@ -11,7 +11,7 @@ namespace {
 // Whether the dump being made shows texts also as the window shows them.
 thread_local bool t_showDecoded = false;
 
-void AppendEscaped(std::string& out, std::string_view text) {
+void appendEscaped(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -43,84 +43,85 @@ void AppendEscaped(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
-    AppendEscaped(out, text);
+void appendQuoted(std::string& out, std::string_view text) {
+    appendEscaped(out, text);
     if (t_showDecoded && text.find('&') != std::string_view::npos) {
-        if (std::string shown = DecodeEntities(text); shown != text) {
+        if (std::string shown = decodeEntities(text); shown != text) {
             out += " (shown ";
-            AppendEscaped(out, shown);
+            appendEscaped(out, shown);
             out += ')';
         }
     }
 }
 
 // The attributes kept from the file, one name=value pair each.
-void AppendAttributes(std::string& out, const CBookmarkItem& item) {
-    TagAttributeScanner scanner(item.m_strAttributes, 0);
+void appendAttributes(std::string& out, const Entry& item) {
+    TagAttributeScanner scanner(item.m_attributes, 0);
     TagAttribute attribute;
     while (scanner.Next(attribute)) {
         out += " @";
         out += attribute.name;
         if (attribute.hasValue) {
             out += '=';
-            AppendQuoted(out, attribute.value);
+            appendQuoted(out, attribute.value);
         }
     }
 }
 
-void AppendEntry(std::string& out, const CBookmarkItem& item) {
-    if (item.m_bSeparator) {
+void appendEntry(std::string& out, const Entry& item) {
+    if (item.m_separator) {
         out += "= separator";
     } else {
         out += "- ";
-        AppendQuoted(out, item.m_szTitle);
+        appendQuoted(out, item.m_title);
         out += " <";
-        AppendQuoted(out, item.m_strURL);
+        appendQuoted(out, item.m_url);
         out += ">";
     }
-    out += " text=" + std::to_string(item.m_crText) + " back=" + std::to_string(item.m_crBack);
-    AppendAttributes(out, item);
-    if (!item.m_strComment.empty()) {
+    out +=
+        " text=" + std::to_string(item.m_textColor) + " back=" + std::to_string(item.m_backColor);
+    appendAttributes(out, item);
+    if (!item.m_comment.empty()) {
         out += " // ";
-        AppendQuoted(out, item.m_strComment);
+        appendQuoted(out, item.m_comment);
     }
 }
 
-void DumpFolder(std::string& out, const FolderTree& tree, CTreeItem* folder, int depth) {
+void dumpFolder(std::string& out, const FolderTree& tree, Folder* folder, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    const CFolderNode* node = tree.GetItemData(folder);
+    const FolderContents* node = tree.itemData(folder);
     out += indent + "+ ";
-    AppendQuoted(out, tree.GetItemText(folder));
+    appendQuoted(out, tree.getItemText(folder));
     if (node != nullptr) {
-        AppendAttributes(out, *node->m_pFolderItem);
+        appendAttributes(out, *node->m_record);
     }
-    if (node != nullptr && !node->m_pFolderItem->m_strComment.empty()) {
+    if (node != nullptr && !node->m_record->m_comment.empty()) {
         out += " // ";
-        AppendQuoted(out, node->m_pFolderItem->m_strComment);
+        appendQuoted(out, node->m_record->m_comment);
     }
     out += '\n';
     if (node == nullptr) {
-        for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-             child = tree.GetNextSiblingItem(child)) {
-            DumpFolder(out, tree, child, depth + 1);
+        for (Folder* child = tree.childItem(folder); child != nullptr;
+             child = tree.nextSiblingItem(child)) {
+            dumpFolder(out, tree, child, depth + 1);
         }
         return;
     }
-    VisitInFileOrder(
-        tree, folder, [&](CTreeItem* child) { DumpFolder(out, tree, child, depth + 1); },
-        [&](const CBookmarkItem* item) {
+    visitInFileOrder(
+        tree, folder, [&](Folder* child) { dumpFolder(out, tree, child, depth + 1); },
+        [&](const Entry* item) {
             out += indent + "  ";
-            AppendEntry(out, *item);
+            appendEntry(out, *item);
             out += '\n';
         });
 }
 
 } // namespace
 
-std::string DumpTree(const FolderTree& tree, CTreeItem* root, bool showDecoded) {
+std::string dumpTree(const FolderTree& tree, Folder* root, bool showDecoded) {
     std::string out;
     t_showDecoded = showDecoded;
-    DumpFolder(out, tree, root, 0);
+    dumpFolder(out, tree, root, 0);
     t_showDecoded = false;
     return out;
 }

@@ -16,4 +16,4 @@
 // so a comment with line breaks stays on one line. With `showDecoded`, a
 // text that holds character references is followed by what the window shows
 // of it: "A &amp; B" (shown "A & B").
-std::string DumpTree(const FolderTree& tree, CTreeItem* root, bool showDecoded = false);
+std::string dumpTree(const FolderTree& tree, Folder* root, bool showDecoded = false);

@@ -13,7 +13,7 @@ namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -26,9 +26,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::size_t FindIgnoringCase(std::string_view text, std::string_view word, std::size_t from = 0) {
+std::size_t findIgnoringCase(std::string_view text, std::string_view word, std::size_t from = 0) {
     for (std::size_t at = from; at + word.size() <= text.size(); ++at) {
-        if (EqualsIgnoringCase(text.substr(at, word.size()), word)) {
+        if (equalsIgnoringCase(text.substr(at, word.size()), word)) {
             return at;
         }
     }
@@ -53,15 +53,15 @@ constexpr std::array<Known, 6> kKnown{{
 
 std::string IconvName(std::string_view encoding) {
     for (const Known& known : kKnown) {
-        if (EqualsIgnoringCase(known.name, encoding)) {
+        if (equalsIgnoringCase(known.name, encoding)) {
             return known.iconvName;
         }
     }
     return std::string(encoding);
 }
 
-bool IsWindows1252(std::string_view encoding) {
-    return EqualsIgnoringCase(encoding, kWindows1252);
+bool isWindows1252(std::string_view encoding) {
+    return equalsIgnoringCase(encoding, kWindows1252);
 }
 
 // The labels browsers read as one of our encodings.
@@ -108,7 +108,7 @@ constexpr std::array<Alias, 32> kAliases{{
 // Converts as much of `in` as it can, appending to `out`. Stops at the first
 // byte that cannot be converted (EILSEQ, or EINVAL for a cut sequence) and
 // returns errno then, 0 when everything went. `in` is advanced.
-int Convert(iconv_t cd, std::string_view& in, std::string& out) {
+int convert(iconv_t cd, std::string_view& in, std::string& out) {
     char buffer[16 * 1024];
     for (;;) {
         char* from = const_cast<char*>(in.data());
@@ -130,7 +130,7 @@ int Convert(iconv_t cd, std::string_view& in, std::string& out) {
 // controls of the same number, which is what ISO-8859-1 makes of them, so
 // they are converted through that encoding: any byte then reads, and writes
 // back as it was.
-const std::array<bool, 256>& Windows1252Gaps() {
+const std::array<bool, 256>& windows1252Gaps() {
     static const std::array<bool, 256> gaps = [] {
         std::array<bool, 256> table{};
         iconv_t cd = ::iconv_open("UTF-8", "WINDOWS-1252");
@@ -141,7 +141,7 @@ const std::array<bool, 256>& Windows1252Gaps() {
             char one = static_cast<char>(byte);
             std::string_view in(&one, 1);
             std::string ignored;
-            table[static_cast<std::size_t>(byte)] = Convert(cd, in, ignored) != 0;
+            table[static_cast<std::size_t>(byte)] = convert(cd, in, ignored) != 0;
             ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
         ::iconv_close(cd);
@@ -161,7 +161,7 @@ public:
             ::iconv_close(m_cd);
         }
     }
-    bool IsOpen() const { return m_cd != kNoConverter; }
+    bool isOpen() const { return m_cd != kNoConverter; }
     iconv_t Get() const { return m_cd; }
 
 private:
@@ -170,24 +170,24 @@ private:
 
 // An encoding that writes ASCII as ASCII, so that the markup of the file
 // reads the same in it.
-bool IsAsciiSuperset(const std::string& iconvName) {
+bool isAsciiSuperset(const std::string& iconvName) {
     Converter cd(iconvName, "UTF-8");
-    if (!cd.IsOpen()) {
+    if (!cd.isOpen()) {
         return false;
     }
     constexpr std::string_view kSample = "<META charset=\"x\">&#0; ~\\";
     std::string_view in = kSample;
     std::string out;
-    return Convert(cd.Get(), in, out) == 0 && out == kSample;
+    return convert(cd.Get(), in, out) == 0 && out == kSample;
 }
 
 } // namespace
 
-bool IsUtf8(std::string_view encoding) {
-    return EqualsIgnoringCase(encoding, kUtf8);
+bool isUtf8(std::string_view encoding) {
+    return equalsIgnoringCase(encoding, kUtf8);
 }
 
-std::string_view EncodingOfBom(std::string_view bytes) {
+std::string_view encodingOfBom(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         return kUtf8;
     }
@@ -200,13 +200,13 @@ std::string_view EncodingOfBom(std::string_view bytes) {
     return {};
 }
 
-std::string_view DeclaredCharset(std::string_view bytes) {
-    bytes = bytes.substr(0, std::min(bytes.size(), FindIgnoringCase(bytes, "<DL")));
-    for (std::size_t meta = FindIgnoringCase(bytes, "<META"); meta != std::string_view::npos;
-         meta = FindIgnoringCase(bytes, "<META", meta + 5)) {
+std::string_view declaredCharset(std::string_view bytes) {
+    bytes = bytes.substr(0, std::min(bytes.size(), findIgnoringCase(bytes, "<DL")));
+    for (std::size_t meta = findIgnoringCase(bytes, "<META"); meta != std::string_view::npos;
+         meta = findIgnoringCase(bytes, "<META", meta + 5)) {
         std::size_t end = bytes.find('>', meta);
         std::string_view tag = bytes.substr(meta, end == std::string_view::npos ? end : end - meta);
-        std::size_t at = FindIgnoringCase(tag, "charset");
+        std::size_t at = findIgnoringCase(tag, "charset");
         if (at == std::string_view::npos) {
             continue;
         }
@@ -236,9 +236,9 @@ std::string_view DeclaredCharset(std::string_view bytes) {
     return {};
 }
 
-std::string EncodingForLabel(std::string_view label) {
+std::string encodingForLabel(std::string_view label) {
     for (const Alias& alias : kAliases) {
-        if (EqualsIgnoringCase(alias.label, label)) {
+        if (equalsIgnoringCase(alias.label, label)) {
             return std::string(alias.encoding);
         }
     }
@@ -250,10 +250,10 @@ std::string EncodingForLabel(std::string_view label) {
         return {};
     }
     std::string name(label);
-    return IsAsciiSuperset(name) ? name : std::string();
+    return isAsciiSuperset(name) ? name : std::string();
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes) {
     constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = at + bytes.size();
@@ -313,14 +313,14 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-bool AppendCodePoint(std::uint32_t codePoint, std::string& out) {
+bool appendCodePoint(std::uint32_t codePoint, std::string& out) {
     // One converter per thread, kept: references come many to a file.
     thread_local Converter cd("UTF-8", "UTF-32BE");
     const char bytes[4] = {static_cast<char>(codePoint >> 24), static_cast<char>(codePoint >> 16),
                            static_cast<char>(codePoint >> 8), static_cast<char>(codePoint)};
     std::string_view in(bytes, sizeof bytes);
     const std::size_t before = out.size();
-    if (!cd.IsOpen() || Convert(cd.Get(), in, out) != 0) {
+    if (!cd.isOpen() || convert(cd.Get(), in, out) != 0) {
         ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
         out.resize(before);
         return false;
@@ -328,52 +328,52 @@ bool AppendCodePoint(std::uint32_t codePoint, std::string& out) {
     return true;
 }
 
-std::string NamedEncoding(std::string_view bytes) {
-    if (std::string_view bom = EncodingOfBom(bytes); !bom.empty()) {
+std::string namedEncoding(std::string_view bytes) {
+    if (std::string_view bom = encodingOfBom(bytes); !bom.empty()) {
         return std::string(bom);
     }
-    return EncodingForLabel(DeclaredCharset(bytes.substr(0, kEncodingHeadBytes)));
+    return encodingForLabel(declaredCharset(bytes.substr(0, kEncodingHeadBytes)));
 }
 
-std::string DetectEncoding(std::string_view bytes) {
-    if (std::string named = NamedEncoding(bytes); !named.empty()) {
+std::string detectEncoding(std::string_view bytes) {
+    if (std::string named = namedEncoding(bytes); !named.empty()) {
         return named;
     }
-    if (IsValidUtf8(bytes)) {
+    if (isValidUtf8(bytes)) {
         return std::string(kUtf8);
     }
     std::string ignored;
-    if (DecodeToUtf8(bytes, kShiftJis, ignored)) {
+    if (decodeToUtf8(bytes, kShiftJis, ignored)) {
         return std::string(kShiftJis);
     }
     return std::string(kWindows1252);
 }
 
-bool DecodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out) {
+bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out) {
     out.clear();
-    if (std::string_view bom = EncodingOfBom(bytes);
-        !bom.empty() && !IsUtf8(bom) && EqualsIgnoringCase(bom, encoding)) {
+    if (std::string_view bom = encodingOfBom(bytes);
+        !bom.empty() && !isUtf8(bom) && equalsIgnoringCase(bom, encoding)) {
         bytes.remove_prefix(2);
     }
     Converter cd("UTF-8", IconvName(encoding));
-    if (!cd.IsOpen()) {
+    if (!cd.isOpen()) {
         return false;
     }
     out.reserve(bytes.size() + bytes.size() / 2);
-    const bool windows1252 = IsWindows1252(encoding);
+    const bool windows1252 = isWindows1252(encoding);
     for (;;) {
-        int error = Convert(cd.Get(), bytes, out);
+        int error = convert(cd.Get(), bytes, out);
         if (error == 0) {
             break;
         }
         auto byte = static_cast<unsigned char>(bytes.empty() ? 0 : bytes.front());
-        if (!windows1252 || error != EILSEQ || !Windows1252Gaps()[byte]) {
+        if (!windows1252 || error != EILSEQ || !windows1252Gaps()[byte]) {
             out.clear();
             return false;
         }
         Converter latin1("UTF-8", "ISO-8859-1");
         std::string_view one = bytes.substr(0, 1);
-        if (!latin1.IsOpen() || Convert(latin1.Get(), one, out) != 0) {
+        if (!latin1.isOpen() || convert(latin1.Get(), one, out) != 0) {
             out.clear();
             return false;
         }
@@ -399,20 +399,20 @@ bool Utf8Encoder::Open(std::string_view encoding) {
     Close();
     m_to = ::iconv_open(IconvName(encoding).c_str(), "UTF-8");
     m_codePoint = ::iconv_open("UTF-32BE", "UTF-8");
-    if (IsWindows1252(encoding)) {
+    if (isWindows1252(encoding)) {
         m_spare = ::iconv_open("ISO-8859-1", "UTF-8");
     }
     m_bom.clear();
     if (encoding == kUtf16Le || encoding == kUtf16Be) {
         std::string_view mark = "\xEF\xBB\xBF";
-        Convert(m_to, mark, m_bom);
+        convert(m_to, mark, m_bom);
     }
     m_bomPending = !m_bom.empty();
     return m_to != kNoConverter && m_codePoint != kNoConverter;
 }
 
 // Writes the first character of `utf8` as a reference and takes it off.
-void Utf8Encoder::AppendReference(std::string_view& utf8, std::string& out) {
+void Utf8Encoder::appendReference(std::string_view& utf8, std::string& out) {
     unsigned char point[4];
     char* from = const_cast<char*>(utf8.data());
     std::size_t fromLeft = utf8.size();
@@ -429,18 +429,18 @@ void Utf8Encoder::AppendReference(std::string_view& utf8, std::string& out) {
     }
     utf8.remove_prefix(character.size());
 
-    if (m_spare != kNoConverter && value < 0x100 && Windows1252Gaps()[value]) {
+    if (m_spare != kNoConverter && value < 0x100 && windows1252Gaps()[value]) {
         std::string_view again = character;
-        if (Convert(m_spare, again, out) == 0) {
+        if (convert(m_spare, again, out) == 0) {
             return;
         }
     }
     std::string reference = "&#" + std::to_string(value) + ";";
     std::string_view text = reference;
-    Convert(m_to, text, out);
+    convert(m_to, text, out);
 }
 
-void Utf8Encoder::Encode(std::string_view utf8, std::string& out) {
+void Utf8Encoder::encode(std::string_view utf8, std::string& out) {
     if (m_to == kNoConverter) {
         return;
     }
@@ -449,10 +449,10 @@ void Utf8Encoder::Encode(std::string_view utf8, std::string& out) {
         m_bomPending = false;
     }
     while (!utf8.empty()) {
-        if (Convert(m_to, utf8, out) == 0) {
+        if (convert(m_to, utf8, out) == 0) {
             break;
         }
-        AppendReference(utf8, out);
+        appendReference(utf8, out);
     }
     // Back to the initial shift state at the end of every piece.
     char buffer[16];
@@ -463,30 +463,30 @@ void Utf8Encoder::Encode(std::string_view utf8, std::string& out) {
     }
 }
 
-std::string EncodeFromUtf8(std::string_view utf8, std::string_view encoding) {
+std::string encodeFromUtf8(std::string_view utf8, std::string_view encoding) {
     Utf8Encoder encoder;
     std::string out;
     if (encoder.Open(encoding)) {
-        encoder.Encode(utf8, out);
+        encoder.encode(utf8, out);
     }
     return out;
 }
 
-IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
+IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
                     std::string& converted, std::string_view& text) {
-    encoding = chosenEncoding.empty() ? DetectEncoding(bytes) : std::string(chosenEncoding);
+    encoding = chosenEncoding.empty() ? detectEncoding(bytes) : std::string(chosenEncoding);
     converted.clear();
-    if (IsUtf8(encoding)) {
+    if (isUtf8(encoding)) {
         encoding = kUtf8;
         text = bytes;
-        return IoResult::Success();
+        return IoResult::success();
     }
-    if (!DecodeToUtf8(bytes, encoding, converted)) {
+    if (!decodeToUtf8(bytes, encoding, converted)) {
         text = {};
         return IoResult::Undecodable(encoding);
     }
     text = converted;
-    return IoResult::Success();
+    return IoResult::success();
 }
 
 } // namespace pinbox

@@ -20,26 +20,26 @@ inline constexpr std::string_view kShiftJis = "Shift_JIS";
 inline constexpr std::string_view kEucJp = "EUC-JP";
 inline constexpr std::string_view kWindows1252 = "Windows-1252";
 
-bool IsUtf8(std::string_view encoding);
+bool isUtf8(std::string_view encoding);
 
 // The encoding that a byte-order mark at the start names, or empty.
-std::string_view EncodingOfBom(std::string_view bytes);
+std::string_view encodingOfBom(std::string_view bytes);
 
 // The charset label that a META tag declares (`<meta charset=...>` or a
 // Content-Type with "charset="), looked for before the first list; empty
 // when there is none.
-std::string_view DeclaredCharset(std::string_view bytes);
+std::string_view declaredCharset(std::string_view bytes);
 
 // The encoding a charset label names, as browsers read it (ISO-8859-1 is
 // read as Windows-1252, a declared UTF-16 as UTF-8); empty when iconv cannot
 // convert it or it is not a superset of ASCII.
-std::string EncodingForLabel(std::string_view label);
+std::string encodingForLabel(std::string_view label);
 
-bool IsValidUtf8(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
 
 // Appends the UTF-8 form of one Unicode code point; false (and nothing
 // appended) for a value that is no character.
-bool AppendCodePoint(std::uint32_t codePoint, std::string& out);
+bool appendCodePoint(std::uint32_t codePoint, std::string& out);
 
 // How many bytes at the start of a file can name its encoding.
 inline constexpr std::size_t kEncodingHeadBytes = 8192;
@@ -47,17 +47,17 @@ inline constexpr std::size_t kEncodingHeadBytes = 8192;
 // The encoding that the start of a file names: its byte-order mark, else its
 // META declaration; empty when it names none. Only the first
 // kEncodingHeadBytes bytes count.
-std::string NamedEncoding(std::string_view bytes);
+std::string namedEncoding(std::string_view bytes);
 
 // The encoding of a whole file: its byte-order mark, else its META
 // declaration, else UTF-8 when the bytes are valid UTF-8, Shift_JIS when they
 // decode as such, and Windows-1252 for anything else.
-std::string DetectEncoding(std::string_view bytes);
+std::string detectEncoding(std::string_view bytes);
 
 // Converts `bytes` from `encoding` into UTF-8 in `out`. A UTF-16 file's
 // byte-order mark is dropped. False when the bytes are not text in that
 // encoding (or iconv does not know it).
-bool DecodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out);
+bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out);
 
 // Converts UTF-8 into one encoding, piece by piece. A character the encoding
 // cannot hold goes out as a numeric character reference ("&#8364;"); so does
@@ -73,11 +73,11 @@ public:
     // False when iconv cannot write `encoding`.
     bool Open(std::string_view encoding);
     // Appends the encoded form of `utf8`, which ends on a character boundary.
-    void Encode(std::string_view utf8, std::string& out);
+    void encode(std::string_view utf8, std::string& out);
 
 private:
     void Close();
-    void AppendReference(std::string_view& utf8, std::string& out);
+    void appendReference(std::string_view& utf8, std::string& out);
 
     iconv_t m_to = reinterpret_cast<iconv_t>(-1);
     iconv_t m_codePoint = reinterpret_cast<iconv_t>(-1); // UTF-8 to UTF-32, for references
@@ -87,13 +87,13 @@ private:
 };
 
 // The whole of `utf8` in `encoding`.
-std::string EncodeFromUtf8(std::string_view utf8, std::string_view encoding);
+std::string encodeFromUtf8(std::string_view utf8, std::string_view encoding);
 
 // The text of a file's `bytes` in UTF-8, in `chosenEncoding` or else the one
 // detected, which goes to `encoding`: the bytes themselves when they are
 // UTF-8 (nothing is copied), else their conversion, kept in `converted`.
 // Undecodable when the bytes are not text in that encoding.
-IoResult DecodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
+IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
                     std::string& converted, std::string_view& text);
 
 } // namespace pinbox

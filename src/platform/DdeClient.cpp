@@ -58,7 +58,7 @@ struct Table {
     unsigned failInitialize = DMLERR_NO_ERROR;
 };
 
-Table& TheTable() {
+Table& theTable() {
     static Table table;
     return table;
 }
@@ -69,11 +69,11 @@ template <class Handle> std::uintptr_t Key(Handle handle) {
     return reinterpret_cast<std::uintptr_t>(handle);
 }
 
-template <class Handle> Handle MakeHandle(Table& table) {
+template <class Handle> Handle makeHandle(Table& table) {
     return reinterpret_cast<Handle>(table.nextHandle++);
 }
 
-std::string LowerAscii(std::string text) {
+std::string lowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -82,7 +82,7 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-void SetError(Table& table, std::uint32_t instance, unsigned error) {
+void setError(Table& table, std::uint32_t instance, unsigned error) {
     auto it = table.instances.find(instance);
     if (it != table.instances.end()) {
         it->second.lastError = error;
@@ -94,7 +94,7 @@ void SetError(Table& table, std::uint32_t instance, unsigned error) {
 // no thread could be started. `busy`, set by the caller, is cleared when the
 // work has ended, or at once when it never started.
 template <class Result>
-std::optional<Result> RunBounded(std::function<Result(std::stop_token)> work,
+std::optional<Result> runBounded(std::function<Result(std::stop_token)> work,
                                  std::chrono::milliseconds limit, const BusyFlag& busy,
                                  bool* timedOut) {
     struct State {
@@ -148,7 +148,7 @@ std::optional<Result> RunBounded(std::function<Result(std::stop_token)> work,
 
 } // namespace
 
-unsigned DdeInitialize(std::uint32_t* instance, PFNCALLBACK callback, std::uint32_t command,
+unsigned ddeInitialize(std::uint32_t* instance, PFNCALLBACK callback, std::uint32_t command,
                        std::uint32_t /*reserved*/) {
     if (instance == nullptr || callback == nullptr || *instance != 0) {
         return DMLERR_INVALIDPARAMETER;
@@ -156,7 +156,7 @@ unsigned DdeInitialize(std::uint32_t* instance, PFNCALLBACK callback, std::uint3
     if ((command & APPCMD_CLIENTONLY) == 0) {
         return DMLERR_DLL_USAGE; // this layer has no server side
     }
-    Table& table = TheTable();
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     if (table.failInitialize != DMLERR_NO_ERROR) {
         return table.failInitialize;
@@ -170,8 +170,8 @@ unsigned DdeInitialize(std::uint32_t* instance, PFNCALLBACK callback, std::uint3
     return DMLERR_NO_ERROR;
 }
 
-bool DdeUninitialize(std::uint32_t instance) {
-    Table& table = TheTable();
+bool ddeUninitialize(std::uint32_t instance) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     if (table.instances.erase(instance) == 0) {
         return false;
@@ -184,8 +184,8 @@ bool DdeUninitialize(std::uint32_t instance) {
     return true;
 }
 
-unsigned DdeGetLastError(std::uint32_t instance) {
-    Table& table = TheTable();
+unsigned ddeGetLastError(std::uint32_t instance) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.instances.find(instance);
     if (it == table.instances.end()) {
@@ -196,36 +196,36 @@ unsigned DdeGetLastError(std::uint32_t instance) {
     return error;
 }
 
-HSZ DdeCreateStringHandle(std::uint32_t instance, const char* text, int codePage) {
-    Table& table = TheTable();
+HSZ ddeCreateStringHandle(std::uint32_t instance, const char* text, int codePage) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     if (table.instances.count(instance) == 0) {
         return nullptr;
     }
     if (text == nullptr || (codePage != 0 && codePage != CP_WINANSI) ||
         ::strnlen(text, kDdeMaxStringLength + 1) > kDdeMaxStringLength) {
-        SetError(table, instance, DMLERR_INVALIDPARAMETER);
+        setError(table, instance, DMLERR_INVALIDPARAMETER);
         return nullptr;
     }
-    HSZ hsz = MakeHandle<HSZ>(table);
+    HSZ hsz = makeHandle<HSZ>(table);
     table.strings[Key(hsz)] = StringHandle{instance, text};
     return hsz;
 }
 
-bool DdeFreeStringHandle(std::uint32_t instance, HSZ hsz) {
-    Table& table = TheTable();
+bool ddeFreeStringHandle(std::uint32_t instance, HSZ hsz) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.strings.find(Key(hsz));
     if (it == table.strings.end() || it->second.instance != instance) {
-        SetError(table, instance, DMLERR_INVALIDPARAMETER);
+        setError(table, instance, DMLERR_INVALIDPARAMETER);
         return false;
     }
     table.strings.erase(it);
     return true;
 }
 
-HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTEXT* context) {
-    Table& table = TheTable();
+HCONV ddeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTEXT* context) {
+    Table& table = theTable();
     std::shared_ptr<DdeProvider> provider;
     BusyFlag busy;
     std::string topicText;
@@ -244,7 +244,7 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
             inst->second.lastError = DMLERR_INVALIDPARAMETER;
             return nullptr;
         }
-        auto found = table.providers.find(LowerAscii(serviceName->second.text));
+        auto found = table.providers.find(lowerAscii(serviceName->second.text));
         if (found == table.providers.end()) {
             inst->second.lastError = DMLERR_NO_CONV_ESTABLISHED;
             return nullptr;
@@ -262,7 +262,7 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
     // The table is not locked while the provider works.
     bool timedOut = false;
     std::optional<std::shared_ptr<DdeServerConversation>> server =
-        RunBounded<std::shared_ptr<DdeServerConversation>>(
+        runBounded<std::shared_ptr<DdeServerConversation>>(
             [provider, topicText](std::stop_token stop) {
                 return provider->Connect(topicText, stop);
             },
@@ -273,10 +273,10 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
         return nullptr; // ended meanwhile
     }
     if (!server || *server == nullptr) {
-        SetError(table, instance, DMLERR_NO_CONV_ESTABLISHED);
+        setError(table, instance, DMLERR_NO_CONV_ESTABLISHED);
         return nullptr;
     }
-    HCONV conv = MakeHandle<HCONV>(table);
+    HCONV conv = makeHandle<HCONV>(table);
     Conversation entry;
     entry.instance = instance;
     entry.server = std::move(*server);
@@ -285,19 +285,19 @@ HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTE
     return conv;
 }
 
-bool DdeDisconnect(HCONV conv) {
-    Table& table = TheTable();
+bool ddeDisconnect(HCONV conv) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     return table.conversations.erase(Key(conv)) != 0;
 }
 
-HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCONV conv, HSZ item,
+HDDEDATA ddeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCONV conv, HSZ item,
                               unsigned format, unsigned type, std::uint32_t timeout,
                               std::uint32_t* result) {
     if (result != nullptr) {
         *result = 0;
     }
-    Table& table = TheTable();
+    Table& table = theTable();
     std::shared_ptr<DdeServerConversation> server;
     BusyFlag busy;
     std::string itemText;
@@ -313,12 +313,12 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
         if (data != nullptr || dataLength != 0 || type != XTYP_REQUEST || format != CF_TEXT ||
             timeout == TIMEOUT_ASYNC || itemName == table.strings.end() ||
             itemName->second.instance != instance) {
-            SetError(table, instance, DMLERR_INVALIDPARAMETER);
+            setError(table, instance, DMLERR_INVALIDPARAMETER);
             return nullptr;
         }
         busy = found->second.busy;
         if (busy->exchange(true)) {
-            SetError(table, instance, DMLERR_BUSY);
+            setError(table, instance, DMLERR_BUSY);
             return nullptr;
         }
         server = found->second.server;
@@ -326,8 +326,8 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
     }
 
     bool timedOut = false;
-    std::optional<std::optional<std::string>> answer = RunBounded<std::optional<std::string>>(
-        [server, itemText](std::stop_token) { return server->Request(itemText); },
+    std::optional<std::optional<std::string>> answer = runBounded<std::optional<std::string>>(
+        [server, itemText](std::stop_token) { return server->request(itemText); },
         std::chrono::milliseconds(timeout), busy, &timedOut);
 
     std::lock_guard<std::mutex> lock(table.mutex);
@@ -335,11 +335,11 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
         return nullptr;
     }
     if (timedOut) {
-        SetError(table, instance, DMLERR_DATAACKTIMEOUT);
+        setError(table, instance, DMLERR_DATAACKTIMEOUT);
         return nullptr;
     }
     if (!answer || !*answer) {
-        SetError(table, instance, DMLERR_NOTPROCESSED);
+        setError(table, instance, DMLERR_NOTPROCESSED);
         return nullptr;
     }
     const std::string& text = **answer;
@@ -347,7 +347,7 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
     entry.instance = instance;
     entry.bytes.assign(text.begin(), text.end());
     entry.bytes.push_back('\0');
-    HDDEDATA handle = MakeHandle<HDDEDATA>(table);
+    HDDEDATA handle = makeHandle<HDDEDATA>(table);
     table.data[Key(handle)] = std::move(entry);
     if (result != nullptr) {
         *result = 1;
@@ -355,8 +355,8 @@ HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCO
     return handle;
 }
 
-unsigned char* DdeAccessData(HDDEDATA data, std::uint32_t* size) {
-    Table& table = TheTable();
+unsigned char* ddeAccessData(HDDEDATA data, std::uint32_t* size) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto found = table.data.find(Key(data));
     if (found == table.data.end()) {
@@ -372,8 +372,8 @@ unsigned char* DdeAccessData(HDDEDATA data, std::uint32_t* size) {
     return found->second.bytes.data();
 }
 
-bool DdeUnaccessData(HDDEDATA data) {
-    Table& table = TheTable();
+bool ddeUnaccessData(HDDEDATA data) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto found = table.data.find(Key(data));
     if (found == table.data.end() || found->second.accessCount == 0) {
@@ -383,41 +383,41 @@ bool DdeUnaccessData(HDDEDATA data) {
     return true;
 }
 
-bool DdeFreeDataHandle(HDDEDATA data) {
-    Table& table = TheTable();
+bool ddeFreeDataHandle(HDDEDATA data) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     return table.data.erase(Key(data)) != 0;
 }
 
-void DdeRegisterProvider(const std::string& service, std::shared_ptr<DdeProvider> provider) {
-    Table& table = TheTable();
+void ddeRegisterProvider(const std::string& service, std::shared_ptr<DdeProvider> provider) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     if (provider == nullptr) {
-        table.providers.erase(LowerAscii(service));
+        table.providers.erase(lowerAscii(service));
     } else {
-        table.providers[LowerAscii(service)] = Service{std::move(provider)};
+        table.providers[lowerAscii(service)] = Service{std::move(provider)};
     }
 }
 
-void DdeClearProviders() {
-    Table& table = TheTable();
+void ddeClearProviders() {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.providers.clear();
 }
 
-DdeHandleCounts DdeLiveHandles() {
-    Table& table = TheTable();
+DdeHandleCounts ddeLiveHandles() {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     return {table.instances.size(), table.strings.size(), table.conversations.size(),
             table.data.size()};
 }
 
-std::size_t DdePendingCalls() {
+std::size_t ddePendingCalls() {
     return g_pendingCalls;
 }
 
-bool DdeSetConnectTimeout(std::uint32_t instance, std::uint32_t milliseconds) {
-    Table& table = TheTable();
+bool ddeSetConnectTimeout(std::uint32_t instance, std::uint32_t milliseconds) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.instances.find(instance);
     if (it == table.instances.end()) {
@@ -427,8 +427,8 @@ bool DdeSetConnectTimeout(std::uint32_t instance, std::uint32_t milliseconds) {
     return true;
 }
 
-void DdeFailInitialize(unsigned error) {
-    Table& table = TheTable();
+void ddeFailInitialize(unsigned error) {
+    Table& table = theTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.failInitialize = error;
 }

@@ -60,39 +60,39 @@ inline constexpr std::uint32_t kDdeDefaultConnectTimeout = 5000;
 // Makes a client-only instance and stores its id (nonzero) in *instance, which
 // must be 0 on entry. `command` must include APPCMD_CLIENTONLY. Gives
 // DMLERR_NO_ERROR, or DMLERR_INVALIDPARAMETER / DMLERR_DLL_USAGE.
-unsigned DdeInitialize(std::uint32_t* instance, PFNCALLBACK callback, std::uint32_t command,
+unsigned ddeInitialize(std::uint32_t* instance, PFNCALLBACK callback, std::uint32_t command,
                        std::uint32_t reserved);
 // Ends the instance and frees every handle it still has. False for an unknown id.
-bool DdeUninitialize(std::uint32_t instance);
+bool ddeUninitialize(std::uint32_t instance);
 // The instance's last error, which is then cleared; DMLERR_DLL_NOT_INITIALIZED
 // for an unknown id.
-unsigned DdeGetLastError(std::uint32_t instance);
+unsigned ddeGetLastError(std::uint32_t instance);
 
 // A handle for `text` (at most kDdeMaxStringLength bytes) in code page
 // CP_WINANSI (0 means the same); null on error.
-HSZ DdeCreateStringHandle(std::uint32_t instance, const char* text, int codePage);
-bool DdeFreeStringHandle(std::uint32_t instance, HSZ hsz);
+HSZ ddeCreateStringHandle(std::uint32_t instance, const char* text, int codePage);
+bool ddeFreeStringHandle(std::uint32_t instance, HSZ hsz);
 
 // Opens a conversation with the provider registered for the service, if it
 // accepts the topic within the instance's connect time-out; null otherwise
 // (DMLERR_NO_CONV_ESTABLISHED, or DMLERR_BUSY while the provider still runs an
 // earlier call). Names are compared without regard to ASCII case.
-HCONV DdeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTEXT* context);
-bool DdeDisconnect(HCONV conv);
+HCONV ddeConnect(std::uint32_t instance, HSZ service, HSZ topic, const CONVCONTEXT* context);
+bool ddeDisconnect(HCONV conv);
 
 // Only synchronous XTYP_REQUEST of CF_TEXT with no data is supported. Waits at
 // most `timeout` milliseconds for the provider's answer; gives its text with a
 // terminating NUL as a data handle, or null: DMLERR_DATAACKTIMEOUT when the
 // time ran out, DMLERR_NOTPROCESSED when the provider had nothing, DMLERR_BUSY
 // while an earlier call of the provider is still running.
-HDDEDATA DdeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCONV conv, HSZ item,
+HDDEDATA ddeClientTransaction(unsigned char* data, std::uint32_t dataLength, HCONV conv, HSZ item,
                               unsigned format, unsigned type, std::uint32_t timeout,
                               std::uint32_t* result);
 
 // The data's bytes (valid until the handle is freed) and their count.
-unsigned char* DdeAccessData(HDDEDATA data, std::uint32_t* size);
-bool DdeUnaccessData(HDDEDATA data);
-bool DdeFreeDataHandle(HDDEDATA data);
+unsigned char* ddeAccessData(HDDEDATA data, std::uint32_t* size);
+bool ddeUnaccessData(HDDEDATA data);
+bool ddeFreeDataHandle(HDDEDATA data);
 
 // --- Providers ---------------------------------------------------------------
 
@@ -101,7 +101,7 @@ class DdeServerConversation {
 public:
     virtual ~DdeServerConversation() = default;
     // The item's text, or nothing when the provider has no data for it.
-    virtual std::optional<std::string> Request(const std::string& item) = 0;
+    virtual std::optional<std::string> request(const std::string& item) = 0;
 };
 
 // A service. Connect runs on a worker thread; `stop` is requested once the
@@ -117,8 +117,8 @@ public:
 
 // Registers `provider` for `service`, replacing any earlier one; null removes
 // the service.
-void DdeRegisterProvider(const std::string& service, std::shared_ptr<DdeProvider> provider);
-void DdeClearProviders();
+void ddeRegisterProvider(const std::string& service, std::shared_ptr<DdeProvider> provider);
+void ddeClearProviders();
 
 // --- For tests and diagnostics -----------------------------------------------
 
@@ -129,10 +129,10 @@ struct DdeHandleCounts {
     std::size_t data = 0;
     bool operator==(const DdeHandleCounts&) const = default;
 };
-DdeHandleCounts DdeLiveHandles();
+DdeHandleCounts ddeLiveHandles();
 // Provider calls still running on a worker thread.
-std::size_t DdePendingCalls();
+std::size_t ddePendingCalls();
 // How long DdeConnect of this instance waits for a provider.
-bool DdeSetConnectTimeout(std::uint32_t instance, std::uint32_t milliseconds);
+bool ddeSetConnectTimeout(std::uint32_t instance, std::uint32_t milliseconds);
 // Makes DdeInitialize fail with `error` until called again with 0.
-void DdeFailInitialize(unsigned error);
+void ddeFailInitialize(unsigned error);

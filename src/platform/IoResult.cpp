@@ -5,7 +5,7 @@
 
 namespace pinbox {
 
-IoResult IoResult::FromErrno(const char* doing, int error, Kind kind) {
+IoResult IoResult::fromErrno(const char* doing, int error, Kind kind) {
     IoResult result = Failure(std::string(doing) + ": " + std::strerror(error), kind);
     result.doing = doing;
     result.systemText = std::strerror(error);
@@ -28,7 +28,7 @@ IoResult IoResult::NotBookmarkFile() {
     return result;
 }
 
-IoResult IoResult::NotAFileResult(const char* doing, unsigned mode) {
+IoResult IoResult::notAFileResult(const char* doing, unsigned mode) {
     const char* cause = "it is a special file, not a regular file";
     if (S_ISDIR(mode)) {
         cause = "it is a folder, not a regular file";

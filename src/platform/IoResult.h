@@ -31,7 +31,7 @@ struct [[nodiscard]] IoResult {
     std::string subject;
     std::string systemText;
 
-    static IoResult Success() { return {}; }
+    static IoResult success() { return {}; }
     static IoResult Failure(std::string why, Kind kind = Kind::Failed) {
         IoResult result;
         result.ok = false;
@@ -43,9 +43,9 @@ struct [[nodiscard]] IoResult {
     static IoResult Undecodable(const std::string& encoding);
     static IoResult NotBookmarkFile();
     // The text of errno `error`, prefixed with what was being done.
-    static IoResult FromErrno(const char* doing, int error, Kind kind = Kind::Failed);
+    static IoResult fromErrno(const char* doing, int error, Kind kind = Kind::Failed);
     // The refusal of a file whose type (st_mode of stat) is not a regular file.
-    static IoResult NotAFileResult(const char* doing, unsigned mode);
+    static IoResult notAFileResult(const char* doing, unsigned mode);
 
     explicit operator bool() const { return ok; }
 };

@@ -7,24 +7,24 @@
 
 namespace pinbox {
 
-IoResult WriteToMemory(const std::function<void(TextFileWriter&)>& write, std::string& out) {
+IoResult writeToMemory(const std::function<void(TextFileWriter&)>& write, std::string& out) {
     out.clear();
     // A file that lives in memory only, so the writer works as for a file.
     int fd = ::memfd_create("pinbox-text", MFD_CLOEXEC);
     if (fd < 0) {
-        return IoResult::FromErrno("cannot make a buffer", errno);
+        return IoResult::fromErrno("cannot make a buffer", errno);
     }
     IoResult result;
     {
         TextFileWriter writer(fd);
         write(writer);
-        if (!writer.Flush()) {
+        if (!writer.flush()) {
             result = writer.Status();
         }
     }
     off_t size = result ? ::lseek(fd, 0, SEEK_END) : 0;
     if (result && size < 0) {
-        result = IoResult::FromErrno("cannot read the buffer", errno);
+        result = IoResult::fromErrno("cannot read the buffer", errno);
     }
     if (result) {
         out.resize(static_cast<std::size_t>(size));
@@ -35,7 +35,7 @@ IoResult WriteToMemory(const std::function<void(TextFileWriter&)>& write, std::s
                 continue;
             }
             if (n <= 0) {
-                result = IoResult::FromErrno("cannot read the buffer", n < 0 ? errno : EIO);
+                result = IoResult::fromErrno("cannot read the buffer", n < 0 ? errno : EIO);
                 out.clear();
                 break;
             }

@@ -10,6 +10,6 @@ namespace pinbox {
 
 // What `write` puts out through a TextFileWriter, collected in memory (line
 // ends as a file gets them) into `out`; the reason when that failed.
-IoResult WriteToMemory(const std::function<void(TextFileWriter&)>& write, std::string& out);
+IoResult writeToMemory(const std::function<void(TextFileWriter&)>& write, std::string& out);
 
 } // namespace pinbox

@@ -8,7 +8,7 @@ namespace pinbox {
 namespace {
 
 // The target of /proc/self/exe, however long; empty when it cannot be read.
-std::string ExecutablePath() {
+std::string executablePath() {
     std::string buffer(256, '\0');
     for (;;) {
         ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -26,18 +26,18 @@ std::string ExecutablePath() {
 
 } // namespace
 
-std::string ExecutableDirectory() {
-    std::string path = ExecutablePath();
+std::string executableDirectory() {
+    std::string path = executablePath();
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos) {
         // An executable in the root gives "", so that dir + "/NAME" is still "/NAME".
         return path.substr(0, slash);
     }
-    std::string current = CurrentDirectory();
+    std::string current = currentDirectory();
     return current.empty() ? std::string(".") : current;
 }
 
-std::string CurrentDirectory() {
+std::string currentDirectory() {
     std::string buffer(256, '\0');
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size()) != nullptr) {

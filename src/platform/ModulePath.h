@@ -6,9 +6,9 @@ namespace pinbox {
 
 // The directory of the running executable, or the current directory when the
 // executable's path cannot be had.
-std::string ExecutableDirectory();
+std::string executableDirectory();
 
 // The process's current directory; empty when it cannot be had.
-std::string CurrentDirectory();
+std::string currentDirectory();
 
 } // namespace pinbox

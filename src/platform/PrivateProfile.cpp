@@ -13,30 +13,30 @@
 
 namespace {
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
-char LowerAscii(char c) {
+char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
+bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
             return false;
         }
     }
@@ -47,7 +47,7 @@ enum class FileState { Read, Missing, Failed };
 
 // The whole file as bytes. Missing is kept apart from other failures so that a
 // write never replaces a file it could not read.
-FileState ReadWholeFile(const std::string& path, std::string& bytes) {
+FileState readWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     // A pipe or a device is not a settings file: it could block or never end.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -86,7 +86,7 @@ struct Line {
     std::size_t textLength = 0; // `raw` without the line end
 };
 
-Line ParseLine(std::string_view raw, bool first) {
+Line parseLine(std::string_view raw, bool first) {
     Line line;
     line.raw = raw;
     std::string_view text = raw;
@@ -102,7 +102,7 @@ Line ParseLine(std::string_view raw, bool first) {
     if (first && text.starts_with("\xEF\xBB\xBF")) {
         offset = 3;
     }
-    while (offset < text.size() && IsBlank(text[offset])) {
+    while (offset < text.size() && isBlank(text[offset])) {
         ++offset;
     }
     std::string_view body = text.substr(offset);
@@ -112,7 +112,7 @@ Line ParseLine(std::string_view raw, bool first) {
     if (body.front() == '[') {
         std::size_t close = body.find(']');
         line.kind = LineKind::Section;
-        line.name = Trim(body.substr(1, close == std::string_view::npos ? body.npos : close - 1));
+        line.name = trim(body.substr(1, close == std::string_view::npos ? body.npos : close - 1));
         return line;
     }
     std::size_t equals = body.find('=');
@@ -120,37 +120,37 @@ Line ParseLine(std::string_view raw, bool first) {
         return line;
     }
     line.kind = LineKind::Key;
-    line.name = Trim(body.substr(0, equals));
+    line.name = trim(body.substr(0, equals));
     std::size_t valueAt = offset + equals + 1;
-    while (valueAt < text.size() && IsBlank(text[valueAt])) {
+    while (valueAt < text.size() && isBlank(text[valueAt])) {
         ++valueAt;
     }
     line.valueAt = valueAt;
-    line.value = Trim(text.substr(valueAt));
+    line.value = trim(text.substr(valueAt));
     return line;
 }
 
-std::vector<Line> SplitLines(std::string_view bytes) {
+std::vector<Line> splitLines(std::string_view bytes) {
     std::vector<Line> lines;
     std::size_t begin = 0;
     while (begin < bytes.size()) {
         std::size_t end = bytes.find('\n', begin);
         end = end == std::string_view::npos ? bytes.size() : end + 1;
-        lines.push_back(ParseLine(bytes.substr(begin, end - begin), begin == 0));
+        lines.push_back(parseLine(bytes.substr(begin, end - begin), begin == 0));
         begin = end;
     }
     return lines;
 }
 
 // Index of the first line of `key` in any section named `section`.
-std::optional<std::size_t> FindKey(const std::vector<Line>& lines, std::string_view section,
+std::optional<std::size_t> findKey(const std::vector<Line>& lines, std::string_view section,
                                    std::string_view key) {
     bool inSection = false; // lines before the first section belong to none
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         if (line.kind == LineKind::Section) {
-            inSection = EqualsNoCase(line.name, section);
-        } else if (inSection && line.kind == LineKind::Key && EqualsNoCase(line.name, key)) {
+            inSection = equalsNoCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && equalsNoCase(line.name, key)) {
             return i;
         }
     }
@@ -158,7 +158,7 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& lines, std::string_v
 }
 
 // The value as the caller sees it: a value in matching quotes comes without them.
-std::string_view Unquote(std::string_view value) {
+std::string_view unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
@@ -166,18 +166,18 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-std::optional<std::string> LookUp(std::string_view section, std::string_view key,
+std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   const std::string& file) {
     std::string bytes;
-    if (ReadWholeFile(file, bytes) != FileState::Read) {
+    if (readWholeFile(file, bytes) != FileState::Read) {
         return std::nullopt;
     }
-    std::vector<Line> lines = SplitLines(bytes);
-    std::optional<std::size_t> at = FindKey(lines, Trim(section), Trim(key));
+    std::vector<Line> lines = splitLines(bytes);
+    std::optional<std::size_t> at = findKey(lines, trim(section), trim(key));
     if (!at) {
         return std::nullopt;
     }
-    return std::string(Unquote(lines[*at].value));
+    return std::string(unquote(lines[*at].value));
 }
 
 bool IsSpace(char c) {
@@ -189,7 +189,7 @@ enum class Number { Read, NotANumber, OutOfRange };
 // One number at `at`, which moves past it: blanks, an optional sign and digits
 // in `base`; base 0 takes the base from the digits as "%i" does. A number
 // outside lowest..highest is out of range.
-Number ReadNumber(std::string_view text, std::size_t& at, int base, long long lowest,
+Number readNumber(std::string_view text, std::size_t& at, int base, long long lowest,
                   long long highest, int& value) {
     while (at < text.size() && IsSpace(text[at])) {
         ++at;
@@ -232,22 +232,22 @@ Number ReadNumber(std::string_view text, std::size_t& at, int base, long long lo
     return Number::Read;
 }
 
-std::optional<int> ParseInt(std::string_view text) {
+std::optional<int> parseInt(std::string_view text) {
     std::size_t at = 0;
     int value = 0;
-    if (ReadNumber(text, at, 10, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+    if (readNumber(text, at, 10, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                    value) != Number::Read) {
         return std::nullopt;
     }
     return value;
 }
 
-bool IsContinuation(char c) {
+bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // Length of the UTF-8 sequence that `lead` starts; 1 for anything else.
-std::size_t SequenceLength(char lead) {
+std::size_t sequenceLength(char lead) {
     unsigned char c = static_cast<unsigned char>(lead);
     if ((c & 0xE0) == 0xC0) {
         return 2;
@@ -261,7 +261,7 @@ std::size_t SequenceLength(char lead) {
     return 1;
 }
 
-std::string FitBuffer(std::string_view text, std::size_t bufferSize) {
+std::string fitBuffer(std::string_view text, std::size_t bufferSize) {
     if (bufferSize == 0) {
         return {};
     }
@@ -269,43 +269,43 @@ std::string FitBuffer(std::string_view text, std::size_t bufferSize) {
     if (text.size() <= cut) {
         return std::string(text);
     }
-    if (cut > 0 && IsContinuation(text[cut])) {
+    if (cut > 0 && isContinuation(text[cut])) {
         // Step back to the start of the character that the cut would split.
         // Bytes that are not valid UTF-8 are cut where they fall.
         std::size_t lead = cut - 1;
-        while (lead > 0 && IsContinuation(text[lead]) && cut - lead < 3) {
+        while (lead > 0 && isContinuation(text[lead]) && cut - lead < 3) {
             --lead;
         }
-        if (!IsContinuation(text[lead]) && lead + SequenceLength(text[lead]) > cut) {
+        if (!isContinuation(text[lead]) && lead + sequenceLength(text[lead]) > cut) {
             cut = lead;
         }
     }
     return std::string(text.substr(0, cut));
 }
 
-bool HasLineBreak(std::string_view text) {
+bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 // Names and values that would read back as something else, or break the
 // file's layout, are refused rather than written.
-bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
-    if (section.empty() || HasLineBreak(section) || section.find(']') != section.npos) {
+bool canWrite(std::string_view section, std::string_view key, std::string_view value) {
+    if (section.empty() || hasLineBreak(section) || section.find(']') != section.npos) {
         return false;
     }
-    if (key.empty() || HasLineBreak(key) || key.find('=') != key.npos || key.front() == '[' ||
+    if (key.empty() || hasLineBreak(key) || key.find('=') != key.npos || key.front() == '[' ||
         key.front() == ';') {
         return false;
     }
-    return !HasLineBreak(value);
+    return !hasLineBreak(value);
 }
 
 // The value as it goes into the file: reading drops blanks around a value
 // and the quotes around a quoted one, so such a value is put in double quotes
 // of its own, which reading takes off again.
-std::string StoredValue(std::string_view value) {
-    bool blankAtEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
-    if (blankAtEnd || Unquote(value).size() != value.size()) {
+std::string storedValue(std::string_view value) {
+    bool blankAtEnd = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    if (blankAtEnd || unquote(value).size() != value.size()) {
         std::string quoted(1, '"'); // not "\"" + ...: see the -Wrestrict note below
         quoted += value;
         quoted += '"';
@@ -315,23 +315,23 @@ std::string StoredValue(std::string_view value) {
 }
 
 // The line end the file uses: that of its first line, LF for a new file.
-std::string_view LineEndOf(std::string_view bytes) {
+std::string_view lineEndOf(std::string_view bytes) {
     std::size_t lf = bytes.find('\n');
     return lf != std::string_view::npos && lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
 } // namespace
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                         const std::string& file) {
-    std::optional<std::string> value = LookUp(section, key, file);
+int privateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                      const std::string& file) {
+    std::optional<std::string> value = lookUp(section, key, file);
     if (!value) {
         return defaultValue;
     }
-    return ParseInt(*value).value_or(defaultValue);
+    return parseInt(*value).value_or(defaultValue);
 }
 
-std::size_t ScanProfileInts(std::string_view text, std::string_view defaultText, int* values,
+std::size_t scanProfileInts(std::string_view text, std::string_view defaultText, int* values,
                             std::size_t count, int limit) {
     std::size_t read = 0;
     std::size_t at = 0;
@@ -343,11 +343,11 @@ std::size_t ScanProfileInts(std::string_view text, std::string_view defaultText,
             ++at;
         }
         int value = 0;
-        Number number = ReadNumber(text, at, 0, -static_cast<long long>(limit), limit, value);
+        Number number = readNumber(text, at, 0, -static_cast<long long>(limit), limit, value);
         if (number == Number::OutOfRange) {
             return text == defaultText
                        ? read
-                       : ScanProfileInts(defaultText, defaultText, values, count, limit);
+                       : scanProfileInts(defaultText, defaultText, values, count, limit);
         }
         if (number == Number::NotANumber) {
             break;
@@ -357,30 +357,30 @@ std::size_t ScanProfileInts(std::string_view text, std::string_view defaultText,
     return read;
 }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize,
-                                    const std::string& file) {
-    std::optional<std::string> value = LookUp(section, key, file);
-    return FitBuffer(value ? std::string_view(*value) : defaultValue, bufferSize);
+std::string privateProfileString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue, std::size_t bufferSize,
+                                 const std::string& file) {
+    std::optional<std::string> value = lookUp(section, key, file);
+    return fitBuffer(value ? std::string_view(*value) : defaultValue, bufferSize);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
+bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file) {
-    section = Trim(section);
-    key = Trim(key);
-    if (file.empty() || !CanWrite(section, key, value)) {
+    section = trim(section);
+    key = trim(key);
+    if (file.empty() || !canWrite(section, key, value)) {
         return false;
     }
     std::string bytes;
-    if (ReadWholeFile(file, bytes) == FileState::Failed) {
+    if (readWholeFile(file, bytes) == FileState::Failed) {
         return false;
     }
-    std::vector<Line> lines = SplitLines(bytes);
-    const std::string stored = StoredValue(value);
-    const std::string_view lineEnd = LineEndOf(bytes);
+    std::vector<Line> lines = splitLines(bytes);
+    const std::string stored = storedValue(value);
+    const std::string_view lineEnd = lineEndOf(bytes);
 
     // The line to change and what it becomes, or where a new line goes.
-    std::optional<std::size_t> replace = FindKey(lines, section, key);
+    std::optional<std::size_t> replace = findKey(lines, section, key);
     std::optional<std::size_t> insertAfter;
     std::string added;
     if (replace) {
@@ -396,7 +396,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
                 if (insertAfter) {
                     break; // only the first section of that name gets new keys
                 }
-                inSection = EqualsNoCase(lines[i].name, section);
+                inSection = equalsNoCase(lines[i].name, section);
                 if (inSection) {
                     insertAfter = i;
                 }
@@ -437,7 +437,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         content += added;
     }
 
-    pinbox::IoResult result = pinbox::SaveFileSafely(
-        file, [&content](pinbox::TextFileWriter& writer) { writer.WriteRaw(content); });
+    pinbox::IoResult result = pinbox::saveFileSafely(
+        file, [&content](pinbox::TextFileWriter& writer) { writer.writeRaw(content); });
     return result.ok;
 }

@@ -16,8 +16,8 @@
 // digits; reading stops at the first other character. A missing key, a value
 // that does not start with a number, or one outside the range of int gives
 // `defaultValue`.
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                         const std::string& file);
+int privateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                      const std::string& file);
 
 // Reads up to `count` numbers separated by ':' from a value such as a window
 // placement, each as "%i" of scanf reads one (blanks, a sign, then decimal,
@@ -25,15 +25,15 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 // that is not such a number. A number outside -limit..limit makes the whole
 // value count as missing: `defaultText` is read instead. Returns how many
 // numbers were stored into `values`.
-std::size_t ScanProfileInts(std::string_view text, std::string_view defaultText, int* values,
+std::size_t scanProfileInts(std::string_view text, std::string_view defaultText, int* values,
                             std::size_t count, int limit);
 
 // The text of the key, without blanks around it, cut to fit a buffer of
 // `bufferSize` bytes with its terminating NUL (at most bufferSize - 1 bytes;
 // a multi-byte UTF-8 character is never split). The default is cut the same way.
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize,
-                                    const std::string& file);
+std::string privateProfileString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue, std::size_t bufferSize,
+                                 const std::string& file);
 
 // Sets the key to `value`, creating the file and the section when needed and
 // keeping every other line byte for byte. An existing key keeps its line and
@@ -45,5 +45,5 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // not be read back as written (empty names, line breaks, '=' or a leading '['
 // or ';' in a key, ']' in a section) are refused with false, and so is a file
 // that exists but cannot be read.
-[[nodiscard]] bool WritePrivateProfileString(std::string_view section, std::string_view key,
+[[nodiscard]] bool writePrivateProfileString(std::string_view section, std::string_view key,
                                              std::string_view value, const std::string& file);

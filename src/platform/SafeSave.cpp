@@ -18,7 +18,7 @@ using Kind = IoResult::Kind;
 // Symbolic links followed before a target counts as a loop, as the kernel does.
 constexpr int kMaxLinks = 40;
 
-std::string DirectoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
@@ -26,12 +26,12 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string FileNameOf(const std::string& path) {
+std::string fileNameOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void SyncDirectory(const std::string& directory) {
+void syncDirectory(const std::string& directory) {
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -40,7 +40,7 @@ void SyncDirectory(const std::string& directory) {
 }
 
 // The text a symbolic link holds; false (with errno) when it cannot be read.
-bool ReadLink(const std::string& path, std::string& text) {
+bool readLink(const std::string& path, std::string& text) {
     text.assign(256, '\0');
     for (;;) {
         ssize_t got = ::readlink(path.c_str(), text.data(), text.size());
@@ -59,45 +59,45 @@ bool ReadLink(const std::string& path, std::string& text) {
 // followed one by one, so that a dangling link gives the name it points to.
 // Anything that is not a regular file, a link loop, and a new name whose
 // folder does not exist are refused.
-IoResult ResolveTarget(const std::string& requested, std::string& resolved) {
+IoResult resolveTarget(const std::string& requested, std::string& resolved) {
     std::string path = requested;
     for (int links = 0;; ++links) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno != ENOENT) {
-                return IoResult::FromErrno("cannot write the file", errno);
+                return IoResult::fromErrno("cannot write the file", errno);
             }
             struct stat folder {};
-            if (::stat(DirectoryOf(path).c_str(), &folder) != 0) {
-                return IoResult::FromErrno("cannot create the file", errno);
+            if (::stat(directoryOf(path).c_str(), &folder) != 0) {
+                return IoResult::fromErrno("cannot create the file", errno);
             }
             if (!S_ISDIR(folder.st_mode)) {
-                return IoResult::FromErrno("cannot create the file", ENOTDIR);
+                return IoResult::fromErrno("cannot create the file", ENOTDIR);
             }
             resolved = path;
-            return IoResult::Success();
+            return IoResult::success();
         }
         if (!S_ISLNK(info.st_mode)) {
             if (!S_ISREG(info.st_mode)) {
-                return IoResult::NotAFileResult("cannot write the file", info.st_mode);
+                return IoResult::notAFileResult("cannot write the file", info.st_mode);
             }
             resolved = path;
-            return IoResult::Success();
+            return IoResult::success();
         }
         if (links == kMaxLinks) {
-            return IoResult::FromErrno("cannot write the file", ELOOP, Kind::NotAFile);
+            return IoResult::fromErrno("cannot write the file", ELOOP, Kind::NotAFile);
         }
         std::string next;
-        if (!ReadLink(path, next)) {
-            return IoResult::FromErrno("cannot write the file", errno);
+        if (!readLink(path, next)) {
+            return IoResult::fromErrno("cannot write the file", errno);
         }
-        path = next.starts_with('/') ? next : DirectoryOf(path) + "/" + next;
+        path = next.starts_with('/') ? next : directoryOf(path) + "/" + next;
     }
 }
 
 // A name that no file in `directory` is likely to have, hidden and starting
 // with the file's own name so that a person knows where it comes from.
-std::string NewName(const std::string& directory, std::string_view stem) {
+std::string newName(const std::string& directory, std::string_view stem) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uint64_t bits = 0;
@@ -118,10 +118,10 @@ std::string NewName(const std::string& directory, std::string_view stem) {
 // Gives `makeLink(name)` fresh names until one is free; false (with errno)
 // on any failure but a name that is taken.
 template <typename MakeLink>
-bool LinkUnderNewName(const std::string& directory, std::string_view stem, std::string& name,
+bool linkUnderNewName(const std::string& directory, std::string_view stem, std::string& name,
                       MakeLink makeLink) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = NewName(directory, stem);
+        name = newName(directory, stem);
         if (makeLink(name)) {
             return true;
         }
@@ -153,7 +153,7 @@ public:
     }
 
     // False, with errno, when no file can be made in `directory`.
-    bool Create(const std::string& directory, std::string_view stem) {
+    bool create(const std::string& directory, std::string_view stem) {
         m_directory = directory;
         m_stem = stem;
         m_fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -163,7 +163,7 @@ public:
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             return false;
         }
-        LinkUnderNewName(directory, stem, m_name, [this](const std::string& name) {
+        linkUnderNewName(directory, stem, m_name, [this](const std::string& name) {
             m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             return m_fd >= 0;
         });
@@ -173,8 +173,8 @@ public:
     int Fd() const { return m_fd; }
 
     // Makes a hidden second name for the file `existing` (with no descriptor).
-    bool LinkTo(const std::string& existing, const std::string& directory, std::string_view stem) {
-        return LinkUnderNewName(directory, stem, m_name, [&](const std::string& name) {
+    bool linkTo(const std::string& existing, const std::string& directory, std::string_view stem) {
+        return linkUnderNewName(directory, stem, m_name, [&](const std::string& name) {
             return ::link(existing.c_str(), name.c_str()) == 0;
         });
     }
@@ -185,7 +185,7 @@ public:
             return true;
         }
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        return LinkUnderNewName(m_directory, m_stem, m_name, [&](const std::string& name) {
+        return linkUnderNewName(m_directory, m_stem, m_name, [&](const std::string& name) {
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 return true;
             }
@@ -196,7 +196,7 @@ public:
     }
 
     // Renames the named file onto `path`; it is then no longer removed.
-    bool RenameTo(const std::string& path) {
+    bool renameTo(const std::string& path) {
         if (::rename(m_name.c_str(), path.c_str()) != 0) {
             return false;
         }
@@ -227,7 +227,7 @@ struct FileHandle {
 
 // Copies all of `from` over the start of `to` and cuts `to` to that length.
 // False, with errno, on a failure.
-bool CopyContent(int from, int to) {
+bool copyContent(int from, int to) {
     char buffer[64 * 1024];
     off_t offset = 0;
     for (;;) {
@@ -265,15 +265,15 @@ bool CopyContent(int from, int to) {
 // a complete one. A hard link shares the content without a copy; `copy` asks
 // for a real copy, which a later write in place leaves as it was. False when
 // no backup can be made.
-bool PrepareBackup(const std::string& target, const std::string& backupPath, bool copy,
+bool prepareBackup(const std::string& target, const std::string& backupPath, bool copy,
                    Temporary& backup) {
-    const std::string directory = DirectoryOf(backupPath);
-    const std::string stem = FileNameOf(backupPath);
-    if (!copy && backup.LinkTo(target, directory, stem)) {
+    const std::string directory = directoryOf(backupPath);
+    const std::string stem = fileNameOf(backupPath);
+    if (!copy && backup.linkTo(target, directory, stem)) {
         return true;
     }
     FileHandle in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    return in.fd >= 0 && backup.Create(directory, stem) && CopyContent(in.fd, backup.Fd()) &&
+    return in.fd >= 0 && backup.create(directory, stem) && copyContent(in.fd, backup.Fd()) &&
            backup.Name();
 }
 
@@ -281,49 +281,49 @@ bool PrepareBackup(const std::string& target, const std::string& backupPath, boo
 // The old content is copied first: to the backup, or else to a hidden file
 // beside the target, so that it survives a process killed half-way; it is
 // written back should the write fail.
-IoResult WriteInPlace(const std::string& target, int targetFd, int fresh,
+IoResult writeInPlace(const std::string& target, int targetFd, int fresh,
                       const std::string& backupPath) {
     struct stat info {};
     if (::fstat(fresh, &info) != 0) {
-        return IoResult::FromErrno("cannot write the file", errno);
+        return IoResult::fromErrno("cannot write the file", errno);
     }
     // Room for the new content is taken before anything changes; a file
     // system that cannot reserve it says so and the copy below finds out.
     if (info.st_size > 0 && ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
-        return IoResult::FromErrno("cannot write the file", errno);
+        return IoResult::fromErrno("cannot write the file", errno);
     }
     Temporary backup;
     const bool haveBackup = !backupPath.empty() && backupPath != target &&
-                            PrepareBackup(target, backupPath, true, backup) &&
-                            backup.RenameTo(backupPath);
+                            prepareBackup(target, backupPath, true, backup) &&
+                            backup.renameTo(backupPath);
     Temporary spare; // removed when the save is done
     if (!haveBackup) {
         FileHandle in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (in.fd < 0 || !spare.Create(DirectoryOf(target), FileNameOf(target)) ||
-            !CopyContent(in.fd, spare.Fd()) || !spare.Name()) {
-            return IoResult::FromErrno("cannot keep a copy of the file while it is written", errno);
+        if (in.fd < 0 || !spare.create(directoryOf(target), fileNameOf(target)) ||
+            !copyContent(in.fd, spare.Fd()) || !spare.Name()) {
+            return IoResult::fromErrno("cannot keep a copy of the file while it is written", errno);
         }
     }
-    if (!CopyContent(fresh, targetFd)) {
+    if (!copyContent(fresh, targetFd)) {
         int error = errno;
-        CopyContent(haveBackup ? backup.Fd() : spare.Fd(), targetFd);
-        return IoResult::FromErrno("cannot write the file", error);
+        copyContent(haveBackup ? backup.Fd() : spare.Fd(), targetFd);
+        return IoResult::fromErrno("cannot write the file", error);
     }
-    SyncDirectory(DirectoryOf(target));
-    return IoResult::Success();
+    syncDirectory(directoryOf(target));
+    return IoResult::success();
 }
 
 } // namespace
 
-IoResult SaveFileSafely(const std::string& requestedTarget,
+IoResult saveFileSafely(const std::string& requestedTarget,
                         const std::function<void(TextFileWriter&)>& writeBody,
                         const std::string& backupPath) {
     std::string target;
-    if (IoResult resolved = ResolveTarget(requestedTarget, target); !resolved) {
+    if (IoResult resolved = resolveTarget(requestedTarget, target); !resolved) {
         return resolved;
     }
-    const std::string directory = DirectoryOf(target);
+    const std::string directory = directoryOf(target);
 
     // The file to replace, opened for writing to learn whether the user may
     // write it: replacing it needs only the folder's permission.
@@ -332,24 +332,24 @@ IoResult SaveFileSafely(const std::string& requestedTarget,
     struct stat existing {};
     if (current.fd < 0) {
         if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            return IoResult::FromErrno("you may not write to the file", errno, Kind::NotWritable);
+            return IoResult::fromErrno("you may not write to the file", errno, Kind::NotWritable);
         }
         if (errno != ENOENT) {
-            return IoResult::FromErrno("cannot write the file", errno);
+            return IoResult::fromErrno("cannot write the file", errno);
         }
     } else {
         if (::fstat(current.fd, &existing) != 0) {
-            return IoResult::FromErrno("cannot write the file", errno);
+            return IoResult::fromErrno("cannot write the file", errno);
         }
         if (!S_ISREG(existing.st_mode)) {
-            return IoResult::NotAFileResult("cannot write the file", existing.st_mode);
+            return IoResult::notAFileResult("cannot write the file", existing.st_mode);
         }
     }
     const bool replacing = current.fd >= 0;
 
     Temporary fresh;
-    if (!fresh.Create(directory, FileNameOf(target))) {
-        return IoResult::FromErrno("cannot create a file in the folder", errno);
+    if (!fresh.create(directory, fileNameOf(target))) {
+        return IoResult::fromErrno("cannot create a file in the folder", errno);
     }
 
     // A file with other names would lose them to a new file, and a new file
@@ -375,38 +375,38 @@ IoResult SaveFileSafely(const std::string& requestedTarget,
             mode &= ~mask;
         }
         if (::fchmod(fresh.Fd(), mode) != 0) {
-            return IoResult::FromErrno("cannot set the file's permissions", errno);
+            return IoResult::fromErrno("cannot set the file's permissions", errno);
         }
     }
 
     {
         TextFileWriter writer(fresh.Fd());
         writeBody(writer);
-        if (!writer.Flush()) {
+        if (!writer.flush()) {
             return writer.Status();
         }
     }
     if (::fsync(fresh.Fd()) != 0) {
-        return IoResult::FromErrno("cannot write the file to disk", errno);
+        return IoResult::fromErrno("cannot write the file to disk", errno);
     }
     if (inPlace) {
-        return WriteInPlace(target, current.fd, fresh.Fd(), backupPath);
+        return writeInPlace(target, current.fd, fresh.Fd(), backupPath);
     }
 
     Temporary backup;
     bool haveBackup = replacing && !backupPath.empty() && backupPath != target &&
-                      PrepareBackup(target, backupPath, false, backup);
+                      prepareBackup(target, backupPath, false, backup);
     if (!fresh.Name()) {
-        return IoResult::FromErrno("cannot create a file in the folder", errno);
+        return IoResult::fromErrno("cannot create a file in the folder", errno);
     }
-    if (!fresh.RenameTo(target)) {
-        return IoResult::FromErrno("cannot replace the file", errno);
+    if (!fresh.renameTo(target)) {
+        return IoResult::fromErrno("cannot replace the file", errno);
     }
     if (haveBackup) {
-        backup.RenameTo(backupPath); // a backup that cannot be kept does not undo the save
+        backup.renameTo(backupPath); // a backup that cannot be kept does not undo the save
     }
-    SyncDirectory(directory);
-    return IoResult::Success();
+    syncDirectory(directory);
+    return IoResult::success();
 }
 
 } // namespace pinbox

@@ -20,7 +20,7 @@ namespace pinbox {
 // a dangling one too when that file's folder exists. Refused, with nothing
 // changed: a target that is not a regular file (kind NotAFile, also for a
 // link loop) and a file the user may not write (kind NotWritable).
-IoResult SaveFileSafely(const std::string& target,
+IoResult saveFileSafely(const std::string& target,
                         const std::function<void(TextFileWriter&)>& writeBody,
                         const std::string& backupPath = {});
 

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kReadChunk = 256 * 1024;
 
 // Drops the line end: LF, and a CR right before it.
-std::string_view WithoutLineEnd(std::string_view line) {
+std::string_view withoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\n') {
         line.remove_suffix(1);
         if (!line.empty() && line.back() == '\r') {
@@ -41,19 +41,19 @@ IoResult TextFileReader::Open(const std::string& path) {
     // Without O_NONBLOCK the open of a named pipe would wait for a writer.
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0) {
-        m_status = IoResult::FromErrno("cannot open the file", errno);
+        m_status = IoResult::fromErrno("cannot open the file", errno);
         return m_status;
     }
     // Only a regular file has an end: a pipe could block and a device like
     // /dev/zero never ends.
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
-        m_status = IoResult::FromErrno("cannot open the file", errno);
+        m_status = IoResult::fromErrno("cannot open the file", errno);
         Close();
         return m_status;
     }
     if (!S_ISREG(info.st_mode)) {
-        m_status = IoResult::NotAFileResult("cannot open the file", info.st_mode);
+        m_status = IoResult::notAFileResult("cannot open the file", info.st_mode);
         Close();
         return m_status;
     }
@@ -62,7 +62,7 @@ IoResult TextFileReader::Open(const std::string& path) {
     m_begin = m_end = 0;
     m_eof = false;
     m_long.clear();
-    m_status = IoResult::Success();
+    m_status = IoResult::success();
     return m_status;
 }
 
@@ -85,14 +85,14 @@ bool TextFileReader::Fill() {
         if (got == 0) {
             m_eof = true;
         } else if (errno != EINTR) {
-            m_status = IoResult::FromErrno("cannot read the file", errno);
+            m_status = IoResult::fromErrno("cannot read the file", errno);
             m_eof = true;
         }
     }
     return false;
 }
 
-bool TextFileReader::ReadLine(std::string_view& line) {
+bool TextFileReader::readLine(std::string_view& line) {
     if (m_fd < 0 || !m_status) {
         return false;
     }
@@ -104,7 +104,7 @@ bool TextFileReader::ReadLine(std::string_view& line) {
                 return false;
             }
             // The last line of a file without a final line end.
-            line = WithoutLineEnd(m_long);
+            line = withoutLineEnd(m_long);
             return haveLong;
         }
         const char* start = m_buffer.data() + m_begin;
@@ -114,11 +114,11 @@ bool TextFileReader::ReadLine(std::string_view& line) {
             std::size_t length = static_cast<const char*>(lf) - start + 1;
             m_begin += length;
             if (!haveLong) {
-                line = WithoutLineEnd(std::string_view(start, length));
+                line = withoutLineEnd(std::string_view(start, length));
                 return true;
             }
             m_long.append(start, length);
-            line = WithoutLineEnd(m_long);
+            line = withoutLineEnd(m_long);
             return true;
         }
         // The line goes on past this chunk.
@@ -155,7 +155,7 @@ bool TextFileReader::ReadAll(std::string_view& bytes) {
             if (got == 0) {
                 m_eof = true;
             } else if (errno != EINTR) {
-                m_status = IoResult::FromErrno("cannot read the file", errno);
+                m_status = IoResult::fromErrno("cannot read the file", errno);
                 return false;
             }
         }
@@ -226,7 +226,7 @@ struct Part {
 };
 
 // The cores this process may run on.
-std::size_t UsableCores() {
+std::size_t usableCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof(set), &set) != 0) {
@@ -253,7 +253,7 @@ std::size_t InPlace(const std::array<Part, kMaxParts>& parts, std::size_t count)
 // it is not worth it or the offset is unknown, and nothing was read then.
 // With `ready`, it is told of the bytes in place as they come, plus `before`
 // (what the buffer held already).
-bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, int& error,
+bool readInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, int& error,
                  bool& atEnd, const std::function<void(std::size_t)>* ready, std::size_t before) {
     const bool streaming = ready != nullptr && *ready;
     if (capacity < (streaming ? kStreamFrom : kPartsFrom)) {
@@ -265,7 +265,7 @@ bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
     }
     // The calling thread works on what comes, so it leaves a core to it.
     const std::size_t wanted =
-        streaming ? std::clamp<std::size_t>(UsableCores() - 1, 1, kMaxParts) : kMaxParts;
+        streaming ? std::clamp<std::size_t>(usableCores() - 1, 1, kMaxParts) : kMaxParts;
     // Where the part that begins near `from` begins: on a 2 MiB bound of
     // the buffer's address.
     const auto address = reinterpret_cast<std::uintptr_t>(buffer);
@@ -344,11 +344,11 @@ bool ReadInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
 
 } // namespace
 
-bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got) {
-    return ReadInto(buffer, capacity, got, {});
+bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& got) {
+    return readInto(buffer, capacity, got, {});
 }
 
-bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& got,
+bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& got,
                               const std::function<void(std::size_t)>& ready) {
     got = 0;
     if (m_fd < 0 || !m_status) {
@@ -363,11 +363,11 @@ bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& g
         std::size_t inParts = 0;
         int error = 0;
         bool atEnd = false;
-        if (ReadInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd, &ready, got)) {
+        if (readInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd, &ready, got)) {
             got += inParts;
             m_eof = atEnd;
             if (error != 0) {
-                m_status = IoResult::FromErrno("cannot read the file", error);
+                m_status = IoResult::fromErrno("cannot read the file", error);
                 return false;
             }
         }
@@ -379,7 +379,7 @@ bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& g
         } else if (put == 0) {
             m_eof = true;
         } else if (errno != EINTR) {
-            m_status = IoResult::FromErrno("cannot read the file", errno);
+            m_status = IoResult::fromErrno("cannot read the file", errno);
             return false;
         }
     }
@@ -388,43 +388,43 @@ bool TextFileReader::ReadInto(char* buffer, std::size_t capacity, std::size_t& g
 
 TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
 
-void TextFileWriter::WriteLarge(std::string_view bytes) {
-    if (!Flush()) {
+void TextFileWriter::writeLarge(std::string_view bytes) {
+    if (!flush()) {
         return;
     }
     if (bytes.size() <= kCapacity) {
-        WriteRaw(bytes);
+        writeRaw(bytes);
     } else {
-        WriteOut(bytes.data(), bytes.size());
+        writeOut(bytes.data(), bytes.size());
     }
 }
 
-void TextFileWriter::WriteString(std::string_view text) {
+void TextFileWriter::writeString(std::string_view text) {
     while (!text.empty()) {
         const void* lf = std::memchr(text.data(), '\n', text.size());
         if (lf == nullptr) {
-            WriteRaw(text);
+            writeRaw(text);
             break;
         }
         std::size_t before = static_cast<const char*>(lf) - text.data();
-        WriteRaw(text.substr(0, before));
-        WriteRaw("\r\n");
+        writeRaw(text.substr(0, before));
+        writeRaw("\r\n");
         text.remove_prefix(before + 1);
     }
 }
 
-bool TextFileWriter::Flush() {
-    bool ok = WriteOut(m_data.get(), m_used);
+bool TextFileWriter::flush() {
+    bool ok = writeOut(m_data.get(), m_used);
     m_used = 0;
     return ok;
 }
 
-bool TextFileWriter::SetEncoding(std::string_view encoding) {
-    if (!Flush()) {
+bool TextFileWriter::setEncoding(std::string_view encoding) {
+    if (!flush()) {
         return false;
     }
     m_encoder.reset();
-    if (IsUtf8(encoding)) {
+    if (isUtf8(encoding)) {
         return true;
     }
     m_encoder = std::make_unique<Utf8Encoder>();
@@ -438,38 +438,38 @@ bool TextFileWriter::SetEncoding(std::string_view encoding) {
 }
 
 // Pieces are written whole, so what comes here ends on a character boundary.
-bool TextFileWriter::WriteOut(const char* data, std::size_t size) {
+bool TextFileWriter::writeOut(const char* data, std::size_t size) {
     if (m_encoder == nullptr || !m_status) {
-        return WriteBytes(data, size);
+        return writeBytes(data, size);
     }
     m_encoded.clear();
-    m_encoder->Encode(std::string_view(data, size), m_encoded);
-    return WriteBytes(m_encoded.data(), m_encoded.size());
+    m_encoder->encode(std::string_view(data, size), m_encoded);
+    return writeBytes(m_encoded.data(), m_encoded.size());
 }
 
 // Writes bytes straight to the file; the first failure sticks.
-bool TextFileWriter::WriteBytes(const char* data, std::size_t left) {
+bool TextFileWriter::writeBytes(const char* data, std::size_t left) {
     while (m_status && left > 0) {
         ssize_t put = ::write(m_fd, data, left);
         if (put <= 0) {
             if (put < 0 && errno == EINTR) {
                 continue;
             }
-            m_status = IoResult::FromErrno("cannot write the file", put < 0 ? errno : ENOSPC);
+            m_status = IoResult::fromErrno("cannot write the file", put < 0 ? errno : ENOSPC);
             break;
         }
         data += put;
         left -= static_cast<std::size_t>(put);
         m_written += static_cast<std::size_t>(put);
     }
-    StartWriteback();
+    startWriteback();
     return m_status.ok;
 }
 
 // A large file goes to the disk while the rest is still being made, so that
 // the sync at the end of a save waits for little. Only a start: the sync
 // still decides whether the data is safe, so a failure here is no failure.
-void TextFileWriter::StartWriteback() {
+void TextFileWriter::startWriteback() {
     constexpr std::size_t kWritebackStep = 8 << 20;
     if (m_written - m_writebackFrom < kWritebackStep) {
         return;

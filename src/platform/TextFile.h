@@ -27,7 +27,7 @@ public:
     IoResult Open(const std::string& path);
     // Gives the next line; the view lasts until the next call. False at the
     // end of the file or on a read error (see Status).
-    bool ReadLine(std::string_view& line);
+    bool readLine(std::string_view& line);
     const IoResult& Status() const { return m_status; }
     // Gives the rest of the file, bytes as they are; the view lasts until
     // the next call or Close. False on a read error (see Status).
@@ -36,11 +36,11 @@ public:
     std::size_t SizeHint() const;
     // Reads into `buffer` until it is full or the file ends; `got` says how
     // much. False on a read error (see Status).
-    bool ReadInto(char* buffer, std::size_t capacity, std::size_t& got);
+    bool readInto(char* buffer, std::size_t capacity, std::size_t& got);
     // The same, and while a large file is still being read, `ready` is told
     // on this thread how many bytes at the start of `buffer` are in place,
     // so that the caller can work on them. Each call gives more than the last.
-    bool ReadInto(char* buffer, std::size_t capacity, std::size_t& got,
+    bool readInto(char* buffer, std::size_t capacity, std::size_t& got,
                   const std::function<void(std::size_t)>& ready);
     void Close();
 
@@ -64,31 +64,31 @@ public:
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     // Appends text; each LF in it goes out as CR LF.
-    void WriteString(std::string_view text);
+    void writeString(std::string_view text);
     // Appends bytes exactly as given. Inline: a file is made of many short
     // pieces.
-    void WriteRaw(std::string_view bytes) {
+    void writeRaw(std::string_view bytes) {
         if (bytes.size() <= kCapacity - m_used) {
             std::memcpy(m_data.get() + m_used, bytes.data(), bytes.size());
             m_used += bytes.size();
         } else {
-            WriteLarge(bytes);
+            writeLarge(bytes);
         }
     }
     // Writes out what is buffered; the first failure sticks.
-    bool Flush();
+    bool flush();
     // What is written from here on is UTF-8 that goes out in `encoding`.
     // When it cannot be written in that encoding, the writer fails.
-    bool SetEncoding(std::string_view encoding);
+    bool setEncoding(std::string_view encoding);
     const IoResult& Status() const { return m_status; }
 
 private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
-    void WriteLarge(std::string_view bytes);
-    bool WriteOut(const char* data, std::size_t size);
-    bool WriteBytes(const char* data, std::size_t size);
+    void writeLarge(std::string_view bytes);
+    bool writeOut(const char* data, std::size_t size);
+    bool writeBytes(const char* data, std::size_t size);
 
-    void StartWriteback();
+    void startWriteback();
 
     int m_fd;
     std::unique_ptr<Utf8Encoder> m_encoder;

@@ -8,27 +8,27 @@
 
 FolderTreeModel::FolderTreeModel(FolderTree& tree, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree) {
-    m_tree.SetObserver(this);
+    m_tree.setObserver(this);
 }
 
 FolderTreeModel::~FolderTreeModel() {
-    m_tree.SetObserver(nullptr);
+    m_tree.setObserver(nullptr);
 }
 
-QModelIndex FolderTreeModel::IndexOf(CTreeItem* item) const {
+QModelIndex FolderTreeModel::IndexOf(Folder* item) const {
     if (item == kTopLevel) {
         return {};
     }
     return createIndex(m_tree.RowOf(item), 0, item);
 }
 
-CTreeItem* FolderTreeModel::ItemOf(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<CTreeItem*>(index.internalPointer()) : kTopLevel;
+Folder* FolderTreeModel::ItemOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<Folder*>(index.internalPointer()) : kTopLevel;
 }
 
-void FolderTreeModel::SetSelectedItem(CTreeItem* item) {
-    CTreeItem* old = std::exchange(m_selected, item);
-    for (CTreeItem* changed : {old, item}) {
+void FolderTreeModel::SetSelectedItem(Folder* item) {
+    Folder* old = std::exchange(m_selected, item);
+    for (Folder* changed : {old, item}) {
         if (changed != nullptr) {
             QModelIndex index = IndexOf(changed);
             emit dataChanged(index, index, {Qt::DecorationRole});
@@ -36,12 +36,12 @@ void FolderTreeModel::SetSelectedItem(CTreeItem* item) {
     }
 }
 
-void FolderTreeModel::SetDropHighlight(CTreeItem* item) {
-    CTreeItem* old = std::exchange(m_dropHighlight, item);
+void FolderTreeModel::SetDropHighlight(Folder* item) {
+    Folder* old = std::exchange(m_dropHighlight, item);
     if (old == item) {
         return;
     }
-    for (CTreeItem* changed : {old, item}) {
+    for (Folder* changed : {old, item}) {
         if (changed != nullptr) {
             QModelIndex index = IndexOf(changed);
             emit dataChanged(index, index, {Qt::BackgroundRole, Qt::ForegroundRole});
@@ -50,12 +50,12 @@ void FolderTreeModel::SetDropHighlight(CTreeItem* item) {
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    CTreeItem* child = m_tree.Child(ItemOf(parent), row);
+    Folder* child = m_tree.Child(ItemOf(parent), row);
     return child != nullptr && column == 0 ? createIndex(row, 0, child) : QModelIndex();
 }
 
 QModelIndex FolderTreeModel::parent(const QModelIndex& child) const {
-    return child.isValid() ? IndexOf(m_tree.GetParentItem(ItemOf(child))) : QModelIndex();
+    return child.isValid() ? IndexOf(m_tree.parentItem(ItemOf(child))) : QModelIndex();
 }
 
 int FolderTreeModel::rowCount(const QModelIndex& parent) const {
@@ -70,17 +70,16 @@ int FolderTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
-    CTreeItem* item = ItemOf(index);
+    Folder* item = ItemOf(index);
     if (item == kTopLevel) {
         return {};
     }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ShownText(m_tree.GetItemText(item));
+        return ShownText(m_tree.getItemText(item));
     case Qt::DecorationRole: {
-        int image =
-            item == m_selected ? m_tree.GetItemSelectedImage(item) : m_tree.GetItemImage(item);
+        int image = item == m_selected ? m_tree.itemSelectedImage(item) : m_tree.itemImage(item);
         if (image >= 0 && image < static_cast<int>(m_images.size())) {
             return m_images[static_cast<std::size_t>(image)];
         }
@@ -104,7 +103,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
 }
 
 bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    CTreeItem* item = ItemOf(index);
+    Folder* item = ItemOf(index);
     if (role != Qt::EditRole || item == kTopLevel || !m_labelEdited) {
         return false;
     }
@@ -124,19 +123,19 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
            Qt::ItemIsDropEnabled;
 }
 
-void FolderTreeModel::BeginInsert(CTreeItem* parent, int row) {
+void FolderTreeModel::beginInsert(Folder* parent, int row) {
     beginInsertRows(IndexOf(parent), row, row);
 }
 
-void FolderTreeModel::EndInsert() {
+void FolderTreeModel::endInsert() {
     endInsertRows();
 }
 
-void FolderTreeModel::BeginRemove(CTreeItem* parent, int row) {
+void FolderTreeModel::beginRemove(Folder* parent, int row) {
     // Forget the items marked when they go with the removed subtree.
-    CTreeItem* removed = m_tree.Child(parent, row);
-    for (CTreeItem** marked : {&m_selected, &m_dropHighlight}) {
-        for (CTreeItem* item = *marked; item != kTopLevel; item = m_tree.GetParentItem(item)) {
+    Folder* removed = m_tree.Child(parent, row);
+    for (Folder** marked : {&m_selected, &m_dropHighlight}) {
+        for (Folder* item = *marked; item != kTopLevel; item = m_tree.parentItem(item)) {
             if (item == removed) {
                 *marked = nullptr;
                 break;
@@ -146,36 +145,36 @@ void FolderTreeModel::BeginRemove(CTreeItem* parent, int row) {
     beginRemoveRows(IndexOf(parent), row, row);
 }
 
-void FolderTreeModel::EndRemove() {
+void FolderTreeModel::endRemove() {
     endRemoveRows();
 }
 
-void FolderTreeModel::BeginReset() {
+void FolderTreeModel::beginReset() {
     beginResetModel();
     m_selected = nullptr;
     m_dropHighlight = nullptr;
 }
 
-void FolderTreeModel::EndReset() {
+void FolderTreeModel::endReset() {
     endResetModel();
 }
 
-void FolderTreeModel::TextChanged(CTreeItem* item) {
+void FolderTreeModel::TextChanged(Folder* item) {
     QModelIndex changed = IndexOf(item);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
-void FolderTreeModel::BeginReorder(CTreeItem* parent) {
+void FolderTreeModel::beginReorder(Folder* parent) {
     emit layoutAboutToBeChanged({QPersistentModelIndex(IndexOf(parent))},
                                 QAbstractItemModel::VerticalSortHint);
     m_reordered = persistentIndexList();
 }
 
-void FolderTreeModel::EndReorder() {
+void FolderTreeModel::endReorder() {
     // Each index names its item, which keeps its place below its own parent.
     QModelIndexList after;
     for (const QModelIndex& index : std::as_const(m_reordered)) {
-        auto* item = static_cast<CTreeItem*>(index.internalPointer());
+        auto* item = static_cast<Folder*>(index.internalPointer());
         after.push_back(createIndex(m_tree.RowOf(item), index.column(), item));
     }
     changePersistentIndexList(m_reordered, after);

@@ -16,22 +16,22 @@ public:
     explicit FolderTreeModel(FolderTree& tree, QObject* parent = nullptr);
     ~FolderTreeModel() override;
 
-    QModelIndex IndexOf(CTreeItem* item) const;
-    CTreeItem* ItemOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(Folder* item) const;
+    Folder* ItemOf(const QModelIndex& index) const;
 
     // The pictures for image indices 0, 1 and 2.
     void SetImages(const std::array<QPixmap, 3>& images) { m_images = images; }
     // The item shown with its selected image.
-    void SetSelectedItem(CTreeItem* item);
+    void SetSelectedItem(Folder* item);
     // The item marked as the target of a drag (drawn in the highlight
     // colours), or null.
-    void SetDropHighlight(CTreeItem* item);
-    CTreeItem* DropHighlight() const { return m_dropHighlight; }
+    void SetDropHighlight(Folder* item);
+    Folder* DropHighlight() const { return m_dropHighlight; }
     // Called with the new text of an edited label; the receiver decides.
-    std::function<void(CTreeItem*, const std::string&)> m_labelEdited;
+    std::function<void(Folder*, const std::string&)> m_labelEdited;
     // What assistive technology hears of a folder besides its name, asked
     // for only when it reads the item.
-    std::function<QString(CTreeItem*)> m_describe;
+    std::function<QString(Folder*)> m_describe;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -46,20 +46,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void BeginInsert(CTreeItem* parent, int row) override;
-    void EndInsert() override;
-    void BeginRemove(CTreeItem* parent, int row) override;
-    void EndRemove() override;
-    void BeginReset() override;
-    void EndReset() override;
-    void TextChanged(CTreeItem* item) override;
-    void BeginReorder(CTreeItem* parent) override;
-    void EndReorder() override;
+    void beginInsert(Folder* parent, int row) override;
+    void endInsert() override;
+    void beginRemove(Folder* parent, int row) override;
+    void endRemove() override;
+    void beginReset() override;
+    void endReset() override;
+    void TextChanged(Folder* item) override;
+    void beginReorder(Folder* parent) override;
+    void endReorder() override;
 
     FolderTree& m_tree;
     QString m_header;
     QModelIndexList m_reordered; // the persistent indices while children are reordered
     std::array<QPixmap, 3> m_images;
-    CTreeItem* m_selected = nullptr;
-    CTreeItem* m_dropHighlight = nullptr;
+    Folder* m_selected = nullptr;
+    Folder* m_dropHighlight = nullptr;
 };

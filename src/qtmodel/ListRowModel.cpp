@@ -9,10 +9,10 @@
 
 ListRowModel::ListRowModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ListRowModel::SetRows(std::vector<CBookmarkItem*> rows) {
+void ListRowModel::SetRows(std::vector<Entry*> rows) {
     std::vector<ListRow> plain;
     plain.reserve(rows.size());
-    for (CBookmarkItem* entry : rows) {
+    for (Entry* entry : rows) {
         plain.push_back({entry, nullptr});
     }
     SetHitRows(std::move(plain));
@@ -24,15 +24,14 @@ void ListRowModel::SetHitRows(std::vector<ListRow> rows) {
     endResetModel();
 }
 
-void ListRowModel::InsertRows(int row, const std::vector<CBookmarkItem*>& items,
-                              CFolderNode* folder) {
+void ListRowModel::InsertRows(int row, const std::vector<Entry*>& items, FolderContents* folder) {
     if (items.empty()) {
         return;
     }
     beginInsertRows({}, row, row + static_cast<int>(items.size()) - 1);
     std::vector<ListRow> rows;
     rows.reserve(items.size());
-    for (CBookmarkItem* item : items) {
+    for (Entry* item : items) {
         rows.push_back({item, folder});
     }
     m_rows.insert(m_rows.begin() + row, rows.begin(), rows.end());
@@ -79,7 +78,7 @@ void ListRowModel::InsertRuns(std::vector<Run> runs) {
     auto run = runs.begin();
     for (std::size_t old = 0; old <= m_rows.size(); ++old) {
         for (; run != runs.end() && static_cast<std::size_t>(run->row) <= old; ++run) {
-            for (CBookmarkItem* item : run->items) {
+            for (Entry* item : run->items) {
                 rows.push_back({item, run->folder});
             }
         }
@@ -142,11 +141,10 @@ void ListRowModel::MoveRow(int from, int to) {
     endMoveRows();
 }
 
-void ListRowModel::SortRows(
-    const std::function<bool(const CBookmarkItem*, const CBookmarkItem*)>& less) {
+void ListRowModel::SortRows(const std::function<bool(const Entry*, const Entry*)>& less) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<CBookmarkItem*> moved;
+    std::vector<Entry*> moved;
     for (const QModelIndex& index : before) {
         moved.push_back(Item(index.row()));
     }
@@ -165,15 +163,15 @@ void ListRowModel::RowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, m_columns - 1));
 }
 
-CBookmarkItem* ListRowModel::Item(int row) const {
+Entry* ListRowModel::Item(int row) const {
     return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].entry : nullptr;
 }
 
-CFolderNode* ListRowModel::Folder(int row) const {
+FolderContents* ListRowModel::contentsOf(int row) const {
     return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
 }
 
-int ListRowModel::RowOf(const CBookmarkItem* item) const {
+int ListRowModel::RowOf(const Entry* item) const {
     auto found = std::find_if(m_rows.begin(), m_rows.end(),
                               [item](const ListRow& row) { return row.entry == item; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
@@ -193,7 +191,7 @@ void ListRowModel::SetColumns(int count, const QString& second) {
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
-void ListRowModel::SetFolderPath(std::function<QString(const CFolderNode*)> path,
+void ListRowModel::SetFolderPath(std::function<QString(const FolderContents*)> path,
                                  bool inSecondColumn) {
     m_folderPath = std::move(path);
     m_pathInSecondColumn = inSecondColumn;
@@ -211,11 +209,11 @@ int ListRowModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
-    const CBookmarkItem* item = Item(index.row());
+    const Entry* item = Item(index.row());
     if (item == nullptr) {
         return {};
     }
-    const CFolderNode* folder = Folder(index.row());
+    const FolderContents* folder = contentsOf(index.row());
     bool pathHere = index.column() == 1 && m_pathInSecondColumn && folder != nullptr;
     switch (role) {
     case Qt::DisplayRole:
@@ -223,13 +221,13 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         if (pathHere && m_folderPath) {
             return m_folderPath(folder);
         }
-        return ShownText(index.column() == 1 ? item->m_strURL : item->m_szTitle);
+        return ShownText(index.column() == 1 ? item->m_url : item->m_title);
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:
-        return QBrush(ToQColor(item->m_crText));
+        return QBrush(ToQColor(item->m_textColor));
     case Qt::BackgroundRole:
-        return QBrush(ToQColor(item->m_crBack));
+        return QBrush(ToQColor(item->m_backColor));
     case Qt::DecorationRole:
         return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
     case Qt::AccessibleDescriptionRole:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 
 #include <QAbstractListModel>
 #include <QPixmap>
@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-class CFolderNode;
+class FolderContents;
 
 // A row of the list: the entry it borrows and, for rows of more than one
 // folder (the hits of a search), the folder the entry lies in.
 struct ListRow {
-    CBookmarkItem* entry;
-    CFolderNode* folder = nullptr;
+    Entry* entry;
+    FolderContents* folder = nullptr;
 };
 
 // The rows of the bookmark list: each borrows one entry and shows its title
@@ -26,12 +26,11 @@ class ListRowModel : public QAbstractListModel {
 public:
     explicit ListRowModel(QObject* parent = nullptr);
 
-    void SetRows(std::vector<CBookmarkItem*> rows);
+    void SetRows(std::vector<Entry*> rows);
     // Rows that each name their folder.
     void SetHitRows(std::vector<ListRow> rows);
     // The items as rows from `row` on, told to the views as one insertion.
-    void InsertRows(int row, const std::vector<CBookmarkItem*>& items,
-                    CFolderNode* folder = nullptr);
+    void InsertRows(int row, const std::vector<Entry*>& items, FolderContents* folder = nullptr);
     void RemoveRow(int row);
     // `count` rows from `row` on, told to the views as one removal.
     void RemoveRows(int row, int count);
@@ -39,8 +38,8 @@ public:
     // Rows to go in before the row now at `row` (Count(): at the end).
     struct Run {
         int row;
-        std::vector<CBookmarkItem*> items;
-        CFolderNode* folder = nullptr;
+        std::vector<Entry*> items;
+        FolderContents* folder = nullptr;
     };
     // Inserts each run before the row now at its `row`, runs at the same row
     // in the order given. A few runs are told to the views as an insertion
@@ -56,15 +55,15 @@ public:
     // the current row go with it.
     void MoveRow(int from, int to);
     // Puts the rows in the order `less` gives, keeping equal rows in place.
-    void SortRows(const std::function<bool(const CBookmarkItem*, const CBookmarkItem*)>& less);
+    void SortRows(const std::function<bool(const Entry*, const Entry*)>& less);
     // Redraws a row after its entry changed.
     void RowChanged(int row);
 
     int Count() const { return static_cast<int>(m_rows.size()); }
-    CBookmarkItem* Item(int row) const;
+    Entry* Item(int row) const;
     // The folder given with the row, or null.
-    CFolderNode* Folder(int row) const;
-    int RowOf(const CBookmarkItem* item) const; // -1 when not shown
+    FolderContents* contentsOf(int row) const;
+    int RowOf(const Entry* item) const; // -1 when not shown
 
     void SetIcon(const QPixmap& icon) { m_icon = icon; }
     void SetHeader(const QString& header) { m_header = header; }
@@ -73,12 +72,12 @@ public:
     void SetColumns(int count, const QString& second = {});
     // The path shown for a row's folder, in its tooltip and, when
     // `inSecondColumn`, in place of the address.
-    void SetFolderPath(std::function<QString(const CFolderNode*)> path, bool inSecondColumn);
+    void SetFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
     // Called with the new text of an edited title; the receiver decides.
     std::function<void(int row, const std::string&)> m_titleEdited;
     // What assistive technology hears of a row besides its title, asked for
     // only when it reads the row.
-    std::function<QString(const CBookmarkItem&)> m_describe;
+    std::function<QString(const Entry&)> m_describe;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +97,6 @@ private:
     QString m_secondHeader;
     QString m_accessibleHeader; // what the first column holds, for assistive technology
     int m_columns = 1;
-    std::function<QString(const CFolderNode*)> m_folderPath;
+    std::function<QString(const FolderContents*)> m_folderPath;
     bool m_pathInSecondColumn = false;
 };

@@ -14,5 +14,5 @@ inline QString ShownText(std::string_view stored) {
     if (stored.find('&') == std::string_view::npos) {
         return QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
     }
-    return QString::fromStdString(DecodeEntities(stored));
+    return QString::fromStdString(decodeEntities(stored));
 }

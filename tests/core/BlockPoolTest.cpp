@@ -1,5 +1,5 @@
 #include "model/BlockPool.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +39,18 @@ TEST(BlockPool, HandsOutDistinctAlignedBlocksAndReusesFreedOnes) {
 
 TEST(BlockPool, EntriesAndTheirListNodesComeAndGoWithTheirFolder) {
     for (int round = 0; round < 3; ++round) {
-        CFolderNode node(SysColors{});
+        FolderContents node(ThemeColors{});
         for (int i = 0; i < kBlocks; ++i) {
-            auto* item = new CBookmarkItem(SysColors{});
-            item->m_szTitle = std::to_string(i);
-            node.AddTail(item);
+            auto* item = new Entry(ThemeColors{});
+            item->m_title = std::to_string(i);
+            node.addTail(item);
         }
         int i = 0;
-        for (CBookmarkItem* item : node.m_itemList) {
-            ASSERT_EQ(item->m_szTitle, std::to_string(i++));
+        for (Entry* item : node.m_itemList) {
+            ASSERT_EQ(item->m_title, std::to_string(i++));
             ASSERT_EQ(*item->m_pos, item);
         }
-        delete node.RemoveAt(node.m_itemList.front());
+        delete node.removeAt(node.m_itemList.front());
         EXPECT_EQ(node.m_itemList.size(), static_cast<std::size_t>(kBlocks - 1));
     }
 }

@@ -3,7 +3,7 @@
 
 #include "FirefoxFileGenerator.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -222,14 +222,14 @@ TEST(BookmarkReader, ReadsAFileOnDiskAndReportsOneThatCannotBeOpened) {
     pinbox::test::WriteFile(dir / "b.htm",
                             pinbox::test::Crlf("<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>c\nd"));
     pinbox::test::Model model;
-    pinbox::IoResult read = ReadBookmarkFile(dir / "b.htm", model.tree, model.root, kColors);
+    pinbox::IoResult read = readBookmarkFile(dir / "b.htm", model.tree, model.root, kColors);
     EXPECT_TRUE(read.ok) << read.reason;
-    EXPECT_EQ(DumpTree(model.tree, model.root),
+    EXPECT_EQ(dumpTree(model.tree, model.root),
               "+ \"Bookmark\"\n  - \"t\" <\"u\">" + std::string(kPlain) + " // \"c\\nd\"\n");
 
     for (const std::string& bad : {dir / "missing.htm", dir.Path()}) {
         pinbox::test::Model empty;
-        pinbox::IoResult result = ReadBookmarkFile(bad, empty.tree, empty.root, kColors);
+        pinbox::IoResult result = readBookmarkFile(bad, empty.tree, empty.root, kColors);
         EXPECT_FALSE(result.ok) << bad;
         EXPECT_FALSE(result.reason.empty());
     }
@@ -250,8 +250,8 @@ TEST(BookmarkReader, ReadsAFileItMayNotWrite) {
             ::_exit(3);
         }
         pinbox::test::Model model;
-        bool ok = ReadBookmarkFile(path, model.tree, model.root, kColors).ok;
-        bool shown = DumpTree(model.tree, model.root).find("kept") != std::string::npos;
+        bool ok = readBookmarkFile(path, model.tree, model.root, kColors).ok;
+        bool shown = dumpTree(model.tree, model.root).find("kept") != std::string::npos;
         ::_exit(ok && shown ? 0 : 1);
     }
     int status = 0;
@@ -275,7 +275,7 @@ TEST(BookmarkReader, RefusesWhatIsNotARegularFileWithoutWaiting) {
     }
     for (const auto& [path, what] : cases) {
         pinbox::test::Model model;
-        pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors);
+        pinbox::IoResult read = readBookmarkFile(path, model.tree, model.root, kColors);
         EXPECT_FALSE(read.ok) << path;
         EXPECT_EQ(read.kind, pinbox::IoResult::Kind::NotAFile) << path;
         EXPECT_NE(read.reason.find(what), std::string::npos) << read.reason;
@@ -301,18 +301,18 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 // a file is read while it still comes.
 Outcome ReadInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
     pinbox::test::Model model;
-    TextBlock* block = TextBlock::Create(text.size());
+    TextBlock* block = TextBlock::create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
     const std::string_view whole(block->Data(), text.size());
     SharedText holder(block, whole);
     BookmarkReader reader(model.tree, model.root, kColors);
     for (std::size_t cut : cuts) {
-        reader.ReadStart(block, whole.substr(0, cut));
+        reader.readStart(block, whole.substr(0, cut));
     }
     BookmarkFileFormat format;
     Outcome outcome;
     outcome.ok = reader.Read(block, whole, format);
-    outcome.dump = DumpTree(model.tree, model.root);
+    outcome.dump = dumpTree(model.tree, model.root);
     outcome.header = format.header;
     outcome.bom = format.bom;
     return outcome;
@@ -410,17 +410,17 @@ TEST(BookmarkReader, ReadsALargeFileAsItsBytesReadInMemory) {
         pinbox::test::WriteFile(path, bytes);
         pinbox::test::Model inMemory;
         BookmarkFileFormat memoryFormat;
-        ASSERT_TRUE(ReadBookmarkText(bytes, inMemory.tree, inMemory.root, kColors, &memoryFormat));
-        const std::string expected = DumpTree(inMemory.tree, inMemory.root);
+        ASSERT_TRUE(readBookmarkText(bytes, inMemory.tree, inMemory.root, kColors, &memoryFormat));
+        const std::string expected = dumpTree(inMemory.tree, inMemory.root);
         for (int cores : {1, 2, 64}) {
             SCOPED_TRACE(std::string(what) + " on " + std::to_string(cores) + " cores");
             CoresLimit limit(cores);
             pinbox::test::Model model;
             BookmarkFileFormat format;
             pinbox::IoResult read =
-                ReadBookmarkFile(path, model.tree, model.root, kColors, &format);
+                readBookmarkFile(path, model.tree, model.root, kColors, &format);
             ASSERT_TRUE(read.ok) << read.reason;
-            EXPECT_TRUE(DumpTree(model.tree, model.root) == expected);
+            EXPECT_TRUE(dumpTree(model.tree, model.root) == expected);
             EXPECT_EQ(format.header, memoryFormat.header);
             EXPECT_EQ(format.encoding, "UTF-8");
         }

@@ -3,7 +3,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 
 #include <gtest/gtest.h>
 
@@ -20,43 +20,42 @@ const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                           "\n"
                           "<DL><p>\n";
 
-CBookmarkItem* AddBookmark(Model& model, CTreeItem* folder, const std::string& url,
-                           const std::string& title) {
-    auto* item = new CBookmarkItem(kColors);
-    item->m_strURL = url;
-    item->m_szTitle = title;
-    model.tree.GetItemData(folder)->AddTail(item);
+Entry* AddBookmark(Model& model, Folder* folder, const std::string& url, const std::string& title) {
+    auto* item = new Entry(kColors);
+    item->m_url = url;
+    item->m_title = title;
+    model.tree.itemData(folder)->addTail(item);
     return item;
 }
 
-CTreeItem* AddFolder(Model& model, CTreeItem* parent, const std::string& name) {
-    return InsertFolder(model.tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
+Folder* AddFolder(Model& model, Folder* parent, const std::string& name) {
+    return insertFolder(model.tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
 }
 
 TEST(BookmarkWriter, AnEmptyModelGivesTheHeadAndOneEmptyList) {
     Model model;
-    model.tree.GetItemData(model.root)->m_pFolderItem->m_strComment = "root comment";
-    model.tree.SetItemText(model.root, "renamed root");
+    model.tree.itemData(model.root)->m_record->m_comment = "root comment";
+    model.tree.setItemText(model.root, "renamed root");
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "</DL><p>\n"));
 }
 
 TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
     Model model;
     AddBookmark(model, model.root, "http://plain/", "plain");
-    AddBookmark(model, model.root, "http://c/", "commented")->m_strComment = "note";
-    CBookmarkItem* red = AddBookmark(model, model.root, "http://red/", "red");
-    red->m_crText = 255;
-    CBookmarkItem* daily = AddBookmark(model, model.root, "http://d/", "daily");
-    daily->m_crText = 255;
-    daily->m_strComment = "daily";
-    auto* separator = new CBookmarkItem(kColors);
-    separator->m_bSeparator = true;
-    separator->m_szTitle = kSeparatorTitle;
-    separator->m_strComment = kSeparatorComment;
-    separator->m_crBack = 1;
-    model.tree.GetItemData(model.root)->AddTail(separator);
-    CTreeItem* news = AddFolder(model, model.root, "News");
-    model.tree.GetItemData(news)->m_pFolderItem->m_strComment = "about news";
+    AddBookmark(model, model.root, "http://c/", "commented")->m_comment = "note";
+    Entry* red = AddBookmark(model, model.root, "http://red/", "red");
+    red->m_textColor = 255;
+    Entry* daily = AddBookmark(model, model.root, "http://d/", "daily");
+    daily->m_textColor = 255;
+    daily->m_comment = "daily";
+    auto* separator = new Entry(kColors);
+    separator->m_separator = true;
+    separator->m_title = kSeparatorTitle;
+    separator->m_comment = kSeparatorComment;
+    separator->m_backColor = 1;
+    model.tree.itemData(model.root)->addTail(separator);
+    Folder* news = AddFolder(model, model.root, "News");
+    model.tree.itemData(news)->m_record->m_comment = "about news";
     AddBookmark(model, news, "http://n/", "n");
     AddFolder(model, news, "Empty");
 
@@ -82,7 +81,7 @@ TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
 TEST(BookmarkWriter, ComparesColoursWithTheSystemColoursOfTheMomentOfWriting) {
     Model model;
     AddBookmark(model, model.root, "u", "t");
-    const SysColors dark{16777215, 0};
+    const ThemeColors dark{16777215, 0};
     EXPECT_EQ(WriteToString(model, dark), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
                                                        "<DD>%0#16777215\n"
                                                        "</DL><p>\n"));
@@ -90,9 +89,9 @@ TEST(BookmarkWriter, ComparesColoursWithTheSystemColoursOfTheMomentOfWriting) {
 
 TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
     Model model;
-    CBookmarkItem* item = AddBookmark(model, model.root, "u", "t");
-    item->m_crText = 0xFFFFFFFFu;
-    item->m_crBack = 0x80000000u;
+    Entry* item = AddBookmark(model, model.root, "u", "t");
+    item->m_textColor = 0xFFFFFFFFu;
+    item->m_backColor = 0x80000000u;
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
                                                  "<DD>%4294967295#2147483648\n"
                                                  "</DL><p>\n"));
@@ -102,9 +101,9 @@ TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
 // its quotes, may run over several.
 TEST(BookmarkWriter, KeepsLineBreaksOnlyInCommentsAndAddresses) {
     Model model;
-    CTreeItem* folder = AddFolder(model, model.root, "two\nlines");
-    CBookmarkItem* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
-    item->m_strComment = "one\ntwo\n\nfour";
+    Folder* folder = AddFolder(model, model.root, "two\nlines");
+    Entry* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
+    item->m_comment = "one\ntwo\n\nfour";
     // The address's bytes stay as they are.
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two lines</H3>\n"
                                                  "<DL><p>\n"
@@ -127,25 +126,25 @@ TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
 
 TEST(BookmarkWriter, AFragmentHoldsOneFolderBlockOrTheChosenEntriesAsTheFileHasThem) {
     Model model;
-    CTreeItem* news = AddFolder(model, model.root, "News");
+    Folder* news = AddFolder(model, model.root, "News");
     AddFolder(model, model.root, "Sibling, left out");
-    model.tree.GetItemData(news)->m_pFolderItem->m_strComment = "about news";
-    AddBookmark(model, news, "http://n/", "n")->m_crText = 255;
+    model.tree.itemData(news)->m_record->m_comment = "about news";
+    AddBookmark(model, news, "http://n/", "n")->m_textColor = 255;
     AddBookmark(model, AddFolder(model, news, "Deep"), "http://d/", "d");
-    CBookmarkItem* first = AddBookmark(model, model.root, "http://a/", "a");
+    Entry* first = AddBookmark(model, model.root, "http://a/", "a");
     AddBookmark(model, model.root, "http://b/", "b");
-    auto* separator = new CBookmarkItem(kColors);
-    separator->m_bSeparator = true;
-    model.tree.GetItemData(model.root)->AddTail(separator);
+    auto* separator = new Entry(kColors);
+    separator->m_separator = true;
+    model.tree.itemData(model.root)->addTail(separator);
 
-    EXPECT_EQ(BookmarkFragment(model.tree, news, {}, kColors),
+    EXPECT_EQ(bookmarkFragment(model.tree, news, {}, kColors),
               Crlf("<DL><p>\n"
                    "<DT><H3 FOLDED>News</H3>\n<DL><p>\n<DD>about news\n"
                    "<DT><H3 FOLDED>Deep</H3>\n<DL><p>\n<DT><A HREF=\"http://d/\">d</A>\n</DL><p>\n"
                    "<DT><A HREF=\"http://n/\">n</A>\n<DD>%255#16777215\n"
                    "</DL><p>\n"
                    "</DL><p>\n"));
-    EXPECT_EQ(BookmarkFragment(model.tree, nullptr, {separator, first}, kColors),
+    EXPECT_EQ(bookmarkFragment(model.tree, nullptr, {separator, first}, kColors),
               Crlf("<DL><p>\n<HR>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n"));
 }
 
@@ -164,14 +163,14 @@ TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
         const std::string written = WriteToString(model);
         EXPECT_EQ(written, Crlf(kHead + c.line + "\n</DL><p>\n")) << c.url;
         Model back;
-        ASSERT_TRUE(ReadBookmarkText(written, back.tree, back.root, kColors).ok);
-        const CItemList& entries = back.tree.GetItemData(back.root)->m_itemList;
+        ASSERT_TRUE(readBookmarkText(written, back.tree, back.root, kColors).ok);
+        const EntryList& entries = back.tree.itemData(back.root)->m_itemList;
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries.front()->m_strURL, c.readBack);
+        EXPECT_EQ(entries.front()->m_url, c.readBack);
     }
 }
 
-TEST(BackupPathFor, ReplacesTheExtensionOrAddsOne) {
+TEST(backupPathFor, ReplacesTheExtensionOrAddsOne) {
     const std::pair<const char*, const char*> cases[] = {
         {"/d/x.htm", "/d/x.bak"},
         {"/d/x.tar.gz", "/d/x.tar.bak"},
@@ -185,7 +184,7 @@ TEST(BackupPathFor, ReplacesTheExtensionOrAddsOne) {
         {"notes", "notes.bak"},
     };
     for (const auto& [target, backup] : cases) {
-        EXPECT_EQ(BackupPathFor(target), backup) << target;
+        EXPECT_EQ(backupPathFor(target), backup) << target;
     }
 }
 

@@ -20,7 +20,7 @@ bool Space(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
-std::string Trim(std::string_view text) {
+std::string trim(std::string_view text) {
     while (!text.empty() && Space(text.front())) {
         text.remove_prefix(1);
     }
@@ -157,7 +157,7 @@ std::vector<std::string> BrowserView(std::string_view s) {
             }
             end = std::min(end, s.size());
             // An empty description is no description.
-            if (std::string text = Trim(s.substr(at, end - at)); !text.empty()) {
+            if (std::string text = trim(s.substr(at, end - at)); !text.empty()) {
                 view.push_back("description " + text);
             }
             at = end;

@@ -62,7 +62,7 @@ TEST(Charset, DetectsTheEncodingOfAFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DetectEncoding(c.bytes), c.encoding);
+        EXPECT_EQ(detectEncoding(c.bytes), c.encoding);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(Charset, TellsValidUtf8) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid);
     }
 }
 
@@ -119,9 +119,9 @@ TEST(Charset, DecodesAndEncodesBackByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encoding) + " " + testing::PrintToString(c.bytes));
         std::string utf8;
-        ASSERT_TRUE(DecodeToUtf8(c.bytes, c.encoding, utf8));
+        ASSERT_TRUE(decodeToUtf8(c.bytes, c.encoding, utf8));
         EXPECT_EQ(utf8, c.utf8);
-        EXPECT_EQ(EncodeFromUtf8(utf8, c.encoding), c.bytes);
+        EXPECT_EQ(encodeFromUtf8(utf8, c.encoding), c.bytes);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(Charset, WritesWhatTheEncodingCannotHoldAsNumericReferences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encoding) + " " + testing::PrintToString(c.utf8));
-        EXPECT_EQ(EncodeFromUtf8(c.utf8, c.encoding), c.bytes);
+        EXPECT_EQ(encodeFromUtf8(c.utf8, c.encoding), c.bytes);
     }
 }
 
@@ -167,7 +167,7 @@ TEST(Charset, RefusesBytesThatAreNotTextInTheEncoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encoding) + " " + testing::PrintToString(c.bytes));
         std::string utf8 = "left over";
-        EXPECT_FALSE(DecodeToUtf8(c.bytes, c.encoding, utf8));
+        EXPECT_FALSE(decodeToUtf8(c.bytes, c.encoding, utf8));
         EXPECT_EQ(utf8, "");
     }
 }
@@ -193,7 +193,7 @@ TEST(Charset, GivesUtf8BytesAsTheyStandAndConvertsOthers) {
         std::string encoding;
         std::string converted;
         std::string_view text;
-        ASSERT_TRUE(DecodeText(c.bytes, c.chosen, encoding, converted, text));
+        ASSERT_TRUE(decodeText(c.bytes, c.chosen, encoding, converted, text));
         EXPECT_EQ(encoding, c.encoding);
         EXPECT_EQ(text, c.text);
         // UTF-8 is not copied.
@@ -202,7 +202,7 @@ TEST(Charset, GivesUtf8BytesAsTheyStandAndConvertsOthers) {
     std::string encoding;
     std::string converted;
     std::string_view text;
-    IoResult refused = DecodeText("\x81\x20", "Shift_JIS", encoding, converted, text);
+    IoResult refused = decodeText("\x81\x20", "Shift_JIS", encoding, converted, text);
     EXPECT_EQ(refused.kind, IoResult::Kind::Undecodable);
     EXPECT_TRUE(text.empty());
 }

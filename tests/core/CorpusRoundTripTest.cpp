@@ -4,7 +4,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ std::vector<std::string> CorpusFiles() {
 
 std::string DumpOfFile(const std::string& path, Model& model,
                        BookmarkFileFormat* format = nullptr) {
-    pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors, format);
+    pinbox::IoResult read = readBookmarkFile(path, model.tree, model.root, kColors, format);
     EXPECT_TRUE(read.ok) << path << ": " << read.reason;
-    return DumpTree(model.tree, model.root);
+    return dumpTree(model.tree, model.root);
 }
 
 // Read, write, read again: the same folders, entries, attributes, colours
@@ -50,7 +50,7 @@ TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
         BookmarkFileFormat format;
         const std::string dump = DumpOfFile(path, first, &format);
         ASSERT_TRUE(
-            WriteBookmarkFile(dir / "once.htm", first.tree, first.root, kColors, {}, format).ok);
+            writeBookmarkFile(dir / "once.htm", first.tree, first.root, kColors, {}, format).ok);
         EXPECT_EQ(pinbox::test::BrowserView(pinbox::test::ReadFile(dir / "once.htm")),
                   pinbox::test::BrowserView(pinbox::test::ReadFile(path)));
 
@@ -59,7 +59,7 @@ TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
         EXPECT_EQ(DumpOfFile(dir / "once.htm", second, &again), dump);
         EXPECT_EQ(again.header, format.header);
         ASSERT_TRUE(
-            WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors, {}, again).ok);
+            writeBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors, {}, again).ok);
         EXPECT_EQ(pinbox::test::ReadFile(dir / "twice.htm"),
                   pinbox::test::ReadFile(dir / "once.htm"));
     }
@@ -72,15 +72,15 @@ struct Counts {
     int untitled = 0;
 };
 
-void Count(const FolderTree& tree, CTreeItem* folder, Counts& counts) {
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
+void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
+    for (Folder* child = tree.childItem(folder); child != nullptr;
+         child = tree.nextSiblingItem(child)) {
         ++counts.folders;
         Count(tree, child, counts);
     }
-    for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
-        ++(item->m_bSeparator ? counts.separators : counts.bookmarks);
-        counts.untitled += item->m_szTitle.empty() ? 1 : 0;
+    for (const Entry* item : tree.itemData(folder)->m_itemList) {
+        ++(item->m_separator ? counts.separators : counts.bookmarks);
+        counts.untitled += item->m_title.empty() ? 1 : 0;
     }
 }
 

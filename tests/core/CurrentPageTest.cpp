@@ -29,7 +29,7 @@ public:
 private:
     struct Page : DdeServerConversation {
         explicit Page(std::optional<std::string> reply) : m_reply(std::move(reply)) {}
-        std::optional<std::string> Request(const std::string& item) override {
+        std::optional<std::string> request(const std::string& item) override {
             return item == "0xFFFFFFFF" ? m_reply : std::nullopt;
         }
         std::optional<std::string> m_reply;
@@ -37,7 +37,7 @@ private:
     std::optional<std::string> m_reply;
 };
 
-TEST(CurrentPage, TheFirstServiceThatTalksGivesThePage) {
+TEST(currentPage, TheFirstServiceThatTalksGivesThePage) {
     struct Case {
         const char* name;
         std::optional<std::optional<std::string>> netscape; // unset: not running
@@ -55,24 +55,24 @@ TEST(CurrentPage, TheFirstServiceThatTalksGivesThePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DdeClearProviders();
+        ddeClearProviders();
         if (c.netscape) {
-            DdeRegisterProvider("NETSCAPE", std::make_shared<Browser>(*c.netscape));
+            ddeRegisterProvider("NETSCAPE", std::make_shared<Browser>(*c.netscape));
         }
         if (c.iexplore) {
-            DdeRegisterProvider("IEXPLORE", std::make_shared<Browser>(*c.iexplore));
+            ddeRegisterProvider("IEXPLORE", std::make_shared<Browser>(*c.iexplore));
         }
         unsigned instance = 0;
-        ASSERT_EQ(DdeInitialize(&instance, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
-        std::optional<pinbox::BrowserPage> page = pinbox::CurrentPage(instance, false);
+        ASSERT_EQ(ddeInitialize(&instance, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+        std::optional<pinbox::BrowserPage> page = pinbox::currentPage(instance, false);
         ASSERT_EQ(page.has_value(), c.page.has_value());
         if (page) {
             EXPECT_EQ(page->address, c.page->address);
             EXPECT_EQ(page->title, c.page->title);
         }
-        DdeUninitialize(instance);
+        ddeUninitialize(instance);
     }
-    DdeClearProviders();
+    ddeClearProviders();
 }
 
 } // namespace

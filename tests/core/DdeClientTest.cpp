@@ -48,7 +48,7 @@ class FunctionConversation : public DdeServerConversation {
 public:
     explicit FunctionConversation(std::function<std::optional<std::string>(const std::string&)> f)
         : m_request(std::move(f)) {}
-    std::optional<std::string> Request(const std::string& item) override { return m_request(item); }
+    std::optional<std::string> request(const std::string& item) override { return m_request(item); }
 
 private:
     std::function<std::optional<std::string>(const std::string&)> m_request;
@@ -98,45 +98,45 @@ DdeHandleCounts Plus(DdeHandleCounts base, std::size_t instances, std::size_t st
 
 void WaitForWorkers() {
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (DdePendingCalls() != 0 && std::chrono::steady_clock::now() < deadline) {
+    while (ddePendingCalls() != 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
     }
-    ASSERT_EQ(DdePendingCalls(), 0u);
+    ASSERT_EQ(ddePendingCalls(), 0u);
 }
 
 class DdeClientTest : public testing::Test {
 protected:
     void SetUp() override {
-        DdeClearProviders();
-        m_base = DdeLiveHandles();
-        ASSERT_EQ(DdeInitialize(&m_inst, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+        ddeClearProviders();
+        m_base = ddeLiveHandles();
+        ASSERT_EQ(ddeInitialize(&m_inst, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
         ASSERT_NE(m_inst, 0u);
     }
     void TearDown() override {
-        DdeUninitialize(m_inst);
+        ddeUninitialize(m_inst);
         WaitForWorkers();
-        DdeClearProviders();
-        EXPECT_EQ(DdeLiveHandles(), m_base);
+        ddeClearProviders();
+        EXPECT_EQ(ddeLiveHandles(), m_base);
     }
 
     HSZ Str(const char* text) {
-        HSZ hsz = DdeCreateStringHandle(m_inst, text, CP_WINANSI);
+        HSZ hsz = ddeCreateStringHandle(m_inst, text, CP_WINANSI);
         EXPECT_NE(hsz, nullptr) << text;
         return hsz;
     }
     HCONV Connect(const char* service, const char* topic) {
         HSZ s = Str(service);
         HSZ t = Str(topic);
-        HCONV conv = DdeConnect(m_inst, s, t, nullptr);
-        EXPECT_TRUE(DdeFreeStringHandle(m_inst, s));
-        EXPECT_TRUE(DdeFreeStringHandle(m_inst, t));
+        HCONV conv = ddeConnect(m_inst, s, t, nullptr);
+        EXPECT_TRUE(ddeFreeStringHandle(m_inst, s));
+        EXPECT_TRUE(ddeFreeStringHandle(m_inst, t));
         return conv;
     }
-    HDDEDATA Request(HCONV conv, const char* item, std::uint32_t timeout) {
+    HDDEDATA request(HCONV conv, const char* item, std::uint32_t timeout) {
         HSZ hsz = Str(item);
         HDDEDATA data =
-            DdeClientTransaction(nullptr, 0, conv, hsz, CF_TEXT, XTYP_REQUEST, timeout, nullptr);
-        EXPECT_TRUE(DdeFreeStringHandle(m_inst, hsz));
+            ddeClientTransaction(nullptr, 0, conv, hsz, CF_TEXT, XTYP_REQUEST, timeout, nullptr);
+        EXPECT_TRUE(ddeFreeStringHandle(m_inst, hsz));
         return data;
     }
 
@@ -146,52 +146,52 @@ protected:
 
 TEST_F(DdeClientTest, ARequestGivesTheProvidersTextAndEveryHandleIsFreed) {
     auto provider = Answering([](const std::string& item) { return "reply to " + item; });
-    DdeRegisterProvider("NETSCAPE", provider);
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
+    ddeRegisterProvider("NETSCAPE", provider);
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
 
     HSZ service = Str("netscape"); // names are not case-sensitive
     HSZ topic = Str("TOPIC");
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 2, 0, 0));
-    HCONV conv = DdeConnect(m_inst, service, topic, nullptr);
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 2, 0, 0));
+    HCONV conv = ddeConnect(m_inst, service, topic, nullptr);
     ASSERT_NE(conv, nullptr);
-    EXPECT_TRUE(DdeFreeStringHandle(m_inst, service));
-    EXPECT_TRUE(DdeFreeStringHandle(m_inst, topic));
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 1, 0));
+    EXPECT_TRUE(ddeFreeStringHandle(m_inst, service));
+    EXPECT_TRUE(ddeFreeStringHandle(m_inst, topic));
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 1, 0));
     EXPECT_EQ(provider->topics, std::vector<std::string>{"TOPIC"});
 
     HSZ item = Str("0xFFFFFFFF");
     std::uint32_t result = 7;
     HDDEDATA data =
-        DdeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST, 20000, &result);
+        ddeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST, 20000, &result);
     ASSERT_NE(data, nullptr);
     EXPECT_NE(result, 0u);
-    EXPECT_TRUE(DdeFreeStringHandle(m_inst, item));
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 1, 1));
+    EXPECT_TRUE(ddeFreeStringHandle(m_inst, item));
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 1, 1));
 
     std::uint32_t size = 0;
-    unsigned char* bytes = DdeAccessData(data, &size);
+    unsigned char* bytes = ddeAccessData(data, &size);
     ASSERT_NE(bytes, nullptr);
     const std::string expected = "reply to 0xFFFFFFFF";
     ASSERT_EQ(size, expected.size() + 1) << "text and its NUL";
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes)), expected);
-    EXPECT_TRUE(DdeUnaccessData(data));
-    EXPECT_FALSE(DdeUnaccessData(data)) << "not accessed any more";
-    EXPECT_TRUE(DdeFreeDataHandle(data));
-    EXPECT_TRUE(DdeDisconnect(conv));
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
+    EXPECT_TRUE(ddeUnaccessData(data));
+    EXPECT_FALSE(ddeUnaccessData(data)) << "not accessed any more";
+    EXPECT_TRUE(ddeFreeDataHandle(data));
+    EXPECT_TRUE(ddeDisconnect(conv));
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
 
     // Freed handles are refused, not reused.
-    EXPECT_FALSE(DdeFreeDataHandle(data));
-    EXPECT_EQ(DdeAccessData(data, &size), nullptr);
+    EXPECT_FALSE(ddeFreeDataHandle(data));
+    EXPECT_EQ(ddeAccessData(data, &size), nullptr);
     EXPECT_EQ(size, 0u);
-    EXPECT_FALSE(DdeDisconnect(conv));
-    EXPECT_FALSE(DdeFreeStringHandle(m_inst, item));
-    EXPECT_EQ(DdeClientTransaction(nullptr, 0, conv, Str("x"), CF_TEXT, XTYP_REQUEST, 100, nullptr),
+    EXPECT_FALSE(ddeDisconnect(conv));
+    EXPECT_FALSE(ddeFreeStringHandle(m_inst, item));
+    EXPECT_EQ(ddeClientTransaction(nullptr, 0, conv, Str("x"), CF_TEXT, XTYP_REQUEST, 100, nullptr),
               nullptr);
-    EXPECT_TRUE(DdeUninitialize(m_inst));
-    EXPECT_FALSE(DdeUninitialize(m_inst));
+    EXPECT_TRUE(ddeUninitialize(m_inst));
+    EXPECT_FALSE(ddeUninitialize(m_inst));
     m_inst = 0;
-    EXPECT_EQ(DdeLiveHandles(), m_base) << "the instance took its last string with it";
+    EXPECT_EQ(ddeLiveHandles(), m_base) << "the instance took its last string with it";
 }
 
 TEST_F(DdeClientTest, ARefusedConnectionGivesNoConversation) {
@@ -214,24 +214,24 @@ TEST_F(DdeClientTest, ARefusedConnectionGivesNoConversation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DdeClearProviders();
-        DdeRegisterProvider("SERVICE", c.provider);
+        ddeClearProviders();
+        ddeRegisterProvider("SERVICE", c.provider);
         EXPECT_EQ(Connect(c.service, c.topic), nullptr);
-        EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
-        EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_ERROR) << "reading the error clears it";
-        EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
+        EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
+        EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_NO_ERROR) << "reading the error clears it";
+        EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 0, 0));
     }
     // Registering null removes a service.
-    DdeRegisterProvider("SERVICE", answering);
+    ddeRegisterProvider("SERVICE", answering);
     HCONV conv = Connect("SERVICE", "TOPIC");
     ASSERT_NE(conv, nullptr);
-    DdeDisconnect(conv);
-    DdeRegisterProvider("service", nullptr);
+    ddeDisconnect(conv);
+    ddeRegisterProvider("service", nullptr);
     EXPECT_EQ(Connect("SERVICE", "TOPIC"), nullptr);
 }
 
 TEST_F(DdeClientTest, NoDataFromTheProviderGivesNoDataHandle) {
-    DdeRegisterProvider("S", Answering([](const std::string& item) -> std::optional<std::string> {
+    ddeRegisterProvider("S", Answering([](const std::string& item) -> std::optional<std::string> {
                             if (item == "known") {
                                 return std::string(); // empty text is still data
                             }
@@ -242,23 +242,23 @@ TEST_F(DdeClientTest, NoDataFromTheProviderGivesNoDataHandle) {
                         }));
     HCONV conv = Connect("S", "TOPIC");
     ASSERT_NE(conv, nullptr);
-    EXPECT_EQ(Request(conv, "unknown", 1000), nullptr);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NOTPROCESSED);
-    EXPECT_EQ(Request(conv, "throws", 1000), nullptr);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NOTPROCESSED);
-    HDDEDATA data = Request(conv, "known", 1000);
+    EXPECT_EQ(request(conv, "unknown", 1000), nullptr);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_NOTPROCESSED);
+    EXPECT_EQ(request(conv, "throws", 1000), nullptr);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_NOTPROCESSED);
+    HDDEDATA data = request(conv, "known", 1000);
     ASSERT_NE(data, nullptr);
     std::uint32_t size = 0;
-    ASSERT_NE(DdeAccessData(data, &size), nullptr);
+    ASSERT_NE(ddeAccessData(data, &size), nullptr);
     EXPECT_EQ(size, 1u);
-    DdeUnaccessData(data);
-    DdeFreeDataHandle(data);
-    DdeDisconnect(conv);
+    ddeUnaccessData(data);
+    ddeFreeDataHandle(data);
+    ddeDisconnect(conv);
 }
 
 TEST_F(DdeClientTest, ARequestEndsAtItsTimeOutAndTheLateAnswerIsDropped) {
     auto gate = std::make_shared<Gate>();
-    DdeRegisterProvider("SLOW", Answering([gate](const std::string& item) {
+    ddeRegisterProvider("SLOW", Answering([gate](const std::string& item) {
                             if (item == "wait") {
                                 gate->Wait();
                             }
@@ -268,26 +268,26 @@ TEST_F(DdeClientTest, ARequestEndsAtItsTimeOutAndTheLateAnswerIsDropped) {
     ASSERT_NE(conv, nullptr);
 
     auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(Request(conv, "wait", 100), nullptr);
+    EXPECT_EQ(request(conv, "wait", 100), nullptr);
     auto waited = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_DATAACKTIMEOUT);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_DATAACKTIMEOUT);
     EXPECT_GE(waited, 100ms);
     EXPECT_LT(waited, 5s) << "the caller is not held past the time-out";
-    EXPECT_EQ(DdePendingCalls(), 1u);
+    EXPECT_EQ(ddePendingCalls(), 1u);
 
     // The conversation is busy until the late answer is in.
-    EXPECT_EQ(Request(conv, "now", 100), nullptr);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_BUSY);
+    EXPECT_EQ(request(conv, "now", 100), nullptr);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_BUSY);
 
     gate->Open();
     WaitForWorkers();
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 1, 0)) << "the late answer made no data";
-    HDDEDATA data = Request(conv, "now", 1000);
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 1, 0)) << "the late answer made no data";
+    HDDEDATA data = request(conv, "now", 1000);
     ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(data, nullptr)), "late now");
-    DdeUnaccessData(data);
-    DdeFreeDataHandle(data);
-    DdeDisconnect(conv);
+    EXPECT_STREQ(reinterpret_cast<char*>(ddeAccessData(data, nullptr)), "late now");
+    ddeUnaccessData(data);
+    ddeFreeDataHandle(data);
+    ddeDisconnect(conv);
 }
 
 TEST_F(DdeClientTest, AConnectionEndsAtTheConnectTimeOut) {
@@ -298,15 +298,15 @@ TEST_F(DdeClientTest, AConnectionEndsAtTheConnectTimeOut) {
             return std::make_shared<FunctionConversation>(
                 [](const std::string&) { return std::optional<std::string>("x"); });
         });
-    DdeRegisterProvider("SLOW", provider);
-    ASSERT_TRUE(DdeSetConnectTimeout(m_inst, 100));
+    ddeRegisterProvider("SLOW", provider);
+    ASSERT_TRUE(ddeSetConnectTimeout(m_inst, 100));
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Connect("SLOW", "TOPIC"), nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
     gate->Open();
     WaitForWorkers();
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 0, 0, 0)) << "the late acceptance opened nothing";
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 0, 0, 0)) << "the late acceptance opened nothing";
 }
 
 // A provider still working on a call that was given up takes no other: a
@@ -321,23 +321,23 @@ TEST_F(DdeClientTest, AProviderRefusesEveryCallWhileOneStillRuns) {
             return std::make_shared<FunctionConversation>(
                 [](const std::string& item) { return std::optional<std::string>("x" + item); });
         });
-    DdeRegisterProvider("P", provider);
-    DdeRegisterProvider("OTHER", Answering([](const std::string&) { return std::string("o"); }));
+    ddeRegisterProvider("P", provider);
+    ddeRegisterProvider("OTHER", Answering([](const std::string&) { return std::string("o"); }));
     HCONV open = Connect("P", "TOPIC");
     ASSERT_NE(open, nullptr);
 
-    ASSERT_TRUE(DdeSetConnectTimeout(m_inst, 100));
+    ASSERT_TRUE(ddeSetConnectTimeout(m_inst, 100));
     EXPECT_EQ(Connect("P", "SLOW"), nullptr);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
-    ASSERT_EQ(DdePendingCalls(), 1u);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_NO_CONV_ESTABLISHED);
+    ASSERT_EQ(ddePendingCalls(), 1u);
 
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Connect("P", "TOPIC"), nullptr);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_BUSY);
-    EXPECT_EQ(Request(open, "1", 1000), nullptr) << "a conversation opened before is busy too";
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_BUSY);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_BUSY);
+    EXPECT_EQ(request(open, "1", 1000), nullptr) << "a conversation opened before is busy too";
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_BUSY);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms) << "refused at once";
-    EXPECT_EQ(DdePendingCalls(), 1u) << "no second worker";
+    EXPECT_EQ(ddePendingCalls(), 1u) << "no second worker";
     {
         std::lock_guard<std::mutex> lock(provider->mutex);
         EXPECT_EQ(provider->topics, (std::vector<std::string>{"TOPIC", "SLOW"}));
@@ -345,19 +345,19 @@ TEST_F(DdeClientTest, AProviderRefusesEveryCallWhileOneStillRuns) {
     // Another provider is not held up.
     HCONV other = Connect("OTHER", "TOPIC");
     EXPECT_NE(other, nullptr);
-    DdeDisconnect(other);
+    ddeDisconnect(other);
 
     gate->Open();
     WaitForWorkers();
-    HDDEDATA data = Request(open, "2", 1000);
+    HDDEDATA data = request(open, "2", 1000);
     ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(data, nullptr)), "x2");
-    DdeUnaccessData(data);
-    DdeFreeDataHandle(data);
+    EXPECT_STREQ(reinterpret_cast<char*>(ddeAccessData(data, nullptr)), "x2");
+    ddeUnaccessData(data);
+    ddeFreeDataHandle(data);
     HCONV again = Connect("P", "TOPIC");
     EXPECT_NE(again, nullptr);
-    DdeDisconnect(again);
-    DdeDisconnect(open);
+    ddeDisconnect(again);
+    ddeDisconnect(open);
 }
 
 TEST_F(DdeClientTest, AGivenUpConnectionIsToldToStop) {
@@ -378,8 +378,8 @@ TEST_F(DdeClientTest, AGivenUpConnectionIsToldToStop) {
     };
     auto provider = std::make_shared<Working>();
     provider->stopped = stopped;
-    DdeRegisterProvider("WORK", provider);
-    ASSERT_TRUE(DdeSetConnectTimeout(m_inst, 100));
+    ddeRegisterProvider("WORK", provider);
+    ASSERT_TRUE(ddeSetConnectTimeout(m_inst, 100));
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Connect("WORK", "TOPIC"), nullptr);
     WaitForWorkers();
@@ -388,64 +388,64 @@ TEST_F(DdeClientTest, AGivenUpConnectionIsToldToStop) {
 }
 
 TEST_F(DdeClientTest, EndingAnInstanceFreesWhatItStillHolds) {
-    DdeRegisterProvider("S", Answering([](const std::string&) { return std::string("x"); }));
+    ddeRegisterProvider("S", Answering([](const std::string&) { return std::string("x"); }));
     std::uint32_t other = 0;
-    ASSERT_EQ(DdeInitialize(&other, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+    ASSERT_EQ(ddeInitialize(&other, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
     EXPECT_NE(other, m_inst);
-    HSZ otherString = DdeCreateStringHandle(other, "kept", CP_WINANSI);
+    HSZ otherString = ddeCreateStringHandle(other, "kept", CP_WINANSI);
     ASSERT_NE(otherString, nullptr);
 
     HCONV conv = Connect("S", "TOPIC");
     ASSERT_NE(conv, nullptr);
-    HDDEDATA data = Request(conv, "item", 1000);
+    HDDEDATA data = request(conv, "item", 1000);
     ASSERT_NE(data, nullptr);
     Str("left over");
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 2, 2, 1, 1));
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 2, 2, 1, 1));
 
-    EXPECT_TRUE(DdeUninitialize(m_inst));
+    EXPECT_TRUE(ddeUninitialize(m_inst));
     m_inst = 0;
-    EXPECT_EQ(DdeLiveHandles(), Plus(m_base, 1, 1, 0, 0));
-    EXPECT_EQ(DdeAccessData(data, nullptr), nullptr);
-    EXPECT_FALSE(DdeDisconnect(conv));
-    EXPECT_TRUE(DdeFreeStringHandle(other, otherString));
-    EXPECT_TRUE(DdeUninitialize(other));
+    EXPECT_EQ(ddeLiveHandles(), Plus(m_base, 1, 1, 0, 0));
+    EXPECT_EQ(ddeAccessData(data, nullptr), nullptr);
+    EXPECT_FALSE(ddeDisconnect(conv));
+    EXPECT_TRUE(ddeFreeStringHandle(other, otherString));
+    EXPECT_TRUE(ddeUninitialize(other));
 }
 
 TEST_F(DdeClientTest, BadArgumentsAreRefused) {
-    DdeRegisterProvider("S", Answering([](const std::string&) { return std::string("x"); }));
+    ddeRegisterProvider("S", Answering([](const std::string&) { return std::string("x"); }));
     std::uint32_t fresh = 0;
     std::uint32_t used = 5;
-    EXPECT_EQ(DdeInitialize(nullptr, Callback, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
-    EXPECT_EQ(DdeInitialize(&fresh, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
-    EXPECT_EQ(DdeInitialize(&used, Callback, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
-    EXPECT_EQ(DdeInitialize(&fresh, Callback, 0, 0), DMLERR_DLL_USAGE);
+    EXPECT_EQ(ddeInitialize(nullptr, Callback, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(ddeInitialize(&fresh, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(ddeInitialize(&used, Callback, APPCMD_CLIENTONLY, 0), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(ddeInitialize(&fresh, Callback, 0, 0), DMLERR_DLL_USAGE);
     EXPECT_EQ(fresh, 0u);
-    DdeFailInitialize(DMLERR_SYS_ERROR);
-    EXPECT_EQ(DdeInitialize(&fresh, Callback, APPCMD_CLIENTONLY, 0), DMLERR_SYS_ERROR);
-    DdeFailInitialize(DMLERR_NO_ERROR);
+    ddeFailInitialize(DMLERR_SYS_ERROR);
+    EXPECT_EQ(ddeInitialize(&fresh, Callback, APPCMD_CLIENTONLY, 0), DMLERR_SYS_ERROR);
+    ddeFailInitialize(DMLERR_NO_ERROR);
     EXPECT_EQ(fresh, 0u);
 
-    EXPECT_EQ(DdeCreateStringHandle(m_inst + 1000, "x", CP_WINANSI), nullptr);
-    EXPECT_EQ(DdeCreateStringHandle(m_inst, nullptr, CP_WINANSI), nullptr);
-    EXPECT_EQ(DdeCreateStringHandle(m_inst, "x", 1200), nullptr) << "only CP_WINANSI";
+    EXPECT_EQ(ddeCreateStringHandle(m_inst + 1000, "x", CP_WINANSI), nullptr);
+    EXPECT_EQ(ddeCreateStringHandle(m_inst, nullptr, CP_WINANSI), nullptr);
+    EXPECT_EQ(ddeCreateStringHandle(m_inst, "x", 1200), nullptr) << "only CP_WINANSI";
     const std::string longest(kDdeMaxStringLength, 'n');
-    HSZ fits = DdeCreateStringHandle(m_inst, longest.c_str(), 0);
+    HSZ fits = ddeCreateStringHandle(m_inst, longest.c_str(), 0);
     EXPECT_NE(fits, nullptr);
-    DdeFreeStringHandle(m_inst, fits);
-    EXPECT_EQ(DdeCreateStringHandle(m_inst, (longest + "n").c_str(), CP_WINANSI), nullptr);
-    EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_INVALIDPARAMETER);
-    EXPECT_EQ(DdeGetLastError(m_inst + 1000), DMLERR_DLL_NOT_INITIALIZED);
+    ddeFreeStringHandle(m_inst, fits);
+    EXPECT_EQ(ddeCreateStringHandle(m_inst, (longest + "n").c_str(), CP_WINANSI), nullptr);
+    EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_INVALIDPARAMETER);
+    EXPECT_EQ(ddeGetLastError(m_inst + 1000), DMLERR_DLL_NOT_INITIALIZED);
 
     // A string of another instance, or a conversation handle used as a string.
     std::uint32_t other = 0;
-    ASSERT_EQ(DdeInitialize(&other, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
-    HSZ foreign = DdeCreateStringHandle(other, "S", CP_WINANSI);
+    ASSERT_EQ(ddeInitialize(&other, Callback, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+    HSZ foreign = ddeCreateStringHandle(other, "S", CP_WINANSI);
     HSZ topic = Str("TOPIC");
-    EXPECT_EQ(DdeConnect(m_inst, foreign, topic, nullptr), nullptr);
-    EXPECT_FALSE(DdeFreeStringHandle(m_inst, foreign));
+    EXPECT_EQ(ddeConnect(m_inst, foreign, topic, nullptr), nullptr);
+    EXPECT_FALSE(ddeFreeStringHandle(m_inst, foreign));
     HCONV conv = Connect("S", "TOPIC");
     ASSERT_NE(conv, nullptr);
-    EXPECT_EQ(DdeConnect(m_inst, reinterpret_cast<HSZ>(conv), topic, nullptr), nullptr);
+    EXPECT_EQ(ddeConnect(m_inst, reinterpret_cast<HSZ>(conv), topic, nullptr), nullptr);
 
     HSZ item = Str("item");
     struct Transaction {
@@ -465,46 +465,46 @@ TEST_F(DdeClientTest, BadArgumentsAreRefused) {
     for (const Transaction& t : refused) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(
-            DdeClientTransaction(nullptr, 0, conv, t.item, t.format, t.type, t.timeout, nullptr),
+            ddeClientTransaction(nullptr, 0, conv, t.item, t.format, t.type, t.timeout, nullptr),
             nullptr);
-        EXPECT_EQ(DdeGetLastError(m_inst), DMLERR_INVALIDPARAMETER);
+        EXPECT_EQ(ddeGetLastError(m_inst), DMLERR_INVALIDPARAMETER);
     }
     unsigned char poke[] = "data";
     EXPECT_EQ(
-        DdeClientTransaction(poke, sizeof poke, conv, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr),
+        ddeClientTransaction(poke, sizeof poke, conv, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr),
         nullptr);
-    EXPECT_EQ(DdeClientTransaction(nullptr, 0, nullptr, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr),
+    EXPECT_EQ(ddeClientTransaction(nullptr, 0, nullptr, item, CF_TEXT, XTYP_REQUEST, 1000, nullptr),
               nullptr);
-    EXPECT_EQ(DdeAccessData(nullptr, nullptr), nullptr);
-    EXPECT_FALSE(DdeFreeDataHandle(nullptr));
-    EXPECT_FALSE(DdeDisconnect(nullptr));
+    EXPECT_EQ(ddeAccessData(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(ddeFreeDataHandle(nullptr));
+    EXPECT_FALSE(ddeDisconnect(nullptr));
 
-    DdeFreeStringHandle(m_inst, item);
-    DdeFreeStringHandle(m_inst, topic);
-    DdeDisconnect(conv);
-    EXPECT_TRUE(DdeUninitialize(other));
+    ddeFreeStringHandle(m_inst, item);
+    ddeFreeStringHandle(m_inst, topic);
+    ddeDisconnect(conv);
+    EXPECT_TRUE(ddeUninitialize(other));
 }
 
 TEST_F(DdeClientTest, ConversationsRunSideBySide) {
-    DdeRegisterProvider("A", Answering([](const std::string& item) { return "a:" + item; }));
-    DdeRegisterProvider("B", Answering([](const std::string& item) { return "b:" + item; }));
+    ddeRegisterProvider("A", Answering([](const std::string& item) { return "a:" + item; }));
+    ddeRegisterProvider("B", Answering([](const std::string& item) { return "b:" + item; }));
     HCONV a = Connect("A", "TOPIC");
     HCONV b = Connect("B", "TOPIC");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
-    HDDEDATA fromB = Request(b, "1", 1000);
-    HDDEDATA fromA = Request(a, "2", 1000);
+    HDDEDATA fromB = request(b, "1", 1000);
+    HDDEDATA fromA = request(a, "2", 1000);
     ASSERT_NE(fromA, nullptr);
     ASSERT_NE(fromB, nullptr);
-    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(fromA, nullptr)), "a:2");
-    EXPECT_STREQ(reinterpret_cast<char*>(DdeAccessData(fromB, nullptr)), "b:1");
-    DdeUnaccessData(fromA);
-    DdeUnaccessData(fromB);
-    DdeFreeDataHandle(fromA);
-    DdeFreeDataHandle(fromB);
-    DdeDisconnect(a);
-    DdeDisconnect(b);
+    EXPECT_STREQ(reinterpret_cast<char*>(ddeAccessData(fromA, nullptr)), "a:2");
+    EXPECT_STREQ(reinterpret_cast<char*>(ddeAccessData(fromB, nullptr)), "b:1");
+    ddeUnaccessData(fromA);
+    ddeUnaccessData(fromB);
+    ddeFreeDataHandle(fromA);
+    ddeFreeDataHandle(fromB);
+    ddeDisconnect(a);
+    ddeDisconnect(b);
 }
 
 } // namespace

@@ -68,8 +68,8 @@ protected:
     void TearDown() override {
         TempDir empty;
         int level = 0;
-        DebugInitInDirectory(empty.Path(), "Pinbox", &level);
-        ASSERT_EQ(DebugOpenLog(), nullptr);
+        debugInitInDirectory(empty.Path(), "Pinbox", &level);
+        ASSERT_EQ(debugOpenLog(), nullptr);
     }
 
     // Initialises from `dir`, optionally with a DEBUG.INI holding `ini` under [Pinbox].
@@ -77,7 +77,7 @@ protected:
         if (ini) {
             WriteFile(dir / "DEBUG.INI", "[Pinbox]\n" + *ini);
         }
-        DebugInitInDirectory(dir.Path(), "Pinbox", &level);
+        debugInitInDirectory(dir.Path(), "Pinbox", &level);
         return level;
     }
 };
@@ -141,12 +141,12 @@ TEST(ParseLevelNumberTest, Table) {
         {std::string(200, '1') + "h", -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseLevelNumber(c.text.c_str()), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(parseLevelNumber(c.text.c_str()), c.expected) << '"' << c.text << '"';
     }
 }
 
 TEST(ParseLevelNumberTest, NullIsZero) {
-    EXPECT_EQ(ParseLevelNumber(nullptr), 0);
+    EXPECT_EQ(parseLevelNumber(nullptr), 0);
 }
 
 // --- DebugInitInDirectory ---------------------------------------------------
@@ -155,10 +155,10 @@ TEST_F(DebugLogTest, NoIniAndLevelZeroLogsNothing) {
     TempDir dir;
     StderrCapture err;
     EXPECT_EQ(Init(dir, std::nullopt), 0);
-    DebugPrintf(1, "=>%s()\n", "GetURL");
-    DebugPrintf(0xFFFF, "anything\n");
+    debugPrintf(1, "=>%s()\n", "GetURL");
+    debugPrintf(0xFFFF, "anything\n");
     EXPECT_EQ(err.Text(), "");
-    EXPECT_EQ(DebugOpenLog(), nullptr);
+    EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
@@ -167,7 +167,7 @@ TEST_F(DebugLogTest, LevelOneWritesStampedLine) {
     TempDir dir;
     StderrCapture err;
     EXPECT_EQ(Init(dir, "DebugLevel=1\n"), 1);
-    DebugPrintf(1, "=>%s()\n", "GetURL");
+    debugPrintf(1, "=>%s()\n", "GetURL");
     std::string log = ReadFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> =>GetURL\(\)\n)"))) << log;
     EXPECT_EQ(err.Text(), log); // the same line goes to standard error
@@ -177,9 +177,9 @@ TEST_F(DebugLogTest, LogFileNamedAfterApplication) {
     TempDir dir;
     WriteFile(dir / "DEBUG.INI", "[Other]\nDebugLevel=1\n");
     int level = 0;
-    DebugInitInDirectory(dir.Path(), "Other", &level);
+    debugInitInDirectory(dir.Path(), "Other", &level);
     EXPECT_EQ(level, 1);
-    DebugPrintf(1, "x\n");
+    debugPrintf(1, "x\n");
     EXPECT_TRUE(FileExists(dir / "Other.LOG"));
     EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
 }
@@ -208,7 +208,7 @@ TEST_F(DebugLogTest, LevelReadFromIni) {
         TempDir dir;
         EXPECT_EQ(Init(dir, "DebugLevel=" + c.value + "\n"), c.stored);
         EXPECT_EQ(FileExists(dir / "Pinbox.LOG"), c.on);
-        EXPECT_EQ(DebugOpenLog() != nullptr, c.on);
+        EXPECT_EQ(debugOpenLog() != nullptr, c.on);
     }
 }
 
@@ -217,10 +217,10 @@ TEST_F(DebugLogTest, LevelTwoCreatesFileButSkipsFlagOne) {
     StderrCapture err;
     EXPECT_EQ(Init(dir, "DebugLevel=2\n"), 2);
     EXPECT_TRUE(FileExists(dir / "Pinbox.LOG"));
-    DebugPrintf(1, "=>%s()\n", "GetURL");
+    debugPrintf(1, "=>%s()\n", "GetURL");
     EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), "");
-    DebugPrintf(2, "two\n");
-    DebugPrintf(3, "three\n");
+    debugPrintf(2, "two\n");
+    debugPrintf(3, "three\n");
     std::string log = ReadFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(
         std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> two\n\d\d:\d\d:\d\d> three\n)")))
@@ -245,7 +245,7 @@ TEST_F(DebugLogTest, CheckLevelAgainstMask) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(Init(dir, std::nullopt, c.level), c.level); // a passed level is not rewritten
-        EXPECT_EQ(DebugCheckLevel(c.flags), c.passes) << c.flags;
+        EXPECT_EQ(debugCheckLevel(c.flags), c.passes) << c.flags;
     }
 }
 
@@ -253,9 +253,9 @@ TEST_F(DebugLogTest, EachInitStartsAFreshFileByDefault) {
     TempDir dir;
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
-    DebugPrintf(1, "first\n");
+    debugPrintf(1, "first\n");
     Init(dir, std::nullopt); // the same DEBUG.INI, a second start
-    DebugPrintf(1, "second\n");
+    debugPrintf(1, "second\n");
     std::string log = ReadFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> second\n)"))) << log;
 }
@@ -275,7 +275,7 @@ TEST_F(DebugLogTest, DeleteOnStart) {
         TempDir dir;
         WriteFile(dir / "Pinbox.LOG", "old\n");
         Init(dir, "DebugLevel=1\nDeleteOnStart=" + c.value + "\n");
-        DebugPrintf(1, "new\n");
+        debugPrintf(1, "new\n");
         std::string log = ReadFile(dir / "Pinbox.LOG");
         std::string expected = c.deleted ? "" : "old\n";
         ASSERT_GE(log.size(), expected.size()) << log;
@@ -291,7 +291,7 @@ TEST_F(DebugLogTest, LinesAccumulateAcrossStartsWithDeleteOnStartNo) {
     StderrCapture err;
     for (const char* word : {"one", "two", "three"}) {
         Init(dir, "DebugLevel=1\nDeleteOnStart=No\n");
-        DebugPrintf(1, "%s\n", word);
+        debugPrintf(1, "%s\n", word);
     }
     std::string log = ReadFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(
@@ -307,8 +307,8 @@ TEST_F(DebugLogTest, PassedLevelWinsButOtherKeysAreRead) {
     StderrCapture err;
     // DebugLevel=2 would refuse flag 1; the passed level 1 is the one used.
     EXPECT_EQ(Init(dir, "DebugLevel=2\nDeleteOnStart=No\nLogFile=" + logPath + "\n", 1), 1);
-    DebugPrintf(1, "=>%s()\n", "GetURL");
-    DebugPrintf(2, "two\n");
+    debugPrintf(1, "=>%s()\n", "GetURL");
+    debugPrintf(2, "two\n");
     std::string log = ReadFile(logPath);
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(kept\n\d\d:\d\d:\d\d> =>GetURL\(\)\n)")))
         << log;
@@ -321,7 +321,7 @@ TEST_F(DebugLogTest, PassedLevelWithoutIniUsesDefaultFile) {
     StderrCapture err;
     EXPECT_EQ(Init(dir, std::nullopt, 1), 1);
     EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), ""); // deleted at start by default
-    DebugPrintf(1, "=>%s()\n", "GetURL");
+    debugPrintf(1, "=>%s()\n", "GetURL");
     EXPECT_TRUE(std::regex_match(ReadFile(dir / "Pinbox.LOG"),
                                  std::regex(R"(\d\d:\d\d:\d\d> =>GetURL\(\)\n)")));
 }
@@ -335,7 +335,7 @@ TEST_F(DebugLogTest, LogFileNamesAnotherPathUsedWhole) {
     for (const std::string& logPath : {other / "trace.log", deep + "/" + std::string(100, 'f')}) {
         StderrCapture err;
         Init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
-        DebugPrintf(1, "here\n");
+        debugPrintf(1, "here\n");
         EXPECT_TRUE(std::regex_match(ReadFile(logPath), std::regex(R"(\d\d:\d\d:\d\d> here\n)")));
         EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
     }
@@ -356,9 +356,9 @@ TEST_F(DebugLogTest, ALogPathTooLongForTheSystemNeverNamesAnotherFile) {
     WriteFile(victim, "precious");
     StderrCapture err;
     Init(dir, "DebugLevel=1\nDeleteOnStart=Yes\nLogFile=" + victim + ".log\n");
-    DebugPrintf(1, "still logged\n");
+    debugPrintf(1, "still logged\n");
     EXPECT_EQ(ReadFile(victim), "precious");
-    EXPECT_EQ(DebugOpenLog(), nullptr);
+    EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> still logged\n)")));
 }
 
@@ -385,7 +385,7 @@ TEST_F(DebugLogTest, DeleteOnStartDeletesOnlyARegularFile) {
         ASSERT_EQ(::lstat(target.c_str(), &before), 0);
         StderrCapture err;
         Init(dir, "DebugLevel=1\nLogFile=" + target + "\n");
-        DebugPrintf(1, "line\n");
+        debugPrintf(1, "line\n");
         struct stat after {};
         ASSERT_EQ(::lstat(target.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
@@ -404,9 +404,9 @@ TEST_F(DebugLogTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
     ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
     StderrCapture err;
     Init(dir, "DebugLevel=1\nLogFile=" + full + "\n");
-    DebugPrintf(1, "first\n");
-    DebugPrintf(1, "second\n");
-    EXPECT_EQ(DebugOpenLog(), nullptr);
+    debugPrintf(1, "first\n");
+    debugPrintf(1, "second\n");
+    EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_TRUE(std::regex_match(
         err.Text(),
         std::regex(R"(\d\d:\d\d:\d\d> first\nPinbox: cannot write the debug log .*/full: )"
@@ -417,7 +417,7 @@ TEST_F(DebugLogTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
 TEST_F(DebugLogTest, RelativeLogFileIsRelativeToCurrentDirectory) {
     TempDir dir;
     TempDir cwd;
-    const std::string saved = CurrentDirectory();
+    const std::string saved = currentDirectory();
     ASSERT_FALSE(saved.empty());
     ASSERT_EQ(::chdir(cwd.Path().c_str()), 0);
     Init(dir, "DebugLevel=1\nLogFile=rel.log\n");
@@ -431,9 +431,9 @@ TEST_F(DebugLogTest, ReinitClosesTheOldLog) {
     TempDir second;
     StderrCapture err;
     Init(first, "DebugLevel=1\n");
-    DebugPrintf(1, "to first\n");
+    debugPrintf(1, "to first\n");
     Init(second, "DebugLevel=1\n");
-    DebugPrintf(1, "to second\n");
+    debugPrintf(1, "to second\n");
     EXPECT_TRUE(std::regex_match(ReadFile(first / "Pinbox.LOG"),
                                  std::regex(R"(\d\d:\d\d:\d\d> to first\n)")));
     EXPECT_TRUE(std::regex_match(ReadFile(second / "Pinbox.LOG"),
@@ -444,11 +444,11 @@ TEST_F(DebugLogTest, ReinitWithLevelZeroSwitchesOff) {
     TempDir dir;
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
-    ASSERT_NE(DebugOpenLog(), nullptr);
+    ASSERT_NE(debugOpenLog(), nullptr);
     TempDir empty;
     EXPECT_EQ(Init(empty, std::nullopt), 0);
-    DebugPrintf(1, "late\n");
-    EXPECT_EQ(DebugOpenLog(), nullptr);
+    debugPrintf(1, "late\n");
+    EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), "");
     EXPECT_EQ(err.Text(), "");
 }
@@ -459,9 +459,9 @@ TEST_F(DebugLogTest, UnopenableLogStillWritesStderrAndIsNotRetried) {
     const std::string logPath = missing + "/x.log";
     StderrCapture err;
     Init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
-    EXPECT_EQ(DebugOpenLog(), nullptr);
+    EXPECT_EQ(debugOpenLog(), nullptr);
     ASSERT_EQ(::mkdir(missing.c_str(), 0700), 0);
-    DebugPrintf(1, "only here\n"); // the log is not opened again for a line
+    debugPrintf(1, "only here\n"); // the log is not opened again for a line
     EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> only here\n)")));
     EXPECT_FALSE(FileExists(logPath));
 }
@@ -469,16 +469,16 @@ TEST_F(DebugLogTest, UnopenableLogStillWritesStderrAndIsNotRetried) {
 TEST_F(DebugLogTest, OpenLogReturnsTheSameFile) {
     TempDir dir;
     Init(dir, "DebugLevel=1\n");
-    std::FILE* log = DebugOpenLog();
+    std::FILE* log = debugOpenLog();
     ASSERT_NE(log, nullptr);
-    EXPECT_EQ(DebugOpenLog(), log);
+    EXPECT_EQ(debugOpenLog(), log);
 }
 
 TEST_F(DebugLogTest, OutputWritesTheLineAsGiven) {
     TempDir dir;
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
-    DebugOutput("plain line\n");
+    debugOutput("plain line\n");
     EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), "plain line\n");
     EXPECT_EQ(err.Text(), "plain line\n");
 }
@@ -492,11 +492,11 @@ TEST_F(DebugLogTest, LongLinesAreWrittenWhole) {
     for (std::size_t i = 0; i < big.size(); i += 997) {
         big[i] = static_cast<char>('a' + i % 26); // so a dropped or repeated piece shows
     }
-    DebugPrintf(1, "[%s]\n", big.c_str());
+    debugPrintf(1, "[%s]\n", big.c_str());
 
 #define PINBOX_X10(s) s s s s s s s s s s
     // A format of 4000 characters, past what a fixed line buffer once allowed.
-    DebugPrintf(1, PINBOX_X10(PINBOX_X10(PINBOX_X10("abcd"))) "%d\n", 7);
+    debugPrintf(1, PINBOX_X10(PINBOX_X10(PINBOX_X10("abcd"))) "%d\n", 7);
 #undef PINBOX_X10
 
     std::string log = ReadFile(dir / "Pinbox.LOG");
@@ -524,7 +524,7 @@ TEST_F(DebugLogTest, ArgumentsAreNotFormats) {
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
     const char* outside = "100%s %d %n %% %x";
-    DebugPrintf(1, "find \"%s\"\n", outside);
+    debugPrintf(1, "find \"%s\"\n", outside);
     std::string log = ReadFile(dir / "Pinbox.LOG");
     ASSERT_GE(log.size(), 10u);
     EXPECT_EQ(log.substr(10), "find \"100%s %d %n %% %x\"\n");
@@ -534,7 +534,7 @@ TEST_F(DebugLogTest, NulInsideLineIsKept) {
     TempDir dir;
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
-    DebugPrintf(1, "a%cb\n", 0);
+    debugPrintf(1, "a%cb\n", 0);
     std::string log = ReadFile(dir / "Pinbox.LOG");
     ASSERT_GE(log.size(), 10u);
     EXPECT_EQ(log.substr(10), std::string("a\0b\n", 4));
@@ -551,7 +551,7 @@ TEST_F(DebugLogTest, StampIsLocalTime) {
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
     std::time_t before = std::time(nullptr);
-    DebugPrintf(1, "now\n");
+    debugPrintf(1, "now\n");
     std::time_t after = std::time(nullptr);
     std::set<std::string> allowed;
     for (std::time_t t = before; t <= after; ++t) {
@@ -586,7 +586,7 @@ TEST_F(DebugLogTest, LinesFromSeveralThreadsStayWhole) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &payload] {
             for (int i = 0; i < kLines; ++i) {
-                DebugPrintf(1, "%d %d %s\n", t, i, payload.c_str());
+                debugPrintf(1, "%d %d %s\n", t, i, payload.c_str());
             }
         });
     }
@@ -619,11 +619,11 @@ TEST_F(DebugLogTest, LinesFromSeveralThreadsStayWhole) {
 
 TEST(ModulePathTest, ExecutableDirectoryHoldsThisProgram) {
     std::filesystem::path self = std::filesystem::canonical(program_invocation_name);
-    EXPECT_EQ(ExecutableDirectory(), self.parent_path().string());
+    EXPECT_EQ(executableDirectory(), self.parent_path().string());
 }
 
 TEST(ModulePathTest, CurrentDirectoryFollowsChdir) {
-    const std::string saved = CurrentDirectory();
+    const std::string saved = currentDirectory();
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved, std::filesystem::current_path().string());
     TempDir dir;
@@ -634,7 +634,7 @@ TEST(ModulePathTest, CurrentDirectoryFollowsChdir) {
     }
     std::filesystem::create_directories(deep);
     ASSERT_EQ(::chdir(deep.c_str()), 0);
-    std::string inside = CurrentDirectory();
+    std::string inside = currentDirectory();
     ASSERT_EQ(::chdir(saved.c_str()), 0);
     EXPECT_EQ(inside, std::filesystem::canonical(deep).string());
 }
@@ -642,11 +642,11 @@ TEST(ModulePathTest, CurrentDirectoryFollowsChdir) {
 TEST_F(DebugLogTest, DebugInitUsesExecutableDirectory) {
     // A name of its own, so no real log beside the executable is touched.
     const std::string name = "DebugLogTest-" + std::to_string(::getpid());
-    const std::string logPath = ExecutableDirectory() + "/" + name + ".LOG";
+    const std::string logPath = executableDirectory() + "/" + name + ".LOG";
     StderrCapture err;
     int level = 1;
-    DebugInit(name.c_str(), &level);
-    DebugPrintf(1, "beside the executable\n");
+    debugInit(name.c_str(), &level);
+    debugPrintf(1, "beside the executable\n");
     bool created = FileExists(logPath);
     std::string log = created ? ReadFile(logPath) : std::string();
     std::remove(logPath.c_str());

@@ -13,7 +13,7 @@ TEST(DragPayload, EachRowIsFollowedByAComma) {
         {{2147483647}, "2147483647,"},
     };
     for (const auto& [rows, text] : cases) {
-        EXPECT_EQ(MakeDragPayload(rows), text);
+        EXPECT_EQ(makeDragPayload(rows), text);
     }
 }
 
@@ -34,13 +34,13 @@ TEST(DragPayload, ParsingSkipsEmptyAndMalformedPieces) {
         {"99999999999999999999,3,", {3}}, // too large for a row
     };
     for (const auto& [text, rows] : cases) {
-        EXPECT_EQ(ParseDragPayload(text), rows) << text;
+        EXPECT_EQ(parseDragPayload(text), rows) << text;
     }
 }
 
 TEST(DragPayload, WhatIsMadeParsesBack) {
     const std::vector<int> rows = {0, 9, 10, 99, 100, 12345};
-    std::vector<long> parsed = ParseDragPayload(MakeDragPayload(rows));
+    std::vector<long> parsed = parseDragPayload(makeDragPayload(rows));
     EXPECT_EQ(std::vector<int>(parsed.begin(), parsed.end()), rows);
 }
 

@@ -6,7 +6,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +53,12 @@ TEST(EncodedFile, FixturesReadIntoUtf8AndSaveBackByteForByte) {
         Model model;
         BookmarkFileFormat format;
         ASSERT_TRUE(
-            ReadBookmarkFile(Fixture(c.file), model.tree, model.root, kColors, &format, c.chosen));
+            readBookmarkFile(Fixture(c.file), model.tree, model.root, kColors, &format, c.chosen));
         EXPECT_EQ(format.encoding, c.encoding);
-        EXPECT_EQ(DumpTree(model.tree, model.root), kFixtureDump);
+        EXPECT_EQ(dumpTree(model.tree, model.root), kFixtureDump);
 
         const std::string saved = dir / c.file;
-        ASSERT_TRUE(WriteBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
+        ASSERT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
         EXPECT_EQ(pinbox::test::ReadFile(saved), pinbox::test::ReadFile(Fixture(c.file)));
     }
 }
@@ -67,9 +67,9 @@ TEST(EncodedFile, ADeclaredEncodingIsReadFromTheMetaLine) {
     Model model;
     BookmarkFileFormat format;
     ASSERT_TRUE(
-        ReadBookmarkFile(Fixture("euc-jp-declared.htm"), model.tree, model.root, kColors, &format));
+        readBookmarkFile(Fixture("euc-jp-declared.htm"), model.tree, model.root, kColors, &format));
     EXPECT_EQ(format.encoding, "EUC-JP");
-    EXPECT_EQ(DumpTree(model.tree, model.root), kFixtureDump);
+    EXPECT_EQ(dumpTree(model.tree, model.root), kFixtureDump);
 }
 
 TEST(EncodedFile, AnEditedTitleIsSavedInTheFilesEncoding) {
@@ -77,12 +77,12 @@ TEST(EncodedFile, AnEditedTitleIsSavedInTheFilesEncoding) {
     Model model;
     BookmarkFileFormat format;
     ASSERT_TRUE(
-        ReadBookmarkFile(Fixture("shift_jis.htm"), model.tree, model.root, kColors, &format));
-    CTreeItem* folder = model.tree.GetChildItem(model.root);
+        readBookmarkFile(Fixture("shift_jis.htm"), model.tree, model.root, kColors, &format));
+    Folder* folder = model.tree.childItem(model.root);
     // "新しい名前" and a euro sign, which Shift_JIS cannot hold.
-    model.tree.GetItemData(folder)->m_itemList.front()->m_szTitle = "新しい名前 €";
+    model.tree.itemData(folder)->m_itemList.front()->m_title = "新しい名前 €";
     const std::string saved = dir / "saved.htm";
-    ASSERT_TRUE(WriteBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
+    ASSERT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
 
     std::string bytes = pinbox::test::ReadFile(saved);
     EXPECT_NE(bytes.find(">\x90\x56\x82\xb5\x82\xa2\x96\xbc\x91\x4f &#8364;</A>"),
@@ -93,9 +93,9 @@ TEST(EncodedFile, AnEditedTitleIsSavedInTheFilesEncoding) {
 
     Model again;
     BookmarkFileFormat againFormat;
-    ASSERT_TRUE(ReadBookmarkFile(saved, again.tree, again.root, kColors, &againFormat));
+    ASSERT_TRUE(readBookmarkFile(saved, again.tree, again.root, kColors, &againFormat));
     EXPECT_EQ(againFormat.encoding, "Shift_JIS");
-    EXPECT_NE(DumpTree(again.tree, again.root).find("\"新しい名前 &#8364;\""), std::string::npos);
+    EXPECT_NE(dumpTree(again.tree, again.root).find("\"新しい名前 &#8364;\""), std::string::npos);
 }
 
 TEST(EncodedFile, AFileThatCannotBeDecodedIsRefusedNotReadAsEmpty) {
@@ -117,7 +117,7 @@ TEST(EncodedFile, AFileThatCannotBeDecodedIsRefusedNotReadAsEmpty) {
         pinbox::test::WriteFile(dir / "bad.htm", c.bytes);
         Model model;
         pinbox::IoResult read =
-            ReadBookmarkFile(dir / "bad.htm", model.tree, model.root, kColors, nullptr, c.chosen);
+            readBookmarkFile(dir / "bad.htm", model.tree, model.root, kColors, nullptr, c.chosen);
         EXPECT_FALSE(read.ok);
         EXPECT_EQ(read.kind, pinbox::IoResult::Kind::Undecodable);
         EXPECT_NE(read.reason.find("cannot be read as"), std::string::npos) << read.reason;
@@ -137,11 +137,11 @@ TEST(EncodedFile, ALongFileIsConvertedWhole) {
     pinbox::test::WriteFile(dir / "long.htm", text);
     Model model;
     BookmarkFileFormat format;
-    ASSERT_TRUE(ReadBookmarkFile(dir / "long.htm", model.tree, model.root, kColors, &format));
+    ASSERT_TRUE(readBookmarkFile(dir / "long.htm", model.tree, model.root, kColors, &format));
     EXPECT_EQ(format.encoding, "Shift_JIS");
-    const auto& entries = model.tree.GetItemData(model.root)->m_itemList;
+    const auto& entries = model.tree.itemData(model.root)->m_itemList;
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kBookmarks));
-    EXPECT_EQ(std::string(entries.back()->m_szTitle), "日本 " + std::to_string(kBookmarks - 1));
+    EXPECT_EQ(std::string(entries.back()->m_title), "日本 " + std::to_string(kBookmarks - 1));
 }
 
 TEST(EncodedFile, AWriterThatCannotUseTheEncodingFailsAndWritesNothing) {
@@ -151,7 +151,7 @@ TEST(EncodedFile, AWriterThatCannotUseTheEncodingFailsAndWritesNothing) {
     BookmarkFileFormat format;
     format.encoding = "no-such-encoding";
     pinbox::IoResult written =
-        WriteBookmarkFile(dir / "kept.htm", model.tree, model.root, kColors, {}, format);
+        writeBookmarkFile(dir / "kept.htm", model.tree, model.root, kColors, {}, format);
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(pinbox::test::ReadFile(dir / "kept.htm"), "old bytes");
 }

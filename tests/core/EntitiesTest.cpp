@@ -33,7 +33,7 @@ TEST(Entities, DecodesReferencesForDisplay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(DecodeEntities(c.stored), c.shown);
+        EXPECT_EQ(decodeEntities(c.stored), c.shown);
     }
 }
 
@@ -51,8 +51,8 @@ TEST(Entities, EncodesWhatTheUserTypesAsBrowsersDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(EncodeEntities(c.typed), c.stored);
-        EXPECT_EQ(DecodeEntities(EncodeEntities(c.typed)), c.typed);
+        EXPECT_EQ(encodeEntities(c.typed), c.stored);
+        EXPECT_EQ(decodeEntities(encodeEntities(c.typed)), c.typed);
     }
 }
 

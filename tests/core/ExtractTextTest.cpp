@@ -13,7 +13,7 @@ struct Case {
     const char* rest;   // null: no result
 };
 
-TEST(ExtractText, CutsBetweenMarkersAndGivesTheRest) {
+TEST(extractText, CutsBetweenMarkersAndGivesTheRest) {
     const Case cases[] = {
         {"<DT><A HREF=x>", "<DT>", " ", nullptr, "<A", "HREF=x>"},
         {"a=\"addr\" b=\"c\"", "=\"", "\"", nullptr, "addr", " b=\"c\""},
@@ -37,7 +37,7 @@ TEST(ExtractText, CutsBetweenMarkersAndGivesTheRest) {
             alt = c.altEnd;
         }
         std::optional<std::string_view> rest =
-            ExtractText(destination, source, c.start, c.end, alt);
+            extractText(destination, source, c.start, c.end, alt);
         SCOPED_TRACE(c.source != nullptr ? c.source : "(no source)");
         EXPECT_EQ(destination, c.text);
         ASSERT_EQ(rest.has_value(), c.rest != nullptr);

@@ -29,7 +29,7 @@ Ending RunChild(const std::function<void()>& body) {
     if (child == 0) {
         ::close(pipeFds[0]);
         ::dup2(pipeFds[1], STDERR_FILENO);
-        pinbox::InstallFatalReports("pinbox");
+        pinbox::installFatalReports("pinbox");
         // What escapes the body ends the process, as at the top of a program.
         [&]() noexcept { body(); }();
         ::_exit(0);

@@ -48,7 +48,7 @@ std::optional<std::string> Ask(const std::string& home) {
     if (conversation == nullptr) {
         return std::nullopt;
     }
-    std::optional<std::string> reply = conversation->Request(kItem);
+    std::optional<std::string> reply = conversation->request(kItem);
     EXPECT_TRUE(reply.has_value()) << "a conversation was opened but gave no data";
     return reply;
 }
@@ -75,8 +75,8 @@ TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
     // Names are not case-sensitive; other topics and items are not known.
     std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo", {});
     ASSERT_NE(conversation, nullptr);
-    EXPECT_TRUE(conversation->Request("0xffffffff").has_value());
-    EXPECT_FALSE(conversation->Request("0x00000001").has_value());
+    EXPECT_TRUE(conversation->request("0xffffffff").has_value());
+    EXPECT_FALSE(conversation->request("0x00000001").has_value());
     EXPECT_EQ(provider.Connect("WWW_Activate", {}), nullptr);
 }
 
@@ -427,8 +427,8 @@ TEST(FirefoxProviderTest, NothingIsWrittenIntoTheProfile) {
 
 TEST(FirefoxProviderTest, DecodeMozLz4RoundTripsAndRefusesOversizeBeforeDecoding) {
     const std::string json = FirefoxHome::SessionJson("http://x/", "t");
-    EXPECT_EQ(firefox::DecodeMozLz4(FirefoxHome::Compress(json)), json);
-    EXPECT_EQ(firefox::DecodeMozLz4(FirefoxHome::Compress("")), std::string());
+    EXPECT_EQ(firefox::decodeMozLz4(FirefoxHome::Compress(json)), json);
+    EXPECT_EQ(firefox::decodeMozLz4(FirefoxHome::Compress("")), std::string());
 
     // Exactly the bound is allowed; one more byte is refused from the header alone.
     std::string header("mozLz40\0", 8);
@@ -440,19 +440,19 @@ TEST(FirefoxProviderTest, DecodeMozLz4RoundTripsAndRefusesOversizeBeforeDecoding
         return file + std::string(16, '\0');
     };
     auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(firefox::DecodeMozLz4(withSize(firefox::kMaxSessionSize + 1)).has_value());
-    EXPECT_FALSE(firefox::DecodeMozLz4(withSize(0xFFFFFFFFu)).has_value());
+    EXPECT_FALSE(firefox::decodeMozLz4(withSize(firefox::kMaxSessionSize + 1)).has_value());
+    EXPECT_FALSE(firefox::decodeMozLz4(withSize(0xFFFFFFFFu)).has_value());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
 }
 
 TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
     // Each index is 1-based: 0-based reading would pick a decoy.
-    EXPECT_EQ(firefox::SelectedPage(FirefoxHome::SessionJson("http://page/", "page"))->address,
+    EXPECT_EQ(firefox::selectedPage(FirefoxHome::SessionJson("http://page/", "page"))->address,
               "http://page/");
     const std::string oneOfEach =
         R"({"windows":[{"tabs":[{"entries":[{"url":"u1","title":"t1"}],"index":1}],"selected":1}],)"
         R"("selectedWindow":1})";
-    std::optional<firefox::Page> page = firefox::SelectedPage(oneOfEach);
+    std::optional<firefox::Page> page = firefox::selectedPage(oneOfEach);
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->address, "u1");
     EXPECT_EQ(page->title, "t1");
@@ -461,7 +461,7 @@ TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
         R"({"windows":[{"tabs":[{"entries":[{"url":"u","title":)" + JsonString("a\\b") +
         R"(,"x":{"y":[null,true,1e308]}}],"index":1,"extData":{"k":"v"}}],"selected":1}],)"
         R"("selectedWindow":1,"_closedWindows":[{"windows":5}]})";
-    page = firefox::SelectedPage(noise);
+    page = firefox::selectedPage(noise);
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->title, "a\\b");
 }
@@ -498,7 +498,7 @@ TEST(FirefoxProviderTest, ALongHistoryIsReadInLinearTime) {
     // in the same build (the sanitizers slow both alike), is the yardstick.
     const auto check = timed([&] { EXPECT_TRUE(nlohmann::json::accept(json)); });
     std::optional<firefox::Page> page;
-    const auto reading = timed([&] { page = firefox::SelectedPage(json); });
+    const auto reading = timed([&] { page = firefox::selectedPage(json); });
     // Two passes take a few times the check; a reader that rescans each
     // container after every object takes hundreds. The figure is in the
     // benchmark.
@@ -523,9 +523,9 @@ TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
     };
     // Root, windows, window, tabs, tab, entries and entry: seven levels above "x".
     const std::size_t above = 7;
-    EXPECT_TRUE(firefox::SelectedPage(nested(firefox::kMaxSessionDepth - above)).has_value());
-    EXPECT_FALSE(firefox::SelectedPage(nested(firefox::kMaxSessionDepth - above + 1)).has_value());
-    EXPECT_FALSE(firefox::SelectedPage(nested(1000000)).has_value());
+    EXPECT_TRUE(firefox::selectedPage(nested(firefox::kMaxSessionDepth - above)).has_value());
+    EXPECT_FALSE(firefox::selectedPage(nested(firefox::kMaxSessionDepth - above + 1)).has_value());
+    EXPECT_FALSE(firefox::selectedPage(nested(1000000)).has_value());
 
     // A huge array of zeros beside the page: refused once past the count of
     // values, in time linear in what was read before.
@@ -541,23 +541,23 @@ TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
     };
     firefox::SessionBounds bounds;
     bounds.elements = 100000;
-    EXPECT_TRUE(firefox::SelectedPage(withZeros(1000), {}, bounds).has_value());
-    EXPECT_FALSE(firefox::SelectedPage(withZeros(100000), {}, bounds).has_value());
-    EXPECT_TRUE(firefox::SelectedPage(withZeros(100000)).has_value()) << "the usual bounds";
+    EXPECT_TRUE(firefox::selectedPage(withZeros(1000), {}, bounds).has_value());
+    EXPECT_FALSE(firefox::selectedPage(withZeros(100000), {}, bounds).has_value());
+    EXPECT_TRUE(firefox::selectedPage(withZeros(100000)).has_value()) << "the usual bounds";
 }
 
 TEST(FirefoxProviderTest, AStopRequestEndsTheReading) {
     const std::string json = LongHistorySession(20000);
     std::stop_source stop;
-    EXPECT_TRUE(firefox::SelectedPage(json, stop.get_token()).has_value());
+    EXPECT_TRUE(firefox::selectedPage(json, stop.get_token()).has_value());
     stop.request_stop();
-    EXPECT_FALSE(firefox::SelectedPage(json, stop.get_token()).has_value());
+    EXPECT_FALSE(firefox::selectedPage(json, stop.get_token()).has_value());
 
     FirefoxHome home;
     std::string profile = home.MakeRunningFirefox("http://x/", "t");
     FirefoxProvider provider(home.Home());
-    EXPECT_TRUE(provider.CurrentPageReply().has_value());
-    EXPECT_FALSE(provider.CurrentPageReply(stop.get_token()).has_value());
+    EXPECT_TRUE(provider.currentPageReply().has_value());
+    EXPECT_FALSE(provider.currentPageReply(stop.get_token()).has_value());
     EXPECT_EQ(provider.Connect(kTopic, stop.get_token()), nullptr);
 }
 
@@ -571,12 +571,12 @@ TEST(FirefoxProviderTest, QuotesInTheFieldsAreDoubledAndNulsLeftOut) {
         {"", R"(")", R"("","""","")"},
     };
     for (const auto& [address, title, reply] : cases) {
-        EXPECT_EQ(firefox::WindowInfoReply({address, title}), reply) << title;
+        EXPECT_EQ(firefox::windowInfoReply({address, title}), reply) << title;
     }
 }
 
 TEST(FirefoxProviderTest, ConfigDirectoriesLieUnderTheHomeGiven) {
-    for (const std::string& directory : firefox::ConfigDirectories("/home/someone")) {
+    for (const std::string& directory : firefox::configDirectories("/home/someone")) {
         EXPECT_EQ(directory.rfind("/home/someone/", 0), 0u) << directory;
     }
 }
@@ -588,11 +588,11 @@ TEST(FirefoxProviderTest, TheXdgConfigurationDirectoryWhereItIsSet) {
     FirefoxHome::Lock(profile, OwnPid());
     FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://xdg/", "xdg"));
     const std::string configHome = home.Home() + "/xdg";
-    EXPECT_EQ(FirefoxProvider(home.Home(), configHome).CurrentPageReply(),
+    EXPECT_EQ(FirefoxProvider(home.Home(), configHome).currentPageReply(),
               Reply("http://xdg/", "xdg"));
-    EXPECT_FALSE(FirefoxProvider(home.Home()).CurrentPageReply().has_value());
+    EXPECT_FALSE(FirefoxProvider(home.Home()).currentPageReply().has_value());
     // A relative XDG_CONFIG_HOME does not count.
-    EXPECT_FALSE(FirefoxProvider(home.Home(), "xdg").CurrentPageReply().has_value());
+    EXPECT_FALSE(FirefoxProvider(home.Home(), "xdg").currentPageReply().has_value());
 }
 
 } // namespace

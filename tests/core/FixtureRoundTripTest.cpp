@@ -4,7 +4,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +40,20 @@ struct Counts {
     std::vector<std::string> names; // of folders and bookmarks
 };
 
-void Count(const FolderTree& tree, CTreeItem* folder, Counts& counts) {
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
+void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
+    for (Folder* child = tree.childItem(folder); child != nullptr;
+         child = tree.nextSiblingItem(child)) {
         ++counts.folders;
-        counts.names.push_back(tree.GetItemText(child));
+        counts.names.push_back(tree.getItemText(child));
         Count(tree, child, counts);
     }
-    for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
-        if (item->m_bSeparator) {
+    for (const Entry* item : tree.itemData(folder)->m_itemList) {
+        if (item->m_separator) {
             continue;
         }
         ++counts.bookmarks;
-        counts.untitled += item->m_szTitle.empty() ? 1 : 0;
-        counts.names.push_back(item->m_szTitle);
+        counts.untitled += item->m_title.empty() ? 1 : 0;
+        counts.names.push_back(item->m_title);
     }
 }
 
@@ -64,15 +64,15 @@ Counts CountOf(const Model& model) {
 }
 
 // The entry titled `title` anywhere below the root, or null.
-const CBookmarkItem* Find(const FolderTree& tree, CTreeItem* folder, const std::string& title) {
-    for (const CBookmarkItem* item : tree.GetItemData(folder)->m_itemList) {
-        if (item->m_szTitle == title) {
+const Entry* Find(const FolderTree& tree, Folder* folder, const std::string& title) {
+    for (const Entry* item : tree.itemData(folder)->m_itemList) {
+        if (item->m_title == title) {
             return item;
         }
     }
-    for (CTreeItem* child = tree.GetChildItem(folder); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-        if (const CBookmarkItem* found = Find(tree, child, title)) {
+    for (Folder* child = tree.childItem(folder); child != nullptr;
+         child = tree.nextSiblingItem(child)) {
+        if (const Entry* found = Find(tree, child, title)) {
             return found;
         }
     }
@@ -84,20 +84,20 @@ const CBookmarkItem* Find(const FolderTree& tree, CTreeItem* folder, const std::
 // instead be refused, leaving the model empty.
 void ExpectRoundTrip(const std::string& path, Model& first, bool mayBeRefused = false) {
     TempDir dir;
-    const std::string empty = DumpTree(first.tree, first.root);
-    pinbox::IoResult read = ReadBookmarkFile(path, first.tree, first.root, kColors);
-    const std::string dump = DumpTree(first.tree, first.root);
+    const std::string empty = dumpTree(first.tree, first.root);
+    pinbox::IoResult read = readBookmarkFile(path, first.tree, first.root, kColors);
+    const std::string dump = dumpTree(first.tree, first.root);
     if (!read.ok && mayBeRefused) {
         EXPECT_EQ(dump, empty);
         return;
     }
     EXPECT_TRUE(read.ok) << read.reason;
-    EXPECT_TRUE(WriteBookmarkFile(dir / "once.htm", first.tree, first.root, kColors).ok);
+    EXPECT_TRUE(writeBookmarkFile(dir / "once.htm", first.tree, first.root, kColors).ok);
 
     Model second;
-    EXPECT_TRUE(ReadBookmarkFile(dir / "once.htm", second.tree, second.root, kColors).ok);
-    EXPECT_EQ(DumpTree(second.tree, second.root), dump);
-    EXPECT_TRUE(WriteBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors).ok);
+    EXPECT_TRUE(readBookmarkFile(dir / "once.htm", second.tree, second.root, kColors).ok);
+    EXPECT_EQ(dumpTree(second.tree, second.root), dump);
+    EXPECT_TRUE(writeBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors).ok);
     EXPECT_EQ(ReadFile(dir / "twice.htm"), ReadFile(dir / "once.htm"));
 }
 
@@ -176,7 +176,7 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
         Model model;
         // A refused file shows as missing names; the empty one may be refused.
         static_cast<void>(
-            ReadBookmarkFile(kDataDir + "/" + kept.file, model.tree, model.root, kColors));
+            readBookmarkFile(kDataDir + "/" + kept.file, model.tree, model.root, kColors));
         const Counts counts = CountOf(model);
         if (kept.folders >= 0) {
             EXPECT_EQ(counts.folders, kept.folders);
@@ -187,9 +187,9 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
         }
         EXPECT_EQ(counts.untitled, 0);
         if (kept.commented != nullptr) {
-            const CBookmarkItem* item = Find(model.tree, model.root, kept.commented);
+            const Entry* item = Find(model.tree, model.root, kept.commented);
             ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->m_strComment, kept.comment);
+            EXPECT_EQ(item->m_comment, kept.comment);
         }
     }
 }
@@ -197,11 +197,11 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
 TEST(FixtureRoundTrip, ColoursInTheCommentLinesAreKept) {
     Model model;
     ASSERT_TRUE(
-        ReadBookmarkFile(kDataDir + "/pinbox-colours.htm", model.tree, model.root, kColors).ok);
+        readBookmarkFile(kDataDir + "/pinbox-colours.htm", model.tree, model.root, kColors).ok);
     const struct {
         const char* title;
-        COLORREF text;
-        COLORREF back;
+        PackedColor text;
+        PackedColor back;
     } cases[] = {
         {"Red on white", 255, 16777215},
         {"Blue on yellow, with a comment", 16711680, 65535},
@@ -209,10 +209,10 @@ TEST(FixtureRoundTrip, ColoursInTheCommentLinesAreKept) {
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.title);
-        const CBookmarkItem* item = Find(model.tree, model.root, expected.title);
+        const Entry* item = Find(model.tree, model.root, expected.title);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->m_crText, expected.text);
-        EXPECT_EQ(item->m_crBack, expected.back);
+        EXPECT_EQ(item->m_textColor, expected.text);
+        EXPECT_EQ(item->m_backColor, expected.back);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "model/TreeDump.h"
 
@@ -33,10 +33,10 @@ std::vector<std::string> Fixtures() {
 std::string OpenAndSave(const std::string& path, const pinbox::test::TempDir& dir) {
     Model model;
     BookmarkFileFormat format;
-    pinbox::IoResult read = ReadBookmarkFile(path, model.tree, model.root, kColors, &format);
+    pinbox::IoResult read = readBookmarkFile(path, model.tree, model.root, kColors, &format);
     EXPECT_TRUE(read.ok) << read.reason;
     const std::string saved = dir / "saved.htm";
-    EXPECT_TRUE(WriteBookmarkFile(saved, model.tree, model.root, kColors, {}, format).ok);
+    EXPECT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format).ok);
     return ReadFile(saved);
 }
 
@@ -185,12 +185,12 @@ TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         pinbox::test::WriteFile(dir / "in.htm", bytes);
         Model model;
-        pinbox::IoResult read = ReadBookmarkFile(dir / "in.htm", model.tree, model.root, kColors);
+        pinbox::IoResult read = readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors);
         EXPECT_EQ(read.ok, accepted);
         EXPECT_EQ(read.kind == pinbox::IoResult::Kind::NotBookmarkFile, !accepted);
         if (!accepted) {
             EXPECT_FALSE(read.reason.empty());
-            EXPECT_EQ(DumpTree(model.tree, model.root), "+ \"Bookmark\"\n");
+            EXPECT_EQ(dumpTree(model.tree, model.root), "+ \"Bookmark\"\n");
         }
     }
 }
@@ -216,7 +216,7 @@ TEST(Lossless, KeepsTheHeaderAndTheByteOrderMark) {
         SCOPED_TRACE(input);
         Model model;
         BookmarkFileFormat format;
-        ASSERT_TRUE(ReadBookmarkText(input, model.tree, model.root, kColors, &format).ok);
+        ASSERT_TRUE(readBookmarkText(input, model.tree, model.root, kColors, &format).ok);
         EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format), output);
     }
     Model fresh;
@@ -235,39 +235,38 @@ namespace {
 // being taken out and put back, and falls back to the end when it can.
 TEST(Lossless, SubfoldersKeepTheirPlaceWhileEntriesComeAndGo) {
     Model model;
-    ASSERT_TRUE(ReadBookmarkText("<DL><p>\n<DT><A HREF=\"1\">a</A>\n<DT><H3>F</H3>\n<DL><p>\n"
+    ASSERT_TRUE(readBookmarkText("<DL><p>\n<DT><A HREF=\"1\">a</A>\n<DT><H3>F</H3>\n<DL><p>\n"
                                  "</DL><p>\n<DT><A HREF=\"2\">b</A>\n<DT><H3>G</H3>\n<DL><p>\n"
                                  "</DL><p>\n</DL><p>\n",
                                  model.tree, model.root, kColors)
                     .ok);
-    CFolderNode& root = *model.tree.GetItemData(model.root);
+    FolderContents& root = *model.tree.itemData(model.root);
     auto order = [&] {
         std::string out;
-        VisitInFileOrder(
-            model.tree, model.root,
-            [&](CTreeItem* folder) { out += model.tree.GetItemText(folder); },
-            [&](const CBookmarkItem* item) { out += item->m_szTitle; });
+        visitInFileOrder(
+            model.tree, model.root, [&](Folder* folder) { out += model.tree.getItemText(folder); },
+            [&](const Entry* item) { out += item->m_title; });
         return out;
     };
     EXPECT_EQ(order(), "aFbG");
 
     // Taken out, "a" leaves F ahead of "b", and G, whose count is past the
     // end, after it; put back where it was, all is as read.
-    CBookmarkItem* a = root.RemoveAt(root.m_itemList.front());
+    Entry* a = root.removeAt(root.m_itemList.front());
     EXPECT_EQ(order(), "bFG");
-    root.InsertBefore(root.m_itemList.begin(), a);
+    root.insertBefore(root.m_itemList.begin(), a);
     EXPECT_EQ(order(), "aFbG");
 
     // With every entry gone the folders keep their own order.
-    CBookmarkItem* b = root.RemoveAt(root.m_itemList.back());
-    a = root.RemoveAt(root.m_itemList.front());
+    Entry* b = root.removeAt(root.m_itemList.back());
+    a = root.removeAt(root.m_itemList.front());
     EXPECT_EQ(order(), "FG");
-    root.AddTail(a);
-    root.AddTail(b);
+    root.addTail(a);
+    root.addTail(b);
     EXPECT_EQ(order(), "aFbG");
 
     // A new subfolder goes after the last one, as it always did in the tree.
-    InsertFolder(model.tree, "H", kFolderImage, kOpenFolderImage, model.root, kColors);
+    insertFolder(model.tree, "H", kFolderImage, kOpenFolderImage, model.root, kColors);
     EXPECT_EQ(order(), "aFbGH");
     EXPECT_NE(pinbox::test::WriteToString(model).find(
                   "<DT><A HREF=\"2\">b</A>\r\n<DT><H3 FOLDED>G</H3>\r\n<DL><p>\r\n</DL><p>\r\n"
@@ -290,18 +289,18 @@ TEST(TagAttributes, SetAttributeReplacesInPlaceOrAppends) {
         std::string attributes = c.before;
         SetAttribute(attributes, c.name, c.value);
         EXPECT_EQ(attributes, c.after) << c.before;
-        EXPECT_EQ(FindAttribute(attributes, c.name), c.value);
+        EXPECT_EQ(findAttribute(attributes, c.name), c.value);
     }
 }
 
 TEST(TagAttributes, DatesGoIntoTheEntrysAttributes) {
-    CBookmarkItem item(kColors);
-    StampAddDate(item, 1700000000);
-    EXPECT_EQ(item.m_strAttributes, " ADD_DATE=\"1700000000\"");
-    TouchLastModified(item, 1700000001);
-    TouchLastModified(item, 1700000002);
-    EXPECT_EQ(item.m_strAttributes, " ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000002\"");
-    const std::int64_t now = SecondsNow();
+    Entry item(kColors);
+    stampAddDate(item, 1700000000);
+    EXPECT_EQ(item.m_attributes, " ADD_DATE=\"1700000000\"");
+    touchLastModified(item, 1700000001);
+    touchLastModified(item, 1700000002);
+    EXPECT_EQ(item.m_attributes, " ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000002\"");
+    const std::int64_t now = secondsNow();
     EXPECT_GT(now, 1700000000);
 }
 
@@ -320,7 +319,7 @@ TEST(Lossless, WritesAttributesAfterTheAddressAndFoldedOnce) {
         Model model;
         BookmarkFileFormat format;
         format.header.clear();
-        ASSERT_TRUE(ReadBookmarkText("<DL><p>\n" + line + "\n</DL><p>\n", model.tree, model.root,
+        ASSERT_TRUE(readBookmarkText("<DL><p>\n" + line + "\n</DL><p>\n", model.tree, model.root,
                                      kColors, &format)
                         .ok);
         EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format),
@@ -338,16 +337,16 @@ TEST(Lossless, ReadsDeepAndUnclosedNestingWhole) {
     }
     deep += "<DT><A HREF=\"u\">bottom</A>";
     Model model;
-    ASSERT_TRUE(ReadBookmarkText(deep, model.tree, model.root, kColors).ok);
+    ASSERT_TRUE(readBookmarkText(deep, model.tree, model.root, kColors).ok);
     int folders = 0;
     int bookmarks = 0;
-    std::vector<CTreeItem*> open = {model.root};
+    std::vector<Folder*> open = {model.root};
     while (!open.empty()) {
-        CTreeItem* folder = open.back();
+        Folder* folder = open.back();
         open.pop_back();
-        bookmarks += static_cast<int>(model.tree.GetItemData(folder)->m_itemList.size());
-        for (CTreeItem* child = model.tree.GetChildItem(folder); child != nullptr;
-             child = model.tree.GetNextSiblingItem(child)) {
+        bookmarks += static_cast<int>(model.tree.itemData(folder)->m_itemList.size());
+        for (Folder* child = model.tree.childItem(folder); child != nullptr;
+             child = model.tree.nextSiblingItem(child)) {
             ++folders;
             open.push_back(child);
         }

@@ -2,7 +2,7 @@
 
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/MemoryText.h"
 
@@ -10,21 +10,21 @@
 
 namespace pinbox::test {
 
-Model::Model() : root(InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors)) {}
+Model::Model() : root(insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors)) {}
 
 std::string ReadAndDump(std::string_view text) {
     Model model;
     // Refused input shows as the empty root it leaves.
-    static_cast<void>(ReadBookmarkText(text, model.tree, model.root, kColors));
-    return DumpTree(model.tree, model.root);
+    static_cast<void>(readBookmarkText(text, model.tree, model.root, kColors));
+    return dumpTree(model.tree, model.root);
 }
 
-std::string WriteToString(const Model& model, const SysColors& colors,
+std::string WriteToString(const Model& model, const ThemeColors& colors,
                           const BookmarkFileFormat& format) {
     std::string out;
-    EXPECT_TRUE(static_cast<bool>(WriteToMemory(
+    EXPECT_TRUE(static_cast<bool>(writeToMemory(
         [&](TextFileWriter& file) {
-            WriteBookmarkDocument(file, model.tree, model.root, colors, format);
+            writeBookmarkDocument(file, model.tree, model.root, colors, format);
         },
         out)));
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/BookmarkFileFormat.h"
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 #include "model/FolderTree.h"
 
 #include <string>
@@ -10,20 +10,20 @@
 namespace pinbox::test {
 
 // Black text on a white window, as the tests' system colours.
-inline constexpr SysColors kColors{0, 16777215};
+inline constexpr ThemeColors kColors{0, 16777215};
 
 // A tree with the root folder "Bookmark", as a new document has it.
 struct Model {
     Model();
     FolderTree tree;
-    CTreeItem* root;
+    Folder* root;
 };
 
 // The dump of what the reader makes of `text`.
 std::string ReadAndDump(std::string_view text);
 
 // The bytes the writer makes of the model, with `colors` as the system colours.
-std::string WriteToString(const Model& model, const SysColors& colors = kColors,
+std::string WriteToString(const Model& model, const ThemeColors& colors = kColors,
                           const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 } // namespace pinbox::test

@@ -74,7 +74,7 @@ TEST_P(PrivateProfileIntTest, ReadsValueOrDefault) {
     WriteFile(dir / "settings.ini", kNumbers);
     std::filesystem::create_directory(dir / "dir");
     const IntCase& c = GetParam();
-    EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, kDefault, dir / c.file), c.expected);
+    EXPECT_EQ(privateProfileInt(c.section, c.key, kDefault, dir / c.file), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +125,7 @@ class ScanProfileIntsTest : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(ScanProfileIntsTest, ReadsAsScanfWithinTheLimit) {
     const ScanCase& c = GetParam();
     int values[4] = {-7, -7, -7, -7};
-    std::size_t read = ScanProfileInts(c.text, kScanDefault, values, 4, c.limit);
+    std::size_t read = scanProfileInts(c.text, kScanDefault, values, 4, c.limit);
     EXPECT_EQ(std::vector<int>(values, values + read), c.expected);
 }
 
@@ -166,7 +166,7 @@ TEST_P(PrivateProfileTextTest, ReadsValueWithoutBlanksAndQuotes) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     WriteFile(file, std::string("[S]\n") + GetParam().line + "\n[T]\nk=other\n");
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "default", 256, file), GetParam().expected);
+    EXPECT_EQ(privateProfileString("S", "k", "default", 256, file), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,8 +200,8 @@ TEST_P(PrivateProfileCutTest, ValueAndDefaultStopAtCharacterBoundary) {
     const std::string file = dir / "settings.ini";
     WriteFile(file, std::string("[S]\nk=") + kMixed + "\n");
     const CutCase& c = GetParam();
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "", c.bufferSize, file), c.expected);
-    EXPECT_EQ(GetPrivateProfileString("S", "missing", kMixed, c.bufferSize, file), c.expected);
+    EXPECT_EQ(privateProfileString("S", "k", "", c.bufferSize, file), c.expected);
+    EXPECT_EQ(privateProfileString("S", "missing", kMixed, c.bufferSize, file), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrivateProfileCutTest,
@@ -218,16 +218,16 @@ TEST(PrivateProfileRead, BytesThatAreNotUtf8AreCutWhereTheyFall) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     WriteFile(file, "[S]\nk=ab\x80\x80\x80\x80\x80\n");
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "", 6, file), "ab\x80\x80\x80");
+    EXPECT_EQ(privateProfileString("S", "k", "", 6, file), "ab\x80\x80\x80");
 }
 
 TEST(PrivateProfileRead, IgnoresByteOrderMarkAndSeesChangesOnDisk) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     WriteFile(file, "\xEF\xBB\xBF[S]\nk=5\n");
-    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, file), 5);
+    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 5);
     WriteFile(file, "[S]\nk=6\n");
-    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, file), 6);
+    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 6);
 }
 
 // --- Writing ----------------------------------------------------------------
@@ -235,9 +235,9 @@ TEST(PrivateProfileRead, IgnoresByteOrderMarkAndSeesChangesOnDisk) {
 TEST(PrivateProfileWrite, CreatesFileWithSectionAndKey) {
     TempDir dir;
     const std::string file = dir / "new.ini";
-    ASSERT_TRUE(WritePrivateProfileString("Window", "Left", "10", file));
+    ASSERT_TRUE(writePrivateProfileString("Window", "Left", "10", file));
     EXPECT_EQ(ReadFile(file), "[Window]\nLeft=10\n");
-    EXPECT_EQ(GetPrivateProfileInt("window", "left", 0, file), 10);
+    EXPECT_EQ(privateProfileInt("window", "left", 0, file), 10);
 }
 
 struct EditCase {
@@ -260,9 +260,9 @@ TEST_P(PrivateProfileEditTest, ChangesOnlyTheKeyLine) {
     const std::string file = dir / "settings.ini";
     const EditCase& c = GetParam();
     WriteFile(file, c.before);
-    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, file));
+    ASSERT_TRUE(writePrivateProfileString(c.section, c.key, c.value, file));
     EXPECT_EQ(ReadFile(file), c.after);
-    EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "default", 256, file), c.value);
+    EXPECT_EQ(privateProfileString(c.section, c.key, "default", 256, file), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,7 +327,7 @@ TEST_P(PrivateProfileRefusedTest, LeavesFileAsItWas) {
     const std::string file = dir / "settings.ini";
     WriteFile(file, "[S]\nk=1\n");
     const RefusedCase& c = GetParam();
-    EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, file));
+    EXPECT_FALSE(writePrivateProfileString(c.section, c.key, c.value, file));
     EXPECT_EQ(ReadFile(file), "[S]\nk=1\n");
 }
 
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrivateProfileWrite, FailsForPathInMissingDirectory) {
     TempDir dir;
     const std::string file = dir / "missing/settings.ini";
-    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
     EXPECT_FALSE(FileExists(dir / "missing"));
 }
 
@@ -350,7 +350,7 @@ TEST(PrivateProfileWrite, FailsForDirectoryAsTarget) {
     TempDir dir;
     const std::string target = dir / "settings.ini";
     std::filesystem::create_directory(target);
-    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", target));
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", target));
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_TRUE(std::filesystem::is_empty(target));
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
@@ -362,8 +362,8 @@ TEST(PrivateProfileWrite, FailsWhenFileCannotBeRead) {
     const std::string file = dir / "settings.ini";
     std::filesystem::create_symlink("loop.ini", file);
     std::filesystem::create_symlink("settings.ini", dir / "loop.ini");
-    EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, file), 4);
-    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
+    EXPECT_EQ(privateProfileInt("S", "k", 4, file), 4);
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
     EXPECT_EQ(std::filesystem::read_symlink(file), "loop.ini");
     EXPECT_EQ(std::filesystem::read_symlink(dir / "loop.ini"), "settings.ini");
 }
@@ -373,9 +373,9 @@ TEST(PrivateProfileWrite, APipeIsNeitherReadNorReplaced) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-    EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, file), 4);
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "none", 16, file), "none");
-    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", file));
+    EXPECT_EQ(privateProfileInt("S", "k", 4, file), 4);
+    EXPECT_EQ(privateProfileString("S", "k", "none", 16, file), "none");
+    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
     EXPECT_TRUE(std::filesystem::is_fifo(file));
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
 }
@@ -387,7 +387,7 @@ struct WriteContext {
 
 bool WriteLongValue(void* context) {
     auto* c = static_cast<WriteContext*>(context);
-    return WritePrivateProfileString("S", "k", c->value, c->file);
+    return writePrivateProfileString("S", "k", c->value, c->file);
 }
 
 TEST(PrivateProfileWrite, FailedWriteLeavesOldFileExactly) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using pinbox::ReadReplyFields;
+using pinbox::readReplyFields;
 using pinbox::ReplyFields;
 using std::nullopt;
 using Field = std::optional<std::string>;
@@ -20,16 +20,16 @@ ReplyFields StrtokReading(std::string reply) {
     char* state = nullptr;
     if (char* first = ::strtok_r(reply.data(), ",", &state)) {
         fields.address = first;
-        pinbox::StripQuotes(*fields.address);
+        pinbox::stripQuotes(*fields.address);
         if (char* second = ::strtok_r(nullptr, ",", &state)) {
             fields.title = second;
-            pinbox::StripQuotes(*fields.title);
+            pinbox::stripQuotes(*fields.title);
         }
     }
     return fields;
 }
 
-TEST(ReplyFieldsTest, StripQuotes) {
+TEST(ReplyFieldsTest, stripQuotes) {
     const std::pair<std::string, std::string> cases[] = {
         {R"("quoted")", "quoted"}, {R"("")", ""},          {R"(")", ""}, {R"("abcX)", "abc"},
         {"plain", "plain"},        {R"(a"b")", R"(a"b")"}, {"", ""},     {R"(""x"")", R"("x")"},
@@ -37,7 +37,7 @@ TEST(ReplyFieldsTest, StripQuotes) {
     };
     for (const auto& [text, expected] : cases) {
         std::string changed = text;
-        pinbox::StripQuotes(changed);
+        pinbox::stripQuotes(changed);
         EXPECT_EQ(changed, expected) << text;
     }
 }
@@ -106,7 +106,7 @@ TEST(ReplyFieldsTest, AddressAndTitleOfAReply) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplyFields fields = ReadReplyFields(c.reply);
+        ReplyFields fields = readReplyFields(c.reply);
         EXPECT_EQ(fields.address, c.address);
         EXPECT_EQ(fields.title, c.title);
         ReplyFields old = StrtokReading(c.reply);
@@ -114,7 +114,7 @@ TEST(ReplyFieldsTest, AddressAndTitleOfAReply) {
     }
 }
 
-// What our provider sends (pinbox::firefox::WindowInfoReply) reads back whole.
+// What our provider sends (pinbox::firefox::windowInfoReply) reads back whole.
 TEST(ReplyFieldsTest, FieldsWithDoubledQuotesReadBackWhole) {
     const std::string texts[] = {
         R"(He said "hi","evil")",
@@ -140,7 +140,7 @@ TEST(ReplyFieldsTest, FieldsWithDoubledQuotesReadBackWhole) {
     for (const std::string& address : texts) {
         for (const std::string& title : texts) {
             const std::string reply = quoted(address) + "," + quoted(title) + ",\"\"";
-            ReplyFields fields = ReadReplyFields(reply);
+            ReplyFields fields = readReplyFields(reply);
             EXPECT_EQ(fields.address, address) << reply;
             EXPECT_EQ(fields.title, title) << reply;
         }
@@ -159,7 +159,7 @@ TEST(ReplyFieldsTest, FieldsAreCutAsStrtokCutsThemUnlessAQuotedFieldHoldsAComma)
             }
             std::vector<std::string> fields;
             std::string_view rest = reply;
-            while (std::optional<std::string_view> field = pinbox::NextReplyField(rest)) {
+            while (std::optional<std::string_view> field = pinbox::nextReplyField(rest)) {
                 fields.emplace_back(*field);
             }
             std::vector<std::string> pieces;

@@ -23,8 +23,8 @@ using pinbox::test::WriteFile;
 
 pinbox::IoResult Save(const std::string& target, const std::string& text,
                       const std::string& backup = {}) {
-    return pinbox::SaveFileSafely(
-        target, [&](pinbox::TextFileWriter& file) { file.WriteString(text); }, backup);
+    return pinbox::saveFileSafely(
+        target, [&](pinbox::TextFileWriter& file) { file.writeString(text); }, backup);
 }
 
 std::vector<std::string> Names(const std::string& directory) {
@@ -45,7 +45,7 @@ TEST(SafeSave, WritesTextWithCrLfAndKeepsTheReplacedFileAsBackup) {
     TempDir dir;
     WriteFile(dir / "x.htm", "old");
     WriteFile(dir / "x.bak", "older");
-    pinbox::IoResult saved = Save(dir / "x.htm", "a\nb\n", BackupPathFor(dir / "x.htm"));
+    pinbox::IoResult saved = Save(dir / "x.htm", "a\nb\n", backupPathFor(dir / "x.htm"));
     ASSERT_TRUE(saved.ok) << saved.reason;
     EXPECT_EQ(ReadFile(dir / "x.htm"), "a\r\nb\r\n");
     EXPECT_EQ(ReadFile(dir / "x.bak"), "old");
@@ -55,7 +55,7 @@ TEST(SafeSave, WritesTextWithCrLfAndKeepsTheReplacedFileAsBackup) {
 TEST(SafeSave, SavingUnderANewNameLeavesTheOpenedFileInPlace) {
     TempDir dir;
     WriteFile(dir / "a.htm", "opened");
-    ASSERT_TRUE(Save(dir / "b.htm", "new", BackupPathFor(dir / "b.htm")).ok);
+    ASSERT_TRUE(Save(dir / "b.htm", "new", backupPathFor(dir / "b.htm")).ok);
     EXPECT_EQ(ReadFile(dir / "a.htm"), "opened");
     EXPECT_EQ(ReadFile(dir / "b.htm"), "new");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.htm", "b.htm"}));
@@ -64,11 +64,11 @@ TEST(SafeSave, SavingUnderANewNameLeavesTheOpenedFileInPlace) {
 TEST(SafeSave, SavingTheBackupItselfMakesNoBackupAndANameWithoutExtensionGetsOne) {
     TempDir dir;
     WriteFile(dir / "x.bak", "was backup");
-    ASSERT_TRUE(Save(dir / "x.bak", "anew", BackupPathFor(dir / "x.bak")).ok);
+    ASSERT_TRUE(Save(dir / "x.bak", "anew", backupPathFor(dir / "x.bak")).ok);
     EXPECT_EQ(ReadFile(dir / "x.bak"), "anew");
 
     WriteFile(dir / "無題", "untitled");
-    ASSERT_TRUE(Save(dir / "無題", "saved", BackupPathFor(dir / "無題")).ok);
+    ASSERT_TRUE(Save(dir / "無題", "saved", backupPathFor(dir / "無題")).ok);
     EXPECT_EQ(ReadFile(dir / "無題"), "saved");
     EXPECT_EQ(ReadFile(dir / "無題.bak"), "untitled");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "無題", "無題.bak"}));
@@ -92,7 +92,7 @@ TEST(SafeSave, ATargetThatCannotBeWrittenGivesAReasonAndChangesNothing) {
     TempDir dir;
     ASSERT_EQ(::mkdir((dir / "folder.htm").c_str(), 0755), 0);
     for (const std::string& target : {dir / "missing/x.htm", dir / "folder.htm"}) {
-        pinbox::IoResult saved = Save(target, "text", BackupPathFor(target));
+        pinbox::IoResult saved = Save(target, "text", backupPathFor(target));
         EXPECT_FALSE(saved.ok) << target;
         EXPECT_FALSE(saved.reason.empty());
     }
@@ -162,7 +162,7 @@ TEST(SafeSave, RefusesEveryTargetThatIsNotARegularFile) {
             continue;
         }
         SCOPED_TRACE(name);
-        pinbox::IoResult saved = Save(dir / name, "text", BackupPathFor(dir / name));
+        pinbox::IoResult saved = Save(dir / name, "text", backupPathFor(dir / name));
         EXPECT_FALSE(saved.ok);
         EXPECT_EQ(saved.kind, pinbox::IoResult::Kind::NotAFile) << saved.reason;
         EXPECT_FALSE(saved.reason.empty());
@@ -216,7 +216,7 @@ TEST(SafeSave, RefusesAFileTheUserMayNotWrite) {
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
     EXPECT_TRUE(RunAsOrdinaryUser(dir.Path(), [&] {
-        pinbox::IoResult saved = Save(target, "replaced", BackupPathFor(target));
+        pinbox::IoResult saved = Save(target, "replaced", backupPathFor(target));
         return !saved.ok && saved.kind == pinbox::IoResult::Kind::NotWritable &&
                saved.reason.find("may not write") != std::string::npos;
     }));
@@ -234,7 +234,7 @@ TEST(SafeSave, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     WriteFile(target, "old");
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
-    ASSERT_TRUE(Save(target, "new", BackupPathFor(target)).ok);
+    ASSERT_TRUE(Save(target, "new", backupPathFor(target)).ok);
     EXPECT_EQ(ReadFile(target), "new");
     Owner owner = OwnerOf(target);
     EXPECT_EQ(owner.uid, 65534u);
@@ -250,7 +250,7 @@ TEST(SafeSave, WritesAHardLinkedFileInPlace) {
     WriteFile(dir / "x.htm", "old content");
     ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "other-name.htm").c_str()), 0);
     const ino_t inode = OwnerOf(dir / "x.htm").inode;
-    ASSERT_TRUE(Save(dir / "x.htm", "new", BackupPathFor(dir / "x.htm")).ok);
+    ASSERT_TRUE(Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm")).ok);
     EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
     EXPECT_EQ(ReadFile(dir / "other-name.htm"), "new");
     EXPECT_EQ(OwnerOf(dir / "x.htm").inode, inode);
@@ -279,7 +279,7 @@ TEST(SafeSave, WritesInPlaceWhenTheOwnerCannotBeKept) {
     ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
     const ino_t inode = OwnerOf(target).inode;
     EXPECT_TRUE(RunAsOrdinaryUser(dir.Path(),
-                                  [&] { return Save(target, "new", BackupPathFor(target)).ok; }));
+                                  [&] { return Save(target, "new", backupPathFor(target)).ok; }));
     EXPECT_EQ(ReadFile(target), "new");
     Owner owner = OwnerOf(target);
     EXPECT_EQ(owner.uid, 0u);
@@ -296,7 +296,7 @@ TEST(SafeSave, ATargetWithTheLongestNameIsSaved) {
     TempDir dir;
     const std::string name = std::string(251, 'n') + ".htm";
     WriteFile(dir / name, "old");
-    pinbox::IoResult saved = Save(dir / name, "new", BackupPathFor(dir / name));
+    pinbox::IoResult saved = Save(dir / name, "new", backupPathFor(dir / name));
     ASSERT_TRUE(saved.ok) << saved.reason;
     EXPECT_EQ(ReadFile(dir / name), "new");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{std::string(251, 'n') + ".bak", name}));
@@ -313,17 +313,17 @@ TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
     if (child == 0) {
         ::close(ready[0]);
         // Killed before it ends: there is no result to look at.
-        static_cast<void>(pinbox::SaveFileSafely(
+        static_cast<void>(pinbox::saveFileSafely(
             target,
             [&](pinbox::TextFileWriter& file) {
-                file.WriteString(std::string(3 * 1024 * 1024, 'w'));
-                file.Flush(); // several megabytes are on disk now
+                file.writeString(std::string(3 * 1024 * 1024, 'w'));
+                file.flush(); // several megabytes are on disk now
                 char byte = 'w';
                 if (::write(ready[1], &byte, 1) == 1) {
                     ::pause();
                 }
             },
-            BackupPathFor(target)));
+            backupPathFor(target)));
         ::_exit(1);
     }
     ::close(ready[1]);
@@ -345,7 +345,7 @@ struct FullDisk {
 
 bool SaveOnFullDisk(void* context) {
     auto* disk = static_cast<FullDisk*>(context);
-    return Save(disk->target, disk->text, BackupPathFor(disk->target)).ok;
+    return Save(disk->target, disk->text, backupPathFor(disk->target)).ok;
 }
 
 // A write that fails half-way leaves the old file, the old backup and no
@@ -382,7 +382,7 @@ TEST(SafeSave, WritesTheBookmarkModelToDisk) {
     TempDir dir;
     pinbox::test::Model model;
     pinbox::IoResult saved =
-        WriteBookmarkFile(dir / "b.htm", model.tree, model.root, pinbox::test::kColors);
+        writeBookmarkFile(dir / "b.htm", model.tree, model.root, pinbox::test::kColors);
     ASSERT_TRUE(saved.ok) << saved.reason;
     EXPECT_EQ(ReadFile(dir / "b.htm"), pinbox::test::WriteToString(model));
 }

@@ -52,7 +52,7 @@ TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
     std::size_t offset = 0;
     if (c.lineFirst) {
         std::string_view line;
-        ASSERT_TRUE(file.ReadLine(line));
+        ASSERT_TRUE(file.readLine(line));
         ASSERT_EQ(line, std::string_view(bytes).substr(0, 996));
         offset = 997;
     }
@@ -67,8 +67,8 @@ TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
             buffer.compare(told, inPlace - told, bytes, offset + told, inPlace - told) == 0;
         told = inPlace;
     };
-    ASSERT_TRUE(c.told ? file.ReadInto(buffer.data(), buffer.size(), got, ready)
-                       : file.ReadInto(buffer.data(), buffer.size(), got));
+    ASSERT_TRUE(c.told ? file.readInto(buffer.data(), buffer.size(), got, ready)
+                       : file.readInto(buffer.data(), buffer.size(), got));
     const std::size_t expected = std::min(c.capacity, c.size - offset);
     ASSERT_EQ(got, expected);
     EXPECT_TRUE(toldInOrder) << c.what;
@@ -105,15 +105,15 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
         c = c == '\n' ? ' ' : c; // no line ends to turn into CR LF
     }
     ASSERT_TRUE(
-        pinbox::SaveFileSafely(path,
+        pinbox::saveFileSafely(path,
                                [&](pinbox::TextFileWriter& file) {
                                    // Both as pieces through the buffer and as one large write.
-                                   file.WriteRaw(std::string_view(bytes).substr(0, 5 * kMiB + 3));
+                                   file.writeRaw(std::string_view(bytes).substr(0, 5 * kMiB + 3));
                                    for (std::size_t at = 5 * kMiB + 3; at < 13 * kMiB; at += 4099) {
-                                       file.WriteRaw(std::string_view(bytes).substr(
+                                       file.writeRaw(std::string_view(bytes).substr(
                                            at, std::min<std::size_t>(4099, 13 * kMiB - at)));
                                    }
-                                   file.WriteRaw(std::string_view(bytes).substr(13 * kMiB));
+                                   file.writeRaw(std::string_view(bytes).substr(13 * kMiB));
                                },
                                {}));
     EXPECT_TRUE(ReadFile(path) == bytes);

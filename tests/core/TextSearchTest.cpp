@@ -12,11 +12,11 @@ namespace pinbox::test {
 namespace {
 
 std::int32_t MatchCase(const std::string& buffer, const std::string& text) {
-    return FindStringMatchCase(buffer.data(), buffer.size(), text);
+    return findStringMatchCase(buffer.data(), buffer.size(), text);
 }
 
 std::int32_t FromBuffer(const std::string& buffer, const std::string& text, bool matchCase) {
-    return FindStringFromBuffer(buffer.data(), buffer.size(), text, matchCase);
+    return findStringFromBuffer(buffer.data(), buffer.size(), text, matchCase);
 }
 
 struct Case {
@@ -108,8 +108,8 @@ TEST(FindStringFromBufferTest, AnEmptyTextIsNeverFound) {
 TEST(FindStringMatchCaseTest, NothingPastTheBufferIsRead) {
     const std::string bytes = "abcX";
     for (const std::string text : {"X", "cX", "bcX"}) {
-        EXPECT_EQ(FindStringMatchCase(bytes.data(), 3, text), -1) << text;
-        EXPECT_EQ(FindStringFromBuffer(bytes.data(), 3, text, false), -1) << text;
+        EXPECT_EQ(findStringMatchCase(bytes.data(), 3, text), -1) << text;
+        EXPECT_EQ(findStringFromBuffer(bytes.data(), 3, text, false), -1) << text;
     }
     // A heap block of exactly the buffer's size, so that the sanitizer sees
     // any read past it.
@@ -118,7 +118,7 @@ TEST(FindStringMatchCaseTest, NothingPastTheBufferIsRead) {
     std::memcpy(exact.get(), title.data(), title.size());
     for (const std::string text : {"e", "re", "here", "ere!", "zz", "\xFF"}) {
         for (bool matchCase : {false, true}) {
-            std::int32_t found = FindStringFromBuffer(exact.get(), title.size(), text, matchCase);
+            std::int32_t found = findStringFromBuffer(exact.get(), title.size(), text, matchCase);
             EXPECT_EQ(found >= 0, title.find(text) != std::string::npos) << text;
         }
     }
@@ -272,8 +272,8 @@ TEST(LimitFindTextTest, CutsAt127BytesOfWholeCharacters) {
         {std::string(126, 'a') + std::string(5, '\x80'), std::string(126, 'a') + "\x80"},
     };
     for (const auto& [text, kept] : cases) {
-        EXPECT_EQ(LimitFindText(text), kept) << text.size();
-        EXPECT_LE(LimitFindText(text).size(), kMaxFindTextBytes);
+        EXPECT_EQ(limitFindText(text), kept) << text.size();
+        EXPECT_LE(limitFindText(text).size(), kMaxFindTextBytes);
     }
 }
 

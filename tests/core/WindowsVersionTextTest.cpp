@@ -102,7 +102,7 @@ TEST(WindowsVersionTextTest, NamesEachKindOfSystem) {
     for (const VersionCase& c : kVersionCases) {
         SCOPED_TRACE(c.what);
         WindowsKind last;
-        EXPECT_EQ(WindowsVersionText(c.os, c.servicePack, last), c.text);
+        EXPECT_EQ(windowsVersionText(c.os, c.servicePack, last), c.text);
         EXPECT_EQ(last.kind, c.kind);
         EXPECT_EQ(last.major, c.os.major);
         EXPECT_EQ(last.minor, c.os.minor);
@@ -112,16 +112,16 @@ TEST(WindowsVersionTextTest, NamesEachKindOfSystem) {
 
 TEST(WindowsVersionTextTest, AnUnknownPlatformKeepsTheKindNamedBefore) {
     WindowsKind last;
-    EXPECT_EQ(WindowsVersionText({kPlatformWindowsNT, 5, 0, 2195}, "Service Pack 4", last),
+    EXPECT_EQ(windowsVersionText({kPlatformWindowsNT, 5, 0, 2195}, "Service Pack 4", last),
               "Windows 2000 (5.0.2195)-SP4");
     // The kind stays 2000, so the service pack is still shown; the numbers
     // are the new ones.
-    EXPECT_EQ(WindowsVersionText({7, 9, 8, 0x10007}, "Service Pack 2", last),
+    EXPECT_EQ(windowsVersionText({7, 9, 8, 0x10007}, "Service Pack 2", last),
               "Windows (9.8.7)-SP2");
     EXPECT_EQ(last.kind, 2000);
-    EXPECT_EQ(WindowsVersionText({kPlatformWindows9x, 4, 10, 2222}, "Service Pack 2", last),
+    EXPECT_EQ(windowsVersionText({kPlatformWindows9x, 4, 10, 2222}, "Service Pack 2", last),
               "Windows 98 (4.10.2222)");
-    EXPECT_EQ(WindowsVersionText({7, 1, 2, 3}, "Service Pack 2", last), "Windows (1.2.3)");
+    EXPECT_EQ(windowsVersionText({7, 1, 2, 3}, "Service Pack 2", last), "Windows (1.2.3)");
     EXPECT_EQ(last.kind, 98);
 }
 
@@ -137,7 +137,7 @@ TEST(WindowsVersionTextTest, NamesTheProcessorAndCountsThem) {
         {686, 1, "????? * 1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WindowsProcessorText(c.type, c.count), c.text) << c.type;
+        EXPECT_EQ(windowsProcessorText(c.type, c.count), c.text) << c.type;
     }
 }
 

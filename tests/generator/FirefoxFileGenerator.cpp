@@ -88,12 +88,12 @@ public:
             "<H1>Bookmarks Menu</H1>\n"
             "\n"
             "<DL><p>\n");
-        Folder(1, "Bookmarks Toolbar", " PERSONAL_TOOLBAR_FOLDER=\"true\"");
+        folder(1, "Bookmarks Toolbar", " PERSONAL_TOOLBAR_FOLDER=\"true\"");
         while (m_remaining > 0) {
-            Folder(1, FolderName(), "");
+            folder(1, FolderName(), "");
         }
         Put("</DL>\n");
-        Flush();
+        flush();
         m_result.bytes = m_written;
         return m_result;
     }
@@ -105,10 +105,10 @@ private:
     void Put(std::string_view text) {
         m_out.append(text);
         if (m_out.size() >= kFlushAt) {
-            Flush();
+            flush();
         }
     }
-    void Flush() {
+    void flush() {
         if (std::fwrite(m_out.data(), 1, m_out.size(), m_file) != m_out.size()) {
             throw std::runtime_error("cannot write the generated file");
         }
@@ -201,7 +201,7 @@ private:
         }
     }
 
-    void Folder(int depth, const std::string& name, std::string_view attributes) {
+    void folder(int depth, const std::string& name, std::string_view attributes) {
         ++m_result.folders;
         std::uint64_t added = Date();
         Indent(depth);
@@ -231,7 +231,7 @@ private:
             if (nextSubfolder < subfolders && i == count * (nextSubfolder + 1) / (subfolders + 1)) {
                 ++nextSubfolder;
                 if (m_remaining > 0) {
-                    Folder(depth + 1, FolderName(), "");
+                    folder(depth + 1, FolderName(), "");
                 }
             }
             if (m_remaining > 0) {

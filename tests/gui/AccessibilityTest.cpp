@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/TestSeams.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -264,7 +264,7 @@ protected:
     void SetUp() override {
         Start();
         ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("described.htm", kDescribedFile)),
-                  CWinApp::OpenResult::Opened);
+                  DocumentApp::OpenResult::Opened);
     }
 };
 

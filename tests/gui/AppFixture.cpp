@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "diag/DebugLog.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/TestSeams.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/BookmarkItem.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/Entry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -103,7 +103,7 @@ AppFixture::~AppFixture() {
     if (m_logging) {
         TempDir empty;
         int off = 0;
-        DebugInitInDirectory(empty.Path(), "Pinbox", &off);
+        debugInitInDirectory(empty.Path(), "Pinbox", &off);
     }
     Stop();
     Seams() = TestSeams{};
@@ -111,50 +111,50 @@ AppFixture::~AppFixture() {
     EXPECT_EQ(::chdir(m_savedDirectory.c_str()), 0);
 }
 
-CPinboxApp& AppFixture::Start(const QStringList& arguments) {
+PinboxApp& AppFixture::Start(const QStringList& arguments) {
     Stop();
-    m_app = std::make_unique<CPinboxApp>();
+    m_app = std::make_unique<PinboxApp>();
     EXPECT_TRUE(m_app->InitInstance(arguments));
     QApplication::processEvents();
     return *m_app;
 }
 
-CMainFrame& AppFixture::Frame() const {
+MainWindow& AppFixture::Frame() const {
     return *m_app->MainFrame();
 }
 
-CPinboxDoc& AppFixture::Doc() const {
-    return *m_app->Document();
+BookmarkDocument& AppFixture::Doc() const {
+    return *m_app->document();
 }
 
-CFolderView& AppFixture::Folders() const {
-    return *Frame().FolderPane();
+FolderPane& AppFixture::Folders() const {
+    return *Frame().folderPane();
 }
 
 FolderTree& AppFixture::Tree() const {
     return Doc().Tree();
 }
 
-CTreeItem* AppFixture::Root() const {
-    return Doc().m_hRootItem;
+Folder* AppFixture::Root() const {
+    return Doc().m_rootFolder;
 }
 
-CTreeItem* AppFixture::Child(CTreeItem* parent, const std::string& name) const {
-    for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
-         item = Tree().GetNextSiblingItem(item)) {
-        if (Tree().GetItemText(item) == name) {
+Folder* AppFixture::Child(Folder* parent, const std::string& name) const {
+    for (Folder* item = Tree().childItem(parent); item != nullptr;
+         item = Tree().nextSiblingItem(item)) {
+        if (Tree().getItemText(item) == name) {
             return item;
         }
     }
     return nullptr;
 }
 
-CBrowseView& AppFixture::List() const {
-    return *Frame().ListPane();
+BookmarkListPane& AppFixture::List() const {
+    return *Frame().listPane();
 }
 
-CDetailView& AppFixture::Detail() const {
-    return *Frame().DetailPane();
+DetailPane& AppFixture::Detail() const {
+    return *Frame().detailPane();
 }
 
 QString AppFixture::Caption() const {
@@ -175,7 +175,7 @@ std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
 std::vector<std::string> AppFixture::ListTitles() const {
     std::vector<std::string> titles;
     for (int row = 0; row < List().GetItemCount(); ++row) {
-        titles.push_back(List().GetItemData(row)->m_szTitle);
+        titles.push_back(List().itemData(row)->m_title);
     }
     return titles;
 }
@@ -201,9 +201,9 @@ std::vector<int> AppFixture::SelectedRows() const {
 void AppFixture::StartDebugLog(const TempDir& directory) {
     WriteFile(directory / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
     int level = 0;
-    DebugInitInDirectory(directory.Path(), "Pinbox", &level);
+    debugInitInDirectory(directory.Path(), "Pinbox", &level);
     ASSERT_EQ(level, 1);
-    m_app->m_nDebugLevel = level;
+    m_app->m_debugLevel = level;
     m_logging = true;
 }
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-class CBrowseView;
-class CDetailView;
-class CFolderView;
-class CMainFrame;
-class CPinboxApp;
-class CPinboxDoc;
-class CTreeItem;
+class BookmarkListPane;
+class DetailPane;
+class FolderPane;
+class MainWindow;
+class PinboxApp;
+class BookmarkDocument;
+class Folder;
 class FolderTree;
 class QLineEdit;
 
@@ -68,23 +68,23 @@ protected:
     ~AppFixture() override;
 
     // Starts the application (again), with `arguments` as its command line.
-    CPinboxApp& Start(const QStringList& arguments = {});
+    PinboxApp& Start(const QStringList& arguments = {});
     // Closes the window as a person would; false when the close was refused.
     bool Close();
     void Stop();
 
     std::string Ini() const { return m_start / "Pinbox.ini"; }
     // The running application's window, document and panes.
-    CMainFrame& Frame() const;
-    CPinboxDoc& Doc() const;
-    CFolderView& Folders() const;
-    CBrowseView& List() const;
-    CDetailView& Detail() const;
+    MainWindow& Frame() const;
+    BookmarkDocument& Doc() const;
+    FolderPane& Folders() const;
+    BookmarkListPane& List() const;
+    DetailPane& Detail() const;
     // The document's folders: the tree, its root, and the subfolder of
     // `parent` named `name` (null when there is none).
     FolderTree& Tree() const;
-    CTreeItem* Root() const;
-    CTreeItem* Child(CTreeItem* parent, const std::string& name) const;
+    Folder* Root() const;
+    Folder* Child(Folder* parent, const std::string& name) const;
     QString Caption() const;
     // Selects the list's rows, each one current in turn; and the selected
     // rows, ascending.
@@ -104,7 +104,7 @@ protected:
     TempDir m_start;
     TempDir m_config;
     ScriptedPrompts m_prompts;
-    std::unique_ptr<CPinboxApp> m_app;
+    std::unique_ptr<PinboxApp> m_app;
 
 private:
     std::string m_savedDirectory;

@@ -2,15 +2,15 @@
 
 #include "../core/FirefoxHome.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 #include "model/Entities.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "platform/DdeClient.h"
 
 #include <QApplication>
@@ -67,7 +67,7 @@ public:
 private:
     struct Conversation : DdeServerConversation {
         explicit Conversation(TestBrowser* browser) : m_browser(browser) {}
-        std::optional<std::string> Request(const std::string& item) override {
+        std::optional<std::string> request(const std::string& item) override {
             std::lock_guard<std::mutex> lock(m_browser->m_mutex);
             m_browser->m_items.push_back(item);
             return item == "0xFFFFFFFF" ? m_browser->m_reply : std::nullopt;
@@ -86,24 +86,24 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("link.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
-        DdeClearProviders();
-        m_handles = DdeLiveHandles();
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ddeClearProviders();
+        m_handles = ddeLiveHandles();
     }
     void TearDown() override {
-        DdeClearProviders();
-        if (m_app != nullptr && m_app->Document() != nullptr && m_app->Document()->IsModified()) {
+        ddeClearProviders();
+        if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
     std::shared_ptr<TestBrowser> Register(const char* service, std::optional<std::string> reply) {
         auto browser = std::make_shared<TestBrowser>(std::move(reply));
-        DdeRegisterProvider(service, browser);
+        ddeRegisterProvider(service, browser);
         return browser;
     }
     // Runs the command from a pane's context menu.
-    bool Run(CView* pane) {
+    bool Run(Pane* pane) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK);
     }
@@ -118,20 +118,20 @@ protected:
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
         for (int row = 0; row < List().GetItemCount(); ++row) {
-            CBookmarkItem* item = List().GetItemData(row);
-            rows.push_back(item->m_strURL + " " + item->m_szTitle);
+            Entry* item = List().itemData(row);
+            rows.push_back(item->m_url + " " + item->m_title);
         }
         return rows;
     }
     std::vector<std::string> FolderEntries() {
         std::vector<std::string> entries;
-        for (CBookmarkItem* item : List().m_pFolderNode->m_itemList) {
-            entries.push_back(item->m_strURL + " " + item->m_szTitle);
+        for (Entry* item : List().m_contents->m_itemList) {
+            entries.push_back(item->m_url + " " + item->m_title);
         }
         return entries;
     }
     void ExpectHandlesFreed() {
-        EXPECT_EQ(DdeLiveHandles(), m_handles) << "a handle of the command was left";
+        EXPECT_EQ(ddeLiveHandles(), m_handles) << "a handle of the command was left";
     }
 
     std::string m_path;
@@ -167,7 +167,7 @@ TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DdeClearProviders();
+        ddeClearProviders();
         std::shared_ptr<TestBrowser> netscape, iexplore;
         if (c.netscape) {
             netscape = Register("NETSCAPE", *c.netscape);
@@ -194,14 +194,14 @@ TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
 TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     Register("NETSCAPE", R"("http://n/","N","")");
     ASSERT_TRUE(Run(&List()));
-    CBookmarkItem* entry = List().GetItemData(List().GetItemCount() - 1);
-    ASSERT_EQ(entry->m_strURL, "http://n/");
-    const SysColors colors = CurrentSysColors();
-    EXPECT_EQ(entry->m_crText, colors.windowText);
-    EXPECT_EQ(entry->m_crBack, colors.window);
-    EXPECT_FALSE(entry->m_bSeparator);
-    EXPECT_EQ(entry->m_strComment, "");
-    EXPECT_TRUE(entry->m_bLinked);
+    Entry* entry = List().itemData(List().GetItemCount() - 1);
+    ASSERT_EQ(entry->m_url, "http://n/");
+    const ThemeColors colors = CurrentSysColors();
+    EXPECT_EQ(entry->m_textColor, colors.windowText);
+    EXPECT_EQ(entry->m_backColor, colors.window);
+    EXPECT_FALSE(entry->m_separator);
+    EXPECT_EQ(entry->m_comment, "");
+    EXPECT_TRUE(entry->m_linked);
     EXPECT_EQ(*entry->m_pos, entry);
 
     // Saved, it is an ordinary bookmark of the folder, dated as browsers
@@ -225,7 +225,7 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
     // No services at all, then services that refuse the topic.
     for (bool refusing : {false, true}) {
         SCOPED_TRACE(refusing ? "refusing services" : "no services");
-        DdeClearProviders();
+        ddeClearProviders();
         std::vector<std::shared_ptr<DdeProvider>> kept;
         if (refusing) {
             struct Refusing : DdeProvider {
@@ -235,14 +235,14 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
                 }
             };
             kept = {std::make_shared<Refusing>(), std::make_shared<Refusing>()};
-            DdeRegisterProvider("NETSCAPE", kept[0]);
-            DdeRegisterProvider("IEXPLORE", kept[1]);
+            ddeRegisterProvider("NETSCAPE", kept[0]);
+            ddeRegisterProvider("IEXPLORE", kept[1]);
         }
         const std::vector<std::string> before = Rows();
         ASSERT_TRUE(Run(&List()));
         EXPECT_EQ(Rows(), before);
         EXPECT_EQ(FolderEntries(), before);
-        EXPECT_FALSE(m_app->Document()->IsModified());
+        EXPECT_FALSE(m_app->document()->IsModified());
         EXPECT_EQ(Caption(), QStringLiteral("link.htm - Pinbox"));
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(m_prompts.errors.empty());
@@ -270,10 +270,10 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
 }
 
 TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
-    for (CView* pane : {static_cast<CView*>(&Folders()), static_cast<CView*>(&List()),
-                        static_cast<CView*>(nullptr)}) {
+    for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&List()),
+                       static_cast<Pane*>(nullptr)}) {
         Frame().SetActiveView(pane);
-        EXPECT_TRUE(Frame().QueryCommand(ID_INSERT_BROWSER_BOOKMARK).m_bEnabled);
+        EXPECT_TRUE(Frame().QueryCommand(ID_INSERT_BROWSER_BOOKMARK).m_enabled);
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
     EXPECT_EQ(Lines(), expected);
 
     // A conversation without data logs no access.
-    DdeClearProviders();
+    ddeClearProviders();
     Register("NETSCAPE", std::nullopt);
     ASSERT_TRUE(Run(&List()));
     const std::vector<std::string> noData = {
@@ -323,10 +323,10 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
         noData);
 
     // With the application's level at 0 nothing is written.
-    m_app->m_nDebugLevel = 0;
+    m_app->m_debugLevel = 0;
     const std::size_t count = Lines().size();
     ASSERT_TRUE(Run(&List()));
-    DdeClearProviders();
+    ddeClearProviders();
     ASSERT_TRUE(Run(&List()));
     EXPECT_EQ(Lines().size(), count);
 }
@@ -341,7 +341,7 @@ protected:
     }
     ~BrowserLinkFirefoxTest() override {
         Stop();
-        DdeClearProviders();
+        ddeClearProviders();
         if (m_savedHome) {
             ::setenv("HOME", m_savedHome->c_str(), 1);
         } else {
@@ -359,11 +359,11 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     Folders().SelectItem(Folders().RootItem());
     ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_EQ(List().GetItemCount(), 1);
-    CBookmarkItem* entry = List().GetItemData(0);
-    EXPECT_EQ(entry->m_strURL, "https://example.org/a,b");
+    Entry* entry = List().itemData(0);
+    EXPECT_EQ(entry->m_url, "https://example.org/a,b");
     // Stored as the file must hold it, so that it reads back whole.
-    EXPECT_EQ(entry->m_szTitle, "Example, &quot;domain&quot;");
-    EXPECT_EQ(DecodeEntities(entry->m_szTitle), "Example, \"domain\"");
+    EXPECT_EQ(entry->m_title, "Example, &quot;domain&quot;");
+    EXPECT_EQ(decodeEntities(entry->m_title), "Example, \"domain\"");
 
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
@@ -375,28 +375,28 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
 class DdeInstanceTest : public AppFixture {};
 
 TEST_F(DdeInstanceTest, TheWindowOwnsOneInstanceUntilItCloses) {
-    const DdeHandleCounts base = DdeLiveHandles();
+    const DdeHandleCounts base = ddeLiveHandles();
     Start();
-    EXPECT_NE(m_app->MainFrame()->m_dwDdeInst, 0u);
-    EXPECT_EQ(DdeLiveHandles().instances, base.instances + 1);
+    EXPECT_NE(m_app->MainFrame()->m_ddeInst, 0u);
+    EXPECT_EQ(ddeLiveHandles().instances, base.instances + 1);
     ASSERT_TRUE(Close());
-    EXPECT_EQ(m_app->MainFrame()->m_dwDdeInst, 0u);
-    EXPECT_EQ(DdeLiveHandles(), base);
+    EXPECT_EQ(m_app->MainFrame()->m_ddeInst, 0u);
+    EXPECT_EQ(ddeLiveHandles(), base);
 }
 
 TEST_F(DdeInstanceTest, WithoutAnInstanceTheApplicationDoesNotStart) {
-    const DdeHandleCounts base = DdeLiveHandles();
-    DdeFailInitialize(DMLERR_SYS_ERROR);
-    m_app = std::make_unique<CPinboxApp>();
+    const DdeHandleCounts base = ddeLiveHandles();
+    ddeFailInitialize(DMLERR_SYS_ERROR);
+    m_app = std::make_unique<PinboxApp>();
     const bool started = m_app->InitInstance({});
-    DdeFailInitialize(DMLERR_NO_ERROR);
+    ddeFailInitialize(DMLERR_NO_ERROR);
     EXPECT_FALSE(started);
     EXPECT_EQ(m_app->MainFrame(), nullptr);
-    EXPECT_EQ(m_app->Document(), nullptr);
+    EXPECT_EQ(m_app->document(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
     }
-    EXPECT_EQ(DdeLiveHandles(), base);
+    EXPECT_EQ(ddeLiveHandles(), base);
     Stop();
 
     // The next start is a normal one.

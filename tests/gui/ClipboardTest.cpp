@@ -1,16 +1,16 @@
 #include "AppFixture.h"
 
 #include "app/BookmarkClipboard.h"
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 
 #include <QAction>
@@ -55,7 +55,7 @@ protected:
         QGuiApplication::clipboard()->clear();
         Start();
         ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("clip.htm", kFile)),
-                  CWinApp::OpenResult::Opened);
+                  DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
         if (m_app != nullptr && Doc().IsModified()) {
@@ -64,11 +64,11 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    bool Run(CView* pane, int id) {
+    bool Run(Pane* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
-    void ShowFolder(CTreeItem* folder) { Folders().SelectItem(folder); }
+    void ShowFolder(Folder* folder) { Folders().SelectItem(folder); }
     const QMimeData& Clip() { return *QGuiApplication::clipboard()->mimeData(); }
 
     // Saves, reads the file back and gives the re-read model's dump of the
@@ -78,16 +78,16 @@ protected:
         std::string file = m_start / "saved.htm";
         EXPECT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(file)));
         FolderTree reread;
-        CTreeItem* root = InsertFolder(reread, strings::kRootFolder, kRootImage, kRootImage,
-                                       kTopLevel, CurrentSysColors());
-        EXPECT_TRUE(static_cast<bool>(ReadBookmarkFile(file, reread, root, CurrentSysColors())));
-        EXPECT_EQ(DumpTree(reread, root), DumpTree(Tree(), Root()));
-        CTreeItem* folder = root;
+        Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                    CurrentSysColors());
+        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(file, reread, root, CurrentSysColors())));
+        EXPECT_EQ(dumpTree(reread, root), dumpTree(Tree(), Root()));
+        Folder* folder = root;
         for (const std::string& name : path) {
-            CTreeItem* next = nullptr;
-            for (CTreeItem* item = reread.GetChildItem(folder); item != nullptr;
-                 item = reread.GetNextSiblingItem(item)) {
-                if (reread.GetItemText(item) == name) {
+            Folder* next = nullptr;
+            for (Folder* item = reread.childItem(folder); item != nullptr;
+                 item = reread.nextSiblingItem(item)) {
+                if (reread.getItemText(item) == name) {
                     next = item;
                 }
             }
@@ -97,12 +97,12 @@ protected:
             }
             folder = next;
         }
-        return DumpTree(reread, folder);
+        return dumpTree(reread, folder);
     }
 };
 
 TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
-    const std::string original = DumpTree(Tree(), Child(Root(), "A"));
+    const std::string original = dumpTree(Tree(), Child(Root(), "A"));
     ShowFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
     ShowFolder(Child(Root(), "B"));
@@ -142,7 +142,7 @@ TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComme
 
 TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     const std::string before = SavedDump({});
-    const std::string folderA = DumpTree(Tree(), Child(Root(), "A"));
+    const std::string folderA = dumpTree(Tree(), Child(Root(), "A"));
     ShowFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_CUT));
     EXPECT_EQ(Child(Root(), "A"), nullptr);
@@ -172,11 +172,11 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+    EXPECT_EQ(Detail().m_item, List().itemData(1));
     Frame().UndoAction()->trigger();
     // The pasted row is gone, and with it what the detail pane showed.
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
-    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_EQ(Detail().m_item, nullptr);
     Frame().UndoAction()->trigger();
     EXPECT_EQ(SavedDump({}), before);
 }
@@ -264,8 +264,8 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
         for (int row = 0; row + 1 < List().GetItemCount(); ++row) {
-            titles.push_back(List().GetItemData(row)->m_szTitle);
-            addresses.push_back(List().GetItemData(row)->m_strURL);
+            titles.push_back(List().itemData(row)->m_title);
+            addresses.push_back(List().itemData(row)->m_url);
         }
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(addresses, c.addresses);
@@ -295,9 +295,9 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
         List().ActiveItemView()->selectionModel()->clearSelection();
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
-        CBookmarkItem* added = List().GetItemData(List().GetItemCount() - 1);
-        EXPECT_EQ(added->m_szTitle, c.title);
-        EXPECT_EQ(added->m_strURL, c.address);
+        Entry* added = List().itemData(List().GetItemCount() - 1);
+        EXPECT_EQ(added->m_title, c.title);
+        EXPECT_EQ(added->m_url, c.address);
     }
 }
 
@@ -324,10 +324,10 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     // The Edit menu's items, enabled as the pane allows.
     List().ActiveItemView()->selectionModel()->clearSelection();
     Frame().SetActiveView(&List());
-    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_COPY).m_bEnabled);
-    EXPECT_TRUE(Frame().QueryCommand(ID_EDIT_PASTE).m_bEnabled);
+    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_COPY).m_enabled);
+    EXPECT_TRUE(Frame().QueryCommand(ID_EDIT_PASTE).m_enabled);
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_PASTE).m_bEnabled);
+    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_PASTE).m_enabled);
 
     // Undo and redo are the stack's to enable, also when the menu opens and
     // closes: with nothing to undo they stay disabled.

@@ -1,15 +1,15 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/FolderNode.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 
@@ -45,34 +45,34 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("cmd.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
         Seams().openUrl = nullptr;
-        if (m_app != nullptr && m_app->Document()->IsModified()) {
+        if (m_app != nullptr && m_app->document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
     QAbstractItemView* View() { return List().ActiveItemView(); }
 
-    std::vector<std::string> FolderTitles(CFolderNode* node) {
+    std::vector<std::string> FolderTitles(FolderContents* node) {
         std::vector<std::string> titles;
-        for (CBookmarkItem* item : node->m_itemList) {
-            titles.push_back(item->m_szTitle);
+        for (Entry* item : node->m_itemList) {
+            titles.push_back(item->m_title);
         }
         return titles;
     }
     // Runs a command from the pane as a context menu would.
-    bool Run(CView* pane, int id) {
+    bool Run(Pane* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
-    CTreeItem* Folder(const char* name) {
-        for (CTreeItem* item = Tree().GetChildItem(Folders().RootItem()); item != nullptr;
-             item = Tree().GetNextSiblingItem(item)) {
-            if (Tree().GetItemText(item) == name) {
+    Folder* folder(const char* name) {
+        for (Folder* item = Tree().childItem(Folders().RootItem()); item != nullptr;
+             item = Tree().nextSiblingItem(item)) {
+            if (Tree().getItemText(item) == name) {
                 return item;
             }
         }
@@ -113,11 +113,11 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Tree().GetChildItem(Folders().RootItem()));
+        Folders().SelectItem(Tree().childItem(Folders().RootItem()));
         Folders().SelectItem(Folders().RootItem());
-        m_app->Document()->UpdateTitle(false);
+        m_app->document()->UpdateTitle(false);
         if (c.sortFirst) {
-            List().m_bSortDescending = false;
+            List().m_sortDescending = false;
             List().OnColumnclick(0); // descending: zero two three one
         }
         View()->selectionModel()->clearSelection();
@@ -128,15 +128,15 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
         ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
         EXPECT_EQ(ListTitles(), c.rows);
-        EXPECT_EQ(FolderTitles(List().m_pFolderNode), c.folder);
+        EXPECT_EQ(FolderTitles(List().m_contents), c.folder);
         EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
-        for (CBookmarkItem* item : List().m_pFolderNode->m_itemList) {
+        for (Entry* item : List().m_contents->m_itemList) {
             EXPECT_EQ(*item->m_pos, item);
         }
         // Undo for the next case: delete the two new rows.
         View()->selectionModel()->clearSelection();
         for (int row = 0; row < List().GetItemCount(); ++row) {
-            if (List().GetItemData(row)->m_szTitle == n || List().GetItemData(row)->m_bSeparator) {
+            if (List().itemData(row)->m_title == n || List().itemData(row)->m_separator) {
                 View()->selectionModel()->select(View()->model()->index(row, 0),
                                                  QItemSelectionModel::Select);
             }
@@ -147,10 +147,10 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
 
 TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
     Frame().SetActiveView(&List());
-    EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
+    EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_enabled);
     Select({1, 3});
-    ASSERT_EQ(Detail().m_pItem->m_szTitle, "three");
-    EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_bEnabled);
+    ASSERT_EQ(Detail().m_item->m_title, "three");
+    EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_enabled);
 
     // No: nothing goes.
     m_prompts.confirmations = {false};
@@ -158,14 +158,14 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
     EXPECT_EQ(List().GetItemCount(), 4);
-    EXPECT_FALSE(m_app->Document()->IsModified());
+    EXPECT_FALSE(m_app->document()->IsModified());
 
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
-    EXPECT_EQ(FolderTitles(List().m_pFolderNode), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(FolderTitles(List().m_contents), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // An edit of a deleted entry would reach no file: the pane shows nothing.
-    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_EQ(Detail().m_item, nullptr);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(m_path);
@@ -181,14 +181,14 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 TEST_F(CommandsTest, TitlesEditedInPlace) {
     ListRowModel& rows = List().Rows();
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
-    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "renamed");
+    EXPECT_EQ(List().itemData(1)->m_title, "renamed");
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     ASSERT_TRUE(rows.setData(rows.index(2, 0), QString(), Qt::EditRole));
-    EXPECT_EQ(List().GetItemData(2)->m_szTitle, "");
+    EXPECT_EQ(List().itemData(2)->m_title, "");
     const std::string longTitle(5000, 'L');
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
-    EXPECT_EQ(List().GetItemData(3)->m_szTitle, longTitle);
+    EXPECT_EQ(List().itemData(3)->m_title, longTitle);
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
@@ -199,22 +199,22 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     Select({2});
     Detail().CommentBox()->setPlainText(QStringLiteral("daily"));
     Detail().UpdateButton()->click();
-    m_app->Document()->UpdateTitle(false);
+    m_app->document()->UpdateTitle(false);
 
     m_prompts.colors = {std::nullopt};
     ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
-    EXPECT_FALSE(m_app->Document()->IsModified()) << "a cancelled dialog changes nothing";
+    EXPECT_FALSE(m_app->document()->IsModified()) << "a cancelled dialog changes nothing";
 
     m_prompts.colors = {QColor(255, 0, 0), QColor(255, 255, 255)};
     ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
     ASSERT_TRUE(Run(&List(), ID_BACK_COLOR));
-    CBookmarkItem* entry = List().GetItemData(2);
-    EXPECT_EQ(entry->m_crText, 255u);
-    EXPECT_EQ(entry->m_crBack, 16777215u);
+    Entry* entry = List().itemData(2);
+    EXPECT_EQ(entry->m_textColor, 255u);
+    EXPECT_EQ(entry->m_backColor, 16777215u);
     EXPECT_EQ(m_prompts.colorsOffered.back(), QColor(255, 255, 255));
     EXPECT_EQ(List().Rows().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(255, 0, 0));
-    EXPECT_TRUE(m_app->Document()->IsModified());
+    EXPECT_TRUE(m_app->document()->IsModified());
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\r\n"
                                     "<DD>%255#16777215daily\r\n"),
@@ -248,16 +248,16 @@ TEST(ShellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
 }
 
 TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
-    Folders().SelectItem(Folder("B"));
+    Folders().SelectItem(folder("B"));
     ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
     ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
-    CTreeItem* b = Folder("B");
+    Folder* b = folder("B");
     ASSERT_EQ(Tree().ChildCount(b), 1);
-    CTreeItem* first = Tree().GetChildItem(b);
-    EXPECT_EQ(Tree().GetItemText(first), "新しいﾌｫﾙﾀﾞ");
+    Folder* first = Tree().childItem(b);
+    EXPECT_EQ(Tree().getItemText(first), "新しいﾌｫﾙﾀﾞ");
     // The second went below the first, which was selected then.
-    EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(first)), "新しいﾌｫﾙﾀﾞ");
-    EXPECT_EQ(Folders().GetSelectedItem(), Tree().GetChildItem(first));
+    EXPECT_EQ(Tree().getItemText(Tree().childItem(first)), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Folders().GetSelectedItem(), Tree().childItem(first));
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(
         0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
 
@@ -265,19 +265,19 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     Folders().SelectItem(Folders().RootItem());
     Select({0});
     ASSERT_TRUE(Run(&List(), ID_DELETE));
-    EXPECT_NE(Folder("B"), nullptr);
+    EXPECT_NE(folder("B"), nullptr);
     EXPECT_EQ(List().GetItemCount(), 3);
     // With the folder pane active the selected folder goes, with its subtree.
-    Folders().SelectItem(Folder("B"));
+    Folders().SelectItem(folder("B"));
     ASSERT_TRUE(Run(&Folders(), ID_DELETE));
-    EXPECT_EQ(Folder("B"), nullptr);
-    EXPECT_NE(Folder("A"), nullptr);
+    EXPECT_EQ(folder("B"), nullptr);
+    EXPECT_NE(folder("A"), nullptr);
 }
 
 // A right click on the folder pane's viewport as the mouse gives it: the
 // press, the context menu there, whose texts are noted and whose item `choose`
 // (0: none) is chosen with the keyboard.
-QStringList RightClickFolders(CFolderView& folders, QPoint point, int choose) {
+QStringList RightClickFolders(FolderPane& folders, QPoint point, int choose) {
     QStringList items;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -304,7 +304,7 @@ QStringList RightClickFolders(CFolderView& folders, QPoint point, int choose) {
 }
 
 TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) {
-    Folders().SelectItem(Folder("A"));
+    Folders().SelectItem(folder("A"));
     Frame().SetActiveView(&List());
     QPoint onB = Folders()
                      .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
@@ -317,21 +317,21 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                            QStringLiteral("並べ替え(&S)"), "-", QStringLiteral("切り取り(&T)"),
                            QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), "-",
                            QStringLiteral("削除(&D)")}));
-    EXPECT_EQ(Folders().GetSelectedItem(), Folder("B"));
-    EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(Folder("B")));
+    EXPECT_EQ(Folders().GetSelectedItem(), folder("B"));
+    EXPECT_EQ(List().m_contents, Tree().itemData(folder("B")));
     EXPECT_EQ(List().GetItemCount(), 0);
-    EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Folders()));
+    EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&Folders()));
 
     // Back on A, a right click on B and 削除 delete B, not A.
-    Folders().SelectItem(Folder("A"));
+    Folders().SelectItem(folder("A"));
     RightClickFolders(Folders(), onB, ID_DELETE);
-    EXPECT_EQ(Folder("B"), nullptr);
-    ASSERT_NE(Folder("A"), nullptr);
-    EXPECT_EQ(FolderTitles(Tree().GetItemData(Folder("A"))), (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(folder("B"), nullptr);
+    ASSERT_NE(folder("A"), nullptr);
+    EXPECT_EQ(FolderTitles(Tree().itemData(folder("A"))), (std::vector<std::string>{"a1"}));
 }
 
 TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
-    Folders().SelectItem(Folder("A"));
+    Folders().SelectItem(folder("A"));
     const QPoint below(5, Folders().viewport()->height() - 3);
     ASSERT_FALSE(Folders().indexAt(below).isValid());
 
@@ -339,11 +339,11 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)")}));
     // The new folder lies under the root, after A and B; A has none.
-    CTreeItem* added = Folders().GetSelectedItem();
+    Folder* added = Folders().GetSelectedItem();
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(Tree().GetParentItem(added), Folders().RootItem());
-    EXPECT_EQ(Tree().GetItemText(added), "新しいﾌｫﾙﾀﾞ");
-    EXPECT_EQ(Tree().GetChildItem(Folder("A")), nullptr);
+    EXPECT_EQ(Tree().parentItem(added), Folders().RootItem());
+    EXPECT_EQ(Tree().getItemText(added), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Tree().childItem(folder("A")), nullptr);
     EXPECT_TRUE(Doc().IsModified());
 }
 

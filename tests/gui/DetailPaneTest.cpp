@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/FolderNode.h"
+#include "folders/FolderPane.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/FolderContents.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("detail.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
         if (m_app != nullptr && Doc().IsModified()) {
@@ -55,7 +55,7 @@ protected:
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    CBookmarkItem* Entry(int row) { return List().GetItemData(row); }
+    Entry* entryAt(int row) { return List().itemData(row); }
     QUndoStack& Stack() { return Doc().UndoStack(); }
 
     std::string m_path;
@@ -75,7 +75,7 @@ TEST_F(DetailPaneTest, TheFirstKeystrokeThatDiffersMarksTheTitle) {
     EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(Stack().count(), 0);
-    EXPECT_EQ(Entry(0)->m_strComment, "plain");
+    EXPECT_EQ(entryAt(0)->m_comment, "plain");
 }
 
 TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
@@ -85,9 +85,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
     } cases[] = {
         {"another row selected", [this] { SelectRow(1); }},
         {"a folder selected",
-         [this] {
-             Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
-         }},
+         [this] { Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem())); }},
         {"the same folder clicked",
          [this] {
              QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {},
@@ -98,15 +96,15 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         SelectRow(0);
-        CBookmarkItem* first = Entry(0);
+        Entry* first = entryAt(0);
         QTest::keyClicks(Detail().UrlBox(), "x");
         Detail().CommentBox()->moveCursor(QTextCursor::End);
         QTest::keyClicks(Detail().CommentBox(), " note");
         c.next();
-        EXPECT_EQ(first->m_strURL, "http://first/x");
-        EXPECT_EQ(first->m_strComment, "plain note");
+        EXPECT_EQ(first->m_url, "http://first/x");
+        EXPECT_EQ(first->m_comment, "plain note");
         ASSERT_GE(Stack().count(), 1);
         EXPECT_EQ(Stack().command(0)->text(), strings::Tr(strings::kCmdUpdate));
         // The edit is undone whole, and only once what followed is.
@@ -114,8 +112,8 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         if (Stack().index() > 0) {
             Doc().Undo();
         }
-        EXPECT_EQ(first->m_strURL, "http://first/");
-        EXPECT_EQ(first->m_strComment, "plain");
+        EXPECT_EQ(first->m_url, "http://first/");
+        EXPECT_EQ(first->m_comment, "plain");
         m_prompts.saveAnswers = {Prompts::Answer::No};
     }
     // What the save wrote.
@@ -130,7 +128,7 @@ TEST_F(DetailPaneTest, TypedReferencesStayAsTypedThroughRepeatedUpdates) {
     Detail().CommentBox()->setPlainText(QStringLiteral("a & b"));
     for (int update = 0; update < 2; ++update) {
         Detail().OnButtonUpdate();
-        EXPECT_EQ(Entry(0)->m_strComment, "a &amp; b");
+        EXPECT_EQ(entryAt(0)->m_comment, "a &amp; b");
         EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("a & b"));
         EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
     }
@@ -158,17 +156,17 @@ TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
     QTest::keyClicks(Detail().CommentBox(), "typed ");
     Frame().UndoAction()->trigger();
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(Entry(1)->m_strComment, "plain");
+    EXPECT_EQ(entryAt(1)->m_comment, "plain");
     // The separator is still there; a second undo takes it away.
     EXPECT_EQ(List().GetItemCount(), 4);
     EXPECT_EQ(Stack().index(), 1);
     Frame().RedoAction()->trigger();
-    EXPECT_EQ(Entry(1)->m_strComment, "typed plain");
+    EXPECT_EQ(entryAt(1)->m_comment, "typed plain");
 }
 
 TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
     SelectRow(2);
-    ASSERT_TRUE(Entry(2)->m_bSeparator);
+    ASSERT_TRUE(entryAt(2)->m_separator);
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
     EXPECT_TRUE(Detail().UrlBox()->isReadOnly());
     EXPECT_TRUE(Detail().CommentBox()->isReadOnly());
@@ -187,12 +185,12 @@ TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
 TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     SelectRow(1);
     List().OnDelete();
-    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_EQ(Detail().m_item, nullptr);
     EXPECT_EQ(Detail().UrlBox()->text(), QString());
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     Doc().Undo();
-    ASSERT_NE(Detail().m_pItem, nullptr);
-    EXPECT_EQ(Detail().m_pItem->m_szTitle, "Second");
+    ASSERT_NE(Detail().m_item, nullptr);
+    EXPECT_EQ(Detail().m_item->m_title, "Second");
     EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://second/"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
 }
@@ -222,7 +220,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     url->end(false);
     QTest::keyClicks(url, "a");
     QTest::keyClick(url, Qt::Key_Return);
-    EXPECT_EQ(Entry(0)->m_strURL, "http://first/a");
+    EXPECT_EQ(entryAt(0)->m_url, "http://first/a");
     EXPECT_EQ(Stack().count(), 1);
     // Enter in the comment breaks the line; Ctrl+Enter applies.
     comment->setFocus();
@@ -231,7 +229,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     QTest::keyClicks(comment, "more");
     EXPECT_EQ(Stack().count(), 1);
     QTest::keyClick(comment, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(Entry(0)->m_strComment, "plain\nmore");
+    EXPECT_EQ(entryAt(0)->m_comment, "plain\nmore");
     EXPECT_EQ(Stack().count(), 2);
 
     // The button has an access key; Space on it applies.
@@ -242,7 +240,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     QTest::keyClicks(url, "b");
     Detail().UpdateButton()->setFocus();
     QTest::keyClick(Detail().UpdateButton(), Qt::Key_Space);
-    EXPECT_EQ(Entry(0)->m_strURL, "http://first/ab");
+    EXPECT_EQ(entryAt(0)->m_url, "http://first/ab");
     EXPECT_EQ(Stack().count(), 3);
 }
 

@@ -1,19 +1,19 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "framework/Document.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkDrag.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "qtmodel/FolderTreeModel.h"
 
@@ -74,43 +74,43 @@ protected:
     }
     void TearDown() override {
         Seams().dragLoop = nullptr;
-        if (m_app != nullptr && m_app->Document()->IsModified()) {
+        if (m_app != nullptr && m_app->document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
     // Opens a fresh copy of the file, dropping the changes of the last one.
     void Open(const std::string& name) {
-        if (m_app->Document()->IsModified()) {
+        if (m_app->document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         m_path = MakeFile(name, FileText());
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_prompts.beeps = 0;
     }
 
     QAbstractItemView* View() { return List().ActiveItemView(); }
-    bool Modified() { return m_app->Document()->IsModified(); }
-    CTreeItem* A() { return Child(Root(), "A"); }
-    CTreeItem* B() { return Child(Root(), "B"); }
-    CFolderNode* Node(CTreeItem* item) { return Tree().GetItemData(item); }
-    QModelIndex IndexOf(CTreeItem* item) {
+    bool Modified() { return m_app->document()->IsModified(); }
+    Folder* A() { return Child(Root(), "A"); }
+    Folder* B() { return Child(Root(), "B"); }
+    FolderContents* Node(Folder* item) { return Tree().itemData(item); }
+    QModelIndex IndexOf(Folder* item) {
         auto* model = static_cast<FolderTreeModel*>(Folders().model());
         return model->IndexOf(item);
     }
-    std::string Dump() { return DumpTree(Tree(), Root()); }
+    std::string Dump() { return dumpTree(Tree(), Root()); }
 
-    static Titles EntryTitles(const CFolderNode* node) {
+    static Titles EntryTitles(const FolderContents* node) {
         Titles titles;
-        for (const CBookmarkItem* item : node->m_itemList) {
-            titles.push_back(item->m_szTitle);
+        for (const Entry* item : node->m_itemList) {
+            titles.push_back(item->m_title);
         }
         return titles;
     }
-    static void ExpectPositionsValid(const CFolderNode* node) {
+    static void ExpectPositionsValid(const FolderContents* node) {
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it) << (*it)->m_szTitle;
-            EXPECT_TRUE((*it)->m_bLinked);
+            EXPECT_EQ((*it)->m_pos, it) << (*it)->m_title;
+            EXPECT_TRUE((*it)->m_linked);
         }
     }
 
@@ -119,10 +119,10 @@ protected:
         ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
         EXPECT_FALSE(Modified());
         FolderTree read;
-        CTreeItem* root = InsertFolder(read, strings::kRootFolder, kRootImage, kRootImage,
-                                       kTopLevel, CurrentSysColors());
-        ASSERT_TRUE(ReadBookmarkFile(m_path, read, root, CurrentSysColors()));
-        EXPECT_EQ(DumpTree(read, root), Dump());
+        Folder* root = insertFolder(read, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                    CurrentSysColors());
+        ASSERT_TRUE(readBookmarkFile(m_path, read, root, CurrentSysColors()));
+        EXPECT_EQ(dumpTree(read, root), Dump());
     }
 
     QPoint RowPoint(int row) {
@@ -130,7 +130,7 @@ protected:
         View()->scrollTo(index);
         return View()->visualRect(index).center();
     }
-    QPoint FolderPoint(CTreeItem* item) { return Folders().visualRect(IndexOf(item)).center(); }
+    QPoint FolderPoint(Folder* item) { return Folders().visualRect(IndexOf(item)).center(); }
     QPoint EmptyTreePoint() {
         QPoint point(5, Folders().viewport()->height() - 3);
         EXPECT_EQ(Folders().HitTest(point), nullptr);
@@ -189,7 +189,7 @@ protected:
 
     // A folder drag with the pane's own mouse handling: a press on `from`,
     // moves through `path`, the release at its last point.
-    void DragFolder(CTreeItem* from, const std::vector<QPoint>& path,
+    void DragFolder(Folder* from, const std::vector<QPoint>& path,
                     const std::function<void()>& beforeRelease = {}) {
         QWidget* viewport = Folders().viewport();
         Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(from), Qt::LeftButton,
@@ -211,7 +211,7 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
         SCOPED_TRACE(style);
         Frame().OnViewStyle(style);
         Select({7, 1, 4});
-        List().m_nDropItem = 3;
+        List().m_dropItem = 3;
         g_cfDragFormat = 0;
         DragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
             EXPECT_EQ(actions, Qt::MoveAction);
@@ -221,8 +221,8 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
             EXPECT_EQ(OwnBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
             EXPECT_FALSE(drag.pixmap().isNull());
             EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
-            EXPECT_EQ(List().m_nDragItem, 4);
-            EXPECT_EQ(List().m_nDropItem, 0);
+            EXPECT_EQ(List().m_dragItem, 4);
+            EXPECT_EQ(List().m_dropItem, 0);
             EXPECT_NE(g_cfDragFormat, 0u);
         });
         // A drag ending nowhere changes nothing, and the selection stays.
@@ -242,7 +242,7 @@ TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
     Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(List().m_nDragItem, 2);
+    EXPECT_EQ(List().m_dragItem, 2);
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
     EXPECT_FALSE(Modified());
 }
@@ -275,7 +275,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             Open("reorder" + std::to_string(file++) + ".htm");
             Frame().OnViewStyle(style);
             Select(c.selected);
-            CBookmarkItem* moving = List().GetItemData(c.from);
+            Entry* moving = List().itemData(c.from);
             Delivered delivered;
             DragRow(c.from, [&](QDrag& drag, Qt::DropActions) {
                 delivered = Deliver(View()->viewport(), *drag.mimeData(), RowPoint(c.onto));
@@ -284,9 +284,9 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             EXPECT_TRUE(delivered.dropped);
             EXPECT_EQ(delivered.action, Qt::MoveAction);
             EXPECT_EQ(ListTitles(), c.rows);
-            EXPECT_EQ(EntryTitles(List().m_pFolderNode), c.rows);
-            ExpectPositionsValid(List().m_pFolderNode);
-            EXPECT_EQ(List().GetItemData(c.selectedAfter), moving);
+            EXPECT_EQ(EntryTitles(List().m_contents), c.rows);
+            ExpectPositionsValid(List().m_contents);
+            EXPECT_EQ(List().itemData(c.selectedAfter), moving);
             EXPECT_TRUE(View()->selectionModel()->isRowSelected(c.selectedAfter));
             EXPECT_TRUE(Modified());
             EXPECT_EQ(Frame().windowTitle(),
@@ -306,7 +306,7 @@ TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
         Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()));
     });
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
-    EXPECT_EQ(EntryTitles(List().m_pFolderNode), ListTitles());
+    EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r5"}));
     ExpectSaveWritesTheModel();
 }
@@ -322,18 +322,18 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         {"Ctrl: copied", Qt::ControlModifier, true},
         {"Shift: copied", Qt::ShiftModifier, true},
     };
-    const SysColors defaults = CurrentSysColors();
+    const ThemeColors defaults = CurrentSysColors();
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open("rows" + std::to_string(file++) + ".htm");
-        CBookmarkItem* one = List().GetItemData(1);
-        CBookmarkItem* three = List().GetItemData(3);
+        Entry* one = List().itemData(1);
+        Entry* three = List().itemData(3);
         // A separator stays one.
-        one->m_bSeparator = true;
-        one->m_strComment = kSeparatorComment;
-        one->m_crText = defaults.windowText;
-        one->m_crBack = defaults.window;
+        one->m_separator = true;
+        one->m_comment = kSeparatorComment;
+        one->m_textColor = defaults.windowText;
+        one->m_backColor = defaults.window;
         Select({1, 3});
         Delivered delivered;
         DragRow(1, [&](QDrag& drag, Qt::DropActions) {
@@ -343,33 +343,33 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         });
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::MoveAction);
-        CFolderNode* b = Node(B());
+        FolderContents* b = Node(B());
         ASSERT_EQ(EntryTitles(b), (Titles{"b0", "r1", "r3"}));
         ExpectPositionsValid(b);
-        ExpectPositionsValid(List().m_pFolderNode);
-        CBookmarkItem* first = *std::next(b->m_itemList.begin());
-        CBookmarkItem* second = b->m_itemList.back();
+        ExpectPositionsValid(List().m_contents);
+        Entry* first = *std::next(b->m_itemList.begin());
+        Entry* second = b->m_itemList.back();
         if (c.copy) {
             EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
             EXPECT_NE(first, one);
             EXPECT_NE(second, three);
-            for (CBookmarkItem* twin : {first, second}) {
-                EXPECT_EQ(twin->m_crText, defaults.windowText);
-                EXPECT_EQ(twin->m_crBack, defaults.window);
+            for (Entry* twin : {first, second}) {
+                EXPECT_EQ(twin->m_textColor, defaults.windowText);
+                EXPECT_EQ(twin->m_backColor, defaults.window);
             }
         } else {
             EXPECT_EQ(ListTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
             EXPECT_EQ(first, one);
             EXPECT_EQ(second, three);
-            EXPECT_EQ(second->m_crText, 255u);
-            EXPECT_EQ(second->m_crBack, 65280u);
+            EXPECT_EQ(second->m_textColor, 255u);
+            EXPECT_EQ(second->m_backColor, 65280u);
         }
-        EXPECT_EQ(EntryTitles(List().m_pFolderNode), ListTitles());
-        EXPECT_EQ(first->m_strURL, "http://r1/");
-        EXPECT_EQ(first->m_strComment, kSeparatorComment);
-        EXPECT_TRUE(first->m_bSeparator);
-        EXPECT_FALSE(second->m_bSeparator);
-        EXPECT_EQ(second->m_strComment, "c3");
+        EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
+        EXPECT_EQ(first->m_url, "http://r1/");
+        EXPECT_EQ(first->m_comment, kSeparatorComment);
+        EXPECT_TRUE(first->m_separator);
+        EXPECT_FALSE(second->m_separator);
+        EXPECT_EQ(second->m_comment, "c3");
         EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(Modified());
@@ -430,7 +430,7 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
         // The handlers themselves refuse it too.
         EXPECT_EQ(Folders().OnDragOver(data, FolderPoint(B())), Qt::IgnoreAction);
         EXPECT_FALSE(Folders().OnDrop(data, Qt::NoModifier, FolderPoint(B())));
-        List().m_nDragItem = 5;
+        List().m_dragItem = 5;
         EXPECT_EQ(List().OnDragOver(data, View(), RowPoint(0)), Qt::IgnoreAction);
         EXPECT_FALSE(List().OnDrop(data, View(), RowPoint(0)));
         EXPECT_EQ(Dump(), before);
@@ -452,7 +452,7 @@ TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
     Folders().expand(IndexOf(A()));
     struct Case {
         const char* name;
-        std::function<CTreeItem*()> from;
+        std::function<Folder*()> from;
         std::function<std::vector<QPoint>()> path;
     };
     const Case cases[] = {
@@ -479,7 +479,7 @@ TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(Modified());
         EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "a drag selects nothing";
-        EXPECT_FALSE(Folders().m_bDragging);
+        EXPECT_FALSE(Folders().m_dragging);
         EXPECT_EQ(Folders().GetDragImage(), nullptr);
         EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
     }
@@ -506,10 +506,10 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         SCOPED_TRACE(c.name);
         Open("branch" + std::to_string(file++) + ".htm");
         Folders().expand(IndexOf(A()));
-        CFolderNode* a = Node(A());
-        CFolderNode* inner = Node(Child(A(), kLongName));
-        CBookmarkItem* a1 = a->m_itemList.front();
-        CBookmarkItem* deep = inner->m_itemList.front();
+        FolderContents* a = Node(A());
+        FolderContents* inner = Node(Child(A(), kLongName));
+        Entry* a1 = a->m_itemList.front();
+        Entry* deep = inner->m_itemList.front();
         Folders().SelectItem(Root());
         bool highlighted = false;
         bool imageShown = false;
@@ -526,28 +526,28 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_EQ(A(), nullptr);
-        CTreeItem* moved = Child(B(), "A");
+        Folder* moved = Child(B(), "A");
         ASSERT_NE(moved, nullptr);
-        EXPECT_EQ(Tree().GetNextSiblingItem(moved), nullptr) << "last under the target";
-        EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(B())), "B1");
-        CTreeItem* movedInner = Tree().GetChildItem(moved);
+        EXPECT_EQ(Tree().nextSiblingItem(moved), nullptr) << "last under the target";
+        EXPECT_EQ(Tree().getItemText(Tree().childItem(B())), "B1");
+        Folder* movedInner = Tree().childItem(moved);
         ASSERT_NE(movedInner, nullptr);
-        EXPECT_EQ(Tree().GetItemText(movedInner), kLongName) << "the whole name";
+        EXPECT_EQ(Tree().getItemText(movedInner), kLongName) << "the whole name";
         // The same nodes and entries, nothing copied.
         EXPECT_EQ(Node(moved), a);
         EXPECT_EQ(Node(movedInner), inner);
         EXPECT_EQ(a->m_itemList.front(), a1);
         EXPECT_EQ(inner->m_itemList.front(), deep);
-        EXPECT_EQ(a1->m_crText, 16711680u);
-        EXPECT_EQ(a1->m_crBack, 65535u);
-        EXPECT_EQ(deep->m_strComment, "deep note");
-        EXPECT_EQ(a->m_pFolderItem->m_strComment, "folder A");
-        EXPECT_EQ(Tree().GetItemImage(moved), kFolderImage);
-        EXPECT_EQ(Tree().GetItemSelectedImage(moved), kOpenFolderImage);
+        EXPECT_EQ(a1->m_textColor, 16711680u);
+        EXPECT_EQ(a1->m_backColor, 65535u);
+        EXPECT_EQ(deep->m_comment, "deep note");
+        EXPECT_EQ(a->m_record->m_comment, "folder A");
+        EXPECT_EQ(Tree().itemImage(moved), kFolderImage);
+        EXPECT_EQ(Tree().itemSelectedImage(moved), kOpenFolderImage);
         EXPECT_FALSE(Folders().isExpanded(IndexOf(moved)));
         EXPECT_FALSE(Folders().isExpanded(IndexOf(movedInner)));
         EXPECT_EQ(Folders().GetSelectedItem(), Root());
-        EXPECT_EQ(List().m_pFolderNode, Node(Root()));
+        EXPECT_EQ(List().m_contents, Node(Root()));
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();
     }
@@ -555,29 +555,29 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
 
 TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheNewSelection) {
     Folders().expand(IndexOf(A()));
-    CTreeItem* inner = Child(A(), kLongName);
-    CFolderNode* innerNode = Node(inner);
+    Folder* inner = Child(A(), kLongName);
+    FolderContents* innerNode = Node(inner);
     Folders().SelectItem(inner);
-    ASSERT_EQ(List().m_pFolderNode, innerNode);
+    ASSERT_EQ(List().m_contents, innerNode);
     DragFolder(A(), {FolderPoint(B())});
-    CTreeItem* selected = Folders().GetSelectedItem();
+    Folder* selected = Folders().GetSelectedItem();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(List().m_pFolderNode, Node(selected));
-    EXPECT_EQ(Detail().m_pItem, Node(selected)->m_pFolderItem);
-    EXPECT_EQ(Node(Tree().GetChildItem(Child(B(), "A"))), innerNode);
+    EXPECT_EQ(List().m_contents, Node(selected));
+    EXPECT_EQ(Detail().m_item, Node(selected)->m_record);
+    EXPECT_EQ(Node(Tree().childItem(Child(B(), "A"))), innerNode);
     EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
     ExpectSaveWritesTheModel();
 }
 
 TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
     Folders().SelectItem(A());
-    CTreeItem* b = B();
+    Folder* b = B();
     DragFolder(b, {FolderPoint(A())}, [&] {
-        ASSERT_TRUE(Folders().m_bDragging);
+        ASSERT_TRUE(Folders().m_dragging);
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(&Folders(), &del);
         EXPECT_EQ(A(), nullptr);
-        EXPECT_FALSE(Folders().m_bDragging);
+        EXPECT_FALSE(Folders().m_dragging);
         EXPECT_EQ(Folders().GetDragImage(), nullptr);
     });
     EXPECT_EQ(B(), b) << "nothing moved";
@@ -590,7 +590,7 @@ TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
     EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "not before the release";
     Mouse(viewport, QEvent::MouseButtonRelease, FolderPoint(B()), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Folders().GetSelectedItem(), B());
-    EXPECT_EQ(List().m_pFolderNode, Node(B()));
+    EXPECT_EQ(List().m_contents, Node(B()));
     EXPECT_EQ(m_prompts.beeps, 0);
 }
 
@@ -614,16 +614,16 @@ protected:
         return &m_data;
     }
     Titles DroppedTitles() { return {"[one.txt]", "[two.html]", "[three]"}; }
-    void ExpectDropped(const CFolderNode* node, std::size_t at) {
+    void ExpectDropped(const FolderContents* node, std::size_t at) {
         ASSERT_GE(node->m_itemList.size(), at + 3);
         auto it = std::next(node->m_itemList.begin(), static_cast<long>(at));
         for (std::size_t i = 0; i < 3; ++i, ++it) {
-            EXPECT_EQ((*it)->m_strURL, m_files[i]);
-            EXPECT_EQ((*it)->m_szTitle, DroppedTitles()[i]);
-            EXPECT_EQ((*it)->m_crText, CurrentSysColors().windowText);
-            EXPECT_EQ((*it)->m_crBack, CurrentSysColors().window);
-            EXPECT_FALSE((*it)->m_bSeparator);
-            EXPECT_EQ((*it)->m_strComment, "");
+            EXPECT_EQ((*it)->m_url, m_files[i]);
+            EXPECT_EQ((*it)->m_title, DroppedTitles()[i]);
+            EXPECT_EQ((*it)->m_textColor, CurrentSysColors().windowText);
+            EXPECT_EQ((*it)->m_backColor, CurrentSysColors().window);
+            EXPECT_FALSE((*it)->m_separator);
+            EXPECT_EQ((*it)->m_comment, "");
         }
     }
 
@@ -674,9 +674,9 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::CopyAction);
         ASSERT_EQ(List().GetItemCount(), 11);
-        ExpectDropped(List().m_pFolderNode, c.at);
-        EXPECT_EQ(EntryTitles(List().m_pFolderNode), ListTitles());
-        ExpectPositionsValid(List().m_pFolderNode);
+        ExpectDropped(List().m_contents, c.at);
+        EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
+        ExpectPositionsValid(List().m_contents);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();
@@ -721,9 +721,9 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
                                           Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);
             EXPECT_EQ(delivered.action, Qt::CopyAction);
             std::vector<std::pair<std::string, std::string>> links;
-            for (const CBookmarkItem* item : Node(B())->m_itemList) {
-                if (item->m_szTitle != "b0") {
-                    links.emplace_back(item->m_strURL, item->m_szTitle);
+            for (const Entry* item : Node(B())->m_itemList) {
+                if (item->m_title != "b0") {
+                    links.emplace_back(item->m_url, item->m_title);
                 }
             }
             EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");

@@ -3,15 +3,15 @@
 
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/DropData.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/FolderNode.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/FolderContents.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemModel>
@@ -53,10 +53,10 @@ const char* const kReferences = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 class EncodingTest : public AppFixture {
 protected:
     void Open(const std::string& path) {
-        ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
-        if (m_app != nullptr && m_app->Document()->IsModified()) {
+        if (m_app != nullptr && m_app->document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -88,7 +88,7 @@ TEST_F(EncodingTest, PanesShowTextsDecoded) {
     EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
     // The model keeps the file's bytes.
-    EXPECT_EQ(List().GetItemData(0)->m_szTitle, "Tom &amp; Jerry &lt;3");
+    EXPECT_EQ(List().itemData(0)->m_title, "Tom &amp; Jerry &lt;3");
 }
 
 TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
@@ -97,35 +97,35 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     Open(path);
     ListRowModel& rows = List().Rows();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
-    EXPECT_EQ(List().GetItemData(0)->m_szTitle, "a &lt; b &amp; &quot;c&quot;");
+    EXPECT_EQ(List().itemData(0)->m_title, "a &lt; b &amp; &quot;c&quot;");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b & \"c\""));
     // Left as shown: "&eacute;" and "&#38;" stay as they were written.
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("café & bar"), Qt::EditRole));
-    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "caf&eacute; &#38; bar");
+    EXPECT_EQ(List().itemData(1)->m_title, "caf&eacute; &#38; bar");
 
     // The detail pane: only the comment changes; the address keeps "&amp;".
     SelectRow(0);
     Detail().CommentBox()->setPlainText(QStringLiteral("<new> & improved"));
     Detail().UpdateButton()->click();
-    EXPECT_EQ(List().GetItemData(0)->m_strURL, "http://a/?x=1&amp;y=2");
-    EXPECT_EQ(List().GetItemData(0)->m_strComment, "&lt;new&gt; &amp; improved");
+    EXPECT_EQ(List().itemData(0)->m_url, "http://a/?x=1&amp;y=2");
+    EXPECT_EQ(List().itemData(0)->m_comment, "&lt;new&gt; &amp; improved");
 
     ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
-    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(
-                  Folders().GetTreeCtrl().GetChildItem(Folders().RootItem())),
+    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(
+                  Folders().GetTreeCtrl().childItem(Folders().RootItem())),
               "Q&amp;A");
 
     // Dropped links are text from outside too.
     List().OnDropFiles({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
-    CBookmarkItem* dropped = nullptr;
+    Entry* dropped = nullptr;
     for (int row = 0; row < List().GetItemCount(); ++row) {
-        if (std::string_view(List().GetItemData(row)->m_strURL).starts_with("http://c/")) {
-            dropped = List().GetItemData(row);
+        if (std::string_view(List().itemData(row)->m_url).starts_with("http://c/")) {
+            dropped = List().itemData(row);
         }
     }
     ASSERT_NE(dropped, nullptr);
-    EXPECT_EQ(dropped->m_strURL, "http://c/?a=1&amp;b=2");
-    EXPECT_EQ(dropped->m_szTitle, "x &lt; y");
+    EXPECT_EQ(dropped->m_url, "http://c/?a=1&amp;b=2");
+    EXPECT_EQ(dropped->m_title, "x &lt; y");
 
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(path);
@@ -138,10 +138,10 @@ TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     Open(MakeFile("refs.htm", kReferences));
     Folders().SelectItem(Folders().RootItem());
     EXPECT_TRUE(Folders().FindInFolders("Tom & Jerry <3", true, true));
-    EXPECT_EQ(Folders().m_nFindIndex, 0);
-    Folders().m_nFindIndex = -1;
+    EXPECT_EQ(Folders().m_findIndex, 0);
+    Folders().m_findIndex = -1;
     EXPECT_TRUE(Folders().FindInFolders("x=1&y", true, true));
-    Folders().m_nFindIndex = -1;
+    Folders().m_findIndex = -1;
     EXPECT_FALSE(Folders().FindInFolders("&amp;", true, true));
 }
 
@@ -150,7 +150,7 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     Open(MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm"))));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+    Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
     ListRowModel& rows = List().Rows();
@@ -186,7 +186,7 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         }
         EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-        Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+        Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
         EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
         ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
         EXPECT_EQ(ReadFile(path), original);
@@ -198,7 +198,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     const std::string original = ReadFile(Fixture("shift_jis.htm"));
     const std::string path = MakeFile("bookmarks.htm", original);
     Open(path);
-    Folders().SelectItem(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()));
+    Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
     ListRowModel& rows = List().Rows();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
@@ -265,7 +265,7 @@ TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
     Open(good);
     const std::string bad = MakeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"
                                                 "<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n");
-    EXPECT_EQ(m_app->OpenDocumentFile(bad), CWinApp::OpenResult::Failed);
+    EXPECT_EQ(m_app->OpenDocumentFile(bad), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("Shift_JISとして読み込めません")));
     EXPECT_EQ(Caption(), QStringLiteral("good.htm - Pinbox"));

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/TestSeams.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/FolderNode.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/FolderContents.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,8 +42,8 @@ using pinbox::test::ReadFile;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
 
-struct Entry {
-    Entry(std::string t, std::string u = "http://e/", std::string c = {})
+struct Row {
+    Row(std::string t, std::string u = "http://e/", std::string c = {})
         : title(std::move(t)), url(std::move(u)), comment(std::move(c)) {}
     std::string title;
     std::string url;
@@ -51,20 +51,20 @@ struct Entry {
     bool separator = false;
 };
 
-Entry Separator() {
-    Entry separator("");
+Row Separator() {
+    Row separator("");
     separator.separator = true;
     return separator;
 }
 
 // The entries of the tree Bookmark { A { A1, A2 }, B { B1 } }.
 struct Tree {
-    std::vector<Entry> root, a, a1, a2, b, b1;
+    std::vector<Row> root, a, a1, a2, b, b1;
 };
 
-std::string EntriesOf(const std::vector<Entry>& entries) {
+std::string EntriesOf(const std::vector<Row>& entries) {
     std::string text;
-    for (const Entry& e : entries) {
+    for (const Row& e : entries) {
         if (e.separator) {
             text += "<HR>\n";
             continue;
@@ -107,18 +107,18 @@ protected:
     void TearDown() override { Seams().makeFindDialog = nullptr; }
 
     QAbstractItemView* Rows() { return List().ActiveItemView(); }
-    CFindDialog* Dialog() { return Frame().m_pFindDialog; }
+    FindDialog* Dialog() { return Frame().m_findDialog; }
 
     void Open(const ::Tree& tree) {
         Start();
         ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("find.htm", FileOf(tree))),
-                  CWinApp::OpenResult::Opened);
+                  DocumentApp::OpenResult::Opened);
     }
 
-    CTreeItem* Folder(const std::string& name) {
-        for (CTreeItem* item = Folders().RootItem(); item != nullptr;
-             item = Folders().GetNextFolder(item)) {
-            if (Tree().GetItemText(item) == name) {
+    Folder* folderNamed(const std::string& name) {
+        for (Folder* item = Folders().RootItem(); item != nullptr;
+             item = Folders().nextFolder(item)) {
+            if (Tree().getItemText(item) == name) {
                 return item;
             }
         }
@@ -128,8 +128,8 @@ protected:
 
     // The state a freshly opened dialog starts from, in the folder `name`.
     void StartIn(const std::string& name) {
-        Folders().SelectItem(Folder(name));
-        Folders().m_nFindIndex = -1;
+        Folders().SelectItem(folderNamed(name));
+        Folders().m_findIndex = -1;
     }
 
     void SelectRow(int row) {
@@ -138,10 +138,10 @@ protected:
     }
 
     Shown Now() {
-        CTreeItem* folder = Folders().GetSelectedItem();
+        Folder* folder = Folders().GetSelectedItem();
         QModelIndex current = Rows()->selectionModel()->currentIndex();
         bool selected = current.isValid() && Rows()->selectionModel()->isSelected(current);
-        return {folder != nullptr ? Tree().GetItemText(folder) : "(none)",
+        return {folder != nullptr ? Tree().getItemText(folder) : "(none)",
                 selected ? current.row() : -1};
     }
 
@@ -152,7 +152,7 @@ protected:
         if (m_prompts.beeps != beeps) {
             EXPECT_EQ(m_prompts.beeps, beeps + 1);
             if (Folders().GetSelectedItem() != nullptr) {
-                EXPECT_EQ(Folders().m_nFindIndex, -1);
+                EXPECT_EQ(Folders().m_findIndex, -1);
             }
             return kMiss;
         }
@@ -161,25 +161,24 @@ protected:
 
     // Checks everything a hit shows besides its place.
     void ExpectHitShown(const Shown& hit) {
-        CTreeItem* folder = Folder(hit.folder);
-        CFolderNode* node = Tree().GetItemData(folder);
-        EXPECT_EQ(List().m_pFolderNode, node);
+        Folder* folder = folderNamed(hit.folder);
+        FolderContents* node = Tree().itemData(folder);
+        EXPECT_EQ(List().m_contents, node);
         EXPECT_EQ(List().GetItemCount(), static_cast<int>(node->m_itemList.size()));
-        EXPECT_EQ(Folders().m_nFindIndex, hit.row);
+        EXPECT_EQ(Folders().m_findIndex, hit.row);
         EXPECT_EQ(Rows()->selectionModel()->selectedRows().size(), 1);
-        EXPECT_EQ(Detail().m_pItem, List().GetItemData(hit.row));
+        EXPECT_EQ(Detail().m_item, List().itemData(hit.row));
         EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-        for (CTreeItem* up = Tree().GetParentItem(folder); up != nullptr;
-             up = Tree().GetParentItem(up)) {
-            EXPECT_TRUE(Folders().isExpanded(IndexOf(up))) << Tree().GetItemText(up);
+        for (Folder* up = Tree().parentItem(folder); up != nullptr; up = Tree().parentItem(up)) {
+            EXPECT_TRUE(Folders().isExpanded(IndexOf(up))) << Tree().getItemText(up);
         }
     }
 
-    QModelIndex IndexOf(CTreeItem* item) {
+    QModelIndex IndexOf(Folder* item) {
         if (item == Folders().RootItem()) {
             return Folders().model()->index(0, 0);
         }
-        return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().GetParentItem(item)));
+        return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().parentItem(item)));
     }
 
     void ExpectHits(const std::string& text, bool matchCase, bool down,
@@ -272,10 +271,10 @@ TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
     StartIn("Bookmark");
     ExpectHits("m", false, true, {{"Bookmark", 0}, {"Bookmark", 1}, {"Bookmark", 2}});
     // Choosing a folder keeps the index: A is searched from entry 3 on.
-    Folders().SelectItem(Folder("A"));
+    Folders().SelectItem(folderNamed("A"));
     ExpectHits("m", false, true, {{"A", 3}});
     // B has no entry 4, so the search goes on with the next folder.
-    Folders().SelectItem(Folder("B"));
+    Folders().SelectItem(folderNamed("B"));
     ExpectHits("m", false, true, {{"B1", 0}});
 }
 
@@ -285,10 +284,10 @@ TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
     Open(tree);
     StartIn("Bookmark");
     List().OnColumnclick(0); // the rows now stand in another order
-    ASSERT_EQ(List().GetItemData(0)->m_szTitle, "zeta");
+    ASSERT_EQ(List().itemData(0)->m_title, "zeta");
     ExpectHits("beta", false, true, {{"Bookmark", 2}});
-    EXPECT_EQ(List().GetItemData(0)->m_szTitle, "alpha");
-    EXPECT_EQ(List().GetItemData(2)->m_szTitle, "beta");
+    EXPECT_EQ(List().itemData(0)->m_title, "alpha");
+    EXPECT_EQ(List().itemData(2)->m_title, "beta");
 }
 
 TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
@@ -298,12 +297,12 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
     Open(tree);
     StartIn("A");
     SelectRow(1);
-    CBookmarkItem* shown = Detail().m_pItem;
-    ASSERT_EQ(shown, List().GetItemData(1));
+    Entry* shown = Detail().m_item;
+    ASSERT_EQ(shown, List().itemData(1));
     for (bool down : {true, false}) {
         ExpectHits("nowhere", false, down, {kMiss});
         EXPECT_EQ(Now(), (Shown{"A", 1}));
-        EXPECT_EQ(Detail().m_pItem, shown);
+        EXPECT_EQ(Detail().m_item, shown);
     }
     // A hit, then a miss in the other direction: the index is reset.
     ExpectHits("three", false, true, {{"A", 1}});
@@ -312,10 +311,10 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
 
     // Without a selected folder nothing is searched, and the frame beeps.
     Folders().SelectItem(nullptr);
-    EXPECT_FALSE(Frame().QueryCommand(ID_FIND).m_bEnabled);
+    EXPECT_FALSE(Frame().QueryCommand(ID_FIND).m_enabled);
     ExpectHits("one", false, true, {kMiss});
-    Folders().SelectItem(Folder("A"));
-    EXPECT_TRUE(Frame().QueryCommand(ID_FIND).m_bEnabled);
+    Folders().SelectItem(folderNamed("A"));
+    EXPECT_TRUE(Frame().QueryCommand(ID_FIND).m_enabled);
 }
 
 TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
@@ -384,10 +383,10 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
     }
     tree.a2[150].comment = "needle";
     Open(tree);
-    ASSERT_FALSE(Folders().isExpanded(IndexOf(Folder("A"))));
+    ASSERT_FALSE(Folders().isExpanded(IndexOf(folderNamed("A"))));
     StartIn("Bookmark");
     ExpectHits("needle", false, true, {{"A2", 150}});
-    EXPECT_EQ(Folders().currentIndex(), IndexOf(Folder("A2")));
+    EXPECT_EQ(Folders().currentIndex(), IndexOf(folderNamed("A2")));
     QApplication::processEvents();
     QScrollBar* bar = Rows()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
@@ -397,9 +396,9 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
 TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
     Open(WalkTree());
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    CFindDialog* dialog = Dialog();
+    FindDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(Frame().m_bFindDialogOpen);
+    EXPECT_TRUE(Frame().m_findDialogOpen);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->parentWidget(), &Frame());
@@ -430,21 +429,21 @@ TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
 TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
     Open(WalkTree());
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    CFindDialog* dialog = Dialog();
+    FindDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
     QTest::keyClicks(dialog->TextBox(), "x-");
     EXPECT_TRUE(dialog->FindNextButton()->isEnabled());
     QTest::keyClick(dialog->TextBox(), Qt::Key_Return); // Enter presses Find Next
     EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
-    EXPECT_EQ(Frame().m_szFindText, "x-");
+    EXPECT_EQ(Frame().m_findText, "x-");
 
     dialog->TextBox()->clear();
     EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
     QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
     EXPECT_EQ(m_prompts.beeps, 0);
-    EXPECT_EQ(Folders().m_nFindIndex, 1);
-    EXPECT_EQ(Frame().m_szFindText, "x-");
+    EXPECT_EQ(Folders().m_findIndex, 1);
+    EXPECT_EQ(Frame().m_findText, "x-");
 }
 
 TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
@@ -468,7 +467,7 @@ TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     for (const Case& c : cases) {
         box->setText(c.set);
         EXPECT_EQ(box->text(), c.kept) << c.set.size();
-        EXPECT_LE(box->text().toUtf8().size(), CFindDialog::kMaxTextBytes);
+        EXPECT_LE(box->text().toUtf8().size(), FindDialog::kMaxTextBytes);
     }
 
     // Typing into a full box changes nothing; a paste keeps what fits of its
@@ -506,7 +505,7 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
         EXPECT_TRUE(c.find());
         EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
     }
-    EXPECT_EQ(Frame().m_szFindText, kept);
+    EXPECT_EQ(Frame().m_findText, kept);
     // The dialog then offers the text as it was kept.
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
     EXPECT_EQ(Dialog()->GetFindString(), kept);
@@ -542,24 +541,24 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     List().ActiveItemView()->setFocus();
     QTest::keyClick(List().ActiveItemView(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_TRUE(Frame().m_bFindDialogOpen);
+    EXPECT_TRUE(Frame().m_findDialogOpen);
     Dialog()->CancelButton()->click();
 }
 
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     Open(WalkTree());
-    using Closer = std::function<void(CFindDialog&)>;
+    using Closer = std::function<void(FindDialog&)>;
     const std::vector<std::pair<const char*, Closer>> closers = {
-        {"Cancel", [](CFindDialog& d) { d.CancelButton()->click(); }},
-        {"Escape", [](CFindDialog& d) { QTest::keyClick(d.TextBox(), Qt::Key_Escape); }},
-        {"close box", [](CFindDialog& d) { d.close(); }},
+        {"Cancel", [](FindDialog& d) { d.CancelButton()->click(); }},
+        {"Escape", [](FindDialog& d) { QTest::keyClick(d.TextBox(), Qt::Key_Escape); }},
+        {"close box", [](FindDialog& d) { d.close(); }},
     };
     std::string last;
     for (const auto& [how, close] : closers) {
         SCOPED_TRACE(how);
         StartIn("Bookmark");
         ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-        QPointer<CFindDialog> dialog = Dialog();
+        QPointer<FindDialog> dialog = Dialog();
         ASSERT_FALSE(dialog.isNull());
         // The last text searched, not the last typed; match case off; down.
         EXPECT_EQ(dialog->GetFindString(), last);
@@ -581,18 +580,18 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
         EXPECT_EQ(Dialog(), dialog.data());
         EXPECT_EQ(dialog->TextBox()->text(), QStringLiteral("typed only"));
         EXPECT_TRUE(dialog->MatchCase());
-        EXPECT_EQ(Folders().m_nFindIndex, 1);
+        EXPECT_EQ(Folders().m_findIndex, 1);
 
         close(*dialog);
-        EXPECT_FALSE(Frame().m_bFindDialogOpen);
+        EXPECT_FALSE(Frame().m_findDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull()); // it deleted itself
     }
     // Reopened, the search starts again at the selected folder's first entry.
-    Folders().SelectItem(Folder("B"));
+    Folders().SelectItem(folderNamed("B"));
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    EXPECT_EQ(Folders().m_nFindIndex, -1);
+    EXPECT_EQ(Folders().m_findIndex, -1);
     Dialog()->FindNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"B", 1}));
     Dialog()->FindNextButton()->click();
@@ -648,7 +647,7 @@ TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
     Open(WalkTree());
     StartIn("Bookmark");
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    CFindDialog* dialog = Dialog();
+    FindDialog* dialog = Dialog();
     EXPECT_EQ(dialog->StatusLabel()->text(), QString());
     QTest::keyClicks(dialog->TextBox(), QStringLiteral("nowhere"));
     QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
@@ -675,26 +674,26 @@ TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
     EXPECT_EQ(m_prompts.beeps, 2);
 }
 
-CFindDialog* NoDialog(QWidget*, const std::string&) {
+FindDialog* NoDialog(QWidget*, const std::string&) {
     return nullptr;
 }
 
-CFindDialog* OutOfMemory(QWidget*, const std::string&) {
+FindDialog* OutOfMemory(QWidget*, const std::string&) {
     throw std::bad_alloc();
 }
 
 TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     Open(WalkTree());
-    using Maker = CFindDialog* (*)(QWidget*, const std::string&);
+    using Maker = FindDialog* (*)(QWidget*, const std::string&);
     for (Maker maker : {&NoDialog, &OutOfMemory}) {
         Seams().makeFindDialog = maker;
         EXPECT_TRUE(Frame().Dispatch(ID_FIND));
-        EXPECT_FALSE(Frame().m_bFindDialogOpen);
+        EXPECT_FALSE(Frame().m_findDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
     }
     Seams().makeFindDialog = nullptr;
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    EXPECT_TRUE(Frame().m_bFindDialogOpen);
+    EXPECT_TRUE(Frame().m_findDialogOpen);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(Dialog()->isVisible());
 }
@@ -703,7 +702,7 @@ class FindLogTest : public FindTest {
 protected:
     std::vector<std::string> Lines() const { return DebugLogLines(m_log); }
 
-    static std::string Handle(CTreeItem* folder) {
+    static std::string Handle(Folder* folder) {
         char text[16];
         std::snprintf(
             text, sizeof text, "0x%08lX",
@@ -727,7 +726,8 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
     const std::string found = "<=FindStringFromBuffer(発見)()";
     const std::vector<std::string> expected = {
         "=>FindBrowserItem(\"%d\")",
-        "  FindBrowserItem/フォルダ:\"Bookmark\"を検索(hFolder=" + Handle(Folder("Bookmark")) + ")",
+        "  FindBrowserItem/フォルダ:\"Bookmark\"を検索(hFolder=" + Handle(folderNamed("Bookmark")) +
+            ")",
         "  FindBrowserItem/URLタイトル:\"Title1\"を検索",
         notFound,
         "  FindBrowserItem/URL:\"http://u1/\"を検索",
@@ -740,7 +740,7 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
         notFound,
         "<=FindBrowserItem(not found)()",
         "=>FindBrowserItem(\"%d\")",
-        "  FindBrowserItem/フォルダ:\"A\"を検索(hFolder=" + Handle(Folder("A")) + ")",
+        "  FindBrowserItem/フォルダ:\"A\"を検索(hFolder=" + Handle(folderNamed("A")) + ")",
         "  FindBrowserItem/URLタイトル:\"50%d off\"を検索",
         found,
         "  FindBrowserItem/URL:\"http://h/\"を検索",
@@ -762,7 +762,7 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
 
     // With the application's level at 0 nothing is written, though the log
     // itself is on.
-    m_app->m_nDebugLevel = 0;
+    m_app->m_debugLevel = 0;
     const std::size_t before = Lines().size();
     ExpectHits("after", false, true, {{"A", 1}});
     ExpectHits("nowhere", false, true, {kMiss});

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
-#include "list/BrowseView.h"
+#include "folders/FolderPane.h"
+#include "list/BookmarkListPane.h"
 #include "qtmodel/FolderTreeModel.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         Start();
         ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("folders.htm", kFile)),
-                  CWinApp::OpenResult::Opened);
+                  DocumentApp::OpenResult::Opened);
         m_savedInterval = QApplication::doubleClickInterval();
         QApplication::setDoubleClickInterval(150);
     }
@@ -53,7 +53,7 @@ protected:
     QModelIndex Index(int row) {
         return Folders().model()->index(row, 0, Folders().model()->index(0, 0));
     }
-    CTreeItem* Folder(int row) { return Folders().Model().ItemOf(Index(row)); }
+    Folder* folder(int row) { return Folders().Model().ItemOf(Index(row)); }
     QPoint Point(int row) { return Folders().visualRect(Index(row)).center(); }
     QLineEdit* Editor() {
         for (QLineEdit* editor : Folders().viewport()->findChildren<QLineEdit*>()) {
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
     Folders().setFocus();
-    Folders().SelectItem(Folder(1));
+    Folders().SelectItem(folder(1));
     QTest::keyClick(&Folders(), Qt::Key_F2);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(Editor()->text(), QStringLiteral("Beta"));
@@ -97,9 +97,9 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
     Editor()->setText(QStringLiteral("Typed"));
     Doc().Undo();
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_EQ(Tree().GetItemText(Folder(1)), "Beta");
+    EXPECT_EQ(Tree().getItemText(folder(1)), "Beta");
     Doc().Redo();
-    EXPECT_EQ(Tree().GetItemText(Folder(1)), "Typed");
+    EXPECT_EQ(Tree().getItemText(folder(1)), "Typed");
 
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
@@ -126,7 +126,7 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
             EXPECT_TRUE(keys.insert(text.at(amp + 1)).second) << text.toStdString();
         }
         EXPECT_EQ(items.size(), 8);
-        EXPECT_EQ(Folders().GetSelectedItem(), Folder(1));
+        EXPECT_EQ(Folders().GetSelectedItem(), folder(1));
     }
 }
 
@@ -135,24 +135,24 @@ TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
     for (const pinbox::test::EditorAnswer& c :
          pinbox::test::EditorAnswers(QStringLiteral("Gamma"))) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Folder(1));
+        Folders().SelectItem(folder(1));
         Frame().SetActiveView(&Folders());
         ASSERT_TRUE(Frame().Dispatch(ID_NEW_SUBFOLDER));
-        CTreeItem* added = Tree().GetChildItem(Folder(1));
+        Folder* added = Tree().childItem(folder(1));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(Folders().GetSelectedItem(), added);
-        EXPECT_EQ(List().m_pFolderNode, Tree().GetItemData(added));
+        EXPECT_EQ(List().m_contents, Tree().itemData(added));
         ASSERT_NE(Editor(), nullptr);
         EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
         c.answer(*Editor());
         QApplication::processEvents(); // the editor commits Enter queued
         EXPECT_EQ(Editor(), nullptr);
-        EXPECT_EQ(Tree().GetItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
+        EXPECT_EQ(Tree().getItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
         EXPECT_EQ(stack.index(), (c.named ? 2 : 1));
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
             Doc().Undo();
         }
-        EXPECT_EQ(Tree().GetChildItem(Folder(1)), nullptr);
+        EXPECT_EQ(Tree().childItem(folder(1)), nullptr);
         EXPECT_FALSE(Doc().IsModified());
     }
 }
@@ -160,7 +160,7 @@ TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
 TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
     Folders().setFocus();
     QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
-    ASSERT_EQ(Folders().GetSelectedItem(), Folder(0));
+    ASSERT_EQ(Folders().GetSelectedItem(), folder(0));
     EXPECT_FALSE(EditingWithin(Interval() * 2));
 
     // A second click renames it after the interval.
@@ -175,7 +175,7 @@ TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
     const QPoint start = Point(0);
     Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     Mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
-    ASSERT_TRUE(Folders().m_bDragging);
+    ASSERT_TRUE(Folders().m_dragging);
     EXPECT_FALSE(EditingWithin(Interval() * 2));
     Mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(EditingWithin(Interval() * 2));

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "framework/TestSeams.h"
 #include "platform/PrivateProfile.h"
@@ -32,10 +32,10 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 class FrameTest : public AppFixture {
 protected:
     std::string WindowPos() {
-        return GetPrivateProfileString("Settings", "WindowPos", "(none)", 512, Ini());
+        return privateProfileString("Settings", "WindowPos", "(none)", 512, Ini());
     }
     void StoreWindowPos(const std::string& text) {
-        ASSERT_TRUE(WritePrivateProfileString("Settings", "WindowPos", text, Ini()));
+        ASSERT_TRUE(writePrivateProfileString("Settings", "WindowPos", text, Ini()));
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     const std::string path = MakeFile("locked.htm", kFile);
     ASSERT_EQ(::chmod(m_start.Path().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
     Doc().UpdateTitle(true);
     const std::string copy = m_start / "copy.htm";
     prompts.fileNames = {QString::fromStdString(copy)};
@@ -94,7 +94,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     EXPECT_NE(pinbox::test::ReadFile(copy).find("http://first/"), std::string::npos);
 
     // Cancelling the question leaves the document as it was.
-    ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
     Doc().UpdateTitle(true);
     prompts.Drop();
     Frame().Dispatch(ID_FILE_SAVE);
@@ -108,7 +108,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
 TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start();
     const std::string last = MakeFile("last.htm", kFile);
-    ASSERT_EQ(m_app->OpenDocumentFile(last), CWinApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->OpenDocumentFile(last), DocumentApp::OpenResult::Opened);
     Stop();
 
     const std::string missing = m_start / "no/such/x.htm";

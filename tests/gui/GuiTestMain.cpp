@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    CApplication application(argc, argv);
+    Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinbox"));
     // The window's texts as the tests expect them; a test of another
     // language puts this one back when it is done.

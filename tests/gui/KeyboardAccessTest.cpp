@@ -1,17 +1,17 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/PaneSplitter.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
 #include "app/VersionDialog.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/Language.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 #include "platform/PrivateProfile.h"
 
 #include <QAccessible>
@@ -144,7 +144,7 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_opened.clear();
-        CVersionLinkDialog dialog;
+        VersionLinkDialog dialog;
         dialog.SetLinkText(address);
         bool seen = false;
         WhileModal<QDialog>(
@@ -161,10 +161,9 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
                     QAccessibleActionInterface::pressAction()));
 
                 // The dialog opens on its button; Tab goes to the link and back.
-                QWidget* button =
-                    dialog.GetDlgItem(dialog.GetLanguage() == CVersionDialog::Language::Japanese
-                                          ? IDC_VERSION_OK
-                                          : IDC_VERSION_CANCEL);
+                QWidget* button = dialog.GetDlgItem(
+                    dialog.GetLanguage() == VersionDialog::Language::Japanese ? IDC_VERSION_OK
+                                                                              : IDC_VERSION_CANCEL);
                 ASSERT_EQ(dialog.focusWidget(), button);
                 QTest::keyClick(button, Qt::Key_Tab);
                 EXPECT_EQ(dialog.focusWidget(), link);
@@ -186,7 +185,7 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
 
 // The focused link draws its focus; the base dialog's link is no stop.
 TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffersIt) {
-    CVersionLinkDialog dialog;
+    VersionLinkDialog dialog;
     dialog.SetLinkText("https://example.net/");
     bool seen = false;
     WhileModal<QDialog>(
@@ -202,7 +201,7 @@ TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffers
     dialog.DoModal(nullptr);
     EXPECT_TRUE(seen);
 
-    CVersionDialog base;
+    VersionDialog base;
     seen = false;
     WhileModal<QDialog>(
         [&](QDialog&) {
@@ -223,7 +222,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
     Start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    CPaneSplitter* splitter = Frame().Splitter();
+    PaneSplitter* splitter = Frame().Splitter();
     QWidget* upper = splitter->handle(1);
     QWidget* lower = splitter->handle(2);
     struct Step {
@@ -272,7 +271,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     Start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    CPaneSplitter* splitter = Frame().Splitter();
+    PaneSplitter* splitter = Frame().Splitter();
     ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
     auto* handle = static_cast<PaneHandle*>(splitter->handle(1));
     ASSERT_EQ(QApplication::focusWidget(), handle);
@@ -330,7 +329,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     const QList<int> stored = splitter->sizes();
     const int width = splitter->width();
     ASSERT_TRUE(Close());
-    EXPECT_EQ(GetPrivateProfileString("Settings", "WindowPanePos", "", 512, Ini()),
+    EXPECT_EQ(privateProfileString("Settings", "WindowPanePos", "", 512, Ini()),
               QStringLiteral("%1:%2:%1:%3:%1:%4")
                   .arg(width)
                   .arg(stored[0])
@@ -476,7 +475,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
         // One recent file, so that its item shows in place of the placeholder.
         const std::string recent =
             MakeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
-        m_app->RecentFiles().Add(recent);
+        m_app->RecentFiles().add(recent);
         QMenuBar* bar = Frame().menuBar();
         EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
         EXPECT_TRUE(Unnamed(bar).isEmpty()) << Unnamed(bar).join(u'\n').toStdString();
@@ -563,7 +562,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
 
         // The find dialog, before and after a search that found nothing.
         ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-        CFindDialog* find = OpenDialog<CFindDialog>();
+        FindDialog* find = OpenDialog<FindDialog>();
         ASSERT_NE(find, nullptr);
         auto* label = qobject_cast<QLabel*>(find->TextBox()->parentWidget()->findChild<QLabel*>());
         ASSERT_NE(label, nullptr);

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Language.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -222,7 +222,7 @@ TEST_F(LanguageTest, ErrorsAreSaidInTheWindowsLanguage) {
             MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
         m_prompts.errors.clear();
         for (const std::string& path : {missing, folder, binary}) {
-            EXPECT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Failed) << path;
+            EXPECT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Failed) << path;
         }
         const QStringList expected{QString::fromStdString(missing) + u'\n' + c.missing,
                                    QString::fromStdString(folder) + u'\n' + c.folder,

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkDrag.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/BookmarkItem.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/Entry.h"
 #include "platform/PrivateProfile.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         Start();
         ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("list.htm", kFile)),
-                  CWinApp::OpenResult::Opened);
+                  DocumentApp::OpenResult::Opened);
         Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
         // Short, so that waiting for it takes little time.
         m_savedInterval = QApplication::doubleClickInterval();
@@ -187,7 +187,7 @@ TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval)
         EXPECT_EQ(editor->text(), QStringLiteral("Row one"));
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_FALSE(Editing());
-        EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Row one");
+        EXPECT_EQ(List().itemData(1)->m_title, "Row one");
     }
 }
 
@@ -255,15 +255,15 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
     Editor()->setText(QStringLiteral("Typed"));
     Doc().Undo();
     EXPECT_FALSE(Editing());
-    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Row one");
+    EXPECT_EQ(List().itemData(1)->m_title, "Row one");
     Doc().Redo();
-    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "Typed");
+    EXPECT_EQ(List().itemData(1)->m_title, "Typed");
 
     // Insert: a new bookmark before the selected row.
     Unselect();
     Click(1);
     QTest::keyClick(View(), Qt::Key_Insert);
-    EXPECT_EQ(List().GetItemData(1)->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
+    EXPECT_EQ(List().itemData(1)->m_title, "新しいﾌﾞｯｸﾏｰｸ");
     EXPECT_EQ(List().GetItemCount(), 5);
 }
 
@@ -277,16 +277,16 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         int before = stack.index();
         Frame().SetActiveView(&List());
         ASSERT_TRUE(Frame().Dispatch(ID_NEW_BOOKMARK));
-        CBookmarkItem* added = List().GetItemData(1);
-        ASSERT_EQ(added->m_szTitle, "新しいﾌﾞｯｸﾏｰｸ");
+        Entry* added = List().itemData(1);
+        ASSERT_EQ(added->m_title, "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
-        EXPECT_EQ(Detail().m_pItem, added);
+        EXPECT_EQ(Detail().m_item, added);
         ASSERT_TRUE(Editing());
         EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
         c.answer(*Editor());
         QApplication::processEvents(); // the editor commits Enter queued
         EXPECT_FALSE(Editing());
-        EXPECT_EQ(added->m_szTitle, c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(added->m_title, c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(stack.index() - before, (c.named ? 2 : 1));
         // The name is undone first, then the bookmark.
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
@@ -301,9 +301,9 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
     Click(1);
     Frame().SetActiveView(&List());
     ASSERT_TRUE(Frame().Dispatch(ID_NEW_SEPARATOR));
-    EXPECT_TRUE(List().GetItemData(1)->m_bSeparator);
+    EXPECT_TRUE(List().itemData(1)->m_separator);
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
-    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+    EXPECT_EQ(Detail().m_item, List().itemData(1));
     EXPECT_FALSE(Editing());
 }
 
@@ -333,7 +333,7 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     EXPECT_EQ(List().ColumnWidth(), chosen);
     ASSERT_TRUE(Close());
     Stop();
-    EXPECT_EQ(GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini()), chosen);
+    EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", -1, Ini()), chosen);
 
     Start();
     EXPECT_EQ(List().ColumnWidth(), chosen);
@@ -342,7 +342,7 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     Stop();
 
     // The default width an earlier version stored by itself is no choice.
-    ASSERT_TRUE(WritePrivateProfileString("ColumnWidth", "URL", "80", Ini()));
+    ASSERT_TRUE(writePrivateProfileString("ColumnWidth", "URL", "80", Ini()));
     Start();
     ResizeWindow(380);
     EXPECT_TRUE(Fills());
@@ -440,7 +440,7 @@ TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
         EXPECT_EQ(ListTitles(), click.titles);
     }
     // The folder shown again comes in its own order, without an arrow.
-    List().ShowFolder(List().m_pFolderNode);
+    List().ShowFolder(List().m_contents);
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     EXPECT_EQ(ListTitles().front(), "zero");
 }

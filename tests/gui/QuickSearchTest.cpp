@@ -1,16 +1,16 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "list/BookmarkDrag.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 #include "list/QuickSearch.h"
 #include "model/DragPayload.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 
@@ -68,19 +68,19 @@ protected:
         m_rowTester.reset();
         Start();
         m_path = MakeFile("search.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
             &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    CTreeItem* Work() { return Child(Root(), "Work"); }
-    CTreeItem* Tools() { return Child(Work(), "Tools"); }
-    CTreeItem* Home() { return Child(Root(), "Home"); }
-    CFolderNode* Node(CTreeItem* item) { return Tree().GetItemData(item); }
-    Titles EntryTitles(CTreeItem* item) {
+    Folder* Work() { return Child(Root(), "Work"); }
+    Folder* Tools() { return Child(Work(), "Tools"); }
+    Folder* Home() { return Child(Root(), "Home"); }
+    FolderContents* Node(Folder* item) { return Tree().itemData(item); }
+    Titles EntryTitles(Folder* item) {
         Titles titles;
-        for (const CBookmarkItem* entry : Node(item)->m_itemList) {
-            titles.push_back(entry->m_szTitle);
+        for (const Entry* entry : Node(item)->m_itemList) {
+            titles.push_back(entry->m_title);
         }
         return titles;
     }
@@ -152,7 +152,7 @@ TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsT
 
     Type("git");
     EXPECT_EQ(Folders().GetSelectedItem(), nullptr);
-    EXPECT_EQ(List().m_pFolderNode, nullptr);
+    EXPECT_EQ(List().m_contents, nullptr);
     // Each hit names its folder in a tooltip and, without the address
     // column, in the second column.
     ASSERT_EQ(List().Rows().columnCount(), 2);
@@ -200,7 +200,7 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     Type("git");
     // Selecting a hit shows it in the detail pane, with its folder.
     Select({1});
-    EXPECT_EQ(Detail().m_pItem, Node(Work())->m_itemList.front());
+    EXPECT_EQ(Detail().m_item, Node(Work())->m_itemList.front());
 
     // A title edited in place changes the entry in its folder; the row stays.
     ASSERT_TRUE(List().Rows().setData(List().Rows().index(1, 0), QStringLiteral("Team wiki 2"),
@@ -243,14 +243,14 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
     EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
     // Outside a search there is no folder to show.
-    EXPECT_FALSE(Frame().QueryCommand(ID_SHOW_FOLDER).m_bEnabled);
+    EXPECT_FALSE(Frame().QueryCommand(ID_SHOW_FOLDER).m_enabled);
 }
 
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
     Type("git");
     Select({0, 2});
     g_cfDragFormat = kDragFormatNumber;
-    std::unique_ptr<QMimeData> data = MakeBookmarkDragData(MakeDragPayload({0, 2}));
+    std::unique_ptr<QMimeData> data = MakeBookmarkDragData(makeDragPayload({0, 2}));
     Folders().expandAll();
     QPoint onTop = Folders().visualRect(Folders().Model().IndexOf(Root())).center();
     EXPECT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, onTop));
@@ -267,10 +267,10 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     QTableView* details = List().DetailsView();
     EXPECT_FALSE(List().UrlColumnShown());
     EXPECT_EQ(List().Rows().columnCount(), 1);
-    EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_nCheck, 0);
+    EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_check, 0);
 
     ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
-    EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_nCheck, 1);
+    EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_check, 1);
     Folders().SelectItem(Home());
     ASSERT_EQ(List().Rows().columnCount(), 2);
     EXPECT_EQ(List().Rows().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
@@ -333,7 +333,7 @@ TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
 
 class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<bool> {
 protected:
-    bool Run(CView* pane, int id) {
+    bool Run(Pane* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
@@ -348,7 +348,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
     };
     auto undo = [this] { Frame().UndoAction()->trigger(); };
     auto redo = [this] { Frame().RedoAction()->trigger(); };
-    auto deleteFolder = [this](CTreeItem* folder) {
+    auto deleteFolder = [this](Folder* folder) {
         Folders().SelectItem(folder);
         m_prompts.confirmations = {true};
         ASSERT_TRUE(Run(&Folders(), ID_DELETE));
@@ -395,7 +395,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
              std::string other =
                  MakeFile("other.htm", "<DL><p>\n<DT><A HREF=\"http://new.example/\">"
                                        "Ｎew ｷﾞｯﾄ notes</A>\n</DL><p>\n");
-             ASSERT_EQ(m_app->OpenDocumentFile(other), CWinApp::OpenResult::Opened);
+             ASSERT_EQ(m_app->OpenDocumentFile(other), DocumentApp::OpenResult::Opened);
          },
          "ギット",
          {"Ｎew ｷﾞｯﾄ notes"}},
@@ -430,19 +430,19 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
 
     // More bookmarks than one slice of no time lays out.
     FolderTree tree;
-    CTreeItem* root = InsertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
     Titles expected;
-    CTreeItem* item = nullptr;
+    Folder* item = nullptr;
     for (int folder = 0; folder < 20; ++folder) {
-        item = InsertFolder(tree, "F" + std::to_string(folder), kFolderImage, kOpenFolderImage,
+        item = insertFolder(tree, "F" + std::to_string(folder), kFolderImage, kOpenFolderImage,
                             root, {});
         for (int entry = 0; entry < 300; ++entry) {
-            auto* bookmark = new CBookmarkItem({});
-            bookmark->m_szTitle = "Entry " + std::to_string(folder) + "-" + std::to_string(entry);
-            bookmark->m_strURL = entry % 2 == 0 ? "http://even.example/" : "http://odd.example/";
-            tree.GetItemData(item)->AddTail(bookmark);
+            auto* bookmark = new Entry({});
+            bookmark->m_title = "Entry " + std::to_string(folder) + "-" + std::to_string(entry);
+            bookmark->m_url = entry % 2 == 0 ? "http://even.example/" : "http://odd.example/";
+            tree.itemData(item)->addTail(bookmark);
             if (entry % 2 == 0) {
-                expected.push_back(bookmark->m_szTitle);
+                expected.push_back(bookmark->m_title);
             }
         }
     }
@@ -454,7 +454,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     auto titles = [](const std::vector<SearchHit>& hits) {
         Titles found;
         for (const SearchHit& hit : hits) {
-            found.push_back(hit.entry->m_szTitle);
+            found.push_back(hit.entry->m_title);
         }
         return found;
     };
@@ -465,7 +465,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     // is known before they reach it.
     search.Invalidate();
     ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
-    EXPECT_EQ(search.FolderOf(tree.GetItemData(item)), item);
+    EXPECT_EQ(search.FolderOf(tree.itemData(item)), item);
     for (int wait = 0; wait < 400 && !search.IsBuilt(); ++wait) {
         QTest::qWait(5);
     }

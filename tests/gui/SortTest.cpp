@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 
 #include <QAbstractItemModelTester>
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         Start();
         std::string path = MakeFile("sort.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
@@ -63,35 +63,35 @@ protected:
         }
     }
 
-    Titles Names(CTreeItem* parent) {
+    Titles Names(Folder* parent) {
         Titles names;
-        for (CTreeItem* item = Tree().GetChildItem(parent); item != nullptr;
-             item = Tree().GetNextSiblingItem(item)) {
-            names.push_back(Tree().GetItemText(item));
+        for (Folder* item = Tree().childItem(parent); item != nullptr;
+             item = Tree().nextSiblingItem(item)) {
+            names.push_back(Tree().getItemText(item));
         }
         return names;
     }
-    CTreeItem* Sub() {
-        for (CTreeItem* item = Tree().GetChildItem(Root()); item != nullptr;
-             item = Tree().GetNextSiblingItem(item)) {
-            if (Tree().GetItemText(item) == "Sub") {
+    Folder* Sub() {
+        for (Folder* item = Tree().childItem(Root()); item != nullptr;
+             item = Tree().nextSiblingItem(item)) {
+            if (Tree().getItemText(item) == "Sub") {
                 return item;
             }
         }
         return nullptr;
     }
-    Titles EntryTitles(CTreeItem* item) {
+    Titles EntryTitles(Folder* item) {
         Titles titles;
-        for (const CBookmarkItem* entry : Tree().GetItemData(item)->m_itemList) {
-            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle.Str());
+        for (const Entry* entry : Tree().itemData(item)->m_itemList) {
+            titles.push_back(entry->m_separator ? "-" : entry->m_title.Str());
         }
         return titles;
     }
     Titles Shown() {
         Titles titles;
         for (int row = 0; row < List().GetItemCount(); ++row) {
-            CBookmarkItem* entry = List().GetItemData(row);
-            titles.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle.Str());
+            Entry* entry = List().itemData(row);
+            titles.push_back(entry->m_separator ? "-" : entry->m_title.Str());
         }
         return titles;
     }
@@ -138,7 +138,7 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folders().SelectItem(Root());
-        if (Folders().m_bSortSubfolders != c.subfolders) {
+        if (Folders().m_sortSubfolders != c.subfolders) {
             ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
         }
         ASSERT_TRUE(Run(c.command));
@@ -155,12 +155,12 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         std::string path = m_start / "sorted.htm";
         ASSERT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(path)));
         FolderTree reread;
-        CTreeItem* root = InsertFolder(reread, strings::kRootFolder, kRootImage, kRootImage,
-                                       kTopLevel, CurrentSysColors());
-        ASSERT_TRUE(static_cast<bool>(ReadBookmarkFile(path, reread, root, CurrentSysColors())));
+        Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                    CurrentSysColors());
+        ASSERT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, CurrentSysColors())));
         Titles saved;
-        for (const CBookmarkItem* entry : reread.GetItemData(root)->m_itemList) {
-            saved.push_back(entry->m_bSeparator ? "-" : entry->m_szTitle.Str());
+        for (const Entry* entry : reread.itemData(root)->m_itemList) {
+            saved.push_back(entry->m_separator ? "-" : entry->m_title.Str());
         }
         EXPECT_EQ(saved, c.root);
         // The subfolders keep their places among the entries: the first
@@ -186,8 +186,8 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         Frame().UndoAction()->trigger();
         EXPECT_EQ(Shown(), kOriginal);
         // Every entry still knows its place.
-        for (auto it = Tree().GetItemData(Root())->m_itemList.begin();
-             it != Tree().GetItemData(Root())->m_itemList.end(); ++it) {
+        for (auto it = Tree().itemData(Root())->m_itemList.begin();
+             it != Tree().itemData(Root())->m_itemList.end(); ++it) {
             EXPECT_EQ((*it)->m_pos, it);
         }
     }
@@ -222,10 +222,10 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
     EXPECT_FALSE(checked);
 
     ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
-    EXPECT_EQ(Frame().QueryCommand(ID_SORT_SUBFOLDERS).m_nCheck, 1);
+    EXPECT_EQ(Frame().QueryCommand(ID_SORT_SUBFOLDERS).m_check, 1);
     Stop();
     Start();
-    EXPECT_TRUE(Folders().m_bSortSubfolders);
+    EXPECT_TRUE(Folders().m_sortSubfolders);
 }
 
 } // namespace

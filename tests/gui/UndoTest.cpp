@@ -1,18 +1,18 @@
 #include "AppFixture.h"
 
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "list/BookmarkDrag.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/DdeClient.h"
 #include "qtmodel/FolderTreeModel.h"
@@ -66,7 +66,7 @@ public:
 
 private:
     struct Page : DdeServerConversation {
-        std::optional<std::string> Request(const std::string&) override {
+        std::optional<std::string> request(const std::string&) override {
             return R"("http://page/","A page","")";
         }
     };
@@ -76,7 +76,7 @@ class UndoTest : public AppFixture {
 protected:
     void SetUp() override { Open("undo.htm"); }
     void TearDown() override {
-        DdeClearProviders();
+        ddeClearProviders();
         QGuiApplication::clipboard()->clear();
         if (m_app != nullptr && Doc().IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
@@ -90,21 +90,21 @@ protected:
         m_rowTester.reset();
         Start();
         m_path = MakeFile(name, bytes);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
             &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    CTreeItem* A() { return Child(Root(), "A"); }
-    CTreeItem* B() { return Child(Root(), "B"); }
-    CFolderNode* Node(CTreeItem* item) { return Tree().GetItemData(item); }
-    QPoint FolderPoint(CTreeItem* item) {
+    Folder* A() { return Child(Root(), "A"); }
+    Folder* B() { return Child(Root(), "B"); }
+    FolderContents* Node(Folder* item) { return Tree().itemData(item); }
+    QPoint FolderPoint(Folder* item) {
         return Folders().visualRect(Folders().Model().IndexOf(item)).center();
     }
     QAbstractItemView* View() { return List().ActiveItemView(); }
-    bool Run(CView* pane, int id) {
+    bool Run(Pane* pane, int id) {
         Frame().SetActiveView(pane);
         return Frame().Dispatch(id);
     }
@@ -117,23 +117,23 @@ protected:
         std::string path = m_start / name;
         EXPECT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(path)));
         FolderTree reread;
-        CTreeItem* root = InsertFolder(reread, strings::kRootFolder, kRootImage, kRootImage,
-                                       kTopLevel, CurrentSysColors());
-        EXPECT_TRUE(static_cast<bool>(ReadBookmarkFile(path, reread, root, CurrentSysColors())));
-        EXPECT_EQ(DumpTree(reread, root), DumpTree(Tree(), Root()));
+        Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                    CurrentSysColors());
+        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, CurrentSysColors())));
+        EXPECT_EQ(dumpTree(reread, root), dumpTree(Tree(), Root()));
         return ReadFile(path);
     }
     // The list shows the entries of its folder, in the folder's order.
     void ExpectListFollowsItsFolder() {
-        CFolderNode* node = List().m_pFolderNode;
+        FolderContents* node = List().m_contents;
         if (node == nullptr) {
             EXPECT_EQ(List().GetItemCount(), 0);
             return;
         }
-        std::vector<CBookmarkItem*> entries(node->m_itemList.begin(), node->m_itemList.end());
-        std::vector<CBookmarkItem*> rows;
+        std::vector<Entry*> entries(node->m_itemList.begin(), node->m_itemList.end());
+        std::vector<Entry*> rows;
         for (int row = 0; row < List().GetItemCount(); ++row) {
-            rows.push_back(List().GetItemData(row));
+            rows.push_back(List().itemData(row));
         }
         EXPECT_EQ(rows, entries);
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
@@ -203,8 +203,8 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
-             List().m_nDragItem = 3;
-             List().m_nDropItem = 0;
+             List().m_dragItem = 3;
+             List().m_dropItem = 0;
              List().MoveDraggedItem();
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
@@ -232,7 +232,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入",
          [&] {
-             DdeRegisterProvider("NETSCAPE", std::make_shared<PageBrowser>());
+             ddeRegisterProvider("NETSCAPE", std::make_shared<PageBrowser>());
              Select({1});
              Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
          }},
@@ -324,7 +324,7 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     Run(&List(), ID_NEW_SEPARATOR);
     EXPECT_TRUE(Doc().IsModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_EQ(m_app->OpenDocumentFile(m_path), CWinApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Doc().UndoStack().count(), 0);
     EXPECT_FALSE(Doc().IsModified());
 }
@@ -402,23 +402,23 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().SelectItem(A());
     Undo();
     EXPECT_EQ(Folders().GetSelectedItem(), Root());
-    EXPECT_EQ(List().m_pFolderNode, Node(Root()));
+    EXPECT_EQ(List().m_contents, Node(Root()));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3}));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
-    EXPECT_EQ(Detail().m_pItem, List().GetItemData(1));
+    EXPECT_EQ(Detail().m_item, List().itemData(1));
 
     // A folder: selected again, with its entries and record shown.
-    CTreeItem* a1 = Child(A(), "A1");
-    CFolderNode* node = Node(a1);
+    Folder* a1 = Child(A(), "A1");
+    FolderContents* node = Node(a1);
     Folders().SelectItem(a1);
     Run(&Folders(), ID_DELETE);
     EXPECT_NE(Folders().GetSelectedItem(), nullptr);
-    EXPECT_NE(List().m_pFolderNode, node);
+    EXPECT_NE(List().m_contents, node);
     Undo();
     EXPECT_EQ(Folders().GetSelectedItem(), a1);
-    EXPECT_EQ(List().m_pFolderNode, node);
+    EXPECT_EQ(List().m_contents, node);
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"deep"}));
-    EXPECT_EQ(Detail().m_pItem, node->m_pFolderItem);
+    EXPECT_EQ(Detail().m_item, node->m_record);
 }
 
 TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
@@ -447,29 +447,30 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     }
     bytes += "</DL><p>\n<DT><A HREF=\"http://after/\">after</A>\n</DL><p>\n";
     Open("big.htm", bytes);
-    const std::string dump = DumpTree(Tree(), Root());
-    CTreeItem* big = Child(Root(), "Big");
+    const std::string dump = dumpTree(Tree(), Root());
+    Folder* big = Child(Root(), "Big");
     ASSERT_NE(big, nullptr) << dump.substr(0, 300);
-    CFolderNode* node = Node(big);
-    CBookmarkItem* first = node->m_itemList.front();
+    FolderContents* node = Node(big);
+    Entry* first = node->m_itemList.front();
     Folders().SelectItem(big);
     ASSERT_EQ(List().GetItemCount(), 10000);
     Run(&Folders(), ID_DELETE);
     EXPECT_EQ(Child(Root(), "Big"), nullptr);
-    EXPECT_NE(List().m_pFolderNode, node);
+    EXPECT_NE(List().m_contents, node);
     for (int round = 0; round < 2; ++round) {
         Undo();
         EXPECT_EQ(Child(Root(), "Big"), big);
         EXPECT_EQ(Node(big), node);
         EXPECT_EQ(node->m_itemList.front(), first);
         EXPECT_EQ(List().GetItemCount(), 10000);
-        EXPECT_EQ(DumpTree(Tree(), Root()), dump);
+        EXPECT_EQ(dumpTree(Tree(), Root()), dump);
         Redo();
         EXPECT_EQ(Child(Root(), "Big"), nullptr);
     }
     EXPECT_EQ(SaveAndReread("big-saved.htm").find("e9999"), std::string::npos);
     // Dropping the command (Open) frees what it held.
-    ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("small.htm", kFile)), CWinApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("small.htm", kFile)),
+              DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Doc().UndoStack().count(), 0);
 }
 
@@ -486,10 +487,10 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                  "</A>\n";
     }
     bytes += "</DL><p>\n";
-    auto titles = [](const CFolderNode* node) {
+    auto titles = [](const FolderContents* node) {
         Titles result;
-        for (const CBookmarkItem* entry : node->m_itemList) {
-            result.push_back(entry->m_szTitle);
+        for (const Entry* entry : node->m_itemList) {
+            result.push_back(entry->m_title);
         }
         return result;
     };
@@ -534,7 +535,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     // The command itself, given the entries in the order of `indices`.
     auto remove = [this, &entry](std::vector<int> indices, bool move) {
         return [this, &entry, indices, move] {
-            std::vector<CBookmarkItem*> entries;
+            std::vector<Entry*> entries;
             for (int index : indices) {
                 entries.push_back(entry(index));
             }
@@ -584,20 +585,18 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int i : c.moved) {
                 target.push_back(item(i));
             }
-            CFolderNode* root = Node(Root());
-            const std::vector<CBookmarkItem*> before(root->m_itemList.begin(),
-                                                     root->m_itemList.end());
+            FolderContents* root = Node(Root());
+            const std::vector<Entry*> before(root->m_itemList.begin(), root->m_itemList.end());
             const Titles rowsBefore = ListTitles();
-            const std::string dump = DumpTree(Tree(), Root());
+            const std::string dump = dumpTree(Tree(), Root());
             c.change();
             ASSERT_EQ(Doc().UndoStack().count(), 1);
-            const std::string changed = DumpTree(Tree(), Root());
+            const std::string changed = dumpTree(Tree(), Root());
             // A current row that went passes to the one before it.
             if (c.current >= 0) {
-                CBookmarkItem* current =
-                    List().GetItemData(View()->selectionModel()->currentIndex().row());
+                Entry* current = List().itemData(View()->selectionModel()->currentIndex().row());
                 ASSERT_NE(current, nullptr);
-                EXPECT_EQ(current->m_szTitle, item(c.current));
+                EXPECT_EQ(current->m_title, item(c.current));
             }
             for (int round = 0; round < 2; ++round) {
                 EXPECT_EQ(titles(root), left);
@@ -610,17 +609,16 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 }
                 Undo();
                 // The same entries, each in its old place.
-                EXPECT_EQ(
-                    std::vector<CBookmarkItem*>(root->m_itemList.begin(), root->m_itemList.end()),
-                    before);
-                EXPECT_EQ(DumpTree(Tree(), Root()), dump);
+                EXPECT_EQ(std::vector<Entry*>(root->m_itemList.begin(), root->m_itemList.end()),
+                          before);
+                EXPECT_EQ(dumpTree(Tree(), Root()), dump);
                 EXPECT_FALSE(List().IsSearching());
                 EXPECT_EQ(ListTitles(), rowsBefore);
                 ExpectListFollowsItsFolder();
                 // What came back is what is selected.
                 Titles selected;
                 for (int row : SelectedRows()) {
-                    selected.push_back(List().GetItemData(row)->m_szTitle);
+                    selected.push_back(List().itemData(row)->m_title);
                 }
                 Titles gone;
                 for (int i : c.gone) {
@@ -630,7 +628,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 std::sort(selected.begin(), selected.end());
                 EXPECT_EQ(selected, gone);
                 Redo();
-                EXPECT_EQ(DumpTree(Tree(), Root()), changed);
+                EXPECT_EQ(dumpTree(Tree(), Root()), changed);
             }
         }
     }

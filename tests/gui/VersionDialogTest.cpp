@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
 #include "app/VersionDialog.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using Language = CVersionDialog::Language;
+using Language = VersionDialog::Language;
 
 // A locale of the language, for the dialogs to take.
 QLocale LocaleOf(Language language) {
@@ -31,9 +31,9 @@ QLocale LocaleOf(Language language) {
 }
 
 // The open version dialog, or null.
-CVersionDialog* OpenDialog() {
+VersionDialog* OpenDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = dynamic_cast<CVersionDialog*>(widget); dialog && dialog->isVisible()) {
+        if (auto* dialog = dynamic_cast<VersionDialog*>(widget); dialog && dialog->isVisible()) {
             return dialog;
         }
     }
@@ -42,9 +42,9 @@ CVersionDialog* OpenDialog() {
 
 // Runs `inspect` on the dialog once the modal loop has it up, then closes it
 // if it is still open, so that a failing test cannot hang.
-void WhileModal(std::function<void(CVersionDialog&)> inspect) {
+void WhileModal(std::function<void(VersionDialog&)> inspect) {
     QTimer::singleShot(0, [inspect] {
-        CVersionDialog* dialog = OpenDialog();
+        VersionDialog* dialog = OpenDialog();
         if (dialog == nullptr) {
             ADD_FAILURE() << "no version dialog is open";
             return;
@@ -57,14 +57,14 @@ void WhileModal(std::function<void(CVersionDialog&)> inspect) {
     });
 }
 
-QLabel* Label(CVersionDialog& dialog, int id) {
+QLabel* Label(VersionDialog& dialog, int id) {
     auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(id));
     EXPECT_NE(label, nullptr) << id;
     return label;
 }
 
 // The widget that a key press reaches.
-QWidget* KeyTarget(CVersionDialog& dialog) {
+QWidget* KeyTarget(VersionDialog& dialog) {
     return dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
 }
 
@@ -92,10 +92,10 @@ TEST_F(VersionDialogTest, ShowsTheBuildsVersionAndTheRunningSystemModally) {
     QString version = QStringLiteral(PINBOX_PROJECT_VERSION);
     version[version.indexOf(u'.', version.indexOf(u'.') + 1)] = u'-';
 
-    CVersionLinkDialog dialog;
+    VersionLinkDialog dialog;
     dialog.SetLinkText("https://example.net/pinbox");
     bool inspected = false;
-    WhileModal([&](CVersionDialog& open) {
+    WhileModal([&](VersionDialog& open) {
         inspected = true;
         EXPECT_EQ(&open, &dialog);
         EXPECT_TRUE(open.isModal());
@@ -129,7 +129,7 @@ TEST_F(VersionDialogTest, FormatsTheFourNumbersOfAVersion) {
         {{0, 0, 0, 65535}, "0.0-0.65535"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CVersionDialog::FormatVersion(c.version), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(VersionDialog::FormatVersion(c.version), QString::fromUtf8(c.text)) << c.text;
     }
 }
 
@@ -147,12 +147,11 @@ TEST_F(VersionDialogTest, SpeaksJapaneseOnlyToAJapaneseLocale) {
         {QLocale::c(), Language::English},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CVersionDialog::LanguageOf(c.locale), c.language)
-            << c.locale.name().toStdString();
+        EXPECT_EQ(VersionDialog::LanguageOf(c.locale), c.language) << c.locale.name().toStdString();
     }
     Seams().locale.reset();
     // Without a locale of its own, the dialog speaks the window's language.
-    EXPECT_EQ(CVersionDialog::CurrentLanguage(), CVersionDialog::Language::Japanese);
+    EXPECT_EQ(VersionDialog::CurrentLanguage(), VersionDialog::Language::Japanese);
 }
 
 TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
@@ -173,8 +172,8 @@ TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         Seams().locale = LocaleOf(c.language);
-        CVersionLinkDialog dialog;
-        WhileModal([&](CVersionDialog& open) {
+        VersionLinkDialog dialog;
+        WhileModal([&](VersionDialog& open) {
             EXPECT_EQ(open.GetLanguage(), c.language);
             EXPECT_EQ(open.windowTitle(), QString::fromUtf8(c.title));
             EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_SYSTEM_LABEL),
@@ -196,9 +195,9 @@ TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
 TEST_F(VersionDialogTest, TheLinkIsBlueUnderlinedUnderAHandAndOpensItsText) {
     // Markup in the address is shown and opened as it is.
     const char* address = "https://example.net/a?b=<i>1</i>&c=2";
-    CVersionLinkDialog dialog;
+    VersionLinkDialog dialog;
     dialog.SetLinkText(address);
-    WhileModal([&](CVersionDialog& open) {
+    WhileModal([&](VersionDialog& open) {
         QLabel* link = Label(open, IDC_VERSION_LINK);
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -238,27 +237,27 @@ TEST_F(VersionDialogTest, TheLinkIsBlueUnderlinedUnderAHandAndOpensItsText) {
 TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
     struct Case {
         const char* what;
-        std::function<void(CVersionDialog&)> act;
+        std::function<void(VersionDialog&)> act;
     };
     const Case cases[] = {
-        {"Return", [](CVersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Return); }},
-        {"Enter", [](CVersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Enter); }},
-        {"Escape", [](CVersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Escape); }},
+        {"Return", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Return); }},
+        {"Enter", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Enter); }},
+        {"Escape", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Escape); }},
         {"OK button",
-         [](CVersionDialog& d) {
+         [](VersionDialog& d) {
              int id = d.GetLanguage() == Language::Japanese ? IDC_VERSION_OK : IDC_VERSION_CANCEL;
              QTest::mouseClick(d.GetDlgItem(id), Qt::LeftButton);
          }},
-        {"window close", [](CVersionDialog& d) { d.close(); }},
+        {"window close", [](VersionDialog& d) { d.close(); }},
     };
     for (Language language : {Language::Japanese, Language::English}) {
         Seams().locale = LocaleOf(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) +
                          (language == Language::Japanese ? " (Japanese)" : " (English)"));
-            CVersionLinkDialog dialog;
+            VersionLinkDialog dialog;
             bool closed = false;
-            WhileModal([&](CVersionDialog& open) {
+            WhileModal([&](VersionDialog& open) {
                 c.act(open);
                 closed = !open.isVisible();
             });
@@ -269,9 +268,9 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
 }
 
 TEST_F(VersionDialogTest, TheBaseDialogFillsTheLinkButLeavesClicksAndKeysAlone) {
-    CVersionDialog dialog;
+    VersionDialog dialog;
     dialog.SetLinkText("https://example.net/");
-    WhileModal([&](CVersionDialog& open) {
+    WhileModal([&](VersionDialog& open) {
         QLabel* link = Label(open, IDC_VERSION_LINK);
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->text(), QStringLiteral("https://example.net/"));
@@ -305,7 +304,7 @@ TEST_F(VersionDialogTest, SetLinkTextCountsTheBytesCopiedWithTheirNul) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CVersionLinkDialog dialog;
+        VersionLinkDialog dialog;
         EXPECT_EQ(dialog.SetLinkText(c.text.c_str()), c.copied);
         EXPECT_EQ(std::string(dialog.GetLinkText()), c.kept);
     }
@@ -314,11 +313,11 @@ TEST_F(VersionDialogTest, SetLinkTextCountsTheBytesCopiedWithTheirNul) {
 class VersionDialogAboutTest : public pinbox::test::AppFixture {};
 
 TEST_F(VersionDialogAboutTest, ShowsTheLinkDialogOverTheMainWindowWithTheHomePage) {
-    CPinboxApp& app = Start();
+    PinboxApp& app = Start();
     bool inspected = false;
-    WhileModal([&](CVersionDialog& open) {
+    WhileModal([&](VersionDialog& open) {
         inspected = true;
-        EXPECT_NE(dynamic_cast<CVersionLinkDialog*>(&open), nullptr);
+        EXPECT_NE(dynamic_cast<VersionLinkDialog*>(&open), nullptr);
         EXPECT_EQ(open.parentWidget(), app.MainFrame());
         EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_LINK), QStringLiteral(PINBOX_HOME_PAGE));
         QTest::keyClick(KeyTarget(open), Qt::Key_Escape);
@@ -328,7 +327,7 @@ TEST_F(VersionDialogAboutTest, ShowsTheLinkDialogOverTheMainWindowWithTheHomePag
     EXPECT_TRUE(inspected);
     // The dialog lived only as long as the command.
     for (QWidget* widget : QApplication::allWidgets()) {
-        EXPECT_EQ(dynamic_cast<CVersionDialog*>(widget), nullptr);
+        EXPECT_EQ(dynamic_cast<VersionDialog*>(widget), nullptr);
     }
 }
 

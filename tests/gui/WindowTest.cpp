@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/MainFrame.h"
+#include "app/BookmarkDocument.h"
+#include "app/MainWindow.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/FolderNode.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/ListRowModel.h"
 
@@ -52,9 +52,9 @@ protected:
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    CTreeItem* FirstFolder() { return Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()); }
+    Folder* FirstFolder() { return Folders().GetTreeCtrl().childItem(Folders().RootItem()); }
     std::string Setting(const char* key) {
-        return GetPrivateProfileString("Settings", key, "(none)", 512, Ini());
+        return privateProfileString("Settings", key, "(none)", 512, Ini());
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     EXPECT_EQ(heights[1], 302);
     EXPECT_GT(heights[2], 0);
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(Folders().RootItem()), "Bookmark");
+    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(Folders().RootItem()), "Bookmark");
     EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
@@ -85,13 +85,13 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
     Stop();
     // The column filled the pane: it has no width of its own to store.
-    EXPECT_EQ(GetPrivateProfileInt("ColumnWidth", "URL", -1, Ini()), -1);
+    EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", -1, Ini()), -1);
 }
 
 TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    ASSERT_EQ(m_app->OpenDocumentFile(path), CWinApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
 
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
@@ -120,7 +120,7 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
     EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://first/"));
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(List().m_nSelItem, 0);
+    EXPECT_EQ(List().m_selItem, 0);
 
     SelectRow(2);
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
@@ -136,9 +136,9 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     Detail().UrlBox()->setText(QStringLiteral("http://changed/"));
     Detail().CommentBox()->setPlainText(QStringLiteral("two\nlines"));
     Detail().UpdateButton()->click();
-    CBookmarkItem* entry = List().GetItemData(0);
-    EXPECT_EQ(entry->m_strURL, "http://changed/");
-    EXPECT_EQ(entry->m_strComment, "two\nlines");
+    Entry* entry = List().itemData(0);
+    EXPECT_EQ(entry->m_url, "http://changed/");
+    EXPECT_EQ(entry->m_comment, "two\nlines");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
 
     EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
@@ -157,9 +157,9 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     m_prompts.saveAnswers = {Prompts::Answer::No};
     Stop();
     Start({QString::fromStdString(path)});
-    EXPECT_EQ(List().GetItemData(0)->m_strURL, "http://changed/");
-    EXPECT_EQ(List().GetItemData(0)->m_strComment, "two\nlines");
-    EXPECT_EQ(List().GetItemData(1)->m_crText, 255u);
+    EXPECT_EQ(List().itemData(0)->m_url, "http://changed/");
+    EXPECT_EQ(List().itemData(0)->m_comment, "two\nlines");
+    EXPECT_EQ(List().itemData(1)->m_textColor, 255u);
 }
 
 TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
@@ -185,9 +185,8 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
         if (c.emptied) {
             EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
             EXPECT_FALSE(Doc().IsModified());
-            EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()), nullptr);
-            EXPECT_EQ(List().m_pFolderNode,
-                      Folders().GetTreeCtrl().GetItemData(Folders().RootItem()));
+            EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
+            EXPECT_EQ(List().m_contents, Folders().GetTreeCtrl().itemData(Folders().RootItem()));
             EXPECT_EQ(Doc().GetPathName(), m_start / "無題");
         } else {
             EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
@@ -213,8 +212,8 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
         EXPECT_EQ(List().GetViewType(), c.type);
         EXPECT_EQ(List().ActiveItemView(), c.view);
         EXPECT_EQ(Setting("ListStyleID"), c.stored);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_nCheck, c.command == ID_VIEW_LIST);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_nCheck, c.command == ID_VIEW_DETAILS);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_check, c.command == ID_VIEW_LIST);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_check, c.command == ID_VIEW_DETAILS);
     }
     Stop();
 
@@ -224,11 +223,11 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
          {std::pair{"0", ListViewType::LargeIcons}, std::pair{"1", ListViewType::SmallIcons},
           std::pair{"9", ListViewType::Details}, std::pair{"2147483647", ListViewType::Details},
           std::pair{"-2147483648", ListViewType::Details}}) {
-        ASSERT_TRUE(WritePrivateProfileString("Settings", "ListStyleID", stored, Ini()));
+        ASSERT_TRUE(writePrivateProfileString("Settings", "ListStyleID", stored, Ini()));
         Start();
         EXPECT_EQ(List().GetViewType(), type) << stored;
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_nCheck, 0);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_nCheck, type == ListViewType::Details);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_check, 0);
+        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_check, type == ListViewType::Details);
         Stop();
     }
 }
@@ -238,16 +237,16 @@ TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
     for (auto [command, key] :
          {std::pair{ID_LOAD_LAST_FILE, "LoadLastFile"}, std::pair{ID_TOP_MOST, "TopMost"},
           std::pair{ID_USE_IMAGE, "UseImage"}}) {
-        int before = Frame().QueryCommand(command).m_nCheck;
+        int before = Frame().QueryCommand(command).m_check;
         EXPECT_TRUE(Frame().Dispatch(command));
-        EXPECT_EQ(Frame().QueryCommand(command).m_nCheck, !before) << key;
+        EXPECT_EQ(Frame().QueryCommand(command).m_check, !before) << key;
         EXPECT_EQ(Setting(key), std::to_string(!before)) << key;
     }
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
     Stop();
     Start();
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(List().m_bUseImage);
+    EXPECT_FALSE(List().m_useImage);
     EXPECT_TRUE(List().Rows().index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
@@ -281,10 +280,10 @@ TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
 // Numbers no window can have, whose differences would overflow, are taken as
 // a missing value: the window and the panes get their default sizes.
 TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
-    ASSERT_TRUE(WritePrivateProfileString(
+    ASSERT_TRUE(writePrivateProfileString(
         "Settings", "WindowPos", "0:1:-1:-1:-1:-1:-2147483648:-2147483648:2147483647:2147483647",
         Ini()));
-    ASSERT_TRUE(WritePrivateProfileString("Settings", "WindowPanePos",
+    ASSERT_TRUE(writePrivateProfileString("Settings", "WindowPanePos",
                                           "1:2147483647:1:2147483647:1:1", Ini()));
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
@@ -328,7 +327,7 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
     const std::string missing = m_start / "gone.htm";
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    EXPECT_EQ(m_app->OpenDocumentFile(missing), CWinApp::OpenResult::Failed);
+    EXPECT_EQ(m_app->OpenDocumentFile(missing), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
     EXPECT_EQ(Doc().GetPathName(), path);
@@ -348,7 +347,7 @@ TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
     const std::string binary =
         MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
 
-    EXPECT_EQ(m_app->OpenDocumentFile(binary), CWinApp::OpenResult::Failed);
+    EXPECT_EQ(m_app->OpenDocumentFile(binary), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("ﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません")))
         << m_prompts.errors[0].toStdString();
@@ -377,20 +376,20 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
     Folders().SelectItem(FirstFolder());
     SelectRow(0);
-    ASSERT_EQ(Detail().m_pItem, List().GetItemData(0));
+    ASSERT_EQ(Detail().m_item, List().itemData(0));
 
     Folders().SelectItem(FirstFolder());
     Folders().OnDeleteFolder();
-    EXPECT_EQ(Folders().GetTreeCtrl().GetChildItem(Folders().RootItem()), nullptr);
+    EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    EXPECT_NE(Detail().m_pItem, nullptr); // the root's record, now selected
+    EXPECT_NE(Detail().m_item, nullptr); // the root's record, now selected
     Detail().UpdateButton()->click();
 
     SelectRow(0);
     Folders().ResetTree();
-    EXPECT_EQ(Detail().m_pItem, nullptr);
+    EXPECT_EQ(Detail().m_item, nullptr);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
-    EXPECT_EQ(List().m_pFolderNode, nullptr);
+    EXPECT_EQ(List().m_contents, nullptr);
     EXPECT_EQ(List().GetItemCount(), 0);
     Detail().OnButtonUpdate(); // must not touch the destroyed entry
 }
@@ -410,7 +409,7 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
               (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
     // The folder's own order is untouched and comes back when it is shown again.
     Folders().SelectItem(Folders().RootItem());
-    List().ShowFolder(List().m_pFolderNode);
+    List().ShowFolder(List().m_contents);
     EXPECT_EQ(ListTitles(), fileOrder);
     EXPECT_FALSE(Doc().IsModified());
 }
@@ -425,12 +424,12 @@ TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
     selection->setCurrentIndex(rows->index(2, 0), QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(rows->index(0, 0), rows->index(2, 0)),
                       QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(List().m_nSelItem, 2);
+    EXPECT_EQ(List().m_selItem, 2);
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
     // A row that only joins the selection changes nothing.
     selection->select(rows->index(1, 0), QItemSelectionModel::Deselect);
     selection->select(rows->index(1, 0), QItemSelectionModel::Select);
-    EXPECT_EQ(List().m_nSelItem, 2);
+    EXPECT_EQ(List().m_selItem, 2);
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
@@ -438,11 +437,11 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
     m_app->OpenDocumentFile(path);
-    CTreeItem* news = FirstFolder();
+    Folder* news = FirstFolder();
     QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
     ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
-    EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(news), "Nachrichten");
-    EXPECT_EQ(Folders().GetTreeCtrl().GetItemData(news)->m_pFolderItem->m_szTitle, "");
+    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(news), "Nachrichten");
+    EXPECT_EQ(Folders().GetTreeCtrl().itemData(news)->m_record->m_title, "");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
@@ -479,7 +478,7 @@ TEST_F(WindowTest, TheRootCannotBeDeleted) {
     Folders().SelectItem(Folders().RootItem());
     Folders().OnDeleteFolder();
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(Folders().GetTreeCtrl().GetRootItem(), Folders().RootItem());
+    EXPECT_EQ(Folders().GetTreeCtrl().rootItem(), Folders().RootItem());
     EXPECT_FALSE(Doc().IsModified());
 }
 
@@ -488,10 +487,10 @@ TEST_F(WindowTest, F6WalksThePanes) {
     Frame().activateWindow();
     Folders().setFocus();
     EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
-    EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&List()));
+    EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&List()));
     EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
     EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
-    EXPECT_EQ(Frame().GetActiveView(), static_cast<CView*>(&Detail()));
+    EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&Detail()));
 }
 
 // An editor left by F6 with the name as it was changes nothing.
@@ -507,8 +506,8 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         Start();
         m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
         Frame().activateWindow();
-        CTreeItem* folder = c.root ? Folders().RootItem() : FirstFolder();
-        const std::string before = Folders().GetTreeCtrl().GetItemText(folder);
+        Folder* folder = c.root ? Folders().RootItem() : FirstFolder();
+        const std::string before = Folders().GetTreeCtrl().getItemText(folder);
         Folders().SelectItem(folder);
         Folders().setFocus();
         Frame().SetActiveView(&Folders());
@@ -521,7 +520,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
         QApplication::processEvents();
         EXPECT_EQ(Doc().IsModified(), c.modified);
-        EXPECT_EQ(Folders().GetTreeCtrl().GetItemText(folder),
+        EXPECT_EQ(Folders().GetTreeCtrl().getItemText(folder),
                   c.typed != nullptr ? c.typed : before);
         Stop();
     }

@@ -1,1 +1,1 @@
-#include "app/PinboxDoc.h"
+#include "app/BookmarkDocument.h"

@@ -1,15 +1,15 @@
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 
-#include "app/PinboxDoc.h"
+#include "app/BookmarkDocument.h"
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
-#include "framework/FrameWnd.h"
+#include "framework/FrameWindow.h"
 #include "framework/NamedEditorDelegate.h"
 #include "list/AccessibleText.h"
-#include "list/DetailView.h"
+#include "list/DetailPane.h"
 #include "list/DragItemView.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
@@ -81,7 +81,7 @@ std::size_t WidthGuess(const std::string& title) {
 
 } // namespace
 
-CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
+BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
       m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
       m_list(new DragItemView<QListView>(*this)), m_details(new DetailsTable(*this)),
@@ -105,11 +105,11 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { OnSearchTextChanged(text); });
-    m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); }, true);
+    m_rows->SetFolderPath([this](const FolderContents* node) { return FolderPath(node); }, true);
     const std::string& ini = m_context.iniFile;
-    m_bUseImage = GetPrivateProfileInt("Settings", "UseImage", 1, ini) != 0;
-    static_cast<void>(WritePrivateProfileInt("Settings", "UseImage", m_bUseImage ? 1 : 0, ini));
-    if (m_bUseImage) {
+    m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
+    static_cast<void>(WritePrivateProfileInt("Settings", "UseImage", m_useImage ? 1 : 0, ini));
+    if (m_useImage) {
         m_rows->SetIcon(ListPageImage());
     }
 
@@ -137,7 +137,7 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     m_details->setItemDelegate(
         new NamedEditorDelegate(strings::Tr(strings::kAccTitleColumn), m_details));
     // Read on request only: nothing is kept per row.
-    m_rows->m_describe = [](const CBookmarkItem& entry) {
+    m_rows->m_describe = [](const Entry& entry) {
         return DescribeEntry(entry, CurrentSysColors());
     };
     m_list->setResizeMode(QListView::Adjust);
@@ -150,13 +150,13 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     // A width given other than by the pane's own fitting is the user's.
     connect(m_details->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
-                if (m_bFittingColumn) {
+                if (m_fittingColumn) {
                     return;
                 }
                 if (section == 0) {
-                    m_bColumnWidthSet = true;
+                    m_columnWidthSet = true;
                 } else {
-                    m_nUrlWidth = size;
+                    m_urlWidth = size;
                     FitColumn();
                 }
             });
@@ -164,16 +164,16 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     // ones leave it as it is. The details view needs none of it, so new rows
     // are measured only when the list shows in another view.
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        m_bWidestStale = true;
+        m_widestStale = true;
         FitItemSize();
     });
     auto widen = [this](int first, int last) {
-        if (m_bWidestStale) {
+        if (m_widestStale) {
             FitItemSize();
             return;
         }
         for (int row = first; row <= last; ++row) {
-            m_nWidestTitle = std::max(m_nWidestTitle, NaturalWidth(m_list, m_rows->index(row, 0)));
+            m_widestTitle = std::max(m_widestTitle, NaturalWidth(m_list, m_rows->index(row, 0)));
         }
         FitItemSize();
     };
@@ -208,21 +208,21 @@ CBrowseView::CBrowseView(const PaneContext& context, QWidget* parent)
     FollowDocument();
 }
 
-CBrowseView::~CBrowseView() {
+BookmarkListPane::~BookmarkListPane() {
     SaveColumnWidths();
 }
 
-void CBrowseView::SetPanes(CDetailView* detail) {
+void BookmarkListPane::SetPanes(DetailPane* detail) {
     m_detail = detail;
 }
 
-void CBrowseView::SetFolderPane(CFolderView* folders) {
+void BookmarkListPane::SetFolderPane(FolderPane* folders) {
     m_folders = folders;
     // A folder put back, pasted or moved brings entries to the search, or
     // puts them in another order: no entry signal tells of it.
     auto changed = [this] {
         m_search.Invalidate();
-        if (m_bSearching) {
+        if (m_searching) {
             OnSearchTextChanged(m_searchField->text());
         }
     };
@@ -232,109 +232,110 @@ void CBrowseView::SetFolderPane(CFolderView* folders) {
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
-void CBrowseView::FollowDocument() {
+void BookmarkListPane::FollowDocument() {
     // A search's rows come from every folder; a folder's only from it.
-    connect(&m_doc, &CPinboxDoc::entriesInserted, this,
-            [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+    connect(&m_doc, &BookmarkDocument::entriesInserted, this,
+            [this](FolderContents* node, const std::vector<Entry*>& entries) {
                 m_search.Invalidate();
-                if (m_bSearching || node == m_pFolderNode) {
+                if (m_searching || node == m_contents) {
                     InsertRowsOf(node, entries);
                 }
             });
-    connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
-            [this](CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
+            [this](FolderContents* node, const std::vector<Entry*>& entries) {
                 m_search.Invalidate();
-                if (node == m_pFolderNode || m_bSearching) {
+                if (node == m_contents || m_searching) {
                     RemoveRowsOf(entries);
                 }
             });
-    connect(&m_doc, &CPinboxDoc::entryMoved, this, [this](CFolderNode* node, CBookmarkItem* entry) {
+    connect(&m_doc, &BookmarkDocument::entryMoved, this,
+            [this](FolderContents* node, Entry* entry) {
+                m_search.Invalidate();
+                int row = node == m_contents || m_searching ? m_rows->RowOf(entry) : -1;
+                if (row < 0) {
+                    return;
+                }
+                if (!m_searching) {
+                    m_rows->MoveRow(row, RowFor(entry));
+                } else if (EntryIterator next = std::next(entry->m_pos);
+                           next != node->m_itemList.end()) {
+                    if (int to = m_rows->RowOf(*next); to >= 0) {
+                        m_rows->MoveRow(row, to);
+                    }
+                }
+                // The focused entry keeps its role after the move.
+                if (m_focusedSelected.isValid()) {
+                    m_selItem = m_focusedSelected.row();
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this](FolderContents* node) {
         m_search.Invalidate();
-        int row = node == m_pFolderNode || m_bSearching ? m_rows->RowOf(entry) : -1;
-        if (row < 0) {
-            return;
-        }
-        if (!m_bSearching) {
-            m_rows->MoveRow(row, RowFor(entry));
-        } else if (POSITION next = std::next(entry->m_pos); next != node->m_itemList.end()) {
-            if (int to = m_rows->RowOf(*next); to >= 0) {
-                m_rows->MoveRow(row, to);
-            }
-        }
-        // The focused entry keeps its role after the move.
-        if (m_focusedSelected.isValid()) {
-            m_nSelItem = m_focusedSelected.row();
-        }
-    });
-    connect(&m_doc, &CPinboxDoc::entriesReordered, this, [this](CFolderNode* node) {
-        m_search.Invalidate();
-        if (m_bSearching) {
+        if (m_searching) {
             // Hits come in file order, which changed.
             OnSearchTextChanged(m_searchField->text());
-        } else if (node == m_pFolderNode) {
-            std::unordered_map<const CBookmarkItem*, std::size_t> place;
+        } else if (node == m_contents) {
+            std::unordered_map<const Entry*, std::size_t> place;
             std::size_t index = 0;
-            for (const CBookmarkItem* entry : node->m_itemList) {
+            for (const Entry* entry : node->m_itemList) {
                 place.emplace(entry, index++);
             }
-            m_rows->SortRows([&place](const CBookmarkItem* a, const CBookmarkItem* b) {
-                return place[a] < place[b];
-            });
+            m_rows->SortRows(
+                [&place](const Entry* a, const Entry* b) { return place[a] < place[b]; });
         }
     });
-    connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
+    connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
         m_search.Invalidate();
         if (int row = m_rows->RowOf(entry); row >= 0) {
             m_rows->RowChanged(row);
         }
     });
-    connect(&m_doc, &CPinboxDoc::folderAboutToGo, this, [this](CFolderNode* node) {
+    connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
         m_search.Invalidate();
-        if (m_searchReturn != nullptr && m_doc.Tree().GetItemData(m_searchReturn) == node) {
+        if (m_searchReturn != nullptr && m_doc.Tree().itemData(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
-        if (m_bSearching) {
+        if (m_searching) {
             for (int row = m_rows->Count() - 1; row >= 0; --row) {
-                if (m_rows->Folder(row) == node) {
+                if (m_rows->contentsOf(row) == node) {
                     m_rows->RemoveRow(row);
                 }
             }
-        } else if (node == m_pFolderNode) {
+        } else if (node == m_contents) {
             ShowFolder(nullptr);
         }
     });
-    connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] {
+    connect(&m_doc, &BookmarkDocument::treeAboutToReset, this, [this] {
         m_search.Clear();
         m_searchReturn = nullptr;
         ShowFolder(nullptr);
         LeaveSearch();
     });
-    connect(&m_doc, &CPinboxDoc::treeReset, this,
-            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_hRootItem); });
+    connect(&m_doc, &BookmarkDocument::treeReset, this,
+            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_rootFolder); });
     // A title being typed is applied before any other change, not from
     // inside one.
-    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
+    connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] {
         static_cast<DragItemView<QListView>*>(m_list)->CommitEditor();
         m_details->CommitEditor();
     });
 }
 
-void CBrowseView::InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkItem*>& entries) {
+void BookmarkListPane::InsertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
     std::vector<ListRowModel::Run> runs;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || std::next(entries[i - 1]->m_pos) != entries[i]->m_pos) {
-            runs.push_back({0, {}, m_bSearching ? node : nullptr});
+            runs.push_back({0, {}, m_searching ? node : nullptr});
         }
         runs.back().items.push_back(entries[i]);
     }
     // Many runs look their rows up in one walk of the rows.
-    std::unordered_map<const CBookmarkItem*, int> rowOf;
+    std::unordered_map<const Entry*, int> rowOf;
     if (runs.size() > 1) {
         for (int row = 0; row < m_rows->Count(); ++row) {
             rowOf.emplace(m_rows->Item(row), row);
         }
     }
-    auto shownRow = [&](POSITION at) {
+    auto shownRow = [&](EntryIterator at) {
         if (at == node->m_itemList.end()) {
             return -1;
         }
@@ -347,12 +348,12 @@ void CBrowseView::InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkIte
     std::vector<ListRowModel::Run> shown;
     for (ListRowModel::Run& run : runs) {
         run.row = shownRow(std::next(run.items.back()->m_pos));
-        if (run.row < 0 && m_bSearching && run.items.front()->m_pos != node->m_itemList.begin()) {
+        if (run.row < 0 && m_searching && run.items.front()->m_pos != node->m_itemList.begin()) {
             if (int before = shownRow(std::prev(run.items.front()->m_pos)); before >= 0) {
                 run.row = before + 1;
             }
         }
-        if (run.row < 0 && !m_bSearching) {
+        if (run.row < 0 && !m_searching) {
             run.row = m_rows->Count();
         }
         if (run.row >= 0) {
@@ -362,10 +363,10 @@ void CBrowseView::InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkIte
     m_rows->InsertRuns(std::move(shown));
 }
 
-void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
+void BookmarkListPane::RemoveRowsOf(const std::vector<Entry*>& entries) {
     // One walk over the rows, then each run of them removed at once, the
     // last run first so that the earlier rows keep their numbers.
-    const std::unordered_set<const CBookmarkItem*> leaving(entries.begin(), entries.end());
+    const std::unordered_set<const Entry*> leaving(entries.begin(), entries.end());
     std::vector<std::pair<int, int>> runs; // first row, count
     for (int row = 0; row < m_rows->Count(); ++row) {
         if (leaving.count(m_rows->Item(row)) == 0) {
@@ -393,7 +394,7 @@ void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
     }
     // A current row that goes passes to the row before its run, or else the
     // one after, as the removal of that run alone would pass it on.
-    CBookmarkItem* current = nullptr;
+    Entry* current = nullptr;
     if (int row = m_selection->currentIndex().row(); row >= 0) {
         for (const auto& [first, count] : runs) {
             if (row >= first && row < first + count) {
@@ -408,27 +409,27 @@ void CBrowseView::RemoveRowsOf(const std::vector<CBookmarkItem*>& entries) {
     }
 }
 
-int CBrowseView::RowFor(const CBookmarkItem* entry) const {
-    POSITION next = std::next(entry->m_pos);
-    if (m_pFolderNode == nullptr || next == m_pFolderNode->m_itemList.end()) {
+int BookmarkListPane::RowFor(const Entry* entry) const {
+    EntryIterator next = std::next(entry->m_pos);
+    if (m_contents == nullptr || next == m_contents->m_itemList.end()) {
         return m_rows->Count();
     }
     int row = m_rows->RowOf(*next);
     return row >= 0 ? row : m_rows->Count();
 }
 
-void CBrowseView::OnInitialUpdate() {
-    if (std::exchange(m_bInitialized, true)) {
+void BookmarkListPane::OnInitialUpdate() {
+    if (std::exchange(m_initialized, true)) {
         return;
     }
-    m_pFolderNode = m_doc.RootNode();
+    m_contents = m_doc.RootNode();
     BuildColumns(strings::kListColumns);
-    int style = GetPrivateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
+    int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
     m_context.frame.Dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
 }
 
-void CBrowseView::BuildColumns(const char* definition) {
-    m_nColumns = 0;
+void BookmarkListPane::BuildColumns(const char* definition) {
+    m_columns = 0;
     std::string rest = definition;
     // Pairs of caption and alignment, each field ended by a comma. The list
     // shows the titles in the one column it has.
@@ -441,14 +442,14 @@ void CBrowseView::BuildColumns(const char* definition) {
         if (comma != std::string::npos) {
             rest.erase(0, comma + 1);
         }
-        if (m_nColumns > 0) {
+        if (m_columns > 0) {
             continue;
         }
         m_caption = QString::fromStdString(caption);
         int defaultWidth = std::max(80, m_details->fontMetrics().horizontalAdvance(m_caption) + 15);
         // A stored width is the user's unless it is the default, which
         // earlier versions stored whether the user set it or not.
-        int width = GetPrivateProfileInt("ColumnWidth", caption, defaultWidth, m_context.iniFile);
+        int width = privateProfileInt("ColumnWidth", caption, defaultWidth, m_context.iniFile);
         bool widthSet = width != defaultWidth;
         Qt::Alignment align = Qt::AlignLeft;
         if (QString::fromStdString(alignment).compare(u"C", Qt::CaseInsensitive) == 0) {
@@ -458,44 +459,43 @@ void CBrowseView::BuildColumns(const char* definition) {
         }
         m_rows->SetHeader(m_caption);
         m_details->horizontalHeader()->setDefaultAlignment(align | Qt::AlignVCenter);
-        m_bFittingColumn = true;
+        m_fittingColumn = true;
         m_details->setColumnWidth(0, width);
-        m_bFittingColumn = false;
-        m_bColumnWidthSet = widthSet;
-        ++m_nColumns;
+        m_fittingColumn = false;
+        m_columnWidthSet = widthSet;
+        ++m_columns;
     }
     const std::string& ini = m_context.iniFile;
-    m_nUrlWidth =
-        std::max(1, GetPrivateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
-    m_bUrlColumn = GetPrivateProfileInt("Settings", "ShowUrlColumn", 0, ini) != 0;
+    m_urlWidth = std::max(1, privateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
+    m_urlColumn = privateProfileInt("Settings", "ShowUrlColumn", 0, ini) != 0;
     UpdateColumns();
 }
 
-void CBrowseView::UpdateColumns() {
-    bool second = m_bUrlColumn || m_bSearching;
+void BookmarkListPane::UpdateColumns() {
+    bool second = m_urlColumn || m_searching;
     // Without the address column, a hit's folder takes its place. Sections
     // that come and go are no widths of the user's.
-    m_bFittingColumn = true;
+    m_fittingColumn = true;
     m_rows->SetColumns(second ? 2 : 1,
-                       strings::Tr(m_bUrlColumn ? strings::kUrlColumn : strings::kFolderColumn));
-    m_rows->SetFolderPath([this](const CFolderNode* node) { return FolderPath(node); },
-                          !m_bUrlColumn);
+                       strings::Tr(m_urlColumn ? strings::kUrlColumn : strings::kFolderColumn));
+    m_rows->SetFolderPath([this](const FolderContents* node) { return FolderPath(node); },
+                          !m_urlColumn);
     if (second) {
-        m_details->setColumnWidth(1, m_nUrlWidth);
+        m_details->setColumnWidth(1, m_urlWidth);
     }
-    m_bFittingColumn = false;
+    m_fittingColumn = false;
     FitColumn();
 }
 
-void CBrowseView::ShowUrlColumn(bool show) {
-    m_bUrlColumn = show;
+void BookmarkListPane::ShowUrlColumn(bool show) {
+    m_urlColumn = show;
     static_cast<void>(
         WritePrivateProfileInt("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile));
     UpdateColumns();
 }
 
-void CBrowseView::FitColumn() {
-    if (m_nColumns == 0 || m_bColumnWidthSet) {
+void BookmarkListPane::FitColumn() {
+    if (m_columns == 0 || m_columnWidthSet) {
         return;
     }
     // The width beside a vertical scroll bar, whether it shows or not: a
@@ -504,23 +504,23 @@ void CBrowseView::FitColumn() {
                 m_details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 m_details->verticalScrollBar()) -
                 (m_rows->columnCount() > 1 ? m_details->columnWidth(1) : 0);
-    m_bFittingColumn = true;
+    m_fittingColumn = true;
     m_details->setColumnWidth(0, std::max(1, width));
-    m_bFittingColumn = false;
+    m_fittingColumn = false;
 }
 
-int CBrowseView::NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const {
+int BookmarkListPane::NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const {
     if (view == m_list) {
         return m_itemSize->Natural(*m_list, index).width();
     }
     return view->sizeHintForIndex(index).width();
 }
 
-int CBrowseView::WidestTitle() const {
+int BookmarkListPane::WidestTitle() const {
     std::vector<std::pair<std::size_t, int>> guesses;
     guesses.reserve(static_cast<std::size_t>(m_rows->Count()));
     for (int row = 0; row < m_rows->Count(); ++row) {
-        guesses.emplace_back(WidthGuess(m_rows->Item(row)->m_szTitle), row);
+        guesses.emplace_back(WidthGuess(m_rows->Item(row)->m_title), row);
     }
     std::size_t measured = std::min(kMeasuredTitles, guesses.size());
     std::nth_element(guesses.begin(), guesses.begin() + static_cast<std::ptrdiff_t>(measured),
@@ -532,20 +532,20 @@ int CBrowseView::WidestTitle() const {
     return widest;
 }
 
-void CBrowseView::FitItemSize() {
+void BookmarkListPane::FitItemSize() {
     if (ActiveItemView() != m_list) {
-        m_bWidestStale = true;
+        m_widestStale = true;
         return;
     }
-    if (m_bWidestStale) {
-        m_bWidestStale = false;
-        m_nWidestTitle = WidestTitle();
+    if (m_widestStale) {
+        m_widestStale = false;
+        m_widestTitle = WidestTitle();
     }
     QSize size;
     if (m_rows->Count() > 0) {
         int room = std::max(1, m_list->viewport()->width() - 2 * m_list->spacing());
         int height = m_itemSize->Natural(*m_list, m_rows->index(0, 0)).height();
-        size = QSize(std::min(m_nWidestTitle, room), height);
+        size = QSize(std::min(m_widestTitle, room), height);
     }
     if (size != m_itemSize->m_size) {
         m_itemSize->m_size = size;
@@ -556,8 +556,8 @@ void CBrowseView::FitItemSize() {
     }
 }
 
-void CBrowseView::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
-                               const QPoint& globalPoint) {
+void BookmarkListPane::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
+                                    const QPoint& globalPoint) {
     QModelIndex index = view->indexAt(point);
     QRect rect = view->visualRect(index);
     // A hit names its folder.
@@ -572,24 +572,24 @@ void CBrowseView::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
     QToolTip::showText(globalPoint, index.data().toString(), view->viewport(), rect);
 }
 
-int CBrowseView::ColumnWidth() const {
+int BookmarkListPane::ColumnWidth() const {
     return m_details->columnWidth(0);
 }
 
-void CBrowseView::SaveColumnWidths() {
+void BookmarkListPane::SaveColumnWidths() {
     // A column that fills the pane has no width of its own to keep; a
     // settings file that cannot be written keeps the old width.
-    if (m_nColumns > 0 && m_bColumnWidthSet) {
+    if (m_columns > 0 && m_columnWidthSet) {
         static_cast<void>(WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(),
                                                  ColumnWidth(), m_context.iniFile));
     }
-    if (m_nColumns > 0 && m_nUrlWidth != kDefaultUrlWidth) {
+    if (m_columns > 0 && m_urlWidth != kDefaultUrlWidth) {
         static_cast<void>(
-            WritePrivateProfileInt("ColumnWidth", kUrlWidthKey, m_nUrlWidth, m_context.iniFile));
+            WritePrivateProfileInt("ColumnWidth", kUrlWidthKey, m_urlWidth, m_context.iniFile));
     }
 }
 
-void CBrowseView::SetViewType(ListViewType type) {
+void BookmarkListPane::SetViewType(ListViewType type) {
     m_viewType = type;
     // Every view type edits titles in place; only a click on the label of a
     // selected row starts an edit.
@@ -636,23 +636,23 @@ void CBrowseView::SetViewType(ListViewType type) {
     }
 }
 
-QAbstractItemView* CBrowseView::ActiveItemView() const {
+QAbstractItemView* BookmarkListPane::ActiveItemView() const {
     return static_cast<QAbstractItemView*>(m_stack->currentWidget());
 }
 
-QTableView* CBrowseView::DetailsView() const {
+QTableView* BookmarkListPane::DetailsView() const {
     return m_details;
 }
 
-int CBrowseView::GetItemCount() const {
+int BookmarkListPane::GetItemCount() const {
     return m_rows->Count();
 }
 
-CBookmarkItem* CBrowseView::GetItemData(int row) const {
+Entry* BookmarkListPane::itemData(int row) const {
     return m_rows->Item(row);
 }
 
-void CBrowseView::ShowFolder(CFolderNode* node) {
+void BookmarkListPane::ShowFolder(FolderContents* node) {
     CancelRename();
     if (node != nullptr) {
         LeaveSearch();
@@ -661,22 +661,22 @@ void CBrowseView::ShowFolder(CFolderNode* node) {
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
-        m_pFolderNode = nullptr;
+        m_contents = nullptr;
         m_rows->SetRows({});
         return;
     }
-    m_pFolderNode = node;
-    m_rows->SetRows(std::vector<CBookmarkItem*>(node->m_itemList.begin(), node->m_itemList.end()));
+    m_contents = node;
+    m_rows->SetRows(std::vector<Entry*>(node->m_itemList.begin(), node->m_itemList.end()));
 }
 
-void CBrowseView::OnSearchTextChanged(const QString& text) {
+void BookmarkListPane::OnSearchTextChanged(const QString& text) {
     if (QuickSearch::Words(text).empty()) {
-        if (m_bSearching) {
+        if (m_searching) {
             EndSearch();
         }
         return;
     }
-    if (!m_bSearching) {
+    if (!m_searching) {
         CancelRename();
         m_searchReturn = m_folders != nullptr ? m_folders->GetSelectedItem() : nullptr;
         // The tree shows no folder while the rows come from all of them.
@@ -684,16 +684,16 @@ void CBrowseView::OnSearchTextChanged(const QString& text) {
             m_folders->selectionModel()->clear();
         }
         ShowFolder(nullptr);
-        m_bSearching = true;
+        m_searching = true;
         UpdateColumns();
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
-    m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_hRootItem, text));
+    m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_rootFolder, text));
 }
 
-void CBrowseView::LeaveSearch() {
-    if (!std::exchange(m_bSearching, false)) {
+void BookmarkListPane::LeaveSearch() {
+    if (!std::exchange(m_searching, false)) {
         return;
     }
     QSignalBlocker quiet(m_searchField);
@@ -702,29 +702,29 @@ void CBrowseView::LeaveSearch() {
     UpdateColumns();
 }
 
-void CBrowseView::EndSearch() {
-    if (!m_bSearching) {
+void BookmarkListPane::EndSearch() {
+    if (!m_searching) {
         return;
     }
     LeaveSearch();
-    CTreeItem* folder = std::exchange(m_searchReturn, nullptr);
+    Folder* folder = std::exchange(m_searchReturn, nullptr);
     if (folder == nullptr) {
-        folder = m_doc.m_hRootItem;
+        folder = m_doc.m_rootFolder;
     }
     if (m_folders != nullptr && folder != nullptr) {
         m_folders->SelectItem(folder);
     }
 }
 
-void CBrowseView::OnShowFolder() {
-    int row = m_nSelItem;
-    CBookmarkItem* entry = m_bSearching ? GetItemData(row) : nullptr;
+void BookmarkListPane::OnShowFolder() {
+    int row = m_selItem;
+    Entry* entry = m_searching ? itemData(row) : nullptr;
     if (entry == nullptr) {
         return;
     }
-    CTreeItem* folder = m_search.FolderOf(m_rows->Folder(row));
+    Folder* folder = m_search.FolderOf(m_rows->contentsOf(row));
     if (folder == nullptr) {
-        folder = m_doc.FolderOf(m_rows->Folder(row));
+        folder = m_doc.FolderOf(m_rows->contentsOf(row));
     }
     LeaveSearch();
     m_searchReturn = nullptr;
@@ -732,25 +732,25 @@ void CBrowseView::OnShowFolder() {
     ActiveItemView()->setFocus();
 }
 
-CFolderNode* CBrowseView::FolderOfRow(int row) const {
-    CFolderNode* folder = m_rows->Folder(row);
-    return folder != nullptr ? folder : m_pFolderNode;
+FolderContents* BookmarkListPane::FolderOfRow(int row) const {
+    FolderContents* folder = m_rows->contentsOf(row);
+    return folder != nullptr ? folder : m_contents;
 }
 
-QString CBrowseView::FolderPath(const CFolderNode* node) const {
-    CTreeItem* folder = m_search.FolderOf(node);
+QString BookmarkListPane::FolderPath(const FolderContents* node) const {
+    Folder* folder = m_search.FolderOf(node);
     if (folder == nullptr) {
         folder = m_doc.FolderOf(node);
     }
     QStringList names;
     const FolderTree& tree = m_doc.Tree();
-    for (; folder != nullptr; folder = tree.GetParentItem(folder)) {
-        names.prepend(ShownText(tree.GetItemText(folder)));
+    for (; folder != nullptr; folder = tree.parentItem(folder)) {
+        names.prepend(ShownText(tree.getItemText(folder)));
     }
     return names.join(u'/');
 }
 
-void CBrowseView::OnItemchanged() {
+void BookmarkListPane::OnItemchanged() {
     QModelIndex current = m_selection->currentIndex();
     QModelIndex focused =
         current.isValid() && m_selection->isSelected(current) ? current : QModelIndex();
@@ -762,14 +762,14 @@ void CBrowseView::OnItemchanged() {
         return;
     }
     int row = focused.row();
-    m_nSelItem = row;
-    if (CBookmarkItem* item = GetItemData(row); item != nullptr && m_detail != nullptr) {
+    m_selItem = row;
+    if (Entry* item = itemData(row); item != nullptr && m_detail != nullptr) {
         m_detail->ShowItem(item, true, FolderOfRow(row));
     }
 }
 
-bool CBrowseView::OnSelectedClick(QAbstractItemView* view, const QModelIndex& index) {
-    if (m_bDragSincePress || !index.isValid()) {
+bool BookmarkListPane::OnSelectedClick(QAbstractItemView* view, const QModelIndex& index) {
+    if (m_dragSincePress || !index.isValid()) {
         return false;
     }
     m_renameView = view;
@@ -778,43 +778,43 @@ bool CBrowseView::OnSelectedClick(QAbstractItemView* view, const QModelIndex& in
     return true;
 }
 
-void CBrowseView::CancelRename() {
+void BookmarkListPane::CancelRename() {
     m_renameTimer->stop();
     m_renameIndex = QPersistentModelIndex();
 }
 
-int CBrowseView::CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int descending) {
+int BookmarkListPane::CompareTitles(const Entry* a, const Entry* b, int descending) {
     if (a == nullptr || b == nullptr) {
         return 0;
     }
     // Raw bytes, unsigned: no case folding, no locale.
-    int order = a->m_szTitle.compare(b->m_szTitle);
+    int order = a->m_title.compare(b->m_title);
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return descending != 0 ? -order : order;
 }
 
-int CBrowseView::CompareUrls(const CBookmarkItem* a, const CBookmarkItem* b, int descending) {
+int BookmarkListPane::CompareUrls(const Entry* a, const Entry* b, int descending) {
     if (a == nullptr || b == nullptr) {
         return 0;
     }
-    int order = a->m_strURL.compare(b->m_strURL);
+    int order = a->m_url.compare(b->m_url);
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return descending != 0 ? -order : order;
 }
 
-void CBrowseView::OnColumnclick(int column) {
-    m_bSortDescending = !m_bSortDescending;
-    m_details->horizontalHeader()->setSortIndicator(column, m_bSortDescending ? Qt::DescendingOrder
-                                                                              : Qt::AscendingOrder);
-    int descending = m_bSortDescending ? 1 : 0;
+void BookmarkListPane::OnColumnclick(int column) {
+    m_sortDescending = !m_sortDescending;
+    m_details->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder
+                                                                             : Qt::AscendingOrder);
+    int descending = m_sortDescending ? 1 : 0;
     // The second column sorts by address, also where it shows a hit's folder.
     auto compare = column == 1 ? &CompareUrls : &CompareTitles;
-    m_rows->SortRows([descending, compare](const CBookmarkItem* a, const CBookmarkItem* b) {
+    m_rows->SortRows([descending, compare](const Entry* a, const Entry* b) {
         return compare(a, b, descending) < 0;
     });
     // The focused entry keeps its role after the move, so the commands that
     // act on the last selected row still find it.
     if (m_focusedSelected.isValid()) {
-        m_nSelItem = m_focusedSelected.row();
+        m_selItem = m_focusedSelected.row();
     }
 }

@@ -1,13 +1,13 @@
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 
+#include "app/BookmarkDocument.h"
 #include "app/PinboxApp.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "browser/CurrentPage.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/Colors.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
 #include "model/Entities.h"
 #include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
@@ -83,8 +83,8 @@ QRect FitOntoScreens(const QRect& window, const QList<QRect>& areas) {
 
 } // namespace
 
-CMainFrame::CMainFrame(CPinboxApp& app, CPinboxDoc& doc)
-    : CFrameWnd(app), m_pinbox(app), m_doc(doc) {
+MainWindow::MainWindow(PinboxApp& app, BookmarkDocument& doc)
+    : FrameWindow(app), m_pinbox(app), m_doc(doc) {
     setWindowIcon(AppIcon());
     LoadWindowPlacement();
     OnCreateClient();
@@ -93,22 +93,22 @@ CMainFrame::CMainFrame(CPinboxApp& app, CPinboxDoc& doc)
     UpdateCaption();
 }
 
-CMainFrame::~CMainFrame() {
+MainWindow::~MainWindow() {
     // A frame destroyed without closing still ends its DDE instance.
-    if (m_dwDdeInst != 0) {
-        DdeUninitialize(m_dwDdeInst);
+    if (m_ddeInst != 0) {
+        ddeUninitialize(m_ddeInst);
     }
 }
 
-void CMainFrame::LoadWindowPlacement() {
-    const std::string& ini = m_pinbox.m_szIniFile;
-    std::string text = GetPrivateProfileString(kSettings, "WindowPos",
-                                               "0:1:-1:-1:-1:-1:0:0:171:740", kSettingBuffer, ini);
+void MainWindow::LoadWindowPlacement() {
+    const std::string& ini = m_pinbox.m_iniFile;
+    std::string text = privateProfileString(kSettings, "WindowPos", "0:1:-1:-1:-1:-1:0:0:171:740",
+                                            kSettingBuffer, ini);
     int v[10];
     // Coordinates past what a window can have are taken as the default, so
     // that no size computed from them overflows.
     if (!text.empty() &&
-        ScanProfileInts(text, "0:1:-1:-1:-1:-1:0:0:171:740", v, 10, QWIDGETSIZE_MAX) == 10) {
+        scanProfileInts(text, "0:1:-1:-1:-1:-1:0:0:171:740", v, 10, QWIDGETSIZE_MAX) == 10) {
         move(v[6], v[7]);
         resize(v[8] - v[6], v[9] - v[7]);
         if (v[1] == kShowMinimized || v[1] == 6 || v[1] == 7) {
@@ -121,24 +121,24 @@ void CMainFrame::LoadWindowPlacement() {
     for (QSize& size : m_sizePane) {
         size = QSize(0, 0);
     }
-    text = GetPrivateProfileString(kSettings, "WindowPanePos", "159:272:159:302:159:102",
-                                   kSettingBuffer, ini);
+    text = privateProfileString(kSettings, "WindowPanePos", "159:272:159:302:159:102",
+                                kSettingBuffer, ini);
     int p[6] = {0, 0, 0, 0, 0, 0};
     if (!text.empty()) {
-        ScanProfileInts(text, "159:272:159:302:159:102", p, 6, QWIDGETSIZE_MAX);
+        scanProfileInts(text, "159:272:159:302:159:102", p, 6, QWIDGETSIZE_MAX);
     }
     for (int row = 0; row < 3; ++row) {
         m_sizePane[static_cast<std::size_t>(row)] = QSize(p[row * 2], p[row * 2 + 1]);
     }
 }
 
-void CMainFrame::OnCreateClient() {
-    m_wndSplitter = new CPaneSplitter(Qt::Vertical, this);
+void MainWindow::OnCreateClient() {
+    m_wndSplitter = new PaneSplitter(Qt::Vertical, this);
     m_wndSplitter->setChildrenCollapsible(true);
-    const PaneContext context{m_doc, *this, m_pinbox.m_szIniFile, m_pinbox.m_nDebugLevel};
-    m_folders = new CFolderView(context);
-    m_list = new CBrowseView(context);
-    m_detail = new CDetailView(context);
+    const PaneContext context{m_doc, *this, m_pinbox.m_iniFile, m_pinbox.m_debugLevel};
+    m_folders = new FolderPane(context);
+    m_list = new BookmarkListPane(context);
+    m_detail = new DetailPane(context);
     m_folders->SetPanes(m_list, m_detail);
     m_list->SetPanes(m_detail);
     m_list->SetFolderPane(m_folders);
@@ -160,37 +160,37 @@ void CMainFrame::OnCreateClient() {
     AddPane(m_detail, m_detail);
 }
 
-void CMainFrame::OnCreate() {
+void MainWindow::OnCreate() {
     // Without a client-only DDE instance the window is not created.
-    if (DdeInitialize(&m_dwDdeInst, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
-        m_dwDdeInst = 0;
-        m_bCreateFailed = true;
+    if (ddeInitialize(&m_ddeInst, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+        m_ddeInst = 0;
+        m_createFailed = true;
         return;
     }
-    const std::string& ini = m_pinbox.m_szIniFile;
-    m_bLoadLastFile = GetPrivateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
+    const std::string& ini = m_pinbox.m_iniFile;
+    m_loadLastFile = privateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
     static_cast<void>(
-        m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile, ini));
-    m_bTopMost = GetPrivateProfileInt(kSettings, "TopMost", 0, ini) != 0;
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, ini));
+        m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_loadLastFile, ini));
+    m_topMost = privateProfileInt(kSettings, "TopMost", 0, ini) != 0;
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_topMost, ini));
     ApplyTopMost();
 
     OnCommand(
         ID_LOAD_LAST_FILE, [this] { OnLoadLastFile(); },
-        [this](CCmdUI& ui) { ui.SetCheck(m_bLoadLastFile); });
+        [this](CommandState& ui) { ui.SetCheck(m_loadLastFile); });
     OnCommand(
-        ID_TOP_MOST, [this] { OnTopMost(); }, [this](CCmdUI& ui) { ui.SetCheck(m_bTopMost); });
+        ID_TOP_MOST, [this] { OnTopMost(); }, [this](CommandState& ui) { ui.SetCheck(m_topMost); });
     OnCommandRange(
         ID_VIEW_LARGEICON, ID_VIEW_DETAILS, [this](int id) { OnViewStyle(id); },
-        [this](CCmdUI& ui) {
-            ui.SetCheck(m_list->GetViewType() == ListViewType(ui.m_nID - ID_VIEW_LARGEICON));
+        [this](CommandState& ui) {
+            ui.SetCheck(m_list->GetViewType() == ListViewType(ui.m_id - ID_VIEW_LARGEICON));
         });
     OnCommand(
         ID_USE_IMAGE, [this] { OnUseImage(); },
-        [this](CCmdUI& ui) { ui.SetCheck(m_list->m_bUseImage); });
+        [this](CommandState& ui) { ui.SetCheck(m_list->m_useImage); });
     OnCommand(
         ID_VIEW_URL_COLUMN, [this] { m_list->ShowUrlColumn(!m_list->UrlColumnShown()); },
-        [this](CCmdUI& ui) { ui.SetCheck(m_list->UrlColumnShown() ? 1 : 0); });
+        [this](CommandState& ui) { ui.SetCheck(m_list->UrlColumnShown() ? 1 : 0); });
     OnCommand(ID_QUICK_SEARCH, [this] {
         m_list->SearchField()->setFocus(Qt::ShortcutFocusReason);
         m_list->SearchField()->selectAll();
@@ -202,7 +202,7 @@ void CMainFrame::OnCreate() {
     OnCommand(ID_PREV_PANE, [this] { MoveToPane(-1); });
 }
 
-void CMainFrame::BuildMenus() {
+void MainWindow::BuildMenus() {
     auto text = [](const char* source) { return strings::Tr(source); };
     menuBar()->setAccessibleName(text(strings::kAccMenuBar));
     QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
@@ -278,7 +278,7 @@ void CMainFrame::BuildMenus() {
     AddCommand(nullptr, ID_QUICK_SEARCH, QString(), QKeySequence(Qt::CTRL | Qt::Key_K));
 }
 
-void CMainFrame::ShowWindow() {
+void MainWindow::ShowWindow() {
     // A placement stored on a screen that is no longer there.
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -288,7 +288,7 @@ void CMainFrame::ShowWindow() {
     if (QRect fitted = FitOntoScreens(stored, areas); fitted != stored) {
         move(fitted.topLeft());
         resize(fitted.size());
-        m_bFrameToFit = true;
+        m_frameToFit = true;
     }
     if (m_showState == Qt::WindowMaximized) {
         showMaximized();
@@ -299,25 +299,25 @@ void CMainFrame::ShowWindow() {
     }
 }
 
-void CMainFrame::showEvent(QShowEvent* event) {
-    CFrameWnd::showEvent(event);
+void MainWindow::showEvent(QShowEvent* event) {
+    FrameWindow::showEvent(event);
     if (!m_paneSizesApplied) {
         m_paneSizesApplied = true;
         ApplyPaneSizes();
     }
 }
 
-void CMainFrame::moveEvent(QMoveEvent* event) {
-    CFrameWnd::moveEvent(event);
+void MainWindow::moveEvent(QMoveEvent* event) {
+    FrameWindow::moveEvent(event);
     NoteFrameOffset();
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event) {
-    CFrameWnd::resizeEvent(event);
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    FrameWindow::resizeEvent(event);
     NoteFrameOffset();
 }
 
-void CMainFrame::NoteFrameOffset() {
+void MainWindow::NoteFrameOffset() {
     if (!isVisible() || windowState() != Qt::WindowNoState) {
         return;
     }
@@ -325,8 +325,8 @@ void CMainFrame::NoteFrameOffset() {
     // A window moved onto a screen before its frame was known: once the
     // frame is there, it is moved in by what the frame sticks out.
     const QRect frame = frameGeometry();
-    if (m_bFrameToFit && frame != geometry() && screen() != nullptr) {
-        m_bFrameToFit = false;
+    if (m_frameToFit && frame != geometry() && screen() != nullptr) {
+        m_frameToFit = false;
         const QRect area = screen()->availableGeometry();
         QPoint shift(std::max(0, area.left() - frame.left()),
                      std::max(0, area.top() - frame.top()));
@@ -342,7 +342,7 @@ void CMainFrame::NoteFrameOffset() {
     }
 }
 
-void CMainFrame::ApplyPaneSizes() {
+void MainWindow::ApplyPaneSizes() {
     // A row above the last whose height is under the minimum is hidden; the
     // last row takes the rest.
     int top = m_sizePane[0].height() < kMinimumPaneHeight ? 0 : m_sizePane[0].height();
@@ -351,54 +351,54 @@ void CMainFrame::ApplyPaneSizes() {
     m_wndSplitter->setSizes({top, middle, std::max(0, total - top - middle)});
 }
 
-void CMainFrame::ApplyTopMost() {
+void MainWindow::ApplyTopMost() {
     bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_bTopMost);
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_topMost);
     if (visible) {
         show();
     }
 }
 
-void CMainFrame::OnViewStyle(int id) {
+void MainWindow::OnViewStyle(int id) {
     int index = id - ID_VIEW_LARGEICON;
     if (index < 0 || index > 3) {
         index = 3;
     }
     m_list->SetViewType(ListViewType(index));
     static_cast<void>(
-        m_pinbox.WritePrivateProfileInt(kSettings, "ListStyleID", index, m_pinbox.m_szIniFile));
+        m_pinbox.WritePrivateProfileInt(kSettings, "ListStyleID", index, m_pinbox.m_iniFile));
 }
 
-void CMainFrame::OnLoadLastFile() {
-    m_bLoadLastFile = !m_bLoadLastFile;
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_bLoadLastFile,
-                                                      m_pinbox.m_szIniFile));
+void MainWindow::OnLoadLastFile() {
+    m_loadLastFile = !m_loadLastFile;
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_loadLastFile,
+                                                      m_pinbox.m_iniFile));
 }
 
-void CMainFrame::OnTopMost() {
-    m_bTopMost = !m_bTopMost;
+void MainWindow::OnTopMost() {
+    m_topMost = !m_topMost;
     static_cast<void>(
-        m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_bTopMost, m_pinbox.m_szIniFile));
+        m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_topMost, m_pinbox.m_iniFile));
     ApplyTopMost();
 }
 
-void CMainFrame::OnUseImage() {
-    m_list->m_bUseImage = !m_list->m_bUseImage;
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->m_bUseImage,
-                                                      m_pinbox.m_szIniFile));
+void MainWindow::OnUseImage() {
+    m_list->m_useImage = !m_list->m_useImage;
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->m_useImage,
+                                                      m_pinbox.m_iniFile));
 }
 
-bool CMainFrame::OnClose() {
-    if (!CFrameWnd::OnClose()) {
+bool MainWindow::OnClose() {
+    if (!FrameWindow::OnClose()) {
         return false;
     }
     SaveWindowPlacement();
-    DdeUninitialize(m_dwDdeInst);
-    m_dwDdeInst = 0;
+    ddeUninitialize(m_ddeInst);
+    m_ddeInst = 0;
     return true;
 }
 
-void CMainFrame::SaveWindowPlacement() {
+void MainWindow::SaveWindowPlacement() {
     int show = 1;
     if (isMinimized()) {
         show = kShowMinimized;
@@ -416,36 +416,35 @@ void CMainFrame::SaveWindowPlacement() {
                   origin.x(), origin.y(), origin.x() + normal.width(),
                   origin.y() + normal.height());
     // A settings file that cannot be written keeps the last placement.
-    static_cast<void>(
-        WritePrivateProfileString(kSettings, "WindowPos", text, m_pinbox.m_szIniFile));
+    static_cast<void>(writePrivateProfileString(kSettings, "WindowPos", text, m_pinbox.m_iniFile));
 
     QList<int> heights = m_wndSplitter->sizes();
     int width = m_wndSplitter->width();
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i", width, heights.value(0), width,
                   heights.value(1), width, heights.value(2));
     static_cast<void>(
-        WritePrivateProfileString(kSettings, "WindowPanePos", text, m_pinbox.m_szIniFile));
+        writePrivateProfileString(kSettings, "WindowPanePos", text, m_pinbox.m_iniFile));
 }
 
-void CMainFrame::RegisterBrowserCommands() {
+void MainWindow::RegisterBrowserCommands() {
     OnCommand(ID_INSERT_BROWSER_BOOKMARK, [this] { OnInsertBrowserBookmark(); });
 }
 
-HDDEDATA CMainFrame::DdeCallback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t,
+HDDEDATA MainWindow::DdeCallback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t,
                                  std::uintptr_t) {
     return nullptr;
 }
 
-void CMainFrame::OnInsertBrowserBookmark() {
+void MainWindow::OnInsertBrowserBookmark() {
     std::optional<pinbox::BrowserPage> page =
-        pinbox::CurrentPage(m_dwDdeInst, m_pinbox.m_nDebugLevel != 0);
+        pinbox::currentPage(m_ddeInst, m_pinbox.m_debugLevel != 0);
     if (!page) {
         return;
     }
-    auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
+    auto entry = std::make_unique<Entry>(CurrentSysColors());
     // Text from outside the file: "a < b" must read back as it was.
-    entry->m_strURL = EncodeEntities(page->address);
-    entry->m_szTitle = EncodeEntities(page->title); // titles of any length are kept whole
-    StampAddDate(*entry, SecondsNow());
+    entry->m_url = encodeEntities(page->address);
+    entry->m_title = encodeEntities(page->title); // titles of any length are kept whole
+    stampAddDate(*entry, secondsNow());
     m_list->InsertEntry(std::move(entry), strings::kCmdInsertBrowserPage);
 }

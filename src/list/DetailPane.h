@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/PaneContext.h"
-#include "framework/View.h"
+#include "framework/Pane.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
-class CBookmarkItem;
-class CFolderNode;
+class Entry;
+class FolderContents;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -18,27 +18,27 @@ class QPushButton;
 // written back by the update button on its left, or as the update button
 // would when another item is shown or the document commits pending edits.
 // What it shows leaves it as soon as it leaves the document.
-class CDetailView : public QWidget, public CView {
+class DetailPane : public QWidget, public Pane {
 public:
-    explicit CDetailView(const PaneContext& context, QWidget* parent = nullptr);
+    explicit DetailPane(const PaneContext& context, QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
     // Shows an entry of `folder`, or its record, once the edits of the item
     // shown before are applied.
-    void ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder = nullptr);
+    void ShowItem(Entry* item, bool urlEditable, FolderContents* folder = nullptr);
     void OnButtonUpdate();
     // Applies the boxes when they differ from the item, as one command.
     void ApplyPendingEdits();
     // Forgets the shown item when it belongs to `node`, which is going away:
     // the boxes are emptied and the button disabled.
-    void ForgetItemsOf(const CFolderNode& node);
+    void ForgetItemsOf(const FolderContents& node);
     void ForgetItem();
 
     QLineEdit* UrlBox() const { return m_url; }
     QPlainTextEdit* CommentBox() const { return m_comment; }
     QPushButton* UpdateButton() const { return m_update; }
 
-    CBookmarkItem* m_pItem = nullptr;
+    Entry* m_item = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,10 +54,10 @@ private:
     bool Differs() const;
     void UpdatePending();
 
-    CPinboxDoc& m_doc;
-    CFolderNode* m_pFolder = nullptr;
-    bool m_bInitialized = false;
-    bool m_bApplying = false;
+    BookmarkDocument& m_doc;
+    FolderContents* m_folder = nullptr;
+    bool m_initialized = false;
+    bool m_applying = false;
 
     QLineEdit* m_url;
     QPlainTextEdit* m_comment;

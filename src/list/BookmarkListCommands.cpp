@@ -2,17 +2,17 @@
 // edited in place, colours, and opening addresses.
 
 #include "app/BookmarkClipboard.h"
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "framework/Colors.h"
-#include "framework/FrameWnd.h"
+#include "framework/FrameWindow.h"
 #include "framework/Keys.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 #include "list/DragItemView.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 #include "qtmodel/ShownText.h"
@@ -32,13 +32,13 @@
 #include <unordered_map>
 #include <utility>
 
-void CBrowseView::RegisterCommands() {
+void BookmarkListPane::RegisterCommands() {
     OnCommand(ID_NEW_BOOKMARK, [this] { OnNewBookmark(); });
     OnCommand(ID_NEW_SEPARATOR, [this] { OnNewSeparator(); });
     OnCommand(
         ID_DELETE, [this] { OnDelete(); },
-        [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); });
-    auto selected = [this](CCmdUI& ui) { ui.Enable(m_selection->hasSelection()); };
+        [this](CommandState& ui) { ui.Enable(m_selection->hasSelection()); });
+    auto selected = [this](CommandState& ui) { ui.Enable(m_selection->hasSelection()); };
     OnCommand(
         ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
     OnCommand(
@@ -47,15 +47,15 @@ void CBrowseView::RegisterCommands() {
         ID_COPY_ADDRESS, [this] { OnCopyAddress(); }, selected);
     OnCommand(
         ID_EDIT_PASTE, [this] { OnEditPaste(); },
-        [](CCmdUI& ui) { ui.Enable(ClipboardHasBookmarks()); });
+        [](CommandState& ui) { ui.Enable(ClipboardHasBookmarks()); });
     OnCommand(ID_TEXT_COLOR, [this] { OnTextColor(); });
     OnCommand(ID_BACK_COLOR, [this] { OnBackColor(); });
     OnCommand(
         ID_SHOW_FOLDER, [this] { OnShowFolder(); },
-        [this](CCmdUI& ui) { ui.Enable(m_bSearching && m_selection->hasSelection()); });
+        [this](CommandState& ui) { ui.Enable(m_searching && m_selection->hasSelection()); });
 }
 
-std::vector<int> CBrowseView::SelectedRows() const {
+std::vector<int> BookmarkListPane::SelectedRows() const {
     std::vector<int> rows;
     // Any selected cell counts for its row, with one column or two.
     for (const QModelIndex& index : m_selection->selectedIndexes()) {
@@ -66,45 +66,46 @@ std::vector<int> CBrowseView::SelectedRows() const {
     return rows;
 }
 
-std::vector<CBookmarkItem*> CBrowseView::SelectedEntries() const {
-    std::vector<CBookmarkItem*> entries;
+std::vector<Entry*> BookmarkListPane::SelectedEntries() const {
+    std::vector<Entry*> entries;
     for (int row : SelectedRows()) {
-        if (CBookmarkItem* entry = GetItemData(row)) {
+        if (Entry* entry = itemData(row)) {
             entries.push_back(entry);
         }
     }
     return entries;
 }
 
-void CBrowseView::InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name) {
-    std::vector<std::unique_ptr<CBookmarkItem>> entries;
+void BookmarkListPane::InsertEntry(std::unique_ptr<Entry> entry, const char* name) {
+    std::vector<std::unique_ptr<Entry>> entries;
     entries.push_back(std::move(entry));
     InsertEntries(std::move(entries), name);
 }
 
-void CBrowseView::InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entries,
-                                const char* name) {
+void BookmarkListPane::InsertEntries(std::vector<std::unique_ptr<Entry>> entries,
+                                     const char* name) {
     std::vector<int> selected = SelectedRows();
-    if (m_bSearching) {
+    if (m_searching) {
         // Before the first selected hit, in its folder; the root takes them
         // when none is selected.
-        CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
-        CFolderNode* folder = selected.empty() ? m_doc.RootNode() : FolderOfRow(selected.front());
+        Entry* before = selected.empty() ? nullptr : itemData(selected.front());
+        FolderContents* folder =
+            selected.empty() ? m_doc.RootNode() : FolderOfRow(selected.front());
         m_doc.Execute(
             new InsertEntriesCommand(m_doc, strings::Tr(name), folder, std::move(entries), before));
         return;
     }
-    if (m_pFolderNode == nullptr) {
+    if (m_contents == nullptr) {
         // No folder shown yet: the root takes them.
         ShowFolder(m_doc.RootNode());
         selected.clear();
     }
-    CBookmarkItem* before = selected.empty() ? nullptr : GetItemData(selected.front());
-    m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(name), m_pFolderNode,
-                                           std::move(entries), before));
+    Entry* before = selected.empty() ? nullptr : itemData(selected.front());
+    m_doc.Execute(
+        new InsertEntriesCommand(m_doc, strings::Tr(name), m_contents, std::move(entries), before));
 }
 
-void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
+void BookmarkListPane::SelectEntries(const std::vector<Entry*>& entries) {
     m_selection->clearSelection();
     if (entries.empty()) {
         return;
@@ -124,8 +125,8 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     if (together) {
         runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, lastColumn));
     } else {
-        std::unordered_map<const CBookmarkItem*, int> rowOf;
-        for (const CBookmarkItem* entry : entries) {
+        std::unordered_map<const Entry*, int> rowOf;
+        for (const Entry* entry : entries) {
             rowOf.emplace(entry, -1);
         }
         int runStart = -1;
@@ -141,7 +142,7 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
         }
         // The first of the entries that is shown is the current row.
         current = -1;
-        for (const CBookmarkItem* entry : entries) {
+        for (const Entry* entry : entries) {
             if (current = rowOf[entry]; current >= 0) {
                 break;
             }
@@ -156,16 +157,16 @@ void CBrowseView::SelectEntries(const std::vector<CBookmarkItem*>& entries) {
     ActiveItemView()->scrollTo(index);
 }
 
-void CBrowseView::OnNewBookmark() {
-    auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-    entry->m_szTitle = strings::Tr(strings::kNewBookmark).toStdString();
+void BookmarkListPane::OnNewBookmark() {
+    auto entry = std::make_unique<Entry>(CurrentSysColors());
+    entry->m_title = strings::Tr(strings::kNewBookmark).toStdString();
     // A link the user just copied is what they mean to keep.
     if (std::optional<DroppedEntry> link = SingleClipboardLink()) {
-        entry->m_strURL = link->address;
-        entry->m_szTitle = link->title;
+        entry->m_url = link->address;
+        entry->m_title = link->title;
     }
-    StampAddDate(*entry, SecondsNow());
-    CBookmarkItem* added = entry.get();
+    stampAddDate(*entry, secondsNow());
+    Entry* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewBookmark);
     // Selected and shown, its title open for a name at once; Escape keeps
     // the default one.
@@ -175,34 +176,34 @@ void CBrowseView::OnNewBookmark() {
     }
 }
 
-void CBrowseView::OnNewSeparator() {
-    auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-    entry->m_szTitle = kSeparatorTitle;
-    entry->m_strComment = kSeparatorComment;
-    entry->m_bSeparator = true;
-    CBookmarkItem* added = entry.get();
+void BookmarkListPane::OnNewSeparator() {
+    auto entry = std::make_unique<Entry>(CurrentSysColors());
+    entry->m_title = kSeparatorTitle;
+    entry->m_comment = kSeparatorComment;
+    entry->m_separator = true;
+    Entry* added = entry.get();
     InsertEntry(std::move(entry), strings::kCmdNewSeparator);
     SelectEntries({added});
 }
 
-void CBrowseView::ForEachFolder(
+void BookmarkListPane::ForEachFolder(
     const std::vector<int>& rows, const QString& name,
-    const std::function<void(CFolderNode*, std::vector<CBookmarkItem*>)>& run) {
-    std::vector<CFolderNode*> folders;
-    std::vector<std::vector<CBookmarkItem*>> entries;
+    const std::function<void(FolderContents*, std::vector<Entry*>)>& run) {
+    std::vector<FolderContents*> folders;
+    std::vector<std::vector<Entry*>> entries;
     for (int row : rows) {
-        CFolderNode* folder = FolderOfRow(row);
+        FolderContents* folder = FolderOfRow(row);
         auto found = std::find(folders.begin(), folders.end(), folder);
         if (found == folders.end()) {
             folders.push_back(folder);
             entries.emplace_back();
             found = std::prev(folders.end());
         }
-        entries[static_cast<std::size_t>(found - folders.begin())].push_back(GetItemData(row));
+        entries[static_cast<std::size_t>(found - folders.begin())].push_back(itemData(row));
     }
     if (folders.size() <= 1) {
-        run(folders.empty() ? m_pFolderNode : folders.front(),
-            entries.empty() ? std::vector<CBookmarkItem*>() : std::move(entries.front()));
+        run(folders.empty() ? m_contents : folders.front(),
+            entries.empty() ? std::vector<Entry*>() : std::move(entries.front()));
         return;
     }
     m_doc.UndoStack().beginMacro(name);
@@ -212,7 +213,7 @@ void CBrowseView::ForEachFolder(
     m_doc.UndoStack().endMacro();
 }
 
-void CBrowseView::OnDelete() {
+void BookmarkListPane::OnDelete() {
     std::vector<int> rows = SelectedRows();
     if (!rows.empty()) {
         const QString question =
@@ -227,22 +228,21 @@ void CBrowseView::OnDelete() {
     RemoveRows(rows, strings::Tr(strings::kCmdDelete));
 }
 
-void CBrowseView::RemoveRows(const std::vector<int>& rows, const QString& name) {
+void BookmarkListPane::RemoveRows(const std::vector<int>& rows, const QString& name) {
     // The hits of a search go from each of their folders.
-    ForEachFolder(
-        rows, name, [this, &name](CFolderNode* folder, std::vector<CBookmarkItem*> entries) {
-            m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
-        });
+    ForEachFolder(rows, name, [this, &name](FolderContents* folder, std::vector<Entry*> entries) {
+        m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
+    });
 }
 
-void CBrowseView::OnEditCopy() {
-    std::vector<CBookmarkItem*> entries = SelectedEntries();
+void BookmarkListPane::OnEditCopy() {
+    std::vector<Entry*> entries = SelectedEntries();
     if (!entries.empty()) {
         CopyToClipboard(m_doc.Tree(), nullptr, entries);
     }
 }
 
-void CBrowseView::OnEditCut() {
+void BookmarkListPane::OnEditCut() {
     std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
         return;
@@ -251,20 +251,20 @@ void CBrowseView::OnEditCut() {
     RemoveRows(rows, strings::Tr(strings::kCmdCut));
 }
 
-void CBrowseView::OnEditPaste() {
+void BookmarkListPane::OnEditPaste() {
     ClipboardContents contents = PasteFromClipboard();
     if (contents.Empty()) {
         Prompts::Current().Beep();
         return;
     }
     if (contents.folder != nullptr) {
-        CTreeItem* parent = m_pFolderNode != nullptr ? m_doc.FolderOf(m_pFolderNode) : nullptr;
+        Folder* parent = m_contents != nullptr ? m_doc.FolderOf(m_contents) : nullptr;
         m_doc.Execute(new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste),
-                                              parent != nullptr ? parent : m_doc.m_hRootItem,
+                                              parent != nullptr ? parent : m_doc.m_rootFolder,
                                               std::move(contents.folder)));
         return;
     }
-    std::vector<CBookmarkItem*> pasted;
+    std::vector<Entry*> pasted;
     for (const auto& entry : contents.entries) {
         pasted.push_back(entry.get());
     }
@@ -272,24 +272,24 @@ void CBrowseView::OnEditPaste() {
     SelectEntries(pasted);
 }
 
-void CBrowseView::OnCopyAddress() {
+void BookmarkListPane::OnCopyAddress() {
     CopyAddressesToClipboard(SelectedEntries());
 }
 
-void CBrowseView::OnEndlabeledit(int row, const std::string& title) {
-    CBookmarkItem* entry = GetItemData(row);
+void BookmarkListPane::OnEndlabeledit(int row, const std::string& title) {
+    Entry* entry = itemData(row);
     EntryFields fields = EntryFields::Of(*entry);
     // A title left as shown keeps its bytes exactly.
-    if (ShownText(entry->m_szTitle) != QString::fromStdString(title)) {
-        fields.title = EncodeEntities(title);
-        TouchLastModified(fields.attributes, SecondsNow());
+    if (ShownText(entry->m_title) != QString::fromStdString(title)) {
+        fields.title = encodeEntities(title);
+        touchLastModified(fields.attributes, secondsNow());
     }
     m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdEditTitle), FolderOfRow(row),
                                        entry, std::move(fields)));
 }
 
-void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
-    CBookmarkItem* entry = GetItemData(m_nSelItem);
+void BookmarkListPane::SetColor(PackedColor Entry::*field, const char* name) {
+    Entry* entry = itemData(m_selItem);
     if (entry == nullptr) {
         return;
     }
@@ -298,43 +298,43 @@ void CBrowseView::SetColor(COLORREF CBookmarkItem::*field, const char* name) {
         return;
     }
     EntryFields fields = EntryFields::Of(*entry);
-    (field == &CBookmarkItem::m_crText ? fields.text : fields.back) = ToColorRef(*chosen);
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(name), FolderOfRow(m_nSelItem), entry,
+    (field == &Entry::m_textColor ? fields.text : fields.back) = ToColorRef(*chosen);
+    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(name), FolderOfRow(m_selItem), entry,
                                        std::move(fields)));
 }
 
-void CBrowseView::OnTextColor() {
-    SetColor(&CBookmarkItem::m_crText, strings::kCmdTextColor);
+void BookmarkListPane::OnTextColor() {
+    SetColor(&Entry::m_textColor, strings::kCmdTextColor);
 }
 
-void CBrowseView::OnBackColor() {
-    SetColor(&CBookmarkItem::m_crBack, strings::kCmdBackColor);
+void BookmarkListPane::OnBackColor() {
+    SetColor(&Entry::m_backColor, strings::kCmdBackColor);
 }
 
-void CBrowseView::OpenSelectedRows() {
+void BookmarkListPane::OpenSelectedRows() {
     for (int row : SelectedRows()) {
-        CBookmarkItem* entry = GetItemData(row);
+        Entry* entry = itemData(row);
         if (entry == nullptr) {
             break;
         }
-        OpenWithShell(entry->m_strURL);
+        OpenWithShell(entry->m_url);
     }
 }
 
-int CBrowseView::HitTest(QAbstractItemView* view, int y) const {
+int BookmarkListPane::HitTest(QAbstractItemView* view, int y) const {
     // In the details view a click anywhere on a row's line counts as that row.
     int x = view == m_details ? 5 : 0;
     QModelIndex index = view->indexAt(QPoint(x, y));
     return index.isValid() ? index.row() : -1;
 }
 
-void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position, bool byKey) {
+void BookmarkListPane::OnRclick(QAbstractItemView* view, const QPoint& position, bool byKey) {
     int row = HitTest(view, position.y());
-    if (row >= 0 && GetItemData(row) == nullptr) {
+    if (row >= 0 && itemData(row) == nullptr) {
         return;
     }
-    CFrameWnd& frame = m_context.frame;
-    std::vector<CFrameWnd::MenuItem> items{
+    FrameWindow& frame = m_context.frame;
+    std::vector<FrameWindow::MenuItem> items{
         {ID_INSERT_BROWSER_BOOKMARK, strings::Tr(strings::kMenuInsertBrowserBookmark)},
         {0, {}},
         {ID_NEW_BOOKMARK, strings::Tr(strings::kMenuNewBookmark)},
@@ -349,7 +349,7 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position, bool
         {0, {}},
         {ID_TEXT_COLOR, strings::Tr(strings::kMenuTextColor)},
         {ID_BACK_COLOR, strings::Tr(strings::kMenuBackColor)}};
-    if (m_bSearching) {
+    if (m_searching) {
         items.insert(items.begin(),
                      {{ID_SHOW_FOLDER, strings::Tr(strings::kMenuShowFolder)}, {0, {}}});
     }
@@ -360,7 +360,7 @@ void CBrowseView::OnRclick(QAbstractItemView* view, const QPoint& position, bool
     menu->deleteLater();
 }
 
-QModelIndex CBrowseView::FocusedOrFirstSelected() const {
+QModelIndex BookmarkListPane::FocusedOrFirstSelected() const {
     if (m_focusedSelected.isValid()) {
         return m_focusedSelected;
     }
@@ -368,12 +368,12 @@ QModelIndex CBrowseView::FocusedOrFirstSelected() const {
     return selected.isEmpty() ? QModelIndex() : selected.front();
 }
 
-QPoint CBrowseView::SelectionPoint(QAbstractItemView* view) const {
+QPoint BookmarkListPane::SelectionPoint(QAbstractItemView* view) const {
     QModelIndex index = FocusedOrFirstSelected();
     return index.isValid() ? view->visualRect(index).center() : QPoint(5, 5);
 }
 
-void CBrowseView::RenameSelectedRow() {
+void BookmarkListPane::RenameSelectedRow() {
     QAbstractItemView* view = ActiveItemView();
     if (QModelIndex index = FocusedOrFirstSelected(); index.isValid()) {
         CancelRename();
@@ -382,14 +382,14 @@ void CBrowseView::RenameSelectedRow() {
     }
 }
 
-void CBrowseView::OnDblclk(QAbstractItemView* view, const QPoint& position) {
+void BookmarkListPane::OnDblclk(QAbstractItemView* view, const QPoint& position) {
     int row = HitTest(view, position.y());
-    if (CBookmarkItem* entry = row >= 0 ? GetItemData(row) : nullptr) {
-        OpenWithShell(entry->m_strURL);
+    if (Entry* entry = row >= 0 ? itemData(row) : nullptr) {
+        OpenWithShell(entry->m_url);
     }
 }
 
-bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
+bool BookmarkListPane::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* view = ActiveItemView();
     switch (event->type()) {
     case QEvent::Resize:
@@ -412,7 +412,7 @@ bool CBrowseView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
         if (watched == view->viewport()) {
             CancelRename();
-            m_bDragSincePress = false;
+            m_dragSincePress = false;
         }
         break;
     case QEvent::KeyPress:

@@ -1,10 +1,10 @@
-#include "list/DetailView.h"
+#include "list/DetailPane.h"
 
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "framework/WaitCursor.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ShownText.h"
 
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <utility>
 
-CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
+DetailPane::DetailPane(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_doc(context.doc), m_url(new QLineEdit(this)),
       m_comment(new QPlainTextEdit(this)),
       m_update(new QPushButton(strings::Tr(strings::kUpdateButton), this)) {
@@ -52,43 +52,43 @@ CDetailView::CDetailView(const PaneContext& context, QWidget* parent)
     // The title shows "*" from the first keystroke that differs.
     connect(m_url, &QLineEdit::textChanged, this, [this] { UpdatePending(); });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
-    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
-    connect(&m_doc, &CPinboxDoc::entriesAboutToGo, this,
-            [this](CFolderNode*, const std::vector<CBookmarkItem*>& entries) {
-                if (std::find(entries.begin(), entries.end(), m_pItem) != entries.end()) {
+    connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
+    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
+            [this](FolderContents*, const std::vector<Entry*>& entries) {
+                if (std::find(entries.begin(), entries.end(), m_item) != entries.end()) {
                     ForgetItem();
                 }
             });
-    connect(&m_doc, &CPinboxDoc::folderAboutToGo, this,
-            [this](CFolderNode* node) { ForgetItemsOf(*node); });
-    connect(&m_doc, &CPinboxDoc::treeAboutToReset, this, [this] { ForgetItem(); });
-    connect(&m_doc, &CPinboxDoc::entryChanged, this, [this](CBookmarkItem* entry) {
-        if (entry == m_pItem) {
+    connect(&m_doc, &BookmarkDocument::folderAboutToGo, this,
+            [this](FolderContents* node) { ForgetItemsOf(*node); });
+    connect(&m_doc, &BookmarkDocument::treeAboutToReset, this, [this] { ForgetItem(); });
+    connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
+        if (entry == m_item) {
             Refresh();
         }
     });
 }
 
-void CDetailView::OnInitialUpdate() {
-    if (std::exchange(m_bInitialized, true)) {
+void DetailPane::OnInitialUpdate() {
+    if (std::exchange(m_initialized, true)) {
         return;
     }
 }
 
-void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* folder) {
+void DetailPane::ShowItem(Entry* item, bool urlEditable, FolderContents* folder) {
     ApplyPendingEdits();
-    m_pFolder = folder;
-    CWaitCursor wait;
+    m_folder = folder;
+    WaitCursor wait;
     // A separator's fields are not written to the file: nothing to edit. A
     // folder's address box stays enabled but read-only, so a screen reader
     // still reads it, and the pane's focus goes to the comment.
-    const bool separator = item->m_bSeparator;
+    const bool separator = item->m_separator;
     m_url->setReadOnly(separator || !urlEditable);
     m_comment->setReadOnly(separator);
     setFocusProxy(!urlEditable && !separator ? static_cast<QWidget*>(m_comment)
                                              : static_cast<QWidget*>(m_url));
-    m_shownUrl = ShownText(item->m_strURL);
-    m_shownComment = ShownText(item->m_strComment);
+    m_shownUrl = ShownText(item->m_url);
+    m_shownComment = ShownText(item->m_comment);
     {
         const QSignalBlocker urlBlocker(m_url);
         const QSignalBlocker commentBlocker(m_comment);
@@ -96,13 +96,13 @@ void CDetailView::ShowItem(CBookmarkItem* item, bool urlEditable, CFolderNode* f
         m_comment->setPlainText(m_shownComment);
     }
     m_update->setEnabled(!separator);
-    m_pItem = item;
+    m_item = item;
     UpdatePending();
 }
 
-void CDetailView::Refresh() {
-    m_shownUrl = ShownText(m_pItem->m_strURL);
-    m_shownComment = ShownText(m_pItem->m_strComment);
+void DetailPane::Refresh() {
+    m_shownUrl = ShownText(m_item->m_url);
+    m_shownComment = ShownText(m_item->m_comment);
     if (m_url->text() != m_shownUrl) {
         m_url->setText(m_shownUrl);
     }
@@ -112,53 +112,53 @@ void CDetailView::Refresh() {
     UpdatePending();
 }
 
-bool CDetailView::Differs() const {
-    return m_pItem != nullptr &&
+bool DetailPane::Differs() const {
+    return m_item != nullptr &&
            (m_url->text() != m_shownUrl || m_comment->toPlainText() != m_shownComment);
 }
 
-void CDetailView::UpdatePending() {
+void DetailPane::UpdatePending() {
     m_doc.SetEditPending(Differs());
 }
 
-void CDetailView::OnButtonUpdate() {
+void DetailPane::OnButtonUpdate() {
     Apply(true);
 }
 
-void CDetailView::ApplyPendingEdits() {
+void DetailPane::ApplyPendingEdits() {
     Apply(false);
 }
 
-void CDetailView::Apply(bool always) {
+void DetailPane::Apply(bool always) {
     // The command itself commits pending edits first: this one is applying.
-    if (m_pItem == nullptr || m_pItem->m_bSeparator || m_bApplying || (!always && !Differs())) {
+    if (m_item == nullptr || m_item->m_separator || m_applying || (!always && !Differs())) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.
-    EntryFields fields = EntryFields::Of(*m_pItem);
+    EntryFields fields = EntryFields::Of(*m_item);
     if (QString url = m_url->text(); url != m_shownUrl) {
-        fields.url = EncodeEntities(url.toStdString());
-        TouchLastModified(fields.attributes, SecondsNow());
+        fields.url = encodeEntities(url.toStdString());
+        touchLastModified(fields.attributes, secondsNow());
     }
     if (QString comment = m_comment->toPlainText(); comment != m_shownComment) {
-        fields.comment = EncodeEntities(comment.toStdString());
+        fields.comment = encodeEntities(comment.toStdString());
     }
-    m_bApplying = true;
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdUpdate), m_pFolder, m_pItem,
+    m_applying = true;
+    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdUpdate), m_folder, m_item,
                                        std::move(fields)));
-    m_bApplying = false;
+    m_applying = false;
 }
 
-void CDetailView::ForgetItemsOf(const CFolderNode& node) {
+void DetailPane::ForgetItemsOf(const FolderContents& node) {
     // The shown item is an entry or the record of the folder it came with.
-    if (m_pItem != nullptr && (m_pItem == node.m_pFolderItem || m_pFolder == &node)) {
+    if (m_item != nullptr && (m_item == node.m_record || m_folder == &node)) {
         ForgetItem();
     }
 }
 
-void CDetailView::ForgetItem() {
-    m_pItem = nullptr;
-    m_pFolder = nullptr;
+void DetailPane::ForgetItem() {
+    m_item = nullptr;
+    m_folder = nullptr;
     m_shownUrl.clear();
     m_shownComment.clear();
     {
@@ -171,12 +171,12 @@ void CDetailView::ForgetItem() {
     UpdatePending();
 }
 
-void CDetailView::resizeEvent(QResizeEvent* event) {
+void DetailPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     OnSize(event->size().width(), event->size().height());
 }
 
-bool CDetailView::eventFilter(QObject* watched, QEvent* event) {
+bool DetailPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_comment && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -188,7 +188,7 @@ bool CDetailView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CDetailView::OnSize(int cx, int cy) {
+void DetailPane::OnSize(int cx, int cy) {
     // The address takes one line at the top, the comment the rest.
     int left = m_url->x();
     int line = std::min(m_url->sizeHint().height(), cy / 2);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/CmdTarget.h"
+#include "framework/CommandTarget.h"
 
 // A pane of the frame: a command target with an initial update, which the
 // framework runs once the panes exist and again after every Open.
-class CView : public CCmdTarget {
+class Pane : public CommandTarget {
 public:
     virtual void OnInitialUpdate() {}
 };

@@ -2,7 +2,7 @@
 
 #include "framework/Document.h"
 #include "model/BookmarkFileFormat.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/FolderTree.h"
 
 #include <QObject>
@@ -18,15 +18,15 @@ class QUndoCommand;
 // entries) and the undo stack every change goes through. The panes borrow
 // from it and hear of every change by its signals; the modified flag is the
 // stack's clean state, and the title carries "*" while it is not clean.
-class CPinboxDoc : public QObject, public CDocument {
+class BookmarkDocument : public QObject, public Document {
     Q_OBJECT
 
 public:
-    explicit CPinboxDoc(CWinApp& app);
-    ~CPinboxDoc() override;
+    explicit BookmarkDocument(DocumentApp& app);
+    ~BookmarkDocument() override;
 
     FolderTree& Tree() { return m_tree; }
-    CFolderNode* RootNode() const;
+    FolderContents* RootNode() const;
     QUndoStack& UndoStack() { return m_undoStack; }
 
     // Stores the flag and rebuilds the title: the file's name, or "無題"
@@ -70,70 +70,68 @@ public:
     // The changes the commands are made of; each tells the panes.
     // Links the entries, in their order, before `before` (null: at the end),
     // and tells the panes once.
-    void LinkEntries(CFolderNode& node, std::vector<std::unique_ptr<CBookmarkItem>> entries,
-                     CBookmarkItem* before);
+    void LinkEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries,
+                     Entry* before);
     // Entries to link together before `before` (null: at the end).
     struct EntryRun {
-        std::vector<std::unique_ptr<CBookmarkItem>> entries;
-        CBookmarkItem* before;
+        std::vector<std::unique_ptr<Entry>> entries;
+        Entry* before;
     };
     // Links each run as LinkEntries does, each `before` a linked entry of the
     // folder that no run holds, and tells the panes once of them all.
-    void LinkEntryRuns(CFolderNode& node, std::vector<EntryRun> runs);
+    void LinkEntryRuns(FolderContents& node, std::vector<EntryRun> runs);
     // Unlinks linked entries of the folder, telling the panes once, and
     // hands them to the caller in the same order.
-    std::vector<std::unique_ptr<CBookmarkItem>>
-    UnlinkEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& entries);
+    std::vector<std::unique_ptr<Entry>> UnlinkEntries(FolderContents& node,
+                                                      const std::vector<Entry*>& entries);
     // Moves a linked entry of the folder to just before `before` (null: last).
-    void MoveEntry(CFolderNode& node, CBookmarkItem* entry, CBookmarkItem* before);
+    void MoveEntry(FolderContents& node, Entry* entry, Entry* before);
     // Puts the folder's entries in the order given, which holds each once.
-    void ReorderEntries(CFolderNode& node, const std::vector<CBookmarkItem*>& order);
+    void ReorderEntries(FolderContents& node, const std::vector<Entry*>& order);
     // Puts the subfolders of `parent` in the order given, which holds each once.
-    void ReorderFolders(CTreeItem* parent, const std::vector<CTreeItem*>& order);
+    void ReorderFolders(Folder* parent, const std::vector<Folder*>& order);
     // Tells the panes that the entry's fields changed.
-    void EntryChanged(CBookmarkItem* entry);
-    CTreeItem* NewFolder(CTreeItem* parent, const std::string& name);
-    DetachedFolder DetachFolder(CTreeItem* folder);
-    CTreeItem* AttachFolder(DetachedFolder folder, CTreeItem* parent, int row);
-    void RenameFolder(CTreeItem* folder, const std::string& name);
+    void EntryChanged(Entry* entry);
+    Folder* NewFolder(Folder* parent, const std::string& name);
+    DetachedFolder DetachFolder(Folder* folder);
+    Folder* AttachFolder(DetachedFolder folder, Folder* parent, int row);
+    void RenameFolder(Folder* folder, const std::string& name);
     // The folder whose node this is, or null.
-    CTreeItem* FolderOf(const CFolderNode* node) const;
+    Folder* FolderOf(const FolderContents* node) const;
     // Asks the panes to select and show the folder (opened, when asked) and,
     // of its entries, those given.
-    void Reveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries = {},
-                bool expand = false);
+    void Reveal(Folder* folder, const std::vector<Entry*>& entries = {}, bool expand = false);
 
     // The root folder, which holds everything the file's top level has.
-    CTreeItem* m_hRootItem = nullptr;
+    Folder* m_rootFolder = nullptr;
 
 signals:
     // Before the folder's node leaves the tree.
-    void folderAboutToGo(CFolderNode* node);
+    void folderAboutToGo(FolderContents* node);
     // Before entries of the folder leave it together.
-    void entriesAboutToGo(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
+    void entriesAboutToGo(FolderContents* node, const std::vector<Entry*>& entries);
     // After entries were linked: runs of them, each run one entry after
     // another in its order.
-    void entriesInserted(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
-    void entryMoved(CFolderNode* node, CBookmarkItem* entry);
-    void entryChanged(CBookmarkItem* entry);
+    void entriesInserted(FolderContents* node, const std::vector<Entry*>& entries);
+    void entryMoved(FolderContents* node, Entry* entry);
+    void entryChanged(Entry* entry);
     // The folder's entries were put in a new order.
-    void entriesReordered(CFolderNode* node);
+    void entriesReordered(FolderContents* node);
     // The whole tree was replaced (New, Open): nothing borrowed is left.
     void treeAboutToReset();
     void treeReset();
     void modifiedChanged(bool modified);
     // The panes apply what the user is still editing, as one command each.
     void commitPendingEdits();
-    void revealRequested(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
-                         bool expand);
+    void revealRequested(Folder* folder, const std::vector<Entry*>& entries, bool expand);
 
 private:
     void RebuildTitle();
-    void ForgetSubtree(CTreeItem* folder);
+    void ForgetSubtree(Folder* folder);
 
     QUndoStack m_undoStack;
     FolderTree m_tree;
     BookmarkFileFormat m_format; // of the file the tree came from
-    bool m_bEditPending = false;
-    bool m_bCommitting = false;
+    bool m_editPending = false;
+    bool m_committing = false;
 };

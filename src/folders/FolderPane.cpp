@@ -1,15 +1,15 @@
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/PinboxDoc.h"
 #include "app/Resource.h"
 #include "folders/DragImage.h"
 #include "framework/Keys.h"
 #include "framework/NamedEditorDelegate.h"
 #include "list/AccessibleText.h"
-#include "list/BrowseView.h"
-#include "list/DetailView.h"
-#include "model/FolderNode.h"
+#include "list/BookmarkListPane.h"
+#include "list/DetailPane.h"
+#include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ShownText.h"
 #include "res/Images.h"
@@ -21,13 +21,13 @@
 
 #include <utility>
 
-CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
+FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.Tree()),
       m_model(new FolderTreeModel(m_tree, this)), m_renameTimer(new QTimer(this)) {
     m_renameTimer->setSingleShot(true);
     connect(m_renameTimer, &QTimer::timeout, this, [this] {
         QModelIndex index = std::exchange(m_renameIndex, QPersistentModelIndex());
-        if (index.isValid() && index == currentIndex() && !m_bDragging) {
+        if (index.isValid() && index == currentIndex() && !m_dragging) {
             edit(index);
         }
     });
@@ -45,19 +45,19 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     viewport()->setAcceptDrops(true);
     m_model->SetImages(
         {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
-    m_model->m_labelEdited = [this](CTreeItem* item, const std::string& text) {
+    m_model->m_labelEdited = [this](Folder* item, const std::string& text) {
         OnEndlabeledit(item, text);
     };
-    m_model->m_describe = [this](CTreeItem* item) {
+    m_model->m_describe = [this](Folder* item) {
         int level = 1;
-        for (CTreeItem* above = m_tree.GetParentItem(item); above != nullptr;
-             above = m_tree.GetParentItem(above)) {
+        for (Folder* above = m_tree.parentItem(item); above != nullptr;
+             above = m_tree.parentItem(above)) {
             ++level;
         }
         int bookmarks = 0;
-        if (const CFolderNode* node = m_tree.GetItemData(item)) {
-            for (const CBookmarkItem* entry : node->m_itemList) {
-                bookmarks += entry->m_bSeparator ? 0 : 1;
+        if (const FolderContents* node = m_tree.itemData(item)) {
+            for (const Entry* entry : node->m_itemList) {
+                bookmarks += entry->m_separator ? 0 : 1;
             }
         }
         return DescribeFolder(level, bookmarks);
@@ -69,8 +69,8 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     // model exists, so that this runs before it adjusts.
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& under, int first, int) {
-                CTreeItem* removed = m_tree.Child(m_model->ItemOf(under), first);
-                CTreeItem* selected = GetSelectedItem();
+                Folder* removed = m_tree.Child(m_model->ItemOf(under), first);
+                Folder* selected = GetSelectedItem();
                 if (removed != nullptr && selected != nullptr && selected != removed &&
                     IsInBranch(selected, removed)) {
                     SelectItem(removed);
@@ -80,7 +80,7 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     // Folders removed while a folder is dragged (by a key pressed meanwhile)
     // end the drag, whose folder or target may be among them.
     auto endDrag = [this] {
-        if (m_bDragging) {
+        if (m_dragging) {
             EndDrag();
         }
     };
@@ -89,13 +89,13 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { OnRclick(position); });
-    connect(&m_doc, &CPinboxDoc::revealRequested, this,
-            [this](CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open) {
+    connect(&m_doc, &BookmarkDocument::revealRequested, this,
+            [this](Folder* folder, const std::vector<Entry*>& entries, bool open) {
                 OnReveal(folder, entries, open);
             });
     // A name being typed is applied before any other change, not from
     // inside one.
-    connect(&m_doc, &CPinboxDoc::commitPendingEdits, this, [this] {
+    connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] {
         if (QWidget* editor = indexWidget(currentIndex())) {
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -104,92 +104,91 @@ CFolderView::CFolderView(const PaneContext& context, QWidget* parent)
     RegisterCommands();
 }
 
-CFolderView::~CFolderView() = default;
+FolderPane::~FolderPane() = default;
 
-void CFolderView::SetPanes(CBrowseView* list, CDetailView* detail) {
+void FolderPane::SetPanes(BookmarkListPane* list, DetailPane* detail) {
     m_list = list;
     m_detail = detail;
 }
 
-void CFolderView::OnInitialUpdate() {
-    if (std::exchange(m_bInitialized, true)) {
+void FolderPane::OnInitialUpdate() {
+    if (std::exchange(m_initialized, true)) {
         return;
     }
     ExpandAndSelect(RootItem(), true);
 }
 
-CTreeItem* CFolderView::RootItem() const {
-    return m_doc.m_hRootItem;
+Folder* FolderPane::RootItem() const {
+    return m_doc.m_rootFolder;
 }
 
-void CFolderView::ResetTree() {
+void FolderPane::ResetTree() {
     m_doc.ResetTree();
 }
 
-void CFolderView::OnReveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries,
-                           bool open) {
+void FolderPane::OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open) {
     if (open) {
         expand(m_model->IndexOf(folder));
     }
-    for (CTreeItem* parent = m_tree.GetParentItem(folder); parent != nullptr;
-         parent = m_tree.GetParentItem(parent)) {
+    for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
+         parent = m_tree.parentItem(parent)) {
         expand(m_model->IndexOf(parent));
     }
-    CFolderNode* node = m_tree.GetItemData(folder);
+    FolderContents* node = m_tree.itemData(folder);
     if (GetSelectedItem() != folder) {
         SelectItem(folder);
-    } else if (m_list != nullptr && m_list->m_pFolderNode != node) {
+    } else if (m_list != nullptr && m_list->m_contents != node) {
         m_list->ShowFolder(node);
     }
     scrollTo(m_model->IndexOf(folder));
-    if (m_list != nullptr && m_list->m_pFolderNode == node) {
+    if (m_list != nullptr && m_list->m_contents == node) {
         m_list->SelectEntries(entries);
     }
 }
 
-void CFolderView::ExpandAndSelect(CTreeItem* item, bool ignoreSelChange) {
-    m_bIgnoreSelChange = ignoreSelChange;
+void FolderPane::ExpandAndSelect(Folder* item, bool ignoreSelChange) {
+    m_ignoreSelChange = ignoreSelChange;
     QModelIndex index = m_model->IndexOf(item);
     expand(index);
     setCurrentIndex(index);
 }
 
-pinbox::IoResult CFolderView::LoadBookmarkFile(const std::string& path) {
+pinbox::IoResult FolderPane::LoadBookmarkFile(const std::string& path) {
     return m_doc.LoadBookmarkFile(path);
 }
 
-pinbox::IoResult CFolderView::SaveBookmarkFile(const std::string& path) {
+pinbox::IoResult FolderPane::SaveBookmarkFile(const std::string& path) {
     return m_doc.SaveBookmarkFile(path);
 }
 
-CTreeItem* CFolderView::GetSelectedItem() const {
+Folder* FolderPane::GetSelectedItem() const {
     QModelIndex current = currentIndex();
     return current.isValid() ? m_model->ItemOf(current) : nullptr;
 }
 
-void CFolderView::SelectItem(CTreeItem* item) {
+void FolderPane::SelectItem(Folder* item) {
     setCurrentIndex(m_model->IndexOf(item));
 }
 
-void CFolderView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void FolderPane::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
     m_model->SetSelectedItem(current.isValid() ? m_model->ItemOf(current) : nullptr);
     OnSelchanged();
 }
 
-void CFolderView::ShowRecordOf(CTreeItem* item) {
+void FolderPane::ShowRecordOf(Folder* item) {
     if (m_detail != nullptr) {
-        CFolderNode* node = m_tree.GetItemData(item);
-        m_detail->ShowItem(node->m_pFolderItem, false, node);
+        FolderContents* node = m_tree.itemData(item);
+        m_detail->ShowItem(node->m_record, false, node);
     }
 }
 
-void CFolderView::OnSelchanged() {
-    if (m_bIgnoreSelChange) {
-        m_bIgnoreSelChange = false;
+void FolderPane::OnSelchanged() {
+    if (m_ignoreSelChange) {
+        m_ignoreSelChange = false;
         return;
     }
-    CTreeItem* item = GetSelectedItem();
+    Folder* item = GetSelectedItem();
     if (item == nullptr) {
         if (m_list != nullptr) {
             m_list->ShowFolder(nullptr);
@@ -198,17 +197,17 @@ void CFolderView::OnSelchanged() {
     }
     ShowRecordOf(item);
     if (m_list != nullptr) {
-        m_list->ShowFolder(m_tree.GetItemData(item));
+        m_list->ShowFolder(m_tree.itemData(item));
     }
 }
 
-void CFolderView::OnClick() {
-    if (CTreeItem* item = GetSelectedItem()) {
+void FolderPane::OnClick() {
+    if (Folder* item = GetSelectedItem()) {
         ShowRecordOf(item);
     }
 }
 
-bool CFolderView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+bool FolderPane::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (trigger == QAbstractItemView::SelectedClicked) {
         if (!index.isValid() || (editTriggers() & trigger) == 0) {
             return false;
@@ -220,22 +219,22 @@ bool CFolderView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
     return QTreeView::edit(index, trigger, event);
 }
 
-void CFolderView::CancelRename() {
+void FolderPane::CancelRename() {
     m_renameTimer->stop();
     m_renameIndex = QPersistentModelIndex();
 }
 
-void CFolderView::mouseDoubleClickEvent(QMouseEvent* event) {
+void FolderPane::mouseDoubleClickEvent(QMouseEvent* event) {
     CancelRename();
     QTreeView::mouseDoubleClickEvent(event);
 }
 
-void CFolderView::focusOutEvent(QFocusEvent* event) {
+void FolderPane::focusOutEvent(QFocusEvent* event) {
     CancelRename();
     QTreeView::focusOutEvent(event);
 }
 
-void CFolderView::mousePressEvent(QMouseEvent* event) {
+void FolderPane::mousePressEvent(QMouseEvent* event) {
     CancelRename();
     if (event->button() == Qt::RightButton) {
         // A right press makes the pane active; the context menu that follows
@@ -247,7 +246,7 @@ void CFolderView::mousePressEvent(QMouseEvent* event) {
         QPoint point = event->position().toPoint();
         // Off the expand button, a press on a folder may begin a drag, which
         // must leave the selection alone: it selects only at its release.
-        if (CTreeItem* item = HitTest(point);
+        if (Folder* item = HitTest(point);
             item != nullptr && point.x() >= visualRect(m_model->IndexOf(item)).left()) {
             m_pendingPress.reset(event->clone());
             return;
@@ -256,31 +255,31 @@ void CFolderView::mousePressEvent(QMouseEvent* event) {
     PressItem(event);
 }
 
-void CFolderView::PressItem(QMouseEvent* event) {
+void FolderPane::PressItem(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnClick();
     }
 }
 
-void CFolderView::OnEndlabeledit(CTreeItem* item, const std::string& text) {
+void FolderPane::OnEndlabeledit(Folder* item, const std::string& text) {
     // A name left as shown keeps its bytes exactly.
-    std::string name = m_tree.GetItemText(item);
+    std::string name = m_tree.getItemText(item);
     if (ShownText(name) == QString::fromStdString(text)) {
         return; // nothing changed: no command, the document stays unmodified
     }
-    name = EncodeEntities(text);
+    name = encodeEntities(text);
     m_doc.Execute(new RenameFolderCommand(m_doc, item, name));
 }
 
-void CFolderView::keyPressEvent(QKeyEvent* event) {
+void FolderPane::keyPressEvent(QKeyEvent* event) {
     CancelRename();
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         OnDeleteFolder();
         return;
     }
     if (IsContextMenuKey(*event)) {
-        CTreeItem* selected = GetSelectedItem();
+        Folder* selected = GetSelectedItem();
         // Below the last folder when none is selected.
         OnRclick(selected != nullptr ? visualRect(m_model->IndexOf(selected)).center()
                                      : QPoint(5, viewport()->height() - 1),

@@ -1,16 +1,16 @@
 // The list pane's drag and drop: dragging rows out, reordering them by a drop
 // on the list, and files and links dropped from other programs.
 
+#include "app/BookmarkDocument.h"
 #include "app/DocCommands.h"
-#include "app/PinboxDoc.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
-#include "list/BrowseView.h"
+#include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
 #include "model/Entities.h"
-#include "model/FolderNode.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
@@ -22,17 +22,17 @@
 #include <memory>
 #include <vector>
 
-void CBrowseView::OnBegindrag(QAbstractItemView* view, int row) {
+void BookmarkListPane::OnBegindrag(QAbstractItemView* view, int row) {
     CancelRename();
-    m_bDragSincePress = true;
-    m_nDragItem = row;
-    m_nDropItem = 0;
+    m_dragSincePress = true;
+    m_dragItem = row;
+    m_dropItem = 0;
     QPixmap image = view->viewport()->grab(view->visualRect(m_rows->index(row, 0)));
-    StartOleDrag(view, MakeDragPayload(SelectedRows()), image);
+    StartOleDrag(view, makeDragPayload(SelectedRows()), image);
 }
 
-void CBrowseView::StartOleDrag(QAbstractItemView* view, const std::string& payload,
-                               const QPixmap& image) {
+void BookmarkListPane::StartOleDrag(QAbstractItemView* view, const std::string& payload,
+                                    const QPixmap& image) {
     RegisterDragFormat();
     auto* drag = new QDrag(view);
     drag->setMimeData(MakeBookmarkDragData(payload).release());
@@ -44,20 +44,20 @@ void CBrowseView::StartOleDrag(QAbstractItemView* view, const std::string& paylo
     drag->deleteLater();
 }
 
-Qt::DropAction CBrowseView::OnDragOver(const QMimeData& mime, QAbstractItemView* view,
-                                       const QPoint& point) {
+Qt::DropAction BookmarkListPane::OnDragOver(const QMimeData& mime, QAbstractItemView* view,
+                                            const QPoint& point) {
     if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     QModelIndex index = view->indexAt(point);
     if (index.isValid()) {
-        m_nDropItem = index.row();
+        m_dropItem = index.row();
     }
     // The one effect the drag offers, so that the drop is delivered.
     return Qt::MoveAction;
 }
 
-bool CBrowseView::OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point) {
+bool BookmarkListPane::OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point) {
     if (OnDragOver(mime, view, point) == Qt::IgnoreAction) {
         return false;
     }
@@ -66,27 +66,27 @@ bool CBrowseView::OnDrop(const QMimeData& mime, QAbstractItemView* view, const Q
     return true;
 }
 
-void CBrowseView::MoveDraggedItem() {
-    CBookmarkItem* moving = GetItemData(m_nDragItem);
-    CBookmarkItem* before = GetItemData(m_nDropItem);
-    CFolderNode* folder = FolderOfRow(m_nDragItem);
+void BookmarkListPane::MoveDraggedItem() {
+    Entry* moving = itemData(m_dragItem);
+    Entry* before = itemData(m_dropItem);
+    FolderContents* folder = FolderOfRow(m_dragItem);
     // A hit of a search moves only among those of its own folder.
     if (moving == nullptr || before == nullptr || folder == nullptr ||
-        FolderOfRow(m_nDropItem) != folder) {
+        FolderOfRow(m_dropItem) != folder) {
         return;
     }
     m_doc.Execute(new MoveEntryCommand(m_doc, folder, moving, before));
 }
 
-void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
-    CWaitCursor wait;
-    std::vector<std::unique_ptr<CBookmarkItem>> taken;
+void BookmarkListPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
+    WaitCursor wait;
+    std::vector<std::unique_ptr<Entry>> taken;
     for (const DroppedEntry& dropped : entries) {
         if (IsTaken(dropped)) {
-            auto entry = std::make_unique<CBookmarkItem>(CurrentSysColors());
-            entry->m_strURL = EncodeEntities(dropped.address);
-            entry->m_szTitle = EncodeEntities(dropped.title);
-            StampAddDate(*entry, SecondsNow());
+            auto entry = std::make_unique<Entry>(CurrentSysColors());
+            entry->m_url = encodeEntities(dropped.address);
+            entry->m_title = encodeEntities(dropped.title);
+            stampAddDate(*entry, secondsNow());
             taken.push_back(std::move(entry));
         }
     }
@@ -96,7 +96,7 @@ void CBrowseView::OnDropFiles(const std::vector<DroppedEntry>& entries) {
     }
 }
 
-void CBrowseView::OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event) {
+void BookmarkListPane::OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event) {
     if (HasBookmarkFormat(*event.mimeData())) {
         Qt::DropAction action = OnDragOver(*event.mimeData(), view, event.position().toPoint());
         event.setDropAction(action);
@@ -106,7 +106,7 @@ void CBrowseView::OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event)
     AcceptExternalDrop(event);
 }
 
-void CBrowseView::OnItemDrop(QAbstractItemView* view, QDropEvent& event) {
+void BookmarkListPane::OnItemDrop(QAbstractItemView* view, QDropEvent& event) {
     if (HasBookmarkFormat(*event.mimeData())) {
         bool taken = OnDrop(*event.mimeData(), view, event.position().toPoint());
         event.setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);

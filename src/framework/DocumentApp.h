@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CmdTarget.h"
+#include "framework/CommandTarget.h"
 #include "framework/RecentFileList.h"
 
 #include <QString>
@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-class CDocument;
-class CFrameWnd;
+class Document;
+class FrameWindow;
 class QWidget;
 
 // The application side of the single-document framework: the main window and
 // document, the recent-file list and the framework's own profile, and the
 // New, Open and recent-file commands.
-class CWinApp : public CCmdTarget {
+class DocumentApp : public CommandTarget {
 public:
-    CWinApp();
-    ~CWinApp() override;
+    DocumentApp();
+    ~DocumentApp() override;
 
     // The framework's profile: an INI file in the user's configuration
     // directory, apart from any settings file of the program.
@@ -28,7 +28,7 @@ public:
     // Loads the recent-file list of `size` entries.
     void LoadStdProfileSettings(int size);
     void AddToRecentFileList(const std::string& path);
-    CRecentFileList& RecentFiles() { return *m_recent; }
+    RecentFileList& RecentFiles() { return *m_recent; }
     // Keeps the recent-file list in the profile.
     void SaveStdProfileSettings();
 
@@ -42,14 +42,14 @@ public:
     // opened leaves the list.
     bool OnOpenRecentFile(int id);
 
-    QWidget* m_pMainWnd = nullptr;
-    CFrameWnd* m_pFrame = nullptr;
-    CDocument* m_pDocument = nullptr;
+    QWidget* m_mainWidget = nullptr;
+    FrameWindow* m_frameWindow = nullptr;
+    Document* m_documentBase = nullptr;
     QString m_fileFilter;
     QString m_defaultExtension;
     int m_firstRecentCommand = 0;
 
 private:
     std::string m_profilePath;
-    std::unique_ptr<CRecentFileList> m_recent;
+    std::unique_ptr<RecentFileList> m_recent;
 };

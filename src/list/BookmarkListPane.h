@@ -2,9 +2,9 @@
 
 #include "app/PaneContext.h"
 #include "app/Resource.h"
-#include "framework/View.h"
+#include "framework/Pane.h"
 #include "list/QuickSearch.h"
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 
 #include <QPersistentModelIndex>
 
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-class CBookmarkItem;
-class CDetailView;
-class CFolderNode;
-class CFolderView;
-class CTreeItem;
+class Entry;
+class DetailPane;
+class FolderContents;
+class FolderPane;
+class Folder;
 class DetailsTable;
 class ItemSizeDelegate;
 class ListRowModel;
@@ -42,24 +42,24 @@ struct DroppedEntry;
 // icons and list are modes of a list view, details a table of the titles
 // and, when chosen, the addresses. It follows the document's changes of the
 // rows it shows.
-class CBrowseView : public QWidget, public CView {
+class BookmarkListPane : public QWidget, public Pane {
 public:
-    explicit CBrowseView(const PaneContext& context, QWidget* parent = nullptr);
-    ~CBrowseView() override;
+    explicit BookmarkListPane(const PaneContext& context, QWidget* parent = nullptr);
+    ~BookmarkListPane() override;
 
     // The pane that shows the entry of the focused row.
-    void SetPanes(CDetailView* detail);
+    void SetPanes(DetailPane* detail);
     // The folder pane, whose selection a search sets aside and brings back.
-    void SetFolderPane(CFolderView* folders);
+    void SetFolderPane(FolderPane* folders);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.
-    void ShowFolder(CFolderNode* node);
+    void ShowFolder(FolderContents* node);
 
     // The search. The field, and the query it holds: while it holds words
     // the rows are their hits, and the folder pane shows no selection.
     QLineEdit* SearchField() const { return m_searchField; }
-    bool IsSearching() const { return m_bSearching; }
+    bool IsSearching() const { return m_searching; }
     const QuickSearch& Search() const { return m_search; }
     void OnSearchTextChanged(const QString& text);
     // The field is emptied and the folder selected before the search comes
@@ -69,12 +69,12 @@ public:
     // selected.
     void OnShowFolder();
     // The folder of the entry on the row: the shown folder, or the hit's.
-    CFolderNode* FolderOfRow(int row) const;
+    FolderContents* FolderOfRow(int row) const;
     // The folder's names from the root down, joined by "/".
-    QString FolderPath(const CFolderNode* node) const;
+    QString FolderPath(const FolderContents* node) const;
 
     // The details view's address column.
-    bool UrlColumnShown() const { return m_bUrlColumn; }
+    bool UrlColumnShown() const { return m_urlColumn; }
     void ShowUrlColumn(bool show);
     void BuildColumns(const char* definition);
     void SaveColumnWidths();
@@ -83,7 +83,7 @@ public:
     void SetViewType(ListViewType type);
 
     int GetItemCount() const;
-    CBookmarkItem* GetItemData(int row) const;
+    Entry* itemData(int row) const;
     ListRowModel& Rows() { return *m_rows; }
     QAbstractItemView* ActiveItemView() const;
     QTableView* DetailsView() const;
@@ -91,14 +91,14 @@ public:
     int ColumnWidth() const;
     // True once the user gave the details column a width of their own;
     // until then it fills the pane.
-    bool ColumnWidthSet() const { return m_bColumnWidthSet; }
+    bool ColumnWidthSet() const { return m_columnWidthSet; }
 
     // Links the entries into the shown folder before the first selected row,
     // or at the end, as one change named `name`; the folder then owns them.
-    void InsertEntry(std::unique_ptr<CBookmarkItem> entry, const char* name);
-    void InsertEntries(std::vector<std::unique_ptr<CBookmarkItem>> entries, const char* name);
+    void InsertEntry(std::unique_ptr<Entry> entry, const char* name);
+    void InsertEntries(std::vector<std::unique_ptr<Entry>> entries, const char* name);
     // Selects the rows of those entries that it shows, the first one current.
-    void SelectEntries(const std::vector<CBookmarkItem*>& entries);
+    void SelectEntries(const std::vector<Entry*>& entries);
     void OnNewBookmark();
     void OnNewSeparator();
     // Deletes every selected row, once confirmed; undo brings them back.
@@ -113,7 +113,7 @@ public:
     void OnEditCut();
     void OnEditPaste();
     void OnCopyAddress();
-    std::vector<CBookmarkItem*> SelectedEntries() const;
+    std::vector<Entry*> SelectedEntries() const;
     // Opens every selected row's address, in row order.
     void OpenSelectedRows();
     // The row on the line at `y` of the view, or -1.
@@ -153,18 +153,18 @@ public:
     void OnItemDrop(QAbstractItemView* view, QDropEvent& event);
 
     // Byte order of the titles, reversed when `descending` is nonzero.
-    static int CompareTitles(const CBookmarkItem* a, const CBookmarkItem* b, int descending);
+    static int CompareTitles(const Entry* a, const Entry* b, int descending);
     // The same for the addresses.
-    static int CompareUrls(const CBookmarkItem* a, const CBookmarkItem* b, int descending);
+    static int CompareUrls(const Entry* a, const Entry* b, int descending);
     void OnColumnclick(int column);
 
-    int m_nColumns = 0;
-    CFolderNode* m_pFolderNode = nullptr;
-    int m_nDragItem = 0;
-    int m_nDropItem = 0;
-    int m_nSelItem = 0;
-    bool m_bUseImage = false;
-    bool m_bSortDescending = false;
+    int m_columns = 0;
+    FolderContents* m_contents = nullptr;
+    int m_dragItem = 0;
+    int m_dropItem = 0;
+    int m_selItem = 0;
+    bool m_useImage = false;
+    bool m_sortDescending = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -172,20 +172,20 @@ protected:
 private:
     void OnItemchanged();
     void OnEndlabeledit(int row, const std::string& title);
-    void SetColor(COLORREF CBookmarkItem::*field, const char* name);
+    void SetColor(PackedColor Entry::*field, const char* name);
     void RegisterCommands();
     void FollowDocument();
     // Takes the rows of those entries that it shows out of the list.
-    void RemoveRowsOf(const std::vector<CBookmarkItem*>& entries);
+    void RemoveRowsOf(const std::vector<Entry*>& entries);
     std::vector<int> SelectedRows() const;
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
-    int RowFor(const CBookmarkItem* entry) const;
+    int RowFor(const Entry* entry) const;
     // Shows entries just linked into the folder, the shown one or one of a
     // search's. Each run of them goes before the row of the entry after it,
     // or the end; among a search's hits, after the row of the entry before
     // it when the one after is not shown, and nowhere when neither is.
-    void InsertRowsOf(CFolderNode* node, const std::vector<CBookmarkItem*>& entries);
+    void InsertRowsOf(FolderContents* node, const std::vector<Entry*>& entries);
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void UpdateColumns();
@@ -194,7 +194,7 @@ private:
     // Runs each change on the entries of one folder at a time, as one change
     // for undo.
     void ForEachFolder(const std::vector<int>& rows, const QString& name,
-                       const std::function<void(CFolderNode*, std::vector<CBookmarkItem*>)>& run);
+                       const std::function<void(FolderContents*, std::vector<Entry*>)>& run);
     // Takes the entries of the rows out of their folders, as one change.
     void RemoveRows(const std::vector<int>& rows, const QString& name);
     // The width a row's title needs in `view`, uncut.
@@ -209,16 +209,16 @@ private:
     void ShowCutTitle(QAbstractItemView* view, const QPoint& point, const QPoint& globalPoint);
 
     PaneContext m_context;
-    CPinboxDoc& m_doc;
-    CDetailView* m_detail = nullptr;
-    CFolderView* m_folders = nullptr;
+    BookmarkDocument& m_doc;
+    DetailPane* m_detail = nullptr;
+    FolderPane* m_folders = nullptr;
     QLineEdit* m_searchField = nullptr;
     QuickSearch m_search;
-    bool m_bSearching = false;
-    CTreeItem* m_searchReturn = nullptr; // the folder selected before the search
-    bool m_bUrlColumn = false;
-    int m_nUrlWidth = 0;
-    bool m_bInitialized = false;
+    bool m_searching = false;
+    Folder* m_searchReturn = nullptr; // the folder selected before the search
+    bool m_urlColumn = false;
+    int m_urlWidth = 0;
+    bool m_initialized = false;
     ListViewType m_viewType = ListViewType::Details;
     ListRowModel* m_rows;
     QItemSelectionModel* m_selection;
@@ -230,10 +230,10 @@ private:
     QTimer* m_renameTimer;
     QAbstractItemView* m_renameView = nullptr;
     QPersistentModelIndex m_renameIndex;
-    bool m_bDragSincePress = false;
+    bool m_dragSincePress = false;
     ItemSizeDelegate* m_itemSize;
-    int m_nWidestTitle = 0;
-    bool m_bWidestStale = true;
-    bool m_bColumnWidthSet = false;
-    bool m_bFittingColumn = false;
+    int m_widestTitle = 0;
+    bool m_widestStale = true;
+    bool m_columnWidthSet = false;
+    bool m_fittingColumn = false;
 };

@@ -1,31 +1,31 @@
 #pragma once
 
-#include "model/BookmarkItem.h"
+#include "model/Entry.h"
 
 #include <vector>
 
 // The data of one folder: its entries in display and file order, and its own
 // record (which carries the folder's comment). Owns all of them.
-class CFolderNode {
+class FolderContents {
 public:
-    explicit CFolderNode(const SysColors& colors);
-    CFolderNode(const CFolderNode&) = delete;
-    CFolderNode& operator=(const CFolderNode&) = delete;
+    explicit FolderContents(const ThemeColors& colors);
+    FolderContents(const FolderContents&) = delete;
+    FolderContents& operator=(const FolderContents&) = delete;
     // Destroys the entries from head to tail, then the record.
-    ~CFolderNode();
+    ~FolderContents();
 
     // Link `item` at the end, or before `pos`, storing its new position.
-    POSITION AddTail(CBookmarkItem* item);
-    POSITION InsertBefore(POSITION pos, CBookmarkItem* item);
+    EntryIterator addTail(Entry* item);
+    EntryIterator insertBefore(EntryIterator pos, Entry* item);
     // Unlinks a linked entry of this folder; the caller then owns it.
-    CBookmarkItem* RemoveAt(CBookmarkItem* item);
+    Entry* removeAt(Entry* item);
 
-    CItemList m_itemList;
-    CBookmarkItem* m_pFolderItem;
+    EntryList m_itemList;
+    Entry* m_record;
     // How many of the parent folder's entries the file holds before this
     // folder. Entries removed or added later only move it as far as the
     // count allows; a count past the end puts the folder after them all.
-    std::size_t m_nEntriesBefore = 0;
+    std::size_t m_entriesBefore = 0;
 };
 
 #include "model/FolderTree.h"
@@ -42,36 +42,35 @@ inline constexpr int kOpenFolderImage = 2;
 // each subfolder after as many entries as its count says, and never before
 // the subfolder ahead of it in the tree.
 template <typename OnFolder, typename OnEntry>
-void VisitInFileOrder(const FolderTree& tree, CTreeItem* folder, OnFolder onFolder,
-                      OnEntry onEntry) {
-    CTreeItem* child = tree.GetChildItem(folder);
+void visitInFileOrder(const FolderTree& tree, Folder* folder, OnFolder onFolder, OnEntry onEntry) {
+    Folder* child = tree.childItem(folder);
     std::size_t visited = 0;
-    for (CBookmarkItem* entry : tree.GetItemData(folder)->m_itemList) {
-        for (; child != nullptr && tree.GetItemData(child)->m_nEntriesBefore <= visited;
-             child = tree.GetNextSiblingItem(child)) {
+    for (Entry* entry : tree.itemData(folder)->m_itemList) {
+        for (; child != nullptr && tree.itemData(child)->m_entriesBefore <= visited;
+             child = tree.nextSiblingItem(child)) {
             onFolder(child);
         }
         onEntry(entry);
         ++visited;
     }
-    for (; child != nullptr; child = tree.GetNextSiblingItem(child)) {
+    for (; child != nullptr; child = tree.nextSiblingItem(child)) {
         onFolder(child);
     }
 }
 
 // A copy of an entry or folder record with every field but its place in a
 // folder: the copy is linked nowhere.
-std::unique_ptr<CBookmarkItem> CloneEntry(const CBookmarkItem& entry);
+std::unique_ptr<Entry> cloneEntry(const Entry& entry);
 
 // A copy of a folder's node: its record, all its entries in order, and its
 // place among its parent's entries.
-std::unique_ptr<CFolderNode> CloneNode(const CFolderNode& node);
+std::unique_ptr<FolderContents> cloneNode(const FolderContents& node);
 
 // A copy of the folder with its subfolders, nodes and entries, out of any
 // tree, drawn as an ordinary folder even when it copies the root. The folder
 // may be in a tree or out of any.
-DetachedFolder CloneFolder(const CTreeItem* folder);
+DetachedFolder cloneFolder(const Folder* folder);
 
 // Appends a folder under `parent` with a new empty node and folder record.
-CTreeItem* InsertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
-                        CTreeItem* parent, const SysColors& colors);
+Folder* insertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
+                     Folder* parent, const ThemeColors& colors);

@@ -2,7 +2,7 @@
 
 #include "app/DocCommands.h"
 #include "app/PaneContext.h"
-#include "framework/View.h"
+#include "framework/Pane.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-class CBookmarkItem;
-class CBrowseView;
-class CDetailView;
-class CFolderNode;
+class Entry;
+class BookmarkListPane;
+class DetailPane;
+class FolderContents;
 class DragImage;
 class FolderTreeModel;
 class QMimeData;
@@ -25,22 +25,22 @@ struct DroppedEntry;
 
 // The top pane: the document's folder hierarchy. Selecting a folder shows its
 // entries in the list pane and its record in the detail pane.
-class CFolderView : public QTreeView, public CView {
+class FolderPane : public QTreeView, public Pane {
 public:
-    explicit CFolderView(const PaneContext& context, QWidget* parent = nullptr);
-    ~CFolderView() override;
+    explicit FolderPane(const PaneContext& context, QWidget* parent = nullptr);
+    ~FolderPane() override;
 
     // The panes this one shows the selected folder in.
-    void SetPanes(CBrowseView* list, CDetailView* detail);
+    void SetPanes(BookmarkListPane* list, DetailPane* detail);
     void OnInitialUpdate() override;
 
     // The document's: forgets every change and makes a new empty root.
     void ResetTree();
-    void ExpandAndSelect(CTreeItem* item, bool ignoreSelChange);
+    void ExpandAndSelect(Folder* item, bool ignoreSelChange);
     // The document's file operations.
     pinbox::IoResult LoadBookmarkFile(const std::string& path);
     pinbox::IoResult SaveBookmarkFile(const std::string& path);
-    CTreeItem* RootItem() const;
+    Folder* RootItem() const;
 
     // Deletes the selected folder with everything in it, once confirmed.
     void OnDeleteFolder();
@@ -57,7 +57,7 @@ public:
     // Puts the selected folder's entries in order for good, and those of
     // every folder below it while "ｻﾌﾞﾌｫﾙﾀﾞも" is checked.
     void OnSort(SortKey key);
-    bool m_bSortSubfolders = false;
+    bool m_sortSubfolders = false;
     // The folder context menu at a point of the viewport: the folder there is
     // selected first, so that the menu acts on it; empty space offers only a
     // new folder under the root and find.
@@ -65,10 +65,10 @@ public:
 
     // One Find Next from the entry found last; true on a hit, which is shown.
     bool FindInFolders(const std::string& text, bool matchCase, bool down);
-    bool FindBrowserItem(CTreeItem* folder, const std::string& text, bool matchCase, bool down);
+    bool FindBrowserItem(Folder* folder, const std::string& text, bool matchCase, bool down);
     // The folders in the order of a downward and an upward search.
-    CTreeItem* GetNextFolder(CTreeItem* item) const;
-    CTreeItem* GetPrevFolder(CTreeItem* item) const;
+    Folder* nextFolder(Folder* item) const;
+    Folder* prevFolder(Folder* item) const;
 
     // Drag and drop. Points are in the viewport's coordinates.
     // A drag of the folder under the point begins (none when there is none).
@@ -80,10 +80,10 @@ public:
     // cannot go there. Every release takes the drop highlight away.
     void OnLButtonUp(const QPoint& point);
     // True when the item is the branch's top folder or lies below it.
-    bool IsInBranch(CTreeItem* item, CTreeItem* branch) const;
+    bool IsInBranch(Folder* item, Folder* branch) const;
     // Moves the folder with everything below it to be the last child of
     // `newParent`, collapsed: the same items, nodes and entries.
-    bool MoveBranch(CTreeItem* item, CTreeItem* newParent);
+    bool MoveBranch(Folder* item, Folder* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.
     Qt::DropAction OnDragOver(const QMimeData& mime, const QPoint& point);
@@ -94,23 +94,23 @@ public:
     // Files and links from other programs become bookmarks of the selected
     // folder, wherever they were dropped.
     void OnDropFiles(const std::vector<DroppedEntry>& entries);
-    CTreeItem* HitTest(const QPoint& point) const;
-    CTreeItem* GetDropHilightItem() const;
+    Folder* HitTest(const QPoint& point) const;
+    Folder* GetDropHilightItem() const;
     // The picture following the pointer during a folder drag, or null.
-    const DragImage* GetDragImage() const { return m_pDragImage.get(); }
+    const DragImage* GetDragImage() const { return m_dragImage.get(); }
 
     FolderTree& GetTreeCtrl() { return m_tree; }
     FolderTreeModel& Model() const { return *m_model; }
-    CTreeItem* GetSelectedItem() const;
-    void SelectItem(CTreeItem* item);
+    Folder* GetSelectedItem() const;
+    void SelectItem(Folder* item);
 
-    bool m_bIgnoreSelChange = false;
-    int m_nFindIndex = -1;
-    CTreeItem* m_hDragItem = nullptr;
-    CTreeItem* m_hDropTarget = nullptr;
-    bool m_bDragging = false;
+    bool m_ignoreSelChange = false;
+    int m_findIndex = -1;
+    Folder* m_dragItem = nullptr;
+    Folder* m_dropTarget = nullptr;
+    bool m_dragging = false;
     // Set while the menu of the empty space is open.
-    bool m_bMenuOnNoFolder = false;
+    bool m_menuOnNoFolder = false;
 
     using QTreeView::edit;
 
@@ -133,26 +133,26 @@ protected:
 
 private:
     // The selected folder if it may leave the tree; beeps for the root.
-    CTreeItem* SelectedRemovableItem() const;
+    Folder* SelectedRemovableItem() const;
     void RegisterCommands();
     // Selects the folder and, in the list, those of the entries it shows.
-    void OnReveal(CTreeItem* folder, const std::vector<CBookmarkItem*>& entries, bool open);
+    void OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open);
     void OnSelchanged();
     void OnClick();
-    void OnEndlabeledit(CTreeItem* item, const std::string& text);
-    void ShowRecordOf(CTreeItem* item);
+    void OnEndlabeledit(Folder* item, const std::string& text);
+    void ShowRecordOf(Folder* item);
     void PressItem(QMouseEvent* event);
     void CancelRename();
     void EndDrag();
 
     PaneContext m_context;
-    CPinboxDoc& m_doc;
+    BookmarkDocument& m_doc;
     FolderTree& m_tree;
     FolderTreeModel* m_model;
-    CBrowseView* m_list = nullptr;
-    CDetailView* m_detail = nullptr;
-    bool m_bInitialized = false;
-    std::unique_ptr<DragImage> m_pDragImage;
+    BookmarkListPane* m_list = nullptr;
+    DetailPane* m_detail = nullptr;
+    bool m_initialized = false;
+    std::unique_ptr<DragImage> m_dragImage;
     // A left press on a folder, held back until it proves to be a click.
     std::unique_ptr<QMouseEvent> m_pendingPress;
     QTimer* m_renameTimer;

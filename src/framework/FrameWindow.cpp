@@ -1,10 +1,10 @@
-#include "framework/FrameWnd.h"
+#include "framework/FrameWindow.h"
 
 #include "framework/Document.h"
+#include "framework/DocumentApp.h"
 #include "framework/Keys.h"
+#include "framework/Pane.h"
 #include "framework/TestSeams.h"
-#include "framework/View.h"
-#include "framework/WinApp.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -124,7 +124,7 @@ void PresentPopup(QMenu* menu, const QString& name, bool byKey) {
 // Watches every context menu asked for: whether it came from the keyboard
 // (the Menu key reaches a pane only as such a request), Shift+F10 in an edit
 // box, which Qt leaves alone, and the edit boxes' own menus, which Qt makes.
-class CFrameWnd::ContextMenuReason : public QObject {
+class FrameWindow::ContextMenuReason : public QObject {
 public:
     explicit ContextMenuReason(QObject* parent) : QObject(parent) {}
     bool byKey = false;
@@ -162,29 +162,30 @@ protected:
     }
 };
 
-CFrameWnd::CFrameWnd(CWinApp& app) : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
+FrameWindow::FrameWindow(DocumentApp& app)
+    : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
     qApp->installEventFilter(m_contextMenuReason);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
-CFrameWnd::~CFrameWnd() {
+FrameWindow::~FrameWindow() {
     // The panes change the focus while they are destroyed.
     disconnect(m_focusConnection);
 }
 
-void CFrameWnd::AddPane(QWidget* widget, CView* view) {
+void FrameWindow::AddPane(QWidget* widget, Pane* view) {
     m_panes.emplace_back(widget, view);
     if (m_activeView == nullptr) {
         m_activeView = view;
     }
 }
 
-CDocument* CFrameWnd::GetActiveDocument() const {
-    return m_app.m_pDocument;
+Document* FrameWindow::GetActiveDocument() const {
+    return m_app.m_documentBase;
 }
 
-void CFrameWnd::FocusChanged(QWidget* now) {
+void FrameWindow::FocusChanged(QWidget* now) {
     for (const auto& [widget, view] : m_panes) {
         if (now != nullptr && (now == widget || widget->isAncestorOf(now))) {
             m_activeView = view;
@@ -193,11 +194,12 @@ void CFrameWnd::FocusChanged(QWidget* now) {
     }
 }
 
-CCmdUI CFrameWnd::QueryCommand(int id) {
-    CCmdUI ui(id);
-    for (CCmdTarget* target :
-         {static_cast<CCmdTarget*>(m_activeView), static_cast<CCmdTarget*>(GetActiveDocument()),
-          static_cast<CCmdTarget*>(this), static_cast<CCmdTarget*>(&m_app)}) {
+CommandState FrameWindow::QueryCommand(int id) {
+    CommandState ui(id);
+    for (CommandTarget* target :
+         {static_cast<CommandTarget*>(m_activeView),
+          static_cast<CommandTarget*>(GetActiveDocument()), static_cast<CommandTarget*>(this),
+          static_cast<CommandTarget*>(&m_app)}) {
         if (target != nullptr && target->OnUpdateCmdUI(ui)) {
             return ui;
         }
@@ -206,13 +208,14 @@ CCmdUI CFrameWnd::QueryCommand(int id) {
     return ui;
 }
 
-bool CFrameWnd::Dispatch(int id) {
-    if (!QueryCommand(id).m_bEnabled) {
+bool FrameWindow::Dispatch(int id) {
+    if (!QueryCommand(id).m_enabled) {
         return false;
     }
-    for (CCmdTarget* target :
-         {static_cast<CCmdTarget*>(m_activeView), static_cast<CCmdTarget*>(GetActiveDocument()),
-          static_cast<CCmdTarget*>(this), static_cast<CCmdTarget*>(&m_app)}) {
+    for (CommandTarget* target :
+         {static_cast<CommandTarget*>(m_activeView),
+          static_cast<CommandTarget*>(GetActiveDocument()), static_cast<CommandTarget*>(this),
+          static_cast<CommandTarget*>(&m_app)}) {
         if (target != nullptr && target->OnCmdMsg(id)) {
             return true;
         }
@@ -220,8 +223,8 @@ bool CFrameWnd::Dispatch(int id) {
     return false;
 }
 
-QAction* CFrameWnd::AddCommand(QMenu* menu, int id, const QString& text,
-                               const QKeySequence& shortcut) {
+QAction* FrameWindow::AddCommand(QMenu* menu, int id, const QString& text,
+                                 const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -236,20 +239,20 @@ QAction* CFrameWnd::AddCommand(QMenu* menu, int id, const QString& text,
     return action;
 }
 
-void CFrameWnd::UpdateMenu(QMenu* menu) {
+void FrameWindow::UpdateMenu(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         // Items that are no command (undo, redo) keep the states their owners give them.
         if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr ||
             !action->data().isValid()) {
             continue;
         }
-        CCmdUI ui = QueryCommand(action->data().toInt());
+        CommandState ui = QueryCommand(action->data().toInt());
         const bool wasEnabled = action->isEnabled();
         const bool wasChecked = action->isChecked();
-        action->setEnabled(ui.m_bEnabled);
+        action->setEnabled(ui.m_enabled);
         // An option made checkable stays so, off as well as on.
-        action->setCheckable(action->isCheckable() || ui.m_nCheck != 0);
-        action->setChecked(ui.m_nCheck != 0);
+        action->setCheckable(action->isCheckable() || ui.m_check != 0);
+        action->setChecked(ui.m_check != 0);
         // Assistive technology keeps the states it was told of; Qt tells it
         // of no change of a menu item's, not even of the check it turns over
         // itself when the item is chosen.
@@ -269,7 +272,7 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
     }
 }
 
-QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items) {
+QMenu* FrameWindow::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items) {
     auto* menu = new QMenu(parent);
     for (const MenuItem& item : items) {
         if (item.id == 0) {
@@ -284,14 +287,14 @@ QMenu* CFrameWnd::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& it
     return menu;
 }
 
-void CFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
+void FrameWindow::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
     byKey = byKey || std::exchange(m_contextMenuReason->byKey, false);
     UpdateMenu(menu);
     PresentPopup(menu, MenuAccessibleName(menu->title()), byKey);
     menu->exec(globalPos);
 }
 
-void CFrameWnd::BindMenu(QMenu* menu) {
+void FrameWindow::BindMenu(QMenu* menu) {
     menu->setAccessibleName(MenuAccessibleName(menu->title()));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         // The title may have changed with the language.
@@ -309,19 +312,19 @@ void CFrameWnd::BindMenu(QMenu* menu) {
     });
 }
 
-void CFrameWnd::SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder) {
+void FrameWindow::SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder) {
     m_recentPlaceholder = placeholder;
     placeholder->setEnabled(false);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { RebuildRecentFiles(menu); });
 }
 
-void CFrameWnd::RebuildRecentFiles(QMenu* menu) {
+void FrameWindow::RebuildRecentFiles(QMenu* menu) {
     for (QAction* action : m_recentActions) {
         menu->removeAction(action);
         action->deleteLater();
     }
     m_recentActions.clear();
-    CRecentFileList& recent = m_app.RecentFiles();
+    RecentFileList& recent = m_app.RecentFiles();
     for (int i = 0; i < recent.GetSize() && !recent[i].empty(); ++i) {
         auto* action = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(recent[i])), menu);
@@ -334,21 +337,21 @@ void CFrameWnd::RebuildRecentFiles(QMenu* menu) {
     m_recentPlaceholder->setVisible(m_recentActions.empty());
 }
 
-void CFrameWnd::InitialUpdateFrame() {
+void FrameWindow::InitialUpdateFrame() {
     for (const auto& [widget, view] : m_panes) {
         view->OnInitialUpdate();
     }
 }
 
-void CFrameWnd::UpdateCaption() {
-    const CDocument* document = GetActiveDocument();
+void FrameWindow::UpdateCaption() {
+    const Document* document = GetActiveDocument();
     const QString application = QApplication::applicationName();
     setWindowTitle(document == nullptr || document->GetTitle().isEmpty()
                        ? application
                        : document->GetTitle() + QStringLiteral(" - ") + application);
 }
 
-void CFrameWnd::MoveToPane(int step) {
+void FrameWindow::MoveToPane(int step) {
     if (m_panes.empty()) {
         return;
     }
@@ -365,12 +368,12 @@ void CFrameWnd::MoveToPane(int step) {
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool CFrameWnd::OnClose() {
-    CDocument* document = GetActiveDocument();
+bool FrameWindow::OnClose() {
+    Document* document = GetActiveDocument();
     return document == nullptr || document->SaveModified();
 }
 
-void CFrameWnd::closeEvent(QCloseEvent* event) {
+void FrameWindow::closeEvent(QCloseEvent* event) {
     if (OnClose()) {
         event->accept();
     } else {

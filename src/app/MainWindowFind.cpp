@@ -1,7 +1,7 @@
-#include "app/MainFrame.h"
+#include "app/MainWindow.h"
 
 #include "app/Resource.h"
-#include "folders/FolderView.h"
+#include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/Prompts.h"
 #include "model/TextSearch.h"
@@ -10,22 +10,22 @@
 
 #include <algorithm>
 
-void CMainFrame::RegisterFindCommands() {
+void MainWindow::RegisterFindCommands() {
     OnCommand(
-        ID_FIND, [this] { OnFind(); }, [this](CCmdUI& ui) { OnUpdateFind(ui); });
+        ID_FIND, [this] { OnFind(); }, [this](CommandState& ui) { OnUpdateFind(ui); });
 }
 
-void CMainFrame::OnFind() {
+void MainWindow::OnFind() {
     // One dialog at a time; the open one is left as it is.
-    if (m_bFindDialogOpen) {
+    if (m_findDialogOpen) {
         return;
     }
-    m_bFindDialogOpen = true;
-    m_folders->m_nFindIndex = -1;
+    m_findDialogOpen = true;
+    m_folders->m_findIndex = -1;
     // Where the user last moved it, or else beside the window, where the
     // hits it selects stay in sight.
-    m_pFindDialog = CFindDialog::Create(
-        this, m_szFindText,
+    m_findDialog = FindDialog::create(
+        this, m_findText,
         [this](const std::string& text, bool matchCase, bool down) {
             OnFindReplace(true, matchCase, down, false, text);
         },
@@ -35,12 +35,12 @@ void CMainFrame::OnFind() {
             return m_findDialogPlaced;
         });
     // No dialog will ever send the closing that would clear the flag.
-    if (m_pFindDialog == nullptr) {
-        m_bFindDialogOpen = false;
+    if (m_findDialog == nullptr) {
+        m_findDialogOpen = false;
     }
 }
 
-QPoint CMainFrame::FindDialogPlace(const QSize& dialog) const {
+QPoint MainWindow::FindDialogPlace(const QSize& dialog) const {
     const QRect window = frameGeometry();
     const QScreen* screen = this->screen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : window;
@@ -66,18 +66,18 @@ QPoint CMainFrame::FindDialogPlace(const QSize& dialog) const {
         window.center().y() < area.center().y() ? area.bottom() + 1 - dialog.height() : area.top()};
 }
 
-void CMainFrame::OnUpdateFind(CCmdUI& ui) {
+void MainWindow::OnUpdateFind(CommandState& ui) {
     ui.Enable(m_folders->GetSelectedItem() != nullptr);
 }
 
-void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
+void MainWindow::OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
                                const std::string& text) {
     if (findNext) {
-        m_szFindText = LimitFindText(text);
-        if (!m_folders->FindInFolders(m_szFindText, matchCase, down)) {
+        m_findText = limitFindText(text);
+        if (!m_folders->FindInFolders(m_findText, matchCase, down)) {
             Prompts::Current().Beep();
-            if (m_pFindDialog != nullptr) {
-                m_pFindDialog->SetStatus(strings::Tr(strings::kFindNotFound));
+            if (m_findDialog != nullptr) {
+                m_findDialog->SetStatus(strings::Tr(strings::kFindNotFound));
             }
         }
     }
@@ -85,11 +85,11 @@ void CMainFrame::OnFindReplace(bool findNext, bool matchCase, bool down, bool cl
         // A place the user chose is kept for the rest of the session; one
         // the window system only nudged is not a choice.
         constexpr int kNudge = 4;
-        if (m_pFindDialog != nullptr &&
-            (m_pFindDialog->pos() - m_findDialogPlaced).manhattanLength() > kNudge) {
-            m_findDialogMoved = m_pFindDialog->pos();
+        if (m_findDialog != nullptr &&
+            (m_findDialog->pos() - m_findDialogPlaced).manhattanLength() > kNudge) {
+            m_findDialogMoved = m_findDialog->pos();
         }
-        m_bFindDialogOpen = false;
-        m_pFindDialog = nullptr; // it deletes itself
+        m_findDialogOpen = false;
+        m_findDialog = nullptr; // it deletes itself
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PaneSplitter.h"
-#include "framework/FrameWnd.h"
+#include "framework/FrameWindow.h"
 #include "platform/DdeClient.h"
 
 #include <QPoint>
@@ -12,20 +12,20 @@
 #include <optional>
 #include <string>
 
-class CBrowseView;
-class CFindDialog;
-class CDetailView;
-class CFolderView;
-class CPinboxApp;
-class CPinboxDoc;
+class BookmarkListPane;
+class FindDialog;
+class DetailPane;
+class FolderPane;
+class PinboxApp;
+class BookmarkDocument;
 
 // The one top-level window: three panes stacked in a splitter, the placement
 // and pane heights kept in the settings file, the frame's options, the list's
 // view-style commands and the Edit menu's undo and redo of the document.
-class CMainFrame : public CFrameWnd {
+class MainWindow : public FrameWindow {
 public:
-    CMainFrame(CPinboxApp& app, CPinboxDoc& doc);
-    ~CMainFrame() override;
+    MainWindow(PinboxApp& app, BookmarkDocument& doc);
+    ~MainWindow() override;
 
     // Shows the window as the stored placement says (normal, minimised or
     // maximised).
@@ -39,7 +39,7 @@ public:
 
     // Find: the modeless find dialog and its notifications.
     void OnFind();
-    void OnUpdateFind(CCmdUI& ui);
+    void OnUpdateFind(CommandState& ui);
     // Where a find dialog of frame size `dialog` covers no pane: beside the
     // window, or below or above it, on the window's screen.
     QPoint FindDialogPlace(const QSize& dialog) const;
@@ -57,24 +57,24 @@ public:
     QAction* UndoAction() const { return m_undoAction; }
     QAction* RedoAction() const { return m_redoAction; }
 
-    CFolderView* FolderPane() const { return m_folders; }
-    CBrowseView* ListPane() const { return m_list; }
-    CDetailView* DetailPane() const { return m_detail; }
-    CPaneSplitter* Splitter() const { return m_wndSplitter; }
+    FolderPane* folderPane() const { return m_folders; }
+    BookmarkListPane* listPane() const { return m_list; }
+    DetailPane* detailPane() const { return m_detail; }
+    PaneSplitter* Splitter() const { return m_wndSplitter; }
 
     std::array<QSize, 3> m_sizePane;
-    unsigned m_dwDdeInst = 0;
-    bool m_bLoadLastFile = true;
-    bool m_bTopMost = false;
-    bool m_bFindDialogOpen = false;
-    std::string m_szFindText;
-    CFindDialog* m_pFindDialog = nullptr;
+    unsigned m_ddeInst = 0;
+    bool m_loadLastFile = true;
+    bool m_topMost = false;
+    bool m_findDialogOpen = false;
+    std::string m_findText;
+    FindDialog* m_findDialog = nullptr;
     // Where the find dialog was put when it opened, and where the user moved
     // it, if anywhere, during this session.
     QPoint m_findDialogPlaced;
     std::optional<QPoint> m_findDialogMoved;
     // Set when the creation failed (no DDE instance): the window must not start.
-    bool m_bCreateFailed = false;
+    bool m_createFailed = false;
 
 protected:
     bool OnClose() override;
@@ -94,18 +94,18 @@ private:
     // Notes where the inside of the normal window lies in its frame.
     void NoteFrameOffset();
 
-    CPinboxApp& m_pinbox;
-    CPinboxDoc& m_doc;
+    PinboxApp& m_pinbox;
+    BookmarkDocument& m_doc;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
-    CPaneSplitter* m_wndSplitter = nullptr;
-    CFolderView* m_folders = nullptr;
-    CBrowseView* m_list = nullptr;
-    CDetailView* m_detail = nullptr;
+    PaneSplitter* m_wndSplitter = nullptr;
+    FolderPane* m_folders = nullptr;
+    BookmarkListPane* m_list = nullptr;
+    DetailPane* m_detail = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;
     // Set when the stored placement was moved onto a screen, until the
     // window's frame has been fitted too.
-    bool m_bFrameToFit = false;
+    bool m_frameToFit = false;
 };

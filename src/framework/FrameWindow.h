@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CmdTarget.h"
+#include "framework/CommandTarget.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-class CDocument;
+class Document;
 class QAccessibleEvent;
-class CView;
-class CWinApp;
+class Pane;
+class DocumentApp;
 class QAction;
 class QMenu;
 
@@ -32,22 +32,22 @@ void NotifyAccessible(QAccessibleEvent& event);
 // item (a view's current row) when it has one.
 void NotifyFocus(QWidget* widget);
 
-class CFrameWnd : public QMainWindow, public CCmdTarget {
+class FrameWindow : public QMainWindow, public CommandTarget {
 public:
-    explicit CFrameWnd(CWinApp& app);
-    ~CFrameWnd() override;
+    explicit FrameWindow(DocumentApp& app);
+    ~FrameWindow() override;
 
     // The panes, in the order F6 walks them.
-    void AddPane(QWidget* widget, CView* view);
-    CView* GetActiveView() const { return m_activeView; }
-    void SetActiveView(CView* view) { m_activeView = view; }
-    CDocument* GetActiveDocument() const;
+    void AddPane(QWidget* widget, Pane* view);
+    Pane* GetActiveView() const { return m_activeView; }
+    void SetActiveView(Pane* view) { m_activeView = view; }
+    Document* GetActiveDocument() const;
 
     // Offers the command to the chain; false when nobody handles it or its
     // update handler disables it.
     bool Dispatch(int id);
     // The state the chain gives the command; disabled when nobody handles it.
-    CCmdUI QueryCommand(int id);
+    CommandState QueryCommand(int id);
 
     // A menu item (and its shortcut) for command `id`.
     QAction* AddCommand(QMenu* menu, int id, const QString& text,
@@ -87,7 +87,7 @@ protected:
     // True when the window may close; the default asks to save the document.
     virtual bool OnClose();
 
-    CWinApp& m_app;
+    DocumentApp& m_app;
 
 private:
     void FocusChanged(QWidget* now);
@@ -98,8 +98,8 @@ private:
     // Menu key reaches a pane only as such a request).
     class ContextMenuReason;
     ContextMenuReason* m_contextMenuReason;
-    std::vector<std::pair<QWidget*, CView*>> m_panes;
-    CView* m_activeView = nullptr;
+    std::vector<std::pair<QWidget*, Pane*>> m_panes;
+    Pane* m_activeView = nullptr;
     std::map<int, QAction*> m_actions;
     QAction* m_recentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;

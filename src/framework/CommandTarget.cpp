@@ -1,6 +1,6 @@
-#include "framework/CmdTarget.h"
+#include "framework/CommandTarget.h"
 
-bool CCmdTarget::OnCmdMsg(int id) {
+bool CommandTarget::OnCmdMsg(int id) {
     auto found = m_map.find(id);
     if (found == m_map.end()) {
         return false;
@@ -11,8 +11,8 @@ bool CCmdTarget::OnCmdMsg(int id) {
     return true;
 }
 
-bool CCmdTarget::OnUpdateCmdUI(CCmdUI& ui) {
-    auto found = m_map.find(ui.m_nID);
+bool CommandTarget::OnUpdateCmdUI(CommandState& ui) {
+    auto found = m_map.find(ui.m_id);
     if (found == m_map.end()) {
         return false;
     }
@@ -22,13 +22,13 @@ bool CCmdTarget::OnUpdateCmdUI(CCmdUI& ui) {
     return true;
 }
 
-void CCmdTarget::OnCommand(int id, std::function<void()> handler,
-                           std::function<void(CCmdUI&)> update) {
+void CommandTarget::OnCommand(int id, std::function<void()> handler,
+                              std::function<void(CommandState&)> update) {
     m_map[id] = {[handler = std::move(handler)](int) { handler(); }, std::move(update)};
 }
 
-void CCmdTarget::OnCommandRange(int first, int last, std::function<void(int)> handler,
-                                std::function<void(CCmdUI&)> update) {
+void CommandTarget::OnCommandRange(int first, int last, std::function<void(int)> handler,
+                                   std::function<void(CommandState&)> update) {
     for (int id = first; id <= last; ++id) {
         m_map[id] = {handler, update};
     }

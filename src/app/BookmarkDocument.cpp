@@ -1,0 +1,303 @@
+#include "app/BookmarkDocument.h"
+
+#include "app/Resource.h"
+#include "framework/Colors.h"
+#include "framework/DocumentApp.h"
+#include "framework/ErrorText.h"
+#include "framework/Prompts.h"
+#include "framework/WaitCursor.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/FolderContents.h"
+#include "model/FolderWalk.h"
+#include "platform/Charset.h"
+
+#include <utility>
+
+BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [this] { DoSave({}); });
+    OnCommandRange(
+        ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { OnReopenWithEncoding(id); },
+        [this](CommandState& ui) {
+            ui.Enable(!GetPathName().empty());
+            ui.SetCheck(!GetPathName().empty() &&
+                        m_format.encoding == strings::kReopenEncodings[ui.m_id - ID_REOPEN_FIRST]);
+        });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
+        RebuildTitle();
+        emit modifiedChanged(IsModified());
+    });
+    ResetTree();
+}
+
+BookmarkDocument::~BookmarkDocument() {
+    // The commands own what they removed; the tree goes after them, and
+    // nobody hears of either any more.
+    disconnect(&m_undoStack, nullptr, this, nullptr);
+    m_titleChanged = nullptr;
+    m_undoStack.clear();
+}
+
+FolderContents* BookmarkDocument::RootNode() const {
+    return m_rootFolder != nullptr ? m_tree.itemData(m_rootFolder) : nullptr;
+}
+
+bool BookmarkDocument::IsModified() const {
+    return !m_undoStack.isClean() || m_editPending;
+}
+
+void BookmarkDocument::SetEditPending(bool pending) {
+    if (pending == m_editPending) {
+        return;
+    }
+    bool was = IsModified();
+    m_editPending = pending;
+    RebuildTitle();
+    if (was != IsModified()) {
+        emit modifiedChanged(IsModified());
+    }
+}
+
+void BookmarkDocument::CommitPendingEdits() {
+    // The commands the panes push meanwhile come here again.
+    if (std::exchange(m_committing, true)) {
+        return;
+    }
+    emit commitPendingEdits();
+    m_committing = false;
+}
+
+void BookmarkDocument::SetModifiedFlag(bool modified) {
+    if (modified) {
+        m_undoStack.resetClean();
+    } else {
+        m_undoStack.setClean();
+    }
+}
+
+void BookmarkDocument::UpdateTitle(bool modified) {
+    SetModifiedFlag(modified);
+    RebuildTitle();
+}
+
+void BookmarkDocument::RebuildTitle() {
+    QString title = strings::Tr(strings::kUntitled);
+    if (!GetPathName().empty()) {
+        title = QString::fromStdString(GetFileTitle(GetPathName()));
+        if (!pinbox::isUtf8(m_format.encoding)) {
+            title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
+        }
+    }
+    if (IsModified()) {
+        title += u'*';
+    }
+    SetTitle(title);
+}
+
+bool BookmarkDocument::OnNewDocument() {
+    ResetTree();
+    return true;
+}
+
+pinbox::IoResult BookmarkDocument::OnOpenDocument(const std::string& path) {
+    return LoadBookmarkFile(path);
+}
+
+pinbox::IoResult BookmarkDocument::OnSaveDocument(const std::string& path) {
+    return SaveBookmarkFile(path);
+}
+
+void BookmarkDocument::SetPathName(const std::string& path, bool addToRecent) {
+    Document::SetPathName(path, addToRecent);
+    RebuildTitle();
+}
+
+void BookmarkDocument::OnReopenWithEncoding(int id) {
+    const std::string path = GetPathName();
+    if (path.empty() || !SaveModified()) {
+        return;
+    }
+    pinbox::IoResult read = LoadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
+    if (!read) {
+        Prompts::Current().ShowError(m_app.m_mainWidget, FileErrorText(path, read));
+    }
+}
+
+void BookmarkDocument::OnFileNew() {
+    if (!SaveModified()) {
+        return;
+    }
+    ResetTree();
+    SetPathName(strings::Tr(strings::kUntitled).toStdString(), false);
+    // Until another folder is chosen, the new root is the one shown.
+    Reveal(m_rootFolder, {}, true);
+}
+
+void BookmarkDocument::ResetTree() {
+    WaitCursor wait;
+    emit treeAboutToReset();
+    m_undoStack.clear();
+    m_tree.deleteAllItems();
+    m_format = {};
+    m_rootFolder = ::insertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                  CurrentSysColors());
+    emit treeReset();
+    UpdateTitle(false);
+}
+
+pinbox::IoResult BookmarkDocument::LoadBookmarkFile(const std::string& path,
+                                                    const std::string& encoding) {
+    WaitCursor wait;
+    // Read into a model of its own, so that a failed read changes nothing.
+    FolderTree fresh;
+    const ThemeColors colors = CurrentSysColors();
+    Folder* root =
+        ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
+    BookmarkFileFormat format;
+    pinbox::IoResult read = readBookmarkFile(path, fresh, root, colors, &format, encoding);
+    if (!read) {
+        return read;
+    }
+    emit treeAboutToReset();
+    m_undoStack.clear();
+    m_tree.takeItemsOf(fresh);
+    m_format = std::move(format);
+    m_rootFolder = root;
+    emit treeReset();
+    UpdateTitle(false);
+    Reveal(m_rootFolder, {}, true);
+    return read;
+}
+
+pinbox::IoResult BookmarkDocument::SaveBookmarkFile(const std::string& path) {
+    WaitCursor wait;
+    pinbox::IoResult written = writeBookmarkFile(path, m_tree, m_rootFolder, CurrentSysColors(),
+                                                 backupPathFor(path), m_format);
+    if (written) {
+        UpdateTitle(false);
+    }
+    return written;
+}
+
+void BookmarkDocument::Execute(QUndoCommand* command) {
+    // A pending edit goes first, and never from inside another command.
+    CommitPendingEdits();
+    m_undoStack.push(command);
+}
+
+void BookmarkDocument::Undo() {
+    CommitPendingEdits();
+    m_undoStack.undo();
+}
+
+void BookmarkDocument::Redo() {
+    CommitPendingEdits();
+    m_undoStack.redo();
+}
+
+void BookmarkDocument::LinkEntries(FolderContents& node,
+                                   std::vector<std::unique_ptr<Entry>> entries, Entry* before) {
+    std::vector<EntryRun> runs;
+    runs.push_back({std::move(entries), before});
+    LinkEntryRuns(node, std::move(runs));
+}
+
+void BookmarkDocument::LinkEntryRuns(FolderContents& node, std::vector<EntryRun> runs) {
+    std::vector<Entry*> linked;
+    for (EntryRun& run : runs) {
+        for (auto& entry : run.entries) {
+            Entry* item = entry.release();
+            if (run.before != nullptr) {
+                node.insertBefore(run.before->m_pos, item);
+            } else {
+                node.addTail(item);
+            }
+            linked.push_back(item);
+        }
+    }
+    if (!linked.empty()) {
+        emit entriesInserted(&node, linked);
+    }
+}
+
+std::vector<std::unique_ptr<Entry>>
+BookmarkDocument::UnlinkEntries(FolderContents& node, const std::vector<Entry*>& entries) {
+    std::vector<std::unique_ptr<Entry>> taken;
+    if (entries.empty()) {
+        return taken;
+    }
+    emit entriesAboutToGo(&node, entries);
+    taken.reserve(entries.size());
+    for (Entry* entry : entries) {
+        taken.emplace_back(node.removeAt(entry));
+    }
+    return taken;
+}
+
+void BookmarkDocument::MoveEntry(FolderContents& node, Entry* entry, Entry* before) {
+    EntryIterator old = entry->m_pos;
+    node.insertBefore(before != nullptr ? before->m_pos : node.m_itemList.end(), entry);
+    node.m_itemList.erase(old);
+    emit entryMoved(&node, entry);
+}
+
+void BookmarkDocument::ReorderEntries(FolderContents& node, const std::vector<Entry*>& order) {
+    // Splicing keeps every entry's list node, so the positions stay good.
+    for (Entry* entry : order) {
+        node.m_itemList.splice(node.m_itemList.end(), node.m_itemList, entry->m_pos);
+    }
+    emit entriesReordered(&node);
+}
+
+void BookmarkDocument::ReorderFolders(Folder* parent, const std::vector<Folder*>& order) {
+    m_tree.reorderChildren(parent, order);
+}
+
+void BookmarkDocument::EntryChanged(Entry* entry) {
+    emit entryChanged(entry);
+}
+
+Folder* BookmarkDocument::NewFolder(Folder* parent, const std::string& name) {
+    return ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, CurrentSysColors());
+}
+
+void BookmarkDocument::ForgetSubtree(Folder* folder) {
+    for (Folder* child = m_tree.childItem(folder); child != nullptr;
+         child = m_tree.nextSiblingItem(child)) {
+        ForgetSubtree(child);
+    }
+    if (FolderContents* node = m_tree.itemData(folder)) {
+        emit folderAboutToGo(node);
+    }
+}
+
+DetachedFolder BookmarkDocument::DetachFolder(Folder* folder) {
+    ForgetSubtree(folder);
+    return m_tree.detachItem(folder);
+}
+
+Folder* BookmarkDocument::AttachFolder(DetachedFolder folder, Folder* parent, int row) {
+    return m_tree.attachItem(std::move(folder), parent, row);
+}
+
+void BookmarkDocument::RenameFolder(Folder* folder, const std::string& name) {
+    m_tree.setItemText(folder, name);
+}
+
+Folder* BookmarkDocument::FolderOf(const FolderContents* node) const {
+    for (Folder* folder = m_tree.rootItem(); folder != nullptr;
+         folder = nextFolder(m_tree, folder)) {
+        if (m_tree.itemData(folder) == node) {
+            return folder;
+        }
+    }
+    return nullptr;
+}
+
+void BookmarkDocument::Reveal(Folder* folder, const std::vector<Entry*>& entries, bool expand) {
+    if (folder != nullptr) {
+        emit revealRequested(folder, entries, expand);
+    }
+}

@@ -1,0 +1,77 @@
+#include "model/FolderContents.h"
+
+FolderContents::FolderContents(const ThemeColors& colors) : m_record(new Entry(colors)) {}
+
+FolderContents::~FolderContents() {
+    // Entries lie apart from their nodes and mostly out of the cache: each
+    // is asked for a few entries before it is freed.
+    constexpr int kAhead = 8;
+    auto ahead = m_itemList.begin();
+    for (int i = 0; i < kAhead && ahead != m_itemList.end(); ++i, ++ahead) {
+        __builtin_prefetch(*ahead);
+    }
+    for (Entry* item : m_itemList) {
+        if (ahead != m_itemList.end()) {
+            __builtin_prefetch(*ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+            ++ahead;
+        }
+        delete item;
+    }
+    m_itemList.clear();
+    delete m_record;
+}
+
+EntryIterator FolderContents::addTail(Entry* item) {
+    return insertBefore(m_itemList.end(), item);
+}
+
+EntryIterator FolderContents::insertBefore(EntryIterator pos, Entry* item) {
+    item->m_pos = m_itemList.insert(pos, item);
+    item->m_linked = true;
+    return item->m_pos;
+}
+
+Entry* FolderContents::removeAt(Entry* item) {
+    m_itemList.erase(item->m_pos);
+    item->m_pos = EntryIterator{};
+    item->m_linked = false;
+    return item;
+}
+
+Folder* insertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
+                     Folder* parent, const ThemeColors& colors) {
+    Folder* item = tree.insertItem(text, image, selectedImage, parent);
+    tree.setItemData(item, new FolderContents(colors));
+    return item;
+}
+
+std::unique_ptr<Entry> cloneEntry(const Entry& entry) {
+    auto copy = std::make_unique<Entry>(ThemeColors{entry.m_textColor, entry.m_backColor});
+    copy->m_url = entry.m_url;
+    copy->m_title = entry.m_title;
+    copy->m_separator = entry.m_separator;
+    copy->m_comment = entry.m_comment;
+    copy->m_attributes = entry.m_attributes;
+    return copy;
+}
+
+std::unique_ptr<FolderContents> cloneNode(const FolderContents& node) {
+    auto copy = std::make_unique<FolderContents>(ThemeColors{});
+    delete copy->m_record;
+    copy->m_record = cloneEntry(*node.m_record).release();
+    copy->m_entriesBefore = node.m_entriesBefore;
+    for (const Entry* entry : node.m_itemList) {
+        copy->addTail(cloneEntry(*entry).release());
+    }
+    return copy;
+}
+
+DetachedFolder cloneFolder(const Folder* folder) {
+    DetachedFolder copy = FolderTree::copyItem(
+        folder, [](const FolderContents* node) { return cloneNode(*node).release(); });
+    if (FolderTree::itemImage(folder) == kRootImage) {
+        FolderTree::setItemImage(copy.get(), kFolderImage, kOpenFolderImage);
+    }
+    return copy;
+}
