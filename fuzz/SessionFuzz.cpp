@@ -1,12 +1,10 @@
 // The browser link's outside input: a session file (decoded, then its JSON
-// read), any bytes as JSON, and any bytes as a browser's reply.
+// read) and any bytes as JSON.
 //
 // The streaming session reader is checked against a parsed document of the
-// same JSON; the reply parser must cut any reply into fields that add up to
-// it, and read back exactly what the provider's reply carries.
+// same JSON.
 
 #include "browser/FirefoxProvider.h"
-#include "browser/ReplyFields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -122,41 +120,6 @@ void CheckSession(std::string_view json) {
     }
 }
 
-std::string WithoutNul(std::string_view text) {
-    std::string kept;
-    for (char c : text) {
-        if (c != '\0') {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
-void CheckReply(std::string_view reply) {
-    // The fields are pieces of the reply, in order, with commas between.
-    std::string_view rest = reply;
-    std::size_t at = 0;
-    while (std::optional<std::string_view> field = pinbox::nextReplyField(rest)) {
-        Check(!field->empty());
-        std::size_t start = reply.find_first_not_of(',', at);
-        Check(start != std::string_view::npos && reply.substr(start, field->size()) == *field);
-        at = start + field->size();
-        Check(rest == reply.substr(at));
-    }
-    Check(reply.find_first_not_of(',', at) == std::string_view::npos);
-    pinbox::readReplyFields(reply);
-
-    // What the provider sends reads back whole: the input cut in two at its
-    // first byte's choosing is an address and a title.
-    if (!reply.empty()) {
-        std::size_t cut = static_cast<unsigned char>(reply[0]) % reply.size();
-        firefox::Page page{std::string(reply.substr(1, cut)), std::string(reply.substr(1 + cut))};
-        pinbox::ReplyFields fields = pinbox::readReplyFields(firefox::windowInfoReply(page));
-        Check(fields.address == WithoutNul(page.address));
-        Check(fields.title == WithoutNul(page.title));
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -166,6 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSession(*json);
     }
     CheckSession(input);
-    CheckReply(input);
     return 0;
 }

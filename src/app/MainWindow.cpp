@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/BookmarkDocument.h"
+#include "app/BrowserPageFetch.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
 #include "browser/CurrentPage.h"
@@ -93,12 +94,7 @@ MainWindow::MainWindow(PinboxApp& app, BookmarkDocument& doc)
     UpdateCaption();
 }
 
-MainWindow::~MainWindow() {
-    // A frame destroyed without closing still ends its DDE instance.
-    if (m_ddeInst != 0) {
-        ddeUninitialize(m_ddeInst);
-    }
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::LoadWindowPlacement() {
     const std::string& ini = m_pinbox.m_iniFile;
@@ -161,12 +157,6 @@ void MainWindow::OnCreateClient() {
 }
 
 void MainWindow::OnCreate() {
-    // Without a client-only DDE instance the window is not created.
-    if (ddeInitialize(&m_ddeInst, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
-        m_ddeInst = 0;
-        m_createFailed = true;
-        return;
-    }
     const std::string& ini = m_pinbox.m_iniFile;
     m_loadLastFile = privateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
     static_cast<void>(
@@ -393,8 +383,6 @@ bool MainWindow::OnClose() {
         return false;
     }
     SaveWindowPlacement();
-    ddeUninitialize(m_ddeInst);
-    m_ddeInst = 0;
     return true;
 }
 
@@ -427,17 +415,16 @@ void MainWindow::SaveWindowPlacement() {
 }
 
 void MainWindow::RegisterBrowserCommands() {
+    m_pageFetch = new BrowserPageFetch(m_pinbox.m_browserPages, this);
+    connect(m_pageFetch, &BrowserPageFetch::answered, this, &MainWindow::InsertBrowserPage);
     OnCommand(ID_INSERT_BROWSER_BOOKMARK, [this] { OnInsertBrowserBookmark(); });
 }
 
-HDDEDATA MainWindow::DdeCallback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t,
-                                 std::uintptr_t) {
-    return nullptr;
+void MainWindow::OnInsertBrowserBookmark() {
+    m_pageFetch->request(m_pinbox.m_debugLevel != 0);
 }
 
-void MainWindow::OnInsertBrowserBookmark() {
-    std::optional<pinbox::BrowserPage> page =
-        pinbox::currentPage(m_ddeInst, m_pinbox.m_debugLevel != 0);
+void MainWindow::InsertBrowserPage(const std::optional<pinbox::BrowserPage>& page) {
     if (!page) {
         return;
     }

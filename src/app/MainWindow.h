@@ -1,18 +1,18 @@
 #pragma once
 
 #include "app/PaneSplitter.h"
+#include "browser/CurrentPage.h"
 #include "framework/FrameWindow.h"
-#include "platform/DdeClient.h"
 
 #include <QPoint>
 #include <QSize>
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
 class BookmarkListPane;
+class BrowserPageFetch;
 class FindDialog;
 class DetailPane;
 class FolderPane;
@@ -48,10 +48,10 @@ public:
     void OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
                        const std::string& text);
 
-    // Browser link: the page a running browser shows becomes a new bookmark.
+    // Browser link: the page a running browser shows becomes a new bookmark,
+    // once the browsers have answered.
     void OnInsertBrowserBookmark();
-    static HDDEDATA DdeCallback(unsigned type, unsigned format, HCONV conv, HSZ hsz1, HSZ hsz2,
-                                HDDEDATA data, std::uintptr_t data1, std::uintptr_t data2);
+    BrowserPageFetch* browserPageFetch() const { return m_pageFetch; }
 
     // The Edit menu's items, which name the change they would undo or redo.
     QAction* UndoAction() const { return m_undoAction; }
@@ -63,7 +63,6 @@ public:
     PaneSplitter* Splitter() const { return m_wndSplitter; }
 
     std::array<QSize, 3> m_sizePane;
-    unsigned m_ddeInst = 0;
     bool m_loadLastFile = true;
     bool m_topMost = false;
     bool m_findDialogOpen = false;
@@ -73,8 +72,6 @@ public:
     // it, if anywhere, during this session.
     QPoint m_findDialogPlaced;
     std::optional<QPoint> m_findDialogMoved;
-    // Set when the creation failed (no DDE instance): the window must not start.
-    bool m_createFailed = false;
 
 protected:
     bool OnClose() override;
@@ -83,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void InsertBrowserPage(const std::optional<pinbox::BrowserPage>& page);
     void LoadWindowPlacement();
     void OnCreateClient();
     void OnCreate();
@@ -102,6 +100,7 @@ private:
     FolderPane* m_folders = nullptr;
     BookmarkListPane* m_list = nullptr;
     DetailPane* m_detail = nullptr;
+    BrowserPageFetch* m_pageFetch = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;

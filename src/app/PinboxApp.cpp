@@ -7,7 +7,6 @@
 #include "app/VersionDialog.h"
 #include "browser/FirefoxProvider.h"
 #include "diag/DebugLog.h"
-#include "list/BookmarkDrag.h"
 #include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
 
@@ -15,7 +14,6 @@
 
 PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
-    g_cfDragFormat = 0;
     m_fileFilter = strings::Tr(strings::kFileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
     m_firstRecentCommand = ID_FILE_MRU_FILE1;
@@ -35,7 +33,6 @@ PinboxApp::~PinboxApp() {
     m_frame.reset();
     SaveStdProfileSettings();
     m_document.reset();
-    g_cfDragFormat = 0;
 }
 
 bool PinboxApp::InitInstance(const QStringList& arguments) {
@@ -43,15 +40,10 @@ bool PinboxApp::InitInstance(const QStringList& arguments) {
     m_debugLevel = GetProfileInt("Options", "DebugLevel", 0);
     debugInit(strings::kAppTitle, &m_debugLevel);
 
-    // The browsers the browser link asks; tests may register their own later.
-    pinbox::registerBrowserProviders();
+    // The browsers the browser link asks; tests may add their own later.
+    pinbox::registerBrowserProviders(m_browserPages);
     m_document = std::make_unique<BookmarkDocument>(*this);
     m_frame = std::make_unique<MainWindow>(*this, *m_document);
-    if (m_frame->m_createFailed) {
-        m_frame.reset();
-        m_document.reset();
-        return false;
-    }
     m_documentBase = m_document.get();
     m_frameWindow = m_frame.get();
     m_mainWidget = m_frame.get();

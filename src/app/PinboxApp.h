@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/CurrentPage.h"
 #include "framework/DocumentApp.h"
 
 #include <QStringList>
@@ -31,6 +32,8 @@ public:
 
     int m_debugLevel = 0;
     std::string m_iniFile;
+    // The browsers the browser link asks, in order.
+    pinbox::CurrentPageSource m_browserPages;
 
 private:
     std::unique_ptr<BookmarkDocument> m_document;

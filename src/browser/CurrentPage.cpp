@@ -1,97 +1,60 @@
-// The browser link's steps: asking a running browser over the DDE-style
-// client for the page it shows.
+// The browser link: asking the running browsers, in order, for the page they
+// show.
 
 #include "browser/CurrentPage.h"
 
-#include "browser/ReplyFields.h"
 #include "diag/DebugLog.h"
-
-#include <cstdint>
-#include <cstring>
 
 namespace pinbox {
 
 namespace {
 
-constexpr const char* kTopic = "WWW_GetWindowInfo";
-constexpr const char* kItem = "0xFFFFFFFF"; // the browser's most recently active window
-constexpr std::uint32_t kRequestTimeout = 20000;
+// The page as the log has always shown it: `"address","title",""`.
+std::string logText(const BrowserPage& page) {
+    return "\"" + page.address + "\",\"" + page.title + "\",\"\"";
+}
 
 } // namespace
 
-std::optional<BrowserPage> currentPage(unsigned instance, bool log) {
-    BrowserPage page;
-    if (!getURL(instance, "NETSCAPE", page.address, page.title, log) &&
-        !getURL(instance, "IEXPLORE", page.address, page.title, log)) {
-        return std::nullopt;
-    }
-    return page;
+void CurrentPageSource::add(std::shared_ptr<PageProvider> provider) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_providers.push_back(std::move(provider));
 }
 
-bool getURL(unsigned instance, const char* service, std::string& address, std::string& title,
-            bool log) {
-    if (log) {
-        debugPrintf(1, "=>%s()\n", "GetURL");
-    }
-    if (log) {
-        debugPrintf(1, "GetDDEConv(WWW_GetWindowInfo)\n");
-    }
-    HCONV conv = ddeConv(instance, service, kTopic);
-    if (conv == nullptr) {
-        return false;
-    }
+void CurrentPageSource::clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_providers.clear();
+}
 
-    if (log) {
-        debugPrintf(1, "DdeCreateStringHandle(0xFFFFFFFF)\n");
+std::optional<BrowserPage> CurrentPageSource::currentPage(std::stop_token stop, bool log) const {
+    std::vector<std::shared_ptr<PageProvider>> providers;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        providers = m_providers;
     }
-    HSZ item = ddeCreateStringHandle(instance, kItem, CP_WINANSI);
-    if (log) {
-        debugPrintf(1, "DdeClientTransaction()\n");
-    }
-    HDDEDATA data = ddeClientTransaction(nullptr, 0, conv, item, CF_TEXT, XTYP_REQUEST,
-                                         kRequestTimeout, nullptr);
-    if (log) {
-        debugPrintf(1, "DdeFreeStringHandle()\n");
-    }
-    ddeFreeStringHandle(instance, item);
-
-    if (data != nullptr) {
+    for (const std::shared_ptr<PageProvider>& provider : providers) {
+        if (stop.stop_requested()) {
+            break;
+        }
         if (log) {
-            debugPrintf(1, "DdeAccessData()\n");
+            debugPrintf(1, "=>%s()\n", "GetURL");
+            debugPrintf(1, "GetDDEConv(WWW_GetWindowInfo)\n");
         }
-        std::uint32_t size = 0;
-        const char* text = reinterpret_cast<const char*>(ddeAccessData(data, &size));
-        if (text != nullptr) {
-            // The text ends at its NUL; the whole reply is read, however long.
-            std::string reply(text, ::strnlen(text, size));
+        std::optional<BrowserPage> page;
+        try {
+            page = provider->currentPage(stop);
+        } catch (...) {
+            // Out of memory on a huge session: as if that browser did not run.
+        }
+        if (page) {
             if (log) {
-                debugPrintf(1, "szURL_Titles=/%s/\n", reply.c_str());
+                debugPrintf(1, "szURL_Titles=/%s/\n", logText(*page).c_str());
+                debugPrintf(1, "<=%s()\n", "GetURL");
             }
-            ReplyFields fields = readReplyFields(reply);
-            if (fields.address) {
-                address = *fields.address;
-            }
-            if (fields.title) {
-                title = *fields.title;
-            }
-            ddeUnaccessData(data);
+            return page;
         }
     }
-    ddeFreeDataHandle(data);
-    ddeDisconnect(conv);
-    if (log) {
-        debugPrintf(1, "<=%s()\n", "GetURL");
-    }
-    return true;
-}
-
-HCONV ddeConv(unsigned instance, const char* service, const char* topic) {
-    HSZ hszService = ddeCreateStringHandle(instance, service, CP_WINANSI);
-    HSZ hszTopic = ddeCreateStringHandle(instance, topic, CP_WINANSI);
-    HCONV conv = ddeConnect(instance, hszService, hszTopic, nullptr);
-    ddeFreeStringHandle(instance, hszService);
-    ddeFreeStringHandle(instance, hszTopic);
-    return conv;
+    return std::nullopt;
 }
 
 } // namespace pinbox

@@ -1,29 +1,42 @@
 #pragma once
 
-#include "platform/DdeClient.h"
-
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 namespace pinbox {
 
-// The page a running browser shows, as its reply gave it; a field the reply
-// did not carry is empty.
+// The page a running browser shows; a field the browser did not give is empty.
 struct BrowserPage {
     std::string address;
     std::string title;
 };
 
-// Asks one browser service of the client instance for the page of its most
-// recently active window. True when a conversation was opened; `address` and
-// `title` then take the reply's fields that are present. Each step is logged
-// when `log` is set.
-bool getURL(unsigned instance, const char* service, std::string& address, std::string& title,
-            bool log);
-HCONV ddeConv(unsigned instance, const char* service, const char* topic);
+// One browser this system can ask for the page it shows.
+class PageProvider {
+public:
+    virtual ~PageProvider() = default;
+    // Nothing when the browser does not run, cannot be read or `stop` was
+    // requested; a page, perhaps with empty fields, when it runs.
+    virtual std::optional<BrowserPage> currentPage(std::stop_token stop) = 0;
+};
 
-// Netscape's heir first, the other service only when the first opened no
-// conversation; nothing when neither did.
-std::optional<BrowserPage> currentPage(unsigned instance, bool log);
+// The browsers the browser link asks, in order: the first that runs gives
+// the page. Safe to ask from any thread while providers are added.
+class CurrentPageSource {
+public:
+    void add(std::shared_ptr<PageProvider> provider);
+    void clear();
+
+    // Each step is logged when `log` is set.
+    std::optional<BrowserPage> currentPage(std::stop_token stop, bool log) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<PageProvider>> m_providers;
+};
 
 } // namespace pinbox

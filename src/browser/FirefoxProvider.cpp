@@ -24,8 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kTopic = "WWW_GetWindowInfo";
-constexpr std::string_view kItem = "0xFFFFFFFF";
 constexpr std::string_view kMagic{"mozLz40\0", 8};
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kMaxIniSize = 1u << 20;
@@ -522,43 +520,12 @@ bool readSession(std::string_view json, SessionReader& reader) {
     return Json::sax_parse(json.begin(), json.end(), &reader, Json::input_format_t::json, true);
 }
 
-class FirefoxConversation : public DdeServerConversation {
-public:
-    explicit FirefoxConversation(std::string reply) : m_reply(std::move(reply)) {}
-
-    std::optional<std::string> request(const std::string& item) override {
-        if (!equalNoCase(item, kItem)) {
-            return std::nullopt; // only the most recently active window is known
-        }
-        return m_reply;
-    }
-
-private:
-    const std::string m_reply; // read once, when the conversation opened
-};
-
 } // namespace
 
 FirefoxProvider::FirefoxProvider(std::string home, std::string configHome)
     : m_home(std::move(home)), m_configHome(std::move(configHome)) {}
 
-std::shared_ptr<DdeServerConversation> FirefoxProvider::Connect(const std::string& topic,
-                                                                std::stop_token stop) {
-    try {
-        if (!equalNoCase(topic, kTopic)) {
-            return nullptr;
-        }
-        std::optional<std::string> reply = currentPageReply(stop);
-        if (!reply) {
-            return nullptr;
-        }
-        return std::make_shared<FirefoxConversation>(std::move(*reply));
-    } catch (...) {
-        return nullptr; // out of memory on a huge session: as if no Firefox ran
-    }
-}
-
-std::optional<std::string> FirefoxProvider::currentPageReply(std::stop_token stop) const {
+std::optional<BrowserPage> FirefoxProvider::currentPage(std::stop_token stop) {
     if (m_home.empty()) {
         return std::nullopt;
     }
@@ -570,7 +537,7 @@ std::optional<std::string> FirefoxProvider::currentPageReply(std::stop_token sto
     if (!page) {
         return std::nullopt;
     }
-    return firefox::windowInfoReply(*page);
+    return BrowserPage{std::move(page->address), std::move(page->title)};
 }
 
 std::string FirefoxProvider::userHome() {
@@ -589,11 +556,10 @@ std::string FirefoxProvider::userHome() {
     return {};
 }
 
-void registerBrowserProviders() {
+void registerBrowserProviders(CurrentPageSource& source) {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    ddeRegisterProvider("NETSCAPE",
-                        std::make_shared<FirefoxProvider>(FirefoxProvider::userHome(),
-                                                          configHome != nullptr ? configHome : ""));
+    source.add(std::make_shared<FirefoxProvider>(FirefoxProvider::userHome(),
+                                                 configHome != nullptr ? configHome : ""));
 }
 
 namespace firefox {
@@ -665,31 +631,6 @@ std::optional<std::string> runningProfile(const std::string& home, const std::st
         }
     }
     return std::nullopt;
-}
-
-namespace {
-
-// A reply field as the reply parser reads it back: a quote doubled, and no
-// NUL, which would end the reply's text.
-std::string quotedField(std::string_view text) {
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '\0') {
-            continue;
-        }
-        if (c == '"') {
-            field += '"';
-        }
-        field += c;
-    }
-    field += '"';
-    return field;
-}
-
-} // namespace
-
-std::string windowInfoReply(const Page& page) {
-    return quotedField(page.address) + "," + quotedField(page.title) + ",\"\"";
 }
 
 std::optional<std::string> decodeMozLz4(std::string_view file) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DdeClient.h"
+#include "browser/CurrentPage.h"
 
 #include <cstddef>
 #include <memory>
@@ -12,25 +12,19 @@
 
 namespace pinbox {
 
-// Firefox running under this user, as the "NETSCAPE" service: topic
-// WWW_GetWindowInfo, item 0xFFFFFFFF gives `"address","title",""` of the
-// selected tab of the most recently used window. The page comes from the
-// session store Firefox keeps up to date while it runs, so it may be a few
-// seconds old. A conversation is accepted only when that page can be read;
-// nothing is ever written into the profile.
-class FirefoxProvider : public DdeProvider {
+// Firefox running under this user: the selected tab of its most recently
+// used window. The page comes from the session store Firefox keeps up to
+// date while it runs, so it may be a few seconds old; nothing is ever
+// written into the profile.
+class FirefoxProvider : public PageProvider {
 public:
     // The Firefox configuration directories are looked for under `home` and,
     // when it is set, the XDG configuration directory `configHome`.
     explicit FirefoxProvider(std::string home, std::string configHome = {});
 
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
-                                                   std::stop_token stop) override;
-
-    // The reply (firefox::windowInfoReply) for the page shown now, or nothing
-    // when no Firefox runs, its session cannot be read or `stop` was
+    // Nothing when no Firefox runs, its session cannot be read or `stop` was
     // requested meanwhile.
-    std::optional<std::string> currentPageReply(std::stop_token stop = {}) const;
+    std::optional<BrowserPage> currentPage(std::stop_token stop) override;
 
     // $HOME, else the home directory of the user's account; empty if neither.
     static std::string userHome();
@@ -40,10 +34,9 @@ private:
     std::string m_configHome;
 };
 
-// Registers the browsers this system can ask: Firefox as "NETSCAPE". No
-// provider answers "IEXPLORE": Chromium-family session files are an
-// undocumented binary format that is not read here.
-void registerBrowserProviders();
+// Adds the browsers this system can ask: Firefox. Chromium-family session
+// files are an undocumented binary format that is not read here.
+void registerBrowserProviders(CurrentPageSource& source);
 
 namespace firefox {
 
@@ -80,10 +73,6 @@ bool profileIsRunning(const std::string& profile);
 // The first running profile of the first configuration directory that has one.
 std::optional<std::string> runningProfile(const std::string& home,
                                           const std::string& configHome = {});
-
-// The reply to WWW_GetWindowInfo for the page: `"address","title",""`, with
-// a double quote inside a field doubled and NULs left out.
-std::string windowInfoReply(const Page& page);
 
 // The JSON text of a session file: "mozLz40\0", the decompressed size as 4
 // bytes little-endian, then one LZ4 block of exactly that size. Nothing for a

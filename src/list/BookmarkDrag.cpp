@@ -8,14 +8,6 @@
 
 #include <unistd.h>
 
-unsigned g_cfDragFormat = 0;
-
-void RegisterDragFormat() {
-    if (g_cfDragFormat == 0) {
-        g_cfDragFormat = kDragFormatNumber;
-    }
-}
-
 QByteArray ThisProcessDragMark() {
     static const QByteArray mark = QByteArray::number(static_cast<qlonglong>(::getpid())) + '-' +
                                    QByteArray::number(QRandomGenerator::system()->generate64(), 16);
@@ -34,7 +26,7 @@ bool HasBookmarkFormat(const QMimeData& data) {
 }
 
 std::optional<std::string> OwnBookmarkPayload(const QMimeData& data) {
-    if (g_cfDragFormat == 0 || !HasBookmarkFormat(data) ||
+    if (!HasBookmarkFormat(data) ||
         data.data(QString::fromLatin1(kDragSourceMime)) != ThisProcessDragMark()) {
         return std::nullopt;
     }

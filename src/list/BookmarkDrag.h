@@ -14,13 +14,6 @@ class QMimeData;
 // the drag format, and the one that names the process that started it.
 inline constexpr char kBookmarkDragMime[] = "application/x-PinboxOleDropSource";
 inline constexpr char kDragSourceMime[] = "application/x-pinbox-drag-source";
-// What g_cfDragFormat holds once the format is in use: the first number of
-// the range that registered formats take.
-inline constexpr unsigned kDragFormatNumber = 0xC000;
-// The registered format of dragged bookmarks; 0 until the first drag of rows.
-extern unsigned g_cfDragFormat;
-void RegisterDragFormat();
-
 // This process's mark: its id and a random token drawn once, so that a
 // later process with the same id does not pass for it.
 QByteArray ThisProcessDragMark();
@@ -31,9 +24,9 @@ std::unique_ptr<QMimeData> MakeBookmarkDragData(const std::string& payload);
 // Whether the data is a drag of list rows, from any process.
 bool HasBookmarkFormat(const QMimeData& data);
 
-// The payload of a drag of list rows that this process started, once the
-// format is in use; nothing for any other data, rows of another running
-// copy included, whose numbers would name rows of its own list.
+// The payload of a drag of list rows that this process started; nothing for
+// any other data, rows of another running copy included, whose numbers would
+// name rows of its own list.
 std::optional<std::string> OwnBookmarkPayload(const QMimeData& data);
 
 class QDrag;

@@ -28,12 +28,11 @@ void BookmarkListPane::OnBegindrag(QAbstractItemView* view, int row) {
     m_dragItem = row;
     m_dropItem = 0;
     QPixmap image = view->viewport()->grab(view->visualRect(m_rows->index(row, 0)));
-    StartOleDrag(view, makeDragPayload(SelectedRows()), image);
+    startRowDrag(view, makeDragPayload(SelectedRows()), image);
 }
 
-void BookmarkListPane::StartOleDrag(QAbstractItemView* view, const std::string& payload,
+void BookmarkListPane::startRowDrag(QAbstractItemView* view, const std::string& payload,
                                     const QPixmap& image) {
-    RegisterDragFormat();
     auto* drag = new QDrag(view);
     drag->setMimeData(MakeBookmarkDragData(payload).release());
     // Its top-left corner follows the pointer; Qt takes it away at the end.

@@ -138,7 +138,7 @@ public:
     void OnBegindrag(QAbstractItemView* view, int row);
     // Offers the payload under the drag format, for moving only, with
     // `image` at the pointer; returns when the drag has ended.
-    void StartOleDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
+    void startRowDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
     // The answer to a drag at `point` of the view's viewport: a move for rows
     // this process drags, noting the row under the point; nothing otherwise.
     Qt::DropAction OnDragOver(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);

@@ -22,9 +22,6 @@ using pinbox::test::JsonString;
 using pinbox::test::WriteFile;
 namespace firefox = pinbox::firefox;
 
-const char* const kTopic = "WWW_GetWindowInfo";
-const char* const kItem = "0xFFFFFFFF";
-
 long OwnPid() {
     return static_cast<long>(::getpid());
 }
@@ -40,29 +37,21 @@ long DeadPid() {
     return static_cast<long>(child);
 }
 
-// What the provider answers through a conversation, or nothing when it
-// refuses the conversation.
-std::optional<std::string> Ask(const std::string& home) {
-    FirefoxProvider provider(home);
-    std::shared_ptr<DdeServerConversation> conversation = provider.Connect(kTopic, {});
-    if (conversation == nullptr) {
+// The page the provider gives as "address\ntitle", or nothing when it gives
+// none.
+std::optional<std::string> Shown(const std::optional<pinbox::BrowserPage>& page) {
+    if (!page) {
         return std::nullopt;
     }
-    std::optional<std::string> reply = conversation->request(kItem);
-    EXPECT_TRUE(reply.has_value()) << "a conversation was opened but gave no data";
-    return reply;
+    return page->address + "\n" + page->title;
 }
 
-// The provider's reply: each field in quotes, a quote inside doubled.
+std::optional<std::string> Ask(const std::string& home) {
+    return Shown(FirefoxProvider(home).currentPage({}));
+}
+
 std::string Reply(std::string_view address, std::string_view title) {
-    auto quoted = [](std::string_view text) {
-        std::string field = "\"";
-        for (char c : text) {
-            field += c == '"' ? std::string("\"\"") : std::string(1, c);
-        }
-        return field + "\"";
-    };
-    return quoted(address) + "," + quoted(title) + ",\"\"";
+    return std::string(address) + "\n" + std::string(title);
 }
 
 TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
@@ -70,14 +59,6 @@ TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
     home.MakeRunningFirefox("https://example.org/page?q=1", "Example, \"quoted\" 日本語");
     EXPECT_EQ(Ask(home.Home()),
               Reply("https://example.org/page?q=1", "Example, \"quoted\" 日本語"));
-
-    FirefoxProvider provider(home.Home());
-    // Names are not case-sensitive; other topics and items are not known.
-    std::shared_ptr<DdeServerConversation> conversation = provider.Connect("www_getwindowinfo", {});
-    ASSERT_NE(conversation, nullptr);
-    EXPECT_TRUE(conversation->request("0xffffffff").has_value());
-    EXPECT_FALSE(conversation->request("0x00000001").has_value());
-    EXPECT_EQ(provider.Connect("WWW_Activate", {}), nullptr);
 }
 
 TEST(FirefoxProviderTest, ATabWithoutATitleAnswersAnEmptyOne) {
@@ -556,23 +537,8 @@ TEST(FirefoxProviderTest, AStopRequestEndsTheReading) {
     FirefoxHome home;
     std::string profile = home.MakeRunningFirefox("http://x/", "t");
     FirefoxProvider provider(home.Home());
-    EXPECT_TRUE(provider.currentPageReply().has_value());
-    EXPECT_FALSE(provider.currentPageReply(stop.get_token()).has_value());
-    EXPECT_EQ(provider.Connect(kTopic, stop.get_token()), nullptr);
-}
-
-TEST(FirefoxProviderTest, QuotesInTheFieldsAreDoubledAndNulsLeftOut) {
-    const std::string nul("a\0b", 3);
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"http://a/", "plain", R"("http://a/","plain","")"},
-        {"http://a/", R"(He said "hi","evil")", R"("http://a/","He said ""hi"",""evil""","")"},
-        {R"js(javascript:alert("x"))js", "", R"js("javascript:alert(""x"")","","")js"},
-        {"http://" + nul + "/", "t" + nul, R"("http://ab/","tab","")"},
-        {"", R"(")", R"("","""","")"},
-    };
-    for (const auto& [address, title, reply] : cases) {
-        EXPECT_EQ(firefox::windowInfoReply({address, title}), reply) << title;
-    }
+    EXPECT_TRUE(provider.currentPage({}).has_value());
+    EXPECT_FALSE(provider.currentPage(stop.get_token()).has_value());
 }
 
 TEST(FirefoxProviderTest, ConfigDirectoriesLieUnderTheHomeGiven) {
@@ -588,11 +554,11 @@ TEST(FirefoxProviderTest, TheXdgConfigurationDirectoryWhereItIsSet) {
     FirefoxHome::Lock(profile, OwnPid());
     FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://xdg/", "xdg"));
     const std::string configHome = home.Home() + "/xdg";
-    EXPECT_EQ(FirefoxProvider(home.Home(), configHome).currentPageReply(),
+    EXPECT_EQ(Shown(FirefoxProvider(home.Home(), configHome).currentPage({})),
               Reply("http://xdg/", "xdg"));
-    EXPECT_FALSE(FirefoxProvider(home.Home()).currentPageReply().has_value());
+    EXPECT_FALSE(FirefoxProvider(home.Home()).currentPage({}).has_value());
     // A relative XDG_CONFIG_HOME does not count.
-    EXPECT_FALSE(FirefoxProvider(home.Home(), "xdg").currentPageReply().has_value());
+    EXPECT_FALSE(FirefoxProvider(home.Home(), "xdg").currentPage({}).has_value());
 }
 
 } // namespace

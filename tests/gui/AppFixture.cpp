@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/BookmarkDocument.h"
+#include "app/BrowserPageFetch.h"
 #include "app/MainWindow.h"
 #include "app/PinboxApp.h"
 #include "diag/DebugLog.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
@@ -218,6 +220,15 @@ void AppFixture::Stop() {
         m_app.reset();
         QApplication::processEvents();
     }
+}
+
+bool AppFixture::WaitForBrowserPage() const {
+    const BrowserPageFetch* fetch = Frame().browserPageFetch();
+    QDeadlineTimer deadline(10000);
+    while (fetch->busy() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return !fetch->busy();
 }
 
 std::string AppFixture::MakeFile(const std::string& name, const std::string& bytes) const {

@@ -97,6 +97,9 @@ protected:
     void StartDebugLog(const TempDir& directory);
     // The lines of the debug log in `directory`, without their time stamps.
     static std::vector<std::string> DebugLogLines(const TempDir& directory);
+    // Waits (a few seconds at most) until the browsers have answered every
+    // request of the browser link; false when they have not.
+    bool WaitForBrowserPage() const;
     // A copy of `bytes` in the start directory.
     std::string MakeFile(const std::string& name, const std::string& bytes) const;
     static std::string Corpus(const std::string& name);

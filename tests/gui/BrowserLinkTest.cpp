@@ -3,21 +3,26 @@
 #include "../core/FirefoxHome.h"
 
 #include "app/BookmarkDocument.h"
+#include "app/BrowserPageFetch.h"
 #include "app/MainWindow.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
+#include "browser/CurrentPage.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"
-#include "platform/DdeClient.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <regex>
@@ -25,6 +30,7 @@
 
 namespace {
 
+using pinbox::BrowserPage;
 using pinbox::test::AppFixture;
 using pinbox::test::FirefoxHome;
 using pinbox::test::ReadFile;
@@ -40,45 +46,46 @@ const char* const kFile = "<DL><p>\n"
                           "<DT><A HREF=\"http://two/\">two</A>\n"
                           "</DL><p>\n";
 
-// A browser as a test plays it: accepts WWW_GetWindowInfo and answers item
-// 0xFFFFFFFF with `reply`, or with no data when there is none.
-class TestBrowser : public DdeProvider {
+// A browser as a test plays it: runs and shows `page`, or does not run. It
+// may be held back until the test lets it answer, and counts how often it
+// was asked (from the link's thread).
+class TestBrowser : public pinbox::PageProvider {
 public:
-    explicit TestBrowser(std::optional<std::string> reply) : m_reply(std::move(reply)) {}
+    explicit TestBrowser(std::optional<BrowserPage> page, bool held = false)
+        : m_page(std::move(page)), m_held(held) {}
 
-    std::shared_ptr<DdeServerConversation> Connect(const std::string& topic,
-                                                   std::stop_token) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_connects;
-        if (topic != "WWW_GetWindowInfo") {
-            return nullptr;
-        }
-        return std::make_shared<Conversation>(this);
+    std::optional<BrowserPage> currentPage(std::stop_token stop) override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_asked;
+        m_changed.notify_all();
+        std::stop_callback wake(stop, [this] {
+            std::lock_guard<std::mutex> inner(m_mutex);
+            m_changed.notify_all();
+        });
+        m_changed.wait(lock, [&] { return !m_held || stop.stop_requested(); });
+        return m_page;
     }
-    int Connects() {
+    int Asked() {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_connects;
+        return m_asked;
     }
-    std::vector<std::string> Items() {
+    // Waits until the browser has been asked `times` times.
+    bool WaitAsked(int times) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_asked >= times; });
+    }
+    void Release() {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_items;
+        m_held = false;
+        m_changed.notify_all();
     }
 
 private:
-    struct Conversation : DdeServerConversation {
-        explicit Conversation(TestBrowser* browser) : m_browser(browser) {}
-        std::optional<std::string> request(const std::string& item) override {
-            std::lock_guard<std::mutex> lock(m_browser->m_mutex);
-            m_browser->m_items.push_back(item);
-            return item == "0xFFFFFFFF" ? m_browser->m_reply : std::nullopt;
-        }
-        TestBrowser* m_browser;
-    };
-
     std::mutex m_mutex;
-    std::optional<std::string> m_reply;
-    int m_connects = 0;
-    std::vector<std::string> m_items;
+    std::condition_variable m_changed;
+    std::optional<BrowserPage> m_page;
+    bool m_held;
+    int m_asked = 0;
 };
 
 class BrowserLinkTest : public AppFixture {
@@ -87,25 +94,24 @@ protected:
         Start();
         m_path = MakeFile("link.htm", kFile);
         ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-        ddeClearProviders();
-        m_handles = ddeLiveHandles();
+        Browsers().clear();
     }
     void TearDown() override {
-        ddeClearProviders();
         if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
-    std::shared_ptr<TestBrowser> Register(const char* service, std::optional<std::string> reply) {
-        auto browser = std::make_shared<TestBrowser>(std::move(reply));
-        ddeRegisterProvider(service, browser);
+    pinbox::CurrentPageSource& Browsers() { return m_app->m_browserPages; }
+    std::shared_ptr<TestBrowser> Register(std::optional<BrowserPage> page, bool held = false) {
+        auto browser = std::make_shared<TestBrowser>(std::move(page), held);
+        Browsers().add(browser);
         return browser;
     }
-    // Runs the command from a pane's context menu.
+    // Runs the command from a pane's context menu and waits for its answer.
     bool Run(Pane* pane) {
         Frame().SetActiveView(pane);
-        return Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK);
+        return Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK) && WaitForBrowserPage();
     }
     void Select(int row) {
         QAbstractItemView* view = List().ActiveItemView();
@@ -130,51 +136,32 @@ protected:
         }
         return entries;
     }
-    void ExpectHandlesFreed() {
-        EXPECT_EQ(ddeLiveHandles(), m_handles) << "a handle of the command was left";
-    }
 
     std::string m_path;
-    DdeHandleCounts m_handles;
 };
 
-TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
+TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
     struct Case {
         const char* name;
-        std::optional<std::string> netscape; // no value: no such service
-        std::optional<std::string> iexplore;
-        std::string expected; // the new row, "address title"
+        std::optional<BrowserPage> first; // no value: does not run
+        std::optional<BrowserPage> second;
+        std::string expected; // the new row, "address title" as stored
     };
-    const std::string none = "(none)";
     const Case cases[] = {
-        {"both answer: Netscape's page", R"("http://n/","N","")", R"("http://i/","I","")",
+        {"both run: the first's page", BrowserPage{"http://n/", "N"}, BrowserPage{"http://i/", "I"},
          "http://n/ N"},
-        {"only IEXPLORE answers", std::nullopt, R"("http://i/","I","")", "http://i/ I"},
-        {"an empty quoted title", R"("http://n/","","")", std::nullopt, "http://n/ "},
-        {"unquoted fields unchanged", "http://n/,Plain title", std::nullopt,
-         "http://n/ Plain title"},
-        {"an empty unquoted field is skipped", R"("http://n/",,"T")", std::nullopt, "http://n/ T"},
-        {"a reply with no fields", ",,", std::nullopt, " "},
-        {"an empty reply", "", std::nullopt, " "},
-        {"a title with a comma comes back whole", R"("http://n/","Hello, world","")", std::nullopt,
-         "http://n/ Hello, world"},
-        {"an unclosed quote loses its last character", R"("http://n/","Title)", std::nullopt,
-         "http://n/ Titl"},
-        {"a lone opening quote is empty", R"("http://n/",")", std::nullopt, "http://n/ "},
-        {"only an address", R"("http://n/")", std::nullopt, "http://n/ "},
-        {"the text ends at a NUL", std::string("\"http://n/\",\"T\"") + '\0' + ",\"X\"",
-         std::nullopt, "http://n/ T"},
+        {"only the second runs", std::nullopt, BrowserPage{"http://i/", "I"}, "http://i/ I"},
+        {"an empty title", BrowserPage{"http://n/", ""}, std::nullopt, "http://n/ "},
+        {"a title with a comma comes back whole", BrowserPage{"http://n/", "Hello, world"},
+         std::nullopt, "http://n/ Hello, world"},
+        {"text from outside is stored encoded", BrowserPage{"http://n/?a=1&b=2", "a < b & \"c\""},
+         std::nullopt, "http://n/?a=1&amp;b=2 a &lt; b &amp; &quot;c&quot;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ddeClearProviders();
-        std::shared_ptr<TestBrowser> netscape, iexplore;
-        if (c.netscape) {
-            netscape = Register("NETSCAPE", *c.netscape);
-        }
-        if (c.iexplore) {
-            iexplore = Register("IEXPLORE", *c.iexplore);
-        }
+        Browsers().clear();
+        std::shared_ptr<TestBrowser> first = Register(c.first);
+        std::shared_ptr<TestBrowser> second = Register(c.second);
         const std::vector<std::string> before = Rows();
         Select(-1);
         ASSERT_TRUE(Run(&List()));
@@ -182,17 +169,13 @@ TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
         expected.push_back(c.expected);
         EXPECT_EQ(Rows(), expected);
         EXPECT_EQ(FolderEntries(), expected);
-        if (netscape && iexplore) {
-            EXPECT_EQ(iexplore->Connects(), 0) << "IEXPLORE is asked only without Netscape";
-        }
-        std::shared_ptr<TestBrowser> asked = netscape ? netscape : iexplore;
-        EXPECT_EQ(asked->Items(), std::vector<std::string>{"0xFFFFFFFF"});
-        ExpectHandlesFreed();
+        EXPECT_EQ(first->Asked(), 1);
+        EXPECT_EQ(second->Asked(), c.first ? 0 : 1) << "the second is asked only without the first";
     }
 }
 
 TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
-    Register("NETSCAPE", R"("http://n/","N","")");
+    Register(BrowserPage{"http://n/", "N"});
     ASSERT_TRUE(Run(&List()));
     Entry* entry = List().itemData(List().GetItemCount() - 1);
     ASSERT_EQ(entry->m_url, "http://n/");
@@ -211,32 +194,23 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
         ReadFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
 
-TEST_F(BrowserLinkTest, ConnectedButNoDataStillInsertsAnEmptyEntry) {
-    auto netscape = Register("NETSCAPE", std::nullopt);
-    auto iexplore = Register("IEXPLORE", R"("http://i/","I","")");
+TEST_F(BrowserLinkTest, ARunningBrowserWithoutAPageStillInsertsAnEmptyEntry) {
+    Register(BrowserPage{});
+    auto second = Register(BrowserPage{"http://i/", "I"});
     ASSERT_TRUE(Run(&List()));
     EXPECT_EQ(Rows().back(), " ");
-    EXPECT_EQ(iexplore->Connects(), 0);
+    EXPECT_EQ(second->Asked(), 0);
     EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
-    ExpectHandlesFreed();
 }
 
 TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
-    // No services at all, then services that refuse the topic.
+    // No browsers at all, then browsers that do not run.
     for (bool refusing : {false, true}) {
-        SCOPED_TRACE(refusing ? "refusing services" : "no services");
-        ddeClearProviders();
-        std::vector<std::shared_ptr<DdeProvider>> kept;
+        SCOPED_TRACE(refusing ? "browsers that do not run" : "no browsers");
+        Browsers().clear();
         if (refusing) {
-            struct Refusing : DdeProvider {
-                std::shared_ptr<DdeServerConversation> Connect(const std::string&,
-                                                               std::stop_token) override {
-                    return nullptr;
-                }
-            };
-            kept = {std::make_shared<Refusing>(), std::make_shared<Refusing>()};
-            ddeRegisterProvider("NETSCAPE", kept[0]);
-            ddeRegisterProvider("IEXPLORE", kept[1]);
+            Register(std::nullopt);
+            Register(std::nullopt);
         }
         const std::vector<std::string> before = Rows();
         ASSERT_TRUE(Run(&List()));
@@ -247,12 +221,11 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(m_prompts.errors.empty());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        ExpectHandlesFreed();
     }
 }
 
 TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
-    Register("NETSCAPE", R"("http://n/","N","")");
+    Register(BrowserPage{"http://n/", "N"});
     Select(1);
     ASSERT_TRUE(Run(&List()));
     const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
@@ -284,10 +257,10 @@ protected:
     TempDir m_log;
 };
 
-TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
+TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
     StartDebugLog(m_log);
-    const std::string reply = R"("http://x/?a=%d%n","50%s off","")";
-    Register("IEXPLORE", reply);
+    Register(std::nullopt);
+    Register(BrowserPage{"http://x/?a=%d%n", "50%s off"});
     ASSERT_TRUE(Run(&List()));
     EXPECT_EQ(Rows().back(), "http://x/?a=%d%n 50%s off");
     const std::vector<std::string> expected = {
@@ -295,40 +268,60 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
         "GetDDEConv(WWW_GetWindowInfo)",
         "=>GetURL()",
         "GetDDEConv(WWW_GetWindowInfo)",
-        "DdeCreateStringHandle(0xFFFFFFFF)",
-        "DdeClientTransaction()",
-        "DdeFreeStringHandle()",
-        "DdeAccessData()",
-        "szURL_Titles=/" + reply + "/",
+        R"(szURL_Titles=/"http://x/?a=%d%n","50%s off",""/)",
         "<=GetURL()",
     };
     EXPECT_EQ(Lines(), expected);
 
-    // A conversation without data logs no access.
-    ddeClearProviders();
-    Register("NETSCAPE", std::nullopt);
-    ASSERT_TRUE(Run(&List()));
-    const std::vector<std::string> noData = {
-        "=>GetURL()",
-        "GetDDEConv(WWW_GetWindowInfo)",
-        "DdeCreateStringHandle(0xFFFFFFFF)",
-        "DdeClientTransaction()",
-        "DdeFreeStringHandle()",
-        "<=GetURL()",
-    };
-    std::vector<std::string> lines = Lines();
-    ASSERT_GE(lines.size(), expected.size());
-    EXPECT_EQ(
-        std::vector<std::string>(lines.begin() + static_cast<long>(expected.size()), lines.end()),
-        noData);
-
     // With the application's level at 0 nothing is written.
     m_app->m_debugLevel = 0;
-    const std::size_t count = Lines().size();
     ASSERT_TRUE(Run(&List()));
-    ddeClearProviders();
+    Browsers().clear();
     ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(Lines().size(), count);
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestSharesTheAnswer) {
+    std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
+    Select(-1);
+    const std::vector<std::string> before = Rows();
+    Frame().SetActiveView(&List());
+    ASSERT_TRUE(Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(browser->WaitAsked(1));
+    // The window's thread is free: its timers run and its commands work.
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!timerRan && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(Frame().browserPageFetch()->busy());
+    EXPECT_EQ(Rows(), before) << "nothing is inserted before the browser answers";
+    ASSERT_TRUE(Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+
+    browser->Release();
+    ASSERT_TRUE(WaitForBrowserPage());
+    EXPECT_EQ(browser->Asked(), 1) << "the second request waited for the same answer";
+    std::vector<std::string> expected = before;
+    expected.push_back("http://slow/ Slow");
+    expected.push_back("http://slow/ Slow");
+    EXPECT_EQ(Rows(), expected);
+
+    // A later request asks the browser again.
+    ASSERT_TRUE(Run(&List()));
+    EXPECT_EQ(browser->Asked(), 2);
+}
+
+TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
+    std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
+    Frame().SetActiveView(&List());
+    ASSERT_TRUE(Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(browser->WaitAsked(1));
+    ASSERT_TRUE(Close());
+    Stop(); // the request is told to stop and the window waits for it
+    EXPECT_EQ(browser->Asked(), 1);
 }
 
 // The real providers of start-up, with a home directory the test builds.
@@ -341,7 +334,6 @@ protected:
     }
     ~BrowserLinkFirefoxTest() override {
         Stop();
-        ddeClearProviders();
         if (m_savedHome) {
             ::setenv("HOME", m_savedHome->c_str(), 1);
         } else {
@@ -358,6 +350,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     Start();
     Folders().SelectItem(Folders().RootItem());
     ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(WaitForBrowserPage());
     ASSERT_EQ(List().GetItemCount(), 1);
     Entry* entry = List().itemData(0);
     EXPECT_EQ(entry->m_url, "https://example.org/a,b");
@@ -368,41 +361,9 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
     ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(WaitForBrowserPage());
     EXPECT_EQ(List().GetItemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};
-}
-
-class DdeInstanceTest : public AppFixture {};
-
-TEST_F(DdeInstanceTest, TheWindowOwnsOneInstanceUntilItCloses) {
-    const DdeHandleCounts base = ddeLiveHandles();
-    Start();
-    EXPECT_NE(m_app->MainFrame()->m_ddeInst, 0u);
-    EXPECT_EQ(ddeLiveHandles().instances, base.instances + 1);
-    ASSERT_TRUE(Close());
-    EXPECT_EQ(m_app->MainFrame()->m_ddeInst, 0u);
-    EXPECT_EQ(ddeLiveHandles(), base);
-}
-
-TEST_F(DdeInstanceTest, WithoutAnInstanceTheApplicationDoesNotStart) {
-    const DdeHandleCounts base = ddeLiveHandles();
-    ddeFailInitialize(DMLERR_SYS_ERROR);
-    m_app = std::make_unique<PinboxApp>();
-    const bool started = m_app->InitInstance({});
-    ddeFailInitialize(DMLERR_NO_ERROR);
-    EXPECT_FALSE(started);
-    EXPECT_EQ(m_app->MainFrame(), nullptr);
-    EXPECT_EQ(m_app->document(), nullptr);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
-    }
-    EXPECT_EQ(ddeLiveHandles(), base);
-    Stop();
-
-    // The next start is a normal one.
-    Start();
-    EXPECT_NE(m_app->MainFrame(), nullptr);
-    EXPECT_TRUE(m_app->MainFrame()->isVisible());
 }
 
 } // namespace

@@ -212,7 +212,6 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
         Frame().OnViewStyle(style);
         Select({7, 1, 4});
         List().m_dropItem = 3;
-        g_cfDragFormat = 0;
         DragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
             EXPECT_EQ(actions, Qt::MoveAction);
             const QMimeData& data = *drag.mimeData();
@@ -223,7 +222,6 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
             EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
             EXPECT_EQ(List().m_dragItem, 4);
             EXPECT_EQ(List().m_dropItem, 0);
-            EXPECT_NE(g_cfDragFormat, 0u);
         });
         // A drag ending nowhere changes nothing, and the selection stays.
         EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 4, 7}));
@@ -409,17 +407,14 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
     struct Case {
         const char* name;
         QByteArray mark;
-        bool formatInUse;
     };
     const Case cases[] = {
-        {"another running copy", "1-5eed", true},
-        {"a drag with no mark", QByteArray(), true},
-        {"this process, before its first drag", ThisProcessDragMark(), false},
+        {"another running copy", "1-5eed"},
+        {"a drag with no mark", QByteArray()},
     };
     const std::string before = Dump();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_cfDragFormat = c.formatInUse ? kDragFormatNumber : 0;
         QMimeData data;
         data.setData(QString::fromLatin1(kBookmarkDragMime), "1,3,");
         if (!c.mark.isEmpty()) {
@@ -441,7 +436,6 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
 }
 
 TEST_F(DragDropTest, RowNumbersThatNameNoRowAreSkipped) {
-    g_cfDragFormat = kDragFormatNumber;
     std::unique_ptr<QMimeData> data = MakeBookmarkDragData("2,8,40,-1,");
     EXPECT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B())));
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r2"}));

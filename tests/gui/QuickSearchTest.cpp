@@ -249,7 +249,6 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
     Type("git");
     Select({0, 2});
-    g_cfDragFormat = kDragFormatNumber;
     std::unique_ptr<QMimeData> data = MakeBookmarkDragData(makeDragPayload({0, 2}));
     Folders().expandAll();
     QPoint onTop = Folders().visualRect(Folders().Model().IndexOf(Root())).center();

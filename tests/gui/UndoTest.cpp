@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/PinboxApp.h"
 #include "app/Resource.h"
+#include "browser/CurrentPage.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
@@ -14,7 +15,6 @@
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
-#include "platform/DdeClient.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 
@@ -58,25 +58,17 @@ const char* const kFile = "<DL><p>\n"
                           "</DL><p>\n";
 
 // A browser that shows one page.
-class PageBrowser : public DdeProvider {
+class PageBrowser : public pinbox::PageProvider {
 public:
-    std::shared_ptr<DdeServerConversation> Connect(const std::string&, std::stop_token) override {
-        return std::make_shared<Page>();
+    std::optional<pinbox::BrowserPage> currentPage(std::stop_token) override {
+        return pinbox::BrowserPage{"http://page/", "A page"};
     }
-
-private:
-    struct Page : DdeServerConversation {
-        std::optional<std::string> request(const std::string&) override {
-            return R"("http://page/","A page","")";
-        }
-    };
 };
 
 class UndoTest : public AppFixture {
 protected:
     void SetUp() override { Open("undo.htm"); }
     void TearDown() override {
-        ddeClearProviders();
         QGuiApplication::clipboard()->clear();
         if (m_app != nullptr && Doc().IsModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
@@ -209,13 +201,11 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
-             RegisterDragFormat();
              std::unique_ptr<QMimeData> data = MakeBookmarkDragData("0,2,");
              Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B()));
          }},
         {"ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ",
          [&] {
-             RegisterDragFormat();
              std::unique_ptr<QMimeData> data = MakeBookmarkDragData("1,3,");
              Folders().OnDrop(*data, Qt::ControlModifier, FolderPoint(A()));
          }},
@@ -232,9 +222,11 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入",
          [&] {
-             ddeRegisterProvider("NETSCAPE", std::make_shared<PageBrowser>());
+             m_app->m_browserPages.clear();
+             m_app->m_browserPages.add(std::make_shared<PageBrowser>());
              Select({1});
              Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
+             EXPECT_TRUE(WaitForBrowserPage());
          }},
         {"ﾌｫﾙﾀﾞの移動", [&] { Folders().MoveBranch(B(), Child(A(), "A1")); }},
         {"切り取り",
@@ -526,7 +518,6 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int row : rows) {
                 payload += std::to_string(row) + ",";
             }
-            RegisterDragFormat();
             std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
             Folders().expandAll();
             ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
