@@ -8,10 +8,10 @@
 
 const std::vector<ExportFormatInfo>& ExportFormats() {
     static const std::vector<ExportFormatInfo> formats = {
-        {ExportFormat::Xbel, "xbel", ".xbel", "XBEL bookmarks"},
-        {ExportFormat::Csv, "csv", ".csv", "CSV table"},
-        {ExportFormat::Markdown, "markdown", ".md", "Markdown list"},
-        {ExportFormat::Json, "json", ".json", "JSON"},
+        {ExportFormat::Xbel, "xbel", ".xbel"},
+        {ExportFormat::Csv, "csv", ".csv"},
+        {ExportFormat::Markdown, "markdown", ".md"},
+        {ExportFormat::Json, "json", ".json"},
     };
     return formats;
 }

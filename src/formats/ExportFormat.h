@@ -10,15 +10,15 @@
 #include <vector>
 
 // The formats a document can be exported to. Each has a name (for
-// `pinbox-tool export --format`), a file name extension and a label for a
-// file dialog, and makes the whole file in memory.
+// `pinbox-tool export --format`) and a file name extension, and makes the
+// whole file in memory. What a window calls them is the window's to say, in
+// the user's language.
 enum class ExportFormat { Xbel, Csv, Markdown, Json };
 
 struct ExportFormatInfo {
     ExportFormat format;
     const char* name;      // "xbel"
     const char* extension; // ".xbel", with its dot
-    const char* label;     // "XBEL bookmarks"
 };
 
 // Every format, in the order a menu offers them.
