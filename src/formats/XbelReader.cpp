@@ -292,10 +292,12 @@ pinbox::IoResult ReadXbelText(std::string_view text, FolderTree& tree, Folder* r
     if (!context) {
         return pinbox::IoResult::Failure("out of memory");
     }
-    // No network, no external entities, no messages on standard error.
-    std::unique_ptr<xmlDoc, XmlFree> doc(
-        xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr,
-                          nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    // No network, no external entities, no messages on standard error; the
+    // depth of what the writer makes of any model (the bounds of
+    // XML_PARSE_HUGE still hold, and entities are refused below).
+    std::unique_ptr<xmlDoc, XmlFree> doc(xmlCtxtReadMemory(
+        context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
     if (!doc) {
         const xmlError* error = xmlCtxtGetLastError(context.get());
         std::string why = error != nullptr && error->message != nullptr

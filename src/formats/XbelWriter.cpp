@@ -138,9 +138,9 @@ private:
         }
         std::string fragment = decodeEntities(*value);
         xmlNodePtr list = nullptr;
-        xmlParserErrors parsed =
-            xmlParseInNodeContext(context, fragment.data(), static_cast<int>(fragment.size()),
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING, &list);
+        xmlParserErrors parsed = xmlParseInNodeContext(
+            context, fragment.data(), static_cast<int>(fragment.size()),
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE, &list);
         if (parsed != XML_ERR_OK || list == nullptr || list->type != XML_ELEMENT_NODE ||
             list->next != nullptr) {
             xmlFreeNodeList(list);

@@ -107,6 +107,26 @@ TEST(XbelExport, ANetscapeFileComesBackAsABrowserSawIt) {
     }
 }
 
+// The reader takes as deep a tree as a browser's file can give the model.
+TEST(XbelExport, TheDeepestTreeOfABrowsersFileReadsBack) {
+    std::string html = "<DL><p>\n";
+    for (int i = 0; i < 300; ++i) {
+        html += "<DT><H3>level " + std::to_string(i) + "</H3>\n<DL><p>\n";
+    }
+    html += "<DT><A HREF=\"http://deep/\">deep</A>\n";
+    Model model;
+    ASSERT_TRUE(readBookmarkText(html, model.tree, model.root, kColors));
+    Model back;
+    pinbox::IoResult read = ReadXbelText(Export(model), back.tree, back.root, kColors);
+    ASSERT_TRUE(read) << read.reason;
+    // The same folders and entries; the top one keeps the version of the file.
+    auto below = [](const Model& m) {
+        std::string dump = dumpTree(m.tree, m.root);
+        return dump.substr(dump.find('\n'));
+    };
+    EXPECT_EQ(below(back), below(model));
+}
+
 TEST(XbelRead, KeepsEverythingWhenWrittenBack) {
     std::string original = Fixture("xbel/kde-style.xbel");
     Model model;
