@@ -33,6 +33,9 @@ pinbox::IoResult ReadDocumentFile(const std::string& path, FolderTree& tree, Fol
     if (IsXbelFile(path)) {
         return ReadXbelFile(path, tree, root, colors, format);
     }
+    if (format != nullptr) {
+        format->kind = BookmarkFileKind::Netscape;
+    }
     return readBookmarkFile(path, tree, root, colors, format);
 }
 

@@ -242,10 +242,11 @@ TEST(DocumentFile, OpensEitherKindAndSavesItBackInIt) {
     TempDir dir;
     WriteFile(dir / "bookmarks.xml", Fixture("xbel/kde-style.xbel"));
     WriteFile(dir / "bookmarks.html", Fixture("firefox-style.html"));
+    // One format for both, as a window keeps it from one document to the next.
+    BookmarkFileFormat format;
     for (const char* name : {"bookmarks.xml", "bookmarks.html"}) {
         SCOPED_TRACE(name);
         Model model;
-        BookmarkFileFormat format;
         ASSERT_TRUE(ReadDocumentFile(dir / name, model.tree, model.root, kColors, &format));
         bool xbel = std::string_view(name).ends_with(".xml");
         EXPECT_EQ(format.kind, xbel ? BookmarkFileKind::Xbel : BookmarkFileKind::Netscape);
