@@ -59,7 +59,7 @@ void AppendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* 
 } // namespace
 
 std::string CsvText(const FolderTree& tree, Folder* root) {
-    std::string out = "title,address,folder,tags,added,modified,comment\r\n";
+    std::string out = "title,address,folder path,tags,date added,date modified,comment\r\n";
     AppendRows(out, tree, root, root);
     return out;
 }

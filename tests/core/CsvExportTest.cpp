@@ -63,8 +63,8 @@ TEST(CsvExport, HasAHeaderAndOneRowPerBookmarkWithTextsAsShown) {
     Rows rows =
         CsvOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
     ASSERT_EQ(rows.size(), 7u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"title", "address", "folder", "tags", "added",
-                                                 "modified", "comment"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"title", "address", "folder path", "tags",
+                                                 "date added", "date modified", "comment"}));
     EXPECT_EQ(rows[2],
               (std::vector<std::string>{"Search with a keyword", "https://search.example.com/?q=%s",
                                         "Bookmarks Toolbar", "search,tools", "2023-11-14T22:18:20Z",
