@@ -12,7 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     liblz4-dev nlohmann-json3-dev libxml2-dev libxml2-utils
     appstream desktop-file-utils groff-base
-    dpkg-dev fakeroot lintian file
+    dpkg-dev lintian file
 )
 
 missing=()
