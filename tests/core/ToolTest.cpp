@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "formats/ExportFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -143,6 +145,15 @@ TEST(PinboxTool, ExportWritesEachFormat) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(dir / "none"), std::string::npos);
     EXPECT_FALSE(pinbox::test::FileExists(dir / "new"));
+}
+
+// Each format the tool writes has its paragraph in the manual page.
+TEST(PinboxTool, TheManualPageDescribesEveryExportFormat) {
+    const std::string page = ReadFile(PINBOX_TOOL_MAN_PAGE);
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        EXPECT_NE(page.find(std::string(".TP\n.B ") + info.name + "\n"), std::string::npos)
+            << info.name;
+    }
 }
 
 // An XBEL file is dumped and rewritten as XBEL.
