@@ -10,8 +10,9 @@ packages=(
     fonts-noto-cjk
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
-    liblz4-dev nlohmann-json3-dev
+    liblz4-dev nlohmann-json3-dev libxml2-dev libxml2-utils
     appstream desktop-file-utils groff-base
+    dpkg-dev lintian file
 )
 
 missing=()

@@ -1,7 +1,7 @@
 // pinbox-tool: the bookmark-file reader and writer for scripts and tests.
 
-#include "model/BookmarkReader.h"
-#include "model/BookmarkWriter.h"
+#include "formats/DocumentFile.h"
+#include "formats/ExportFormat.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -17,9 +18,12 @@ namespace {
 constexpr ThemeColors kColors{0, 16777215};
 
 const char* const kUsage =
-    "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
+    "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT in its own format\n"
     "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
     "                                    with character references also as shown\n"
+    "       pinbox-tool export --format FORMAT IN OUT\n"
+    "                                    write the bookmarks of IN to OUT in FORMAT:\n"
+    "                                    xbel, csv, markdown or json\n"
     "       pinbox-tool --help | --version\n";
 
 // Exit status of a command line that cannot be understood.
@@ -31,7 +35,7 @@ int usage() {
 }
 
 bool Read(const char* path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
-    pinbox::IoResult read = readBookmarkFile(path, tree, root, kColors, &format);
+    pinbox::IoResult read = ReadDocumentFile(path, tree, root, kColors, &format);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
     }
@@ -53,6 +57,44 @@ int checkOutput(int status) {
     return status;
 }
 
+bool Written(const char* path, const pinbox::IoResult& written) {
+    if (!written) {
+        std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, written.reason.c_str());
+    }
+    return written.ok;
+}
+
+// export --format FORMAT IN OUT, the format also as --format=FORMAT.
+int Export(int argc, char** argv) {
+    std::string name;
+    int next = 2;
+    if (next < argc && std::strncmp(argv[next], "--format=", 9) == 0) {
+        name = argv[next] + 9;
+        ++next;
+    } else if (next + 1 < argc && std::strcmp(argv[next], "--format") == 0) {
+        name = argv[next + 1];
+        next += 2;
+    } else {
+        return usage();
+    }
+    if (argc - next != 2 || (argv[next][0] == '-' && argv[next][1] != '\0')) {
+        return usage();
+    }
+    std::optional<ExportFormat> format = ExportFormatNamed(name);
+    if (!format) {
+        std::fprintf(stderr, "pinbox-tool: unknown format '%s'\n", name.c_str());
+        return usage();
+    }
+    FolderTree tree;
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    BookmarkFileFormat read;
+    if (!Read(argv[next], tree, root, read)) {
+        return 1;
+    }
+    const char* out = argv[next + 1];
+    return Written(out, ExportBookmarkFile(out, *format, tree, root, kColors)) ? 0 : 1;
+}
+
 int Run(int argc, char** argv) {
     if (argc < 2) {
         return usage();
@@ -64,6 +106,9 @@ int Run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
+    }
+    if (std::strcmp(argv[1], "export") == 0) {
+        return Export(argc, argv);
     }
     for (int i = 1; i < argc; ++i) {
         // A lone "-" is a file name; "--" and anything longer is an option.
@@ -80,12 +125,8 @@ int Run(int argc, char** argv) {
         if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = writeBookmarkFile(argv[3], tree, root, kColors, {}, format);
-        if (!written) {
-            std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
-            return 1;
-        }
-        return 0;
+        return Written(argv[3], WriteDocumentFile(argv[3], tree, root, kColors, {}, format)) ? 0
+                                                                                             : 1;
     }
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
         if (!Read(argv[2], tree, root, format)) {

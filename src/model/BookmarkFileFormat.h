@@ -2,6 +2,12 @@
 
 #include <string>
 
+// The formats a document is read from and saved back in.
+enum class BookmarkFileKind {
+    Netscape, // the bookmark file of browsers, HTML
+    Xbel,     // the XML Bookmark Exchange Language of KDE and other desktops
+};
+
 // What a bookmark file holds besides its folders and entries, kept from the
 // read to the next write so that a save gives the file back as it came.
 struct BookmarkFileFormat {
@@ -13,4 +19,9 @@ struct BookmarkFileFormat {
                          "\r\n";
     bool bom = false; // the file began with the UTF-8 byte order mark
     std::string encoding = "UTF-8";
+    BookmarkFileKind kind = BookmarkFileKind::Netscape;
+    // An XBEL file's document type declaration, written back as it was.
+    bool hasDoctype = false;
+    std::string doctypePublicId;
+    std::string doctypeSystemId;
 };

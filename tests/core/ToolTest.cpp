@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "formats/ExportFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,6 +119,65 @@ TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
     EXPECT_EQ(RunTool(dir, "frobnicate").status, 2);
 }
 
+// Each format, named either way, writes what its exporter makes of the file.
+TEST(PinboxTool, ExportWritesEachFormat) {
+    TempDir dir;
+    WriteFile(dir / "in.htm", "<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"0\">A, &amp; B</A>\n"
+                              "</DL><p>\n");
+    const struct {
+        const char* arguments;
+        const char* has;
+    } cases[] = {
+        {"--format xbel", "<bookmark href=\"http://a/\" added=\"1970-01-01T00:00:00Z\">"},
+        {"--format=csv", "\"A, & B\",http://a/,,,1970-01-01T00:00:00Z,,\r\n"},
+        {"--format markdown", "- [A, \\& B](<http://a/>)\n"},
+        {"--format=json", "\"title\": \"A, & B\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = RunTool(dir, std::string("export ") + c.arguments + " " + dir / "in.htm" +
+                                       " " + dir / "out");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        EXPECT_NE(ReadFile(dir / "out").find(c.has), std::string::npos) << ReadFile(dir / "out");
+    }
+    ToolRun missing = RunTool(dir, "export --format json " + dir / "none" + " " + dir / "new");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(dir / "none"), std::string::npos);
+    EXPECT_FALSE(pinbox::test::FileExists(dir / "new"));
+}
+
+// Each format the tool writes has its paragraph in the manual page.
+TEST(PinboxTool, TheManualPageDescribesEveryExportFormat) {
+    const std::string page = ReadFile(PINBOX_TOOL_MAN_PAGE);
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        EXPECT_NE(page.find(std::string(".TP\n.B ") + info.name + "\n"), std::string::npos)
+            << info.name;
+    }
+}
+
+// An XBEL file is dumped and rewritten as XBEL.
+TEST(PinboxTool, ReadsXbelAndRewritesItAsXbel) {
+    TempDir dir;
+    WriteFile(dir / "in.xbel", "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" x=\"1\">"
+                               "<folder><title>F</title><bookmark href=\"http://a/?b&amp;c\">"
+                               "<title>T</title><info><metadata owner=\"o\"/></info></bookmark>"
+                               "</folder><separator/></xbel>\n");
+    ToolRun run = RunTool(dir, "dump " + dir / "in.xbel");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n  + \"F\"\n"
+                           "    - \"T\" <\"http://a/?b&amp;c\" (shown \"http://a/?b&c\")>"),
+              std::string::npos)
+        << run.out;
+    run = RunTool(dir, "rewrite " + dir / "in.xbel" + " " + dir / "out.xbel");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string out = ReadFile(dir / "out.xbel");
+    EXPECT_TRUE(out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
+                                "x=\"1\">"))
+        << out;
+    EXPECT_NE(out.find("<metadata owner=\"o\"/>"), std::string::npos) << out;
+}
+
 // Help and the version go to standard output with status 0; a command line
 // that cannot be understood gets the usage on standard error and status 2,
 // and nothing is read or written.
@@ -143,6 +204,11 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
         {"rewrite --force " + in + " " + out, 2, "", "unknown option '--force'"},
         {"--help dump " + in, 2, "", "unknown option '--help'"},
         {"frobnicate", 2, "", "usage: pinbox-tool"},
+        {"export " + in + " " + out, 2, "", "usage: pinbox-tool"},
+        {"export --format " + in + " " + out, 2, "", "usage: pinbox-tool"},
+        {"export --format xbel " + in, 2, "", "usage: pinbox-tool"},
+        {"export --format xbel --force " + in + " " + out, 2, "", "usage: pinbox-tool"},
+        {"export --format html " + in + " " + out, 2, "", "unknown format 'html'"},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.arguments);

@@ -1,0 +1,66 @@
+// Reads any bytes as XBEL and as a browser's bookmark file, and checks what
+// the formats make of the model: an XBEL file read is saved back to a file
+// that reads to the same model and saves to the same bytes; every export is
+// made, and the XBEL export of any model is read back.
+
+#include "formats/ExportFormat.h"
+#include "formats/XbelReader.h"
+#include "formats/XbelWriter.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderContents.h"
+#include "model/TreeDump.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr ThemeColors kColors{0, 16777215};
+
+void Check(bool holds) {
+    if (!holds) {
+        __builtin_trap();
+    }
+}
+
+struct Model {
+    FolderTree tree;
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+};
+
+void ExportAll(const Model& model) {
+    for (const ExportFormatInfo& info : ExportFormats()) {
+        Check(ExportText(info.format, model.tree, model.root, kColors).has_value());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    Model xbel;
+    BookmarkFileFormat format;
+    if (ReadXbelText(input, xbel.tree, xbel.root, kColors, &format)) {
+        ExportAll(xbel);
+        std::optional<std::string> saved = XbelText(xbel.tree, xbel.root, kColors, &format);
+        Check(saved.has_value());
+        Model again;
+        BookmarkFileFormat againFormat;
+        Check(
+            static_cast<bool>(ReadXbelText(*saved, again.tree, again.root, kColors, &againFormat)));
+        Check(dumpTree(again.tree, again.root) == dumpTree(xbel.tree, xbel.root));
+        Check(XbelText(again.tree, again.root, kColors, &againFormat) == saved);
+    }
+
+    Model html;
+    static_cast<void>(readBookmarkText(input, html.tree, html.root, kColors));
+    ExportAll(html);
+    std::optional<std::string> exported = XbelText(html.tree, html.root, kColors);
+    Check(exported.has_value());
+    Model back;
+    Check(static_cast<bool>(ReadXbelText(*exported, back.tree, back.root, kColors)));
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "formats/CsvExport.h"
+
+#include "formats/ExportFields.h"
+#include "model/FolderContents.h"
+
+namespace {
+
+// A field in quotes when it holds a comma, a quote or a line break; a quote
+// inside is doubled.
+void AppendField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+std::string DateField(std::string_view attributes, std::string_view name) {
+    std::optional<std::int64_t> seconds = DateAttribute(attributes, name);
+    return seconds ? IsoDate(*seconds) : std::string();
+}
+
+void AppendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* folder) {
+    const std::string path = FolderPath(tree, root, folder);
+    visitInFileOrder(
+        tree, folder, [&](Folder* child) { AppendRows(out, tree, root, child); },
+        [&](const Entry* entry) {
+            if (entry->m_separator) {
+                return;
+            }
+            std::string tags;
+            for (const std::string& tag : TagsOf(*entry)) {
+                tags += (tags.empty() ? "" : ",") + tag;
+            }
+            const std::string fields[] = {ShownField(entry->m_title),
+                                          ShownField(entry->m_url),
+                                          path,
+                                          tags,
+                                          DateField(entry->m_attributes, "ADD_DATE"),
+                                          DateField(entry->m_attributes, "LAST_MODIFIED"),
+                                          ShownField(entry->m_comment)};
+            for (std::size_t i = 0; i < std::size(fields); ++i) {
+                if (i > 0) {
+                    out += ',';
+                }
+                AppendField(out, fields[i]);
+            }
+            out += "\r\n";
+        });
+}
+
+} // namespace
+
+std::string CsvText(const FolderTree& tree, Folder* root) {
+    std::string out = "title,address,folder path,tags,date added,date modified,comment\r\n";
+    AppendRows(out, tree, root, root);
+    return out;
+}

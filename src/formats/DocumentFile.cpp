@@ -1,0 +1,54 @@
+#include "formats/DocumentFile.h"
+
+#include "formats/XbelReader.h"
+#include "formats/XbelWriter.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "platform/SafeSave.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// How far into an XML file its top element is looked for.
+constexpr std::size_t kSniffBytes = 64 * 1024;
+
+bool IsXbelFile(const std::string& path) {
+    pinbox::TextFileReader file;
+    if (!file.Open(path)) {
+        return false;
+    }
+    std::string start(kSniffBytes, '\0');
+    std::size_t got = 0;
+    if (!file.readInto(start.data(), start.size(), got)) {
+        return false;
+    }
+    start.resize(got);
+    return LooksLikeXml(start) && start.find("<xbel") != std::string::npos;
+}
+
+} // namespace
+
+pinbox::IoResult ReadDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, BookmarkFileFormat* format) {
+    if (IsXbelFile(path)) {
+        return ReadXbelFile(path, tree, root, colors, format);
+    }
+    if (format != nullptr) {
+        format->kind = BookmarkFileKind::Netscape;
+    }
+    return readBookmarkFile(path, tree, root, colors, format);
+}
+
+pinbox::IoResult WriteDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
+                                   const ThemeColors& colors, const std::string& backupPath,
+                                   const BookmarkFileFormat& format) {
+    if (format.kind != BookmarkFileKind::Xbel) {
+        return writeBookmarkFile(path, tree, root, colors, backupPath, format);
+    }
+    std::optional<std::string> text = XbelText(tree, root, colors, &format);
+    if (!text) {
+        return pinbox::IoResult::Failure("out of memory");
+    }
+    return pinbox::saveFileSafely(
+        path, [&](pinbox::TextFileWriter& file) { file.writeRaw(*text); }, backupPath);
+}

@@ -1,0 +1,72 @@
+#include "formats/JsonExport.h"
+
+#include "formats/ExportFields.h"
+#include "model/FolderContents.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Attributes(std::string_view text) {
+    Json attributes = Json::object();
+    for (auto& [name, value] : AttributeList(text)) {
+        attributes[name] = std::move(value);
+    }
+    return attributes;
+}
+
+void AddDate(Json& object, const char* key, std::string_view attributes, std::string_view name) {
+    if (std::optional<std::int64_t> seconds = DateAttribute(attributes, name)) {
+        object[key] = IsoDate(*seconds);
+    }
+}
+
+Json writeEntry(const Entry& entry) {
+    Json object;
+    if (entry.m_separator) {
+        object["type"] = "separator";
+    } else {
+        object["type"] = "bookmark";
+        object["title"] = ShownField(entry.m_title);
+        object["address"] = ShownField(entry.m_url);
+        object["comment"] = ShownField(entry.m_comment);
+        object["tags"] = TagsOf(entry);
+        AddDate(object, "dateAdded", entry.m_attributes, "ADD_DATE");
+        AddDate(object, "dateModified", entry.m_attributes, "LAST_MODIFIED");
+        AddDate(object, "dateVisited", entry.m_attributes, "LAST_VISIT");
+        object["textColour"] = ColourName(entry.m_textColor);
+        object["backgroundColour"] = ColourName(entry.m_backColor);
+    }
+    object["attributes"] = Attributes(entry.m_attributes);
+    return object;
+}
+
+Json writeFolder(const FolderTree& tree, Folder* folder) {
+    const Entry& record = *tree.itemData(folder)->m_record;
+    Json object;
+    object["type"] = "folder";
+    object["title"] = ShownField(tree.getItemText(folder));
+    object["comment"] = ShownField(record.m_comment);
+    AddDate(object, "dateAdded", record.m_attributes, "ADD_DATE");
+    AddDate(object, "dateModified", record.m_attributes, "LAST_MODIFIED");
+    object["attributes"] = Attributes(record.m_attributes);
+    Json children = Json::array();
+    visitInFileOrder(
+        tree, folder, [&](Folder* child) { children.push_back(writeFolder(tree, child)); },
+        [&](const Entry* entry) { children.push_back(writeEntry(*entry)); });
+    object["children"] = std::move(children);
+    return object;
+}
+
+} // namespace
+
+std::string JsonText(const FolderTree& tree, Folder* root) {
+    Json document;
+    document["format"] = "pinbox-bookmarks";
+    document["version"] = 1;
+    document["root"] = writeFolder(tree, root);
+    // Bytes that are not UTF-8 cannot stand in JSON; they become U+FFFD.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}

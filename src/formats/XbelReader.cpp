@@ -1,0 +1,346 @@
+#include "formats/XbelReader.h"
+
+#include "formats/ExportFields.h"
+#include "formats/XbelNames.h"
+#include "formats/XmlHelpers.h"
+#include "model/Entities.h"
+#include "model/FolderContents.h"
+#include "platform/TextFile.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+std::string Content(xmlNodePtr node) {
+    std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(node));
+    return text ? C(text.get()) : std::string();
+}
+
+bool IsBlankText(xmlNodePtr node) {
+    return node->type == XML_TEXT_NODE && xmlIsBlankNode(node) != 0;
+}
+
+bool IsColour(xmlAttrPtr attribute) {
+    return attribute->ns != nullptr && xmlStrEqual(attribute->ns->href, X(kColourNamespace));
+}
+
+// The layout between elements goes, so that a save lays them out anew.
+void DropBlanks(xmlNodePtr node) {
+    for (xmlNodePtr child = node->children; child != nullptr;) {
+        xmlNodePtr next = child->next;
+        if (IsBlankText(child) && (child->prev != nullptr || next != nullptr)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        } else if (child->type == XML_ELEMENT_NODE) {
+            DropBlanks(child);
+        }
+        child = next;
+    }
+}
+
+// Collects what the model has no field for into a `<kept>` element, made
+// only when there is something to keep.
+class Keeper {
+public:
+    explicit Keeper(xmlDocPtr doc) : m_doc(doc) {}
+
+    xmlNodePtr Element() {
+        if (!m_kept) {
+            m_kept.reset(xmlNewDocNode(m_doc, nullptr, X(kKeptElement), nullptr));
+        }
+        return m_kept.get();
+    }
+    void Attribute(xmlAttrPtr attribute) {
+        if (xmlAttrPtr copy = xmlCopyProp(Element(), attribute)) {
+            xmlNodePtr kept = Element();
+            if (kept->properties == nullptr) {
+                kept->properties = copy;
+            } else {
+                xmlAttrPtr last = kept->properties;
+                while (last->next != nullptr) {
+                    last = last->next;
+                }
+                last->next = copy;
+                copy->prev = last;
+            }
+        }
+    }
+    void Namespace(xmlNsPtr ns) {
+        if (!xmlStrEqual(ns->href, X(kColourNamespace)) &&
+            xmlSearchNs(m_doc, Element(), ns->prefix) == nullptr) {
+            xmlNewNs(Element(), ns->href, ns->prefix);
+        }
+    }
+    void Child(xmlNodePtr child) {
+        if (xmlNodePtr copy = xmlDocCopyNode(child, m_doc, 1)) {
+            DropBlanks(copy);
+            xmlAddChild(Element(), copy);
+        }
+    }
+    // ` NAME="..."` with the serialized element, or nothing.
+    std::string Take(const char* name) {
+        if (!m_kept) {
+            return {};
+        }
+        std::unique_ptr<xmlBuffer, XmlFree> buffer(xmlBufferCreate());
+        std::string text;
+        if (buffer && xmlNodeDump(buffer.get(), m_doc, m_kept.get(), 0, 0) >= 0) {
+            text = C(xmlBufferContent(buffer.get()));
+        }
+        m_kept.reset();
+        return text.empty() ? std::string()
+                            : " " + std::string(name) + "=\"" + encodeEntities(text) + "\"";
+    }
+
+private:
+    xmlDocPtr m_doc;
+    std::unique_ptr<xmlNode, XmlFree> m_kept;
+};
+
+class Reader {
+public:
+    Reader(FolderTree& tree, const ThemeColors& colors, xmlDocPtr doc)
+        : m_tree(tree), m_colors(colors), m_doc(doc) {}
+
+    void ReadRoot(xmlNodePtr xbel, Folder* root) {
+        Entry& record = *m_tree.itemData(root)->m_record;
+        Keeper kept(m_doc);
+        KeepAttributes(kept, xbel, nullptr);
+        readFolder(xbel, root, record, kept, false);
+    }
+
+private:
+    // The attributes of `element` but its address and colours, with the
+    // dates also as the model's attributes in `dates`.
+    void KeepAttributes(Keeper& kept, xmlNodePtr element, std::string* dates) {
+        for (xmlNsPtr ns = element->nsDef; ns != nullptr; ns = ns->next) {
+            kept.Namespace(ns);
+        }
+        bool bookmark = xmlStrEqual(element->name, X("bookmark"));
+        for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
+             attribute = attribute->next) {
+            if (IsColour(attribute) ||
+                (bookmark && attribute->ns == nullptr && xmlStrEqual(attribute->name, X("href")))) {
+                continue;
+            }
+            if (dates == nullptr || attribute->ns != nullptr ||
+                !Date(attribute, bookmark, *dates)) {
+                kept.Attribute(attribute);
+            }
+        }
+    }
+
+    // A date the model has a field for goes there; it is kept as well
+    // unless the writer gives it back as it stands.
+    static bool Date(xmlAttrPtr attribute, bool bookmark, std::string& dates) {
+        static constexpr std::pair<const char*, const char*> kDates[] = {
+            {"added", "ADD_DATE"}, {"modified", "LAST_MODIFIED"}, {"visited", "LAST_VISIT"}};
+        for (auto [name, modelName] : kDates) {
+            if ((bookmark || std::string_view(name) == "added") &&
+                xmlStrEqual(attribute->name, X(name))) {
+                std::string text = Content(reinterpret_cast<xmlNodePtr>(attribute));
+                std::optional<std::int64_t> seconds = ParseIsoDate(text);
+                if (!seconds) {
+                    return false;
+                }
+                dates += " " + std::string(modelName) + "=\"" + std::to_string(*seconds) + "\"";
+                return text == IsoDate(*seconds);
+            }
+        }
+        return false;
+    }
+
+    static bool Is(xmlNodePtr node, const char* name) {
+        return node->type == XML_ELEMENT_NODE && node->ns == nullptr &&
+               xmlStrEqual(node->name, X(name));
+    }
+
+    // The title and description of `element` into `title` and `record`'s
+    // comment, the rest of its children but nodes into `kept`; gives the
+    // first node, where a folder's content starts.
+    xmlNodePtr Head(xmlNodePtr element, std::string* title, Entry& record, Keeper& kept,
+                    bool nodes) {
+        bool haveTitle = title == nullptr;
+        bool haveDesc = false;
+        for (xmlNodePtr child = element->children; child != nullptr; child = child->next) {
+            if (nodes && (Is(child, "folder") || Is(child, "bookmark") || Is(child, "separator"))) {
+                return child;
+            }
+            if (!haveTitle && Is(child, "title")) {
+                *title = encodeEntities(Content(child));
+                haveTitle = true;
+            } else if (!haveDesc && Is(child, "desc")) {
+                record.m_comment = encodeEntities(Content(child));
+                haveDesc = true;
+            } else if (!IsBlankText(child)) {
+                kept.Child(child);
+            }
+        }
+        return nullptr;
+    }
+
+    void Colours(xmlNodePtr element, Entry& entry) {
+        for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
+             attribute = attribute->next) {
+            if (!IsColour(attribute)) {
+                continue;
+            }
+            std::optional<PackedColor> colour =
+                ParseColourName(Content(reinterpret_cast<xmlNodePtr>(attribute)));
+            if (colour && xmlStrEqual(attribute->name, X("text"))) {
+                entry.m_textColor = *colour;
+            } else if (colour && xmlStrEqual(attribute->name, X("background"))) {
+                entry.m_backColor = *colour;
+            }
+        }
+    }
+
+    // The head of `element`, then its nodes, each with what stood before it.
+    void readFolder(xmlNodePtr element, Folder* folder, Entry& record, Keeper& kept,
+                    bool withTitle) {
+        std::string name;
+        std::string dates;
+        xmlNodePtr child = Head(element, withTitle ? &name : nullptr, record, kept, true);
+        if (withTitle) {
+            m_tree.setItemText(folder, name);
+        }
+        std::string attributes = record.m_attributes.Str() + kept.Take(kXbelKept);
+        Keeper before(m_doc);
+        FolderContents* node = m_tree.itemData(folder);
+        for (; child != nullptr; child = child->next) {
+            if (Is(child, "folder")) {
+                std::string childDates;
+                Keeper childKept(m_doc);
+                KeepAttributes(childKept, child, &childDates);
+                Folder* sub =
+                    insertFolder(m_tree, "", kFolderImage, kOpenFolderImage, folder, m_colors);
+                FolderContents* subNode = m_tree.itemData(sub);
+                subNode->m_entriesBefore = node->m_itemList.size();
+                subNode->m_record->m_attributes = childDates + before.Take(kXbelBefore);
+                readFolder(child, sub, *subNode->m_record, childKept, true);
+            } else if (Is(child, "bookmark") || Is(child, "separator")) {
+                auto* entry = new Entry(m_colors);
+                std::string entryDates;
+                Keeper entryKept(m_doc);
+                KeepAttributes(entryKept, child, &entryDates);
+                if (Is(child, "separator")) {
+                    entry->m_separator = true;
+                    entry->m_title = kSeparatorTitle;
+                    entry->m_comment = kSeparatorComment;
+                    for (xmlNodePtr inner = child->children; inner != nullptr;
+                         inner = inner->next) {
+                        if (!IsBlankText(inner)) {
+                            entryKept.Child(inner);
+                        }
+                    }
+                } else {
+                    std::unique_ptr<xmlChar, XmlFree> href(xmlGetNoNsProp(child, X("href")));
+                    if (href) {
+                        entry->m_url = encodeEntities(C(href.get()));
+                    }
+                    std::string title;
+                    Head(child, &title, *entry, entryKept, false);
+                    entry->m_title = title;
+                    Colours(child, *entry);
+                }
+                entry->m_attributes =
+                    entryDates + entryKept.Take(kXbelKept) + before.Take(kXbelBefore);
+                node->addTail(entry);
+            } else if (!IsBlankText(child)) {
+                before.Child(child);
+            }
+        }
+        record.m_attributes = attributes + before.Take(kXbelEnd);
+    }
+
+    FolderTree& m_tree;
+    ThemeColors m_colors;
+    xmlDocPtr m_doc;
+};
+
+pinbox::IoResult Refused(const std::string& why) {
+    pinbox::IoResult result = pinbox::IoResult::NotBookmarkFile();
+    result.reason = "the file is not an XBEL bookmark file: " + why;
+    return result;
+}
+
+} // namespace
+
+bool LooksLikeXml(std::string_view start) {
+    if (start.starts_with("\xEF\xBB\xBF")) {
+        start.remove_prefix(3);
+    }
+    std::size_t first = start.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    start.remove_prefix(first);
+    return start.starts_with("<?xml") || start.starts_with("<!DOCTYPE xbel") ||
+           start.starts_with("<xbel");
+}
+
+pinbox::IoResult ReadXbelText(std::string_view text, FolderTree& tree, Folder* root,
+                              const ThemeColors& colors, BookmarkFileFormat* format) {
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        return Refused("it is too large");
+    }
+    std::unique_ptr<xmlParserCtxt, XmlFree> context(xmlNewParserCtxt());
+    if (!context) {
+        return pinbox::IoResult::Failure("out of memory");
+    }
+    // No network, no external entities, no messages on standard error; the
+    // depth of what the writer makes of any model (the bounds of
+    // XML_PARSE_HUGE still hold, and entities are refused below).
+    std::unique_ptr<xmlDoc, XmlFree> doc(xmlCtxtReadMemory(
+        context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
+    if (!doc) {
+        const xmlError* error = xmlCtxtGetLastError(context.get());
+        std::string why = error != nullptr && error->message != nullptr
+                              ? "line " + std::to_string(error->line) + ": " + error->message
+                              : "it is not well-formed XML";
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
+            why.pop_back();
+        }
+        return Refused(why);
+    }
+    // Entities of its own would have to be expanded to be read, and could
+    // swell without bound; no bookmark editor writes them.
+    xmlDtdPtr subset = doc->intSubset;
+    if (subset != nullptr && (subset->entities != nullptr || subset->pentities != nullptr)) {
+        return Refused("it declares entities");
+    }
+    xmlNodePtr xbel = xmlDocGetRootElement(doc.get());
+    if (xbel == nullptr || xbel->ns != nullptr || !xmlStrEqual(xbel->name, X("xbel"))) {
+        return Refused("its top element is not xbel");
+    }
+    Reader(tree, colors, doc.get()).ReadRoot(xbel, root);
+    if (format != nullptr) {
+        format->kind = BookmarkFileKind::Xbel;
+        format->encoding = "UTF-8";
+        format->bom = false;
+        format->hasDoctype = subset != nullptr;
+        format->doctypePublicId =
+            subset != nullptr && subset->ExternalID != nullptr ? C(subset->ExternalID) : "";
+        format->doctypeSystemId =
+            subset != nullptr && subset->SystemID != nullptr ? C(subset->SystemID) : "";
+    }
+    return pinbox::IoResult::success();
+}
+
+pinbox::IoResult ReadXbelFile(const std::string& path, FolderTree& tree, Folder* root,
+                              const ThemeColors& colors, BookmarkFileFormat* format) {
+    pinbox::TextFileReader file;
+    if (pinbox::IoResult opened = file.Open(path); !opened) {
+        return opened;
+    }
+    std::string_view bytes;
+    if (!file.ReadAll(bytes)) {
+        return file.Status();
+    }
+    return ReadXbelText(bytes, tree, root, colors, format);
+}
