@@ -170,7 +170,7 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 }
 
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
-                                   const ThemeColors& colors, const std::string& backupPath,
+                                   const ThemeColors& colors, const pinbox::SaveOptions& save,
                                    const BookmarkFileFormat& format) {
     return pinbox::saveFileSafely(
         path,
@@ -179,7 +179,7 @@ pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tr
                 writeBookmarkDocument(file, tree, root, colors, format);
             }
         },
-        backupPath);
+        save);
 }
 
 std::string bookmarkFragment(const FolderTree& tree, Folder* folder,

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/SystemCalls.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -450,7 +452,7 @@ bool TextFileWriter::writeOut(const char* data, std::size_t size) {
 // Writes bytes straight to the file; the first failure sticks.
 bool TextFileWriter::writeBytes(const char* data, std::size_t left) {
     while (m_status && left > 0) {
-        ssize_t put = ::write(m_fd, data, left);
+        ssize_t put = sys::Write(m_fd, data, left);
         if (put <= 0) {
             if (put < 0 && errno == EINTR) {
                 continue;

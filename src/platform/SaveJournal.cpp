@@ -1,0 +1,172 @@
+#include "platform/SaveJournal.h"
+
+#include "platform/FileSteps.h"
+#include "platform/SaveLock.h"
+#include "platform/StateFolder.h"
+#include "platform/SystemCalls.h"
+#include "platform/TargetPath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pinbox {
+
+namespace {
+
+using Kind = IoResult::Kind;
+
+std::string Absolute(const std::string& path) {
+    if (path.starts_with('/')) {
+        return path;
+    }
+    char here[4096];
+    if (::getcwd(here, sizeof here) == nullptr) {
+        return path;
+    }
+    return std::string(here) + "/" + path;
+}
+
+std::string ReadSmallFile(const std::string& path) {
+    FileHandle file(sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (file.Fd() >= 0 && text.size() < 65536 &&
+           (got = sys::Pread(file.Fd(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
+               0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+bool IsRegular(const std::string& path) {
+    struct stat info {};
+    return sys::Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string ExistingJournal(const std::string& target, const JournalPlace& place) {
+    if (IsRegular(place.beside)) {
+        return place.beside;
+    }
+    if (!place.inState.empty() && IsRegular(place.inState) &&
+        ReadSmallFile(place.pathFile) == Absolute(target)) {
+        return place.inState;
+    }
+    return {};
+}
+
+bool RemoveJournal(const std::string& journal, const JournalPlace& place) {
+    if (!RemoveOwnFile(journal)) {
+        return false;
+    }
+    if (journal == place.inState) {
+        RemoveOwnFile(place.pathFile);
+    }
+    syncDirectory(directoryOf(journal));
+    return true;
+}
+
+namespace {
+
+IoResult NoJournal() {
+    return IoResult::Refusal("cannot restore the file", "no save of it was interrupted");
+}
+
+} // namespace
+
+JournalPlace JournalPlaceFor(const std::string& target) {
+    JournalPlace place;
+    place.beside = HiddenNameBeside(target, ".pinbox-journal");
+    const std::string state = StateFolder();
+    if (!state.empty()) {
+        const std::string stem = state + "/journal/" + HashName(Absolute(target));
+        place.inState = stem + ".journal";
+        place.pathFile = stem + ".path";
+    }
+    return place;
+}
+
+std::optional<InterruptedSave> FindInterruptedSave(const std::string& path) {
+    std::string target;
+    if (!resolveTarget(path, target)) {
+        return std::nullopt;
+    }
+    const std::string journal = ExistingJournal(target, JournalPlaceFor(target));
+    if (journal.empty()) {
+        return std::nullopt;
+    }
+    // A save that holds the lock is still running: its journal is in use.
+    FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Fd() >= 0) {
+        if (sys::Flock(file.Fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            return std::nullopt;
+        }
+    }
+    return InterruptedSave{target, journal};
+}
+
+IoResult RestoreInterruptedSave(const std::string& path) {
+    std::string target;
+    if (IoResult resolved = resolveTarget(path, target); !resolved) {
+        return resolved;
+    }
+    SaveLock lock;
+    if (IoResult locked = lock.Acquire(target); !locked) {
+        return locked;
+    }
+    const JournalPlace place = JournalPlaceFor(target);
+    const std::string journal = ExistingJournal(target, place);
+    if (journal.empty()) {
+        return NoJournal();
+    }
+    if (!lock.Exists()) {
+        // The file is gone: the journal takes its name again.
+        if (journal != place.beside || sys::Rename(journal.c_str(), target.c_str()) != 0 ||
+            !syncDirectory(directoryOf(target))) {
+            return IoResult::fromErrno("cannot restore the file", errno);
+        }
+        return IoResult::success();
+    }
+    FileHandle old(sys::Open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (old.Fd() < 0 || sys::Fstat(old.Fd(), &info) != 0) {
+        return IoResult::fromErrno("cannot restore the file", errno);
+    }
+    // A journal that is the file itself (a save cut short before it replaced
+    // the file) holds nothing the file lacks.
+    const bool same = info.st_dev == lock.Info().st_dev && info.st_ino == lock.Info().st_ino;
+    if (!same && !copyContent(old.Fd(), lock.Fd())) {
+        return IoResult::fromErrno("cannot restore the file", errno);
+    }
+    if (!RemoveJournal(journal, place)) {
+        return IoResult::fromErrno("cannot remove the journal of the file", errno);
+    }
+    return IoResult::success();
+}
+
+IoResult DiscardInterruptedSave(const std::string& path) {
+    std::string target;
+    if (IoResult resolved = resolveTarget(path, target); !resolved) {
+        return resolved;
+    }
+    SaveLock lock;
+    if (IoResult locked = lock.Acquire(target); !locked) {
+        return locked;
+    }
+    const JournalPlace place = JournalPlaceFor(target);
+    const std::string journal = ExistingJournal(target, place);
+    if (journal.empty()) {
+        return NoJournal();
+    }
+    if (!RemoveJournal(journal, place)) {
+        return IoResult::fromErrno("cannot remove the journal of the file", errno);
+    }
+    return IoResult::success();
+}
+
+} // namespace pinbox
