@@ -258,11 +258,7 @@ struct Save {
             return false;
         }
         Temporary note;
-        std::string text = target;
-        if (!text.starts_with('/')) {
-            char here[4096];
-            text = std::string(::getcwd(here, sizeof here) != nullptr ? here : "") + "/" + text;
-        }
+        const std::string text = AbsolutePath(target);
         if (!note.create(directoryOf(place.pathFile), place.pathFile + ".new") ||
             sys::Write(note.Fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
             sys::Fsync(note.Fd()) != 0) {

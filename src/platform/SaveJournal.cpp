@@ -18,17 +18,6 @@ namespace {
 
 using Kind = IoResult::Kind;
 
-std::string Absolute(const std::string& path) {
-    if (path.starts_with('/')) {
-        return path;
-    }
-    char here[4096];
-    if (::getcwd(here, sizeof here) == nullptr) {
-        return path;
-    }
-    return std::string(here) + "/" + path;
-}
-
 std::string ReadSmallFile(const std::string& path) {
     FileHandle file(sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     std::string text;
@@ -54,7 +43,7 @@ std::string ExistingJournal(const std::string& target, const JournalPlace& place
         return place.beside;
     }
     if (!place.inState.empty() && IsRegular(place.inState) &&
-        ReadSmallFile(place.pathFile) == Absolute(target)) {
+        ReadSmallFile(place.pathFile) == AbsolutePath(target)) {
         return place.inState;
     }
     return {};
@@ -71,20 +60,12 @@ bool RemoveJournal(const std::string& journal, const JournalPlace& place) {
     return true;
 }
 
-namespace {
-
-IoResult NoJournal() {
-    return IoResult::Refusal("cannot restore the file", "no save of it was interrupted");
-}
-
-} // namespace
-
 JournalPlace JournalPlaceFor(const std::string& target) {
     JournalPlace place;
     place.beside = HiddenNameBeside(target, ".pinbox-journal");
     const std::string state = StateFolder();
     if (!state.empty()) {
-        const std::string stem = state + "/journal/" + HashName(Absolute(target));
+        const std::string stem = state + "/journal/" + HashName(AbsolutePath(target));
         place.inState = stem + ".journal";
         place.pathFile = stem + ".path";
     }
@@ -110,29 +91,56 @@ std::optional<InterruptedSave> FindInterruptedSave(const std::string& path) {
     return InterruptedSave{target, journal};
 }
 
-IoResult RestoreInterruptedSave(const std::string& path) {
+namespace {
+
+// A journal found with its file locked, so that no save runs meanwhile.
+struct LockedJournal {
     std::string target;
-    if (IoResult resolved = resolveTarget(path, target); !resolved) {
-        return resolved;
-    }
     SaveLock lock;
-    if (IoResult locked = lock.Acquire(target); !locked) {
-        return locked;
+    JournalPlace place;
+    std::string journal;
+
+    IoResult Take(const std::string& path) {
+        if (IoResult resolved = resolveTarget(path, target); !resolved) {
+            return resolved;
+        }
+        if (IoResult locked = lock.Acquire(target); !locked) {
+            return locked;
+        }
+        place = JournalPlaceFor(target);
+        journal = ExistingJournal(target, place);
+        if (journal.empty()) {
+            return IoResult::Refusal("cannot restore the file", "no save of it was interrupted");
+        }
+        return IoResult::success();
     }
-    const JournalPlace place = JournalPlaceFor(target);
-    const std::string journal = ExistingJournal(target, place);
-    if (journal.empty()) {
-        return NoJournal();
+
+    IoResult Remove() {
+        if (!RemoveJournal(journal, place)) {
+            return IoResult::fromErrno("cannot remove the journal of the file", errno);
+        }
+        return IoResult::success();
     }
+};
+
+} // namespace
+
+IoResult RestoreInterruptedSave(const std::string& path) {
+    LockedJournal found;
+    if (IoResult taken = found.Take(path); !taken) {
+        return taken;
+    }
+    const SaveLock& lock = found.lock;
     if (!lock.Exists()) {
         // The file is gone: the journal takes its name again.
-        if (journal != place.beside || sys::Rename(journal.c_str(), target.c_str()) != 0 ||
-            !syncDirectory(directoryOf(target))) {
+        if (found.journal != found.place.beside ||
+            sys::Rename(found.journal.c_str(), found.target.c_str()) != 0 ||
+            !syncDirectory(directoryOf(found.target))) {
             return IoResult::fromErrno("cannot restore the file", errno);
         }
         return IoResult::success();
     }
-    FileHandle old(sys::Open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileHandle old(sys::Open(found.journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
     if (old.Fd() < 0 || sys::Fstat(old.Fd(), &info) != 0) {
         return IoResult::fromErrno("cannot restore the file", errno);
@@ -143,30 +151,15 @@ IoResult RestoreInterruptedSave(const std::string& path) {
     if (!same && !copyContent(old.Fd(), lock.Fd())) {
         return IoResult::fromErrno("cannot restore the file", errno);
     }
-    if (!RemoveJournal(journal, place)) {
-        return IoResult::fromErrno("cannot remove the journal of the file", errno);
-    }
-    return IoResult::success();
+    return found.Remove();
 }
 
 IoResult DiscardInterruptedSave(const std::string& path) {
-    std::string target;
-    if (IoResult resolved = resolveTarget(path, target); !resolved) {
-        return resolved;
+    LockedJournal found;
+    if (IoResult taken = found.Take(path); !taken) {
+        return taken;
     }
-    SaveLock lock;
-    if (IoResult locked = lock.Acquire(target); !locked) {
-        return locked;
-    }
-    const JournalPlace place = JournalPlaceFor(target);
-    const std::string journal = ExistingJournal(target, place);
-    if (journal.empty()) {
-        return NoJournal();
-    }
-    if (!RemoveJournal(journal, place)) {
-        return IoResult::fromErrno("cannot remove the journal of the file", errno);
-    }
-    return IoResult::success();
+    return found.Remove();
 }
 
 } // namespace pinbox

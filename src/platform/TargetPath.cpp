@@ -36,13 +36,18 @@ bool readLink(const std::string& path, std::string& text) {
 
 // A link that another user planted in a shared folder such as /tmp is not
 // followed: the kernel refuses it when it opens a path itself.
-bool MayFollow(const std::string& link, const struct stat& info) {
+IoResult MayFollow(const std::string& link, const struct stat& info) {
     struct stat folder {};
     if (sys::Stat(directoryOf(link).c_str(), &folder) != 0) {
-        return false;
+        return IoResult::fromErrno("cannot write the file", errno);
     }
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || info.st_uid == folder.st_uid || info.st_uid == ::geteuid();
+    if (shared && info.st_uid != folder.st_uid && info.st_uid != ::geteuid()) {
+        return IoResult::Refusal("cannot write the file",
+                                 "it is reached through another user's link in a shared folder",
+                                 IoResult::Kind::NotWritable);
+    }
+    return IoResult::success();
 }
 
 } // namespace
@@ -88,10 +93,8 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved) {
         if (links == kMaxLinks) {
             return IoResult::fromErrno("cannot write the file", ELOOP, Kind::NotAFile);
         }
-        if (!MayFollow(path, info)) {
-            return IoResult::Refusal("cannot write the file",
-                                     "it is reached through another user's link in a shared folder",
-                                     Kind::NotWritable);
+        if (IoResult allowed = MayFollow(path, info); !allowed) {
+            return allowed;
         }
         std::string next;
         if (!readLink(path, next)) {
@@ -99,6 +102,14 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved) {
         }
         path = next.starts_with('/') ? next : directoryOf(path) + "/" + next;
     }
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char here[4096];
+    if (path.starts_with('/') || ::getcwd(here, sizeof here) == nullptr) {
+        return path;
+    }
+    return std::string(here) + "/" + path;
 }
 
 std::string HashName(const std::string& text) {

@@ -22,6 +22,9 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved);
 // whole, so that it fits and still names this target only.
 std::string HiddenNameBeside(const std::string& target, const char* suffix);
 
+// `path` from the root: a relative one goes on from the current folder.
+std::string AbsolutePath(const std::string& path);
+
 // A short stable hash of `text`, as hexadecimal digits.
 std::string HashName(const std::string& text);
 
