@@ -5,11 +5,14 @@
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
+#include "platform/PrintableName.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,10 +20,14 @@ namespace {
 constexpr ThemeColors kColors{0, 16777215};
 
 const char* const kUsage =
-    "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
+    "usage: pinbox-tool rewrite [--backup] IN OUT\n"
+    "                                    read IN and write it to OUT; with --backup\n"
+    "                                    OUT's previous version is kept as the window\n"
+    "                                    keeps it (OUT with .bak for its extension)\n"
     "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
     "                                    with character references also as shown\n"
-    "       pinbox-tool --help | --version\n";
+    "       pinbox-tool --help | --version\n"
+    "A -- ends the options: what follows is a file name even if it starts with -.\n";
 
 // Exit status of a command line that cannot be understood.
 constexpr int kUsageError = 2;
@@ -30,10 +37,17 @@ int usage() {
     return kUsageError;
 }
 
-bool Read(const char* path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
+// One line on standard error about `path`, its control characters escaped
+// so that a file name cannot drive the terminal.
+void Tell(const std::string& path, const std::string& text) {
+    std::fprintf(stderr, "pinbox-tool: %s: %s\n", pinbox::PrintableName(path).c_str(),
+                 pinbox::PrintableName(text).c_str());
+}
+
+bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
     pinbox::IoResult read = readBookmarkFile(path, tree, root, kColors, &format);
     if (!read) {
-        std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
+        Tell(path, read.reason);
     }
     return read.ok;
 }
@@ -65,30 +79,53 @@ int Run(int argc, char** argv) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
     }
-    for (int i = 1; i < argc; ++i) {
-        // A lone "-" is a file name; "--" and anything longer is an option.
-        if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n", argv[i]);
+    // The command, then its options, then the file names.
+    const std::string command = argv[1];
+    if (command.starts_with('-')) {
+        std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n",
+                     pinbox::PrintableName(command).c_str());
+        return usage();
+    }
+    bool backup = false;
+    std::vector<std::string> files;
+    bool optionsEnd = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!optionsEnd && argument == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && command == "rewrite" && argument == "--backup" && files.empty()) {
+            backup = true;
+        } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
+            // A lone "-" is a file name; anything longer is an option.
+            std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n",
+                         pinbox::PrintableName(argument).c_str());
             return usage();
+        } else {
+            files.push_back(argument);
         }
     }
     FolderTree tree;
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     BookmarkFileFormat format;
 
-    if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
-        if (!Read(argv[2], tree, root, format)) {
+    if (command == "rewrite" && files.size() == 2) {
+        if (!Read(files[0], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = writeBookmarkFile(argv[3], tree, root, kColors, {}, format);
+        const std::string& out = files[1];
+        pinbox::IoResult written = writeBookmarkFile(
+            out, tree, root, kColors, backup ? backupPathFor(out) : std::string(), format);
         if (!written) {
-            std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
+            Tell(out, written.reason);
             return 1;
+        }
+        if (!written.warning.empty()) {
+            Tell(out, written.warning);
         }
         return 0;
     }
-    if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
-        if (!Read(argv[2], tree, root, format)) {
+    if (command == "dump" && files.size() == 1) {
+        if (!Read(files[0], tree, root, format)) {
             return 1;
         }
         std::string text = dumpTree(tree, root, true);
@@ -107,5 +144,10 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return checkOutput(Run(argc, argv));
+    try {
+        return checkOutput(Run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        std::fputs("pinbox-tool: not enough memory\n", stderr);
+        return 1;
+    }
 }
