@@ -31,6 +31,11 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
                            const ThemeColors& colors,
                            const BookmarkFileFormat& format = BookmarkFileFormat{});
 
+// The whole file in the encoding of `format`: what a save writes, and a
+// recovery copy too (see RecoveryStore).
+void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
+                           const ThemeColors& colors, const BookmarkFileFormat& format);
+
 // Writes the model to `path` so that a failure leaves every file as it was.
 // `save` says where the file replaced is kept (its backup path) and more.
 // The file is written in the encoding of `format`.
