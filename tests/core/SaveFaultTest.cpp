@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +60,25 @@ int CallsOfASave(const SaveScenario& scenario) {
     return count.calls;
 }
 
-TEST_P(SaveFault, AFailureAtAnyCallLosesNothingAndIsReported) {
-    const SaveScenario& scenario = GetParam();
+// Runs `body` as the scenario's user: the ordinary user, in a child process,
+// for a folder that must be closed to the saver.
+void AsTheSaver(const SaveScenario& scenario, const std::function<void()>& body) {
+    if (!scenario.closedFolder) {
+        body();
+        return;
+    }
+    if (::geteuid() != 0) {
+        body(); // the folder is closed to this user already
+        return;
+    }
+    pinbox::test::TempDir scratch;
+    EXPECT_TRUE(pinbox::test::RunAsOrdinaryUser(scratch.Path(), [&] {
+        body();
+        return !testing::Test::HasFailure();
+    }));
+}
+
+void InjectEveryFailure(const SaveScenario& scenario) {
     const int calls = CallsOfASave(scenario);
     ASSERT_GT(calls, 10);
     int failures = 0;
@@ -89,11 +107,10 @@ TEST_P(SaveFault, AFailureAtAnyCallLosesNothingAndIsReported) {
     EXPECT_GT(failures, calls); // most calls matter, with every error but EINTR
     std::printf("[ figures  ] %s: %d calls, %d injected, %d failed saves, %s\n", scenario.name,
                 calls, calls * static_cast<int>(std::size(kErrors)), failures,
-                HasFailure() ? "SOMETHING LOST OR MISREPORTED" : "nothing lost");
+                testing::Test::HasFailure() ? "SOMETHING LOST OR MISREPORTED" : "nothing lost");
 }
 
-TEST_P(SaveFault, AProcessKilledAtAnyCallLeavesTheOldContentFindable) {
-    const SaveScenario& scenario = GetParam();
+void KillAtEveryCall(const SaveScenario& scenario) {
     const int calls = CallsOfASave(scenario);
     int journals = 0;
     for (int at = 0; at < calls; ++at) {
@@ -122,7 +139,16 @@ TEST_P(SaveFault, AProcessKilledAtAnyCallLeavesTheOldContentFindable) {
         setUp.ExpectSaved(again, before);
     }
     std::printf("[ figures  ] %s: %d kills, %d left a journal that was offered, %s\n",
-                scenario.name, calls, journals, HasFailure() ? "SOMETHING LOST" : "nothing lost");
+                scenario.name, calls, journals,
+                testing::Test::HasFailure() ? "SOMETHING LOST" : "nothing lost");
+}
+
+TEST_P(SaveFault, AFailureAtAnyCallLosesNothingAndIsReported) {
+    AsTheSaver(GetParam(), [&] { InjectEveryFailure(GetParam()); });
+}
+
+TEST_P(SaveFault, AProcessKilledAtAnyCallLeavesTheOldContentFindable) {
+    AsTheSaver(GetParam(), [&] { KillAtEveryCall(GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SaveFault, testing::ValuesIn(kSaveScenarios),

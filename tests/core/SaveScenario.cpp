@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pinbox::test {
@@ -48,6 +49,13 @@ SaveSetUp::SaveSetUp(const SaveScenario& scenario)
     if (scenario.hardLinked) {
         EXPECT_EQ(::link(m_target.c_str(), (m_dir / "y.htm").c_str()), 0);
     }
+    if (scenario.closedFolder) {
+        EXPECT_EQ(::chmod(m_dir.Path().c_str(), 0555), 0);
+    }
+}
+
+SaveSetUp::~SaveSetUp() {
+    ::chmod(m_dir.Path().c_str(), 0700); // so that it can be removed
 }
 
 IoResult SaveSetUp::Save() const {

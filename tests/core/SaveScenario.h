@@ -17,6 +17,10 @@ struct SaveScenario {
     bool hardLinked;  // the target has a second name: written in place
     bool throughLink; // saved through a symbolic link to the target
     bool backup;      // a backup is asked for
+    // The folder takes no new file from the user, who may write the file:
+    // saved by the ordinary user, written in place with its journal in the
+    // state folder.
+    bool closedFolder = false;
 };
 
 // Its name in the test's name, which must not change from run to run.
@@ -32,12 +36,16 @@ inline constexpr SaveScenario kSaveScenarios[] = {
     {"InPlace", true, true, false, false},
     {"InPlaceWithBackup", true, true, false, true},
     {"InPlaceThroughLinkWithBackup", true, true, true, true},
+    {"InPlaceInAClosedFolder", true, false, false, false, true},
 };
 
 // A folder set up for a scenario, with the checks that every outcome must pass.
 class SaveSetUp {
 public:
     explicit SaveSetUp(const SaveScenario& scenario);
+    SaveSetUp(const SaveSetUp&) = delete;
+    SaveSetUp& operator=(const SaveSetUp&) = delete;
+    ~SaveSetUp();
 
     // Saves the new content as the window does.
     IoResult Save() const;

@@ -82,7 +82,9 @@ bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(3);
         }
-        ::_exit(body() ? 0 : 1);
+        const bool done = body();
+        std::fflush(nullptr); // what the child's checks printed
+        ::_exit(done ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
