@@ -306,8 +306,7 @@ IoResult saveFileSafely(const std::string& requestedTarget,
         return refused.About(PrintableName(pending));
     }
     // Spares that a killed save left; under the lock, none is in use.
-    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-new"));
-    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-old"));
+    RemoveSpares(target);
 
     // Saving the backup itself, or a file whose backup name leads to it,
     // keeps no backup: it would take the new file's place.

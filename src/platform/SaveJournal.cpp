@@ -72,21 +72,32 @@ JournalPlace JournalPlaceFor(const std::string& target) {
     return place;
 }
 
+void RemoveSpares(const std::string& target) {
+    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-new"));
+    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-old"));
+}
+
 std::optional<InterruptedSave> FindInterruptedSave(const std::string& path) {
     std::string target;
     if (!resolveTarget(path, target)) {
         return std::nullopt;
     }
+    // A save that holds the lock is still running: its files are in use.
+    // Else what a killed one left, but its journal, can go.
+    // (A file not made yet is locked by its folder.)
+    FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Fd() < 0 && errno == ENOENT) {
+        file.Reset(sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (file.Fd() >= 0) {
+        if (sys::Flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) {
+            return std::nullopt;
+        }
+        RemoveSpares(target);
+    }
     const std::string journal = ExistingJournal(target, JournalPlaceFor(target));
     if (journal.empty()) {
         return std::nullopt;
-    }
-    // A save that holds the lock is still running: its journal is in use.
-    FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Fd() >= 0) {
-        if (sys::Flock(file.Fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            return std::nullopt;
-        }
     }
     return InterruptedSave{target, journal};
 }

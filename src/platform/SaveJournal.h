@@ -26,6 +26,10 @@ std::string ExistingJournal(const std::string& target, const JournalPlace& place
 // when it is still there.
 bool RemoveJournal(const std::string& journal, const JournalPlace& place);
 
+// Removes the spare files a killed save of the resolved `target` may have
+// left beside it; call with the target locked.
+void RemoveSpares(const std::string& target);
+
 // A save that was cut short: the file it was writing and the journal that
 // holds the file's content from before it.
 struct InterruptedSave {
@@ -34,7 +38,8 @@ struct InterruptedSave {
 };
 
 // The journal a save of `path` left, if any. A save that is still running
-// elsewhere is not one.
+// elsewhere is not one. Spare files that a killed save left beside the file
+// are removed.
 std::optional<InterruptedSave> FindInterruptedSave(const std::string& path);
 
 // Puts the old content that the journal of `path` holds back into the file

@@ -272,6 +272,13 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     WriteFile(target, "half new, half ol");
     WriteFile(journal, "all old");
     EXPECT_FALSE(pinbox::FindInterruptedSave(dir / "other.htm").has_value());
+    {
+        // While a save holds the file, its journal is in use.
+        const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_FALSE(pinbox::FindInterruptedSave(target).has_value());
+        ::close(held);
+    }
     std::optional<pinbox::InterruptedSave> found = pinbox::FindInterruptedSave(target);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->journal, journal);

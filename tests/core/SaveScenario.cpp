@@ -143,11 +143,8 @@ bool SaveSetUp::ExpectRecoverableAfterKill() const {
         EXPECT_EQ(ReadFile(backupPathFor(m_requested)),
                   saved && m_scenario.backup ? oldText : std::string(kOlderBackup));
     }
-    // A spare of the new content may be left for the next save to remove.
-    std::vector<std::string> names = Names(m_dir.Path());
-    std::erase(names, ".x.htm.pinbox-new");
-    std::erase(names, ".x.htm.pinbox-old");
-    EXPECT_EQ(names, ExpectedNames(saved, false));
+    // The look for a journal removed any spare the save left.
+    EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(saved, false));
     return found.has_value();
 }
 
