@@ -18,8 +18,9 @@ void FileHandle::Reset(int fd) {
 
 Temporary::~Temporary() {
     m_fd.Reset();
+    // One left here goes at the next save of the same file, or its next open.
     if (!m_name.empty()) {
-        sys::Unlink(m_name.c_str());
+        RemoveOwnFile(m_name);
     }
 }
 

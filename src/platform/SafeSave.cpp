@@ -57,7 +57,7 @@ struct Save {
     // (a rename then puts it back), or else a copy.
     std::string journal;
     FileHandle journalFd; // of a copy
-    bool journalIsCopy = false;
+    bool inPlace = false; // the file itself is written over
 
     // Makes a synced copy of the target's content as the journal at `path`.
     bool CopyToJournal(const std::string& path, const std::string& spare) {
@@ -67,7 +67,6 @@ struct Save {
             return false;
         }
         journal = path;
-        journalIsCopy = true;
         journalFd.Reset(::dup(copy.Fd()));
         if (journalFd.Fd() < 0 || !syncDirectory(directoryOf(path))) {
             const int error = errno;
@@ -94,7 +93,9 @@ struct Save {
     // Puts the journal's content back into the target; false (with errno)
     // when it stays in the journal.
     bool PutBack() {
-        if (journalIsCopy) {
+        // Written in place, the file itself takes the old bytes back; else the
+        // file that took its name goes, and the old one (or its copy) returns.
+        if (inPlace) {
             if (!copyContent(journalFd.Fd(), lock.Fd())) {
                 return false;
             }
@@ -214,6 +215,7 @@ struct Save {
     }
 
     IoResult writeInPlace(bool folderWritable) {
+        inPlace = true;
         // The old content is safe on disk, under a name the next open finds,
         // before the first byte of the file changes.
         if (folderWritable) {

@@ -43,6 +43,8 @@ const char* NameOf(Call call) {
     switch (call) {
     case Call::Open:
         return "open";
+    case Call::OpenUnnamed:
+        return "open(O_TMPFILE)";
     case Call::Fstat:
         return "fstat";
     case Call::Lstat:
@@ -84,7 +86,8 @@ void SetFaultHook(FaultHook hook) {
 }
 
 int Open(const char* path, int flags, mode_t mode) {
-    return Make<int>(Call::Open, [&] { return ::open(path, flags, mode); });
+    const Call call = (flags & O_TMPFILE) == O_TMPFILE ? Call::OpenUnnamed : Call::Open;
+    return Make<int>(call, [&] { return ::open(path, flags, mode); });
 }
 
 int Fstat(int fd, struct stat* info) {

@@ -11,6 +11,7 @@ namespace pinbox::sys {
 
 enum class Call {
     Open,
+    OpenUnnamed, // open with O_TMPFILE: a file without a name
     Fstat,
     Lstat,
     Read,

@@ -25,8 +25,17 @@ namespace sys = pinbox::sys;
 
 constexpr int kErrors[] = {ENOSPC, EIO, EDQUOT, EINTR, EAGAIN};
 
+// What the scenario's file system refuses, whatever the test does.
+int Refused(const SaveScenario& scenario, sys::Call call) {
+    if (!scenario.plainFileSystem) {
+        return 0;
+    }
+    return call == sys::Call::OpenUnnamed ? EOPNOTSUPP : call == sys::Call::Link ? EPERM : 0;
+}
+
 // Fails call number `failAt` (from 0) with `error`; counts every call.
 struct Injection {
+    const SaveScenario& scenario;
     int failAt = -1;
     int error = 0;
     int calls = 0;
@@ -34,6 +43,9 @@ struct Injection {
 
     sys::FaultHook Hook() {
         return [this](sys::Call call) {
+            if (int refused = Refused(scenario, call); refused != 0) {
+                return refused;
+            }
             if (calls++ == failAt) {
                 failed = call;
                 return error;
@@ -51,7 +63,7 @@ protected:
 // How many system calls a save of the scenario makes.
 int CallsOfASave(const SaveScenario& scenario) {
     pinbox::test::SaveSetUp setUp(scenario);
-    Injection count;
+    Injection count{scenario};
     sys::SetFaultHook(count.Hook());
     pinbox::IoResult saved = setUp.Save();
     sys::SetFaultHook({});
@@ -85,7 +97,7 @@ void InjectEveryFailure(const SaveScenario& scenario) {
     for (int at = 0; at < calls; ++at) {
         for (int error : kErrors) {
             pinbox::test::SaveSetUp setUp(scenario);
-            Injection injection{at, error};
+            Injection injection{scenario, at, error};
             sys::SetFaultHook(injection.Hook());
             pinbox::IoResult saved = setUp.Save();
             sys::SetFaultHook({});
@@ -118,7 +130,10 @@ void KillAtEveryCall(const SaveScenario& scenario) {
         pid_t child = ::fork();
         if (child == 0) {
             int count = 0;
-            sys::SetFaultHook([&](sys::Call) {
+            sys::SetFaultHook([&](sys::Call call) {
+                if (int refused = Refused(scenario, call); refused != 0) {
+                    return refused;
+                }
                 if (count++ == at) {
                     ::raise(SIGKILL);
                 }

@@ -27,6 +27,22 @@ std::string Lines(const char* text, int count) {
 
 constexpr const char* kOlderBackup = "the older backup\n";
 
+// Whether the file at `path` holds `expected`; says which text it holds when
+// not, without printing a file of many lines.
+testing::AssertionResult Holds(const std::string& path, const std::string& expected,
+                               const SaveSetUp& setUp) {
+    const std::string now = FileExists(path) ? ReadFile(path) : std::string("(no file)");
+    if (now == expected) {
+        return testing::AssertionSuccess();
+    }
+    const char* which = now == setUp.oldText   ? "the old text"
+                        : now == setUp.newText ? "the new text"
+                                               : nullptr;
+    return testing::AssertionFailure()
+           << path << " holds " << (which != nullptr ? which : "something else") << " ("
+           << now.size() << " bytes), not the " << expected.size() << " bytes expected";
+}
+
 std::string NameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
@@ -88,15 +104,15 @@ void SaveSetUp::ExpectSaved(const IoResult& saved) const {
 
 void SaveSetUp::ExpectSaved(const IoResult& saved, const std::string& replaced) const {
     ASSERT_TRUE(saved.ok) << saved.reason;
-    EXPECT_EQ(ReadFile(m_target), newText);
+    EXPECT_TRUE(Holds(m_target, newText, *this));
     if (m_scenario.hardLinked) {
-        EXPECT_EQ(ReadFile(m_dir / "y.htm"), newText);
+        EXPECT_TRUE(Holds(m_dir / "y.htm", newText, *this));
     }
     // A file that a killed save made has a backup once it is replaced.
     const bool backedUp = m_scenario.backup && (m_scenario.exists || !replaced.empty());
     if (m_scenario.exists || backedUp) {
-        EXPECT_EQ(ReadFile(backupPathFor(m_requested)),
-                  backedUp ? replaced : std::string(kOlderBackup))
+        EXPECT_TRUE(Holds(backupPathFor(m_requested),
+                          backedUp ? replaced : std::string(kOlderBackup), *this))
             << saved.warning;
     }
     EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(true, backedUp)) << saved.warning;
@@ -105,11 +121,11 @@ void SaveSetUp::ExpectSaved(const IoResult& saved, const std::string& replaced) 
 
 void SaveSetUp::ExpectUnchanged() const {
     if (m_scenario.exists) {
-        EXPECT_EQ(ReadFile(m_target), oldText);
-        EXPECT_EQ(ReadFile(backupPathFor(m_requested)), kOlderBackup);
+        EXPECT_TRUE(Holds(m_target, oldText, *this));
+        EXPECT_TRUE(Holds(backupPathFor(m_requested), kOlderBackup, *this));
     }
     if (m_scenario.hardLinked) {
-        EXPECT_EQ(ReadFile(m_dir / "y.htm"), oldText);
+        EXPECT_TRUE(Holds(m_dir / "y.htm", oldText, *this));
     }
     EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(false, false));
     EXPECT_FALSE(FindInterruptedSave(m_requested).has_value());
@@ -123,12 +139,12 @@ bool SaveSetUp::ExpectRecoverableAfterKill() const {
     std::optional<InterruptedSave> found = FindInterruptedSave(m_requested);
     if (found) {
         EXPECT_EQ(found->target, m_target);
-        EXPECT_EQ(ReadFile(found->journal), oldText);
+        EXPECT_TRUE(Holds(found->journal, oldText, *this));
         IoResult restored = RestoreInterruptedSave(m_requested);
         EXPECT_TRUE(restored.ok) << restored.reason;
-        EXPECT_EQ(ReadFile(m_target), oldText);
+        EXPECT_TRUE(Holds(m_target, oldText, *this));
         if (m_scenario.hardLinked) {
-            EXPECT_EQ(ReadFile(m_dir / "y.htm"), oldText);
+            EXPECT_TRUE(Holds(m_dir / "y.htm", oldText, *this));
         }
         EXPECT_FALSE(FindInterruptedSave(m_requested).has_value());
     }
@@ -137,11 +153,11 @@ bool SaveSetUp::ExpectRecoverableAfterKill() const {
     EXPECT_TRUE(saved || now == (m_scenario.exists ? oldText : std::string()))
         << "the file is neither old nor new: " << now.size() << " bytes";
     if (m_scenario.hardLinked) {
-        EXPECT_EQ(ReadFile(m_dir / "y.htm"), now);
+        EXPECT_TRUE(Holds(m_dir / "y.htm", now, *this));
     }
     if (m_scenario.exists) {
-        EXPECT_EQ(ReadFile(backupPathFor(m_requested)),
-                  saved && m_scenario.backup ? oldText : std::string(kOlderBackup));
+        EXPECT_TRUE(Holds(backupPathFor(m_requested),
+                          saved && m_scenario.backup ? oldText : std::string(kOlderBackup), *this));
     }
     // The look for a journal removed any spare the save left.
     EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(saved, false));

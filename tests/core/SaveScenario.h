@@ -21,6 +21,9 @@ struct SaveScenario {
     // saved by the ordinary user, written in place with its journal in the
     // state folder.
     bool closedFolder = false;
+    // The file system makes no file without a name and no hard link, as a
+    // FAT disk: spares are named files and journals are copies.
+    bool plainFileSystem = false;
 };
 
 // Its name in the test's name, which must not change from run to run.
@@ -37,6 +40,9 @@ inline constexpr SaveScenario kSaveScenarios[] = {
     {"InPlaceWithBackup", true, true, false, true},
     {"InPlaceThroughLinkWithBackup", true, true, true, true},
     {"InPlaceInAClosedFolder", true, false, false, false, true},
+    {"ReplaceWithBackupOnAPlainFileSystem", true, false, false, true, false, true},
+    {"NewFileOnAPlainFileSystem", false, false, false, true, false, true},
+    {"InPlaceWithBackupOnAPlainFileSystem", true, true, false, true, false, true},
 };
 
 // A folder set up for a scenario, with the checks that every outcome must pass.
