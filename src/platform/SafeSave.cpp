@@ -62,8 +62,15 @@ struct Save {
     // Makes a synced copy of the target's content as the journal at `path`.
     bool CopyToJournal(const std::string& path, const std::string& spare) {
         Temporary copy;
-        if (!copy.create(directoryOf(path), spare) || !copyContent(lock.Fd(), copy.Fd()) ||
-            !copy.Publish(path)) {
+        if (!copy.create(directoryOf(path), spare)) {
+            return false;
+        }
+        // It may take the file's place again, or become its backup: it gets
+        // the file's permissions and, where it may, its owner.
+        const struct stat& info = lock.Info();
+        sys::Fchown(copy.Fd(), info.st_uid, info.st_gid);
+        sys::Fchmod(copy.Fd(), info.st_mode & 07777);
+        if (!copyContent(lock.Fd(), copy.Fd()) || !copy.Publish(path)) {
             return false;
         }
         journal = path;
@@ -124,6 +131,7 @@ struct Save {
         FileHandle old(sys::Open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         Temporary copy;
         const std::string spare = HiddenNameBeside(backup, ".pinbox-new");
+        RemoveOwnFile(spare);
         if (old.Fd() < 0 || !copy.create(directoryOf(backup), spare) ||
             !copyContent(old.Fd(), copy.Fd()) || !copy.Publish(spare)) {
             return false;
