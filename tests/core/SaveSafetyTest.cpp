@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,6 +66,39 @@ TEST_F(SaveSafety, ALinkToItsOwnBackupNameIsSavedWithoutABackup) {
         EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm"}));
         ASSERT_EQ(::unlink((dir / "x.htm").c_str()), 0);
     }
+}
+
+// A file saved through a link on another file system keeps its backup
+// beside the link, as a copy made whole before it takes the name.
+TEST_F(SaveSafety, ABackupOnAnotherFileSystemIsACompleteCopy) {
+    struct stat shm {};
+    struct stat tmp {};
+    TempDir dir;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.Path().c_str(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    }
+    char pattern[] = "/dev/shm/pinbox-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string other = pattern;
+    const std::string link = other + "/x.htm";
+    WriteFile(dir / "x.htm", "old");
+    ASSERT_EQ(::symlink((dir / "x.htm").c_str(), link.c_str()), 0);
+    for (bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "in place" : "by rename");
+        if (hardLinked) {
+            ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
+        }
+        const std::string before = ReadFile(dir / "x.htm");
+        IoResult saved = Save(link, before + "+", backupPathFor(link));
+        ASSERT_TRUE(saved.ok) << saved.reason;
+        EXPECT_TRUE(saved.warning.empty()) << saved.warning;
+        EXPECT_EQ(ReadFile(dir / "x.htm"), before + "+");
+        EXPECT_EQ(ReadFile(other + "/x.bak"), before);
+        EXPECT_EQ(Names(other), (std::vector<std::string>{"x.bak", "x.htm"}));
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.htm", "y.htm"}));
+    std::filesystem::remove_all(other);
 }
 
 // A folder of the backup's name cannot be replaced by it: the save stops and
