@@ -2,15 +2,19 @@
 
 #include "formats/DocumentFile.h"
 #include "formats/ExportFormat.h"
+#include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
+#include "platform/PrintableName.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,13 +22,18 @@ namespace {
 constexpr ThemeColors kColors{0, 16777215};
 
 const char* const kUsage =
-    "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT in its own format\n"
+    "usage: pinbox-tool rewrite [--backup] IN OUT\n"
+    "                                    read IN and write it to OUT in its own format;\n"
+    "                                    with --backup OUT's previous version is kept as\n"
+    "                                    the window keeps it (OUT with .bak for its\n"
+    "                                    extension)\n"
     "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
     "                                    with character references also as shown\n"
     "       pinbox-tool export --format FORMAT IN OUT\n"
     "                                    write the bookmarks of IN to OUT in FORMAT:\n"
     "                                    xbel, csv, markdown or json\n"
-    "       pinbox-tool --help | --version\n";
+    "       pinbox-tool --help | --version\n"
+    "A -- ends the options: what follows is a file name even if it starts with -.\n";
 
 // Exit status of a command line that cannot be understood.
 constexpr int kUsageError = 2;
@@ -34,10 +43,17 @@ int usage() {
     return kUsageError;
 }
 
-bool Read(const char* path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
+// One line on standard error about `path`, its control characters escaped
+// so that a file name cannot drive the terminal.
+void Tell(const std::string& path, const std::string& text) {
+    std::fprintf(stderr, "pinbox-tool: %s: %s\n", pinbox::PrintableName(path).c_str(),
+                 pinbox::PrintableName(text).c_str());
+}
+
+bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
     pinbox::IoResult read = ReadDocumentFile(path, tree, root, kColors, &format);
     if (!read) {
-        std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
+        Tell(path, read.reason);
     }
     return read.ok;
 }
@@ -57,44 +73,6 @@ int checkOutput(int status) {
     return status;
 }
 
-bool Written(const char* path, const pinbox::IoResult& written) {
-    if (!written) {
-        std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, written.reason.c_str());
-    }
-    return written.ok;
-}
-
-// export --format FORMAT IN OUT, the format also as --format=FORMAT.
-int Export(int argc, char** argv) {
-    std::string name;
-    int next = 2;
-    if (next < argc && std::strncmp(argv[next], "--format=", 9) == 0) {
-        name = argv[next] + 9;
-        ++next;
-    } else if (next + 1 < argc && std::strcmp(argv[next], "--format") == 0) {
-        name = argv[next + 1];
-        next += 2;
-    } else {
-        return usage();
-    }
-    if (argc - next != 2 || (argv[next][0] == '-' && argv[next][1] != '\0')) {
-        return usage();
-    }
-    std::optional<ExportFormat> format = ExportFormatNamed(name);
-    if (!format) {
-        std::fprintf(stderr, "pinbox-tool: unknown format '%s'\n", name.c_str());
-        return usage();
-    }
-    FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-    BookmarkFileFormat read;
-    if (!Read(argv[next], tree, root, read)) {
-        return 1;
-    }
-    const char* out = argv[next + 1];
-    return Written(out, ExportBookmarkFile(out, *format, tree, root, kColors)) ? 0 : 1;
-}
-
 int Run(int argc, char** argv) {
     if (argc < 2) {
         return usage();
@@ -107,29 +85,75 @@ int Run(int argc, char** argv) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
     }
-    if (std::strcmp(argv[1], "export") == 0) {
-        return Export(argc, argv);
+    // The command, then its options, then the file names.
+    const std::string command = argv[1];
+    if (command.starts_with('-')) {
+        std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n",
+                     pinbox::PrintableName(command).c_str());
+        return usage();
     }
-    for (int i = 1; i < argc; ++i) {
-        // A lone "-" is a file name; "--" and anything longer is an option.
-        if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n", argv[i]);
+    bool backup = false;
+    std::optional<std::string> formatName;
+    std::vector<std::string> files;
+    bool optionsEnd = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!optionsEnd && argument == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && command == "rewrite" && argument == "--backup" && files.empty()) {
+            backup = true;
+        } else if (!optionsEnd && command == "export" && argument.starts_with("--format=")) {
+            formatName = argument.substr(9);
+        } else if (!optionsEnd && command == "export" && argument == "--format" && i + 1 < argc) {
+            formatName = argv[++i];
+        } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
+            // A lone "-" is a file name; anything longer is an option.
+            std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n",
+                         pinbox::PrintableName(argument).c_str());
             return usage();
+        } else {
+            files.push_back(argument);
         }
     }
     FolderTree tree;
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     BookmarkFileFormat format;
 
-    if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
-        if (!Read(argv[2], tree, root, format)) {
+    if (command == "rewrite" && files.size() == 2) {
+        if (!Read(files[0], tree, root, format)) {
             return 1;
         }
-        return Written(argv[3], WriteDocumentFile(argv[3], tree, root, kColors, {}, format)) ? 0
-                                                                                             : 1;
+        const std::string& out = files[1];
+        pinbox::IoResult written = WriteDocumentFile(
+            out, tree, root, kColors, backup ? backupPathFor(out) : std::string(), format);
+        if (!written) {
+            Tell(out, written.reason);
+            return 1;
+        }
+        if (!written.warning.empty()) {
+            Tell(out, written.warning);
+        }
+        return 0;
     }
-    if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
-        if (!Read(argv[2], tree, root, format)) {
+    if (command == "export" && formatName && files.size() == 2) {
+        std::optional<ExportFormat> exportFormat = ExportFormatNamed(*formatName);
+        if (!exportFormat) {
+            std::fprintf(stderr, "pinbox-tool: unknown format '%s'\n",
+                         pinbox::PrintableName(*formatName).c_str());
+            return usage();
+        }
+        if (!Read(files[0], tree, root, format)) {
+            return 1;
+        }
+        pinbox::IoResult written = ExportBookmarkFile(files[1], *exportFormat, tree, root, kColors);
+        if (!written) {
+            Tell(files[1], written.reason);
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "dump" && files.size() == 1) {
+        if (!Read(files[0], tree, root, format)) {
             return 1;
         }
         std::string text = dumpTree(tree, root, true);
@@ -148,5 +172,10 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return checkOutput(Run(argc, argv));
+    try {
+        return checkOutput(Run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        std::fputs("pinbox-tool: not enough memory\n", stderr);
+        return 1;
+    }
 }

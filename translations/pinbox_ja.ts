@@ -122,6 +122,78 @@
         <source>it holds bytes that are not text in that encoding</source>
         <translation>そのｴﾝｺｰﾃﾞｨﾝｸﾞの文字ではないﾊﾞｲﾄが含まれています</translation>
     </message>
+    <message>
+        <source>not enough memory to read the file</source>
+        <translation>ﾌｧｲﾙを読み込むためのﾒﾓﾘが足りません</translation>
+    </message>
+    <message>
+        <source>the file changed while it was read</source>
+        <translation>読み込み中にﾌｧｲﾙが変更されました</translation>
+    </message>
+    <message>
+        <source>cannot keep a backup of the file</source>
+        <translation>ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟを作成できません</translation>
+    </message>
+    <message>
+        <source>cannot save the file</source>
+        <translation>ﾌｧｲﾙを保存できません</translation>
+    </message>
+    <message>
+        <source>it is being saved elsewhere</source>
+        <translation>別の場所で保存中です</translation>
+    </message>
+    <message>
+        <source>the file was changed by another program: reload it, or save over it</source>
+        <translation>ﾌｧｲﾙは別のﾌﾟﾛｸﾞﾗﾑによって変更されました: 読み込み直すか、上書き保存してください</translation>
+    </message>
+    <message>
+        <source>an earlier save of the file was cut short; its old content is kept in %1</source>
+        <translation>前回のﾌｧｲﾙの保存は途中で中断されました。以前の内容は %1 に残っています</translation>
+    </message>
+    <message>
+        <source>cannot write the file; its old content is kept in %1</source>
+        <translation>ﾌｧｲﾙに書き込めません。以前の内容は %1 に残っています</translation>
+    </message>
+    <message>
+        <source>cannot write the folder to disk</source>
+        <translation>ﾌｫﾙﾀﾞをﾃﾞｨｽｸに書き込めません</translation>
+    </message>
+    <message>
+        <source>it is reached through another user&apos;s link in a shared folder</source>
+        <translation>共有ﾌｫﾙﾀﾞにある別のﾕｰｻﾞｰのﾘﾝｸを経由しています</translation>
+    </message>
+    <message>
+        <source>cannot restore the file</source>
+        <translation>ﾌｧｲﾙを元に戻せません</translation>
+    </message>
+    <message>
+        <source>no save of it was interrupted</source>
+        <translation>中断された保存はありません</translation>
+    </message>
+    <message>
+        <source>cannot remove the journal of the file</source>
+        <translation>ﾌｧｲﾙのｼﾞｬｰﾅﾙを削除できません</translation>
+    </message>
+    <message>
+        <source>cannot keep a recovery copy</source>
+        <translation>回復用のｺﾋﾟｰを作成できません</translation>
+    </message>
+    <message>
+        <source>cannot remove the recovery copy</source>
+        <translation>回復用のｺﾋﾟｰを削除できません</translation>
+    </message>
+    <message>
+        <source>the file was saved, but no backup could be kept</source>
+        <translation>ﾌｧｲﾙは保存されましたが、ﾊﾞｯｸｱｯﾌﾟは作成できませんでした</translation>
+    </message>
+    <message>
+        <source>the file was saved, but its backup may not be on disk yet</source>
+        <translation>ﾌｧｲﾙは保存されましたが、ﾊﾞｯｸｱｯﾌﾟはまだﾃﾞｨｽｸに書き込まれていない可能性があります</translation>
+    </message>
+    <message>
+        <source>the file was saved, but a copy of its old content is left</source>
+        <translation>ﾌｧｲﾙは保存されましたが、以前の内容のｺﾋﾟｰが残っています</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>

@@ -31,6 +31,26 @@ constexpr const char* kPhrases[] = {
     QT_TRANSLATE_NOOP("IoResult", "the file is not a bookmark file"),
     QT_TRANSLATE_NOOP("IoResult", "the file cannot be read as %1"),
     QT_TRANSLATE_NOOP("IoResult", "it holds bytes that are not text in that encoding"),
+    QT_TRANSLATE_NOOP("IoResult", "not enough memory to read the file"),
+    QT_TRANSLATE_NOOP("IoResult", "the file changed while it was read"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot keep a backup of the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot save the file"),
+    QT_TRANSLATE_NOOP("IoResult", "it is being saved elsewhere"),
+    QT_TRANSLATE_NOOP("IoResult",
+                      "the file was changed by another program: reload it, or save over it"),
+    QT_TRANSLATE_NOOP("IoResult",
+                      "an earlier save of the file was cut short; its old content is kept in %1"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot write the file; its old content is kept in %1"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot write the folder to disk"),
+    QT_TRANSLATE_NOOP("IoResult", "it is reached through another user's link in a shared folder"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot restore the file"),
+    QT_TRANSLATE_NOOP("IoResult", "no save of it was interrupted"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot remove the journal of the file"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot keep a recovery copy"),
+    QT_TRANSLATE_NOOP("IoResult", "cannot remove the recovery copy"),
+    QT_TRANSLATE_NOOP("IoResult", "the file was saved, but no backup could be kept"),
+    QT_TRANSLATE_NOOP("IoResult", "the file was saved, but its backup may not be on disk yet"),
+    QT_TRANSLATE_NOOP("IoResult", "the file was saved, but a copy of its old content is left"),
 };
 
 // `phrase` translated; a phrase the list lacks is shown as it is.
@@ -62,6 +82,14 @@ QString ErrorText(const pinbox::IoResult& failure) {
         return doing + cause;
     }
     return QCoreApplication::translate(kContext, "%1: %2").arg(doing, cause);
+}
+
+QString WarningText(const pinbox::IoResult& saved) {
+    if (saved.warningPhrase == nullptr) {
+        return QString::fromStdString(saved.warning);
+    }
+    return QCoreApplication::translate(kContext, "%1: %2")
+        .arg(Phrase(saved.warningPhrase), QString::fromLocal8Bit(saved.systemText));
 }
 
 QString FileErrorText(const std::string& path, const pinbox::IoResult& failure) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -500,12 +501,17 @@ pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folde
     return readBlock(reader, block, std::string_view(block->Data(), text.size()), format);
 }
 
-pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
-                                  const ThemeColors& colors, BookmarkFileFormat* format,
-                                  std::string_view encoding) {
+namespace {
+
+pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder* root,
+                               const ThemeColors& colors, BookmarkFileFormat* format,
+                               std::string_view encoding, pinbox::FileIdentity* identity) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
+    }
+    if (identity != nullptr) {
+        *identity = file.Identity();
     }
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::create(file.SizeHint());
@@ -561,4 +567,19 @@ pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Fol
         format->encoding = used;
     }
     return read;
+}
+
+} // namespace
+
+pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, BookmarkFileFormat* format,
+                                  std::string_view encoding, pinbox::FileIdentity* identity) {
+    try {
+        return readWholeFile(path, tree, root, colors, format, encoding, identity);
+    } catch (const std::bad_alloc&) {
+        // A file larger than the memory there is: the caller's document stays.
+        pinbox::IoResult failed = pinbox::IoResult::Failure("not enough memory to read the file");
+        failed.doing = "not enough memory to read the file";
+        return failed;
+    }
 }

@@ -4,6 +4,7 @@
 #include "model/Entry.h"
 #include "model/FolderTree.h"
 #include "model/TagAttributes.h"
+#include "platform/FileIdentity.h"
 #include "platform/IoResult.h"
 
 #include <array>
@@ -75,11 +76,14 @@ private:
 // FolderContents), and what else the file holds into `format` when given. The
 // file is read in `encoding` when one is given, else in the one it declares
 // or seems to be in; a file that is not text in it is refused, and so is a
-// file that is not blank but holds no list and no entry. On any failure the
-// tree may hold part of the file.
+// file that is not blank but holds no list and no entry, one that shrinks
+// while it is read and one larger than the memory there is. On any failure
+// the tree may hold part of the file. `identity`, when given, receives the
+// identity of the file read, as it was when it was opened.
 pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format = nullptr,
-                                  std::string_view encoding = {});
+                                  std::string_view encoding = {},
+                                  pinbox::FileIdentity* identity = nullptr);
 
 // The same for bytes in memory.
 pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folder* root,

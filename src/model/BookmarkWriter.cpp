@@ -169,17 +169,22 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
     file.writeRaw("</DL><p>\r\n");
 }
 
+void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
+                           const ThemeColors& colors, const BookmarkFileFormat& format) {
+    if (file.setEncoding(format.encoding)) {
+        writeBookmarkDocument(file, tree, root, colors, format);
+    }
+}
+
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
-                                   const ThemeColors& colors, const std::string& backupPath,
+                                   const ThemeColors& colors, const pinbox::SaveOptions& save,
                                    const BookmarkFileFormat& format) {
     return pinbox::saveFileSafely(
         path,
         [&](pinbox::TextFileWriter& file) {
-            if (file.setEncoding(format.encoding)) {
-                writeBookmarkDocument(file, tree, root, colors, format);
-            }
+            WriteBookmarkFileBody(file, tree, root, colors, format);
         },
-        backupPath);
+        save);
 }
 
 std::string bookmarkFragment(const FolderTree& tree, Folder* folder,

@@ -4,6 +4,7 @@
 #include "model/Entry.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
+#include "platform/SafeSave.h"
 #include "platform/TextFile.h"
 
 #include <string>
@@ -30,11 +31,16 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
                            const ThemeColors& colors,
                            const BookmarkFileFormat& format = BookmarkFileFormat{});
 
+// The whole file in the encoding of `format`: what a save writes, and a
+// recovery copy too (see RecoveryStore).
+void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
+                           const ThemeColors& colors, const BookmarkFileFormat& format);
+
 // Writes the model to `path` so that a failure leaves every file as it was.
-// With a non-empty `backupPath` the file replaced is kept under that name.
+// `save` says where the file replaced is kept (its backup path) and more.
 // The file is written in the encoding of `format`.
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
-                                   const ThemeColors& colors, const std::string& backupPath = {},
+                                   const ThemeColors& colors, const pinbox::SaveOptions& save = {},
                                    const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 // A piece of a bookmark file as browsers put one on the clipboard: one list

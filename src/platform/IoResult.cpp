@@ -12,6 +12,22 @@ IoResult IoResult::fromErrno(const char* doing, int error, Kind kind) {
     return result;
 }
 
+IoResult IoResult::Refusal(const char* doing, const char* cause, Kind kind) {
+    IoResult result = Failure(std::string(doing) + ": " + cause, kind);
+    result.doing = doing;
+    result.cause = cause;
+    return result;
+}
+
+IoResult& IoResult::About(std::string text) {
+    const std::size_t at = reason.find("%1");
+    if (at != std::string::npos) {
+        reason.replace(at, 2, text);
+    }
+    subject = std::move(text);
+    return *this;
+}
+
 IoResult IoResult::Undecodable(const std::string& encoding) {
     constexpr const char* kCause = "it holds bytes that are not text in that encoding";
     IoResult result =

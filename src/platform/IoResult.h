@@ -17,6 +17,10 @@ struct [[nodiscard]] IoResult {
         NotAFile,        // neither a regular file nor a link to one (a pipe, a device, a folder)
         NotBookmarkFile, // read to its end, but it holds no list and no entry
         Undecodable,     // read, but its bytes are not text in its encoding
+        Busy,            // another program is saving the file right now
+        NoBackup,        // a backup was asked for and cannot be made; nothing was changed
+        Interrupted,     // an earlier save was cut short: its journal holds the old content
+        ChangedOnDisk,   // the file is no longer the one that was read
     };
 
     bool ok = true;
@@ -30,6 +34,11 @@ struct [[nodiscard]] IoResult {
     const char* cause = nullptr;
     std::string subject;
     std::string systemText;
+    // A success that the user should still hear of ("the file was saved,
+    // but no backup could be kept: ..."): the whole text, and its fixed
+    // phrase for a window that words it. Empty on a plain success.
+    std::string warning;
+    const char* warningPhrase = nullptr;
 
     static IoResult success() { return {}; }
     static IoResult Failure(std::string why, Kind kind = Kind::Failed) {
@@ -44,6 +53,10 @@ struct [[nodiscard]] IoResult {
     static IoResult NotBookmarkFile();
     // The text of errno `error`, prefixed with what was being done.
     static IoResult fromErrno(const char* doing, int error, Kind kind = Kind::Failed);
+    // A failure told by two fixed phrases: what was being done and why not.
+    static IoResult Refusal(const char* doing, const char* cause, Kind kind = Kind::Failed);
+    // The same result, with `subject` (a file name, say) standing for %1.
+    IoResult& About(std::string text);
     // The refusal of a file whose type (st_mode of stat) is not a regular file.
     static IoResult notAFileResult(const char* doing, unsigned mode);
 

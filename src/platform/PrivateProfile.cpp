@@ -1,14 +1,22 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/FileIdentity.h"
+#include "platform/FileSteps.h"
 #include "platform/SafeSave.h"
+#include "platform/SystemCalls.h"
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,28 +53,30 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 enum class FileState { Read, Missing, Failed };
 
-// The whole file as bytes. Missing is kept apart from other failures so that a
-// write never replaces a file it could not read.
-FileState readWholeFile(const std::string& path, std::string& bytes) {
+// The whole file as bytes, and what the file was when read. Missing is kept
+// apart from other failures so that a write never replaces a file it could
+// not read.
+FileState readWholeFile(const std::string& path, std::string& bytes,
+                        pinbox::FileIdentity& identity) {
     bytes.clear();
+    identity = {};
     // A pipe or a device is not a settings file: it could block or never end.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    pinbox::FileHandle file(
+        pinbox::sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.Fd() < 0) {
         return errno == ENOENT ? FileState::Missing : FileState::Failed;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (pinbox::sys::Fstat(file.Fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return FileState::Failed;
     }
-    char buffer[16 * 1024];
+    identity = pinbox::IdentityOfOpenFile(file.Fd());
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
     for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        ssize_t got =
+            pinbox::sys::Pread(file.Fd(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
         if (got <= 0) {
-            ::close(fd);
             return got == 0 ? FileState::Read : FileState::Failed;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
@@ -130,31 +140,19 @@ Line parseLine(std::string_view raw, bool first) {
     return line;
 }
 
-std::vector<Line> splitLines(std::string_view bytes) {
-    std::vector<Line> lines;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
+// Calls `visit(begin, end, line)` for each line that starts in bytes
+// [from, to), until it returns true; true when it did.
+template <typename Visit>
+bool ForEachLine(std::string_view bytes, std::size_t from, std::size_t to, Visit visit) {
+    for (std::size_t begin = from; begin < to;) {
         std::size_t end = bytes.find('\n', begin);
-        end = end == std::string_view::npos ? bytes.size() : end + 1;
-        lines.push_back(parseLine(bytes.substr(begin, end - begin), begin == 0));
+        end = end == std::string_view::npos || end >= to ? to : end + 1;
+        if (visit(begin, end, parseLine(bytes.substr(begin, end - begin), begin == 0))) {
+            return true;
+        }
         begin = end;
     }
-    return lines;
-}
-
-// Index of the first line of `key` in any section named `section`.
-std::optional<std::size_t> findKey(const std::vector<Line>& lines, std::string_view section,
-                                   std::string_view key) {
-    bool inSection = false; // lines before the first section belong to none
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (line.kind == LineKind::Section) {
-            inSection = equalsNoCase(line.name, section);
-        } else if (inSection && line.kind == LineKind::Key && equalsNoCase(line.name, key)) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    return false;
 }
 
 // The value as the caller sees it: a value in matching quotes comes without them.
@@ -166,18 +164,123 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
+// What the store knows of one settings file: its bytes as last read or
+// written, so that a run of reads reads the file once.
+struct StoredFile {
+    FileState state = FileState::Failed;
+    std::string bytes;
+    pinbox::FileIdentity identity;
+    // The bytes are the file's for as long as its identity stays: false
+    // while the file was written so lately that a second write within the
+    // same tick of its clock would not show in its modification time.
+    bool trusted = false;
+    bool edited = false; // holds a batch's changes that are not written yet
+    int batches = 0;
+    // Where the lines of each section are, made at the first look-up.
+    struct Section {
+        std::string_view name;
+        std::size_t begin = 0; // the line after its header
+        std::size_t end = 0;
+    };
+    std::vector<Section> sections;
+    bool indexed = false;
+};
+
+std::mutex& StoreMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, StoredFile>& StoredFiles() {
+    static std::map<std::string, StoredFile> files;
+    return files;
+}
+
+// Some file systems keep modification times to the second or two.
+constexpr std::int64_t kClockTickNs = 3'000'000'000;
+
+std::int64_t NowNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The file as it is on disk, read again only when it changed (or changed so
+// lately that a change since might not show). Called with the store locked.
+StoredFile& Current(const std::string& file) {
+    StoredFile& stored = StoredFiles()[file];
+    if (stored.edited || (stored.trusted && pinbox::IdentityOf(file) == stored.identity)) {
+        return stored;
+    }
+    stored.state = readWholeFile(file, stored.bytes, stored.identity);
+    stored.trusted =
+        stored.state == FileState::Missing ||
+        (stored.state == FileState::Read && stored.identity.mtimeNs + kClockTickNs < NowNs());
+    stored.indexed = false;
+    return stored;
+}
+
+void Index(StoredFile& stored) {
+    stored.sections.clear();
+    const std::size_t size = stored.bytes.size();
+    ForEachLine(stored.bytes, 0, size, [&](std::size_t begin, std::size_t end, const Line& line) {
+        if (line.kind == LineKind::Section) {
+            if (!stored.sections.empty()) {
+                stored.sections.back().end = begin;
+            }
+            stored.sections.push_back({line.name, end, size});
+        }
+        return false;
+    });
+    stored.indexed = true;
+}
+
+// The value of the key as it reads, from what the store holds.
+std::optional<std::string_view> FindValue(StoredFile& stored, std::string_view section,
+                                          std::string_view key) {
+    if (stored.state != FileState::Read) {
+        return std::nullopt;
+    }
+    if (!stored.indexed) {
+        Index(stored);
+    }
+    std::optional<std::string_view> value;
+    for (const StoredFile::Section& part : stored.sections) {
+        if (equalsNoCase(part.name, section) &&
+            ForEachLine(stored.bytes, part.begin, part.end,
+                        [&](std::size_t, std::size_t, const Line& line) {
+                            if (line.kind == LineKind::Key && equalsNoCase(line.name, key)) {
+                                value = unquote(line.value);
+                            }
+                            return value.has_value();
+                        })) {
+            break;
+        }
+    }
+    return value;
+}
+
 std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   const std::string& file) {
-    std::string bytes;
-    if (readWholeFile(file, bytes) != FileState::Read) {
-        return std::nullopt;
-    }
-    std::vector<Line> lines = splitLines(bytes);
-    std::optional<std::size_t> at = findKey(lines, trim(section), trim(key));
-    if (!at) {
-        return std::nullopt;
-    }
-    return std::string(unquote(lines[*at].value));
+    std::lock_guard lock(StoreMutex());
+    std::optional<std::string_view> value = FindValue(Current(file), trim(section), trim(key));
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+// Writes what the store holds of `file`; false when it cannot, and the file
+// is then read again at the next look.
+bool Store(const std::string& file, StoredFile& stored) {
+    pinbox::SaveOptions options;
+    pinbox::FileIdentity saved;
+    options.saved = &saved;
+    pinbox::IoResult result = pinbox::saveFileSafely(
+        file, [&stored](pinbox::TextFileWriter& writer) { writer.writeRaw(stored.bytes); },
+        options);
+    stored.edited = false;
+    stored.identity = saved;
+    // What it wrote itself it knows.
+    stored.trusted = result.ok;
+    return result.ok;
 }
 
 bool IsSpace(char c) {
@@ -364,6 +467,72 @@ std::string privateProfileString(std::string_view section, std::string_view key,
     return fitBuffer(value ? std::string_view(*value) : defaultValue, bufferSize);
 }
 
+namespace {
+
+// Sets the key to `value` in what the store holds; every other line stays
+// byte for byte.
+void Edit(StoredFile& stored, std::string_view section, std::string_view key,
+          std::string_view value) {
+    if (!stored.indexed) {
+        Index(stored);
+    }
+    std::string& bytes = stored.bytes;
+    const std::string text = storedValue(value);
+    const std::string lineEnd(lineEndOf(bytes));
+    stored.indexed = false;
+    // The key's line keeps its spelling, the blanks around '=' and its end.
+    // A new key goes after the last key of the first section of the name.
+    std::optional<std::size_t> insertAt;
+    bool first = true;
+    for (const StoredFile::Section& part : stored.sections) {
+        if (!equalsNoCase(part.name, section)) {
+            continue;
+        }
+        std::optional<std::size_t> valueAt;
+        std::size_t valueLength = 0;
+        ForEachLine(bytes, part.begin, part.end,
+                    [&](std::size_t begin, std::size_t end, const Line& line) {
+                        if (line.kind != LineKind::Key) {
+                            return false;
+                        }
+                        if (equalsNoCase(line.name, key)) {
+                            valueAt = begin + line.valueAt;
+                            valueLength = line.textLength - line.valueAt;
+                            return true;
+                        }
+                        if (first) {
+                            insertAt = end;
+                        }
+                        return false;
+                    });
+        if (valueAt) {
+            bytes.replace(*valueAt, valueLength, text);
+            return;
+        }
+        if (first && !insertAt) {
+            insertAt = part.begin;
+        }
+        first = false;
+    }
+    std::string added;
+    std::size_t at = insertAt.value_or(bytes.size());
+    if (at > 0 && bytes[at - 1] != '\n') {
+        added += lineEnd;
+    }
+    if (!insertAt) {
+        // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict)
+        // in a chain of operator+ that starts with a literal.
+        added += '[';
+        added += section;
+        added += ']';
+        added += lineEnd;
+    }
+    added += std::string(key) + "=" + text + lineEnd;
+    bytes.insert(at, added);
+}
+
+} // namespace
+
 bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file) {
     section = trim(section);
@@ -371,73 +540,47 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
     if (file.empty() || !canWrite(section, key, value)) {
         return false;
     }
-    std::string bytes;
-    if (readWholeFile(file, bytes) == FileState::Failed) {
+    std::lock_guard lock(StoreMutex());
+    StoredFile& stored = Current(file);
+    if (stored.state == FileState::Failed) {
         return false;
     }
-    std::vector<Line> lines = splitLines(bytes);
-    const std::string stored = storedValue(value);
-    const std::string_view lineEnd = lineEndOf(bytes);
-
-    // The line to change and what it becomes, or where a new line goes.
-    std::optional<std::size_t> replace = findKey(lines, section, key);
-    std::optional<std::size_t> insertAfter;
-    std::string added;
-    if (replace) {
-        // The key keeps its spelling and the blanks around '=', and the line its end.
-        const Line& old = lines[*replace];
-        added = std::string(old.raw.substr(0, old.valueAt));
-        added += stored;
-        added += old.raw.substr(old.textLength);
-    } else {
-        bool inSection = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].kind == LineKind::Section) {
-                if (insertAfter) {
-                    break; // only the first section of that name gets new keys
-                }
-                inSection = equalsNoCase(lines[i].name, section);
-                if (inSection) {
-                    insertAfter = i;
-                }
-            } else if (inSection && lines[i].kind == LineKind::Key) {
-                insertAfter = i;
-            }
-        }
-        if (!insertAfter) {
-            // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict)
-            // in a chain of operator+ that starts with a literal.
-            added = '[';
-            added += section;
-            added += ']';
-            added += lineEnd;
-        }
-        added += std::string(key) + "=" + stored + std::string(lineEnd);
+    if (FindValue(stored, section, key) == value) {
+        return true; // the file holds it already
     }
-
-    std::string content;
-    content.reserve(bytes.size() + added.size() + 1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (replace && i == *replace) {
-            content += added;
-            continue;
-        }
-        content += lines[i].raw;
-        if (insertAfter && i == *insertAfter) {
-            if (!lines[i].raw.ends_with('\n')) {
-                content += lineEnd;
-            }
-            content += added;
-        }
+    if (stored.state == FileState::Missing) {
+        stored.bytes.clear();
+        stored.indexed = false;
     }
-    if (!replace && !insertAfter) {
-        if (!content.empty() && content.back() != '\n') {
-            content += lineEnd;
-        }
-        content += added;
+    Edit(stored, section, key, value);
+    stored.state = FileState::Read;
+    if (stored.batches > 0) {
+        stored.edited = true;
+        return true;
     }
-
-    pinbox::IoResult result = pinbox::saveFileSafely(
-        file, [&content](pinbox::TextFileWriter& writer) { writer.writeRaw(content); });
-    return result.ok;
+    return Store(file, stored);
 }
+
+namespace pinbox {
+
+ProfileBatch::ProfileBatch(std::string file) : m_file(std::move(file)) {
+    std::lock_guard lock(StoreMutex());
+    ++StoredFiles()[m_file].batches;
+}
+
+ProfileBatch::~ProfileBatch() {
+    static_cast<void>(Commit());
+}
+
+bool ProfileBatch::Commit() {
+    if (m_done) {
+        return m_written;
+    }
+    m_done = true;
+    std::lock_guard lock(StoreMutex());
+    StoredFile& stored = StoredFiles()[m_file];
+    m_written = --stored.batches > 0 || !stored.edited || Store(m_file, stored);
+    return m_written;
+}
+
+} // namespace pinbox

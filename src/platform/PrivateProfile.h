@@ -9,8 +9,10 @@
 // ASCII letter case, and blanks around names and values do not count; a value
 // in matching double or single quotes is read without them. A missing file,
 // section or key gives the default. When a key appears more than once, the
-// first one in the file counts. Every read goes to the file, so a value is
-// always the one on disk at that moment.
+// first one in the file counts. A value is always the one on disk at that
+// moment: the file is read once and read again only when it changed (its
+// identity, size or modification time), and each write is written at once,
+// except inside a ProfileBatch.
 
 // The integer value of the key: optional blanks, an optional sign and decimal
 // digits; reading stops at the first other character. A missing key, a value
@@ -47,3 +49,28 @@ std::string privateProfileString(std::string_view section, std::string_view key,
 // that exists but cannot be read.
 [[nodiscard]] bool writePrivateProfileString(std::string_view section, std::string_view key,
                                              std::string_view value, const std::string& file);
+
+namespace pinbox {
+
+// While it lives, the writes to `file` are kept in memory (reads see them)
+// and written in one go, at Commit or when it goes: a batch of changes, such
+// as the settings written when the window closes, rewrites the file once.
+// Batches of one file may nest; the outermost one writes.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(std::string file);
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+    ~ProfileBatch();
+
+    // Writes the changes (when this is the outermost batch); false when they
+    // could not be written, and the file is then as it was.
+    [[nodiscard]] bool Commit();
+
+private:
+    std::string m_file;
+    bool m_done = false;
+    bool m_written = false;
+};
+
+} // namespace pinbox

@@ -1,11 +1,15 @@
 #include "platform/SafeSave.h"
 
+#include "platform/FileSteps.h"
+#include "platform/PrintableName.h"
+#include "platform/SaveJournal.h"
+#include "platform/StateFolder.h"
+#include "platform/SystemCalls.h"
+#include "platform/TargetPath.h"
+
 #include <cerrno>
-#include <cstdint>
-#include <ctime>
+#include <cstring>
 #include <fcntl.h>
-#include <string_view>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,398 +19,378 @@ namespace {
 
 using Kind = IoResult::Kind;
 
-// Symbolic links followed before a target counts as a loop, as the kernel does.
-constexpr int kMaxLinks = 40;
-
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+// A failure after which the old content lives on only in the journal.
+IoResult KeptIn(const std::string& journal, int error) {
+    IoResult result = IoResult::fromErrno("cannot write the file; its old content is kept in %1",
+                                          error, Kind::Interrupted);
+    return result.About(PrintableName(journal));
 }
 
-std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+IoResult WithWarning(IoResult result, const char* phrase, int error) {
+    result.warningPhrase = phrase;
+    result.warning = std::string(phrase) + ": " + std::strerror(error);
+    result.systemText = std::strerror(error);
+    return result;
 }
 
-void syncDirectory(const std::string& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat one {};
+    struct stat two {};
+    return a == b || (::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 &&
+                      one.st_dev == two.st_dev && one.st_ino == two.st_ino);
 }
 
-// The text a symbolic link holds; false (with errno) when it cannot be read.
-bool readLink(const std::string& path, std::string& text) {
-    text.assign(256, '\0');
-    for (;;) {
-        ssize_t got = ::readlink(path.c_str(), text.data(), text.size());
-        if (got < 0) {
+// What one save works with.
+struct Save {
+    explicit Save(const SaveOptions& given) : options(given) {}
+
+    const SaveOptions& options;
+    std::string target;
+    std::string directory;
+    SaveLock lock;
+    JournalPlace place;
+    bool replacing = false;
+    bool backupWanted = false;
+    Temporary fresh;
+
+    // The journal made of the old content: the old file under a second name
+    // (a rename then puts it back), or else a copy.
+    std::string journal;
+    FileHandle journalFd; // of a copy
+    bool inPlace = false; // the file itself is written over
+
+    // Makes a synced copy of the target's content as the journal at `path`.
+    bool CopyToJournal(const std::string& path, const std::string& spare) {
+        Temporary copy;
+        if (!copy.create(directoryOf(path), spare)) {
             return false;
         }
-        if (static_cast<std::size_t>(got) < text.size()) {
-            text.resize(static_cast<std::size_t>(got));
-            return true;
-        }
-        text.resize(text.size() * 2);
-    }
-}
-
-// The file a save to `requested` replaces or creates: symbolic links are
-// followed one by one, so that a dangling link gives the name it points to.
-// Anything that is not a regular file, a link loop, and a new name whose
-// folder does not exist are refused.
-IoResult resolveTarget(const std::string& requested, std::string& resolved) {
-    std::string path = requested;
-    for (int links = 0;; ++links) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            if (errno != ENOENT) {
-                return IoResult::fromErrno("cannot write the file", errno);
-            }
-            struct stat folder {};
-            if (::stat(directoryOf(path).c_str(), &folder) != 0) {
-                return IoResult::fromErrno("cannot create the file", errno);
-            }
-            if (!S_ISDIR(folder.st_mode)) {
-                return IoResult::fromErrno("cannot create the file", ENOTDIR);
-            }
-            resolved = path;
-            return IoResult::success();
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            if (!S_ISREG(info.st_mode)) {
-                return IoResult::notAFileResult("cannot write the file", info.st_mode);
-            }
-            resolved = path;
-            return IoResult::success();
-        }
-        if (links == kMaxLinks) {
-            return IoResult::fromErrno("cannot write the file", ELOOP, Kind::NotAFile);
-        }
-        std::string next;
-        if (!readLink(path, next)) {
-            return IoResult::fromErrno("cannot write the file", errno);
-        }
-        path = next.starts_with('/') ? next : directoryOf(path) + "/" + next;
-    }
-}
-
-// A name that no file in `directory` is likely to have, hidden and starting
-// with the file's own name so that a person knows where it comes from.
-std::string newName(const std::string& directory, std::string_view stem) {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
-        bits = static_cast<std::uint64_t>(std::time(nullptr)) ^
-               (static_cast<std::uint64_t>(::getpid()) << 32) ^
-               reinterpret_cast<std::uintptr_t>(&bits);
-    }
-    // Cut so that a long file name still leaves room within NAME_MAX.
-    std::string name = directory + "/." + std::string(stem.substr(0, 200)) + ".";
-    for (int i = 0; i < 8; ++i) {
-        name += kLetters[bits % (sizeof kLetters - 1)];
-        bits /= sizeof kLetters - 1;
-    }
-    return name;
-}
-
-// Gives `makeLink(name)` fresh names until one is free; false (with errno)
-// on any failure but a name that is taken.
-template <typename MakeLink>
-bool linkUnderNewName(const std::string& directory, std::string_view stem, std::string& name,
-                      MakeLink makeLink) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = newName(directory, stem);
-        if (makeLink(name)) {
-            return true;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    name.clear();
-    return false;
-}
-
-// A temporary file in a folder. It is made without a name (O_TMPFILE), so
-// that a process killed while writing it leaves nothing behind, and named
-// only just before it is renamed into place. Where the file system cannot
-// make unnamed files it has a hidden name from the start. A temporary that
-// is not kept is removed.
-class Temporary {
-public:
-    Temporary() = default;
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-    ~Temporary() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        if (!m_name.empty()) {
-            ::unlink(m_name.c_str());
-        }
-    }
-
-    // False, with errno, when no file can be made in `directory`.
-    bool create(const std::string& directory, std::string_view stem) {
-        m_directory = directory;
-        m_stem = stem;
-        m_fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (m_fd >= 0) {
-            return true;
-        }
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        // It may take the file's place again, or become its backup: it gets
+        // the file's permissions and, where it may, its owner.
+        const struct stat& info = lock.Info();
+        sys::Fchown(copy.Fd(), info.st_uid, info.st_gid);
+        sys::Fchmod(copy.Fd(), info.st_mode & 07777);
+        if (!copyContent(lock.Fd(), copy.Fd()) || !copy.Publish(path)) {
             return false;
         }
-        linkUnderNewName(directory, stem, m_name, [this](const std::string& name) {
-            m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            return m_fd >= 0;
-        });
-        return m_fd >= 0;
-    }
-
-    int Fd() const { return m_fd; }
-
-    // Makes a hidden second name for the file `existing` (with no descriptor).
-    bool linkTo(const std::string& existing, const std::string& directory, std::string_view stem) {
-        return linkUnderNewName(directory, stem, m_name, [&](const std::string& name) {
-            return ::link(existing.c_str(), name.c_str()) == 0;
-        });
-    }
-
-    // Gives the file its hidden name in the folder (if it has none yet).
-    bool Name() {
-        if (!m_name.empty()) {
-            return true;
-        }
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        return linkUnderNewName(m_directory, m_stem, m_name, [&](const std::string& name) {
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                return true;
-            }
-            // Without /proc; this way needs the right to read any file.
-            return errno == ENOENT &&
-                   ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
-        });
-    }
-
-    // Renames the named file onto `path`; it is then no longer removed.
-    bool renameTo(const std::string& path) {
-        if (::rename(m_name.c_str(), path.c_str()) != 0) {
+        journal = path;
+        journalFd.Reset(::dup(copy.Fd()));
+        if (journalFd.Fd() < 0 || !syncDirectory(directoryOf(path))) {
+            const int error = errno;
+            DropJournal();
+            errno = error;
             return false;
         }
-        m_name.clear();
         return true;
     }
 
-private:
-    int m_fd = -1;
-    std::string m_directory;
-    std::string m_stem;
-    std::string m_name;
-};
-
-// An open file descriptor, closed when it goes.
-struct FileHandle {
-    int fd = -1;
-    FileHandle() = default;
-    explicit FileHandle(int opened) : fd(opened) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd >= 0) {
-            ::close(fd);
+    // False (with errno) when the journal is still there.
+    bool DropJournal() {
+        if (journal.empty()) {
+            return true;
         }
-    }
-};
-
-// Copies all of `from` over the start of `to` and cuts `to` to that length.
-// False, with errno, on a failure.
-bool copyContent(int from, int to) {
-    char buffer[64 * 1024];
-    off_t offset = 0;
-    for (;;) {
-        ssize_t got = ::pread(from, buffer, sizeof buffer, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
+        if (!RemoveJournal(journal, place)) {
             return false;
         }
-        if (got == 0) {
-            break;
-        }
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put =
-                ::pwrite(to, buffer + done, static_cast<std::size_t>(got - done), offset + done);
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                if (put == 0) {
-                    errno = ENOSPC;
-                }
+        journal.clear();
+        journalFd.Reset();
+        return true;
+    }
+
+    // Puts the journal's content back into the target; false (with errno)
+    // when it stays in the journal.
+    bool PutBack() {
+        // Written in place, the file itself takes the old bytes back; else the
+        // file that took its name goes, and the old one (or its copy) returns.
+        if (inPlace) {
+            if (!copyContent(journalFd.Fd(), lock.Fd())) {
                 return false;
             }
-            done += put;
+            DropJournal();
+            return true;
         }
-        offset += got;
-    }
-    return ::ftruncate(to, offset) == 0 && ::fsync(to) == 0;
-}
-
-// Makes `backup` hold the content of `target`, to be renamed to
-// `backupPath` once the save is done, so an older backup is replaced only by
-// a complete one. A hard link shares the content without a copy; `copy` asks
-// for a real copy, which a later write in place leaves as it was. False when
-// no backup can be made.
-bool prepareBackup(const std::string& target, const std::string& backupPath, bool copy,
-                   Temporary& backup) {
-    const std::string directory = directoryOf(backupPath);
-    const std::string stem = fileNameOf(backupPath);
-    if (!copy && backup.linkTo(target, directory, stem)) {
+        if (sys::Rename(journal.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        journal.clear();
+        syncDirectory(directory);
         return true;
     }
-    FileHandle in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    return in.fd >= 0 && backup.create(directory, stem) && copyContent(in.fd, backup.Fd()) &&
-           backup.Name();
-}
 
-// Writes the new content, already safe in `fresh`, over the target itself.
-// The old content is copied first: to the backup, or else to a hidden file
-// beside the target, so that it survives a process killed half-way; it is
-// written back should the write fail.
-IoResult writeInPlace(const std::string& target, int targetFd, int fresh,
-                      const std::string& backupPath) {
-    struct stat info {};
-    if (::fstat(fresh, &info) != 0) {
-        return IoResult::fromErrno("cannot write the file", errno);
-    }
-    // Room for the new content is taken before anything changes; a file
-    // system that cannot reserve it says so and the copy below finds out.
-    if (info.st_size > 0 && ::fallocate(targetFd, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS) {
-        return IoResult::fromErrno("cannot write the file", errno);
-    }
-    Temporary backup;
-    const bool haveBackup = !backupPath.empty() && backupPath != target &&
-                            prepareBackup(target, backupPath, true, backup) &&
-                            backup.renameTo(backupPath);
-    Temporary spare; // removed when the save is done
-    if (!haveBackup) {
-        FileHandle in(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (in.fd < 0 || !spare.create(directoryOf(target), fileNameOf(target)) ||
-            !copyContent(in.fd, spare.Fd()) || !spare.Name()) {
-            return IoResult::fromErrno("cannot keep a copy of the file while it is written", errno);
+    // The journal becomes the backup; false (with errno) when it cannot.
+    bool MoveToBackup() {
+        const std::string& backup = options.backupPath;
+        if (sys::Rename(journal.c_str(), backup.c_str()) == 0) {
+            journal.clear();
+            return true;
         }
+        if (errno != EXDEV) {
+            return false;
+        }
+        // Another file system: a copy, complete before it takes the name.
+        FileHandle old(sys::Open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        Temporary copy;
+        const std::string spare = HiddenNameBeside(backup, ".pinbox-new");
+        RemoveOwnFile(spare);
+        if (old.Fd() < 0 || !copy.create(directoryOf(backup), spare) ||
+            !copyContent(old.Fd(), copy.Fd()) || !copy.Publish(spare)) {
+            return false;
+        }
+        if (sys::Rename(spare.c_str(), backup.c_str()) != 0) {
+            const int error = errno;
+            RemoveOwnFile(spare);
+            errno = error;
+            return false;
+        }
+        DropJournal();
+        return true;
     }
-    if (!copyContent(fresh, targetFd)) {
-        int error = errno;
-        copyContent(haveBackup ? backup.Fd() : spare.Fd(), targetFd);
-        return IoResult::fromErrno("cannot write the file", error);
+
+    // Once the new content is safe: the journal becomes the backup, or goes.
+    IoResult Finish() {
+        if (journal.empty()) {
+            return IoResult::success();
+        }
+        if (!backupWanted) {
+            if (!DropJournal()) {
+                return WithWarning(IoResult::success(),
+                                   "the file was saved, but a copy of its old content is left",
+                                   errno);
+            }
+            return IoResult::success();
+        }
+        if (MoveToBackup()) {
+            if (!syncDirectory(directoryOf(options.backupPath))) {
+                return WithWarning(IoResult::success(),
+                                   "the file was saved, but its backup may not be on disk yet",
+                                   errno);
+            }
+            return IoResult::success();
+        }
+        const int error = errno;
+        if (options.goOnWithoutBackup) {
+            DropJournal();
+            return WithWarning(IoResult::success(),
+                               "the file was saved, but no backup could be kept", error);
+        }
+        // The save stops: the old content goes back.
+        if (!PutBack()) {
+            return KeptIn(journal, errno);
+        }
+        return IoResult::fromErrno("cannot keep a backup of the file", error, Kind::NoBackup);
     }
-    syncDirectory(directoryOf(target));
-    return IoResult::success();
+
+    IoResult ReplaceByRename() {
+        if (replacing) {
+            // The old file keeps a second name until the new one is safely in
+            // place, so that a failure can put it back; without hard links
+            // (a FAT disk), a copy does the same.
+            if (sys::Link(target.c_str(), place.beside.c_str()) == 0) {
+                journal = place.beside;
+                if (!syncDirectory(directory)) {
+                    const int error = errno;
+                    DropJournal();
+                    return IoResult::fromErrno("cannot write the folder to disk", error);
+                }
+            } else if (!CopyToJournal(place.beside, HiddenNameBeside(target, ".pinbox-old"))) {
+                return IoResult::fromErrno("cannot keep a copy of the file while it is written",
+                                           errno);
+            }
+        }
+        const std::string spare = HiddenNameBeside(target, ".pinbox-new");
+        if (!fresh.Publish(spare)) {
+            const int error = errno;
+            DropJournal();
+            return IoResult::fromErrno("cannot create a file in the folder", error);
+        }
+        if (sys::Rename(spare.c_str(), target.c_str()) != 0) {
+            const int error = errno;
+            RemoveOwnFile(spare);
+            DropJournal();
+            return IoResult::fromErrno("cannot replace the file", error);
+        }
+        if (!syncDirectory(directory)) {
+            // The new name may not be on disk: the old file goes back.
+            const int error = errno;
+            if (!replacing) {
+                RemoveOwnFile(target);
+            } else if (!PutBack()) {
+                return KeptIn(journal, error);
+            }
+            return IoResult::fromErrno("cannot write the folder to disk", error);
+        }
+        return Finish();
+    }
+
+    IoResult writeInPlace(bool folderWritable) {
+        inPlace = true;
+        // The old content is safe on disk, under a name the next open finds,
+        // before the first byte of the file changes.
+        if (folderWritable) {
+            if (!CopyToJournal(place.beside, HiddenNameBeside(target, ".pinbox-old"))) {
+                return IoResult::fromErrno("cannot keep a copy of the file while it is written",
+                                           errno);
+            }
+        } else if (!NotePath() || !CopyToJournal(place.inState, place.inState + ".old")) {
+            const int error = errno;
+            RemoveOwnFile(place.pathFile);
+            return IoResult::fromErrno("cannot keep a copy of the file while it is written", error);
+        }
+        struct stat info {};
+        if (sys::Fstat(fresh.Fd(), &info) != 0) {
+            const int error = errno;
+            DropJournal();
+            return IoResult::fromErrno("cannot write the file", error);
+        }
+        // Room for the new content is taken before anything changes; a file
+        // system that cannot reserve it says so and the copy below finds out.
+        if (info.st_size > 0 &&
+            sys::Fallocate(lock.Fd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS) {
+            const int error = errno;
+            DropJournal();
+            return IoResult::fromErrno("cannot write the file", error);
+        }
+        if (!copyContent(fresh.Fd(), lock.Fd())) {
+            const int error = errno;
+            if (!PutBack()) {
+                return KeptIn(journal, errno);
+            }
+            return IoResult::fromErrno("cannot write the file", error);
+        }
+        return Finish();
+    }
+
+    // In the state folder, the journal's note of the file it belongs to.
+    bool NotePath() {
+        if (place.inState.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        Temporary note;
+        const std::string text = AbsolutePath(target);
+        if (!note.create(directoryOf(place.pathFile), place.pathFile + ".new") ||
+            sys::Write(note.Fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            sys::Fsync(note.Fd()) != 0) {
+            return false;
+        }
+        return RemoveOwnFile(place.pathFile) && note.Publish(place.pathFile);
+    }
+};
+
+bool IsSameFile(const std::string& path, const struct stat& file) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && info.st_dev == file.st_dev &&
+           info.st_ino == file.st_ino;
 }
 
 } // namespace
 
 IoResult saveFileSafely(const std::string& requestedTarget,
                         const std::function<void(TextFileWriter&)>& writeBody,
-                        const std::string& backupPath) {
-    std::string target;
-    if (IoResult resolved = resolveTarget(requestedTarget, target); !resolved) {
+                        const SaveOptions& options) {
+    Save save(options);
+    if (IoResult resolved = resolveTarget(requestedTarget, save.target); !resolved) {
         return resolved;
     }
-    const std::string directory = directoryOf(target);
-
-    // The file to replace, opened for writing to learn whether the user may
-    // write it: replacing it needs only the folder's permission.
-    FileHandle current(
-        ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat existing {};
-    if (current.fd < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            return IoResult::fromErrno("you may not write to the file", errno, Kind::NotWritable);
-        }
-        if (errno != ENOENT) {
-            return IoResult::fromErrno("cannot write the file", errno);
-        }
-    } else {
-        if (::fstat(current.fd, &existing) != 0) {
-            return IoResult::fromErrno("cannot write the file", errno);
-        }
-        if (!S_ISREG(existing.st_mode)) {
-            return IoResult::notAFileResult("cannot write the file", existing.st_mode);
-        }
+    const std::string& target = save.target;
+    save.directory = directoryOf(target);
+    if (IoResult locked = save.lock.Acquire(target, options.lockWaitMs); !locked) {
+        return locked;
     }
-    const bool replacing = current.fd >= 0;
+    save.replacing = save.lock.Exists();
+    const struct stat& existing = save.lock.Info();
+    if (options.expected != nullptr && (save.replacing ? IdentityOfOpenFile(save.lock.Fd())
+                                                       : FileIdentity{}) != *options.expected) {
+        return IoResult::Refusal(
+            "cannot save the file",
+            "the file was changed by another program: reload it, or save over it",
+            Kind::ChangedOnDisk);
+    }
+    save.place = JournalPlaceFor(target);
+    if (std::string pending = ExistingJournal(target, save.place); !pending.empty()) {
+        IoResult refused = IoResult::Failure(
+            "an earlier save of the file was cut short; its old content is kept in %1",
+            Kind::Interrupted);
+        refused.doing = "an earlier save of the file was cut short; its old content is kept in %1";
+        return refused.About(PrintableName(pending));
+    }
+    // Spares that a killed save left; under the lock, none is in use.
+    RemoveSpares(target);
 
-    Temporary fresh;
-    if (!fresh.create(directory, fileNameOf(target))) {
-        return IoResult::fromErrno("cannot create a file in the folder", errno);
+    // Saving the backup itself, or a file whose backup name leads to it,
+    // keeps no backup: it would take the new file's place.
+    save.backupWanted = save.replacing && !options.backupPath.empty() &&
+                        options.backupPath != target && !IsSameFile(options.backupPath, existing);
+
+    bool folderWritable = true;
+    if (!save.fresh.create(save.directory, HiddenNameBeside(target, ".pinbox-new"))) {
+        const int error = errno;
+        if (!save.replacing || (error != EACCES && error != EPERM)) {
+            return IoResult::fromErrno("cannot create a file in the folder", error);
+        }
+        // A file the user may write in a folder they may not: written in
+        // place, its journal in the state folder, and no backup beside it.
+        folderWritable = false;
+        if (save.backupWanted && !options.goOnWithoutBackup &&
+            SameFolder(directoryOf(options.backupPath), save.directory)) {
+            return IoResult::fromErrno("cannot keep a backup of the file", error, Kind::NoBackup);
+        }
+        if (save.place.inState.empty() || !MakeFolders(directoryOf(save.place.inState)) ||
+            !save.fresh.create(directoryOf(save.place.inState), save.place.inState + ".new")) {
+            return IoResult::fromErrno("cannot keep a copy of the file while it is written", errno);
+        }
     }
 
     // A file with other names would lose them to a new file, and a new file
     // cannot always get the old one's owner: then, as careful editors do,
-    // the old content is copied to the backup first and the file itself is
-    // written over.
-    bool inPlace = replacing && existing.st_nlink > 1;
-    struct stat made {};
-    if (replacing && !inPlace && ::fstat(fresh.Fd(), &made) == 0 &&
-        (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-        ::fchown(fresh.Fd(), existing.st_uid, existing.st_gid) != 0) {
-        inPlace = true;
+    // the file itself is written over.
+    bool inPlace = save.replacing && (existing.st_nlink > 1 || !folderWritable);
+    if (save.replacing && !inPlace) {
+        struct stat made {};
+        if (sys::Fstat(save.fresh.Fd(), &made) != 0) {
+            return IoResult::fromErrno("cannot write the file", errno);
+        }
+        if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+            sys::Fchown(save.fresh.Fd(), existing.st_uid, existing.st_gid) != 0) {
+            inPlace = true;
+        }
     }
     if (!inPlace) {
         // The new file gets the permissions of the one it replaces, or those
         // of any new file.
         mode_t mode = 0666;
-        if (replacing) {
+        if (save.replacing) {
             mode = existing.st_mode & 07777;
         } else {
             mode_t mask = ::umask(0);
             ::umask(mask);
             mode &= ~mask;
         }
-        if (::fchmod(fresh.Fd(), mode) != 0) {
+        if (sys::Fchmod(save.fresh.Fd(), mode) != 0) {
             return IoResult::fromErrno("cannot set the file's permissions", errno);
+        }
+        // Another save that opened the old file waits for this one.
+        if (sys::Flock(save.fresh.Fd(), LOCK_EX | LOCK_NB) != 0) {
+            return IoResult::fromErrno("cannot write the file", errno);
         }
     }
 
     {
-        TextFileWriter writer(fresh.Fd());
+        TextFileWriter writer(save.fresh.Fd());
         writeBody(writer);
         if (!writer.flush()) {
             return writer.Status();
         }
     }
-    if (::fsync(fresh.Fd()) != 0) {
+    if (sys::Fsync(save.fresh.Fd()) != 0) {
         return IoResult::fromErrno("cannot write the file to disk", errno);
     }
-    if (inPlace) {
-        return writeInPlace(target, current.fd, fresh.Fd(), backupPath);
+    IoResult result = inPlace ? save.writeInPlace(folderWritable) : save.ReplaceByRename();
+    if (result && options.saved != nullptr) {
+        *options.saved = IdentityOfOpenFile(inPlace ? save.lock.Fd() : save.fresh.Fd());
     }
-
-    Temporary backup;
-    bool haveBackup = replacing && !backupPath.empty() && backupPath != target &&
-                      prepareBackup(target, backupPath, false, backup);
-    if (!fresh.Name()) {
-        return IoResult::fromErrno("cannot create a file in the folder", errno);
-    }
-    if (!fresh.renameTo(target)) {
-        return IoResult::fromErrno("cannot replace the file", errno);
-    }
-    if (haveBackup) {
-        backup.renameTo(backupPath); // a backup that cannot be kept does not undo the save
-    }
-    syncDirectory(directory);
-    return IoResult::success();
+    return result;
 }
 
 } // namespace pinbox

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/SystemCalls.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -38,32 +40,68 @@ TextFileReader::~TextFileReader() {
 
 IoResult TextFileReader::Open(const std::string& path) {
     Close();
-    // Without O_NONBLOCK the open of a named pipe would wait for a writer.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (m_fd < 0) {
+    // What the name leads to is looked at before it is opened: opening a
+    // device runs its driver (a terminal's, a tape's), and a named pipe
+    // would wait for a writer.
+    const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    struct stat info {};
+    if (probe < 0 || ::fstat(probe, &info) != 0) {
         m_status = IoResult::fromErrno("cannot open the file", errno);
+        if (probe >= 0) {
+            ::close(probe);
+        }
         return m_status;
     }
-    // Only a regular file has an end: a pipe could block and a device like
-    // /dev/zero never ends.
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0) {
+    if (!S_ISREG(info.st_mode)) {
+        ::close(probe);
+        m_status = IoResult::notAFileResult("cannot open the file", info.st_mode);
+        return m_status;
+    }
+    // The very file looked at is opened, through its descriptor; without
+    // /proc the name is opened again and must still lead to it.
+    const std::string self = "/proc/self/fd/" + std::to_string(probe);
+    m_fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (m_fd < 0 && errno == ENOENT) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    }
+    const int error = errno;
+    ::close(probe);
+    if (m_fd < 0) {
+        m_status = IoResult::fromErrno("cannot open the file", error);
+        return m_status;
+    }
+    struct stat opened {};
+    if (::fstat(m_fd, &opened) != 0) {
         m_status = IoResult::fromErrno("cannot open the file", errno);
         Close();
         return m_status;
     }
-    if (!S_ISREG(info.st_mode)) {
-        m_status = IoResult::notAFileResult("cannot open the file", info.st_mode);
+    if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
+        m_status = IoResult::Refusal("cannot open the file", "the file changed while it was read");
         Close();
         return m_status;
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    m_identity = IdentityOfOpenFile(m_fd);
     m_buffer.resize(kReadChunk);
     m_begin = m_end = 0;
     m_eof = false;
     m_long.clear();
     m_status = IoResult::success();
     return m_status;
+}
+
+// The end of the file is reached: a file that ends before the size it had
+// when it was opened was cut while it was read, and what was read of it is
+// not the file.
+bool TextFileReader::EndReached() {
+    m_eof = true;
+    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    if (at >= 0 && at < m_identity.size) {
+        m_status = IoResult::Refusal("cannot read the file", "the file changed while it was read");
+        return false;
+    }
+    return true;
 }
 
 void TextFileReader::Close() {
@@ -83,7 +121,7 @@ bool TextFileReader::Fill() {
             return true;
         }
         if (got == 0) {
-            m_eof = true;
+            EndReached();
         } else if (errno != EINTR) {
             m_status = IoResult::fromErrno("cannot read the file", errno);
             m_eof = true;
@@ -153,7 +191,9 @@ bool TextFileReader::ReadAll(std::string_view& bytes) {
         } else {
             m_long.resize(used);
             if (got == 0) {
-                m_eof = true;
+                if (!EndReached()) {
+                    return false;
+                }
             } else if (errno != EINTR) {
                 m_status = IoResult::fromErrno("cannot read the file", errno);
                 return false;
@@ -365,9 +405,11 @@ bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& g
         bool atEnd = false;
         if (readInParts(m_fd, buffer + got, capacity - got, inParts, error, atEnd, &ready, got)) {
             got += inParts;
-            m_eof = atEnd;
             if (error != 0) {
                 m_status = IoResult::fromErrno("cannot read the file", error);
+                return false;
+            }
+            if (atEnd && !EndReached()) {
                 return false;
             }
         }
@@ -377,7 +419,9 @@ bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& g
         if (put > 0) {
             got += static_cast<std::size_t>(put);
         } else if (put == 0) {
-            m_eof = true;
+            if (!EndReached()) {
+                return false;
+            }
         } else if (errno != EINTR) {
             m_status = IoResult::fromErrno("cannot read the file", errno);
             return false;
@@ -450,7 +494,7 @@ bool TextFileWriter::writeOut(const char* data, std::size_t size) {
 // Writes bytes straight to the file; the first failure sticks.
 bool TextFileWriter::writeBytes(const char* data, std::size_t left) {
     while (m_status && left > 0) {
-        ssize_t put = ::write(m_fd, data, left);
+        ssize_t put = sys::Write(m_fd, data, left);
         if (put <= 0) {
             if (put < 0 && errno == EINTR) {
                 continue;

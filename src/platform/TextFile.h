@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Charset.h"
+#include "platform/FileIdentity.h"
 #include "platform/IoResult.h"
 
 #include <cstddef>
@@ -15,8 +16,10 @@ namespace pinbox {
 
 // Reads a file line by line as text mode does: each CR LF ends a line like a
 // lone LF, and the line end is not part of the line. Lines of any length come
-// whole. The file is opened for reading only, without waiting: anything that
-// is not a regular file (a pipe, a device, a folder) is refused.
+// whole. What the name leads to is looked at before it is opened: anything
+// that is not a regular file (a pipe, a device, a folder) is refused unopened.
+// A file that turns out shorter than it was when opened is refused too ("the
+// file changed while it was read").
 class TextFileReader {
 public:
     TextFileReader() = default;
@@ -34,6 +37,8 @@ public:
     bool ReadAll(std::string_view& bytes);
     // The size of a regular file, else 0: what ReadInto will likely need.
     std::size_t SizeHint() const;
+    // The file as it was when it was opened.
+    const FileIdentity& Identity() const { return m_identity; }
     // Reads into `buffer` until it is full or the file ends; `got` says how
     // much. False on a read error (see Status).
     bool readInto(char* buffer, std::size_t capacity, std::size_t& got);
@@ -46,6 +51,7 @@ public:
 
 private:
     bool Fill();
+    bool EndReached();
 
     int m_fd = -1;
     std::vector<char> m_buffer;
@@ -53,6 +59,7 @@ private:
     std::size_t m_end = 0;   // one past the last valid byte
     bool m_eof = false;
     std::string m_long; // a line that did not fit in the buffer
+    FileIdentity m_identity;
     IoResult m_status;
 };
 

@@ -2,12 +2,15 @@
 
 #include "TestFiles.h"
 
+#include "platform/SystemCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <vector>
 
 namespace {
@@ -16,14 +19,6 @@ using pinbox::test::FileExists;
 using pinbox::test::ReadFile;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
-
-std::vector<std::string> NamesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
 
 // --- Reading integers -------------------------------------------------------
 
@@ -353,7 +348,7 @@ TEST(PrivateProfileWrite, FailsForDirectoryAsTarget) {
     EXPECT_FALSE(writePrivateProfileString("S", "k", "v", target));
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_TRUE(std::filesystem::is_empty(target));
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(pinbox::test::Names(dir.Path()), std::vector<std::string>{"settings.ini"});
 }
 
 // A file that cannot be read is never replaced: its content would be lost.
@@ -377,7 +372,7 @@ TEST(PrivateProfileWrite, APipeIsNeitherReadNorReplaced) {
     EXPECT_EQ(privateProfileString("S", "k", "none", 16, file), "none");
     EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
     EXPECT_TRUE(std::filesystem::is_fifo(file));
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(pinbox::test::Names(dir.Path()), std::vector<std::string>{"settings.ini"});
 }
 
 struct WriteContext {
@@ -398,11 +393,147 @@ TEST(PrivateProfileWrite, FailedWriteLeavesOldFileExactly) {
 
     EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(1024, WriteLongValue, &context));
     EXPECT_EQ(ReadFile(context.file), old);
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(pinbox::test::Names(dir.Path()), std::vector<std::string>{"settings.ini"});
 
     // Without the limit the same write goes through.
     EXPECT_TRUE(WriteLongValue(&context));
     EXPECT_EQ(ReadFile(context.file), "; keep\r\n[S]\r\nk=" + context.value + "\r\n");
+}
+
+// --- Reading once, writing once -------------------------------------------
+
+// Counts the settings files opened and replaced while it lives.
+struct ProfileCalls {
+    int opens = 0;
+    int renames = 0;
+    ProfileCalls() {
+        pinbox::sys::SetFaultHook([this](pinbox::sys::Call call) {
+            opens += call == pinbox::sys::Call::Open ? 1 : 0;
+            renames += call == pinbox::sys::Call::Rename ? 1 : 0;
+            return 0;
+        });
+    }
+    ProfileCalls(const ProfileCalls&) = delete;
+    ProfileCalls& operator=(const ProfileCalls&) = delete;
+    ~ProfileCalls() { pinbox::sys::SetFaultHook({}); }
+};
+
+// As a settings file is at start-up: last written a while ago.
+void MakeOld(const std::string& file) {
+    timeval times[2]{};
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimes(file.c_str(), times), 0);
+}
+
+constexpr const char* kLayout = "; Pinbox\r\n"
+                                "[Settings]\r\n"
+                                "  TopMost = 0 \r\n"
+                                "WindowPos=0:1:-1:-1:-1:-1:0:0:171:740\r\n"
+                                "\r\n"
+                                "[ColumnWidth]\r\n"
+                                "URL=120\r\n";
+
+TEST(PrivateProfileStore, ReadsTheFileOnceForAllItsKeysUntilItChanges) {
+    TempDir dir;
+    const std::string file = dir / "Pinbox.ini";
+    WriteFile(file, kLayout);
+    MakeOld(file);
+    ProfileCalls calls;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 0);
+        EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", 5, file), 120);
+        EXPECT_EQ(privateProfileString("Settings", "Missing", "none", 512, file), "none");
+    }
+    EXPECT_EQ(calls.opens, 1);
+
+    // Another program replaces it: the next read sees that.
+    WriteFile(dir / "new.ini", "[Settings]\nTopMost=1\n");
+    ASSERT_EQ(::rename((dir / "new.ini").c_str(), file.c_str()), 0);
+    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 1);
+    EXPECT_EQ(calls.opens, 2);
+}
+
+// A file written just now might change again within the same tick of its
+// clock, unseen by its times: it is read each time until it is older.
+TEST(PrivateProfileStore, AFileWrittenJustNowIsReadEachTime) {
+    TempDir dir;
+    const std::string file = dir / "Pinbox.ini";
+    WriteFile(file, "[S]\nk=1\n");
+    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 1);
+    WriteFile(file, "[S]\nk=2\n"); // in place, same size, same tick
+    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 2);
+}
+
+// The start-up writes back each option it read: a value the file holds
+// already costs no write.
+TEST(PrivateProfileStore, WritingTheValueTheFileHoldsWritesNothing) {
+    TempDir dir;
+    const std::string file = dir / "Pinbox.ini";
+    WriteFile(file, kLayout);
+    MakeOld(file);
+    ProfileCalls calls;
+    EXPECT_TRUE(writePrivateProfileString("Settings", "TopMost", "0", file));
+    EXPECT_TRUE(writePrivateProfileString("ColumnWidth", "url", "120", file));
+    EXPECT_EQ(calls.renames, 0);
+    EXPECT_EQ(ReadFile(file), kLayout);
+    EXPECT_TRUE(writePrivateProfileString("Settings", "TopMost", "1", file));
+    EXPECT_EQ(calls.renames, 1);
+    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 1);
+}
+
+// A batch writes the file once, byte for byte as the same writes one by one
+// would have, and reads within it see its changes.
+TEST(PrivateProfileStore, ABatchWritesOnceAndKeepsTheLayout) {
+    TempDir dir;
+    const std::string single = dir / "single.ini";
+    const std::string batched = dir / "batched.ini";
+    WriteFile(single, kLayout);
+    WriteFile(batched, kLayout);
+    const std::pair<const char*, const char*> writes[] = {
+        {"WindowPos", "0:1:-1:-1:-1:-1:10:20:300:400"},
+        {"WindowPanePos", "159:272:159:302:159:102"},
+        {"TopMost", " spaced "},
+        {"LoadLastFile", "1"},
+        {"WindowPos", "0:1:-1:-1:-1:-1:11:21:301:401"},
+    };
+    for (const auto& [key, value] : writes) {
+        ASSERT_TRUE(writePrivateProfileString("Settings", key, value, single));
+    }
+    ASSERT_TRUE(writePrivateProfileString("New Section", "k", "v", single));
+    {
+        ProfileCalls calls;
+        pinbox::ProfileBatch batch(batched);
+        for (const auto& [key, value] : writes) {
+            ASSERT_TRUE(writePrivateProfileString("Settings", key, value, batched));
+        }
+        ASSERT_TRUE(writePrivateProfileString("New Section", "k", "v", batched));
+        EXPECT_EQ(privateProfileString("Settings", "TopMost", "", 512, batched), " spaced ");
+        EXPECT_EQ(ReadFile(batched), kLayout);
+        EXPECT_EQ(calls.renames, 0);
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_EQ(calls.renames, 1);
+    }
+    EXPECT_EQ(ReadFile(batched), ReadFile(single));
+}
+
+// A batch that cannot be written leaves the file as it was, and the store
+// reads the file again.
+TEST(PrivateProfileStore, ABatchThatCannotBeWrittenLeavesTheFile) {
+    TempDir dir;
+    const std::string file = dir / "Pinbox.ini";
+    WriteFile(file, kLayout);
+    {
+        pinbox::ProfileBatch batch(file);
+        ASSERT_TRUE(writePrivateProfileString("Settings", "TopMost", "1", file));
+        pinbox::sys::SetFaultHook(
+            [](pinbox::sys::Call call) { return call == pinbox::sys::Call::Fsync ? EIO : 0; });
+        EXPECT_FALSE(batch.Commit());
+        pinbox::sys::SetFaultHook({});
+    }
+    EXPECT_EQ(ReadFile(file), kLayout);
+    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 0);
 }
 
 } // namespace

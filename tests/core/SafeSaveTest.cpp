@@ -17,7 +17,9 @@
 namespace {
 
 using pinbox::test::FileExists;
+using pinbox::test::Names;
 using pinbox::test::ReadFile;
+using pinbox::test::RunAsOrdinaryUser;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
 
@@ -25,20 +27,6 @@ pinbox::IoResult Save(const std::string& target, const std::string& text,
                       const std::string& backup = {}) {
     return pinbox::saveFileSafely(
         target, [&](pinbox::TextFileWriter& file) { file.writeString(text); }, backup);
-}
-
-std::vector<std::string> Names(const std::string& directory) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(directory.c_str());
-    while (dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(SafeSave, WritesTextWithCrLfAndKeepsTheReplacedFileAsBackup) {
@@ -97,27 +85,6 @@ TEST(SafeSave, ATargetThatCannotBeWrittenGivesAReasonAndChangesNothing) {
         EXPECT_FALSE(saved.reason.empty());
     }
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.htm"}));
-}
-
-// The tests run as root, who may write any file: `body` runs in a child
-// process as the ordinary user 65534, which owns `directory`. Returns what the
-// child returned, false if it crashed.
-bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body) {
-    if (::chown(directory.c_str(), 65534, 65534) != 0) {
-        ADD_FAILURE() << "cannot give the folder to the ordinary user";
-        return false;
-    }
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(3);
-        }
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << "the child could not run";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct Owner {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +49,47 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 bool FileExists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
+}
+
+std::vector<std::string> Names(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    EXPECT_NE(dir, nullptr) << directory;
+    while (dir != nullptr) {
+        dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            break;
+        }
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    if (dir != nullptr) {
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body) {
+    if (::chown(directory.c_str(), 65534, 65534) != 0) {
+        ADD_FAILURE() << "cannot give the folder to the ordinary user";
+        return false;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        const bool done = body();
+        std::fflush(nullptr); // what the child's checks printed
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3) << "the child could not run";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string Crlf(std::string_view text) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pinbox::test {
 
@@ -26,6 +28,13 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> Names(const std::string& directory);
+
+// The tests run as root, who may write any file: `body` runs in a child
+// process as the ordinary user 65534, which owns `directory`. Returns what the
+// child returned, false if it crashed.
+bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body);
 
 // The bytes with every LF written as CR LF, as the program's text files are.
 std::string Crlf(std::string_view text);

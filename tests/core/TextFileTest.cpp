@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fcntl.h>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +121,74 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
                                },
                                {}));
     EXPECT_TRUE(ReadFile(path) == bytes);
+}
+
+// A name that leads to anything but a regular file is looked at, never
+// opened: opening a device runs its driver, and a pipe's writer would see a
+// reader come.
+TEST(TextFileReader, LooksAtASpecialFileWithoutOpeningIt) {
+    TempDir dir;
+    const std::string pipe = dir / "pipe.htm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("pipe.htm", (dir / "link.htm").c_str()), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, pipe.c_str(), IN_OPEN), 0);
+    char events[4096];
+    for (const std::string& path : {pipe, dir / "link.htm"}) {
+        pinbox::TextFileReader reader;
+        pinbox::IoResult opened = reader.Open(path);
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ(opened.kind, pinbox::IoResult::Kind::NotAFile) << opened.reason;
+        EXPECT_LT(::read(watch, events, sizeof events), 0) << path << " was opened";
+    }
+    // The watch does see an open.
+    const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_GT(::read(watch, events, sizeof events), 0);
+    ::close(fd);
+    ::close(watch);
+}
+
+// A file cut shorter while it is read is not the file: whichever way it is
+// read, the reader says it changed. One that grew is read to its new end.
+TEST(TextFileReader, AFileCutWhileItIsReadIsRefused) {
+    TempDir dir;
+    const std::string path = dir / "cut.htm";
+    const std::string bytes = Pattern(3 * kMiB);
+    enum class Way { Into, Lines, All };
+    for (Way way : {Way::Into, Way::Lines, Way::All}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        WriteFile(path, bytes);
+        pinbox::TextFileReader reader;
+        ASSERT_TRUE(reader.Open(path).ok);
+        ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
+        bool read = true;
+        if (way == Way::Into) {
+            std::string buffer(bytes.size(), '\0');
+            std::size_t got = 0;
+            read = reader.readInto(buffer.data(), buffer.size(), got);
+        } else if (way == Way::Lines) {
+            std::string_view line;
+            while (reader.readLine(line)) {
+            }
+            read = reader.Status().ok;
+        } else {
+            std::string_view all;
+            read = reader.ReadAll(all);
+        }
+        EXPECT_FALSE(read);
+        EXPECT_NE(reader.Status().reason.find("the file changed while it was read"),
+                  std::string::npos)
+            << reader.Status().reason;
+    }
+    WriteFile(path, "short");
+    pinbox::TextFileReader reader;
+    ASSERT_TRUE(reader.Open(path).ok);
+    WriteFile(path, "short, and then longer");
+    std::string_view all;
+    ASSERT_TRUE(reader.ReadAll(all));
+    EXPECT_EQ(all, "short, and then longer");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -192,8 +194,8 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
         std::string outStart; // what standard output begins with
         std::string errHas;   // what standard error holds
     } cases[] = {
-        {"--help", 0, "usage: pinbox-tool rewrite IN OUT", ""},
-        {"-h", 0, "usage: pinbox-tool rewrite IN OUT", ""},
+        {"--help", 0, "usage: pinbox-tool rewrite [--backup] IN OUT", ""},
+        {"-h", 0, "usage: pinbox-tool rewrite [--backup] IN OUT", ""},
         {"--version", 0, "pinbox-tool " PINBOX_VERSION "\n", ""},
         {"", 2, "", "usage: pinbox-tool"},
         {"dump", 2, "", "usage: pinbox-tool"},
@@ -203,6 +205,8 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
         {"--bogus", 2, "", "pinbox-tool: unknown option '--bogus'\nusage: pinbox-tool"},
         {"rewrite --force " + in + " " + out, 2, "", "unknown option '--force'"},
         {"--help dump " + in, 2, "", "unknown option '--help'"},
+        {"dump --backup " + in, 2, "", "unknown option '--backup'"},
+        {"rewrite " + in + " --backup " + out, 2, "", "unknown option '--backup'"},
         {"frobnicate", 2, "", "usage: pinbox-tool"},
         {"export " + in + " " + out, 2, "", "usage: pinbox-tool"},
         {"export --format " + in + " " + out, 2, "", "usage: pinbox-tool"},
@@ -253,5 +257,85 @@ TEST(PinboxTool, AFailedWriteOfTheOutputIsAnError) {
             << ReadFile(err);
     }
 }
+
+// The backup a rewrite keeps is the one the window's save keeps: the
+// previous version under the .bak name, also for a file written in place.
+TEST(PinboxTool, RewriteWithBackupKeepsThePreviousVersionAsTheWindowDoes) {
+    TempDir dir;
+    WriteFile(dir / "in.htm", kHostile);
+    const std::string out = dir / "out.htm";
+    WriteFile(out, "the previous version");
+    ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + out);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(pinbox::test::FileExists(dir / "out.bak"));
+    const std::string rewritten = ReadFile(out);
+
+    WriteFile(out, "the previous version");
+    ASSERT_EQ(::link(out.c_str(), (dir / "other-name.htm").c_str()), 0);
+    run = RunTool(dir, "rewrite --backup " + dir / "in.htm" + " " + out);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_EQ(ReadFile(out), rewritten);
+    EXPECT_EQ(ReadFile(dir / "other-name.htm"), rewritten);
+    EXPECT_EQ(ReadFile(dir / "out.bak"), "the previous version");
+    EXPECT_EQ(
+        pinbox::test::Names(dir.Path()),
+        (std::vector<std::string>{"in.htm", "other-name.htm", "out.bak", "out.htm", "stderr.txt"}));
+
+    // A backup that cannot be made stops the rewrite and says so.
+    ASSERT_EQ(::unlink((dir / "out.bak").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir / "out.bak").c_str(), 0755), 0);
+    WriteFile(dir / "out.bak/x", "x");
+    WriteFile(out, "kept");
+    run = RunTool(dir, "rewrite --backup " + dir / "in.htm" + " " + out);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot keep a backup of the file"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(out), "kept");
+}
+
+// After "--" every argument is a file name, one starting with "-" too.
+TEST(PinboxTool, ADoubleDashEndsTheOptions) {
+    TempDir dir;
+    WriteFile(dir / "-in.htm", kHostile);
+    const std::string here = "cd " + dir.Path() + " && " + PINBOX_TOOL_PATH;
+    pinbox::test::ProgramRun run =
+        pinbox::test::RunProgram(dir, here + " rewrite -- -in.htm -out.htm");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(pinbox::test::FileExists(dir / "-out.htm"));
+    run = pinbox::test::RunProgram(dir, here + " dump -- -in.htm");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Top"), std::string::npos) << run.out;
+    run = pinbox::test::RunProgram(dir, here + " dump -in.htm");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("unknown option '-in.htm'"), std::string::npos) << run.err;
+}
+
+// A file name that holds an escape sequence reaches the terminal escaped.
+TEST(PinboxTool, NamesWithControlCharactersAreShownEscaped) {
+    TempDir dir;
+    const std::string name = dir / "red\x1b[31m\x07\xC2\x9B.htm";
+    ToolRun run = RunTool(dir, "dump '" + name + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("red\\x1B[31m\\x07\\xC2\\x9B.htm"), std::string::npos) << run.err;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A file larger than the memory the tool may use is refused with a word,
+// not a crash.
+TEST(PinboxTool, AFileLargerThanTheMemoryThereIsIsReported) {
+    TempDir dir;
+    const std::string big = dir / "big.htm";
+    WriteFile(big, "<DL><p>\n");
+    ASSERT_EQ(::truncate(big.c_str(), 1L << 30), 0); // sparse: takes no disk
+    pinbox::test::ProgramRun run = pinbox::test::RunProgram(
+        dir, "ulimit -v 300000 && " + std::string(PINBOX_TOOL_PATH) + " dump " + big);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("not enough memory to read the file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(big), std::string::npos) << run.err;
+}
+#endif
 
 } // namespace

@@ -1,0 +1,36 @@
+#include "platform/FileIdentity.h"
+
+#include <sys/stat.h>
+
+namespace pinbox {
+
+namespace {
+
+FileIdentity FromStat(const struct stat& info) {
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.mtimeNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return identity;
+}
+
+} // namespace
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? FromStat(info) : FileIdentity{};
+}
+
+FileIdentity IdentityOfOpenFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? FromStat(info) : FileIdentity{};
+}
+
+bool ChangedOnDiskSince(const std::string& path, const FileIdentity& known) {
+    return IdentityOf(path) != known;
+}
+
+} // namespace pinbox

@@ -1,0 +1,145 @@
+#include "platform/RecoveryStore.h"
+
+#include "platform/SafeSave.h"
+#include "platform/StateFolder.h"
+#include "platform/TargetPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace pinbox {
+
+namespace {
+
+// Each copy is two files: the copy itself and a note of the path it belongs to.
+constexpr std::string_view kCopySuffix = ".html";
+constexpr std::string_view kNoteSuffix = ".path";
+
+std::string ReadNote(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+} // namespace
+
+std::string RecoveryStore::DefaultFolder() {
+    const std::string state = StateFolder();
+    return state.empty() ? std::string() : state + "/recovery";
+}
+
+RecoveryStore::RecoveryStore(std::string folder)
+    : m_folder(std::move(folder)),
+      m_untitled("untitled-" + std::to_string(::getpid()) + "-" +
+                 HashName(std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {}
+
+RecoveryStore::~RecoveryStore() {
+    for (const auto& [stem, fd] : m_held) {
+        ::close(fd);
+    }
+}
+
+std::string RecoveryStore::StemFor(const std::string& originalPath) const {
+    return m_folder + "/" +
+           (originalPath.empty() ? m_untitled : HashName(AbsolutePath(originalPath)));
+}
+
+IoResult RecoveryStore::Write(const std::string& originalPath,
+                              const std::function<void(TextFileWriter&)>& writeBody) {
+    if (m_folder.empty() || !MakeFolders(m_folder)) {
+        return IoResult::fromErrno("cannot keep a recovery copy",
+                                   m_folder.empty() ? ENOENT : errno);
+    }
+    const std::string stem = StemFor(originalPath);
+    const std::string original = originalPath.empty() ? std::string() : AbsolutePath(originalPath);
+    const std::string note = stem + std::string(kNoteSuffix);
+    if (!m_held.contains(stem)) {
+        IoResult noted =
+            saveFileSafely(note, [&](TextFileWriter& file) { file.writeRaw(original); });
+        if (!noted) {
+            return noted;
+        }
+        const int fd = ::open(note.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            const int error = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return IoResult::fromErrno("cannot keep a recovery copy", error);
+        }
+        m_held[stem] = fd;
+    }
+    return saveFileSafely(stem + std::string(kCopySuffix), writeBody);
+}
+
+std::vector<RecoveryCopy> RecoveryStore::List() const {
+    std::vector<RecoveryCopy> copies;
+    DIR* folder = m_folder.empty() ? nullptr : ::opendir(m_folder.c_str());
+    if (folder == nullptr) {
+        return copies;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!name.ends_with(kNoteSuffix) || name.starts_with('.')) {
+            continue;
+        }
+        const std::string stem = m_folder + "/" + name.substr(0, name.size() - kNoteSuffix.size());
+        if (m_held.contains(stem)) {
+            continue; // this store's own
+        }
+        const int fd =
+            ::open((stem + std::string(kNoteSuffix)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            continue;
+        }
+        // A running store holds its notes locked.
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        RecoveryCopy copy{stem + std::string(kCopySuffix), ReadNote(fd),
+                          IdentityOf(stem + std::string(kCopySuffix))};
+        ::close(fd);
+        if (free && copy.identity.exists) {
+            copies.push_back(std::move(copy));
+        }
+    }
+    ::closedir(folder);
+    std::sort(copies.begin(), copies.end(), [](const RecoveryCopy& a, const RecoveryCopy& b) {
+        return a.identity.mtimeNs < b.identity.mtimeNs;
+    });
+    return copies;
+}
+
+IoResult RecoveryStore::Remove(const std::string& stem) {
+    // The copy goes first: a note without its copy is no copy.
+    if (::unlink((stem + std::string(kCopySuffix)).c_str()) != 0 && errno != ENOENT) {
+        return IoResult::fromErrno("cannot remove the recovery copy", errno);
+    }
+    ::unlink((stem + std::string(kNoteSuffix)).c_str());
+    if (auto held = m_held.find(stem); held != m_held.end()) {
+        ::close(held->second);
+        m_held.erase(held);
+    }
+    return IoResult::success();
+}
+
+IoResult RecoveryStore::Discard(const std::string& originalPath) {
+    return Remove(StemFor(originalPath));
+}
+
+IoResult RecoveryStore::Discard(const RecoveryCopy& copy) {
+    if (!copy.copyPath.ends_with(kCopySuffix)) {
+        return IoResult::fromErrno("cannot remove the recovery copy", EINVAL);
+    }
+    return Remove(copy.copyPath.substr(0, copy.copyPath.size() - kCopySuffix.size()));
+}
+
+} // namespace pinbox

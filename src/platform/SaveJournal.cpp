@@ -1,0 +1,176 @@
+#include "platform/SaveJournal.h"
+
+#include "platform/FileSteps.h"
+#include "platform/SaveLock.h"
+#include "platform/StateFolder.h"
+#include "platform/SystemCalls.h"
+#include "platform/TargetPath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pinbox {
+
+namespace {
+
+using Kind = IoResult::Kind;
+
+std::string ReadSmallFile(const std::string& path) {
+    FileHandle file(sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (file.Fd() >= 0 && text.size() < 65536 &&
+           (got = sys::Pread(file.Fd(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
+               0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+bool IsRegular(const std::string& path) {
+    struct stat info {};
+    return sys::Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string ExistingJournal(const std::string& target, const JournalPlace& place) {
+    if (IsRegular(place.beside)) {
+        return place.beside;
+    }
+    if (!place.inState.empty() && IsRegular(place.inState) &&
+        ReadSmallFile(place.pathFile) == AbsolutePath(target)) {
+        return place.inState;
+    }
+    return {};
+}
+
+bool RemoveJournal(const std::string& journal, const JournalPlace& place) {
+    if (!RemoveOwnFile(journal)) {
+        return false;
+    }
+    if (journal == place.inState) {
+        RemoveOwnFile(place.pathFile);
+    }
+    syncDirectory(directoryOf(journal));
+    return true;
+}
+
+JournalPlace JournalPlaceFor(const std::string& target) {
+    JournalPlace place;
+    place.beside = HiddenNameBeside(target, ".pinbox-journal");
+    const std::string state = StateFolder();
+    if (!state.empty()) {
+        const std::string stem = state + "/journal/" + HashName(AbsolutePath(target));
+        place.inState = stem + ".journal";
+        place.pathFile = stem + ".path";
+    }
+    return place;
+}
+
+void RemoveSpares(const std::string& target) {
+    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-new"));
+    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-old"));
+}
+
+std::optional<InterruptedSave> FindInterruptedSave(const std::string& path) {
+    std::string target;
+    if (!resolveTarget(path, target)) {
+        return std::nullopt;
+    }
+    // A save that holds the lock is still running: its files are in use.
+    // Else what a killed one left, but its journal, can go.
+    // (A file not made yet is locked by its folder.)
+    FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Fd() < 0 && errno == ENOENT) {
+        file.Reset(sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (file.Fd() >= 0) {
+        if (sys::Flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) {
+            return std::nullopt;
+        }
+        RemoveSpares(target);
+    }
+    const std::string journal = ExistingJournal(target, JournalPlaceFor(target));
+    if (journal.empty()) {
+        return std::nullopt;
+    }
+    return InterruptedSave{target, journal};
+}
+
+namespace {
+
+// A journal found with its file locked, so that no save runs meanwhile.
+struct LockedJournal {
+    std::string target;
+    SaveLock lock;
+    JournalPlace place;
+    std::string journal;
+
+    IoResult Take(const std::string& path) {
+        if (IoResult resolved = resolveTarget(path, target); !resolved) {
+            return resolved;
+        }
+        if (IoResult locked = lock.Acquire(target); !locked) {
+            return locked;
+        }
+        place = JournalPlaceFor(target);
+        journal = ExistingJournal(target, place);
+        if (journal.empty()) {
+            return IoResult::Refusal("cannot restore the file", "no save of it was interrupted");
+        }
+        return IoResult::success();
+    }
+
+    IoResult Remove() {
+        if (!RemoveJournal(journal, place)) {
+            return IoResult::fromErrno("cannot remove the journal of the file", errno);
+        }
+        return IoResult::success();
+    }
+};
+
+} // namespace
+
+IoResult RestoreInterruptedSave(const std::string& path) {
+    LockedJournal found;
+    if (IoResult taken = found.Take(path); !taken) {
+        return taken;
+    }
+    const SaveLock& lock = found.lock;
+    if (!lock.Exists()) {
+        // The file is gone: the journal takes its name again.
+        if (found.journal != found.place.beside ||
+            sys::Rename(found.journal.c_str(), found.target.c_str()) != 0 ||
+            !syncDirectory(directoryOf(found.target))) {
+            return IoResult::fromErrno("cannot restore the file", errno);
+        }
+        return IoResult::success();
+    }
+    FileHandle old(sys::Open(found.journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (old.Fd() < 0 || sys::Fstat(old.Fd(), &info) != 0) {
+        return IoResult::fromErrno("cannot restore the file", errno);
+    }
+    // A journal that is the file itself (a save cut short before it replaced
+    // the file) holds nothing the file lacks.
+    const bool same = info.st_dev == lock.Info().st_dev && info.st_ino == lock.Info().st_ino;
+    if (!same && !copyContent(old.Fd(), lock.Fd())) {
+        return IoResult::fromErrno("cannot restore the file", errno);
+    }
+    return found.Remove();
+}
+
+IoResult DiscardInterruptedSave(const std::string& path) {
+    LockedJournal found;
+    if (IoResult taken = found.Take(path); !taken) {
+        return taken;
+    }
+    return found.Remove();
+}
+
+} // namespace pinbox

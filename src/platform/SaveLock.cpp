@@ -1,0 +1,99 @@
+#include "platform/SaveLock.h"
+
+#include "platform/SystemCalls.h"
+#include "platform/TargetPath.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+
+namespace pinbox {
+
+namespace {
+
+using Kind = IoResult::Kind;
+
+IoResult Busy() {
+    return IoResult::Refusal("cannot save the file", "it is being saved elsewhere", Kind::Busy);
+}
+
+} // namespace
+
+bool LockWithin(int fd, int waitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (sys::Flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+IoResult SaveLock::Acquire(const std::string& target, int waitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto left = [&] {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(0, ms.count()));
+    };
+    // Each turn finds the file replaced by a save that ended meanwhile.
+    for (int turn = 0; turn < 1000; ++turn) {
+        m_file.Reset(
+            sys::Open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        if (m_file.Fd() < 0) {
+            const int error = errno;
+            if (error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY) {
+                return IoResult::fromErrno("you may not write to the file", error,
+                                           Kind::NotWritable);
+            }
+            if (error == ELOOP) {
+                return IoResult::fromErrno("cannot write the file", error, Kind::NotAFile);
+            }
+            if (error != ENOENT) {
+                return IoResult::fromErrno("cannot write the file", error);
+            }
+            m_folder.Reset(
+                sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (m_folder.Fd() < 0) {
+                return IoResult::fromErrno("cannot create the file", errno);
+            }
+            if (!LockWithin(m_folder.Fd(), left())) {
+                return errno == EWOULDBLOCK ? Busy()
+                                            : IoResult::fromErrno("cannot create the file", errno);
+            }
+            struct stat info {};
+            if (sys::Lstat(target.c_str(), &info) != 0 && errno == ENOENT) {
+                return IoResult::success();
+            }
+            m_folder.Reset(); // made meanwhile: that file is locked instead
+            continue;
+        }
+        if (sys::Fstat(m_file.Fd(), &m_info) != 0) {
+            return IoResult::fromErrno("cannot write the file", errno);
+        }
+        if (!S_ISREG(m_info.st_mode)) {
+            return IoResult::notAFileResult("cannot write the file", m_info.st_mode);
+        }
+        if (!LockWithin(m_file.Fd(), left())) {
+            return errno == EWOULDBLOCK ? Busy()
+                                        : IoResult::fromErrno("cannot write the file", errno);
+        }
+        struct stat now {};
+        if (sys::Lstat(target.c_str(), &now) == 0 && now.st_dev == m_info.st_dev &&
+            now.st_ino == m_info.st_ino) {
+            // Its size and times as they are under the lock.
+            if (sys::Fstat(m_file.Fd(), &m_info) != 0) {
+                return IoResult::fromErrno("cannot write the file", errno);
+            }
+            return IoResult::success();
+        }
+    }
+    return Busy();
+}
+
+} // namespace pinbox

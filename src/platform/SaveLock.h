@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/FileSteps.h"
+#include "platform/IoResult.h"
+
+#include <sys/stat.h>
+
+namespace pinbox {
+
+// How long a save waits for another one of the same file to end.
+inline constexpr int kSaveLockWaitMs = 3000;
+
+// The lock that makes saves of one file take turns, between threads and
+// processes alike: flock on the file itself, or on its folder while the file
+// does not exist yet. A save that replaces the file locks the new file
+// before it takes the name, so a second save that opened the old one sees
+// the change once it has the lock, and locks the new file instead.
+class SaveLock {
+public:
+    // Locks `target` (a regular file or a free name, links resolved),
+    // waiting up to `waitMs`; the file is opened for reading and writing.
+    // Refused with kind Busy when another save holds it that long, with
+    // NotWritable when the user may not write it.
+    IoResult Acquire(const std::string& target, int waitMs = kSaveLockWaitMs);
+
+    bool Exists() const { return m_file.Fd() >= 0; }
+    // The locked file, open for reading and writing; -1 for a new one.
+    int Fd() const { return m_file.Fd(); }
+    // What the locked file was when locked.
+    const struct stat& Info() const { return m_info; }
+
+private:
+    FileHandle m_file;
+    FileHandle m_folder;
+    struct stat m_info {};
+};
+
+// Takes flock on `fd`, waiting up to `waitMs`; false (with errno) on a failure,
+// EWOULDBLOCK when the wait ran out.
+bool LockWithin(int fd, int waitMs);
+
+} // namespace pinbox

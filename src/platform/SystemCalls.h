@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// The system calls the save layer makes, each through one function, so that
+// a test can fail any of them, or end the process at it, and see that no
+// file is lost. A call interrupted by a signal (EINTR) is made again.
+namespace pinbox::sys {
+
+enum class Call {
+    Open,
+    OpenUnnamed, // open with O_TMPFILE: a file without a name
+    Fstat,
+    Lstat,
+    Read,
+    Write,
+    Fsync,
+    Fallocate,
+    Ftruncate,
+    Fchmod,
+    Fchown,
+    Link,
+    Rename,
+    Unlink,
+    Close,
+    Flock,
+    Readlink,
+    Mkdir,
+};
+
+const char* NameOf(Call call);
+
+// Called before each of these calls; a nonzero answer makes the call fail
+// with that errno instead. Empty: every call goes to the system.
+using FaultHook = std::function<int(Call)>;
+void SetFaultHook(FaultHook hook);
+
+int Open(const char* path, int flags, mode_t mode = 0);
+int Fstat(int fd, struct stat* info);
+int Stat(const char* path, struct stat* info);
+int Lstat(const char* path, struct stat* info);
+ssize_t Pread(int fd, void* buffer, size_t size, off_t offset);
+ssize_t Write(int fd, const void* data, size_t size);
+ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset);
+int Fsync(int fd);
+int Fallocate(int fd, int mode, off_t offset, off_t length);
+int Ftruncate(int fd, off_t length);
+int Fchmod(int fd, mode_t mode);
+int Fchown(int fd, uid_t uid, gid_t gid);
+int Link(const char* existing, const char* name);
+int Linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
+int Close(int fd);
+int Flock(int fd, int operation);
+ssize_t Readlink(const char* path, char* buffer, size_t size);
+int Mkdir(const char* path, mode_t mode);
+
+} // namespace pinbox::sys

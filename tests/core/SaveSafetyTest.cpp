@@ -1,0 +1,372 @@
+// What a save does when its backup, its lock, its journal or the file's
+// folder stand in its way.
+
+#include "TestFiles.h"
+
+#include "model/BookmarkWriter.h"
+#include "platform/FileIdentity.h"
+#include "platform/SafeSave.h"
+#include "platform/SaveJournal.h"
+#include "platform/SystemCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using pinbox::IoResult;
+using pinbox::test::Names;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+using Kind = IoResult::Kind;
+
+IoResult Save(const std::string& target, const std::string& text,
+              const pinbox::SaveOptions& options = {}) {
+    return pinbox::saveFileSafely(
+        target, [&](pinbox::TextFileWriter& file) { file.writeRaw(text); }, options);
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+// Journals of files whose folder takes no new file go to a state folder of
+// the test's own.
+class SaveSafety : public testing::Test {
+protected:
+    void SetUp() override { ::setenv("XDG_STATE_HOME", m_state.Path().c_str(), 1); }
+    void TearDown() override { pinbox::sys::SetFaultHook({}); }
+
+    TempDir m_state;
+};
+
+// A link whose text is the target's own backup name: the backup would take
+// the new file's place, so none is made.
+TEST_F(SaveSafety, ALinkToItsOwnBackupNameIsSavedWithoutABackup) {
+    TempDir dir;
+    for (const std::string& text : {std::string("./x.bak"), dir / "x.bak"}) {
+        SCOPED_TRACE(text);
+        WriteFile(dir / "x.bak", "old");
+        ASSERT_EQ(::symlink(text.c_str(), (dir / "x.htm").c_str()), 0);
+        IoResult saved = Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
+        ASSERT_TRUE(saved.ok) << saved.reason;
+        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
+        EXPECT_EQ(ReadFile(dir / "x.bak"), "new");
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm"}));
+        ASSERT_EQ(::unlink((dir / "x.htm").c_str()), 0);
+    }
+}
+
+// A file saved through a link on another file system keeps its backup
+// beside the link, as a copy made whole before it takes the name.
+TEST_F(SaveSafety, ABackupOnAnotherFileSystemIsACompleteCopy) {
+    struct stat shm {};
+    struct stat tmp {};
+    TempDir dir;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.Path().c_str(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev) {
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    }
+    char pattern[] = "/dev/shm/pinbox-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string other = pattern;
+    const std::string link = other + "/x.htm";
+    WriteFile(dir / "x.htm", "old");
+    ASSERT_EQ(::symlink((dir / "x.htm").c_str(), link.c_str()), 0);
+    for (bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "in place" : "by rename");
+        if (hardLinked) {
+            ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
+        }
+        const std::string before = ReadFile(dir / "x.htm");
+        IoResult saved = Save(link, before + "+", backupPathFor(link));
+        ASSERT_TRUE(saved.ok) << saved.reason;
+        EXPECT_TRUE(saved.warning.empty()) << saved.warning;
+        EXPECT_EQ(ReadFile(dir / "x.htm"), before + "+");
+        EXPECT_EQ(ReadFile(other + "/x.bak"), before);
+        EXPECT_EQ(Names(other), (std::vector<std::string>{"x.bak", "x.htm"}));
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.htm", "y.htm"}));
+    std::filesystem::remove_all(other);
+}
+
+// A folder of the backup's name cannot be replaced by it: the save stops and
+// says so, or, when asked to go on, saves and says that no backup was kept.
+TEST_F(SaveSafety, ABackupThatCannotBeMadeStopsTheSaveOrIsReported) {
+    for (bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "in place" : "by rename");
+        TempDir dir;
+        WriteFile(dir / "x.htm", "old");
+        ASSERT_EQ(::mkdir((dir / "x.bak").c_str(), 0755), 0);
+        WriteFile(dir / "x.bak/kept", "kept");
+        if (hardLinked) {
+            ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
+        }
+        const std::vector<std::string> before = Names(dir.Path());
+
+        IoResult stopped = Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_EQ(stopped.kind, Kind::NoBackup);
+        EXPECT_NE(stopped.reason.find("cannot keep a backup"), std::string::npos) << stopped.reason;
+        EXPECT_EQ(ReadFile(dir / "x.htm"), "old");
+        EXPECT_EQ(Names(dir.Path()), before);
+
+        pinbox::SaveOptions goOn(backupPathFor(dir / "x.htm"));
+        goOn.goOnWithoutBackup = true;
+        IoResult saved = Save(dir / "x.htm", "new", goOn);
+        ASSERT_TRUE(saved.ok) << saved.reason;
+        EXPECT_NE(saved.warning.find("no backup could be kept"), std::string::npos)
+            << saved.warning;
+        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
+        EXPECT_EQ(ReadFile(dir / "x.bak/kept"), "kept");
+        EXPECT_EQ(Names(dir.Path()), before);
+    }
+}
+
+// The owner and group of another user's file are kept, or the save fails:
+// no failed look at a file gives it the saver's group.
+TEST_F(SaveSafety, AFailedLookAtTheNewFileNeverCostsTheOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can save another user's file";
+    }
+    TempDir dir;
+    const std::string target = dir / "theirs.htm";
+    for (int failAt = 0; failAt < 6; ++failAt) {
+        SCOPED_TRACE(failAt);
+        WriteFile(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        int seen = 0;
+        pinbox::sys::SetFaultHook([&](pinbox::sys::Call call) {
+            return call == pinbox::sys::Call::Fstat && seen++ == failAt ? EIO : 0;
+        });
+        IoResult saved = Save(target, "new");
+        pinbox::sys::SetFaultHook({});
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(ReadFile(target), saved.ok ? "new" : "old") << saved.reason;
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+}
+
+// As the kernel does for a path it opens, a link that another user planted
+// in a sticky world-writable folder is not followed; the folder owner's and
+// the user's own are.
+TEST_F(SaveSafety, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+    TempDir dir;
+    TempDir shared;
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+    const std::string victim = dir / "victim.htm";
+    WriteFile(victim, "precious");
+    const std::string planted = shared / "planted.htm";
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+
+    IoResult refused = Save(planted, "overwritten");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.kind, Kind::NotWritable);
+    EXPECT_NE(refused.reason.find("another user's link"), std::string::npos) << refused.reason;
+    EXPECT_EQ(ReadFile(victim), "precious");
+
+    // The folder's owner may plant links there; so may the saving user.
+    ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_TRUE(Save(planted, "mine").ok);
+    EXPECT_EQ(ReadFile(victim), "mine");
+    // A link of another user in a folder that is not shared is followed.
+    const std::string plain = dir / "plain.htm";
+    ASSERT_EQ(::symlink(victim.c_str(), plain.c_str()), 0);
+    ASSERT_EQ(::lchown(plain.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(Save(plain, "theirs").ok);
+    EXPECT_EQ(ReadFile(victim), "theirs");
+}
+
+// A save that another one holds waits for it, then gives up with a word.
+TEST_F(SaveSafety, ASecondSaveWaitsThenSaysTheFileIsBeingSavedElsewhere) {
+    TempDir dir;
+    const std::string target = dir / "x.htm";
+    WriteFile(target, "old");
+    const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    pinbox::SaveOptions options(backupPathFor(target));
+    options.lockWaitMs = 100;
+    IoResult busy = Save(target, "new", options);
+    EXPECT_FALSE(busy.ok);
+    EXPECT_EQ(busy.kind, Kind::Busy);
+    EXPECT_NE(busy.reason.find("being saved elsewhere"), std::string::npos) << busy.reason;
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+    ::close(held);
+    EXPECT_TRUE(Save(target, "new", options).ok);
+}
+
+// Two processes save the same file, each many times: every save succeeds
+// or says the file is busy, and the file is always one whole version.
+TEST_F(SaveSafety, TwoWritersAtOnceNeverMixTheirVersions) {
+    const std::string a(3 << 20, 'a');
+    const std::string b(3 << 20, 'b');
+    int mixed = 0;
+    int runs = 0;
+    for (bool hardLinked : {false, true}) {
+        TempDir dir;
+        const std::string target = dir / "x.htm";
+        WriteFile(target, a);
+        if (hardLinked) {
+            ASSERT_EQ(::link(target.c_str(), (dir / "y.htm").c_str()), 0);
+        }
+        constexpr int kRounds = 25;
+        auto writer = [&](const std::string& text) {
+            pid_t child = ::fork();
+            if (child == 0) {
+                int failed = 0;
+                for (int i = 0; i < kRounds; ++i) {
+                    IoResult saved = Save(target, text, backupPathFor(target));
+                    failed += saved.ok || saved.kind == Kind::Busy ? 0 : 1;
+                }
+                ::_exit(failed == 0 ? 0 : 1);
+            }
+            return child;
+        };
+        pid_t first = writer(a);
+        pid_t second = writer(b);
+        for (pid_t child : {first, second}) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+        }
+        runs += 2 * kRounds;
+        const std::string now = ReadFile(target);
+        mixed += now == a || now == b ? 0 : 1;
+        const std::string backup = ReadFile(dir / "x.bak");
+        mixed += backup == a || backup == b ? 0 : 1;
+        if (hardLinked) {
+            EXPECT_EQ(ReadFile(dir / "y.htm"), now);
+        }
+        std::vector<std::string> expected{"x.bak", "x.htm"};
+        if (hardLinked) {
+            expected.push_back("y.htm");
+        }
+        EXPECT_EQ(Names(dir.Path()), expected);
+    }
+    EXPECT_EQ(mixed, 0);
+    std::printf("[ figures  ] %d saves by two writers at once, %d mixed files\n", runs, mixed);
+}
+
+// The identity taken at open tells whether another program wrote the file
+// since; a save that is told it refuses to write over such a change.
+TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
+    TempDir dir;
+    const std::string target = dir / "x.htm";
+    WriteFile(target, "as read");
+    pinbox::FileIdentity known = pinbox::IdentityOf(target);
+    EXPECT_FALSE(pinbox::ChangedOnDiskSince(target, known));
+
+    pinbox::SaveOptions options(backupPathFor(target));
+    options.expected = &known;
+    options.saved = &known;
+    ASSERT_TRUE(Save(target, "first save", options).ok);
+    EXPECT_EQ(known, pinbox::IdentityOf(target));
+    EXPECT_FALSE(pinbox::ChangedOnDiskSince(target, known));
+
+    WriteFile(dir / "other.htm", "another program's export");
+    ASSERT_EQ(::rename((dir / "other.htm").c_str(), target.c_str()), 0);
+    EXPECT_TRUE(pinbox::ChangedOnDiskSince(target, known));
+    IoResult refused = Save(target, "second save", options);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.kind, Kind::ChangedOnDisk);
+    EXPECT_NE(refused.reason.find("the file was changed by another program: reload it, or save "
+                                  "over it"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(target), "another program's export");
+    EXPECT_EQ(ReadFile(dir / "x.bak"), "as read");
+
+    // Saving over it is the user's choice.
+    options.expected = nullptr;
+    ASSERT_TRUE(Save(target, "second save", options).ok);
+    EXPECT_EQ(ReadFile(dir / "x.bak"), "another program's export");
+}
+
+// The journal a killed save left is offered, holds the old content, and
+// stops a save over it until it is restored or discarded.
+TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
+    TempDir dir;
+    const std::string target = dir / "x.htm";
+    const std::string journal = dir / ".x.htm.pinbox-journal";
+    WriteFile(target, "half new, half ol");
+    WriteFile(journal, "all old");
+    EXPECT_FALSE(pinbox::FindInterruptedSave(dir / "other.htm").has_value());
+    {
+        // While a save holds the file, its journal is in use.
+        const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_FALSE(pinbox::FindInterruptedSave(target).has_value());
+        ::close(held);
+    }
+    std::optional<pinbox::InterruptedSave> found = pinbox::FindInterruptedSave(target);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->journal, journal);
+
+    IoResult refused = Save(target, "new", backupPathFor(target));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.kind, Kind::Interrupted);
+    EXPECT_NE(refused.reason.find(journal), std::string::npos) << refused.reason;
+
+    ASSERT_TRUE(pinbox::RestoreInterruptedSave(target).ok);
+    EXPECT_EQ(ReadFile(target), "all old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+    EXPECT_FALSE(pinbox::RestoreInterruptedSave(target).ok);
+
+    WriteFile(journal, "unwanted");
+    ASSERT_TRUE(pinbox::DiscardInterruptedSave(target).ok);
+    EXPECT_EQ(ReadFile(target), "all old");
+    EXPECT_TRUE(Save(target, "new", backupPathFor(target)).ok);
+}
+
+// A file the user may write in a folder they may not (a shared or mounted
+// folder) is written in place, its journal in the state folder; a backup
+// beside it cannot be kept, which stops the save or is told.
+TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0); // root's: closed to the user
+    const std::string target = dir / "shared.htm";
+    WriteFile(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    const ino_t inode = InodeOf(target);
+    const std::string backup = backupPathFor(target);
+
+    EXPECT_TRUE(pinbox::test::RunAsOrdinaryUser(m_state.Path(), [&] {
+        IoResult plain = Save(target, "saved without a backup");
+        if (!plain.ok || ReadFile(target) != "saved without a backup") {
+            std::fprintf(stderr, "plain: %s\n", plain.reason.c_str());
+            return false;
+        }
+        IoResult stopped = Save(target, "stopped", backup);
+        if (stopped.ok || stopped.kind != Kind::NoBackup ||
+            ReadFile(target) != "saved without "
+                                "a backup") {
+            std::fprintf(stderr, "stopped: %s\n", stopped.reason.c_str());
+            return false;
+        }
+        pinbox::SaveOptions goOn(backup);
+        goOn.goOnWithoutBackup = true;
+        IoResult told = Save(target, "new", goOn);
+        return told.ok && told.warning.find("no backup could be kept") != std::string::npos;
+    }));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(InodeOf(target), inode);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"shared.htm"});
+    EXPECT_EQ(Names(m_state / "Pinbox/journal"), std::vector<std::string>{});
+}
+
+} // namespace
