@@ -474,6 +474,12 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
     if (m_headerEnd != std::string_view::npos) {
         format.header.assign(m_text.data(), m_headerEnd);
     }
+    // The file's first line end is the one it is written back with.
+    if (std::size_t end = m_text.find_first_of("\r\n"); end != std::string_view::npos) {
+        format.lineEnd = m_text[end] == '\n'                                  ? "\n"
+                         : end + 1 < m_text.size() && m_text[end + 1] == '\n' ? "\r\n"
+                                                                              : "\r";
+    }
     return m_sawList || m_sawEntry || std::all_of(m_text.begin(), m_text.end(), isBlank);
 }
 

@@ -32,7 +32,8 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // With a non-empty `backupPath` the file replaced is kept under that name.
-// The file is written in the encoding of `format`.
+// The file is written in the encoding of `format`, and its header declares
+// that encoding where its META line named another.
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
                                    const ThemeColors& colors, const std::string& backupPath = {},
                                    const BookmarkFileFormat& format = BookmarkFileFormat{});
