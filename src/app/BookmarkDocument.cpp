@@ -271,12 +271,10 @@ Folder* BookmarkDocument::NewFolder(Folder* parent, const std::string& name) {
 }
 
 void BookmarkDocument::ForgetSubtree(Folder* folder) {
-    for (Folder* child = m_tree.childItem(folder); child != nullptr;
-         child = m_tree.nextSiblingItem(child)) {
-        ForgetSubtree(child);
-    }
-    if (FolderContents* node = m_tree.itemData(folder)) {
-        emit folderAboutToGo(node);
+    for (Folder* at = folder; at != nullptr; at = nextFolderInBranch(m_tree, at, folder)) {
+        if (FolderContents* node = m_tree.itemData(at)) {
+            emit folderAboutToGo(node);
+        }
     }
 }
 

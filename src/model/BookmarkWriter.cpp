@@ -155,26 +155,11 @@ void CloseList(Out& out) {
 }
 
 // The entries and subfolder blocks of `folder` in the order of the file,
-// each subfolder's whole branch in its place. A stack of its own holds the
-// folders open, so that no nesting is too deep to write.
+// each subfolder's whole branch in its place.
 void WriteContent(Out& out, Folder* folder) {
-    std::vector<FileOrderStep> open;
-    open.emplace_back(out.tree, folder);
-    Folder* child = nullptr;
-    Entry* entry = nullptr;
-    while (!open.empty()) {
-        if (!open.back().next(child, entry)) {
-            open.pop_back();
-            if (!open.empty()) {
-                CloseList(out);
-            }
-        } else if (child != nullptr) {
-            OpenFolder(out, child);
-            open.emplace_back(out.tree, child);
-        } else {
-            writeEntry(out, *entry);
-        }
-    }
+    VisitBranchInFileOrder(
+        out.tree, folder, [&](Folder* child) { OpenFolder(out, child); },
+        [&](const Entry* entry) { writeEntry(out, *entry); }, [&](Folder*) { CloseList(out); });
 }
 
 void WriteBlock(Out& out, Folder* folder) {

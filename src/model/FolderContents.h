@@ -89,6 +89,32 @@ void visitInFileOrder(const FolderTree& tree, Folder* folder, OnFolder onFolder,
     }
 }
 
+// Visits the whole branch below `folder` in the order of the file: each
+// subfolder is opened, its own branch visited and closed in its place. A
+// stack of its own holds the open folders, so no branch is too deep for it.
+template <typename OnOpen, typename OnEntry, typename OnClose>
+void VisitBranchInFileOrder(const FolderTree& tree, Folder* folder, OnOpen onOpen, OnEntry onEntry,
+                            OnClose onClose) {
+    std::vector<std::pair<FileOrderStep, Folder*>> open;
+    open.emplace_back(FileOrderStep(tree, folder), folder);
+    Folder* child = nullptr;
+    Entry* entry = nullptr;
+    while (!open.empty()) {
+        if (!open.back().first.next(child, entry)) {
+            Folder* done = open.back().second;
+            open.pop_back();
+            if (!open.empty()) {
+                onClose(done);
+            }
+        } else if (child != nullptr) {
+            onOpen(child);
+            open.emplace_back(FileOrderStep(tree, child), child);
+        } else {
+            onEntry(entry);
+        }
+    }
+}
+
 // A copy of an entry or folder record with every field but its place in a
 // folder: the copy is linked nowhere.
 std::unique_ptr<Entry> cloneEntry(const Entry& entry);

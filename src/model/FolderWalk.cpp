@@ -23,3 +23,15 @@ Folder* prevFolder(const FolderTree& tree, Folder* item) {
     }
     return nullptr;
 }
+
+Folder* nextFolderInBranch(const FolderTree& tree, Folder* item, Folder* branch) {
+    if (Folder* child = tree.childItem(item)) {
+        return child;
+    }
+    for (Folder* at = item; at != branch && at != nullptr; at = tree.parentItem(at)) {
+        if (Folder* next = tree.nextSiblingItem(at)) {
+            return next;
+        }
+    }
+    return nullptr;
+}
