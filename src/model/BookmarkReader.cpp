@@ -188,6 +188,7 @@ Folder* BookmarkReader::currentFolder() const {
 void BookmarkReader::Append(Entry* item) {
     m_tree.itemData(currentFolder())->addTail(item);
     m_current = item;
+    m_described = false;
     m_sawEntry = true;
 }
 
@@ -213,21 +214,26 @@ bool BookmarkReader::Later(std::size_t next) const {
     return !m_whole && (m_openQuote || next >= m_text.size());
 }
 
-// The text from `from` to the closing tag named `closing` on the same line
-// (or to the line's end); gives the position after the closing tag.
+// The text from `from` to the closing tag named `closing`, over line breaks
+// too (a title can run over several lines); gives the position after the
+// closing tag. When a line break comes first and then a tag of the
+// structure, or the end, the text ends at that first line break; on the
+// first line every tag but the closing one is part of the text.
 std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, SharedText& into) {
     const std::string_view t = m_text;
     const char* data = t.data();
     from = std::min(from, t.size());
-    for (std::size_t pos = from; pos < t.size(); ++pos) {
+    std::size_t firstBreak = std::string_view::npos;
+    bool structure = false;
+    for (std::size_t pos = from; pos < t.size() && !structure; ++pos) {
         pos = findFirstOf<'\n', '\r', '<'>(t, pos);
         if (pos >= t.size()) {
             break;
         }
         char c = data[pos];
         if (c == '\n' || c == '\r') {
-            into = SharedText(m_block, t.substr(from, pos - from));
-            return pos;
+            firstBreak = std::min(firstBreak, pos);
+            continue;
         }
         if (pos + 1 < t.size() && data[pos + 1] == '/') {
             std::string_view name = t.substr(pos + 2, closing.size());
@@ -237,6 +243,20 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
                 return std::min(t.size(), tagEnd(after) + 1);
             }
         }
+        if (firstBreak != std::string_view::npos) {
+            if (!m_whole && pos + kClassifyReach > t.size()) {
+                return t.size(); // what the tag is comes later
+            }
+            std::size_t afterName = 0;
+            structure = classify(t, pos, afterName) != Tag::Other;
+        }
+    }
+    if (!structure && !m_whole) {
+        return t.size(); // the closing tag may still come
+    }
+    if (firstBreak != std::string_view::npos) {
+        into = SharedText(m_block, t.substr(from, firstBreak - from));
+        return firstBreak;
     }
     into = SharedText(m_block, t.substr(from));
     return t.size();
@@ -275,6 +295,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
     m_current = node->m_record;
+    m_described = false;
     m_sawEntry = true;
     return next;
 }
@@ -349,12 +370,24 @@ std::size_t BookmarkReader::readDescription(std::size_t from) {
         return end;
     }
     std::string_view text = t.substr(from, end - from);
+    if (m_described) {
+        // A second description is kept, on a line of its own.
+        SharedText more;
+        assignDescription(more, m_block, text);
+        if (m_current->m_comment.empty()) {
+            m_current->m_comment = std::move(more);
+        } else if (!more.empty()) {
+            m_current->m_comment = m_current->m_comment.Str() + "\n" + more.Str();
+        }
+        return end;
+    }
     // Only an entry's comment carries colours; a folder's is all text.
     bool record = !m_current->m_linked;
     if (!record) {
         takeColourPrefix(text, m_current->m_textColor, m_current->m_backColor);
     }
     assignDescription(m_current->m_comment, m_block, text);
+    m_described = true;
     return end;
 }
 

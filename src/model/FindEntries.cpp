@@ -19,13 +19,15 @@ unsigned long LoggedHandle(Folder* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
-// Searches the field as the window shows it, references decoded.
-bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
+// Searches the field as the window shows it, references decoded; a title
+// `onOneLine`, as the list shows it.
+bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log,
+              bool onOneLine = false) {
     bool found = false;
-    if (field.find('&') == std::string::npos) {
+    if (field.find_first_of(onOneLine ? "&\r\n" : "&") == std::string::npos) {
         found = findStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
     } else {
-        const std::string shown = decodeEntities(field);
+        const std::string shown = onOneLine ? shownOnOneLine(field) : decodeEntities(field);
         found = findStringFromBuffer(shown.data(), shown.size(), text, matchCase) >= 0;
     }
     if (log) {
@@ -70,7 +72,7 @@ int findInFolder(const FolderTree& tree, Folder* folder, int from, std::string_v
             debugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
                         item.m_title.Str().c_str());
         }
-        bool hit = Contains(item.m_title, text, matchCase, log);
+        bool hit = Contains(item.m_title, text, matchCase, log, true);
         if (log) {
             debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.m_url.Str().c_str());
         }

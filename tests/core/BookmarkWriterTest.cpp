@@ -192,3 +192,31 @@ TEST(backupPathFor, ReplacesTheExtensionOrAddsOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Opened and saved, a file gives back a title or folder name over several
+// lines as it was, and a second description joined to the first.
+TEST(BookmarkWriter, TextsOverSeveralLinesAreSavedAsRead) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<DL><p>\n<DT><H3 FOLDED>Folder\nname</H3>\n<DL><p>\n"
+         "<DT><A HREF=\"https://example.com/\">Line one\nLine two</A>\n</DL><p>\n</DL><p>\n",
+         ""},
+        {"<DL><p>\r\n<DT><A HREF=\"u\">one\r\ntwo &amp;\r\nthree</A>\r\n</DL><p>\r\n", ""},
+        {"<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>first\n<DD>second\nand more\n</DL><p>\n",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>first\nsecond\nand more\n</DL><p>\n"},
+    };
+    pinbox::test::TempDir dir;
+    for (const auto& [file, saved] : cases) {
+        SCOPED_TRACE(file);
+        pinbox::test::WriteFile(dir / "in.htm", file);
+        Model model;
+        BookmarkFileFormat format;
+        ASSERT_TRUE(readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors, &format).ok);
+        ASSERT_TRUE(
+            writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format).ok);
+        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), saved.empty() ? file : saved);
+    }
+}
+
+} // namespace

@@ -38,7 +38,7 @@ constexpr const char* kFile = "<DL><p>\n"
                               "<DT><A HREF=\"http://d/\">deep Hit</A>\n"
                               "</DL><p>\n"
                               "</DL><p>\n"
-                              "<DT><A HREF=\"http://b0/\">b0</A>\n"
+                              "<DT><A HREF=\"http://b0/\">b0 over\r\ntwo lines</A>\n"
                               "</DL><p>\n"
                               "<DT><A HREF=\"http://r1/\">last hit</A>\n"
                               "</DL><p>\n";
@@ -146,6 +146,18 @@ TEST(FindEntries, UpVisitsTheHitsOfDownInReverseAndEveryFirstPressMoves) {
             SCOPED_TRACE("step " + std::to_string(i));
             EXPECT_EQ(finder.next(c.steps[i].down, c.matchCase), c.steps[i].hit);
         }
+    }
+}
+
+// A title over two lines is searched as the list shows it, on one line.
+TEST(FindEntries, ATitleOverTwoLinesIsFoundAsShown) {
+    pinbox::test::Model model;
+    ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors).ok);
+    Folder* b = model.tree.nextSiblingItem(model.tree.childItem(model.root));
+    ASSERT_EQ(model.tree.getItemText(b), "B");
+    for (bool matchCase : {false, true}) {
+        EXPECT_EQ(findInFolder(model.tree, b, -1, "over two", matchCase, true, false), 0);
+        EXPECT_EQ(findInFolder(model.tree, b, -1, "over\r\ntwo", matchCase, true, false), -1);
     }
 }
 
