@@ -74,7 +74,8 @@ bool endsDescription(Tag tag) {
 }
 
 // A description as the file holds it, without the blank rest of its last
-// line and that line's end; CR LF inside it becomes LF.
+// line and that line's end; each line break inside it (CR LF, or a CR
+// alone) becomes LF, which a save writes as the file's line end.
 void assignDescription(SharedText& comment, TextBlock* block, std::string_view text) {
     std::size_t lastBreak = text.find_last_of("\r\n");
     if (lastBreak != std::string_view::npos &&
@@ -90,8 +91,10 @@ void assignDescription(SharedText& comment, TextBlock* block, std::string_view t
     std::string joined;
     joined.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+        if (text[i] != '\r') {
             joined += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            joined += '\n';
         }
     }
     comment = joined;

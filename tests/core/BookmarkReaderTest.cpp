@@ -185,9 +185,10 @@ TEST(BookmarkReader, ACommentGoesOnOverThePlainLinesAfterIt) {
              " // \"a\\nb\"\n"
              "  = separator" +
              p + " // \"Separator\"\n"},
+        // Every break of a comment is kept as LF, written as the file's line end.
         {"with CR LF line ends and a lone CR",
          "<DL><p>\r\n<DT><A HREF=\"u\">t</A>\r\n<DD>a\r\nb\rc\r\n\r\n",
-         "  - \"t\" <\"u\">" + p + " // \"a\\nb\\rc\\n\"\n"},
+         "  - \"t\" <\"u\">" + p + " // \"a\\nb\\nc\\n\"\n"},
     });
 }
 

@@ -138,7 +138,7 @@ TEST(Lossless, ReadsWhatTheLineScannerLost) {
          "  - \"t\" <\"u\">" + p + " // \"one\\ntwo\"\n"},
         {"CR-only line ends",
          "<DL><p>\r<DT><A HREF=\"1\">a</A>\r<DD>x\ry\r<DT><A HREF=\"2\">b</A>\r",
-         "  - \"a\" <\"1\">" + p + " // \"x\\ry\"\n  - \"b\" <\"2\">" + p + "\n"},
+         "  - \"a\" <\"1\">" + p + " // \"x\\ny\"\n  - \"b\" <\"2\">" + p + "\n"},
         {"a description that begins with a percentage",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>%50 off sale\n</DL>\n",
          "  - \"t\" <\"u\">" + p + " // \"%50 off sale\"\n"},
