@@ -65,7 +65,6 @@ void Walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out)
         tree, folder,
         [&](Folder* child) {
             const Entry& record = *tree.itemData(child)->m_record;
-            Check(tree.getItemText(child).find_first_of("\r\n") == std::string::npos);
             out.push_back("F " + tree.getItemText(child) + " |" + Attributes(record.m_attributes) +
                           " // " + record.m_comment);
             Walk(tree, child, out);
@@ -79,7 +78,6 @@ void Walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out)
                 out.push_back("S");
                 return;
             }
-            Check(item->m_title.find_first_of("\r\n") == std::string::npos);
             out.push_back("A " + Address(item->m_url) + " " + item->m_title + " |" +
                           Attributes(item->m_attributes) + " " + std::to_string(item->m_textColor) +
                           "#" + std::to_string(item->m_backColor) + " // " + item->m_comment);

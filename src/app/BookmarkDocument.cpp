@@ -10,6 +10,7 @@
 #include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "model/FolderWalk.h"
+#include "model/SubfolderPlaces.h"
 #include "platform/Charset.h"
 
 #include <utility>
@@ -205,6 +206,7 @@ void BookmarkDocument::LinkEntries(FolderContents& node,
 }
 
 void BookmarkDocument::LinkEntryRuns(FolderContents& node, std::vector<EntryRun> runs) {
+    const SubfolderAnchors anchors(m_tree, FolderOf(&node));
     std::vector<Entry*> linked;
     for (EntryRun& run : runs) {
         for (auto& entry : run.entries) {
@@ -217,6 +219,7 @@ void BookmarkDocument::LinkEntryRuns(FolderContents& node, std::vector<EntryRun>
             linked.push_back(item);
         }
     }
+    anchors.apply();
     if (!linked.empty()) {
         emit entriesInserted(&node, linked);
     }
@@ -229,17 +232,21 @@ BookmarkDocument::UnlinkEntries(FolderContents& node, const std::vector<Entry*>&
         return taken;
     }
     emit entriesAboutToGo(&node, entries);
+    const SubfolderAnchors anchors(m_tree, FolderOf(&node), entries);
     taken.reserve(entries.size());
     for (Entry* entry : entries) {
         taken.emplace_back(node.removeAt(entry));
     }
+    anchors.apply();
     return taken;
 }
 
 void BookmarkDocument::MoveEntry(FolderContents& node, Entry* entry, Entry* before) {
+    const SubfolderAnchors anchors(m_tree, FolderOf(&node), {entry});
     EntryIterator old = entry->m_pos;
     node.insertBefore(before != nullptr ? before->m_pos : node.m_itemList.end(), entry);
     node.m_itemList.erase(old);
+    anchors.apply();
     emit entryMoved(&node, entry);
 }
 
@@ -264,12 +271,10 @@ Folder* BookmarkDocument::NewFolder(Folder* parent, const std::string& name) {
 }
 
 void BookmarkDocument::ForgetSubtree(Folder* folder) {
-    for (Folder* child = m_tree.childItem(folder); child != nullptr;
-         child = m_tree.nextSiblingItem(child)) {
-        ForgetSubtree(child);
-    }
-    if (FolderContents* node = m_tree.itemData(folder)) {
-        emit folderAboutToGo(node);
+    for (Folder* at = folder; at != nullptr; at = nextFolderInBranch(m_tree, at, folder)) {
+        if (FolderContents* node = m_tree.itemData(at)) {
+            emit folderAboutToGo(node);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/BookmarkDocument.h"
 #include "app/Resource.h"
 #include "model/FolderContents.h"
+#include "model/SubfolderPlaces.h"
 #include "qtmodel/ShownText.h"
 
 #include <QCollator>
@@ -85,6 +86,9 @@ void RemoveEntriesCommand::redo() {
             inRun = false;
         }
     }
+    // An entry put back before the one that followed it cannot tell which
+    // side of a subfolder it stood on: the undo puts the places back.
+    m_places = subfolderPlaces(m_doc.Tree(), m_doc.FolderOf(m_folder));
     std::vector<std::unique_ptr<Entry>> taken = m_doc.UnlinkEntries(*m_folder, m_inOrder);
     if (m_target == nullptr) {
         m_owned = std::move(taken);
@@ -126,6 +130,7 @@ void RemoveEntriesCommand::undo() {
                         run.next});
     }
     m_doc.LinkEntryRuns(*m_folder, std::move(runs));
+    setSubfolderPlaces(m_doc.Tree(), m_doc.FolderOf(m_folder), m_places);
     Reveal(m_folder, m_entries);
 }
 
@@ -137,6 +142,7 @@ MoveEntryCommand::MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder
 void MoveEntryCommand::redo() {
     bool first = FirstRun();
     m_oldNext = NextOf(*m_folder, m_entry);
+    m_places = subfolderPlaces(m_doc.Tree(), m_doc.FolderOf(m_folder));
     m_doc.MoveEntry(*m_folder, m_entry, m_before);
     if (!first) {
         Reveal(m_folder, {m_entry});
@@ -145,6 +151,7 @@ void MoveEntryCommand::redo() {
 
 void MoveEntryCommand::undo() {
     m_doc.MoveEntry(*m_folder, m_entry, m_oldNext);
+    setSubfolderPlaces(m_doc.Tree(), m_doc.FolderOf(m_folder), m_places);
     Reveal(m_folder, {m_entry});
 }
 
@@ -217,6 +224,9 @@ void RemoveFolderCommand::redo() {
     m_row = tree.RowOf(m_folder);
     DetachedFolder taken = m_doc.DetachFolder(m_folder);
     if (m_target != nullptr) {
+        // Last in the target's file too; its place in the parent comes back
+        // with an undo.
+        m_place = std::exchange(tree.itemData(m_folder)->m_entriesBefore, SIZE_MAX);
         m_doc.AttachFolder(std::move(taken), m_target, tree.ChildCount(m_target));
     } else {
         m_owned = std::move(taken);
@@ -228,6 +238,9 @@ void RemoveFolderCommand::redo() {
 
 void RemoveFolderCommand::undo() {
     DetachedFolder folder = m_target != nullptr ? m_doc.DetachFolder(m_folder) : std::move(m_owned);
+    if (m_target != nullptr) {
+        m_doc.Tree().itemData(m_folder)->m_entriesBefore = m_place;
+    }
     m_doc.AttachFolder(std::move(folder), m_parent, m_row);
     Reveal(m_folder);
 }

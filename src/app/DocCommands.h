@@ -77,6 +77,7 @@ private:
     std::vector<Entry*> m_inOrder;               // as they stood in the folder
     std::vector<Run> m_runs;                     // of m_inOrder, in the folder's order
     std::vector<std::unique_ptr<Entry>> m_owned; // deleted ones while done, as m_inOrder
+    std::vector<std::size_t> m_places;           // of the folder's subfolders, before
 };
 
 // One entry moved inside its folder to just before another.
@@ -91,6 +92,7 @@ private:
     Entry* m_entry;
     Entry* m_before;
     Entry* m_oldNext = nullptr;
+    std::vector<std::size_t> m_places; // of the folder's subfolders, before
 };
 
 // The fields of an entry or folder record the user edits: title, address,
@@ -151,7 +153,8 @@ private:
     Folder* m_target;
     Folder* m_parent = nullptr;
     int m_row = 0;
-    DetachedFolder m_owned; // deleted while done
+    std::size_t m_place = 0; // among the parent's entries, while moved
+    DetachedFolder m_owned;  // deleted while done
 };
 
 // A folder from outside the tree (a pasted copy) put last under a parent,

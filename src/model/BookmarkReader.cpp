@@ -75,7 +75,8 @@ bool endsDescription(Tag tag) {
 }
 
 // A description as the file holds it, without the blank rest of its last
-// line and that line's end; CR LF inside it becomes LF.
+// line and that line's end; each line break inside it (CR LF, or a CR
+// alone) becomes LF, which a save writes as the file's line end.
 void assignDescription(SharedText& comment, TextBlock* block, std::string_view text) {
     std::size_t lastBreak = text.find_last_of("\r\n");
     if (lastBreak != std::string_view::npos &&
@@ -91,8 +92,10 @@ void assignDescription(SharedText& comment, TextBlock* block, std::string_view t
     std::string joined;
     joined.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+        if (text[i] != '\r') {
             joined += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            joined += '\n';
         }
     }
     comment = joined;
@@ -189,6 +192,7 @@ Folder* BookmarkReader::currentFolder() const {
 void BookmarkReader::Append(Entry* item) {
     m_tree.itemData(currentFolder())->addTail(item);
     m_current = item;
+    m_described = false;
     m_sawEntry = true;
 }
 
@@ -214,21 +218,26 @@ bool BookmarkReader::Later(std::size_t next) const {
     return !m_whole && (m_openQuote || next >= m_text.size());
 }
 
-// The text from `from` to the closing tag named `closing` on the same line
-// (or to the line's end); gives the position after the closing tag.
+// The text from `from` to the closing tag named `closing`, over line breaks
+// too (a title can run over several lines); gives the position after the
+// closing tag. When a line break comes first and then a tag of the
+// structure, or the end, the text ends at that first line break; on the
+// first line every tag but the closing one is part of the text.
 std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, SharedText& into) {
     const std::string_view t = m_text;
     const char* data = t.data();
     from = std::min(from, t.size());
-    for (std::size_t pos = from; pos < t.size(); ++pos) {
+    std::size_t firstBreak = std::string_view::npos;
+    bool structure = false;
+    for (std::size_t pos = from; pos < t.size() && !structure; ++pos) {
         pos = findFirstOf<'\n', '\r', '<'>(t, pos);
         if (pos >= t.size()) {
             break;
         }
         char c = data[pos];
         if (c == '\n' || c == '\r') {
-            into = SharedText(m_block, t.substr(from, pos - from));
-            return pos;
+            firstBreak = std::min(firstBreak, pos);
+            continue;
         }
         if (pos + 1 < t.size() && data[pos + 1] == '/') {
             std::string_view name = t.substr(pos + 2, closing.size());
@@ -238,6 +247,20 @@ std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, 
                 return std::min(t.size(), tagEnd(after) + 1);
             }
         }
+        if (firstBreak != std::string_view::npos) {
+            if (!m_whole && pos + kClassifyReach > t.size()) {
+                return t.size(); // what the tag is comes later
+            }
+            std::size_t afterName = 0;
+            structure = classify(t, pos, afterName) != Tag::Other;
+        }
+    }
+    if (!structure && !m_whole) {
+        return t.size(); // the closing tag may still come
+    }
+    if (firstBreak != std::string_view::npos) {
+        into = SharedText(m_block, t.substr(from, firstBreak - from));
+        return firstBreak;
     }
     into = SharedText(m_block, t.substr(from));
     return t.size();
@@ -276,6 +299,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
     m_current = node->m_record;
+    m_described = false;
     m_sawEntry = true;
     return next;
 }
@@ -350,12 +374,24 @@ std::size_t BookmarkReader::readDescription(std::size_t from) {
         return end;
     }
     std::string_view text = t.substr(from, end - from);
+    if (m_described) {
+        // A second description is kept, on a line of its own.
+        SharedText more;
+        assignDescription(more, m_block, text);
+        if (m_current->m_comment.empty()) {
+            m_current->m_comment = std::move(more);
+        } else if (!more.empty()) {
+            m_current->m_comment = m_current->m_comment.Str() + "\n" + more.Str();
+        }
+        return end;
+    }
     // Only an entry's comment carries colours; a folder's is all text.
     bool record = !m_current->m_linked;
     if (!record) {
         takeColourPrefix(text, m_current->m_textColor, m_current->m_backColor);
     }
     assignDescription(m_current->m_comment, m_block, text);
+    m_described = true;
     return end;
 }
 
@@ -474,6 +510,12 @@ bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileF
     }
     if (m_headerEnd != std::string_view::npos) {
         format.header.assign(m_text.data(), m_headerEnd);
+    }
+    // The file's first line end is the one it is written back with.
+    if (std::size_t end = m_text.find_first_of("\r\n"); end != std::string_view::npos) {
+        format.lineEnd = m_text[end] == '\n'                                  ? "\n"
+                         : end + 1 < m_text.size() && m_text[end + 1] == '\n' ? "\r\n"
+                                                                              : "\r";
     }
     return m_sawList || m_sawEntry || std::all_of(m_text.begin(), m_text.end(), isBlank);
 }

@@ -68,6 +68,7 @@ private:
     std::int64_t m_level = 0;             // open lists; may go below 0
     std::array<Folder*, kSlots> m_slot{}; // slot L: the folder made last at level L
     Entry* m_current = nullptr;           // what a description describes
+    bool m_described = false;             // m_current has had its description
     bool m_sawList = false;
     bool m_sawEntry = false;
 };

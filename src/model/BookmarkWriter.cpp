@@ -2,27 +2,42 @@
 
 #include "model/ColourPrefix.h"
 #include "model/FolderContents.h"
+#include "platform/Charset.h"
 #include "platform/MemoryText.h"
 #include "platform/SafeSave.h"
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// A title or folder name on its line: a line break would end it, so each LF
-// or CR goes out as a space.
-void writeOnOneLine(pinbox::TextFileWriter& file, std::string_view text) {
-    while (!text.empty()) {
-        std::size_t end = text.find_first_of("\n\r");
-        if (end == std::string_view::npos) {
-            file.writeRaw(text);
-            return;
-        }
-        file.writeRaw(text.substr(0, end));
-        file.writeRaw(" ");
-        text.remove_prefix(end + 1);
+// What every piece of one file is written with.
+struct Out {
+    pinbox::TextFileWriter& file;
+    const FolderTree& tree;
+    const ThemeColors& colors;
+    std::string_view eol; // the file's line end
+};
+
+void EndLine(Out& out) {
+    out.file.writeRaw(out.eol);
+}
+
+// Text whose LFs end lines, as a comment keeps them: each goes out as the
+// file's line end.
+void WriteLines(Out& out, std::string_view text) {
+    if (out.eol == "\r\n") {
+        out.file.writeString(text);
+        return;
     }
+    for (std::size_t lf; (lf = text.find('\n')) != std::string_view::npos;) {
+        out.file.writeRaw(text.substr(0, lf));
+        EndLine(out);
+        text.remove_prefix(lf + 1);
+    }
+    out.file.writeRaw(text);
 }
 
 // Whether a comment would be taken for colours when read back.
@@ -57,7 +72,8 @@ void writeNumber(pinbox::TextFileWriter& file, PackedColor value, int width = 0)
     file.writeRaw(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
-void writeBookmark(pinbox::TextFileWriter& file, const Entry& item, const ThemeColors& colors) {
+void writeBookmark(Out& out, const Entry& item) {
+    pinbox::TextFileWriter& file = out.file;
     // An address holding a double quote keeps it in single quotes; with both
     // kinds, the double one goes as %22, which names the same address.
     bool doubleQuote = item.m_url.find('"') != std::string::npos;
@@ -77,13 +93,15 @@ void writeBookmark(pinbox::TextFileWriter& file, const Entry& item, const ThemeC
     file.writeRaw(single ? "'" : "\"");
     writeAttributes(file, item.m_attributes);
     file.writeRaw(">");
-    writeOnOneLine(file, item.m_title);
-    file.writeRaw("</A>\r\n");
+    // The title runs to its closing tag, line breaks and all, as it was read.
+    file.writeRaw(item.m_title);
+    file.writeRaw("</A>");
+    EndLine(out);
 
     // A comment that would read as colours gets them written in front, so
     // that it comes back whole.
-    bool coloured = item.m_textColor != colors.windowText || item.m_backColor != colors.window ||
-                    looksLikeColours(item.m_comment);
+    bool coloured = item.m_textColor != out.colors.windowText ||
+                    item.m_backColor != out.colors.window || looksLikeColours(item.m_comment);
     if (!coloured && item.m_comment.empty()) {
         return;
     }
@@ -99,74 +117,94 @@ void writeBookmark(pinbox::TextFileWriter& file, const Entry& item, const ThemeC
         writeNumber(file, item.m_backColor, digitFollows ? 10 : 0);
     }
     // A comment keeps its line breaks.
-    file.writeString(item.m_comment);
-    file.writeRaw("\r\n");
+    WriteLines(out, item.m_comment);
+    EndLine(out);
 }
 
-void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors) {
+void writeEntry(Out& out, const Entry& entry) {
     if (entry.m_separator) {
-        file.writeRaw("<HR>\r\n");
+        out.file.writeRaw("<HR>");
+        EndLine(out);
     } else {
-        writeBookmark(file, entry, colors);
+        writeBookmark(out, entry);
     }
 }
 
-} // namespace
-
-void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
-                        const ThemeColors& colors);
-
-namespace {
-
-void writeOneFolder(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
-                    const ThemeColors& colors) {
-    const Entry& record = *tree.itemData(item)->m_record;
-    file.writeRaw("<DT><H3 FOLDED");
-    writeAttributes(file, record.m_attributes);
-    file.writeRaw(">");
-    writeOnOneLine(file, tree.getItemText(item));
-    file.writeRaw("</H3>\r\n<DL><p>\r\n");
+// A folder's tag, its description as browsers place it, and the start of
+// its list.
+void OpenFolder(Out& out, Folder* folder) {
+    const Entry& record = *out.tree.itemData(folder)->m_record;
+    out.file.writeRaw("<DT><H3 FOLDED");
+    writeAttributes(out.file, record.m_attributes);
+    out.file.writeRaw(">");
+    out.file.writeRaw(out.tree.getItemText(folder));
+    out.file.writeRaw("</H3>");
+    EndLine(out);
     if (!record.m_comment.empty()) {
-        file.writeRaw("<DD>");
-        file.writeString(record.m_comment);
-        file.writeRaw("\r\n");
+        out.file.writeRaw("<DD>");
+        WriteLines(out, record.m_comment);
+        EndLine(out);
     }
-    writeFolderContent(file, tree, item, colors);
-    file.writeRaw("</DL><p>\r\n");
+    out.file.writeRaw("<DL><p>");
+    EndLine(out);
 }
+
+void CloseList(Out& out) {
+    out.file.writeRaw("</DL><p>");
+    EndLine(out);
+}
+
+// The entries and subfolder blocks of `folder` in the order of the file,
+// each subfolder's whole branch in its place.
+void WriteContent(Out& out, Folder* folder) {
+    VisitBranchInFileOrder(
+        out.tree, folder, [&](Folder* child) { OpenFolder(out, child); },
+        [&](const Entry* entry) { writeEntry(out, *entry); }, [&](Folder*) { CloseList(out); });
+}
+
+void WriteBlock(Out& out, Folder* folder) {
+    OpenFolder(out, folder);
+    WriteContent(out, folder);
+    CloseList(out);
+}
+
+constexpr std::string_view kCrLf = "\r\n";
 
 } // namespace
 
 void writeItems(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
                 const ThemeColors& colors) {
+    Out out{file, tree, colors, kCrLf};
     for (const Entry* entry : tree.itemData(item)->m_itemList) {
-        writeEntry(file, *entry, colors);
+        writeEntry(out, *entry);
     }
 }
 
 void writeFolders(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
                   const ThemeColors& colors) {
+    Out out{file, tree, colors, kCrLf};
     for (; item != nullptr; item = tree.nextSiblingItem(item)) {
-        writeOneFolder(file, tree, item, colors);
+        WriteBlock(out, item);
     }
 }
 
 void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
                         const ThemeColors& colors) {
-    visitInFileOrder(
-        tree, folder, [&](Folder* child) { writeOneFolder(file, tree, child, colors); },
-        [&](const Entry* entry) { writeEntry(file, *entry, colors); });
+    Out out{file, tree, colors, kCrLf};
+    WriteContent(out, folder);
 }
 
 void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
                            const ThemeColors& colors, const BookmarkFileFormat& format) {
+    Out out{file, tree, colors, format.lineEnd};
     if (format.bom) {
         file.writeRaw("\xEF\xBB\xBF");
     }
     file.writeRaw(format.header);
-    file.writeRaw("<DL><p>\r\n");
-    writeFolderContent(file, tree, root, colors);
-    file.writeRaw("</DL><p>\r\n");
+    file.writeRaw("<DL><p>");
+    EndLine(out);
+    WriteContent(out, root);
+    CloseList(out);
 }
 
 void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
@@ -179,10 +217,14 @@ void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree,
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
                                    const ThemeColors& colors, const pinbox::SaveOptions& save,
                                    const BookmarkFileFormat& format) {
+    // A file read again in another encoding than it declares is saved
+    // declaring the one it is written in, or browsers read it wrongly.
+    BookmarkFileFormat declaring = format;
+    declaring.header = pinbox::withDeclaredCharset(format.header, format.encoding);
     return pinbox::saveFileSafely(
         path,
         [&](pinbox::TextFileWriter& file) {
-            WriteBookmarkFileBody(file, tree, root, colors, format);
+            WriteBookmarkFileBody(file, tree, root, colors, declaring);
         },
         save);
 }
@@ -192,14 +234,16 @@ std::string bookmarkFragment(const FolderTree& tree, Folder* folder,
     std::string fragment;
     pinbox::IoResult written = pinbox::writeToMemory(
         [&](pinbox::TextFileWriter& file) {
-            file.writeRaw("<DL><p>\r\n");
+            Out out{file, tree, colors, kCrLf};
+            file.writeRaw("<DL><p>");
+            EndLine(out);
             if (folder != nullptr) {
-                writeOneFolder(file, tree, folder, colors);
+                WriteBlock(out, folder);
             }
             for (const Entry* entry : entries) {
-                writeEntry(file, *entry, colors);
+                writeEntry(out, *entry);
             }
-            file.writeRaw("</DL><p>\r\n");
+            CloseList(out);
         },
         fragment);
     if (!written) {

@@ -38,7 +38,8 @@ void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree,
 
 // Writes the model to `path` so that a failure leaves every file as it was.
 // `save` says where the file replaced is kept (its backup path) and more.
-// The file is written in the encoding of `format`.
+// The file is written in the encoding of `format`, and its header declares
+// that encoding where its META line named another.
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,
                                    const ThemeColors& colors, const pinbox::SaveOptions& save = {},
                                    const BookmarkFileFormat& format = BookmarkFileFormat{});

@@ -191,3 +191,17 @@ std::string encodeEntities(std::string_view text) {
     }
     return out;
 }
+
+std::string shownOnOneLine(std::string_view text) {
+    const std::string decoded =
+        text.find('&') == std::string_view::npos ? std::string(text) : decodeEntities(text);
+    std::string line;
+    line.reserve(decoded.size());
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') {
+            continue; // the LF after it makes the space
+        }
+        line += decoded[i] == '\r' || decoded[i] == '\n' ? ' ' : decoded[i];
+    }
+    return line;
+}

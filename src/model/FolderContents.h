@@ -32,29 +32,86 @@ public:
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // Indices of the folder images.
 inline constexpr int kRootImage = 0;
 inline constexpr int kFolderImage = 1;
 inline constexpr int kOpenFolderImage = 2;
 
-// Visits the subfolders and entries of `folder` in the order of the file:
-// each subfolder after as many entries as its count says, and never before
-// the subfolder ahead of it in the tree.
+// Steps through the subfolders and entries of one folder in the order of the
+// file: each subfolder after as many entries as its count says, and never
+// before the subfolder ahead of it in the tree. Holds no more than a place,
+// so that a walk of a whole branch keeps one per level on a stack of its own.
+class FileOrderStep {
+public:
+    FileOrderStep(const FolderTree& tree, Folder* folder)
+        : m_tree(&tree), m_entry(tree.itemData(folder)->m_itemList.begin()),
+          m_end(tree.itemData(folder)->m_itemList.end()), m_child(tree.childItem(folder)) {}
+
+    // The next subfolder, or else the next entry; false past the last.
+    bool next(Folder*& folder, Entry*& entry) {
+        folder = nullptr;
+        entry = nullptr;
+        if (m_child != nullptr &&
+            (m_entry == m_end || m_tree->itemData(m_child)->m_entriesBefore <= m_visited)) {
+            folder = std::exchange(m_child, m_tree->nextSiblingItem(m_child));
+            return true;
+        }
+        if (m_entry == m_end) {
+            return false;
+        }
+        entry = *m_entry++;
+        ++m_visited;
+        return true;
+    }
+
+private:
+    const FolderTree* m_tree;
+    EntryList::iterator m_entry;
+    EntryList::iterator m_end;
+    Folder* m_child;
+    std::size_t m_visited = 0;
+};
+
+// Visits the subfolders and entries of `folder` in the order of the file.
 template <typename OnFolder, typename OnEntry>
 void visitInFileOrder(const FolderTree& tree, Folder* folder, OnFolder onFolder, OnEntry onEntry) {
-    Folder* child = tree.childItem(folder);
-    std::size_t visited = 0;
-    for (Entry* entry : tree.itemData(folder)->m_itemList) {
-        for (; child != nullptr && tree.itemData(child)->m_entriesBefore <= visited;
-             child = tree.nextSiblingItem(child)) {
+    FileOrderStep step(tree, folder);
+    Folder* child = nullptr;
+    Entry* entry = nullptr;
+    while (step.next(child, entry)) {
+        if (child != nullptr) {
             onFolder(child);
+        } else {
+            onEntry(entry);
         }
-        onEntry(entry);
-        ++visited;
     }
-    for (; child != nullptr; child = tree.nextSiblingItem(child)) {
-        onFolder(child);
+}
+
+// Visits the whole branch below `folder` in the order of the file: each
+// subfolder is opened, its own branch visited and closed in its place. A
+// stack of its own holds the open folders, so no branch is too deep for it.
+template <typename OnOpen, typename OnEntry, typename OnClose>
+void VisitBranchInFileOrder(const FolderTree& tree, Folder* folder, OnOpen onOpen, OnEntry onEntry,
+                            OnClose onClose) {
+    std::vector<std::pair<FileOrderStep, Folder*>> open;
+    open.emplace_back(FileOrderStep(tree, folder), folder);
+    Folder* child = nullptr;
+    Entry* entry = nullptr;
+    while (!open.empty()) {
+        if (!open.back().first.next(child, entry)) {
+            Folder* done = open.back().second;
+            open.pop_back();
+            if (!open.empty()) {
+                onClose(done);
+            }
+        } else if (child != nullptr) {
+            onOpen(child);
+            open.emplace_back(FileOrderStep(tree, child), child);
+        } else {
+            onEntry(entry);
+        }
     }
 }
 

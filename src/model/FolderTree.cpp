@@ -7,6 +7,17 @@
 
 Folder::~Folder() {
     delete m_data;
+    // A branch of any depth goes one folder at a time: each is emptied of
+    // its subfolders before it is destroyed, so none recurses.
+    std::vector<std::unique_ptr<Folder>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<Folder> item = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : item->m_children) {
+            pending.push_back(std::move(child));
+        }
+        item->m_children.clear();
+    }
 }
 
 FolderTree::FolderTree() : FolderTree([](FolderContents* node) { delete node; }) {}
@@ -67,13 +78,21 @@ Folder* FolderTree::insertItem(const std::string& text, int image, int selectedI
 }
 
 void FolderTree::releaseSubtree(Folder& item) {
-    for (auto& child : item.m_children) {
-        releaseSubtree(*child);
-    }
-    if (item.m_data != nullptr) {
-        FolderContents* data = item.m_data;
-        item.m_data = nullptr;
-        m_release(data);
+    // From the leaves up, with a stack of its own rather than recursion:
+    // each folder with the index of its next subfolder.
+    std::vector<std::pair<Folder*, std::size_t>> open{{&item, 0}};
+    while (!open.empty()) {
+        Folder* at = open.back().first;
+        std::size_t& next = open.back().second;
+        if (next < at->m_children.size()) {
+            Folder* child = at->m_children[next++].get();
+            open.emplace_back(child, 0);
+            continue;
+        }
+        open.pop_back();
+        if (at->m_data != nullptr) {
+            m_release(std::exchange(at->m_data, nullptr));
+        }
     }
 }
 
@@ -133,17 +152,29 @@ Folder* FolderTree::attachItem(DetachedFolder item, Folder* parent, int row) {
 DetachedFolder
 FolderTree::copyItem(const Folder* item,
                      const std::function<FolderContents*(const FolderContents*)>& copyData) {
-    DetachedFolder copy(new Folder);
-    copy->m_text = item->m_text;
-    copy->m_image = item->m_image;
-    copy->m_selectedImage = item->m_selectedImage;
-    copy->m_data = item->m_data != nullptr ? copyData(item->m_data) : nullptr;
-    copy->m_children.reserve(item->m_children.size());
-    for (const auto& child : item->m_children) {
-        DetachedFolder childCopy = copyItem(child.get(), copyData);
-        childCopy->m_parent = copy.get();
-        childCopy->m_row = static_cast<int>(copy->m_children.size());
-        copy->m_children.push_back(std::move(childCopy));
+    auto copyOne = [&copyData](const Folder& from) {
+        DetachedFolder one(new Folder);
+        one->m_text = from.m_text;
+        one->m_image = from.m_image;
+        one->m_selectedImage = from.m_selectedImage;
+        one->m_data = from.m_data != nullptr ? copyData(from.m_data) : nullptr;
+        return one;
+    };
+    DetachedFolder copy = copyOne(*item);
+    // Each copied folder waits here for copies of its subfolders, so that a
+    // branch of any depth is copied without recursion.
+    std::vector<std::pair<const Folder*, Folder*>> pending{{item, copy.get()}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        to->m_children.reserve(from->m_children.size());
+        for (const auto& child : from->m_children) {
+            DetachedFolder childCopy = copyOne(*child);
+            childCopy->m_parent = to;
+            childCopy->m_row = static_cast<int>(to->m_children.size());
+            pending.emplace_back(child.get(), childCopy.get());
+            to->m_children.push_back(std::move(childCopy));
+        }
     }
     return copy;
 }

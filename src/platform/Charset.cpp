@@ -236,6 +236,23 @@ std::string_view declaredCharset(std::string_view bytes) {
     return {};
 }
 
+bool declaresOtherCharset(std::string_view bytes, std::string_view encoding) {
+    if (equalsIgnoringCase(encoding, kUtf16Le) || equalsIgnoringCase(encoding, kUtf16Be)) {
+        return false;
+    }
+    const std::string_view label = declaredCharset(bytes);
+    return !label.empty() && !equalsIgnoringCase(encodingForLabel(label), encoding);
+}
+
+std::string withDeclaredCharset(std::string_view bytes, std::string_view encoding) {
+    std::string out(bytes);
+    if (declaresOtherCharset(bytes, encoding)) {
+        const std::string_view label = declaredCharset(bytes);
+        out.replace(static_cast<std::size_t>(label.data() - bytes.data()), label.size(), encoding);
+    }
+    return out;
+}
+
 std::string encodingForLabel(std::string_view label) {
     for (const Alias& alias : kAliases) {
         if (equalsIgnoringCase(alias.label, label)) {

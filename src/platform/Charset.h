@@ -30,6 +30,16 @@ std::string_view encodingOfBom(std::string_view bytes);
 // when there is none.
 std::string_view declaredCharset(std::string_view bytes);
 
+// Whether the META declaration of `bytes` names another encoding than
+// `encoding`, the one the file is written in. A UTF-16 file is told by its
+// byte-order mark, so its declaration does not count.
+bool declaresOtherCharset(std::string_view bytes, std::string_view encoding);
+
+// `bytes` with the charset of their META declaration replaced by `encoding`
+// when it names another one (as declaresOtherCharset says); everything else,
+// and a header that declares none, as it was.
+std::string withDeclaredCharset(std::string_view bytes, std::string_view encoding);
+
 // The encoding a charset label names, as browsers read it (ISO-8859-1 is
 // read as Windows-1252, a declared UTF-16 as UTF-8); empty when iconv cannot
 // convert it or it is not a superset of ASCII.

@@ -99,9 +99,32 @@ TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
              p + " // \"late\"\n"},
         {"a comment before any entry is ignored with the lines after it",
          "<DD>nobody\nplain\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n", "  - \"t\" <\"u\">" + p + "\n"},
-        {"a later comment line replaces the comment",
+        {"a second description joins the first on a line of its own",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>one\n<DD>two\n",
+         "  - \"t\" <\"u\">" + p + " // \"one\\ntwo\"\n"},
+        {"only the first description carries colours",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>%255#0x\n<DD>%1#2y\n<DD>\n",
+         "  - \"t\" <\"u\"> text=255 back=0 // \"x\\n%1#2y\"\n"},
+        {"an empty first description leaves the second alone",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>\n<DD>two\n",
          "  - \"t\" <\"u\">" + p + " // \"two\"\n"},
+        {"a folder's description before its list, as browsers write it",
+         "<DL><p>\n<DT><H3>F</H3>\n<DD>about F\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n</DL>\n",
+         "  + \"F\" // \"about F\"\n    - \"t\" <\"u\">" + p + "\n"},
+        {"a title over two lines runs to its closing tag",
+         "<DL><p>\n<DT><A HREF=\"u\">Line one\nLine two</A>\n<DT><A HREF=\"v\">w</A>\n",
+         "  - \"Line one\\nLine two\" <\"u\">" + p + "\n  - \"w\" <\"v\">" + p + "\n"},
+        {"its line end kept as the file has it",
+         "<DL><p>\r\n<DT><A HREF=\"u\">one\r\n<b>two</b>\r\nthree</A>\r\n",
+         "  - \"one\\r\\n<b>two</b>\\r\\nthree\" <\"u\">" + p + "\n"},
+        {"a folder name over two lines",
+         "<DL><p>\n<DT><H3 ADD_DATE=\"1\">Two\nlines</H3>\n<DL><p>\n</DL>\n",
+         "  + \"Two\\nlines\" @ADD_DATE=\"1\"\n"},
+        {"an unclosed title ends with its line when the next entry comes first",
+         "<DL><p>\n<DT><A HREF=\"u\">only\nthis line\n<DT><A HREF=\"v\">next</A>\n"
+         "<DT><H3>open\n<DL><p>\n</DL>\n<DT><A HREF=\"x\">last\n",
+         "  - \"only\" <\"u\">" + p + "\n  - \"next\" <\"v\">" + p +
+             "\n  + \"open\"\n  - \"last\" <\"x\">" + p + "\n"},
         {"tag and attribute names in any case",
          "<dl><p>\n<dt><a hReF=\"u\" add_date=\"1\">t</a>\n<hr>\n<Dt><h3>F</H3>\n",
          "  - \"t\" <\"u\">" + p + " @add_date=\"1\"\n  = separator" + p +
@@ -162,9 +185,10 @@ TEST(BookmarkReader, ACommentGoesOnOverThePlainLinesAfterIt) {
              " // \"a\\nb\"\n"
              "  = separator" +
              p + " // \"Separator\"\n"},
+        // Every break of a comment is kept as LF, written as the file's line end.
         {"with CR LF line ends and a lone CR",
          "<DL><p>\r\n<DT><A HREF=\"u\">t</A>\r\n<DD>a\r\nb\rc\r\n\r\n",
-         "  - \"t\" <\"u\">" + p + " // \"a\\nb\\rc\\n\"\n"},
+         "  - \"t\" <\"u\">" + p + " // \"a\\nb\\nc\\n\"\n"},
     });
 }
 
@@ -332,6 +356,9 @@ const std::vector<std::pair<const char*, std::string>> kReachingTexts = {
     {"descriptions to the end and to a list's end",
      "<DL><DT><H3 A=1>F</H3>\n<DD>about F\n<DL><DT><A HREF=u>t</A>\n<DD>line one\nline "
      "two</DL>\n<DT><A HREF=v>w</A>\n<DD>%ff#000000 last"},
+    {"titles over lines, closed and not",
+     "<DL><p>\n<DT><A HREF=u>one\r\ntwo</A>\n<DT><A HREF=v>open\nstill <b>x</b>\n<DT><H3>F\n"
+     "<DL><DT><A HREF=w>end\nof it"},
     {"a byte-order mark and a header",
      "\xEF\xBB\xBF<!DOCTYPE x>\n<TITLE>T</TITLE>\n<H1 A=\"b\">H</H1>\n<DL><p><DT><H3>F</H3>"
      "<DL><DT><A HREF=x>y</A></DL></DL>"},

@@ -15,6 +15,8 @@ using pinbox::test::Model;
 using pinbox::test::WriteToString;
 
 const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                          "charset=UTF-8\">\n"
                           "<TITLE>ブックマーク</TITLE>\n"
                           "<H1>ブックマーク</H1>\n"
                           "\n"
@@ -60,8 +62,8 @@ TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
     AddFolder(model, news, "Empty");
 
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>News</H3>\n"
-                                                 "<DL><p>\n"
                                                  "<DD>about news\n"
+                                                 "<DL><p>\n"
                                                  "<DT><H3 FOLDED>Empty</H3>\n"
                                                  "<DL><p>\n"
                                                  "</DL><p>\n"
@@ -97,19 +99,20 @@ TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
                                                  "</DL><p>\n"));
 }
 
-// A title or folder name must keep its line; a comment, and an address in
-// its quotes, may run over several.
-TEST(BookmarkWriter, KeepsLineBreaksOnlyInCommentsAndAddresses) {
+// A title or folder name runs to its closing tag and a comment to the next
+// tag, so each keeps its line breaks: the stored bytes of a title, a name and
+// an address in its quotes, a comment's breaks as the file's line ends.
+TEST(BookmarkWriter, KeepsLineBreaksInEveryText) {
     Model model;
     Folder* folder = AddFolder(model, model.root, "two\nlines");
-    Entry* item = AddBookmark(model, folder, "http://a/\nb", "title\nmore");
+    Entry* item = AddBookmark(model, folder, "http://a/\nb", "title\r\nmore");
     item->m_comment = "one\ntwo\n\nfour";
-    // The address's bytes stay as they are.
-    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two lines</H3>\n"
-                                                 "<DL><p>\n"
-                                                 "<DT><A HREF=\"http://a/") +
-                                        "\nb" +
-                                        Crlf("\">title more</A>\n"
+    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two") + "\nlines" +
+                                        Crlf("</H3>\n"
+                                             "<DL><p>\n"
+                                             "<DT><A HREF=\"http://a/") +
+                                        "\nb\">title\r\nmore" +
+                                        Crlf("</A>\n"
                                              "<DD>one\ntwo\n\nfour\n"
                                              "</DL><p>\n"
                                              "</DL><p>\n"));
@@ -139,7 +142,7 @@ TEST(BookmarkWriter, AFragmentHoldsOneFolderBlockOrTheChosenEntriesAsTheFileHasT
 
     EXPECT_EQ(bookmarkFragment(model.tree, news, {}, kColors),
               Crlf("<DL><p>\n"
-                   "<DT><H3 FOLDED>News</H3>\n<DL><p>\n<DD>about news\n"
+                   "<DT><H3 FOLDED>News</H3>\n<DD>about news\n<DL><p>\n"
                    "<DT><H3 FOLDED>Deep</H3>\n<DL><p>\n<DT><A HREF=\"http://d/\">d</A>\n</DL><p>\n"
                    "<DT><A HREF=\"http://n/\">n</A>\n<DD>%255#16777215\n"
                    "</DL><p>\n"
@@ -185,6 +188,34 @@ TEST(backupPathFor, ReplacesTheExtensionOrAddsOne) {
     };
     for (const auto& [target, backup] : cases) {
         EXPECT_EQ(backupPathFor(target), backup) << target;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Opened and saved, a file gives back a title or folder name over several
+// lines as it was, and a second description joined to the first.
+TEST(BookmarkWriter, TextsOverSeveralLinesAreSavedAsRead) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<DL><p>\n<DT><H3 FOLDED>Folder\nname</H3>\n<DL><p>\n"
+         "<DT><A HREF=\"https://example.com/\">Line one\nLine two</A>\n</DL><p>\n</DL><p>\n",
+         ""},
+        {"<DL><p>\r\n<DT><A HREF=\"u\">one\r\ntwo &amp;\r\nthree</A>\r\n</DL><p>\r\n", ""},
+        {"<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>first\n<DD>second\nand more\n</DL><p>\n",
+         "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>first\nsecond\nand more\n</DL><p>\n"},
+    };
+    pinbox::test::TempDir dir;
+    for (const auto& [file, saved] : cases) {
+        SCOPED_TRACE(file);
+        pinbox::test::WriteFile(dir / "in.htm", file);
+        Model model;
+        BookmarkFileFormat format;
+        ASSERT_TRUE(readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors, &format).ok);
+        ASSERT_TRUE(
+            writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format).ok);
+        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), saved.empty() ? file : saved);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
+#include "platform/Charset.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,92 @@ TEST(EncodedFile, AWriterThatCannotUseTheEncodingFailsAndWritesNothing) {
         writeBookmarkFile(dir / "kept.htm", model.tree, model.root, kColors, {}, format);
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(pinbox::test::ReadFile(dir / "kept.htm"), "old bytes");
+}
+
+} // namespace
+
+namespace {
+
+// Read again in another encoding than its META line declares, a file is
+// saved declaring the one it is written in; only that charset changes.
+TEST(EncodedFile, ASaveDeclaresTheEncodingTheFileIsWrittenIn) {
+    const std::string meta = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=";
+    const std::string head = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- a comment -->\n";
+    const std::string rest = "\">\n<TITLE>T</TITLE>\n\n<DL><p>\n<DT><A HREF=\"u\">t</A>\n"
+                             "</DL><p>\n";
+    struct Case {
+        const char* what;
+        std::string declared; // the file's header
+        const char* chosen;   // the encoding it is read in; empty: as it says
+        std::string saved;    // the header it is saved with
+    };
+    const Case cases[] = {
+        {"reopened in another encoding", head + meta + "Shift_JIS" + rest, "EUC-JP",
+         head + meta + "EUC-JP" + rest},
+        {"reopened as UTF-8", head + meta + "iso-8859-1" + rest, "UTF-8",
+         head + meta + "UTF-8" + rest},
+        {"read as declared: the label's own spelling stays", head + meta + "x-sjis" + rest, "",
+         head + meta + "x-sjis" + rest},
+        {"a label for the same encoding stays", head + meta + "latin1" + rest, "Windows-1252",
+         head + meta + "latin1" + rest},
+        {"the HTML5 form", head + "<meta charset='Shift_JIS'>\n<DL><p>\n</DL><p>\n", "Windows-1252",
+         head + "<meta charset='Windows-1252'>\n<DL><p>\n</DL><p>\n"},
+        {"no declaration: none is added", head + "<DL><p>\n</DL><p>\n", "Shift_JIS",
+         head + "<DL><p>\n</DL><p>\n"},
+    };
+    pinbox::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pinbox::test::WriteFile(dir / "in.htm", c.declared);
+        Model model;
+        BookmarkFileFormat format;
+        ASSERT_TRUE(
+            readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors, &format, c.chosen));
+        const bool differs = pinbox::declaresOtherCharset(format.header, format.encoding);
+        EXPECT_EQ(differs, c.saved != c.declared);
+        ASSERT_TRUE(
+            writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format));
+        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), c.saved);
+    }
+    // A UTF-16 file is told by its byte-order mark, whatever it declares.
+    EXPECT_FALSE(pinbox::declaresOtherCharset(head + meta + "UTF-16" + rest, "UTF-16LE"));
+}
+
+// Each line of a saved file ends as the file's first line did, whatever the
+// encoding; a file Pinbox makes ends its lines with CR LF.
+TEST(EncodedFile, ASaveKeepsTheLineEndsTheFileWasReadWith) {
+    const std::string lf = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                           "charset=Shift_JIS\">\n"
+                           "<DL><p>\n"
+                           "<DT><H3 FOLDED>F</H3>\n"
+                           "<DD>about\nF\n"
+                           "<DL><p>\n"
+                           "<DT><A HREF=\"u\">\x93\xFA\x96\x7B</A>\n"
+                           "<DD>two\nlines\n"
+                           "<HR>\n"
+                           "</DL><p>\n"
+                           "</DL><p>\n";
+    auto ending = [&](const std::string& end) {
+        std::string out;
+        for (char c : lf) {
+            out += c == '\n' ? end : std::string(1, c);
+        }
+        return out;
+    };
+    pinbox::test::TempDir dir;
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const std::string bytes = ending(end);
+        pinbox::test::WriteFile(dir / "in.htm", bytes);
+        Model model;
+        BookmarkFileFormat format;
+        ASSERT_TRUE(readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors, &format));
+        EXPECT_EQ(format.encoding, "Shift_JIS");
+        ASSERT_TRUE(
+            writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format));
+        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), bytes);
+    }
 }
 
 } // namespace

@@ -37,6 +37,23 @@ TEST(Entities, DecodesReferencesForDisplay) {
     }
 }
 
+// A title over several lines is shown on one, each break a space.
+TEST(Entities, ATitleIsShownOnOneLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Line one\nLine two", "Line one Line two"},
+        {"Line one\r\nLine two", "Line one Line two"},
+        {"a\rb\n\nc", "a b  c"},
+        {"Tom &amp;\r\nJerry", "Tom & Jerry"},
+        {"&#10;broken&#13;&#10;by references", " broken by references"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(shownOnOneLine(stored), shown);
+    }
+}
+
 TEST(Entities, EncodesWhatTheUserTypesAsBrowsersDo) {
     struct Case {
         std::string typed;

@@ -1,6 +1,10 @@
 #include "ModelHelpers.h"
+#include "TestFiles.h"
 
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
+#include "model/FolderWalk.h"
 #include "model/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +272,77 @@ TEST(cloneEntry, KeepsEveryFieldButThePlace) {
                        copy->m_textColor, copy->m_backColor, copy->m_separator),
               std::tie(entry->m_url, entry->m_title, entry->m_comment, entry->m_attributes,
                        entry->m_textColor, entry->m_backColor, entry->m_separator));
+}
+
+} // namespace
+
+namespace {
+
+// Moves can nest folders deeper than any file read: a chain of 100,000 is
+// copied, written, read and released without recursion (the sanitizer
+// build, with its larger frames, would overflow the stack otherwise).
+TEST(FolderTree, AChainOfAHundredThousandFoldersBuiltByMovesIsCopiedWrittenAndReleased) {
+    constexpr int kDepth = 100000;
+    pinbox::test::Model model;
+    FolderTree& tree = model.tree;
+    std::vector<Folder*> chain;
+    chain.reserve(kDepth);
+    for (int i = 0; i < kDepth; ++i) {
+        chain.push_back(insertFolder(tree, "f" + std::to_string(i), kFolderImage, kOpenFolderImage,
+                                     model.root, pinbox::test::kColors));
+    }
+    auto* entry = new Entry(pinbox::test::kColors);
+    entry->m_title = "deepest";
+    tree.itemData(chain.back())->addTail(entry);
+    // Each folder, last under the root, goes into the one before it.
+    for (int i = kDepth - 1; i > 0; --i) {
+        tree.attachItem(tree.detachItem(chain[static_cast<std::size_t>(i)]),
+                        chain[static_cast<std::size_t>(i - 1)], 0);
+    }
+    ASSERT_EQ(tree.parentItem(chain.back()), chain[kDepth - 2]);
+    ASSERT_EQ(tree.ChildCount(model.root), 1);
+
+    DetachedFolder copy = cloneFolder(chain.front());
+    int copied = 0;
+    for (Folder* at = copy.get(); at != nullptr; at = tree.childItem(at)) {
+        ++copied;
+        if (tree.childItem(at) == nullptr) {
+            EXPECT_EQ(tree.getItemText(at), "f" + std::to_string(kDepth - 1));
+            EXPECT_EQ(tree.itemData(at)->m_itemList.front()->m_title, "deepest");
+        }
+    }
+    EXPECT_EQ(copied, kDepth);
+
+    pinbox::test::TempDir dir;
+    const std::string path = dir / "deep.htm";
+    ASSERT_TRUE(writeBookmarkFile(path, tree, model.root, pinbox::test::kColors).ok);
+    const std::string bytes = pinbox::test::ReadFile(path);
+    std::size_t opened = 0;
+    std::size_t closed = 0;
+    for (std::size_t at = 0; (at = bytes.find("<DL><p>", at)) != std::string::npos; ++at) {
+        ++opened;
+    }
+    for (std::size_t at = 0; (at = bytes.find("</DL><p>", at)) != std::string::npos; ++at) {
+        ++closed;
+    }
+    EXPECT_EQ(opened, static_cast<std::size_t>(kDepth) + 1);
+    EXPECT_EQ(closed, opened);
+    EXPECT_NE(bytes.find(">f99999</H3>\r\n<DL><p>\r\n<DT><A HREF=\"\">deepest</A>"),
+              std::string::npos);
+
+    // The reader bounds its nesting but keeps every folder.
+    pinbox::test::Model reread;
+    ASSERT_TRUE(readBookmarkFile(path, reread.tree, reread.root, pinbox::test::kColors).ok);
+    int folders = 0;
+    for (Folder* at = reread.root; at != nullptr; at = nextFolder(reread.tree, at)) {
+        ++folders;
+    }
+    EXPECT_EQ(folders, kDepth + 1);
+
+    tree.attachItem(std::move(copy), model.root, 1);
+    tree.deleteItem(chain.front());
+    EXPECT_EQ(tree.ChildCount(model.root), 1);
+    // The copy goes with the tree.
 }
 
 } // namespace

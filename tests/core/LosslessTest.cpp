@@ -138,7 +138,7 @@ TEST(Lossless, ReadsWhatTheLineScannerLost) {
          "  - \"t\" <\"u\">" + p + " // \"one\\ntwo\"\n"},
         {"CR-only line ends",
          "<DL><p>\r<DT><A HREF=\"1\">a</A>\r<DD>x\ry\r<DT><A HREF=\"2\">b</A>\r",
-         "  - \"a\" <\"1\">" + p + " // \"x\\ry\"\n  - \"b\" <\"2\">" + p + "\n"},
+         "  - \"a\" <\"1\">" + p + " // \"x\\ny\"\n  - \"b\" <\"2\">" + p + "\n"},
         {"a description that begins with a percentage",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>%50 off sale\n</DL>\n",
          "  - \"t\" <\"u\">" + p + " // \"%50 off sale\"\n"},
@@ -195,22 +195,30 @@ TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
     }
 }
 
-// The lines before the first list and the BOM come back as read; a new file
-// gets the lines Pinbox has always written.
-TEST(Lossless, KeepsTheHeaderAndTheByteOrderMark) {
-    const std::string body = "<DL><p>\r\n</DL><p>\r\n";
+// The lines before the first list, the BOM and the line ends come back as
+// read; a new file gets the lines Pinbox has always written, with its charset
+// declared, and CR LF.
+TEST(Lossless, KeepsTheHeaderTheByteOrderMarkAndTheLineEnds) {
+    const std::string body = "<DL><p>\n</DL><p>\n";
     const std::pair<std::string, std::string> cases[] = {
         {"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
-         "CONTENT=\"text/html; charset=Shift_JIS\">\n<!-- comment -->\n<TITLE>T</TITLE>\n"
+         "CONTENT=\"text/html; charset=utf-8\">\n<!-- comment -->\n<TITLE>T</TITLE>\n"
          "<H1 LAST_MODIFIED=\"1\">H</H1>\n\n<DL><p>\n</DL><p>\n",
          "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
-         "CONTENT=\"text/html; charset=Shift_JIS\">\n<!-- comment -->\n<TITLE>T</TITLE>\n"
+         "CONTENT=\"text/html; charset=utf-8\">\n<!-- comment -->\n<TITLE>T</TITLE>\n"
          "<H1 LAST_MODIFIED=\"1\">H</H1>\n\n" +
              body},
         {"\xEF\xBB\xBF<TITLE>B</TITLE><dl>\n</dl>", "\xEF\xBB\xBF<TITLE>B</TITLE>" + body},
         {"<DL><p>\n</DL><p>\n", body},
+        {"<DL><p>\r\n</DL><p>\r\n", "<DL><p>\r\n</DL><p>\r\n"},
+        {"<DL><p>\r</DL><p>\r", "<DL><p>\r</DL><p>\r"},
+        // The first line end counts.
+        {"<DL><p>\n<DT><A HREF=\"u\">a</A>\r\n<DD>two\r\nlines\r\n</DL><p>\r\n",
+         "<DL><p>\n<DT><A HREF=\"u\">a</A>\n<DD>two\nlines\n</DL><p>\n"},
         {"<DT><A HREF=\"u\">before any list</A>\n",
-         "<DL><p>\r\n<DT><A HREF=\"u\">before any list</A>\r\n</DL><p>\r\n"},
+         "<DL><p>\n<DT><A HREF=\"u\">before any list</A>\n</DL><p>\n"},
+        {"<DT><A HREF=\"u\">no line end</A>",
+         "<DL><p>\r\n<DT><A HREF=\"u\">no line end</A>\r\n</DL><p>\r\n"},
     };
     for (const auto& [input, output] : cases) {
         SCOPED_TRACE(input);
@@ -222,9 +230,11 @@ TEST(Lossless, KeepsTheHeaderAndTheByteOrderMark) {
     Model fresh;
     EXPECT_EQ(pinbox::test::WriteToString(fresh),
               pinbox::test::Crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                                 "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                 "charset=UTF-8\">\n"
                                  "<TITLE>ブックマーク</TITLE>\n"
-                                 "<H1>ブックマーク</H1>\n\n") +
-                  body);
+                                 "<H1>ブックマーク</H1>\n\n" +
+                                 body));
 }
 
 } // namespace
@@ -319,8 +329,8 @@ TEST(Lossless, WritesAttributesAfterTheAddressAndFoldedOnce) {
         Model model;
         BookmarkFileFormat format;
         format.header.clear();
-        ASSERT_TRUE(readBookmarkText("<DL><p>\n" + line + "\n</DL><p>\n", model.tree, model.root,
-                                     kColors, &format)
+        ASSERT_TRUE(readBookmarkText("<DL><p>\r\n" + line + "\r\n</DL><p>\r\n", model.tree,
+                                     model.root, kColors, &format)
                         .ok);
         EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format),
                   "<DL><p>\r\n" + written + "</DL><p>\r\n");

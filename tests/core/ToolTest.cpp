@@ -14,7 +14,6 @@
 
 namespace {
 
-using pinbox::test::Crlf;
 using pinbox::test::ReadFile;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
@@ -44,20 +43,22 @@ TEST(PinboxTool, RewriteWritesTheModelAsTheReaderSawIt) {
     WriteFile(dir / "in.htm", kHostile);
     ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + dir / "out.htm");
     ASSERT_EQ(run.status, 0) << run.err;
-    // The BOM stays, there is no header to keep, the colours that do not
-    // fit 32 bits are comment text, and each folder keeps its place.
-    EXPECT_EQ(ReadFile(dir / "out.htm"), Crlf("\xEF\xBB\xBF<DL><p>\n"
-                                              "<DT><A HREF=\"before\">no list yet</A>\n"
-                                              "<DT><H3 FOLDED>Top</H3>\n"
-                                              "<DL><p>\n"
-                                              "<DT><A HREF=\"http://a/\" ICON=\"data:QQQQ\">A</A>\n"
-                                              "<DD>%4294967551#7first\nsecond\n"
-                                              "</DL><p>\n"
-                                              "<HR>\n"
-                                              "<DT><H3 FOLDED>skipped</H3>\n"
-                                              "<DL><p>\n"
-                                              "</DL><p>\n"
-                                              "</DL><p>\n"));
+    // The BOM and the LF line ends stay, there is no header to keep, the
+    // colours that do not fit 32 bits are comment text, and each folder keeps
+    // its place.
+    EXPECT_EQ(ReadFile(dir / "out.htm"),
+              std::string("\xEF\xBB\xBF<DL><p>\n"
+                          "<DT><A HREF=\"before\">no list yet</A>\n"
+                          "<DT><H3 FOLDED>Top</H3>\n"
+                          "<DL><p>\n"
+                          "<DT><A HREF=\"http://a/\" ICON=\"data:QQQQ\">A</A>\n"
+                          "<DD>%4294967551#7first\nsecond\n"
+                          "</DL><p>\n"
+                          "<HR>\n"
+                          "<DT><H3 FOLDED>skipped</H3>\n"
+                          "<DL><p>\n"
+                          "</DL><p>\n"
+                          "</DL><p>\n"));
     EXPECT_TRUE(run.err.empty());
 }
 

@@ -216,8 +216,8 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
               QColor(255, 0, 0));
     EXPECT_TRUE(m_app->document()->IsModified());
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\r\n"
-                                    "<DD>%255#16777215daily\r\n"),
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\n"
+                                    "<DD>%255#16777215daily\n"),
               std::string::npos)
         << ReadFile(m_path);
 }

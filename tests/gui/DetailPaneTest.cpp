@@ -119,7 +119,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
     // What the save wrote.
     const std::string saved = ReadFile(m_path);
     EXPECT_TRUE(std::regex_search(
-        saved, std::regex("<DT><A HREF=\"http://first/x\"[^>]*>First</A>\r\n<DD>plain note\r\n")))
+        saved, std::regex("<DT><A HREF=\"http://first/x\"[^>]*>First</A>\n<DD>plain note\n")))
         << saved;
 }
 
@@ -145,7 +145,7 @@ TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
     m_prompts.saveAnswers = {Prompts::Answer::Yes};
     ASSERT_TRUE(Close());
     EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("detail.htm")}));
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://second/\">Second</A>\r\n<DD>kept"),
+    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://second/\">Second</A>\n<DD>kept"),
               std::string::npos);
 }
 

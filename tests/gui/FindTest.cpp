@@ -145,15 +145,15 @@ protected:
                 selected ? current.row() : -1};
     }
 
-    // One Find Next as the dialog sends it; the hit, or kMiss with a beep.
+    // One Find Next as the dialog sends it; the hit, or kMiss with a beep
+    // and the place of the last hit kept.
     Shown FindNext(const std::string& text, bool matchCase = false, bool down = true) {
         int beeps = m_prompts.beeps;
+        const int place = Folders().m_findIndex;
         Frame().OnFindReplace(true, matchCase, down, false, text);
         if (m_prompts.beeps != beeps) {
             EXPECT_EQ(m_prompts.beeps, beeps + 1);
-            if (Folders().GetSelectedItem() != nullptr) {
-                EXPECT_EQ(Folders().m_findIndex, -1);
-            }
+            EXPECT_EQ(Folders().m_findIndex, place);
             return kMiss;
         }
         return Now();
@@ -217,10 +217,11 @@ TEST_F(FindTest, DownAndUpVisitTheFoldersInTheirOrdersWithoutWrapping) {
         {"Bookmark",
          true,
          {{"Bookmark", 1}, {"A", 0}, {"A1", 2}, {"A2", 0}, {"B", 1}, {"B1", 0}, kMiss}},
-        {"Bookmark",
+        // Upward is downward reversed: nothing comes before the root.
+        {"Bookmark", false, {{"Bookmark", 1}, kMiss}},
+        {"B1",
          false,
-         {{"Bookmark", 1}, {"B", 1}, {"B1", 0}, {"A", 0}, {"A2", 0}, {"A1", 2}, kMiss}},
-        {"B1", false, {{"B1", 0}, {"A", 0}, {"A2", 0}, {"A1", 2}, kMiss}},
+         {{"B1", 0}, {"B", 1}, {"A2", 0}, {"A1", 2}, {"A", 0}, {"Bookmark", 1}, kMiss}},
         {"A2", true, {{"A2", 0}, {"B", 1}, {"B1", 0}, kMiss}},
     };
     for (const Case& c : cases) {
@@ -251,9 +252,9 @@ TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
         {true, {"Bookmark", 5}},  // and down again after it
         {true, {"Bookmark", 6}},  // the last entry
         {true, kMiss},            // the end of the tree: no wrap-around
-        {true, {"Bookmark", 0}},  // the position was reset: the first again
-        {false, kMiss},           // nothing before the first
-        {false, {"Bookmark", 6}}, // reset again: up from the last entry
+        {true, kMiss},            // and none the next time either
+        {false, {"Bookmark", 5}}, // the first press up moves from the last hit
+        {false, {"Bookmark", 4}},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
@@ -304,10 +305,11 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
         EXPECT_EQ(Now(), (Shown{"A", 1}));
         EXPECT_EQ(Detail().m_item, shown);
     }
-    // A hit, then a miss in the other direction: the index is reset.
+    // A hit, then a miss in the other direction: the place of the hit stays,
+    // so that the search goes on from it.
     ExpectHits("three", false, true, {{"A", 1}});
     ExpectHits("three", false, false, {kMiss});
-    ExpectHits("t", false, true, {{"A", 0}});
+    ExpectHits("t", false, false, {{"A", 0}});
 
     // Without a selected folder nothing is searched, and the frame beeps.
     Folders().SelectItem(nullptr);
@@ -556,7 +558,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     std::string last;
     for (const auto& [how, close] : closers) {
         SCOPED_TRACE(how);
-        StartIn("Bookmark");
+        StartIn("B");
         ASSERT_TRUE(Frame().Dispatch(ID_FIND));
         QPointer<FindDialog> dialog = Dialog();
         ASSERT_FALSE(dialog.isNull());
@@ -569,9 +571,9 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
         dialog->MatchCaseBox()->setChecked(true);
         dialog->UpButton()->click();
         dialog->FindNextButton()->click();
-        EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+        EXPECT_EQ(Now(), (Shown{"B", 1}));
         dialog->FindNextButton()->click();
-        EXPECT_EQ(Now(), (Shown{"B", 1})); // up, from the last hit
+        EXPECT_EQ(Now(), (Shown{"A2", 0})); // up, from the last hit
         last = "x-";
 
         // A second Find command leaves the open dialog as it is.
@@ -580,7 +582,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
         EXPECT_EQ(Dialog(), dialog.data());
         EXPECT_EQ(dialog->TextBox()->text(), QStringLiteral("typed only"));
         EXPECT_TRUE(dialog->MatchCase());
-        EXPECT_EQ(Folders().m_findIndex, 1);
+        EXPECT_EQ(Folders().m_findIndex, 0);
 
         close(*dialog);
         EXPECT_FALSE(Frame().m_findDialogOpen);

@@ -147,8 +147,8 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     const std::string saved = ReadFile(path);
     // The changed address dates the change.
     EXPECT_TRUE(std::regex_search(saved, std::regex("<DT><A HREF=\"http://changed/\" "
-                                                    "LAST_MODIFIED=\"[0-9]+\">First</A>\r\n"
-                                                    "<DD>two\r\nlines\r\n")))
+                                                    "LAST_MODIFIED=\"[0-9]+\">First</A>\n"
+                                                    "<DD>two\nlines\n")))
         << saved;
 
     // Pressing the button without a change still marks the document.
