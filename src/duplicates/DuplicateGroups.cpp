@@ -1,6 +1,7 @@
 #include "duplicates/DuplicateGroups.h"
 
 #include "model/FolderContents.h"
+#include "model/FolderWalk.h"
 #include "model/TagAttributes.h"
 
 #include <algorithm>
@@ -92,14 +93,7 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
     std::vector<Seen> seen;
     std::string key;
 
-    // Downward: a folder, then its subfolders in order.
-    std::vector<Folder*> pending{root};
-    while (!pending.empty()) {
-        Folder* folder = pending.back();
-        pending.pop_back();
-        for (int row = tree.ChildCount(folder) - 1; row >= 0; --row) {
-            pending.push_back(tree.Child(folder, row));
-        }
+    forEachFolderBelow(tree, root, [&](Folder* folder) {
         for (Entry* entry : tree.itemData(folder)->m_itemList) {
             if (entry->m_separator) {
                 continue;
@@ -116,7 +110,7 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
             ++counts[at->second];
             seen.push_back({folder, entry, at->second});
         }
-    }
+    });
 
     // Slots of two or more become groups, filled in the order of the walk.
     constexpr std::uint32_t kNone = UINT32_MAX;

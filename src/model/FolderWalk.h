@@ -2,9 +2,26 @@
 
 #include "model/FolderTree.h"
 
+#include <vector>
+
 // The folders in the order a downward search visits them: a folder, then its
 // subfolders depth first, then the folders after it. Null past the last.
 Folder* nextFolder(const FolderTree& tree, Folder* item);
 // The order of an upward search: a folder's last subfolder first, else the
 // previous sibling of it or of its nearest ancestor that has one.
 Folder* prevFolder(const FolderTree& tree, Folder* item);
+
+// Calls `onFolder` for `root` and every folder below it in the downward
+// order, without recursion, however deep the tree.
+template <typename OnFolder>
+void forEachFolderBelow(const FolderTree& tree, Folder* root, OnFolder onFolder) {
+    std::vector<Folder*> pending{root};
+    while (!pending.empty()) {
+        Folder* folder = pending.back();
+        pending.pop_back();
+        for (int row = tree.ChildCount(folder) - 1; row >= 0; --row) {
+            pending.push_back(tree.Child(folder, row));
+        }
+        onFolder(folder);
+    }
+}

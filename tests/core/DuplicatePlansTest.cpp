@@ -3,6 +3,7 @@
 #include "ModelHelpers.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
+#include "model/FolderWalk.h"
 #include "model/TagAttributes.h"
 #include "model/TreeDump.h"
 
@@ -38,39 +39,28 @@ struct Fixture {
 // The titles of the entries below `root`, in the order of the folders' walk.
 std::vector<std::string> titles(const FolderTree& tree, Folder* root) {
     std::vector<std::string> all;
-    std::vector<Folder*> pending{root};
-    while (!pending.empty()) {
-        Folder* folder = pending.back();
-        pending.pop_back();
-        for (int row = tree.ChildCount(folder) - 1; row >= 0; --row) {
-            pending.push_back(tree.Child(folder, row));
-        }
+    forEachFolderBelow(tree, root, [&](Folder* folder) {
         for (Entry* entry : tree.itemData(folder)->m_itemList) {
             if (!entry->m_separator) {
                 all.push_back(entry->m_title);
             }
         }
-    }
+    });
     return all;
 }
 
-// The entry of the title below `root`; fails the test when there is none.
+// The first entry of the title below the root; fails the test when there is none.
 const Entry* entryTitled(const Model& model, std::string_view title) {
-    std::vector<Folder*> pending{model.root};
-    while (!pending.empty()) {
-        Folder* folder = pending.back();
-        pending.pop_back();
-        for (int row = 0; row < model.tree.ChildCount(folder); ++row) {
-            pending.push_back(model.tree.Child(folder, row));
-        }
+    const Entry* found = nullptr;
+    forEachFolderBelow(model.tree, model.root, [&](Folder* folder) {
         for (Entry* entry : model.tree.itemData(folder)->m_itemList) {
-            if (entry->m_title == title) {
-                return entry;
+            if (found == nullptr && entry->m_title == title) {
+                found = entry;
             }
         }
-    }
-    ADD_FAILURE() << "no entry " << title;
-    return nullptr;
+    });
+    EXPECT_NE(found, nullptr) << "no entry " << title;
+    return found;
 }
 
 std::string attribute(const Entry* entry, std::string_view name) {
