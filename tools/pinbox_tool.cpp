@@ -1,5 +1,6 @@
 // pinbox-tool: the bookmark-file reader and writer for scripts and tests.
 
+#include "DuplicatesCommand.h"
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,15 @@ const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
     "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
     "                                    with character references also as shown\n"
+    "       pinbox-tool duplicates [OPTION]... FILE\n"
+    "                                    show the bookmarks of FILE that share an\n"
+    "                                    address: exit 0 when there are none, 1 when\n"
+    "                                    there are some, 2 on trouble\n"
+    "         --same-scheme              http and https as the same\n"
+    "         --ignore-www               a leading www. of the host ignored\n"
+    "         --any-query-order          query parameters in any order\n"
+    "         --ignore-tracking          utm_*, fbclid and gclid parameters ignored\n"
+    "         --ignore-index-page        a final index.html, .htm or .php ignored\n"
     "       pinbox-tool --help | --version\n";
 
 // Exit status of a command line that cannot be understood.
@@ -64,6 +76,11 @@ int Run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
+    }
+    if (std::strcmp(argv[1], "duplicates") == 0) {
+        std::optional<DuplicatesArguments> arguments =
+            parseDuplicatesArguments(std::vector<std::string>(argv + 2, argv + argc));
+        return arguments ? runDuplicates(*arguments) : usage();
     }
     for (int i = 1; i < argc; ++i) {
         // A lone "-" is a file name; "--" and anything longer is an option.
