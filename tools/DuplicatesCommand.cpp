@@ -11,19 +11,6 @@
 
 namespace {
 
-struct Flag {
-    const char* name;
-    bool AddressOptions::*option;
-};
-
-constexpr Flag kFlags[] = {
-    {"--same-scheme", &AddressOptions::sameScheme},
-    {"--ignore-www", &AddressOptions::ignoreWww},
-    {"--any-query-order", &AddressOptions::anyQueryOrder},
-    {"--ignore-tracking", &AddressOptions::ignoreTracking},
-    {"--ignore-index-page", &AddressOptions::ignoreIndexPage},
-};
-
 // One line whatever the text holds.
 void appendOnOneLine(std::string_view text, std::string& out) {
     std::string shown = decodeEntities(text);
@@ -43,9 +30,9 @@ std::optional<DuplicatesArguments> parseDuplicatesArguments(const std::vector<st
     for (const std::string& arg : args) {
         // A lone "-" is a file name.
         if (arg.size() > 1 && arg[0] == '-') {
-            const Flag* flag = nullptr;
-            for (const Flag& f : kFlags) {
-                if (arg == f.name) {
+            const AddressOptionName* flag = nullptr;
+            for (const AddressOptionName& f : kAddressOptionNames) {
+                if (arg == f.flag) {
                     flag = &f;
                 }
             }

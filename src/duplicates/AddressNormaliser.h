@@ -14,6 +14,22 @@ struct AddressOptions {
     friend bool operator==(const AddressOptions&, const AddressOptions&) = default;
 };
 
+// Each option by the names it goes by outside: its key in the settings file
+// and its flag on the command line.
+struct AddressOptionName {
+    const char* settingsKey;
+    const char* flag;
+    bool AddressOptions::*option;
+};
+
+inline constexpr AddressOptionName kAddressOptionNames[] = {
+    {"SameScheme", "--same-scheme", &AddressOptions::sameScheme},
+    {"IgnoreWww", "--ignore-www", &AddressOptions::ignoreWww},
+    {"AnyQueryOrder", "--any-query-order", &AddressOptions::anyQueryOrder},
+    {"IgnoreTracking", "--ignore-tracking", &AddressOptions::ignoreTracking},
+    {"IgnoreIndexPage", "--ignore-index-page", &AddressOptions::ignoreIndexPage},
+};
+
 // Turns a bookmark's address, as the file holds it, into the text that two
 // addresses meaning the same page share. Character references are decoded
 // first. Web addresses (http and https) have their scheme and host lowered,

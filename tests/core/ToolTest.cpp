@@ -171,44 +171,25 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
 TEST(PinboxTool, DuplicatesListsTheGroupsAndTellsWhetherThereAreAny) {
     TempDir dir;
     const std::string fixture = std::string(PINBOX_TEST_DATA_DIR) + "/duplicates.htm";
+    const std::string news = "https://example.com/news\n"
+                             "Bookmark\tExample News\n"
+                             "Bookmark/Work/Deep\tNews & more\n";
+    const std::string overHttp = "Bookmark/Work/Deep\tNews over http\n";
+    const std::string guide = "https://docs.example.org/guide\n"
+                              "Bookmark\tGuide again\n"
+                              "Bookmark/Work\tGuide\n";
+    const std::string script = "javascript:void(0)\n"
+                               "Bookmark\tBookmarklet\n"
+                               "Bookmark\tBookmarklet copy\n";
     const struct {
         std::string flags;
         int status;
         std::string out;
     } cases[] = {
-        {"", 1,
-         "https://example.com/news\n"
-         "Bookmark\tExample News\n"
-         "Bookmark/Work/Deep\tNews & more\n"
-         "\n"
-         "javascript:void(0)\n"
-         "Bookmark\tBookmarklet\n"
-         "Bookmark\tBookmarklet copy\n"},
+        {"", 1, news + "\n" + script},
         {"--same-scheme --ignore-www --ignore-tracking --any-query-order --ignore-index-page", 1,
-         "https://example.com/news\n"
-         "Bookmark\tExample News\n"
-         "Bookmark/Work/Deep\tNews & more\n"
-         "Bookmark/Work/Deep\tNews over http\n"
-         "\n"
-         "https://docs.example.org/guide\n"
-         "Bookmark\tGuide again\n"
-         "Bookmark/Work\tGuide\n"
-         "\n"
-         "javascript:void(0)\n"
-         "Bookmark\tBookmarklet\n"
-         "Bookmark\tBookmarklet copy\n"},
-        {"--ignore-tracking", 1,
-         "https://docs.example.org/guide\n"
-         "Bookmark\tGuide again\n"
-         "Bookmark/Work\tGuide\n"
-         "\n"
-         "https://example.com/news\n"
-         "Bookmark\tExample News\n"
-         "Bookmark/Work/Deep\tNews & more\n"
-         "\n"
-         "javascript:void(0)\n"
-         "Bookmark\tBookmarklet\n"
-         "Bookmark\tBookmarklet copy\n"},
+         news + overHttp + "\n" + guide + "\n" + script},
+        {"--ignore-tracking", 1, guide + "\n" + news + "\n" + script},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.flags);
