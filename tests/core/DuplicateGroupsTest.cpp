@@ -1,5 +1,6 @@
 #include "duplicates/DuplicateGroups.h"
 
+#include "FirefoxFileGenerator.h"
 #include "ModelHelpers.h"
 #include "TestFiles.h"
 #include "model/BookmarkReader.h"
@@ -122,6 +123,25 @@ TEST(DuplicateGroups, AMarkedGroupStaysHiddenUntilItGrows) {
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].key, "javascript:void(0)");
     EXPECT_EQ(groups[0].members.size(), 3u);
+}
+
+// The generated file the benchmarks merge: every repeat found, in the group
+// of the address it repeats, whatever the options.
+TEST(DuplicateGroups, AGeneratedFileHasExactlyTheRepeatsItWasMadeWith) {
+    pinbox::test::TempDir dir;
+    const std::string path = dir / "repeats.html";
+    GenerateFirefoxFileWithDuplicates(path, 3000, 400, 3, 400);
+    Model model;
+    ASSERT_TRUE(readBookmarkFile(path, model.tree, model.root, kColors).ok);
+    for (const AddressOptions& options :
+         {AddressOptions{}, AddressOptions{true, true, true, true, true}}) {
+        std::size_t repeats = 0;
+        for (const DuplicateGroup& group :
+             findDuplicates(model.tree, model.root, AddressNormaliser(options))) {
+            repeats += group.members.size() - 1;
+        }
+        EXPECT_EQ(repeats, 400u);
+    }
 }
 
 TEST(DuplicateGroups, DatesAreTheDigitsOfTheirAttribute) {
