@@ -28,6 +28,17 @@ int hexValue(char c) {
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
+// A plain loop: addresses are short, and memchr costs more to start than
+// such a search takes.
+std::size_t findChar(std::string_view text, char c, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == c) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool isUnreserved(char c) {
     return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
@@ -47,26 +58,48 @@ std::string_view trimmed(std::string_view text) {
 // Appends `text` with escapes of unreserved characters undone and the hex
 // digits of the others in capitals, so that equal bytes mean equal text.
 void appendEscapesNormalised(std::string_view text, std::string& out) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '%' && i + 2 < text.size()) {
-            int high = hexValue(text[i + 1]);
-            int low = hexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                char decoded = static_cast<char>(high * 16 + low);
-                if (isUnreserved(decoded)) {
-                    out += decoded;
-                } else {
-                    constexpr char kHex[] = "0123456789ABCDEF";
-                    out += '%';
-                    out += kHex[high];
-                    out += kHex[low];
-                }
-                i += 2;
-                continue;
-            }
+    while (!text.empty()) {
+        std::size_t percent = findChar(text, '%');
+        out.append(text.substr(0, percent));
+        if (percent == std::string_view::npos) {
+            return;
         }
-        out += c;
+        text.remove_prefix(percent);
+        int high = text.size() > 2 ? hexValue(text[1]) : -1;
+        int low = text.size() > 2 ? hexValue(text[2]) : -1;
+        if (high < 0 || low < 0) {
+            out += '%';
+            text.remove_prefix(1);
+            continue;
+        }
+        char decoded = static_cast<char>(high * 16 + low);
+        if (isUnreserved(decoded)) {
+            out += decoded;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[high];
+            out += kHex[low];
+        }
+        text.remove_prefix(3);
+    }
+}
+
+// `text` with its character references decoded into `out`; `amp` is where
+// the first "&" is. The "&amp;" of a query is decoded here, anything else as
+// the window decodes it.
+void decodeReferences(std::string_view text, std::size_t amp, std::string& out) {
+    out.assign(text.substr(0, amp));
+    while (amp != std::string_view::npos) {
+        std::string_view rest = text.substr(amp);
+        if (!rest.starts_with("&amp;")) {
+            out += decodeEntities(rest);
+            return;
+        }
+        out += '&';
+        std::size_t next = findChar(text, '&', amp + 5);
+        out.append(text.substr(amp + 5, next == std::string_view::npos ? next : next - amp - 5));
+        amp = next;
     }
 }
 
@@ -75,7 +108,7 @@ bool endsWithNoCase(std::string_view text, std::string_view end) {
 }
 
 bool isTracking(std::string_view parameter) {
-    std::string_view name = parameter.substr(0, parameter.find('='));
+    std::string_view name = parameter.substr(0, findChar(parameter, '='));
     return (name.size() > 4 && equalsNoCase(name.substr(0, 4), "utm_")) ||
            equalsNoCase(name, "fbclid") || equalsNoCase(name, "gclid");
 }
@@ -90,9 +123,10 @@ std::string AddressNormaliser::keyOf(std::string_view address) const {
 
 void AddressNormaliser::keyOf(std::string_view address, std::string& key) const {
     key.clear();
-    std::string decoded;
-    if (address.find('&') != std::string_view::npos) {
-        decoded = decodeEntities(address);
+    // Kept from call to call, as most addresses with a reference hold one.
+    thread_local std::string decoded;
+    if (std::size_t amp = findChar(address, '&'); amp != std::string_view::npos) {
+        decodeReferences(address, amp, decoded);
         address = decoded;
     }
     address = trimmed(address);
@@ -122,11 +156,15 @@ void AddressNormaliser::keyOf(std::string_view address, std::string& key) const 
 void AddressNormaliser::webKey(std::string_view scheme, std::string_view rest,
                                std::string& key) const {
     const bool secure = scheme.size() == 5;
-    std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    std::size_t authorityEnd = 0;
+    while (authorityEnd < rest.size() && rest[authorityEnd] != '/' && rest[authorityEnd] != '?' &&
+           rest[authorityEnd] != '#') {
+        ++authorityEnd;
+    }
     std::string_view authority = rest.substr(0, authorityEnd);
     std::string_view remainder = rest.substr(authorityEnd);
-    remainder = remainder.substr(0, remainder.find('#'));
-    std::size_t queryAt = remainder.find('?');
+    remainder = remainder.substr(0, findChar(remainder, '#'));
+    std::size_t queryAt = findChar(remainder, '?');
     std::string_view path = remainder.substr(0, queryAt);
     std::string_view query =
         queryAt == std::string_view::npos ? std::string_view() : remainder.substr(queryAt + 1);
@@ -160,9 +198,10 @@ void AddressNormaliser::webKey(std::string_view scheme, std::string_view rest,
     key.append(m_options.sameScheme || secure ? "https" : "http");
     key.append("://");
     key.append(userInfo);
-    for (char c : host) {
-        key += lower(c);
-    }
+    std::size_t hostStart = key.size();
+    key.append(host);
+    std::transform(key.begin() + static_cast<std::ptrdiff_t>(hostStart), key.end(),
+                   key.begin() + static_cast<std::ptrdiff_t>(hostStart), lower);
     if (!port.empty()) {
         key += ':';
         key.append(port);
@@ -201,7 +240,7 @@ void AddressNormaliser::appendQuery(std::string_view query, std::string& key) co
     std::vector<std::string_view> parameters;
     std::string_view rest = normalised;
     while (!rest.empty()) {
-        std::size_t amp = rest.find('&');
+        std::size_t amp = findChar(rest, '&');
         std::string_view parameter = rest.substr(0, amp);
         rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
         if (!parameter.empty() && !(m_options.ignoreTracking && isTracking(parameter))) {

@@ -1,5 +1,6 @@
 #include "duplicates/DuplicateGroups.h"
 
+#include "duplicates/KeyTable.h"
 #include "model/FolderContents.h"
 #include "model/FolderWalk.h"
 #include "model/TagAttributes.h"
@@ -24,6 +25,7 @@ struct Seen {
     Folder* folder;
     Entry* entry;
     std::uint32_t slot; // index of its key
+    std::optional<std::int64_t> addDate;
 };
 
 } // namespace
@@ -87,14 +89,41 @@ bool isMarkedNotDuplicate(const DuplicateGroup& group) {
 
 std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
                                            const AddressNormaliser& normaliser) {
-    std::unordered_map<std::string, std::uint32_t> slots;
-    std::vector<const std::string*> keys;
+    KeyTable keys;
     std::vector<std::uint32_t> counts;
     std::vector<Seen> seen;
     std::string key;
 
+    std::size_t entryCount = 0;
     forEachFolderBelow(tree, root, [&](Folder* folder) {
-        for (Entry* entry : tree.itemData(folder)->m_itemList) {
+        entryCount += tree.itemData(folder)->m_itemList.size();
+    });
+    seen.reserve(entryCount);
+    // Addresses are some fifty bytes as a rule.
+    keys.reserve(entryCount, entryCount * 64);
+
+    forEachFolderBelow(tree, root, [&](Folder* folder) {
+        const EntryList& entries = tree.itemData(folder)->m_itemList;
+        // The entries and their bytes lie all over the memory of the file
+        // read: each is asked for some entries ahead, the entry first and
+        // its address once the entry has come.
+        constexpr int kEntryAhead = 16;
+        constexpr int kTextAhead = 8;
+        auto entryAhead = entries.begin();
+        auto textAhead = entries.begin();
+        for (int i = 0; i < kEntryAhead && entryAhead != entries.end(); ++i, ++entryAhead) {
+            __builtin_prefetch(*entryAhead);
+        }
+        for (int i = 0; i < kTextAhead && textAhead != entries.end(); ++i, ++textAhead) {
+            __builtin_prefetch((*textAhead)->m_url.data());
+        }
+        for (Entry* entry : entries) {
+            if (entryAhead != entries.end()) {
+                __builtin_prefetch(*entryAhead++);
+            }
+            if (textAhead != entries.end()) {
+                __builtin_prefetch((*textAhead++)->m_url.data());
+            }
             if (entry->m_separator) {
                 continue;
             }
@@ -102,13 +131,13 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
             if (key.empty()) {
                 continue;
             }
-            auto [at, added] = slots.try_emplace(key, static_cast<std::uint32_t>(keys.size()));
-            if (added) {
-                keys.push_back(&at->first);
+            std::uint32_t slot = keys.indexOf(key);
+            if (slot == counts.size()) {
                 counts.push_back(0);
             }
-            ++counts[at->second];
-            seen.push_back({folder, entry, at->second});
+            ++counts[slot];
+            // Read now, while the entry's bytes are at hand.
+            seen.push_back({folder, entry, slot, dateAttribute(*entry, "ADD_DATE")});
         }
     });
 
@@ -119,7 +148,7 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
     for (std::uint32_t slot = 0; slot < counts.size(); ++slot) {
         if (counts[slot] > 1) {
             groupOf[slot] = static_cast<std::uint32_t>(groups.size());
-            groups.push_back({*keys[slot], {}});
+            groups.push_back({std::string(keys.key(slot)), {}});
             groups.back().members.reserve(counts[slot]);
         }
     }
@@ -133,8 +162,8 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
         if (added) {
             path->second = folderPathOf(tree, s.folder);
         }
-        groups[group].members.push_back({s.folder, tree.itemData(s.folder), s.entry, path->second,
-                                         dateAttribute(*s.entry, "ADD_DATE")});
+        groups[group].members.push_back(
+            {s.folder, tree.itemData(s.folder), s.entry, path->second, s.addDate});
     }
     groups.erase(std::remove_if(groups.begin(), groups.end(), isMarkedNotDuplicate), groups.end());
     std::sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
