@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -27,6 +30,94 @@ struct Seen {
     std::uint32_t slot; // index of its key
     std::optional<std::int64_t> addDate;
 };
+
+// The key of one entry, worked out by one of the workers.
+struct Keyed {
+    std::uint64_t hash = 0;
+    std::size_t start = 0; // in its part's text
+    std::size_t length = 0;
+    std::optional<std::int64_t> addDate;
+    bool compared = false; // false for separators and addresses without a key
+};
+
+// The keys of a run of entries, with their bytes one after the other.
+struct Part {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::string text;
+};
+
+void keyPart(const std::vector<Seen>& entries, const AddressNormaliser& normaliser, Part& part,
+             std::vector<Keyed>& keyed) {
+    // The entries and their bytes lie all over the memory of the file read:
+    // each is asked for some entries ahead, the entry first and its address
+    // once the entry has come.
+    constexpr std::size_t kEntryAhead = 16;
+    constexpr std::size_t kTextAhead = 8;
+    const std::size_t end = part.first + part.count;
+    for (std::size_t i = part.first; i < std::min(end, part.first + kEntryAhead); ++i) {
+        __builtin_prefetch(entries[i].entry);
+    }
+    std::string key;
+    for (std::size_t i = part.first; i < end; ++i) {
+        if (i + kEntryAhead < end) {
+            __builtin_prefetch(entries[i + kEntryAhead].entry);
+        }
+        if (i + kTextAhead < end) {
+            __builtin_prefetch(entries[i + kTextAhead].entry->m_url.data());
+        }
+        const Entry& entry = *entries[i].entry;
+        if (entry.m_separator) {
+            continue;
+        }
+        normaliser.keyOf(entry.m_url, key);
+        if (key.empty()) {
+            continue;
+        }
+        Keyed& k = keyed[i];
+        k.hash = std::hash<std::string_view>()(key);
+        k.start = part.text.size();
+        k.length = key.size();
+        // Read now, while the entry's bytes are at hand.
+        k.addDate = dateAttribute(entry, "ADD_DATE");
+        k.compared = true;
+        part.text.append(key);
+    }
+}
+
+// Below this many entries one thread does it all.
+constexpr std::size_t kEntriesPerWorker = 16384;
+constexpr unsigned kMostWorkers = 4;
+
+// The keys of all entries, worked out by a few threads in parts of the walk.
+std::vector<Part> keyAll(const std::vector<Seen>& entries, const AddressNormaliser& normaliser,
+                         std::vector<Keyed>& keyed) {
+    unsigned workers = std::max(1u, std::min(kMostWorkers, std::thread::hardware_concurrency()));
+    workers = static_cast<unsigned>(std::min<std::size_t>(
+        workers, std::max<std::size_t>(1, entries.size() / kEntriesPerWorker)));
+    std::vector<Part> parts(workers);
+    for (unsigned w = 0; w < workers; ++w) {
+        parts[w].first = entries.size() * w / workers;
+        parts[w].count = entries.size() * (w + 1) / workers - parts[w].first;
+        // A key is rarely longer than its address, some fifty bytes.
+        parts[w].text.reserve(parts[w].count * 64);
+    }
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(keyPart, std::cref(entries), std::cref(normaliser),
+                                 std::ref(parts[w]), std::ref(keyed));
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does that part too.
+            keyPart(entries, normaliser, parts[w], keyed);
+        }
+    }
+    keyPart(entries, normaliser, parts[0], keyed);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return parts;
+}
 
 } // namespace
 
@@ -89,57 +180,40 @@ bool isMarkedNotDuplicate(const DuplicateGroup& group) {
 
 std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
                                            const AddressNormaliser& normaliser) {
-    KeyTable keys;
-    std::vector<std::uint32_t> counts;
     std::vector<Seen> seen;
-    std::string key;
-
-    std::size_t entryCount = 0;
     forEachFolderBelow(tree, root, [&](Folder* folder) {
-        entryCount += tree.itemData(folder)->m_itemList.size();
+        for (Entry* entry : tree.itemData(folder)->m_itemList) {
+            seen.push_back({folder, entry, 0, std::nullopt});
+        }
     });
-    seen.reserve(entryCount);
-    // Addresses are some fifty bytes as a rule.
-    keys.reserve(entryCount, entryCount * 64);
+    std::vector<Keyed> keyed(seen.size());
+    const std::vector<Part> parts = keyAll(seen, normaliser, keyed);
 
-    forEachFolderBelow(tree, root, [&](Folder* folder) {
-        const EntryList& entries = tree.itemData(folder)->m_itemList;
-        // The entries and their bytes lie all over the memory of the file
-        // read: each is asked for some entries ahead, the entry first and
-        // its address once the entry has come.
-        constexpr int kEntryAhead = 16;
-        constexpr int kTextAhead = 8;
-        auto entryAhead = entries.begin();
-        auto textAhead = entries.begin();
-        for (int i = 0; i < kEntryAhead && entryAhead != entries.end(); ++i, ++entryAhead) {
-            __builtin_prefetch(*entryAhead);
-        }
-        for (int i = 0; i < kTextAhead && textAhead != entries.end(); ++i, ++textAhead) {
-            __builtin_prefetch((*textAhead)->m_url.data());
-        }
-        for (Entry* entry : entries) {
-            if (entryAhead != entries.end()) {
-                __builtin_prefetch(*entryAhead++);
-            }
-            if (textAhead != entries.end()) {
-                __builtin_prefetch((*textAhead++)->m_url.data());
-            }
-            if (entry->m_separator) {
+    // Numbered in the order of the walk, whichever thread made them.
+    KeyTable keys;
+    std::size_t keyBytes = 0;
+    for (const Part& part : parts) {
+        keyBytes += part.text.size();
+    }
+    keys.reserve(seen.size(), keyBytes);
+    std::vector<std::uint32_t> counts;
+    std::size_t kept = 0;
+    for (const Part& part : parts) {
+        for (std::size_t i = part.first; i < part.first + part.count; ++i) {
+            const Keyed& k = keyed[i];
+            if (!k.compared) {
                 continue;
             }
-            normaliser.keyOf(entry->m_url, key);
-            if (key.empty()) {
-                continue;
-            }
-            std::uint32_t slot = keys.indexOf(key);
+            std::uint32_t slot =
+                keys.indexOf(std::string_view(part.text).substr(k.start, k.length), k.hash);
             if (slot == counts.size()) {
                 counts.push_back(0);
             }
             ++counts[slot];
-            // Read now, while the entry's bytes are at hand.
-            seen.push_back({folder, entry, slot, dateAttribute(*entry, "ADD_DATE")});
+            seen[kept++] = {seen[i].folder, seen[i].entry, slot, k.addDate};
         }
-    });
+    }
+    seen.resize(kept);
 
     // Slots of two or more become groups, filled in the order of the walk.
     constexpr std::uint32_t kNone = UINT32_MAX;

@@ -13,7 +13,10 @@ void KeyTable::reserve(std::size_t keys, std::size_t bytes) {
 }
 
 std::uint32_t KeyTable::indexOf(std::string_view key) {
-    const std::uint64_t hash = std::hash<std::string_view>()(key);
+    return indexOf(key, std::hash<std::string_view>()(key));
+}
+
+std::uint32_t KeyTable::indexOf(std::string_view key, std::uint64_t hash) {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot& slot = m_slots[at];

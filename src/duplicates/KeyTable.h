@@ -18,8 +18,10 @@ public:
     // not grow while it is filled.
     void reserve(std::size_t keys, std::size_t bytes);
 
-    // The index of `key`, a new one when it is new.
+    // The index of `key`, a new one when it is new; `hash` is
+    // std::hash<std::string_view> of the key.
     std::uint32_t indexOf(std::string_view key);
+    std::uint32_t indexOf(std::string_view key, std::uint64_t hash);
     std::string_view key(std::uint32_t index) const {
         return std::string_view(m_text).substr(m_starts[index],
                                                m_starts[index + 1] - m_starts[index]);

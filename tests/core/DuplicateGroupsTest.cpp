@@ -5,11 +5,13 @@
 #include "TestFiles.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
+#include "model/FolderWalk.h"
 #include "model/TagAttributes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -125,22 +127,36 @@ TEST(DuplicateGroups, AMarkedGroupStaysHiddenUntilItGrows) {
     EXPECT_EQ(groups[0].members.size(), 3u);
 }
 
-// The generated file the benchmarks merge: every repeat found, in the group
-// of the address it repeats, whatever the options.
+// The generated file the benchmarks merge, large enough for the keys to be
+// worked out by several threads: every repeat found, in the group of the
+// address it repeats, whatever the options, each group in the order of the
+// walk.
 TEST(DuplicateGroups, AGeneratedFileHasExactlyTheRepeatsItWasMadeWith) {
     pinbox::test::TempDir dir;
     const std::string path = dir / "repeats.html";
-    GenerateFirefoxFileWithDuplicates(path, 3000, 400, 3, 400);
+    GenerateFirefoxFileWithDuplicates(path, 40000, 2000, 3, 300);
     Model model;
     ASSERT_TRUE(readBookmarkFile(path, model.tree, model.root, kColors).ok);
+    std::unordered_map<const Entry*, std::size_t> walked;
+    forEachFolderBelow(model.tree, model.root, [&](Folder* folder) {
+        for (Entry* entry : model.tree.itemData(folder)->m_itemList) {
+            walked.emplace(entry, walked.size());
+        }
+    });
     for (const AddressOptions& options :
          {AddressOptions{}, AddressOptions{true, true, true, true, true}}) {
         std::size_t repeats = 0;
-        for (const DuplicateGroup& group :
-             findDuplicates(model.tree, model.root, AddressNormaliser(options))) {
+        const AddressNormaliser normaliser(options);
+        for (const DuplicateGroup& group : findDuplicates(model.tree, model.root, normaliser)) {
             repeats += group.members.size() - 1;
+            for (std::size_t i = 0; i < group.members.size(); ++i) {
+                EXPECT_EQ(normaliser.keyOf(group.members[i].entry->m_url), group.key);
+                if (i > 0) {
+                    EXPECT_LT(walked[group.members[i - 1].entry], walked[group.members[i].entry]);
+                }
+            }
         }
-        EXPECT_EQ(repeats, 400u);
+        EXPECT_EQ(repeats, 2000u);
     }
 }
 
