@@ -155,7 +155,14 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
             if (!joined.empty()) {
                 joined += ',';
             }
-            joined.append(tag);
+            // A tag that stood in single quotes may hold a double one.
+            for (char c : tag) {
+                if (c == '"') {
+                    joined += "&quot;";
+                } else {
+                    joined += c;
+                }
+            }
         }
         SetAttribute(attributes, kTags, joined);
     }

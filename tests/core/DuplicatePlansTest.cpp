@@ -223,6 +223,24 @@ TEST(DuplicatePlans, MergingEveryGroupLeavesOneBookmarkPerAddress) {
     EXPECT_EQ(f.groups().size(), 3u);
 }
 
+TEST(DuplicatePlans, MergedTagsStayOneAttributeInTheFile) {
+    Model model;
+    ASSERT_TRUE(readBookmarkText("<DL><p><DT><A HREF=\"http://a/\" TAGS='say \"hi\", x'>a</A>"
+                                 "<DT><A HREF=\"http://a/\" TAGS=\"x,y\" E=>b</A></DL>",
+                                 model.tree, model.root, kColors)
+                    .ok);
+    std::vector<DuplicateGroup> groups =
+        findDuplicates(model.tree, model.root, AddressNormaliser());
+    TreeChange change = planMerge(groups);
+    TreeEditor editor(model.tree);
+    change.apply(editor);
+    Model back;
+    writeAndReadBack(model, back);
+    const Entry* kept = entryTitled(back, "a");
+    EXPECT_EQ(attribute(kept, "TAGS"), "say &quot;hi&quot;,x,y");
+    EXPECT_EQ(attribute(kept, "E"), "");
+}
+
 TEST(DuplicatePlans, ASubfolderKeepsItsPlaceAmongTheEntriesThatStay) {
     Model model;
     ASSERT_TRUE(readBookmarkText("<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"9\">a</A>"
