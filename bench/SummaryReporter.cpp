@@ -127,7 +127,13 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
 }
 
 void SummaryReporter::PrintDuplicates(std::ostream& out) const {
+    const bool merged = m_results.count({"MergeAllGroupsAndUndo", ""}) != 0;
+    if (Find("FindDuplicatesVsRead", 0) == nullptr && Find("FindDuplicatesVsRead", 1) == nullptr &&
+        !merged) {
+        return;
+    }
     char line[240];
+    out << "\n";
     // Keyed by the argument: without and with every address option.
     for (int options : {0, 1}) {
         if (Find("FindDuplicatesVsRead", options) == nullptr) {
@@ -136,16 +142,15 @@ void SummaryReporter::PrintDuplicates(std::ostream& out) const {
         double find = Counter("FindDuplicatesVsRead", options, "find_ms");
         double ratio = Counter("FindDuplicatesVsRead", options, "ratio");
         std::snprintf(line, sizeof line,
-                      "\nDuplicates of %d bookmarks, %s: found in %.1f ms (%s; goal %.0f ms), "
+                      "Duplicates of %d bookmarks, %s: found in %.1f ms (%s; goal %.0f ms), "
                       "%.2f times reading (%s; goal %.0f)\n",
                       kLargestSize, options != 0 ? "every option" : "no options", find,
                       Verdict(find <= kFindDuplicatesMs), kFindDuplicatesMs, ratio,
                       Verdict(ratio <= kFindDuplicatesVsRead), kFindDuplicatesVsRead);
         out << line;
     }
-    if (const Result* merge = m_results.count({"MergeAllGroupsAndUndo", ""}) != 0
-                                  ? &m_results.at({"MergeAllGroupsAndUndo", ""})
-                                  : nullptr) {
+    if (merged) {
+        const Result* merge = &m_results.at({"MergeAllGroupsAndUndo", ""});
         auto counter = [&](const char* name) {
             auto found = merge->counters.find(name);
             return found == merge->counters.end() ? 0.0 : found->second.value;
