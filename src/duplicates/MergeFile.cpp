@@ -44,8 +44,11 @@ public:
             Folder* top = insertFolder(m_scratch, m_options.folderName, kFolderImage,
                                        kOpenFolderImage, kTopLevel, m_colors);
             ++m_plan.summary.foldersAdded;
-            copyInto(sourceRoot, top);
-            addFolder(top, root);
+            if (copyInto(sourceRoot, top)) {
+                addFolder(top, root);
+            } else {
+                dropFolder(top);
+            }
         } else {
             ++m_plan.summary.foldersMatched;
             mergeInto(sourceRoot, root);
@@ -104,8 +107,9 @@ private:
     }
 
     // The source folder's entries and subfolders into a new folder of the
-    // scratch tree.
-    void copyInto(Folder* sourceFolder, Folder* folder) {
+    // scratch tree; false when that is left empty only because what the
+    // source folder held is in the document already.
+    bool copyInto(Folder* sourceFolder, Folder* folder) {
         std::vector<std::size_t> keptBefore;
         FolderContents& node = *m_scratch.itemData(folder);
         for (auto& copy : entriesOf(sourceFolder, true, &keptBefore)) {
@@ -117,8 +121,18 @@ private:
             std::size_t place = m_source.itemData(child)->m_entriesBefore;
             m_scratch.itemData(copy)->m_entriesBefore =
                 keptBefore[std::min(place, keptBefore.size() - 1)];
-            copyInto(child, copy);
+            if (!copyInto(child, copy)) {
+                dropFolder(copy);
+            }
         }
+        const bool wasEmpty = m_source.itemData(sourceFolder)->m_itemList.empty() &&
+                              m_source.childItem(sourceFolder) == nullptr;
+        return wasEmpty || !node.m_itemList.empty() || m_scratch.childItem(folder) != nullptr;
+    }
+
+    void dropFolder(Folder* folder) {
+        m_scratch.deleteItem(folder);
+        --m_plan.summary.foldersAdded;
     }
 
     Folder* newFolder(Folder* sourceFolder, Folder* parent) {
@@ -160,8 +174,11 @@ private:
                 mergeInto(child, match);
             } else {
                 Folder* copy = newFolder(child, kTopLevel);
-                copyInto(child, copy);
-                addFolder(copy, folder);
+                if (copyInto(child, copy)) {
+                    addFolder(copy, folder);
+                } else {
+                    dropFolder(copy);
+                }
             }
         }
     }

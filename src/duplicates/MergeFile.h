@@ -44,6 +44,8 @@ struct MergeFilePlan {
 // under matching parents, the source root matching the root; a folder marked
 // as the browser's toolbar matches the one marked so whatever their names.
 // Separators come along in new folders, not into folders the document has.
+// A new folder that would hold nothing because the document has all its
+// bookmarks is left out (one empty in the source comes along).
 // Bookmarks merged take what the others carry as Merge of duplicates does,
 // keeping the document's title. Addresses that are never compared are
 // always brought in.

@@ -168,4 +168,35 @@ TEST(MergeFile, BringsInWhatTheDocumentLacksAndRevertsWhole) {
     }
 }
 
+TEST(MergeFile, NoFolderIsMadeForBookmarksTheDocumentHas) {
+    Model document;
+    ASSERT_TRUE(readBookmarkText(kDocument, document.tree, document.root, kColors).ok);
+    Model other;
+    ASSERT_TRUE(readBookmarkText("<DL><p><DT><H3>Old</H3><DL><p>"
+                                 "<DT><A HREF=\"https://docs.example.org/\">Docs</A></DL><p>"
+                                 "<DT><H3>Empty</H3><DL><p></DL><p>"
+                                 "<DT><A HREF=\"https://top.example.net/\">Top</A></DL><p>",
+                                 other.tree, other.root, kColors)
+                    .ok);
+    const std::string original = dumpTree(document.tree, document.root);
+    for (auto place :
+         {MergeFileOptions::Place::NewFolder, MergeFileOptions::Place::MatchingFolders}) {
+        MergeFileOptions options{place, MergeFileOptions::Known::LeaveOut, "other.html"};
+        MergeFilePlan plan = planMergeFile(document.tree, document.root, other.tree, other.root,
+                                           AddressNormaliser(), options, kColors);
+        EXPECT_EQ(summaryText(plan.summary),
+                  summaryText({0, 2, 0, place == MergeFileOptions::Place::NewFolder ? 2u : 1u,
+                               place == MergeFileOptions::Place::NewFolder ? 0u : 1u}));
+        TreeEditor editor(document.tree);
+        plan.change.apply(editor);
+        const std::string empty = "  + \"Empty\"\n";
+        const std::string expected = place == MergeFileOptions::Place::NewFolder
+                                         ? original + "  + \"other.html\"\n    + \"Empty\"\n"
+                                         : original + empty;
+        EXPECT_EQ(dumpTree(document.tree, document.root), expected);
+        plan.change.revert(editor);
+        EXPECT_EQ(dumpTree(document.tree, document.root), original);
+    }
+}
+
 } // namespace
