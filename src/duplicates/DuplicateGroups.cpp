@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -85,7 +86,8 @@ void keyPart(const std::vector<Seen>& entries, const AddressNormaliser& normalis
     }
 }
 
-// Below this many entries one thread does it all.
+// Each worker takes at least this many entries, so that a small file is
+// done by the calling thread alone.
 constexpr std::size_t kEntriesPerWorker = 16384;
 constexpr unsigned kMostWorkers = 4;
 
@@ -102,19 +104,32 @@ std::vector<Part> keyAll(const std::vector<Seen>& entries, const AddressNormalis
         // A key is rarely longer than its address, some fifty bytes.
         parts[w].text.reserve(parts[w].count * 64);
     }
+    // What a worker throws (out of memory) is thrown here once all are done.
+    std::vector<std::exception_ptr> failures(workers);
+    auto work = [&](unsigned w) {
+        try {
+            keyPart(entries, normaliser, parts[w], keyed);
+        } catch (...) {
+            failures[w] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     for (unsigned w = 1; w < workers; ++w) {
         try {
-            threads.emplace_back(keyPart, std::cref(entries), std::cref(normaliser),
-                                 std::ref(parts[w]), std::ref(keyed));
+            threads.emplace_back(work, w);
         } catch (const std::system_error&) {
             // No thread to be had: this one does that part too.
-            keyPart(entries, normaliser, parts[w], keyed);
+            work(w);
         }
     }
-    keyPart(entries, normaliser, parts[0], keyed);
+    work(0);
     for (std::thread& thread : threads) {
         thread.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
     return parts;
 }
