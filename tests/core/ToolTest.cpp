@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "duplicates/DuplicateGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,15 @@ TEST(PinboxTool, DuplicatesListsTheGroupsAndTellsWhetherThereAreAny) {
     run = RunTool(dir, "duplicates " + dir / "none.htm");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
+    // A group marked as no duplicates is none.
+    const std::string mark = notDuplicateMark("http://b/", 2);
+    WriteFile(dir / "marked.htm", "<DL><p><DT><A HREF=\"http://b/\" PINBOX_NOT_DUPLICATE=\"" +
+                                      mark +
+                                      "\">B</A>\n<DT><A HREF=\"http://b/#x\" "
+                                      "PINBOX_NOT_DUPLICATE=\"" +
+                                      mark + "\">B again</A></DL>\n");
+    run = RunTool(dir, "duplicates " + dir / "marked.htm");
+    EXPECT_EQ(run.status, 0) << run.out;
     // A file it cannot read is trouble, not "none".
     run = RunTool(dir, "duplicates " + dir / "missing.htm");
     EXPECT_EQ(run.status, 2);
