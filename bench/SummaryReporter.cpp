@@ -10,6 +10,9 @@ namespace {
 constexpr double kReadGoal = 3.0;
 constexpr double kWriteGoal = 2.0;
 constexpr double kOverheadGoal = 200.0;
+constexpr double kFindDuplicatesMs = 100.0;
+constexpr double kFindDuplicatesVsRead = 2.0;
+constexpr double kMergeDuplicatesMs = 200.0;
 
 const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
@@ -56,6 +59,7 @@ double SummaryReporter::Counter(const std::string& name, int size, const char* c
 void SummaryReporter::PrintSummary(std::ostream& out) const {
     PrintRatios(out);
     PrintMemory(out);
+    PrintDuplicates(out);
 }
 
 // The ratio of the separate runs of `work` and `baseline` or, with `paired`,
@@ -120,4 +124,45 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
                   Counter("Memory", kLargestSize, "entries"), overhead,
                   Verdict(overhead < kOverheadGoal), kOverheadGoal);
     out << line;
+}
+
+void SummaryReporter::PrintDuplicates(std::ostream& out) const {
+    const bool merged = m_results.count({"MergeAllGroupsAndUndo", ""}) != 0;
+    if (Find("FindDuplicatesVsRead", 0) == nullptr && Find("FindDuplicatesVsRead", 1) == nullptr &&
+        !merged) {
+        return;
+    }
+    char line[240];
+    out << "\n";
+    // Keyed by the argument: without and with every address option.
+    for (int options : {0, 1}) {
+        if (Find("FindDuplicatesVsRead", options) == nullptr) {
+            continue;
+        }
+        double find = Counter("FindDuplicatesVsRead", options, "find_ms");
+        double ratio = Counter("FindDuplicatesVsRead", options, "ratio");
+        std::snprintf(line, sizeof line,
+                      "Duplicates of %d bookmarks, %s: found in %.1f ms (%s; goal %.0f ms), "
+                      "%.2f times reading (%s; goal %.0f)\n",
+                      kLargestSize, options != 0 ? "every option" : "no options", find,
+                      Verdict(find <= kFindDuplicatesMs), kFindDuplicatesMs, ratio,
+                      Verdict(ratio <= kFindDuplicatesVsRead), kFindDuplicatesVsRead);
+        out << line;
+    }
+    if (merged) {
+        const Result* merge = &m_results.at({"MergeAllGroupsAndUndo", ""});
+        auto counter = [&](const char* name) {
+            auto found = merge->counters.find(name);
+            return found == merge->counters.end() ? 0.0 : found->second.value;
+        };
+        double mergeMs = counter("merge_ms");
+        double undoMs = counter("undo_ms");
+        std::snprintf(line, sizeof line,
+                      "Merging %.0f groups (%.0f repeats): %.1f ms, its undo %.1f ms (%s; goal "
+                      "%.0f ms each)\n",
+                      counter("groups"), counter("removed"), mergeMs, undoMs,
+                      Verdict(mergeMs <= kMergeDuplicatesMs && undoMs <= kMergeDuplicatesMs),
+                      kMergeDuplicatesMs);
+        out << line;
+    }
 }

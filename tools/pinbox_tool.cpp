@@ -1,5 +1,6 @@
 // pinbox-tool: the bookmark-file reader and writer for scripts and tests.
 
+#include "DuplicatesCommand.h"
 #include "formats/DocumentFile.h"
 #include "formats/ExportFormat.h"
 #include "model/BookmarkWriter.h"
@@ -32,6 +33,15 @@ const char* const kUsage =
     "       pinbox-tool export --format FORMAT IN OUT\n"
     "                                    write the bookmarks of IN to OUT in FORMAT:\n"
     "                                    xbel, csv, markdown or json\n"
+    "       pinbox-tool duplicates [OPTION]... FILE\n"
+    "                                    show the bookmarks of FILE that share an\n"
+    "                                    address: exit 0 when there are none, 1 when\n"
+    "                                    there are some, 2 on trouble\n"
+    "         --same-scheme              http and https as the same\n"
+    "         --ignore-www               a leading www. of the host ignored\n"
+    "         --any-query-order          query parameters in any order\n"
+    "         --ignore-tracking          utm_*, fbclid and gclid parameters ignored\n"
+    "         --ignore-index-page        a final index.html, .htm or .php ignored\n"
     "       pinbox-tool --help | --version\n"
     "A -- ends the options: what follows is a file name even if it starts with -.\n";
 
@@ -84,6 +94,11 @@ int Run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
+    }
+    if (std::strcmp(argv[1], "duplicates") == 0) {
+        std::optional<DuplicatesArguments> arguments =
+            parseDuplicatesArguments(std::vector<std::string>(argv + 2, argv + argc));
+        return arguments ? runDuplicates(*arguments) : usage();
     }
     // The command, then its options, then the file names.
     const std::string command = argv[1];

@@ -122,7 +122,9 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
     std::string replacement = " " + std::string(name) + "=\"" + std::string(value) + "\"";
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
+    TagAttribute last;
     while (scanner.Next(attribute)) {
+        last = attribute;
         if (equalsNoCase(attribute.name, name)) {
             std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
             // Keep the whitespace before the name as it was.
@@ -133,10 +135,29 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
             return;
         }
     }
-    // Before whatever follows the last attribute (trailing blanks, a "/").
+    // The last attribute must not take in the new one: a bare "=" would take
+    // it as its value, and a quote that nothing closes would run into it. So
+    // the one gets an empty value and the other its closing quote, which
+    // the attribute is read as having anyway.
     std::size_t end = scanner.End();
+    if (last.hasValue && (last.openQuote != 0 || last.text.back() == '=')) {
+        std::size_t after =
+            static_cast<std::size_t>(last.text.data() - attributes.data()) + last.text.size();
+        const std::string closing = last.openQuote != 0 ? std::string(1, last.openQuote) : "\"\"";
+        attributes.insert(after, closing);
+        end += closing.size();
+        last.text = std::string_view(attributes)
+                        .substr(after - last.text.size(), last.text.size() + closing.size());
+    }
+    // Before whatever follows the last attribute (trailing blanks, a "/"),
+    // but never into its value ("E= /" holds "/").
     std::size_t insertAt = end;
-    while (insertAt > 0 && (IsSpace(attributes[insertAt - 1]) || attributes[insertAt - 1] == '/')) {
+    const std::size_t lastEnd =
+        last.text.empty()
+            ? 0
+            : static_cast<std::size_t>(last.text.data() - attributes.data()) + last.text.size();
+    while (insertAt > lastEnd &&
+           (IsSpace(attributes[insertAt - 1]) || attributes[insertAt - 1] == '/')) {
         --insertAt;
     }
     attributes.insert(insertAt, replacement);

@@ -294,12 +294,18 @@ TEST(TagAttributes, SetAttributeReplacesInPlaceOrAppends) {
         {" add_date='1'  ICON=\"x\"", "ADD_DATE", "7", " ADD_DATE=\"7\"  ICON=\"x\""},
         {"\tlast_modified=3 ", "LAST_MODIFIED", "4", "\tLAST_MODIFIED=\"4\" "},
         {" PRIVATE ", "ADD_DATE", "2", " PRIVATE ADD_DATE=\"2\" "},
+        // The last attribute does not take in the new one.
+        {" E=", "ADD_DATE", "2", " E=\"\" ADD_DATE=\"2\""},
+        {" E= /", "ADD_DATE", "2", " E= / ADD_DATE=\"2\""},
+        {" E=\"abc", "ADD_DATE", "2", " E=\"abc\" ADD_DATE=\"2\""},
+        {" E='a\"b  ", "ADD_DATE", "2", " E='a\"b  ' ADD_DATE=\"2\""},
     };
     for (const auto& c : cases) {
         std::string attributes = c.before;
         SetAttribute(attributes, c.name, c.value);
         EXPECT_EQ(attributes, c.after) << c.before;
         EXPECT_EQ(findAttribute(attributes, c.name), c.value);
+        EXPECT_EQ(findAttribute(attributes, "E"), findAttribute(c.before, "E")) << c.before;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "duplicates/DuplicateGroups.h"
 
 #include "formats/ExportFormat.h"
 
@@ -107,6 +108,8 @@ TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
         {"rewrite " + dir / "in.htm" + " " + unwritable, unwritable},
         {"dump " + missing, missing},
         {"dump " + pipe, pipe}, // would wait for a writer for ever
+        {"duplicates " + missing, missing},
+        {"duplicates " + pipe, pipe},
         {"rewrite " + dir / "in.htm" + " " + pipe, pipe},
     };
     for (const auto& [arguments, named] : cases) {
@@ -214,6 +217,10 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
         {"export --format xbel " + in, 2, "", "usage: pinbox-tool"},
         {"export --format xbel --force " + in + " " + out, 2, "", "usage: pinbox-tool"},
         {"export --format html " + in + " " + out, 2, "", "unknown format 'html'"},
+        {"duplicates", 2, "", "usage: pinbox-tool"},
+        {"duplicates " + in + " " + in, 2, "", "usage: pinbox-tool"},
+        {"duplicates --same-scheme", 2, "", "usage: pinbox-tool"},
+        {"duplicates --bogus " + in, 2, "", "unknown option '--bogus'\nusage: pinbox-tool"},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.arguments);
@@ -229,6 +236,64 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
         }
     }
     EXPECT_FALSE(pinbox::test::FileExists(out));
+}
+
+// The groups one after the other, each an address and then a line of folder
+// path and title for each bookmark; the status tells whether there are any.
+TEST(PinboxTool, DuplicatesListsTheGroupsAndTellsWhetherThereAreAny) {
+    TempDir dir;
+    const std::string fixture = std::string(PINBOX_TEST_DATA_DIR) + "/duplicates.htm";
+    const std::string news = "https://example.com/news\n"
+                             "Bookmark\tExample News\n"
+                             "Bookmark/Work/Deep\tNews & more\n";
+    const std::string overHttp = "Bookmark/Work/Deep\tNews over http\n";
+    const std::string guide = "https://docs.example.org/guide\n"
+                              "Bookmark\tGuide again\n"
+                              "Bookmark/Work\tGuide\n";
+    const std::string script = "javascript:void(0)\n"
+                               "Bookmark\tBookmarklet\n"
+                               "Bookmark\tBookmarklet copy\n";
+    const struct {
+        std::string flags;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"", 1, news + "\n" + script},
+        {"--same-scheme --ignore-www --ignore-tracking --any-query-order --ignore-index-page", 1,
+         news + overHttp + "\n" + guide + "\n" + script},
+        {"--ignore-tracking", 1, guide + "\n" + news + "\n" + script},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.flags);
+        ToolRun run = RunTool(dir, "duplicates " + expected.flags + " " + fixture);
+        EXPECT_EQ(run.status, expected.status) << run.err;
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_TRUE(run.err.empty()) << run.err;
+    }
+
+    WriteFile(dir / "breaks.htm", "<DL><p><DT><A HREF=\"http://a/\">A</A>\n"
+                                  "<DT><A HREF=\"http://b/\">B\tline&#10;break</A>\n"
+                                  "<DT><A HREF=\"http://b/#x\">B again</A></DL>\n");
+    ToolRun run = RunTool(dir, "duplicates " + dir / "breaks.htm");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "http://b/\nBookmark\tB line break\nBookmark\tB again\n");
+    WriteFile(dir / "none.htm", "<DL><p><DT><A HREF=\"http://a/\">A</A>\n<HR><HR></DL>\n");
+    run = RunTool(dir, "duplicates " + dir / "none.htm");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // A group marked as no duplicates is none.
+    const std::string mark = notDuplicateMark("http://b/", 2);
+    WriteFile(dir / "marked.htm", "<DL><p><DT><A HREF=\"http://b/\" PINBOX_NOT_DUPLICATE=\"" +
+                                      mark +
+                                      "\">B</A>\n<DT><A HREF=\"http://b/#x\" "
+                                      "PINBOX_NOT_DUPLICATE=\"" +
+                                      mark + "\">B again</A></DL>\n");
+    run = RunTool(dir, "duplicates " + dir / "marked.htm");
+    EXPECT_EQ(run.status, 0) << run.out;
+    // A file it cannot read is trouble, not "none".
+    run = RunTool(dir, "duplicates " + dir / "missing.htm");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
 }
 
 // Output that cannot be written is an error, whether it fails in the first

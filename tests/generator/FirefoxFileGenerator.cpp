@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -72,9 +73,10 @@ constexpr std::string_view kBase64 =
 
 class Generator {
 public:
-    Generator(std::FILE* file, int bookmarks, std::uint64_t seed, int maxIconBytes)
+    Generator(std::FILE* file, int bookmarks, std::uint64_t seed, int maxIconBytes,
+              int duplicates = -1)
         : m_file(file), m_remaining(bookmarks), m_maxIconQuads(std::max(75, maxIconBytes / 4)),
-          m_rng(seed) {}
+          m_rng(seed), m_total(bookmarks), m_duplicates(duplicates) {}
 
     GeneratedFile Run() {
         Put("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
@@ -166,11 +168,50 @@ private:
         Put("\"");
     }
 
+    // Unique addresses but for the scheduled repeats; only then does this
+    // draw more numbers, so that the plain files stay as they were.
+    std::string NextAddress() {
+        std::string url = Address();
+        if (m_duplicates < 0) {
+            return url;
+        }
+        const std::int64_t index = m_result.bookmarks - 1;
+        const bool repeat = !m_addresses.empty() &&
+                            (index + 1) * m_duplicates / m_total > index * m_duplicates / m_total;
+        if (!repeat) {
+            url.insert(url.find('/', 8), "/n" + std::to_string(m_addresses.size()));
+            m_addresses.push_back(url);
+            return url;
+        }
+        std::string copy = m_addresses[m_rng.Next() % m_addresses.size()];
+        const std::size_t hostEnd = copy.find('/', 8);
+        switch (m_rng.Between(0, 4)) {
+        case 0:
+            std::transform(copy.begin() + 8, copy.begin() + static_cast<std::ptrdiff_t>(hostEnd),
+                           copy.begin() + 8, [](char c) {
+                               return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+                           });
+            break;
+        case 1:
+            copy.insert(hostEnd, ":443");
+            break;
+        case 2:
+            copy += "#section";
+            break;
+        case 3:
+            copy.insert(std::min(copy.find('?'), copy.size()), "/");
+            break;
+        default:
+            break;
+        }
+        return copy;
+    }
+
     void Bookmark(int depth) {
         --m_remaining;
         ++m_result.bookmarks;
         std::uint64_t added = Date();
-        std::string url = Address();
+        std::string url = NextAddress();
         Indent(depth);
         Put("<DT><A HREF=\"");
         Put(url);
@@ -253,20 +294,34 @@ private:
     std::string m_out;
     std::uint64_t m_written = 0;
     GeneratedFile m_result;
+    std::int64_t m_total;
+    std::int64_t m_duplicates; // -1: addresses as they come
+    std::vector<std::string> m_addresses;
 };
 
-} // namespace
-
-GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed,
-                                  int maxIconBytes) {
+GeneratedFile Generate(const std::string& path, int bookmarks, std::uint64_t seed, int maxIconBytes,
+                       int duplicates) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
     if (!file) {
         throw std::runtime_error("cannot create " + path);
     }
-    GeneratedFile result = Generator(file.get(), bookmarks, seed, maxIconBytes).Run();
+    GeneratedFile result = Generator(file.get(), bookmarks, seed, maxIconBytes, duplicates).Run();
     if (std::fclose(file.release()) != 0) {
         throw std::runtime_error("cannot write " + path);
     }
     return result;
+}
+
+} // namespace
+
+GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed,
+                                  int maxIconBytes) {
+    return Generate(path, bookmarks, seed, maxIconBytes, -1);
+}
+
+GeneratedFile GenerateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
+                                                int duplicates, std::uint64_t seed,
+                                                int maxIconBytes) {
+    return Generate(path, bookmarks, seed, maxIconBytes, std::max(0, duplicates));
 }

@@ -18,3 +18,13 @@ struct GeneratedFile {
 // when the file cannot be written.
 GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks,
                                   std::uint64_t seed = 20240601, int maxIconBytes = 4000);
+
+// The same, but every address is unique except those of `duplicates` of the
+// bookmarks, spread through the file, each of which repeats the address of
+// an earlier one as another browser might write it (a capital host, the
+// default port, a fragment, a trailing "/"), with a title, dates, icon and
+// tags of its own. So the file holds exactly `duplicates` bookmarks more than
+// addresses, however they are compared.
+GeneratedFile GenerateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
+                                                int duplicates, std::uint64_t seed = 20240601,
+                                                int maxIconBytes = 4000);
