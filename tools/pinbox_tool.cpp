@@ -1,5 +1,6 @@
 // pinbox-tool: the bookmark-file reader and writer for scripts and tests.
 
+#include "CheckLinks.h"
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
@@ -20,6 +21,9 @@ const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
     "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
     "                                    with character references also as shown\n"
+    "       pinbox-tool check-links FILE [--json] [--write] [--all] [--timeout SECONDS]\n"
+    "                                    check the http and https addresses of FILE: one\n"
+    "                                    line per moved, gone or failing bookmark\n"
     "       pinbox-tool --help | --version\n";
 
 // Exit status of a command line that cannot be understood.
@@ -64,6 +68,9 @@ int Run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
+    }
+    if (std::strcmp(argv[1], "check-links") == 0) {
+        return checkLinks(argc - 2, argv + 2);
     }
     for (int i = 1; i < argc; ++i) {
         // A lone "-" is a file name; "--" and anything longer is an option.
