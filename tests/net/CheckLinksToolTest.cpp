@@ -180,6 +180,34 @@ TEST_F(CheckLinksTool, ExitsZeroWhenAllAreFine) {
     EXPECT_TRUE(run.out.isEmpty());
 }
 
+TEST_F(CheckLinksTool, AnInterruptedCheckKeepsWhatItFound) {
+    writeAll(m_path, "<DL><p>\n<DT><A HREF=\"" + base().toUtf8() + "/ok\">a</A>\n<DT><A HREF=\"" +
+                         base().toUtf8() + "/silent\">b</A>\n</DL><p>\n");
+    QProcess process;
+    process.start(QStringLiteral(PINBOX_TOOL_PATH),
+                  {"check-links", m_path, "--write", "--timeout", "60"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    // Until both were asked and the first answered.
+    for (int i = 0; i < 250 && m_server.counts().byPath["/silent"] == 0; ++i) {
+        spin(20);
+    }
+    ASSERT_EQ(m_server.counts().byPath["/silent"], 1);
+    spin(100);
+    process.terminate();
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning) {
+        loop.exec();
+    }
+    ASSERT_EQ(process.state(), QProcess::NotRunning);
+    EXPECT_EQ(process.exitCode(), 130);
+    const QByteArray written = readAll(m_path);
+    EXPECT_TRUE(written.contains("/ok\" LINK_CHECKED=\"")) << written.constData();
+    EXPECT_FALSE(written.contains("/silent\" LINK_")) << written.constData();
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("stopped; 1 of 2"));
+}
+
 TEST_F(CheckLinksTool, RefusesWhatItCannotDo) {
     EXPECT_EQ(runTool({}).status, 2);
     EXPECT_EQ(runTool({m_path, "--frobnicate"}).status, 2);
