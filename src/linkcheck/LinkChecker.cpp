@@ -82,8 +82,9 @@ LinkChecker::LinkChecker(LinkCheckSettings settings, QObject* parent)
     if (m_settings.systemProxy) {
         m_network->setProxyFactory(new SystemProxyFactory);
     }
-    m_gapTimer.setSingleShot(true);
-    connect(&m_gapTimer, &QTimer::timeout, this, &LinkChecker::fill);
+    m_restTimer.setSingleShot(true);
+    connect(&m_restTimer, &QTimer::timeout, this, &LinkChecker::fill);
+    m_clock.start();
 }
 
 LinkChecker::~LinkChecker() {
@@ -131,7 +132,7 @@ void LinkChecker::start(const std::vector<std::string>& addresses) {
 void LinkChecker::pause() {
     if (m_running) {
         m_paused = true;
-        m_gapTimer.stop();
+        m_restTimer.stop();
     }
 }
 
@@ -164,7 +165,7 @@ void LinkChecker::stop() {
 }
 
 void LinkChecker::cancelAll() {
-    m_gapTimer.stop();
+    m_restTimer.stop();
     // The replies' finished() comes while they are taken: they must be
     // marked first.
     std::vector<std::unique_ptr<Request>> requests;
@@ -178,20 +179,6 @@ void LinkChecker::cancelAll() {
     }
 }
 
-bool LinkChecker::scheduleAllowed() {
-    if (!m_rechecking || !m_sinceStart.isValid()) {
-        return true;
-    }
-    qint64 wait = m_settings.recheckGapMs - m_sinceStart.elapsed();
-    if (wait <= 0) {
-        return true;
-    }
-    if (!m_gapTimer.isActive()) {
-        m_gapTimer.start(static_cast<int>(wait));
-    }
-    return false;
-}
-
 void LinkChecker::fill() {
     // A request that fails at once ends its target, which fills again: the
     // loop below goes on instead.
@@ -199,16 +186,17 @@ void LinkChecker::fill() {
         return;
     }
     m_filling = true;
-    while (m_running && !m_paused && scheduleAllowed()) {
-        std::optional<std::size_t> next = m_scheduler.next();
+    while (m_running && !m_paused) {
+        std::optional<std::size_t> next = m_scheduler.next(m_clock.elapsed());
         if (!next) {
+            if (std::optional<qint64> restEnds = m_scheduler.restEnds()) {
+                qint64 wait = std::max<qint64>(0, *restEnds - m_clock.elapsed());
+                m_restTimer.start(static_cast<int>(wait));
+            }
             break;
         }
         Target& target = m_targets[*next];
         target.judge = std::make_unique<LinkJudge>(target.address);
-        if (m_rechecking) {
-            m_sinceStart.start();
-        }
         send(*next);
     }
     m_filling = false;
@@ -259,7 +247,14 @@ namespace {
 // Cancels the reply once the signal being handled is over: its finished()
 // then comes from the event loop, not from inside the handler.
 void abortLater(QNetworkReply* reply) {
-    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (reply->isRunning()) {
+                reply->abort();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -326,7 +321,7 @@ void LinkChecker::onFinished(Request* request) {
 
 void LinkChecker::targetDone(std::size_t index) {
     Target& target = m_targets[index];
-    m_scheduler.finish(index);
+    m_scheduler.finish(index, m_clock.elapsed());
     LinkResult result = target.judge->result();
     target.judge.reset();
     if (!m_rechecking && isFailure(result.state)) {
@@ -368,7 +363,6 @@ void LinkChecker::startRecheck() {
         m_scheduler.add(target, hostKey(m_targets[target].address));
     }
     m_failed.clear();
-    // The second pass begins after a gap too.
-    m_sinceStart.start();
-    fill();
+    // The servers rest from the first pass too.
+    m_restTimer.start(m_settings.recheck.restMs);
 }

@@ -23,7 +23,6 @@ struct LinkCheckSettings {
     int timeoutMs = 15000; // per request
     LinkLimits firstPass = kFirstPassLimits;
     LinkLimits recheck = kRecheckLimits;
-    int recheckGapMs = kRecheckGapMs;
     QByteArray userAgent = defaultUserAgent();
     bool systemProxy = true;
 
@@ -79,7 +78,6 @@ private:
     void targetDone(std::size_t target);
     void startRecheck();
     void cancelAll();
-    bool scheduleAllowed();
 
     LinkCheckSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;
@@ -94,7 +92,7 @@ private:
     bool m_filling = false;
     int m_total = 0;
     int m_done = 0;
-    unsigned m_run = 0; // tells results of a check from those of one stopped
-    QTimer m_gapTimer;
-    QElapsedTimer m_sinceStart; // of the second pass's last request
+    unsigned m_run = 0;    // tells results of a check from those of one stopped
+    QTimer m_restTimer;    // until a server's rest ends
+    QElapsedTimer m_clock; // the scheduler's time
 };

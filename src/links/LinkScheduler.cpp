@@ -1,5 +1,7 @@
 #include "links/LinkScheduler.h"
 
+#include <algorithm>
+
 void LinkScheduler::makeReadyIfItCan(const std::string& name, Host& host) {
     if (!host.ready && !host.queue.empty() && host.running < m_limits.perHost) {
         host.ready = true;
@@ -14,24 +16,35 @@ void LinkScheduler::add(std::size_t job, const std::string& host) {
     makeReadyIfItCan(host, entry);
 }
 
-std::optional<std::size_t> LinkScheduler::next() {
-    if (static_cast<int>(running()) >= m_limits.total || m_ready.empty()) {
+std::optional<std::size_t> LinkScheduler::next(std::int64_t now) {
+    m_restEnds.reset();
+    if (static_cast<int>(running()) >= m_limits.total) {
         return std::nullopt;
     }
-    std::string name = std::move(m_ready.front());
-    m_ready.pop_front();
-    Host& host = m_hosts[name];
-    host.ready = false;
-    std::size_t job = host.queue.front();
-    host.queue.pop_front();
-    --m_waiting;
-    ++host.running;
-    makeReadyIfItCan(name, host);
-    m_jobHost.emplace(job, std::move(name));
-    return job;
+    // Resting servers go to the back of the turn; each is looked at once.
+    for (std::size_t turns = m_ready.size(); turns > 0; --turns) {
+        std::string name = std::move(m_ready.front());
+        m_ready.pop_front();
+        Host& host = m_hosts[name];
+        if (host.resting > now) {
+            m_restEnds = std::min(m_restEnds.value_or(host.resting), host.resting);
+            m_ready.push_back(std::move(name));
+            continue;
+        }
+        m_restEnds.reset();
+        host.ready = false;
+        std::size_t job = host.queue.front();
+        host.queue.pop_front();
+        --m_waiting;
+        ++host.running;
+        makeReadyIfItCan(name, host);
+        m_jobHost.emplace(job, std::move(name));
+        return job;
+    }
+    return std::nullopt;
 }
 
-void LinkScheduler::finish(std::size_t job) {
+void LinkScheduler::finish(std::size_t job, std::int64_t now) {
     auto found = m_jobHost.find(job);
     if (found == m_jobHost.end()) {
         return;
@@ -44,5 +57,6 @@ void LinkScheduler::finish(std::size_t job) {
         m_hosts.erase(host);
         return;
     }
+    host->second.resting = now + m_limits.restMs;
     makeReadyIfItCan(name, host->second);
 }

@@ -105,4 +105,27 @@ TEST(LinkScheduler, StartsAWaitingJobWhenOneOfItsServerEnds) {
     EXPECT_EQ(scheduler.waiting(), 0u);
 }
 
+TEST(LinkScheduler, LetsAServerRestBetweenRequestsWhileOthersGoOn) {
+    LinkScheduler scheduler(LinkLimits{4, 1, 1000});
+    scheduler.add(0, "a:80");
+    scheduler.add(1, "a:80");
+    scheduler.add(2, "b:80");
+    scheduler.add(3, "b:80");
+    EXPECT_EQ(scheduler.next(0), 0u);
+    EXPECT_EQ(scheduler.next(0), 2u);
+    EXPECT_EQ(scheduler.next(0), std::nullopt);
+    EXPECT_EQ(scheduler.restEnds(), std::nullopt); // held by the limit, not by a rest
+    scheduler.finish(0, 100);
+    EXPECT_EQ(scheduler.next(500), std::nullopt);
+    EXPECT_EQ(scheduler.restEnds(), 1100);
+    scheduler.finish(2, 600);
+    EXPECT_EQ(scheduler.next(1099), std::nullopt);
+    EXPECT_EQ(scheduler.restEnds(), 1100);
+    EXPECT_EQ(scheduler.next(1100), 1u);
+    EXPECT_EQ(scheduler.next(1100), std::nullopt);
+    EXPECT_EQ(scheduler.restEnds(), 1600);
+    EXPECT_EQ(scheduler.next(1600), 3u);
+    EXPECT_EQ(scheduler.waiting(), 0u);
+}
+
 } // namespace

@@ -15,7 +15,7 @@ using S = LinkState;
 LinkCheckSettings testSettings() {
     LinkCheckSettings settings;
     settings.timeoutMs = 500;
-    settings.recheckGapMs = 10;
+    settings.recheck.restMs = 10;
     return settings;
 }
 
