@@ -269,9 +269,16 @@ void LinkChecker::readHead(Request* request) {
 
 void LinkChecker::onMetaData(Request* request) {
     readHead(request);
-    // The head is all a GET needs: the body is not read.
-    if (request->code != 0 && request->reply->operation() == QNetworkAccessManager::GetOperation) {
-        abortLater(request->reply);
+    QNetworkReply* reply = request->reply;
+    if (request->code == 0 || reply->operation() != QNetworkAccessManager::GetOperation) {
+        return;
+    }
+    // The head is all a GET needs: a body that would not fit the buffer is
+    // cancelled. A small one is let in, as cancelling a reply that is just
+    // ending races with its end.
+    QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || length.toLongLong() > kReadBuffer) {
+        abortLater(reply);
     }
 }
 
