@@ -77,7 +77,8 @@ void LoopbackServer::handle(QTcpSocket* socket, const QByteArray& method,
     QByteArray path = url.path().toLatin1();
     ServerCounts& counts = *m_counts;
     ++counts.requests;
-    int seen = ++counts.byPath[path];
+    ++counts.byPath[path];
+    int seen = ++counts.byTarget[target];
     ++counts.inFlight;
     counts.maxInFlight = std::max(counts.maxInFlight, counts.inFlight);
 

@@ -13,9 +13,10 @@ class QTcpSocket;
 // What a test server was asked, shared by servers that count together.
 struct ServerCounts {
     int requests = 0;
-    int inFlight = 0;              // asked and not yet answered
-    int maxInFlight = 0;           // the most at once
-    QHash<QByteArray, int> byPath; // requests per path, HEAD and GET alike
+    int inFlight = 0;                // asked and not yet answered
+    int maxInFlight = 0;             // the most at once
+    QHash<QByteArray, int> byPath;   // requests per path, HEAD and GET alike
+    QHash<QByteArray, int> byTarget; // per path and query
     QList<QByteArray> userAgents;
 };
 
@@ -25,7 +26,7 @@ struct ServerCounts {
 //   /nohead         405 to HEAD, 200 to GET (with a body that is never read)
 //   /moved301?to=P  301 (or 302, 303, 307, 308) to the path P
 //   /loop-a /loop-b 302 to each other
-//   /flaky          500 to the first two requests, then 200
+//   /flaky          500 to the first two requests of its path and query, then 200
 //   /slow           200 after the delay set by setDelay
 //   /silent         nothing, ever
 //   /reset          the connection is reset
