@@ -1,5 +1,6 @@
 // pinbox-tool: the bookmark-file reader and writer for scripts and tests.
 
+#include "CheckLinks.h"
 #include "DuplicatesCommand.h"
 #include "formats/DocumentFile.h"
 #include "formats/ExportFormat.h"
@@ -42,6 +43,9 @@ const char* const kUsage =
     "         --any-query-order          query parameters in any order\n"
     "         --ignore-tracking          utm_*, fbclid and gclid parameters ignored\n"
     "         --ignore-index-page        a final index.html, .htm or .php ignored\n"
+    "       pinbox-tool check-links FILE [--json] [--write] [--all] [--timeout SECONDS]\n"
+    "                                    check the http and https addresses of FILE: one\n"
+    "                                    line per moved, gone or failing bookmark\n"
     "       pinbox-tool --help | --version\n"
     "A -- ends the options: what follows is a file name even if it starts with -.\n";
 
@@ -94,6 +98,9 @@ int Run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pinbox-tool %s\n", PINBOX_VERSION);
         return 0;
+    }
+    if (std::strcmp(argv[1], "check-links") == 0) {
+        return checkLinks(argc - 2, argv + 2);
     }
     if (std::strcmp(argv[1], "duplicates") == 0) {
         std::optional<DuplicatesArguments> arguments =

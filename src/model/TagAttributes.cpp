@@ -163,6 +163,26 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
     attributes.insert(insertAt, replacement);
 }
 
+void removeAttribute(std::string& attributes, std::string_view name) {
+    std::string kept;
+    TagAttributeScanner scanner(attributes, 0);
+    TagAttribute attribute;
+    std::size_t copiedTo = 0;
+    bool removed = false;
+    while (scanner.Next(attribute)) {
+        if (equalsNoCase(attribute.name, name)) {
+            std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
+            kept.append(attributes, copiedTo, at - copiedTo);
+            copiedTo = at + attribute.text.size();
+            removed = true;
+        }
+    }
+    if (removed) {
+        kept.append(attributes, copiedTo, std::string::npos);
+        attributes = std::move(kept);
+    }
+}
+
 namespace {
 
 void setAttributeOf(Entry& item, std::string_view name, std::int64_t value) {

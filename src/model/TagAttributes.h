@@ -70,6 +70,10 @@ std::optional<std::string_view> findAttribute(std::string_view attributes, std::
 // text has it, else at the end.
 void SetAttribute(std::string& attributes, std::string_view name, std::string_view value);
 
+// Takes every attribute `name` out of the text, with the whitespace before
+// it; the rest stays as it was.
+void removeAttribute(std::string& attributes, std::string_view name);
+
 // A bookmark made now carries its date as browsers write it: seconds since
 // the epoch.
 void stampAddDate(Entry& item, std::int64_t now);

@@ -1,0 +1,93 @@
+#include "links/LinkPlan.h"
+#include "ModelHelpers.h"
+#include "links/LinkRecord.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderContents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pinbox::test::kColors;
+using pinbox::test::Model;
+
+constexpr std::int64_t kNow = 1'800'000'000;
+
+// Bookmarks of every kind of address, one checked an hour ago and one two
+// days ago, in a folder within a folder.
+const char* const kFile =
+    "<DL><p>\n"
+    "<DT><A HREF=\"http://a/?x=1&amp;y=2\">a</A>\n"
+    "<HR>\n"
+    "<DT><A HREF=\"ftp://files/\">ftp</A>\n"
+    "<DT><A HREF=\"javascript:void(0)\">script</A>\n"
+    "<DT><A HREF=\"\">empty</A>\n"
+    "<DT><H3>Sub</H3>\n"
+    "<DL><p>\n"
+    "<DT><A HREF=\" HTTPS://b/ \" LINK_CHECKED=\"1799996400\" LINK_STATUS=\"200\">b</A>\n"
+    "<DT><H3>Deeper</H3>\n"
+    "<DL><p>\n"
+    "<DT><A HREF=\"http://c/\" LINK_CHECKED=\"1799820000\" LINK_STATUS=\"404\">c</A>\n"
+    "</DL><p>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"http://d/\">d</A>\n"
+    "</DL><p>\n";
+
+std::vector<std::string> titles(const std::vector<PlannedLink>& links) {
+    std::vector<std::string> result;
+    for (const PlannedLink& link : links) {
+        result.push_back(link.item->m_title.Str());
+    }
+    return result;
+}
+
+using Titles = std::vector<std::string>;
+
+TEST(LinkPlan, FetchesOnlyWebAddressesNotCheckedToday) {
+    Model model;
+    ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors));
+    LinkPlan plan = planLinkCheck(model.tree, {model.root, true, false}, kNow);
+    EXPECT_EQ(titles(plan.toCheck), (Titles{"a", "d", "c"}));
+    EXPECT_EQ(titles(plan.notWeb), (Titles{"ftp", "script", "empty"}));
+    EXPECT_EQ(titles(plan.recent), (Titles{"b"}));
+    // Fetched as it would be opened.
+    EXPECT_EQ(plan.toCheck[0].address, "http://a/?x=1&y=2");
+    EXPECT_EQ(plan.toCheck[2].folder, model.tree.childItem(model.tree.childItem(model.root)));
+
+    LinkPlan all = planLinkCheck(model.tree, {model.root, true, true}, kNow);
+    EXPECT_EQ(titles(all.toCheck), (Titles{"a", "d", "b", "c"}));
+    EXPECT_EQ(all.toCheck[2].address, "HTTPS://b/");
+    EXPECT_TRUE(all.recent.empty());
+}
+
+TEST(LinkPlan, TakesOneFolderWithOrWithoutItsSubfolders) {
+    Model model;
+    ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors));
+    Folder* sub = model.tree.childItem(model.root);
+    EXPECT_EQ(titles(planLinkCheck(model.tree, {sub, false, true}, kNow).toCheck), (Titles{"b"}));
+    EXPECT_EQ(titles(planLinkCheck(model.tree, {sub, true, true}, kNow).toCheck),
+              (Titles{"b", "c"}));
+    EXPECT_TRUE(planLinkCheck(model.tree, {nullptr, true, true}, kNow).toCheck.empty());
+    EXPECT_EQ(folderPath(model.tree, model.tree.childItem(sub)), "Bookmark/Sub/Deeper");
+}
+
+TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
+    Model model;
+    ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors));
+    LinkPlan plan = planLinkCheck(model.tree, {model.root, true, false}, kNow);
+    storeLinkResult(*plan.toCheck[0].item, {LinkState::Moved, "301", "https://a/new"}, kNow);
+    std::string written = pinbox::test::WriteToString(model);
+    EXPECT_NE(written.find("<A HREF=\"http://a/?x=1&amp;y=2\" LINK_CHECKED=\"1800000000\" "
+                           "LINK_STATUS=\"301\" LINK_MOVED=\"https://a/new\">a</A>"),
+              std::string::npos)
+        << written;
+
+    Model again;
+    ASSERT_TRUE(readBookmarkText(written, again.tree, again.root, kColors));
+    LinkPlan next = planLinkCheck(again.tree, {again.root, true, false}, kNow + 60);
+    EXPECT_EQ(titles(next.recent), (Titles{"a", "b"}));
+    LinkRecord record = readLinkRecord(next.recent[0].item->m_attributes.View());
+    EXPECT_EQ(record.result(), (LinkResult{LinkState::Moved, "301", "https://a/new"}));
+}
+
+} // namespace
