@@ -10,7 +10,7 @@ packages=(
     fonts-noto-cjk
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    liblz4-dev nlohmann-json3-dev
+    liblz4-dev nlohmann-json3-dev libsqlite3-dev
     appstream desktop-file-utils groff-base
 )
 

@@ -5,6 +5,8 @@
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
+#include "stores/BrowserProfiles.h"
+#include "stores/BrowserStore.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +22,11 @@ const char* const kUsage =
     "usage: pinbox-tool rewrite IN OUT   read IN and write it to OUT\n"
     "       pinbox-tool dump FILE        show the folders and entries of FILE, texts\n"
     "                                    with character references also as shown\n"
-    "       pinbox-tool --help | --version\n";
+    "       pinbox-tool browsers         list the browser profiles found, one a line:\n"
+    "                                    the name, a tab, the profile's folder\n"
+    "       pinbox-tool --help | --version\n"
+    "IN and FILE: a bookmark file, Firefox's places.sqlite, a Chromium-family\n"
+    "Bookmarks file, or a browser's profile folder (read, never changed).\n";
 
 // Exit status of a command line that cannot be understood.
 constexpr int kUsageError = 2;
@@ -31,6 +37,17 @@ int usage() {
 }
 
 bool Read(const char* path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
+    if (pinbox::stores::DetectBrowserStore(path) != pinbox::stores::StoreKind::None) {
+        pinbox::stores::StoreResult store =
+            pinbox::stores::ReadBrowserStore(path, tree, root, kColors);
+        for (const std::string& warning : store.warnings) {
+            std::fprintf(stderr, "pinbox-tool: %s: warning: %s\n", path, warning.c_str());
+        }
+        if (!store.status) {
+            std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, store.status.reason.c_str());
+        }
+        return store.status.ok;
+    }
     pinbox::IoResult read = readBookmarkFile(path, tree, root, kColors, &format);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, read.reason.c_str());
@@ -84,6 +101,18 @@ int Run(int argc, char** argv) {
         if (!written) {
             std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
             return 1;
+        }
+        return 0;
+    }
+    if (std::strcmp(argv[1], "browsers") == 0 && argc == 2) {
+        std::string text;
+        for (const pinbox::stores::BrowserProfile& profile : pinbox::stores::FindBrowserProfiles(
+                 pinbox::stores::ProfileSearch::FromEnvironment())) {
+            text += profile.Label() + "\t" + profile.path + "\n";
+        }
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            return outputFailed(errno);
         }
         return 0;
     }

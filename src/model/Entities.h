@@ -16,3 +16,5 @@ std::string decodeEntities(std::string_view text);
 // `text` with "&", "<", ">" and '"' written as "&amp;", "&lt;", "&gt;" and
 // "&quot;".
 std::string encodeEntities(std::string_view text);
+// The same, appended to `out`.
+void AppendEncodedEntities(std::string& out, std::string_view text);

@@ -1,5 +1,5 @@
 # Fails when a file of a layer includes a header of a layer above it: the core
-# (model, platform, diag, browser) includes no Qt and nothing of the window;
+# (model, platform, diag, browser, stores) includes no Qt and nothing of the window;
 # the framework nothing of the item models or the application; the item
 # models nothing of the application.
 #   cmake -DSOURCE_DIR=<src> -P LayeringCheck.cmake
@@ -8,7 +8,7 @@ set(above_core "<Q" "\"Q" "framework/" "qtmodel/" "app/" "folders/" "list/" "res
 set(above_framework "qtmodel/" "app/" "folders/" "list/" "res/")
 set(above_qtmodel "app/" "folders/" "list/" "res/")
 set(layers
-    "model:above_core" "platform:above_core" "diag:above_core" "browser:above_core"
+    "model:above_core" "platform:above_core" "diag:above_core" "browser:above_core" "stores:above_core"
     "framework:above_framework" "qtmodel:above_qtmodel")
 
 set(offences "")
