@@ -1,0 +1,67 @@
+#include "StoreFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <regex>
+#include <sys/stat.h>
+
+namespace pinbox::test {
+
+std::string StoreFixture(const std::string& name) {
+    return std::string(PINBOX_TEST_DATA_DIR) + "/stores/" + name;
+}
+
+namespace {
+
+std::string makeFolder(const TempDir& dir, const std::string& name) {
+    std::string path = dir / name;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+} // namespace
+
+std::string MakeFirefoxProfile(const TempDir& dir, const std::string& name) {
+    std::string profile = makeFolder(dir, name);
+    WriteFile(profile + "/places.sqlite", ReadFile(StoreFixture("firefox-places.sqlite")));
+    WriteFile(profile + "/favicons.sqlite", ReadFile(StoreFixture("firefox-favicons.sqlite")));
+    return profile;
+}
+
+std::string MakeChromiumProfile(const TempDir& dir, const std::string& name) {
+    std::string profile = makeFolder(dir, name);
+    WriteFile(profile + "/Bookmarks", ReadFile(StoreFixture("chromium-Bookmarks")));
+    return profile;
+}
+
+FolderState StateOf(const std::string& folder) {
+    FolderState state;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        struct stat info {};
+        EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
+        state.files[entry.path().filename().string()] = {
+            ReadFile(entry.path().string()),
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    }
+    return state;
+}
+
+std::string WithoutIdentities(std::string dump) {
+    static const std::regex identity(" @(GUID|ID)=\"[^\"]*\"");
+    return std::regex_replace(dump, identity, "");
+}
+
+std::string CaseName(const char* words) {
+    std::string name;
+    for (const char* c = words; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
+
+} // namespace pinbox::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TestFiles.h"
+
+#include <map>
+#include <string>
+
+namespace pinbox::test {
+
+// The fixtures the real browsers made (tests/data/stores).
+std::string StoreFixture(const std::string& name);
+
+// A Firefox profile folder in `dir` holding copies of the fixture's
+// places.sqlite and favicons.sqlite; gives its path.
+std::string MakeFirefoxProfile(const TempDir& dir, const std::string& name = "profile");
+// A Chromium profile folder in `dir` holding a copy of the fixture's
+// Bookmarks; gives its path.
+std::string MakeChromiumProfile(const TempDir& dir, const std::string& name = "Default");
+
+// Every file of a folder (not below it) with its bytes and modification
+// time, to show that reading a profile changed nothing in it.
+struct FolderState {
+    struct File {
+        std::string bytes;
+        long long mtimeNs;
+        bool operator==(const File&) const = default;
+    };
+    std::map<std::string, File> files;
+    bool operator==(const FolderState&) const = default;
+};
+FolderState StateOf(const std::string& folder);
+
+// A dump without the GUID and ID attributes, which a browser's HTML export
+// does not write.
+std::string WithoutIdentities(std::string dump);
+
+// A test case's name made of its words: letters and digits, "_" between.
+std::string CaseName(const char* words);
+
+} // namespace pinbox::test
