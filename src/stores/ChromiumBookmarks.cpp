@@ -162,7 +162,6 @@ StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     }
     ChromiumLayout layout(json, builder, ticker);
     bool laid = layout.Lay(roots, into);
-    builder.Finish();
     if (!laid || !ticker.Finish()) {
         result.status = StoreFailure(kCancelled);
         result.cancelled = true;

@@ -46,7 +46,7 @@ struct Keyword {
 
 struct Icon {
     std::string url;
-    std::string data;
+    std::string address; // the data address of its image, when the export writes one
 };
 
 // What the databases hold, read before any folder is made.
@@ -57,7 +57,8 @@ struct Places {
     std::unordered_map<std::int64_t, std::string> tags;
     std::unordered_map<std::int64_t, Keyword> keywords;
     std::unordered_map<std::int64_t, std::string> descriptions;
-    std::unordered_map<std::string, std::int64_t> pageIcons;
+    std::deque<std::string> pages; // the addresses pageIcons views
+    std::unordered_map<std::string_view, std::int64_t> pageIcons;
     std::unordered_map<std::int64_t, Icon> icons;
 
     std::string_view Text(Span span) const { return {pool.data() + span.offset, span.size}; }
@@ -248,8 +249,10 @@ void ReadIcons(const std::string& path, Places& places, std::vector<std::string>
             std::int64_t icon = query.Int(1);
             std::int64_t width = query.Int(2);
             widths[icon] = width;
-            auto [at, added] = places.pageIcons.try_emplace(std::string(query.Text(0)), icon);
-            if (!added && Better(width, widths[at->second])) {
+            auto at = places.pageIcons.find(query.Text(0));
+            if (at == places.pageIcons.end()) {
+                places.pageIcons.emplace(places.pages.emplace_back(query.Text(0)), icon);
+            } else if (Better(width, widths[at->second])) {
                 at->second = icon;
             }
         }
@@ -266,8 +269,13 @@ void ReadIcons(const std::string& path, Places& places, std::vector<std::string>
     SqliteStatement query(db, "SELECT id, icon_url, data FROM moz_icons");
     while (query.Step()) {
         if (chosen.count(query.Int(0)) != 0) {
-            places.icons[query.Int(0)] =
-                Icon{std::string(query.Text(1)), std::string(query.Blob(2))};
+            Icon& icon = places.icons[query.Int(0)];
+            icon.url = query.Text(1);
+            std::string_view data = query.Blob(2);
+            // The export leaves out the image of the browser's own icons.
+            if (!data.empty() && !icon.url.starts_with("chrome:")) {
+                icon.address = IconDataAddress(data);
+            }
         }
     }
     if (query.Failed()) {
@@ -304,7 +312,7 @@ public:
             if (folder == nullptr || m_places.children.count(folder->id) == 0) {
                 continue;
             }
-            AttributeText attributes = Dates(*folder);
+            AttributeText& attributes = Dates(*folder);
             if (special.marker != nullptr) {
                 attributes.add(special.marker, "true");
             }
@@ -331,15 +339,16 @@ private:
         }
     }
 
-    static AttributeText Dates(const Row& row) {
-        AttributeText attributes;
+    // The attributes of one tag, starting with its dates.
+    AttributeText& Dates(const Row& row) {
+        m_attributes.Clear();
         if (row.added != 0) {
-            attributes.AddNumber("ADD_DATE", Seconds(row.added));
+            m_attributes.AddNumber("ADD_DATE", Seconds(row.added));
         }
         if (row.modified != 0) {
-            attributes.AddNumber("LAST_MODIFIED", Seconds(row.modified));
+            m_attributes.AddNumber("LAST_MODIFIED", Seconds(row.modified));
         }
-        return attributes;
+        return m_attributes;
     }
 
     bool Fill(std::int64_t id, Folder* folder) {
@@ -350,7 +359,7 @@ private:
         for (std::size_t i = range->second.first; i < range->second.second; ++i) {
             const Row& row = m_places.rows[i];
             if (row.type == kFolder) {
-                AttributeText attributes = Dates(row);
+                AttributeText& attributes = Dates(row);
                 attributes.add("GUID", m_places.Text(row.guid));
                 Folder* item =
                     m_builder.AddFolder(folder, m_places.Text(row.title), attributes.Text());
@@ -370,13 +379,12 @@ private:
 
     void AddBookmark(Folder* folder, const Row& row) {
         std::string_view url = m_places.Text(row.url);
-        AttributeText attributes = Dates(row);
-        if (auto page = m_places.pageIcons.find(std::string(url));
-            page != m_places.pageIcons.end()) {
+        AttributeText& attributes = Dates(row);
+        if (auto page = m_places.pageIcons.find(url); page != m_places.pageIcons.end()) {
             if (auto icon = m_places.icons.find(page->second); icon != m_places.icons.end()) {
                 attributes.AddEncoded("ICON_URI", icon->second.url);
-                if (!icon->second.data.empty() && !icon->second.url.starts_with("chrome:")) {
-                    attributes.add("ICON", IconDataAddress(icon->second.data));
+                if (!icon->second.address.empty()) {
+                    attributes.add("ICON", icon->second.address);
                 }
             }
         }
@@ -407,6 +415,7 @@ private:
     ProgressTicker& m_ticker;
     std::deque<std::pair<std::int64_t, Folder*>> m_work;
     std::unordered_set<std::int64_t> m_expanded;
+    AttributeText m_attributes;
 };
 
 std::string Beside(const std::string& path, const char* name) {
@@ -471,7 +480,6 @@ StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     StoreBuilder builder(tree, colors);
     PlacesLayout layout(places, builder, ticker);
     bool laid = layout.Lay(root);
-    builder.Finish();
     if (!laid || !ticker.Finish()) {
         result.status = StoreFailure(kCancelled);
         result.cancelled = true;

@@ -3,26 +3,55 @@
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace pinbox::stores {
+
+namespace {
+
+// Bytes per block: large enough that a block is mapped in large pages.
+constexpr std::size_t kBlockBytes = 8u << 20;
+
+bool NeedsReferences(std::string_view text) {
+    for (char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 StoreBuilder::StoreBuilder(FolderTree& tree, const ThemeColors& colors)
     : m_tree(tree), m_colors(colors) {}
 
 StoreBuilder::~StoreBuilder() = default;
 
-void StoreBuilder::Bind(SharedText& field, std::size_t from) {
-    if (m_bytes.size() > from) {
-        m_pending.push_back({&field, from, m_bytes.size() - from});
+SharedText StoreBuilder::Place(std::string_view text) {
+    if (text.empty()) {
+        return {};
     }
+    if (m_block == nullptr || m_block->Size() - m_used < text.size()) {
+        m_block = TextBlock::create(std::max(kBlockBytes, text.size()));
+        m_holder = SharedText(m_block, {});
+        m_used = 0;
+    }
+    char* at = m_block->Data() + m_used;
+    std::memcpy(at, text.data(), text.size());
+    m_used += text.size();
+    return SharedText(m_block, std::string_view(at, text.size()));
 }
 
-void StoreBuilder::Encoded(SharedText& field, std::string_view text) {
-    std::size_t from = m_bytes.size();
-    AppendEncodedEntities(m_bytes, text);
-    Bind(field, from);
+SharedText StoreBuilder::Encoded(std::string_view text) {
+    if (!NeedsReferences(text)) {
+        return Place(text);
+    }
+    m_scratch.clear();
+    AppendEncodedEntities(m_scratch, text);
+    return Place(m_scratch);
 }
 
 Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
@@ -32,9 +61,7 @@ Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
     FolderContents* node = m_tree.itemData(folder);
     // The folder stands after the entries its parent holds so far.
     node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
-    std::size_t from = m_bytes.size();
-    m_bytes.append(attributes);
-    Bind(node->m_record->m_attributes, from);
+    node->m_record->m_attributes = Place(attributes);
     return folder;
 }
 
@@ -42,11 +69,9 @@ Entry* StoreBuilder::AddBookmark(Folder* folder, std::string_view address, std::
                                  std::string_view attributes) {
     auto* item = new Entry(m_colors);
     m_tree.itemData(folder)->addTail(item);
-    Encoded(item->m_url, address);
-    Encoded(item->m_title, title);
-    std::size_t from = m_bytes.size();
-    m_bytes.append(attributes);
-    Bind(item->m_attributes, from);
+    item->m_url = Encoded(address);
+    item->m_title = Encoded(title);
+    item->m_attributes = Place(attributes);
     return item;
 }
 
@@ -59,28 +84,11 @@ void StoreBuilder::AddSeparator(Folder* folder) {
 }
 
 void StoreBuilder::SetComment(Entry& item, std::string_view comment) {
-    Encoded(item.m_comment, comment);
+    item.m_comment = Encoded(comment);
 }
 
 Entry& StoreBuilder::FolderRecord(Folder* folder) {
     return *m_tree.itemData(folder)->m_record;
-}
-
-void StoreBuilder::Finish() {
-    if (m_bytes.empty()) {
-        return;
-    }
-    TextBlock* block = TextBlock::create(m_bytes.size());
-    std::memcpy(block->Data(), m_bytes.data(), m_bytes.size());
-    // Holds the block until the fields do.
-    SharedText holder(block, {});
-    const char* base = block->Data();
-    for (const Pending& pending : m_pending) {
-        *pending.field = SharedText(block, std::string_view(base + pending.offset, pending.size));
-    }
-    m_pending.clear();
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
 }
 
 void AttributeText::add(std::string_view name, std::string_view value) {

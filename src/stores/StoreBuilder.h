@@ -13,7 +13,7 @@ namespace pinbox::stores {
 // Builds the document model from a browser's store: folders, bookmarks and
 // separators whose texts are written as a bookmark file holds them, with
 // character references for "&", "<", ">" and '"', so that they read as a
-// file read by the reader does. Every text goes into one block of bytes
+// file read by the reader does. The texts go into large blocks of bytes
 // that the entries share, as the file reader's entries share the file.
 class StoreBuilder {
 public:
@@ -32,22 +32,17 @@ public:
     void SetComment(Entry& item, std::string_view comment);
     Entry& FolderRecord(Folder* folder);
 
-    // Gives every text its bytes; nothing may be added after.
-    void Finish();
-
 private:
-    struct Pending {
-        SharedText* field;
-        std::size_t offset;
-        std::size_t size;
-    };
-    void Bind(SharedText& field, std::size_t from);
-    void Encoded(SharedText& field, std::string_view text);
+    // A copy of `text` in the block being filled.
+    SharedText Place(std::string_view text);
+    SharedText Encoded(std::string_view text);
 
     FolderTree& m_tree;
     ThemeColors m_colors;
-    std::string m_bytes;
-    std::vector<Pending> m_pending;
+    TextBlock* m_block = nullptr;
+    SharedText m_holder; // holds m_block while it is being filled
+    std::size_t m_used = 0;
+    std::string m_scratch;
 };
 
 // The attributes of one tag as a browser's export writes them: each as
@@ -61,6 +56,7 @@ public:
     void AddEncoded(std::string_view name, std::string_view value);
     void AddNumber(std::string_view name, std::int64_t value);
     const std::string& Text() const { return m_text; }
+    void Clear() { m_text.clear(); }
 
 private:
     std::string m_text;
