@@ -1,6 +1,7 @@
 #include "stores/FirefoxPlaces.h"
 
 #include "stores/DatabaseCopy.h"
+#include "stores/DatabaseImage.h"
 #include "stores/IconData.h"
 #include "stores/SqliteDatabase.h"
 #include "stores/StoreBuilder.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -49,6 +51,14 @@ struct Icon {
     std::string address; // the data address of its image, when the export writes one
 };
 
+// The icons of favicons.sqlite, by the address of the page they are for.
+struct IconTable {
+    std::deque<std::string> pages; // the addresses pageIcons views
+    std::unordered_map<std::string_view, std::int64_t> pageIcons;
+    std::unordered_map<std::int64_t, Icon> icons;
+    std::vector<std::string> warnings;
+};
+
 // What the databases hold, read before any folder is made.
 struct Places {
     std::string pool;
@@ -57,9 +67,7 @@ struct Places {
     std::unordered_map<std::int64_t, std::string> tags;
     std::unordered_map<std::int64_t, Keyword> keywords;
     std::unordered_map<std::int64_t, std::string> descriptions;
-    std::deque<std::string> pages; // the addresses pageIcons views
-    std::unordered_map<std::string_view, std::int64_t> pageIcons;
-    std::unordered_map<std::int64_t, Icon> icons;
+    IconTable icons;
 
     std::string_view Text(Span span) const { return {pool.data() + span.offset, span.size}; }
     Span Keep(std::string_view text) {
@@ -93,6 +101,36 @@ bool IsSqliteFile(const std::string& path) {
     std::size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
     return got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+// A private copy of a database, open: in memory, or as files when a
+// rollback journal needs SQLite itself. Members go in reverse order, the
+// connection first.
+struct PrivateDatabase {
+    DatabaseCopy files;
+    DatabaseImage image;
+    SqliteDatabase db;
+};
+
+IoResult Damaged(const SqliteDatabase& db);
+
+IoResult OpenPrivate(const std::string& path, PrivateDatabase& into) {
+    if (IoResult made = into.image.Make(path); !made) {
+        return made;
+    }
+    if (into.image.HasJournal()) {
+        if (IoResult copied = into.files.Make(path); !copied) {
+            return copied;
+        }
+        if (!IsSqliteFile(into.files.Path())) {
+            return StoreFailure(kNotFirefoxDatabase);
+        }
+        return into.db.Open(into.files.Path()) ? IoResult::success() : Damaged(into.db);
+    }
+    if (!into.image.IsSqlite()) {
+        return StoreFailure(kNotFirefoxDatabase);
+    }
+    return into.image.OpenIn(into.db) ? IoResult::success() : Damaged(into.db);
 }
 
 IoResult Damaged(const SqliteDatabase& db) {
@@ -230,13 +268,14 @@ bool Better(std::int64_t width, std::int64_t than) {
 
 // The icons of favicons.sqlite; a missing or unreadable file gives none, as
 // the bookmarks are what matters.
-void ReadIcons(const std::string& path, Places& places, std::vector<std::string>& warnings) {
-    DatabaseCopy copy;
-    if (!IsSqliteFile(path) || !copy.Make(path)) {
+void ReadIcons(const std::string& path, IconTable& places) {
+    std::vector<std::string>& warnings = places.warnings;
+    PrivateDatabase copy;
+    if (!IsSqliteFile(path) || !OpenPrivate(path, copy)) {
         return;
     }
-    SqliteDatabase db;
-    if (!db.Open(copy.Path()) || !db.HasTable("moz_icons") || !db.HasTable("moz_pages_w_icons") ||
+    SqliteDatabase& db = copy.db;
+    if (!db.HasTable("moz_icons") || !db.HasTable("moz_pages_w_icons") ||
         !db.HasTable("moz_icons_to_pages")) {
         return;
     }
@@ -380,8 +419,9 @@ private:
     void AddBookmark(Folder* folder, const Row& row) {
         std::string_view url = m_places.Text(row.url);
         AttributeText& attributes = Dates(row);
-        if (auto page = m_places.pageIcons.find(url); page != m_places.pageIcons.end()) {
-            if (auto icon = m_places.icons.find(page->second); icon != m_places.icons.end()) {
+        const IconTable& icons = m_places.icons;
+        if (auto page = icons.pageIcons.find(url); page != icons.pageIcons.end()) {
+            if (auto icon = icons.icons.find(page->second); icon != icons.icons.end()) {
                 attributes.AddEncoded("ICON_URI", icon->second.url);
                 if (!icon->second.address.empty()) {
                     attributes.add("ICON", icon->second.address);
@@ -428,19 +468,20 @@ std::string Beside(const std::string& path, const char* name) {
 StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, const StoreProgress& progress) {
     StoreResult result;
-    DatabaseCopy copy;
-    if (result.status = copy.Make(path); !result.status) {
+    Places places;
+    // The icons are read meanwhile, from their own database.
+    std::jthread iconReader([&] {
+        try {
+            ReadIcons(Beside(path, "favicons.sqlite"), places.icons);
+        } catch (const std::exception&) {
+            places.icons = IconTable{};
+        }
+    });
+    PrivateDatabase copy;
+    if (result.status = OpenPrivate(path, copy); !result.status) {
         return result;
     }
-    if (!IsSqliteFile(copy.Path())) {
-        result.status = StoreFailure(kNotFirefoxDatabase);
-        return result;
-    }
-    SqliteDatabase db;
-    if (!db.Open(copy.Path())) {
-        result.status = Damaged(db);
-        return result;
-    }
+    SqliteDatabase& db = copy.db;
     // A damaged header shows at the first look at the schema.
     if (!db.Execute("SELECT count(*) FROM sqlite_master")) {
         result.status = Damaged(db);
@@ -460,7 +501,6 @@ StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
         count = static_cast<std::uint64_t>(query.Int(0));
     }
     ProgressTicker ticker(progress, count * 2);
-    Places places;
     places.rows.reserve(count);
     if (result.status = ReadRows(db, places, ticker); !result.status) {
         result.cancelled = ticker.Stopped();
@@ -475,7 +515,8 @@ StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
             return result;
         }
     }
-    ReadIcons(Beside(path, "favicons.sqlite"), places, result.warnings);
+    iconReader.join();
+    result.warnings = places.icons.warnings;
 
     StoreBuilder builder(tree, colors);
     PlacesLayout layout(places, builder, ticker);

@@ -22,6 +22,15 @@ bool SqliteDatabase::Open(const std::string& path) {
     return true;
 }
 
+bool SqliteDatabase::OpenMemory() {
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        NoteError();
+        return false;
+    }
+    return true;
+}
+
 void SqliteDatabase::NoteError() {
     m_error = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
 }

@@ -20,6 +20,8 @@ public:
 
     // False with Error() set when the file cannot be opened as a database.
     bool Open(const std::string& path);
+    // An empty database in memory, to be given an image.
+    bool OpenMemory();
     // True when the statement ran to its end.
     bool Execute(const char* sql);
     bool HasTable(std::string_view table);

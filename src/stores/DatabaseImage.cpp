@@ -1,0 +1,229 @@
+#include "stores/DatabaseImage.h"
+
+#include "stores/SqliteDatabase.h"
+#include "stores/StoreErrors.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pinbox::stores {
+
+namespace {
+
+constexpr int kAttempts = 20;
+constexpr std::size_t kLogHeader = 32;
+constexpr std::size_t kFrameHeader = 24;
+
+// The bytes of a file, without filling the buffer first; none for a file
+// that is missing.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    bool present = false;
+
+    bool operator==(const FileBytes& other) const {
+        return present == other.present && size == other.size &&
+               (size == 0 || std::memcmp(bytes.get(), other.bytes.get(), size) == 0);
+    }
+};
+
+IoResult ReadBytes(const std::string& path, FileBytes& file, bool optional, std::size_t extra = 0) {
+    constexpr const char* kDoing = "cannot read the file";
+    file.present = false;
+    file.size = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return optional && errno == ENOENT ? IoResult::success()
+                                           : IoResult::fromErrno(kDoing, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        unsigned mode = info.st_mode;
+        ::close(fd);
+        return IoResult::notAFileResult(kDoing, mode);
+    }
+    auto want = static_cast<std::size_t>(info.st_size) + extra + 1;
+    if (file.capacity < want) {
+        file.bytes.reset(new char[want]);
+        file.capacity = want;
+    }
+    // The browser may write the file meanwhile: a file that grows past the
+    // room is read again.
+    for (;;) {
+        ssize_t got = ::read(fd, file.bytes.get() + file.size, file.capacity - file.size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            int error = errno;
+            ::close(fd);
+            return IoResult::fromErrno(kDoing, error);
+        }
+        if (got == 0) {
+            break;
+        }
+        file.size += static_cast<std::size_t>(got);
+        if (file.size == file.capacity) {
+            ::close(fd);
+            file.capacity = 0;
+            return ReadBytes(path, file, optional, extra + (1u << 20));
+        }
+    }
+    ::close(fd);
+    file.present = true;
+    return IoResult::success();
+}
+
+std::uint32_t BigEndian(const char* at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+std::uint32_t LittleEndian(const char* at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return std::uint32_t{b[3]} << 24 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[1]} << 8 | b[0];
+}
+
+// The running checksum of SQLite's write-ahead log.
+void Checksum(const char* data, std::size_t size, bool bigEndian, std::uint32_t& s0,
+              std::uint32_t& s1) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        s0 += (bigEndian ? BigEndian(data + i) : LittleEndian(data + i)) + s1;
+        s1 += (bigEndian ? BigEndian(data + i + 4) : LittleEndian(data + i + 4)) + s0;
+    }
+}
+
+} // namespace
+
+// Copies the pages of each transaction the log holds whole into the image,
+// as a checkpoint would: frames up to the last commit whose salts and
+// checksums hold. A log that does not hold is left out, as SQLite does.
+void DatabaseImage::ApplyLog(const char* log, std::size_t size) {
+    if (size < kLogHeader) {
+        return;
+    }
+    std::uint32_t magic = BigEndian(log);
+    if (magic != 0x377f0682 && magic != 0x377f0683) {
+        return;
+    }
+    bool bigEndian = (magic & 1) != 0;
+    std::uint32_t pageSize = BigEndian(log + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return;
+    }
+    std::uint32_t s0 = 0;
+    std::uint32_t s1 = 0;
+    Checksum(log, 24, bigEndian, s0, s1);
+    if (s0 != BigEndian(log + 24) || s1 != BigEndian(log + 28)) {
+        return;
+    }
+    std::size_t frameSize = kFrameHeader + pageSize;
+    std::size_t committedEnd = kLogHeader;
+    std::uint32_t committedPages = 0;
+    for (std::size_t at = kLogHeader; at + frameSize <= size; at += frameSize) {
+        const char* frame = log + at;
+        if (std::memcmp(frame + 8, log + 16, 8) != 0) {
+            break; // salts of an older log
+        }
+        Checksum(frame, 8, bigEndian, s0, s1);
+        Checksum(frame + kFrameHeader, pageSize, bigEndian, s0, s1);
+        if (s0 != BigEndian(frame + 16) || s1 != BigEndian(frame + 20)) {
+            break;
+        }
+        if (BigEndian(frame + 4) != 0) {
+            committedEnd = at + frameSize;
+            committedPages = BigEndian(frame + 4);
+        }
+    }
+    if (committedEnd == kLogHeader) {
+        return;
+    }
+    std::size_t needed = static_cast<std::size_t>(committedPages) * pageSize;
+    if (needed > m_capacity) {
+        return; // cannot be: each frame adds at most a page
+    }
+    if (needed > m_size) {
+        std::memset(m_bytes.get() + m_size, 0, needed - m_size);
+    }
+    for (std::size_t at = kLogHeader; at < committedEnd; at += frameSize) {
+        std::size_t page = BigEndian(log + at);
+        if (page >= 1 && page <= committedPages) {
+            std::memcpy(m_bytes.get() + (page - 1) * pageSize, log + at + kFrameHeader, pageSize);
+        }
+    }
+    m_size = needed;
+}
+
+IoResult DatabaseImage::Make(const std::string& source) {
+    struct stat journal {};
+    m_journal = ::stat((source + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
+    if (m_journal) {
+        return IoResult::success();
+    }
+    FileBytes database[2];
+    FileBytes log[2];
+    auto take = [&](int which) {
+        if (IoResult read = ReadBytes(source + "-wal", log[which], true); !read) {
+            return read;
+        }
+        return ReadBytes(source, database[which], false, log[which].size);
+    };
+    if (IoResult first = take(0); !first) {
+        return first;
+    }
+    int current = 0;
+    bool agreed = false;
+    for (int attempt = 0; attempt < kAttempts && !agreed; ++attempt) {
+        current = 1 - current;
+        if (IoResult again = take(current); !again) {
+            return again;
+        }
+        agreed = database[0] == database[1] && log[0] == log[1];
+        if (!agreed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 10 * attempt));
+        }
+    }
+    if (!agreed) {
+        return StoreFailure(kKeptChanging);
+    }
+    m_bytes = std::move(database[current].bytes);
+    m_size = database[current].size;
+    m_capacity = database[current].capacity;
+    ApplyLog(log[current].bytes.get(), log[current].present ? log[current].size : 0);
+    // The image is read as a database of its own: not in WAL mode.
+    if (m_size >= 20 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0) {
+        m_bytes[18] = 1;
+        m_bytes[19] = 1;
+    }
+    return IoResult::success();
+}
+
+bool DatabaseImage::IsSqlite() const {
+    return m_size >= 100 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0;
+}
+
+bool DatabaseImage::OpenIn(SqliteDatabase& db) {
+    if (!db.OpenMemory()) {
+        return false;
+    }
+    int done =
+        sqlite3_deserialize(db.Handle(), "main", reinterpret_cast<unsigned char*>(m_bytes.get()),
+                            static_cast<sqlite3_int64>(m_size), static_cast<sqlite3_int64>(m_size),
+                            SQLITE_DESERIALIZE_READONLY);
+    if (done != SQLITE_OK) {
+        db.NoteError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace pinbox::stores
