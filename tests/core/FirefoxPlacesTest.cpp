@@ -1,3 +1,4 @@
+#include "FirefoxHome.h"
 #include "ModelHelpers.h"
 #include "StoreFixtures.h"
 #include "TestFiles.h"
@@ -137,6 +138,51 @@ TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
         << read->Dump();
     EXPECT_EQ(StateOf(profile), before);
     firefox.Run("COMMIT");
+}
+
+// The browser was writing a transaction when the log was read: its frames
+// are not yet committed and are left out; what was committed before counts.
+TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
+    TempDir dir;
+    std::string profile = MakeFirefoxProfile(dir);
+    {
+        Connection firefox(profile + "/places.sqlite");
+        firefox.Run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+        firefox.Run("UPDATE moz_bookmarks SET title = 'Renamed' WHERE guid = 'O67DE1bYOOBz'");
+        // Closing would checkpoint the log into the database; a copy of the
+        // files now is what a running Firefox leaves.
+        WriteFile(dir / "places.sqlite", ReadFile(profile + "/places.sqlite"));
+        WriteFile(dir / "places.sqlite-wal", ReadFile(profile + "/places.sqlite-wal"));
+    }
+    std::string running = pinbox::test::FirefoxHome::MakeDirectory(dir / "running");
+    WriteFile(running + "/places.sqlite", ReadFile(dir / "places.sqlite"));
+    std::string log = ReadFile(dir / "places.sqlite-wal");
+    // Half a frame of a transaction that goes on.
+    WriteFile(running + "/places.sqlite-wal", log + log.substr(32, 1500));
+    auto read = ReadStore(running);
+    ASSERT_TRUE(read->result.status) << read->result.status.reason;
+    EXPECT_NE(read->Dump().find("- \"Renamed\" <\"https://example.org/menu\">"), std::string::npos);
+    // A log whose frames do not hold is left out whole.
+    std::string damaged = log;
+    damaged[40] = static_cast<char>(damaged[40] ^ 1);
+    WriteFile(running + "/places.sqlite-wal", damaged);
+    auto old = ReadStore(running);
+    ASSERT_TRUE(old->result.status) << old->result.status.reason;
+    EXPECT_NE(old->Dump().find("- \"Menu &amp; more\" <\"https://example.org/menu\">"),
+              std::string::npos);
+}
+
+// A rollback journal beside the database is SQLite's to read; the profile's
+// journal stays as it was all the same.
+TEST(FirefoxPlaces, AJournalBesideTheDatabaseStaysInTheProfile) {
+    TempDir dir;
+    std::string profile = MakeFirefoxProfile(dir);
+    WriteFile(profile + "/places.sqlite-journal", std::string(512, '\x17'));
+    FolderState before = StateOf(profile);
+    auto read = ReadStore(profile);
+    ASSERT_TRUE(read->result.status) << read->result.status.reason;
+    EXPECT_EQ(WithoutIdentities(read->Dump()), DumpOfExport());
+    EXPECT_EQ(StateOf(profile), before);
 }
 
 TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
