@@ -7,6 +7,7 @@
 #include "stores/StoreErrors.h"
 
 #include <charconv>
+#include <thread>
 
 namespace pinbox::stores {
 
@@ -29,6 +30,80 @@ std::int64_t Seconds(std::string_view microseconds) {
     return (value - kEpochOffset) / 1000000;
 }
 
+// The members of one node that matter, found in one pass over them.
+struct Node {
+    std::string_view type;
+    std::string_view name;
+    std::string_view url;
+    std::string_view id;
+    std::string_view guid;
+    std::string_view added;
+    std::string_view modified;
+    Index children = JsonDocument::kNone;
+};
+
+Node NodeOf(const JsonDocument& json, Index object) {
+    Node node;
+    if (!json.Is(object, Kind::Object)) {
+        return node;
+    }
+    for (Index member = json.At(object).child; member != JsonDocument::kNone;
+         member = json.At(member).next) {
+        const JsonDocument::Value& value = json.At(member);
+        if (value.kind == Kind::Array) {
+            if (value.key == "children") {
+                node.children = member;
+            }
+            continue;
+        }
+        if (value.kind != Kind::String) {
+            continue;
+        }
+        std::string_view key = value.key;
+        std::string_view* field = key == "type"            ? &node.type
+                                  : key == "name"          ? &node.name
+                                  : key == "url"           ? &node.url
+                                  : key == "id"            ? &node.id
+                                  : key == "guid"          ? &node.guid
+                                  : key == "date_added"    ? &node.added
+                                  : key == "date_modified" ? &node.modified
+                                                           : nullptr;
+        if (field != nullptr) {
+            *field = value.text;
+        }
+    }
+    return node;
+}
+
+constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
+
+void AddToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& checksum) {
+    Node node = NodeOf(json, object);
+    if (node.type == "url") {
+        checksum.AddBookmark(node.id, node.name, node.url);
+        return;
+    }
+    checksum.AddFolder(node.id, node.name);
+    if (node.children != JsonDocument::kNone) {
+        for (Index child = json.At(node.children).child; child != JsonDocument::kNone;
+             child = json.At(child).next) {
+            AddToChecksum(json, child, checksum);
+        }
+    }
+}
+
+// The checksum Chromium would write for the bookmarks the file holds.
+std::string ChecksumOf(const JsonDocument& json, Index roots) {
+    ChromiumChecksum checksum;
+    for (const char* name : kRoots) {
+        Index root = json.Member(roots, name);
+        if (json.Is(root, Kind::Object)) {
+            AddToChecksum(json, root, checksum);
+        }
+    }
+    return checksum.Hex();
+}
+
 class ChromiumLayout {
 public:
     ChromiumLayout(const JsonDocument& json, StoreBuilder& builder, ProgressTicker& ticker)
@@ -36,79 +111,64 @@ public:
 
     // False when reading is to stop.
     bool Lay(Index roots, Folder* into) {
-        Index bar = m_json.Member(roots, "bookmark_bar");
-        if (m_json.Is(bar, Kind::Object)) {
-            AttributeText attributes = FolderDates(bar);
-            attributes.add("PERSONAL_TOOLBAR_FOLDER", "true");
-            if (!layFolder(bar, into, &attributes)) {
+        Node bar = NodeOf(m_json, m_json.Member(roots, kRoots[0]));
+        if (bar.type == "folder") {
+            FolderDates(bar);
+            m_attributes.add("PERSONAL_TOOLBAR_FOLDER", "true");
+            if (!layFolder(bar, into)) {
                 return false;
             }
         }
         // The export writes the other and mobile bookmarks without their
         // folders.
-        for (const char* name : {"other", "synced"}) {
-            Index folder = m_json.Member(roots, name);
-            if (m_json.Is(folder, Kind::Object)) {
-                Checksum(folder);
-                if (!Children(folder, into)) {
-                    return false;
-                }
+        for (const char* name : {kRoots[1], kRoots[2]}) {
+            Node folder = NodeOf(m_json, m_json.Member(roots, name));
+            if (folder.type == "folder" && !Children(folder, into)) {
+                return false;
             }
         }
         return true;
     }
 
-    std::string Sum() { return m_checksum.Hex(); }
     std::size_t Skipped() const { return m_skipped; }
 
 private:
-    AttributeText FolderDates(Index node) const {
-        AttributeText attributes;
-        attributes.AddNumber("ADD_DATE", Seconds(m_json.String(node, "date_added")));
-        attributes.AddNumber("LAST_MODIFIED", Seconds(m_json.String(node, "date_modified")));
-        return attributes;
+    void FolderDates(const Node& node) {
+        m_attributes.Clear();
+        m_attributes.AddNumber("ADD_DATE", Seconds(node.added));
+        m_attributes.AddNumber("LAST_MODIFIED", Seconds(node.modified));
     }
 
-    void Identify(AttributeText& attributes, Index node) const {
-        attributes.AddEncoded("GUID", m_json.String(node, "guid"));
-        attributes.AddEncoded("ID", m_json.String(node, "id"));
+    void Identify(const Node& node) {
+        m_attributes.AddEncoded("GUID", node.guid);
+        m_attributes.AddEncoded("ID", node.id);
     }
 
-    void Checksum(Index folder) {
-        m_checksum.AddFolder(m_json.String(folder, "id"), m_json.String(folder, "name"));
-    }
-
-    // A folder with its tag; `attributes` already holds its dates.
-    bool layFolder(Index node, Folder* parent, AttributeText* attributes) {
-        Checksum(node);
-        Identify(*attributes, node);
-        Folder* folder =
-            m_builder.AddFolder(parent, m_json.String(node, "name"), attributes->Text());
+    // A folder with its tag; the attributes already hold its dates.
+    bool layFolder(const Node& node, Folder* parent) {
+        Identify(node);
+        Folder* folder = m_builder.AddFolder(parent, node.name, m_attributes.Text());
         return Children(node, folder);
     }
 
-    bool Children(Index node, Folder* folder) {
-        Index children = m_json.Member(node, "children");
-        if (!m_json.Is(children, Kind::Array)) {
+    bool Children(const Node& node, Folder* folder) {
+        if (node.children == JsonDocument::kNone) {
             return true;
         }
-        for (Index child = m_json.At(children).child; child != JsonDocument::kNone;
+        for (Index child = m_json.At(node.children).child; child != JsonDocument::kNone;
              child = m_json.At(child).next) {
             if (!m_ticker.Step()) {
                 return false;
             }
-            std::string_view type = m_json.String(child, "type");
-            if (type == "url") {
-                std::string_view url = m_json.String(child, "url");
-                std::string_view name = m_json.String(child, "name");
-                m_checksum.AddBookmark(m_json.String(child, "id"), name, url);
-                AttributeText attributes;
-                attributes.AddNumber("ADD_DATE", Seconds(m_json.String(child, "date_added")));
-                Identify(attributes, child);
-                m_builder.AddBookmark(folder, url, name, attributes.Text());
-            } else if (type == "folder") {
-                AttributeText attributes = FolderDates(child);
-                if (!layFolder(child, folder, &attributes)) {
+            Node entry = NodeOf(m_json, child);
+            if (entry.type == "url") {
+                m_attributes.Clear();
+                m_attributes.AddNumber("ADD_DATE", Seconds(entry.added));
+                Identify(entry);
+                m_builder.AddBookmark(folder, entry.url, entry.name, m_attributes.Text());
+            } else if (entry.type == "folder") {
+                FolderDates(entry);
+                if (!layFolder(entry, folder)) {
                     return false;
                 }
             } else {
@@ -121,7 +181,7 @@ private:
     const JsonDocument& m_json;
     StoreBuilder& m_builder;
     ProgressTicker& m_ticker;
-    ChromiumChecksum m_checksum;
+    AttributeText m_attributes;
     std::size_t m_skipped = 0;
 };
 
@@ -160,15 +220,19 @@ StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* ro
         attributes.add("ACCOUNT_BOOKMARKS", "true");
         into = builder.AddFolder(root, kAccountBookmarksName, attributes.Text());
     }
+    // The checksum is worked out meanwhile on a thread of its own.
+    std::string sum;
+    std::jthread summing([&] { sum = ChecksumOf(json, roots); });
     ChromiumLayout layout(json, builder, ticker);
     bool laid = layout.Lay(roots, into);
+    summing.join();
     if (!laid || !ticker.Finish()) {
         result.status = StoreFailure(kCancelled);
         result.cancelled = true;
         return result;
     }
     std::string_view stored = json.String(json.Root(), "checksum");
-    if (!stored.empty() && stored != layout.Sum()) {
+    if (!stored.empty() && stored != sum) {
         result.warnings.emplace_back(kChecksumMismatch);
     }
     if (layout.Skipped() > 0) {
@@ -181,11 +245,11 @@ StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* ro
 StoreResult ReadChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, const StoreProgress& progress) {
     StoreResult result;
-    std::string bytes;
-    if (result.status = ReadProfileFile(path, bytes); !result.status) {
+    FileBytes bytes;
+    if (result.status = ReadProfileBytes(path, bytes); !result.status) {
         return result;
     }
-    return ReadChromiumText(bytes, tree, root, colors, progress,
+    return ReadChromiumText(bytes.View(), tree, root, colors, progress,
                             LastComponent(path) == "AccountBookmarks");
 }
 

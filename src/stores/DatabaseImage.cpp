@@ -1,5 +1,6 @@
 #include "stores/DatabaseImage.h"
 
+#include "stores/ProfileFile.h"
 #include "stores/SqliteDatabase.h"
 #include "stores/StoreErrors.h"
 
@@ -21,67 +22,6 @@ namespace {
 constexpr int kAttempts = 20;
 constexpr std::size_t kLogHeader = 32;
 constexpr std::size_t kFrameHeader = 24;
-
-// The bytes of a file, without filling the buffer first; none for a file
-// that is missing.
-struct FileBytes {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-    bool present = false;
-
-    bool operator==(const FileBytes& other) const {
-        return present == other.present && size == other.size &&
-               (size == 0 || std::memcmp(bytes.get(), other.bytes.get(), size) == 0);
-    }
-};
-
-IoResult ReadBytes(const std::string& path, FileBytes& file, bool optional, std::size_t extra = 0) {
-    constexpr const char* kDoing = "cannot read the file";
-    file.present = false;
-    file.size = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        return optional && errno == ENOENT ? IoResult::success()
-                                           : IoResult::fromErrno(kDoing, errno);
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        unsigned mode = info.st_mode;
-        ::close(fd);
-        return IoResult::notAFileResult(kDoing, mode);
-    }
-    auto want = static_cast<std::size_t>(info.st_size) + extra + 1;
-    if (file.capacity < want) {
-        file.bytes.reset(new char[want]);
-        file.capacity = want;
-    }
-    // The browser may write the file meanwhile: a file that grows past the
-    // room is read again.
-    for (;;) {
-        ssize_t got = ::read(fd, file.bytes.get() + file.size, file.capacity - file.size);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            int error = errno;
-            ::close(fd);
-            return IoResult::fromErrno(kDoing, error);
-        }
-        if (got == 0) {
-            break;
-        }
-        file.size += static_cast<std::size_t>(got);
-        if (file.size == file.capacity) {
-            ::close(fd);
-            file.capacity = 0;
-            return ReadBytes(path, file, optional, extra + (1u << 20));
-        }
-    }
-    ::close(fd);
-    file.present = true;
-    return IoResult::success();
-}
 
 std::uint32_t BigEndian(const char* at) {
     const auto* b = reinterpret_cast<const unsigned char*>(at);
@@ -172,10 +112,10 @@ IoResult DatabaseImage::Make(const std::string& source) {
     FileBytes database[2];
     FileBytes log[2];
     auto take = [&](int which) {
-        if (IoResult read = ReadBytes(source + "-wal", log[which], true); !read) {
+        if (IoResult read = ReadProfileBytes(source + "-wal", log[which], true); !read) {
             return read;
         }
-        return ReadBytes(source, database[which], false, log[which].size);
+        return ReadProfileBytes(source, database[which], false, log[which].size);
     };
     if (IoResult first = take(0); !first) {
         return first;

@@ -7,18 +7,15 @@
 
 namespace pinbox::stores {
 
-IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing) {
+IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optional,
+                          std::size_t extra) {
     constexpr const char* kDoing = "cannot read the file";
-    if (missing != nullptr) {
-        *missing = false;
-    }
+    file.present = false;
+    file.size = 0;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        int error = errno;
-        if (missing != nullptr) {
-            *missing = error == ENOENT;
-        }
-        return IoResult::fromErrno(kDoing, error);
+        return optional && errno == ENOENT ? IoResult::success()
+                                           : IoResult::fromErrno(kDoing, errno);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -26,15 +23,15 @@ IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* miss
         ::close(fd);
         return IoResult::notAFileResult(kDoing, mode);
     }
-    bytes.clear();
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = 0;
-    // The browser may write the file meanwhile: read to its end.
+    auto want = static_cast<std::size_t>(info.st_size) + extra + 1;
+    if (file.capacity < want) {
+        file.bytes.reset(new char[want]);
+        file.capacity = want;
+    }
+    // The browser may write the file meanwhile: a file that grows past the
+    // room is read again.
     for (;;) {
-        if (filled == bytes.size()) {
-            bytes.resize(bytes.size() + 65536);
-        }
-        ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        ssize_t got = ::read(fd, file.bytes.get() + file.size, file.capacity - file.size);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -46,11 +43,31 @@ IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* miss
         if (got == 0) {
             break;
         }
-        filled += static_cast<std::size_t>(got);
+        file.size += static_cast<std::size_t>(got);
+        if (file.size == file.capacity) {
+            ::close(fd);
+            file.capacity = 0;
+            return ReadProfileBytes(path, file, optional, extra + (1u << 20));
+        }
     }
     ::close(fd);
-    bytes.resize(filled);
+    file.present = true;
     return IoResult::success();
+}
+
+IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing) {
+    FileBytes file;
+    IoResult read = ReadProfileBytes(path, file, missing != nullptr);
+    if (missing != nullptr) {
+        *missing = read.ok && !file.present;
+        if (*missing) {
+            return IoResult::fromErrno("cannot read the file", ENOENT);
+        }
+    }
+    if (read) {
+        bytes.assign(file.bytes.get(), file.size);
+    }
+    return read;
 }
 
 bool IsDirectory(const std::string& path) {

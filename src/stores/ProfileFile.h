@@ -2,13 +2,37 @@
 
 #include "platform/IoResult.h"
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace pinbox::stores {
 
+// The bytes of a file, read without filling the buffer first.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    bool present = false; // false for a missing file that was optional
+
+    std::string_view View() const { return {bytes.get(), size}; }
+    bool operator==(const FileBytes& other) const {
+        return present == other.present && size == other.size &&
+               (size == 0 || std::memcmp(bytes.get(), other.bytes.get(), size) == 0);
+    }
+};
+
 // Reads the whole of a file of a browser's profile, opened for reading only
-// and without waiting: anything but a regular file is refused. A missing
-// file gives Kind::Failed with `missing` set when asked for.
+// and without waiting: anything but a regular file is refused. An
+// `optional` file may be missing. The buffer keeps `room` bytes more than
+// the file holds, and is used again when it is large enough.
+IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optional = false,
+                          std::size_t room = 0);
+
+// The same into a string. A missing file gives Kind::Failed with `missing`
+// set when asked for.
 IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing = nullptr);
 
 // Whether `path` names a directory / a regular file (links followed).
