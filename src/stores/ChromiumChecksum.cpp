@@ -43,27 +43,25 @@ void ChromiumChecksum::Block(const unsigned char* block) {
     unsigned b = m_state[1];
     unsigned c = m_state[2];
     unsigned d = m_state[3];
-    for (unsigned i = 0; i < 64; ++i) {
-        unsigned f = 0;
-        unsigned g = 0;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
+    // The four rounds apart, so that each runs without a branch.
+    auto step = [&](unsigned f, unsigned i, unsigned g) {
         unsigned rotated = RotateLeft(a + f + kSines[i] + words[g], kShifts[i]);
         a = d;
         d = c;
         c = b;
         b = b + rotated;
+    };
+    for (unsigned i = 0; i < 16; ++i) {
+        step((b & c) | (~b & d), i, i);
+    }
+    for (unsigned i = 16; i < 32; ++i) {
+        step((d & b) | (~d & c), i, (5 * i + 1) % 16);
+    }
+    for (unsigned i = 32; i < 48; ++i) {
+        step(b ^ c ^ d, i, (3 * i + 5) % 16);
+    }
+    for (unsigned i = 48; i < 64; ++i) {
+        step(c ^ (b | ~d), i, (7 * i) % 16);
     }
     m_state[0] += a;
     m_state[1] += b;
