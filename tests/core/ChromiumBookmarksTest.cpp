@@ -25,26 +25,15 @@ using pinbox::test::kColors;
 using pinbox::test::MakeChromiumProfile;
 using pinbox::test::Model;
 using pinbox::test::ReadFile;
+using pinbox::test::ReadStore;
 using pinbox::test::StateOf;
 using pinbox::test::StoreFixture;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
 namespace stores = pinbox::stores;
 
-struct Read {
-    Model model;
-    stores::StoreResult result;
-    std::string Dump() const { return dumpTree(model.tree, model.root); }
-};
-
-std::unique_ptr<Read> ReadStore(const std::string& path) {
-    auto read = std::make_unique<Read>();
-    read->result = stores::ReadBrowserStore(path, read->model.tree, read->model.root, kColors);
-    return read;
-}
-
-std::unique_ptr<Read> ReadText(std::string_view json) {
-    auto read = std::make_unique<Read>();
+std::unique_ptr<pinbox::test::StoreRead> ReadText(std::string_view json) {
+    auto read = std::make_unique<pinbox::test::StoreRead>();
     read->result = stores::ReadChromiumText(json, read->model.tree, read->model.root, kColors);
     return read;
 }

@@ -23,6 +23,7 @@ using pinbox::test::kColors;
 using pinbox::test::MakeFirefoxProfile;
 using pinbox::test::Model;
 using pinbox::test::ReadFile;
+using pinbox::test::ReadStore;
 using pinbox::test::StateOf;
 using pinbox::test::StoreFixture;
 using pinbox::test::TempDir;
@@ -54,20 +55,6 @@ public:
 private:
     sqlite3* m_db = nullptr;
 };
-
-struct Read {
-    Model model;
-    stores::StoreResult result;
-    std::string Dump() const { return dumpTree(model.tree, model.root); }
-};
-
-std::unique_ptr<Read> ReadStore(const std::string& path,
-                                const stores::StoreProgress& progress = {}) {
-    auto read = std::make_unique<Read>();
-    read->result =
-        stores::ReadBrowserStore(path, read->model.tree, read->model.root, kColors, progress);
-    return read;
-}
 
 TEST(FirefoxPlaces, GivesWhatFirefoxsOwnExportGives) {
     TempDir dir;

@@ -1,5 +1,8 @@
 #include "StoreFixtures.h"
 
+#include "model/TreeDump.h"
+#include "stores/BrowserStore.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -34,6 +37,18 @@ std::string MakeChromiumProfile(const TempDir& dir, const std::string& name) {
     std::string profile = makeFolder(dir, name);
     WriteFile(profile + "/Bookmarks", ReadFile(StoreFixture("chromium-Bookmarks")));
     return profile;
+}
+
+std::string StoreRead::Dump() const {
+    return dumpTree(model.tree, model.root);
+}
+
+std::unique_ptr<StoreRead> ReadStore(const std::string& path,
+                                     const pinbox::stores::StoreProgress& progress) {
+    auto read = std::make_unique<StoreRead>();
+    read->result = pinbox::stores::ReadBrowserStore(path, read->model.tree, read->model.root,
+                                                    kColors, progress);
+    return read;
 }
 
 FolderState StateOf(const std::string& folder) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ModelHelpers.h"
 #include "TestFiles.h"
 
+#include "stores/StoreResult.h"
+
 #include <map>
+#include <memory>
 #include <string>
 
 namespace pinbox::test {
@@ -16,6 +20,15 @@ std::string MakeFirefoxProfile(const TempDir& dir, const std::string& name = "pr
 // A Chromium profile folder in `dir` holding a copy of the fixture's
 // Bookmarks; gives its path.
 std::string MakeChromiumProfile(const TempDir& dir, const std::string& name = "Default");
+
+// What ReadBrowserStore made of a store.
+struct StoreRead {
+    Model model;
+    pinbox::stores::StoreResult result;
+    std::string Dump() const;
+};
+std::unique_ptr<StoreRead> ReadStore(const std::string& path,
+                                     const pinbox::stores::StoreProgress& progress = {});
 
 // Every file of a folder (not below it) with its bytes and modification
 // time, to show that reading a profile changed nothing in it.
