@@ -109,36 +109,35 @@ IoResult DatabaseImage::Make(const std::string& source) {
     if (m_journal) {
         return IoResult::success();
     }
-    FileBytes database[2];
-    FileBytes log[2];
-    auto take = [&](int which) {
-        if (IoResult read = ReadProfileBytes(source + "-wal", log[which], true); !read) {
+    FileBytes database;
+    FileBytes log;
+    auto take = [&] {
+        if (IoResult read = ReadProfileBytes(source + "-wal", log, true); !read) {
             return read;
         }
-        return ReadProfileBytes(source, database[which], false, log[which].size);
+        return ReadProfileBytes(source, database, false, log.size);
     };
-    if (IoResult first = take(0); !first) {
+    if (IoResult first = take(); !first) {
         return first;
     }
-    int current = 0;
+    // Agreed when a second look at both files finds the same bytes.
     bool agreed = false;
     for (int attempt = 0; attempt < kAttempts && !agreed; ++attempt) {
-        current = 1 - current;
-        if (IoResult again = take(current); !again) {
-            return again;
-        }
-        agreed = database[0] == database[1] && log[0] == log[1];
+        agreed = StillHolds(source + "-wal", log) && StillHolds(source, database);
         if (!agreed) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20 + 10 * attempt));
+            if (IoResult again = take(); !again) {
+                return again;
+            }
         }
     }
     if (!agreed) {
         return StoreFailure(kKeptChanging);
     }
-    m_bytes = std::move(database[current].bytes);
-    m_size = database[current].size;
-    m_capacity = database[current].capacity;
-    ApplyLog(log[current].bytes.get(), log[current].present ? log[current].size : 0);
+    m_bytes = std::move(database.bytes);
+    m_size = database.size;
+    m_capacity = database.capacity;
+    ApplyLog(log.bytes.get(), log.present ? log.size : 0);
     // The image is read as a database of its own: not in WAL mode.
     if (m_size >= 20 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0) {
         m_bytes[18] = 1;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,25 @@ IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optiona
     ::close(fd);
     file.present = true;
     return IoResult::success();
+}
+
+bool StillHolds(const std::string& path, const FileBytes& file) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return !file.present && errno == ENOENT;
+    }
+    struct stat info {};
+    bool same = file.present && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::size_t>(info.st_size) == file.size;
+    if (same && file.size > 0) {
+        void* mapped = ::mmap(nullptr, file.size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        same = mapped != MAP_FAILED && std::memcmp(mapped, file.bytes.get(), file.size) == 0;
+        if (mapped != MAP_FAILED) {
+            ::munmap(mapped, file.size);
+        }
+    }
+    ::close(fd);
+    return same;
 }
 
 IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing) {

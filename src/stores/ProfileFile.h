@@ -31,6 +31,11 @@ struct FileBytes {
 IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optional = false,
                           std::size_t room = 0);
 
+// Whether the file at `path` holds exactly the bytes of `file` (or, for a
+// file that was missing, is missing still): a second look at it that copies
+// nothing.
+bool StillHolds(const std::string& path, const FileBytes& file);
+
 // The same into a string. A missing file gives Kind::Failed with `missing`
 // set when asked for.
 IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing = nullptr);

@@ -327,7 +327,10 @@ void GenerateFirefoxStore(const std::string& fixtureDirectory, const std::string
     Copy(fixtureDirectory + "/firefox-favicons.sqlite", profile + "/favicons.sqlite");
     Database places(profile + "/places.sqlite");
     Database icons(profile + "/favicons.sqlite");
-    // Only the roots stay of the fixture's bookmarks.
+    // Firefox's own page size (the fixtures are made small with 1 KB pages),
+    // and only the roots of the fixture's bookmarks.
+    places.Run("PRAGMA page_size = 32768; VACUUM;");
+    icons.Run("PRAGMA page_size = 32768; VACUUM;");
     places.Run("BEGIN; DELETE FROM moz_bookmarks WHERE id > 6; DELETE FROM moz_places; "
                "DELETE FROM moz_keywords;");
     icons.Run("BEGIN; DELETE FROM moz_icons_to_pages; DELETE FROM moz_pages_w_icons; "
