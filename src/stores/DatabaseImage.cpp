@@ -44,27 +44,25 @@ void Checksum(const char* data, std::size_t size, bool bigEndian, std::uint32_t&
 
 } // namespace
 
-// Copies the pages of each transaction the log holds whole into the image,
-// as a checkpoint would: frames up to the last commit whose salts and
-// checksums hold. A log that does not hold is left out, as SQLite does.
-void DatabaseImage::ApplyLog(const char* log, std::size_t size) {
+std::size_t ApplyWriteAheadLog(char* image, std::size_t imageSize, std::size_t capacity,
+                               const char* log, std::size_t size) {
     if (size < kLogHeader) {
-        return;
+        return imageSize;
     }
     std::uint32_t magic = BigEndian(log);
     if (magic != 0x377f0682 && magic != 0x377f0683) {
-        return;
+        return imageSize;
     }
     bool bigEndian = (magic & 1) != 0;
     std::uint32_t pageSize = BigEndian(log + 8);
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
-        return;
+        return imageSize;
     }
     std::uint32_t s0 = 0;
     std::uint32_t s1 = 0;
     Checksum(log, 24, bigEndian, s0, s1);
     if (s0 != BigEndian(log + 24) || s1 != BigEndian(log + 28)) {
-        return;
+        return imageSize;
     }
     std::size_t frameSize = kFrameHeader + pageSize;
     std::size_t committedEnd = kLogHeader;
@@ -85,22 +83,22 @@ void DatabaseImage::ApplyLog(const char* log, std::size_t size) {
         }
     }
     if (committedEnd == kLogHeader) {
-        return;
+        return imageSize;
     }
     std::size_t needed = static_cast<std::size_t>(committedPages) * pageSize;
-    if (needed > m_capacity) {
-        return; // cannot be: each frame adds at most a page
+    if (needed > capacity) {
+        return imageSize; // each frame adds at most a page, so a log that holds fits
     }
-    if (needed > m_size) {
-        std::memset(m_bytes.get() + m_size, 0, needed - m_size);
+    if (needed > imageSize) {
+        std::memset(image + imageSize, 0, needed - imageSize);
     }
     for (std::size_t at = kLogHeader; at < committedEnd; at += frameSize) {
         std::size_t page = BigEndian(log + at);
         if (page >= 1 && page <= committedPages) {
-            std::memcpy(m_bytes.get() + (page - 1) * pageSize, log + at + kFrameHeader, pageSize);
+            std::memcpy(image + (page - 1) * pageSize, log + at + kFrameHeader, pageSize);
         }
     }
-    m_size = needed;
+    return needed;
 }
 
 IoResult DatabaseImage::Make(const std::string& source) {
@@ -137,7 +135,8 @@ IoResult DatabaseImage::Make(const std::string& source) {
     m_bytes = std::move(database.bytes);
     m_size = database.size;
     m_capacity = database.capacity;
-    ApplyLog(log.bytes.get(), log.present ? log.size : 0);
+    m_size = ApplyWriteAheadLog(m_bytes.get(), m_size, m_capacity, log.bytes.get(),
+                                log.present ? log.size : 0);
     // The image is read as a database of its own: not in WAL mode.
     if (m_size >= 20 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0) {
         m_bytes[18] = 1;

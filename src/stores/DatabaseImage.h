@@ -10,6 +10,14 @@ namespace pinbox::stores {
 
 class SqliteDatabase;
 
+// Writes the pages of each transaction that the write-ahead log `log` holds
+// whole into the database image of `size` bytes at `image`, as a checkpoint
+// would: frames up to the last commit whose salts and checksums hold. A log
+// that does not hold is left out, as SQLite does. Gives the image's new
+// size, at most `capacity` (a log that would need more is left out).
+std::size_t ApplyWriteAheadLog(char* image, std::size_t size, std::size_t capacity, const char* log,
+                               std::size_t logSize);
+
 // A private copy, in memory, of a browser's SQLite database as it stands
 // with its write-ahead log applied. A running browser holds the database
 // and writes it meanwhile, so the files are read until two reads in a row
@@ -26,8 +34,6 @@ public:
     bool OpenIn(SqliteDatabase& db);
 
 private:
-    void ApplyLog(const char* log, std::size_t size);
-
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
