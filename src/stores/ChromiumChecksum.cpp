@@ -70,6 +70,9 @@ void ChromiumChecksum::Block(const unsigned char* block) {
 }
 
 void ChromiumChecksum::Update(std::string_view bytes) {
+    if (bytes.empty()) {
+        return; // a missing member gives no bytes, and maybe no pointer
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t size = bytes.size();
     m_length += size;

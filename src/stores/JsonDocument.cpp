@@ -1,6 +1,7 @@
 #include "stores/JsonDocument.h"
 
 #include "model/HexDigit.h"
+#include "platform/Charset.h"
 
 #include <cstring>
 
@@ -51,6 +52,10 @@ bool JsonDocument::Parse(std::string_view text) {
     m_decoded.clear();
     m_decoded.reserve(text.size());
     m_error.clear();
+    // JSON text is UTF-8.
+    if (!isValidUtf8(text)) {
+        return Fail("bytes that are not UTF-8");
+    }
     if (!ParseValue(Root(), 0)) {
         return false;
     }

@@ -9,8 +9,9 @@ namespace pinbox::stores {
 
 // A JSON text parsed into a flat table of values. Strings are views of the
 // text, or of the document's own bytes where escapes had to be decoded; the
-// document must outlive them and keep the text alive. Strict JSON (RFC 8259)
-// only, nesting at most kMaxDepth deep; time is linear in the text.
+// document must outlive them and keep the text alive. Strict JSON (RFC 8259,
+// so UTF-8 too) only, nesting at most kMaxDepth deep; time is linear in the
+// text.
 class JsonDocument {
 public:
     enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };

@@ -199,6 +199,7 @@ const BadFile kBadFiles[] = {
     {"deep nesting", std::string(100000, '[')},
     {"bad escape", R"({"roots": {"bookmark_bar": {"name": "\x", "type": "folder"}}})"},
     {"text after", R"({"roots": {"bookmark_bar": {"type": "folder"}}} x)"},
+    {"not UTF-8", "{\"roots\": {\"bookmark_bar\": {\"name\": \"\x82\", \"type\": \"folder\"}}}"},
 };
 
 class ChromiumBadFile : public ::testing::TestWithParam<BadFile> {};
