@@ -14,6 +14,7 @@
 #include "stores/StoreErrors.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
@@ -29,6 +30,7 @@ using pinbox::test::ReadStore;
 using pinbox::test::StateOf;
 using pinbox::test::StoreFixture;
 using pinbox::test::TempDir;
+using pinbox::test::WithoutIdentities;
 using pinbox::test::WriteFile;
 namespace stores = pinbox::stores;
 
@@ -38,32 +40,23 @@ std::unique_ptr<pinbox::test::StoreRead> ReadText(std::string_view json) {
     return read;
 }
 
-// What Chromium made of rich.html: it dropped the separators, the empty
-// folder and the keyword bookmark, put the toolbar's contents in the bar and
-// the rest in a folder "Imported", stamped folders with the time of the
-// import, and kept every bookmark's date.
-const char* const kExpected =
-    R"(+ "Bookmark"
-  + "Bookmarks bar" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @PERSONAL_TOOLBAR_FOLDER="true" @GUID="0bc5d13f-2cba-5d74-951f-3f233fe6c908" @ID="1"
-    - "On the toolbar" <"https://example.org/toolbar"> text=0 back=16777215 @ADD_DATE="1700002000" @GUID="59bd44c3-4beb-4308-8087-1540ec1dd027" @ID="5"
-    + "Toolbar folder" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @GUID="d95fb5ba-810c-4d5b-8a02-1788f589400d" @ID="6"
-      - "Inner &gt; outer" <"https://example.org/toolbar/inner"> text=0 back=16777215 @ADD_DATE="1700002400" @GUID="e568ca8d-c7ef-402b-ba7f-fc4f248869d4" @ID="7"
-    - "例え" <"https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9"> text=0 back=16777215 @ADD_DATE="1700002600" @GUID="dd323697-f429-4715-89e7-d503f151da12" @ID="8"
-    + "Imported" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @GUID="82a3cb6b-26e8-4289-8aed-6aed548db632" @ID="9"
-      - "Menu &amp; more" <"https://example.org/menu"> text=0 back=16777215 @ADD_DATE="1700000000" @GUID="145ef3dc-9fb2-4972-8e3b-2e9133caf1e0" @ID="10"
-      + "日本語のフォルダ" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @GUID="0985c46f-f27f-48cb-9d19-1077ddb71cbc" @ID="11"
-        - "日本語のページ" <"https://example.jp/%E6%97%A5%E6%9C%AC"> text=0 back=16777215 @ADD_DATE="1700000400" @GUID="9bbd5613-d96f-47b6-b421-98e3c5cec46f" @ID="12"
-        + "Nested" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @GUID="969b75e1-ef4b-4d9e-835e-5307dac54978" @ID="13"
-          - "Deep &lt;b&gt; &amp; &quot;quoted&quot;" <"https://example.org/deep?a=1&amp;b=%22q%22"> text=0 back=16777215 @ADD_DATE="1700001000" @GUID="affa1cfb-d3d8-442f-bd05-886228530233" @ID="14"
-          - "After a separator" <"https://example.org/after-separator"> text=0 back=16777215 @ADD_DATE="1700001200" @GUID="e38d5221-d52f-4ef3-b3f0-ec25af651cf8" @ID="15"
-      - "Last in the menu" <"https://example.org/last-in-menu"> text=0 back=16777215 @ADD_DATE="1700001600" @GUID="54594830-2555-4399-ba90-86c0346ec57b" @ID="16"
-      + "Other Bookmarks" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @GUID="ed4e8dbf-b448-48cc-85f4-c798d8b6ba05" @ID="17"
-        - "Unfiled one" <"https://example.org/unfiled"> text=0 back=16777215 @ADD_DATE="1700003000" @GUID="290b1b9a-aaae-468e-b651-91f4da89f069" @ID="18"
-        + "Unfiled folder" @ADD_DATE="1798892849" @LAST_MODIFIED="0" @GUID="97c0e47c-241c-48ed-9788-6b2305dfce4c" @ID="19"
-          - "Unfiled inner" <"https://example.org/unfiled/inner"> text=0 back=16777215 @ADD_DATE="1700003400" @GUID="0d277217-5145-49ad-aff0-f5f1949e0edf" @ID="20"
-)";
+// The tree as shown: references decoded. Chromium's export writes an
+// address's "&" as it is, the model as "&amp;", which shows the same.
+std::string Shown(const std::string& dump) {
+    return decodeEntities(dump);
+}
 
-TEST(ChromiumBookmarks, LaysOutChromiumsFileAsItsExportDoes) {
+std::string DumpOfExport() {
+    Model model;
+    EXPECT_TRUE(static_cast<bool>(
+        readBookmarkFile(StoreFixture("chromium-export.html"), model.tree, model.root, kColors)));
+    return dumpTree(model.tree, model.root);
+}
+
+// What Chromium made of rich.html (it dropped the separators, the empty
+// folder and the keyword bookmark, put the toolbar's contents in the bar and
+// the rest in a folder "Imported") as Chromium's own export shows it.
+TEST(ChromiumBookmarks, GivesWhatChromiumsOwnExportGives) {
     TempDir dir;
     std::string profile = MakeChromiumProfile(dir);
     FolderState before = StateOf(profile);
@@ -71,8 +64,30 @@ TEST(ChromiumBookmarks, LaysOutChromiumsFileAsItsExportDoes) {
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     // The checksum Chromium wrote matches.
     EXPECT_TRUE(read->result.warnings.empty());
-    EXPECT_EQ(read->Dump(), kExpected);
+    EXPECT_EQ(Shown(WithoutIdentities(read->Dump())), Shown(DumpOfExport()));
     EXPECT_EQ(StateOf(profile), before);
+}
+
+// Each tag keeps its node's GUID and ID, as the file has them.
+TEST(ChromiumBookmarks, KeepsEachNodesGuidAndId) {
+    auto read = ReadStore(StoreFixture("chromium-Bookmarks"));
+    ASSERT_TRUE(read->result.status);
+    nlohmann::json json = nlohmann::json::parse(ReadFile(StoreFixture("chromium-Bookmarks")));
+    const nlohmann::json& bar = json["roots"]["bookmark_bar"];
+    const nlohmann::json& first = bar["children"][0];
+    ASSERT_EQ(first["name"], "On the toolbar");
+    std::string dump = read->Dump();
+    EXPECT_NE(dump.find("@PERSONAL_TOOLBAR_FOLDER=\"true\" @GUID=\"" +
+                        bar["guid"].get<std::string>() + "\" @ID=\"" +
+                        bar["id"].get<std::string>() + "\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("- \"On the toolbar\" <\"https://example.org/toolbar\"> text=0 "
+                        "back=16777215 @ADD_DATE=\"1700002000\" @GUID=\"" +
+                        first["guid"].get<std::string>() + "\" @ID=\"" +
+                        first["id"].get<std::string>() + "\"\n"),
+              std::string::npos)
+        << dump;
 }
 
 struct Bookmark {

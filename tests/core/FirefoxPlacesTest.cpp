@@ -45,6 +45,17 @@ public:
         EXPECT_EQ(sqlite3_open(path.c_str(), &m_db), SQLITE_OK);
     }
     ~Connection() { sqlite3_close(m_db); }
+    // The first column of the first row of a query.
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* query = nullptr;
+        std::string text;
+        EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &query, nullptr), SQLITE_OK);
+        if (sqlite3_step(query) == SQLITE_ROW && sqlite3_column_text(query, 0) != nullptr) {
+            text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        }
+        sqlite3_finalize(query);
+        return text;
+    }
     void Run(const std::string& sql) {
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
@@ -71,12 +82,17 @@ TEST(FirefoxPlaces, GivesWhatFirefoxsOwnExportGives) {
 
 TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
     TempDir dir;
-    auto read = ReadStore(MakeFirefoxProfile(dir) + "/places.sqlite");
+    std::string places = MakeFirefoxProfile(dir) + "/places.sqlite";
+    std::string guid = Connection(places).Text("SELECT guid FROM moz_bookmarks "
+                                               "WHERE title = 'Menu & more'");
+    ASSERT_EQ(guid.size(), 12u);
+    auto read = ReadStore(places);
     ASSERT_TRUE(read->result.status);
     std::string dump = read->Dump();
     EXPECT_NE(dump.find("\"Menu &amp; more\" <\"https://example.org/menu\"> "
                         "text=0 back=16777215 @ADD_DATE=\"1700000000\" "
-                        "@LAST_MODIFIED=\"1700000100\" @GUID=\"O67DE1bYOOBz\""),
+                        "@LAST_MODIFIED=\"1700000100\" @GUID=\"" +
+                        guid + "\""),
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("@PERSONAL_TOOLBAR_FOLDER=\"true\" @GUID=\"toolbar_____\""),
@@ -135,7 +151,7 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
     {
         Connection firefox(profile + "/places.sqlite");
         firefox.Run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
-        firefox.Run("UPDATE moz_bookmarks SET title = 'Renamed' WHERE guid = 'O67DE1bYOOBz'");
+        firefox.Run("UPDATE moz_bookmarks SET title = 'Renamed' WHERE title = 'Menu & more'");
         // Closing would checkpoint the log into the database; a copy of the
         // files now is what a running Firefox leaves.
         WriteFile(dir / "places.sqlite", ReadFile(profile + "/places.sqlite"));

@@ -17,7 +17,7 @@ cleanup() {
 trap cleanup EXIT
 
 need=()
-for package in firefox-esr chromium xvfb sqlite3 python3; do
+for package in firefox-esr chromium xvfb xdotool sqlite3 python3; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
         need+=("$package")
 done
@@ -123,4 +123,78 @@ unshare -m bash -c '
 [ -f "$chromium_data/Default/Bookmarks" ] || { echo "Chromium wrote no Bookmarks" >&2; exit 1; }
 cp "$chromium_data/Default/Bookmarks" "$here/chromium-Bookmarks"
 cp "$chromium_data/Local State" "$here/chromium-Local-State"
+
+# Chromium's own HTML export: its bookmark manager's export, asked for over
+# the DevTools pipe, opens the Save dialog, which gets the file's name
+# typed and its Save button clicked.
+DISPLAY="$display" HOME="$work/home" python3 - "$chromium_data" "$work/chromium-export.html" <<'EOF'
+import json, os, subprocess, sys, time
+
+data, out = sys.argv[1], sys.argv[2]
+to_browser, from_us = os.pipe()
+from_browser, to_us = os.pipe()
+
+def pipes():
+    os.dup2(to_browser, 3)
+    os.dup2(to_us, 4)
+
+browser = subprocess.Popen(
+    ["chromium", "--no-sandbox", "--no-first-run", "--user-data-dir=" + data,
+     "--password-store=basic", "--disable-gpu", "--remote-debugging-pipe", "about:blank"],
+    pass_fds=(3, 4), preexec_fn=pipes, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.close(to_browser)
+os.close(to_us)
+pending = b""
+last_id = 0
+
+def call(method, params=None, session=None):
+    global last_id, pending
+    last_id += 1
+    message = {"id": last_id, "method": method, "params": params or {}}
+    if session:
+        message["sessionId"] = session
+    os.write(from_us, json.dumps(message).encode() + b"\0")
+    while True:
+        while b"\0" in pending:
+            reply, pending = pending.split(b"\0", 1)
+            reply = json.loads(reply)
+            if reply.get("id") == last_id:
+                return reply.get("result", {})
+        pending += os.read(from_browser, 65536)
+
+target = call("Target.createTarget", {"url": "chrome://bookmarks/"})["targetId"]
+session = call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+time.sleep(3)
+call("Runtime.evaluate", {"expression": "chrome.bookmarkManagerPrivate.export(); 0",
+                          "userGesture": True}, session)
+for _ in range(40):
+    found = subprocess.run(["xdotool", "search", "--name", "Save File"],
+                           capture_output=True, text=True).stdout.split()
+    if found:
+        break
+    time.sleep(0.25)
+else:
+    sys.exit("Chromium showed no Save dialog")
+dialog = found[0]
+subprocess.run(["xdotool", "windowfocus", "--sync", dialog])
+time.sleep(0.5)
+subprocess.run(["xdotool", "key", "ctrl+a"])
+subprocess.run(["xdotool", "type", "--delay", "30", out])
+time.sleep(1)
+geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", dialog],
+                          capture_output=True, text=True).stdout
+size = dict(line.split("=") for line in geometry.split())
+# The Save button sits in the dialog's bottom right corner.
+subprocess.run(["xdotool", "mousemove", "--window", dialog, str(int(size["WIDTH"]) - 50),
+                str(int(size["HEIGHT"]) - 24), "click", "1"])
+for _ in range(40):
+    if os.path.exists(out) and os.path.getsize(out) > 0:
+        break
+    time.sleep(0.25)
+time.sleep(1)
+os.write(from_us, json.dumps({"id": 0, "method": "Browser.close"}).encode() + b"\0")
+browser.wait(timeout=30)
+EOF
+[ -s "$work/chromium-export.html" ] || { echo "Chromium wrote no export" >&2; exit 1; }
+cp "$work/chromium-export.html" "$here/chromium-export.html"
 echo "Fixtures written to $here"
