@@ -48,7 +48,8 @@ struct Keyword {
 
 struct Icon {
     std::string url;
-    std::string address; // the data address of its image, when the export writes one
+    // ICON_URI and, unless the export leaves it out, ICON, as a tag holds them.
+    std::string attributes;
 };
 
 // The icons of favicons.sqlite, by the address of the page they are for.
@@ -56,6 +57,8 @@ struct IconTable {
     std::deque<std::string> pages; // the addresses pageIcons views
     std::unordered_map<std::string_view, std::int64_t> pageIcons;
     std::unordered_map<std::int64_t, Icon> icons;
+    // The icon of each page, found with one look-up.
+    std::unordered_map<std::string_view, const Icon*> byPage;
     std::vector<std::string> warnings;
 };
 
@@ -310,17 +313,27 @@ void ReadIcons(const std::string& path, IconTable& places) {
         if (chosen.count(query.Int(0)) != 0) {
             Icon& icon = places.icons[query.Int(0)];
             icon.url = query.Text(1);
+            AttributeText attributes;
+            attributes.AddEncoded("ICON_URI", icon.url);
             std::string_view data = query.Blob(2);
             // The export leaves out the image of the browser's own icons.
             if (!data.empty() && !icon.url.starts_with("chrome:")) {
-                icon.address = IconDataAddress(data);
+                attributes.add("ICON", IconDataAddress(data));
             }
+            icon.attributes = attributes.Text();
         }
     }
     if (query.Failed()) {
         warnings.push_back("the icons cannot be read: " + db.Error());
         places.pageIcons.clear();
         places.icons.clear();
+        return;
+    }
+    places.byPage.reserve(places.pageIcons.size());
+    for (const auto& [page, id] : places.pageIcons) {
+        if (auto icon = places.icons.find(id); icon != places.icons.end()) {
+            places.byPage.emplace(page, &icon->second);
+        }
     }
 }
 
@@ -419,14 +432,8 @@ private:
     void AddBookmark(Folder* folder, const Row& row) {
         std::string_view url = m_places.Text(row.url);
         AttributeText& attributes = Dates(row);
-        const IconTable& icons = m_places.icons;
-        if (auto page = icons.pageIcons.find(url); page != icons.pageIcons.end()) {
-            if (auto icon = icons.icons.find(page->second); icon != icons.icons.end()) {
-                attributes.AddEncoded("ICON_URI", icon->second.url);
-                if (!icon->second.address.empty()) {
-                    attributes.add("ICON", icon->second.address);
-                }
-            }
+        if (auto icon = m_places.icons.byPage.find(url); icon != m_places.icons.byPage.end()) {
+            attributes.Append(icon->second->attributes);
         }
         if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
             attributes.AddEncoded("SHORTCUTURL", keyword->second.keyword);

@@ -55,6 +55,8 @@ public:
     // characters.
     void AddEncoded(std::string_view name, std::string_view value);
     void AddNumber(std::string_view name, std::int64_t value);
+    // Attributes already as a tag holds them.
+    void Append(std::string_view attributes) { m_text += attributes; }
     const std::string& Text() const { return m_text; }
     void Clear() { m_text.clear(); }
 
