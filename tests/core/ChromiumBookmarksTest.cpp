@@ -47,10 +47,7 @@ std::string Shown(const std::string& dump) {
 }
 
 std::string DumpOfExport() {
-    Model model;
-    EXPECT_TRUE(static_cast<bool>(
-        readBookmarkFile(StoreFixture("chromium-export.html"), model.tree, model.root, kColors)));
-    return dumpTree(model.tree, model.root);
+    return pinbox::test::DumpOfFile(StoreFixture("chromium-export.html"));
 }
 
 // What Chromium made of rich.html (it dropped the separators, the empty

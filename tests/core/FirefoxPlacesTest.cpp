@@ -32,10 +32,7 @@ using pinbox::test::WriteFile;
 namespace stores = pinbox::stores;
 
 std::string DumpOfExport() {
-    Model model;
-    EXPECT_TRUE(static_cast<bool>(
-        readBookmarkFile(StoreFixture("firefox-export.html"), model.tree, model.root, kColors)));
-    return dumpTree(model.tree, model.root);
+    return pinbox::test::DumpOfFile(StoreFixture("firefox-export.html"));
 }
 
 // A connection of the test's own to a database, as Firefox holds one.

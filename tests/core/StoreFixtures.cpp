@@ -1,5 +1,6 @@
 #include "StoreFixtures.h"
 
+#include "model/BookmarkReader.h"
 #include "model/TreeDump.h"
 #include "stores/BrowserStore.h"
 
@@ -49,6 +50,12 @@ std::unique_ptr<StoreRead> ReadStore(const std::string& path,
     read->result = pinbox::stores::ReadBrowserStore(path, read->model.tree, read->model.root,
                                                     kColors, progress);
     return read;
+}
+
+std::string DumpOfFile(const std::string& path) {
+    Model model;
+    EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, model.tree, model.root, kColors))) << path;
+    return dumpTree(model.tree, model.root);
 }
 
 FolderState StateOf(const std::string& folder) {

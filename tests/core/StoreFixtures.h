@@ -30,6 +30,9 @@ struct StoreRead {
 std::unique_ptr<StoreRead> ReadStore(const std::string& path,
                                      const pinbox::stores::StoreProgress& progress = {});
 
+// The dump of a bookmark file as the reader reads it.
+std::string DumpOfFile(const std::string& path);
+
 // Every file of a folder (not below it) with its bytes and modification
 // time, to show that reading a profile changed nothing in it.
 struct FolderState {

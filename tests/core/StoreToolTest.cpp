@@ -11,8 +11,8 @@
 
 namespace {
 
+using pinbox::test::DumpOfFile;
 using pinbox::test::FolderState;
-using pinbox::test::kColors;
 using pinbox::test::Model;
 using pinbox::test::StateOf;
 using pinbox::test::TempDir;
@@ -24,12 +24,6 @@ pinbox::test::ProgramRun RunTool(const TempDir& dir, const std::string& argument
 
 std::string Quoted(const std::string& path) {
     return "'" + path + "'";
-}
-
-std::string DumpOfFile(const std::string& path) {
-    Model model;
-    EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, model.tree, model.root, kColors)));
-    return dumpTree(model.tree, model.root);
 }
 
 TEST(StoreTool, RewritesAFirefoxProfileAsTheBookmarkFileFirefoxExports) {
