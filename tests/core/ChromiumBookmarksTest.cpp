@@ -25,6 +25,7 @@ using pinbox::test::FolderState;
 using pinbox::test::kColors;
 using pinbox::test::MakeChromiumProfile;
 using pinbox::test::Model;
+using pinbox::test::ProfileGuard;
 using pinbox::test::ReadFile;
 using pinbox::test::ReadStore;
 using pinbox::test::StateOf;
@@ -67,6 +68,7 @@ TEST(ChromiumBookmarks, GivesWhatChromiumsOwnExportGives) {
 
 // Each tag keeps its node's GUID and ID, as the file has them.
 TEST(ChromiumBookmarks, KeepsEachNodesGuidAndId) {
+    ProfileGuard unchanged(StoreFixture(""));
     auto read = ReadStore(StoreFixture("chromium-Bookmarks"));
     ASSERT_TRUE(read->result.status);
     nlohmann::json json = nlohmann::json::parse(ReadFile(StoreFixture("chromium-Bookmarks")));
@@ -109,6 +111,7 @@ std::map<std::string, Bookmark> Bookmarks(const Model& model) {
 
 // Each bookmark Chromium kept has the title and date of the file it imported.
 TEST(ChromiumBookmarks, GivesTheTitlesAndDatesOfTheFileChromiumImported) {
+    ProfileGuard unchanged(StoreFixture(""));
     auto read = ReadStore(StoreFixture("chromium-Bookmarks"));
     ASSERT_TRUE(read->result.status);
     Model imported;
@@ -187,6 +190,7 @@ TEST(ChromiumBookmarks, AccountBookmarksGoIntoAFolderOfTheirOwn) {
     TempDir dir;
     std::string profile = MakeChromiumProfile(dir);
     WriteFile(profile + "/AccountBookmarks", ReadFile(StoreFixture("chromium-Bookmarks")));
+    ProfileGuard unchanged(profile);
     auto read = ReadStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     std::string dump = read->Dump();

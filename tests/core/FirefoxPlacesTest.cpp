@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -22,6 +23,7 @@ using pinbox::test::FolderState;
 using pinbox::test::kColors;
 using pinbox::test::MakeFirefoxProfile;
 using pinbox::test::Model;
+using pinbox::test::ProfileGuard;
 using pinbox::test::ReadFile;
 using pinbox::test::ReadStore;
 using pinbox::test::StateOf;
@@ -80,6 +82,7 @@ TEST(FirefoxPlaces, GivesWhatFirefoxsOwnExportGives) {
 TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
     TempDir dir;
     std::string places = MakeFirefoxProfile(dir) + "/places.sqlite";
+    ProfileGuard unchanged(dir / "profile");
     std::string guid = Connection(places).Text("SELECT guid FROM moz_bookmarks "
                                                "WHERE title = 'Menu & more'");
     ASSERT_EQ(guid.size(), 12u);
@@ -100,7 +103,9 @@ TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
 
 TEST(FirefoxPlaces, WrittenAsABookmarkFileReadsBackTheSame) {
     TempDir dir;
-    auto read = ReadStore(MakeFirefoxProfile(dir));
+    std::string profile = MakeFirefoxProfile(dir);
+    ProfileGuard unchanged(profile);
+    auto read = ReadStore(profile);
     ASSERT_TRUE(read->result.status);
     ASSERT_TRUE(static_cast<bool>(
         writeBookmarkFile(dir / "out.html", read->model.tree, read->model.root, kColors)));
@@ -159,13 +164,16 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
     std::string log = ReadFile(dir / "places.sqlite-wal");
     // Half a frame of a transaction that goes on.
     WriteFile(running + "/places.sqlite-wal", log + log.substr(32, 1500));
+    std::optional<ProfileGuard> unchanged(running);
     auto read = ReadStore(running);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     EXPECT_NE(read->Dump().find("- \"Renamed\" <\"https://example.org/menu\">"), std::string::npos);
     // A log whose frames do not hold is left out whole.
     std::string damaged = log;
     damaged[40] = static_cast<char>(damaged[40] ^ 1);
+    unchanged.reset();
     WriteFile(running + "/places.sqlite-wal", damaged);
+    unchanged.emplace(running);
     auto old = ReadStore(running);
     ASSERT_TRUE(old->result.status) << old->result.status.reason;
     EXPECT_NE(old->Dump().find("- \"Menu &amp; more\" <\"https://example.org/menu\">"),
@@ -201,6 +209,7 @@ TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
                "expiration, type, dateAdded, lastModified) "
                "VALUES (901, 50, 'Said <this> & that', 0, 4, 3, 0, 0)");
     }
+    ProfileGuard unchanged(profile);
     auto read = ReadStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     std::string dump = read->Dump();
@@ -219,6 +228,7 @@ TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
 TEST(FirefoxPlaces, StopsWhenTheProgressSaysSo) {
     TempDir dir;
     std::string profile = MakeFirefoxProfile(dir);
+    ProfileGuard unchanged(profile);
     int asked = 0;
     auto read = ReadStore(profile, [&](std::uint64_t done, std::uint64_t total) {
         EXPECT_LE(done, total);
@@ -235,7 +245,9 @@ TEST(FirefoxPlaces, TellsHowFarItCame) {
     TempDir dir;
     std::uint64_t last = 0;
     std::uint64_t total = 0;
-    auto read = ReadStore(MakeFirefoxProfile(dir), [&](std::uint64_t done, std::uint64_t all) {
+    std::string profile = MakeFirefoxProfile(dir);
+    ProfileGuard unchanged(profile);
+    auto read = ReadStore(profile, [&](std::uint64_t done, std::uint64_t all) {
         EXPECT_GE(done, last);
         last = done;
         total = all;
@@ -311,6 +323,7 @@ TEST(FirefoxPlaces, WithoutItsIconsStillGivesTheBookmarks) {
     TempDir dir;
     std::string profile = MakeFirefoxProfile(dir);
     WriteFile(profile + "/favicons.sqlite", "damaged");
+    ProfileGuard unchanged(profile);
     auto read = ReadStore(profile);
     ASSERT_TRUE(read->result.status);
     EXPECT_EQ(read->Dump().find("@ICON"), std::string::npos);

@@ -73,6 +73,10 @@ FolderState StateOf(const std::string& folder) {
     return state;
 }
 
+ProfileGuard::~ProfileGuard() {
+    EXPECT_TRUE(StateOf(m_folder) == m_before) << m_folder << " changed";
+}
+
 std::string WithoutIdentities(std::string dump) {
     static const std::regex identity(" @(GUID|ID)=\"[^\"]*\"");
     return std::regex_replace(dump, identity, "");

@@ -46,6 +46,21 @@ struct FolderState {
 };
 FolderState StateOf(const std::string& folder);
 
+// Fails the test unless the folder is as it was when the guard was made,
+// once the guard goes.
+class ProfileGuard {
+public:
+    explicit ProfileGuard(std::string folder)
+        : m_folder(std::move(folder)), m_before(StateOf(m_folder)) {}
+    ProfileGuard(const ProfileGuard&) = delete;
+    ProfileGuard& operator=(const ProfileGuard&) = delete;
+    ~ProfileGuard();
+
+private:
+    std::string m_folder;
+    FolderState m_before;
+};
+
 // A dump without the GUID and ID attributes, which a browser's HTML export
 // does not write.
 std::string WithoutIdentities(std::string dump);

@@ -40,10 +40,12 @@ TEST(StoreTool, RewritesAFirefoxProfileAsTheBookmarkFileFirefoxExports) {
 TEST(StoreTool, DumpsAChromiumBookmarksFileAndAPlacesDatabase) {
     TempDir dir;
     std::string chromium = pinbox::test::MakeChromiumProfile(dir);
+    pinbox::test::ProfileGuard chromiumUnchanged(chromium);
     auto bookmarks = RunTool(dir, "dump " + Quoted(chromium + "/Bookmarks"));
     ASSERT_EQ(bookmarks.status, 0) << bookmarks.err;
     EXPECT_NE(bookmarks.out.find("\"Menu &amp; more\" (shown \"Menu & more\")"), std::string::npos);
     std::string firefox = pinbox::test::MakeFirefoxProfile(dir);
+    pinbox::test::ProfileGuard firefoxUnchanged(firefox);
     auto places = RunTool(dir, "dump " + Quoted(firefox + "/places.sqlite"));
     ASSERT_EQ(places.status, 0) << places.err;
     EXPECT_NE(places.out.find("@PERSONAL_TOOLBAR_FOLDER=\"true\""), std::string::npos);
