@@ -95,7 +95,6 @@ std::int64_t Seconds(std::int64_t microseconds) {
 }
 
 bool IsSqliteFile(const std::string& path) {
-    std::string bytes;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;
@@ -115,7 +114,9 @@ struct PrivateDatabase {
     SqliteDatabase db;
 };
 
-IoResult Damaged(const SqliteDatabase& db);
+IoResult Damaged(const SqliteDatabase& db) {
+    return StoreFailure(kDamagedDatabase, db.Error());
+}
 
 IoResult OpenPrivate(const std::string& path, PrivateDatabase& into) {
     if (IoResult made = into.image.Make(path); !made) {
@@ -134,10 +135,6 @@ IoResult OpenPrivate(const std::string& path, PrivateDatabase& into) {
         return StoreFailure(kNotFirefoxDatabase);
     }
     return into.image.OpenIn(into.db) ? IoResult::success() : Damaged(into.db);
-}
-
-IoResult Damaged(const SqliteDatabase& db) {
-    return StoreFailure(kDamagedDatabase, db.Error());
 }
 
 bool IsPlacesDatabase(SqliteDatabase& db) {
