@@ -1,6 +1,7 @@
 #include "stores/ChromiumBookmarks.h"
 
 #include "stores/ChromiumChecksum.h"
+#include "stores/FirefoxBackupReader.h"
 #include "stores/JsonDocument.h"
 #include "stores/ProfileFile.h"
 #include "stores/StoreBuilder.h"
@@ -208,6 +209,9 @@ StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* ro
         return result;
     }
     Index roots = RootsOf(json);
+    if (roots == JsonDocument::kNone && !account && isFirefoxBackup(json)) {
+        return readFirefoxBackup(json, text.size(), tree, root, colors, progress);
+    }
     if (roots == JsonDocument::kNone) {
         result.status = StoreFailure(kNotChromiumFile);
         return result;
