@@ -168,7 +168,6 @@ StoreResult readFirefoxBackup(const JsonDocument& json, std::size_t size, Folder
     StoreBuilder builder(tree, colors);
     BackupLayout layout(json, builder, ticker);
     bool laid = layout.lay(root);
-    builder.Finish();
     if (!laid || !ticker.Finish()) {
         result.status = StoreFailure(kCancelled);
         result.cancelled = true;
