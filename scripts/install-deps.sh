@@ -10,7 +10,7 @@ packages=(
     fonts-noto-cjk
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
-    liblz4-dev nlohmann-json3-dev libxml2-dev libxml2-utils
+    liblz4-dev nlohmann-json3-dev libxml2-dev libxml2-utils libsqlite3-dev
     appstream desktop-file-utils groff-base
     dpkg-dev lintian file
 )

@@ -9,6 +9,11 @@
 #include "model/TreeDump.h"
 #include "platform/Charset.h"
 #include "platform/PrintableName.h"
+#include "platform/SafeSave.h"
+#include "stores/BrowserProfiles.h"
+#include "stores/BrowserStore.h"
+#include "stores/ChromiumWriter.h"
+#include "stores/FirefoxBackupWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +38,9 @@ const char* const kUsage =
     "                                    with character references also as shown\n"
     "       pinbox-tool export --format FORMAT IN OUT\n"
     "                                    write the bookmarks of IN to OUT in FORMAT:\n"
-    "                                    xbel, csv, markdown or json\n"
+    "                                    xbel, csv, markdown or json; chromium (a\n"
+    "                                    Chromium-family profile's Bookmarks file) or\n"
+    "                                    firefox-json (a file for Firefox's Restore)\n"
     "       pinbox-tool duplicates [OPTION]... FILE\n"
     "                                    show the bookmarks of FILE that share an\n"
     "                                    address: exit 0 when there are none, 1 when\n"
@@ -46,8 +53,13 @@ const char* const kUsage =
     "       pinbox-tool check-links FILE [--json] [--write] [--all] [--timeout SECONDS]\n"
     "                                    check the http and https addresses of FILE: one\n"
     "                                    line per moved, gone or failing bookmark\n"
+    "       pinbox-tool browsers         list the browser profiles found, one a line:\n"
+    "                                    the name, a tab, the profile's folder\n"
     "       pinbox-tool --help | --version\n"
-    "A -- ends the options: what follows is a file name even if it starts with -.\n";
+    "IN and FILE: a bookmark file (HTML or XBEL), Firefox's places.sqlite, a\n"
+    "Chromium-family Bookmarks file, or a browser's profile folder (read, never\n"
+    "changed). A -- ends the options: what follows is a file name even if it\n"
+    "starts with -.\n";
 
 // Exit status of a command line that cannot be understood.
 constexpr int kUsageError = 2;
@@ -65,6 +77,17 @@ void Tell(const std::string& path, const std::string& text) {
 }
 
 bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
+    if (pinbox::stores::DetectBrowserStore(path) != pinbox::stores::StoreKind::None) {
+        pinbox::stores::StoreResult store =
+            pinbox::stores::ReadBrowserStore(path, tree, root, kColors);
+        for (const std::string& warning : store.warnings) {
+            Tell(path, "warning: " + warning);
+        }
+        if (!store.status) {
+            Tell(path, store.status.reason);
+        }
+        return store.status.ok;
+    }
     pinbox::IoResult read = ReadDocumentFile(path, tree, root, kColors, &format);
     if (!read) {
         Tell(path, read.reason);
@@ -157,6 +180,22 @@ int Run(int argc, char** argv) {
         }
         return 0;
     }
+    if (command == "export" && formatName && files.size() == 2 &&
+        (*formatName == "chromium" || *formatName == "firefox-json")) {
+        if (!Read(files[0], tree, root, format)) {
+            return 1;
+        }
+        const std::string text = *formatName == "chromium"
+                                     ? pinbox::stores::chromiumBookmarksText(tree, root).json
+                                     : pinbox::stores::firefoxBackupText(tree, root);
+        pinbox::IoResult written = pinbox::saveFileSafely(
+            files[1], [&](pinbox::TextFileWriter& file) { file.writeRaw(text); });
+        if (!written) {
+            Tell(files[1], written.reason);
+            return 1;
+        }
+        return 0;
+    }
     if (command == "export" && formatName && files.size() == 2) {
         std::optional<ExportFormat> exportFormat = ExportFormatNamed(*formatName);
         if (!exportFormat) {
@@ -171,6 +210,18 @@ int Run(int argc, char** argv) {
         if (!written) {
             Tell(files[1], written.reason);
             return 1;
+        }
+        return 0;
+    }
+    if (command == "browsers" && files.empty()) {
+        std::string text;
+        for (const pinbox::stores::BrowserProfile& profile : pinbox::stores::FindBrowserProfiles(
+                 pinbox::stores::ProfileSearch::FromEnvironment())) {
+            text += profile.Label() + "\t" + profile.path + "\n";
+        }
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            return outputFailed(errno);
         }
         return 0;
     }

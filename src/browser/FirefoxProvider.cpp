@@ -160,6 +160,12 @@ std::optional<std::string> resolveProfile(const std::string& configDirectory,
     return configDirectory + "/" + path;
 }
 
+std::optional<std::string> ProfilePath(const std::string& configDirectory,
+                                       const IniSection& section) {
+    bool relative = section.Get("IsRelative").value_or("1") != "0";
+    return resolveProfile(configDirectory, section.Get("Path").value_or(""), relative);
+}
+
 void addUnique(std::vector<std::string>& list, std::optional<std::string> path) {
     if (path && std::find(list.begin(), list.end(), *path) == list.end()) {
         list.push_back(std::move(*path));
@@ -590,19 +596,27 @@ std::vector<std::string> candidateProfiles(const std::string& configDirectory) {
                       resolveProfile(configDirectory, section.Get("Default").value_or(""), true));
         }
     }
-    auto profilePath = [&](const IniSection& section) {
-        bool relative = section.Get("IsRelative").value_or("1") != "0";
-        return resolveProfile(configDirectory, section.Get("Path").value_or(""), relative);
-    };
     for (bool defaults : {true, false}) {
         for (const IniSection& section : profiles) {
             if (startsWithNoCase(section.name, "Profile") &&
                 (section.Get("Default").value_or("0") == "1") == defaults) {
-                addUnique(candidates, profilePath(section));
+                addUnique(candidates, ProfilePath(configDirectory, section));
             }
         }
     }
     return candidates;
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileNames(const std::string& configDirectory) {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const IniSection& section : readIni(configDirectory + "/profiles.ini")) {
+        if (startsWithNoCase(section.name, "Profile")) {
+            if (std::optional<std::string> path = ProfilePath(configDirectory, section)) {
+                names.emplace_back(std::move(*path), section.Get("Name").value_or(""));
+            }
+        }
+    }
+    return names;
 }
 
 bool profileIsRunning(const std::string& profile) {

@@ -65,6 +65,10 @@ std::vector<std::string> configDirectories(const std::string& home,
 // defaults, then the profile marked Default=1, then the others.
 std::vector<std::string> candidateProfiles(const std::string& configDirectory);
 
+// The path (as CandidateProfiles gives it) and Name= of each profile that
+// the directory's profiles.ini lists, in its order.
+std::vector<std::pair<std::string, std::string>> ProfileNames(const std::string& configDirectory);
+
 // True when the profile's lock shows a running Firefox: the "lock" symbolic
 // link names a live process of this user ("address:+pid"), or another process
 // holds a lock on ".parentlock".

@@ -1,5 +1,7 @@
 #include "diag/DebugLog.h"
 
+#include "model/HexDigit.h"
+
 #include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
 
@@ -127,19 +129,6 @@ int parseDecimal(const char* text) {
         value = 0u - value;
     }
     return static_cast<int>(value);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace

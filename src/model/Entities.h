@@ -16,6 +16,8 @@ std::string decodeEntities(std::string_view text);
 // `text` with "&", "<", ">" and '"' written as "&amp;", "&lt;", "&gt;" and
 // "&quot;".
 std::string encodeEntities(std::string_view text);
+// The same, appended to `out`.
+void AppendEncodedEntities(std::string& out, std::string_view text);
 
 // A title or folder name as the window shows it, on one line: references
 // decoded and each line break (CR LF, LF or CR) one space. The model keeps

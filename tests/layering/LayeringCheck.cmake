@@ -1,7 +1,8 @@
 # Fails when a file of a layer includes a header of a layer above it: the core
-# (model, duplicates, links, platform, diag, browser, formats) includes no Qt
-# and nothing of the window; the link check on Qt Network nothing of Qt's GUI
-# or of the window; the framework nothing of the item models or the application; the item
+# (model, duplicates, links, platform, diag, browser, stores, formats) includes
+# no Qt and nothing of the window; the link check on Qt Network nothing of
+# Qt's GUI or of the window; the framework nothing of the item models or the
+# application; the item
 # models nothing of the application.
 #   cmake -DSOURCE_DIR=<src> -P LayeringCheck.cmake
 
@@ -13,7 +14,7 @@ set(above_qtmodel "app/" "folders/" "list/" "res/")
 set(layers
     "links:above_core" "linkcheck:above_linkcheck"
     "model:above_core" "duplicates:above_core" "platform:above_core" "diag:above_core" "browser:above_core"
-    "formats:above_core"
+    "formats:above_core" "stores:above_core"
     "framework:above_framework" "qtmodel:above_qtmodel")
 
 set(offences "")

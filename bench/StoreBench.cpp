@@ -1,0 +1,107 @@
+// Opening a browser's store against reading the same bookmarks from the
+// bookmark file that the store is written as: Firefox's places database
+// (with its icons) and a Chromium Bookmarks file, each of 100,000 bookmarks
+// made from the generated export, timed alternately in the same run.
+
+#include "BenchFiles.h"
+#include "BenchModel.h"
+#include "BenchSizes.h"
+#include "PairedTiming.h"
+#include "StoreGenerator.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "stores/BrowserStore.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct StoreFiles {
+    std::string store; // what ReadBrowserStore opens
+    std::string html;  // the same bookmarks as a bookmark file
+};
+
+bool ReadStore(BenchModel& model, const std::string& path) {
+    return pinbox::stores::ReadBrowserStore(path, model.tree, model.root, kBenchColors).status.ok;
+}
+
+// The store's bookmarks as the bookmark file the browser would export.
+void WriteExport(const StoreFiles& files) {
+    BenchModel model;
+    if (!ReadStore(model, files.store) ||
+        !writeBookmarkFile(files.html, model.tree, model.root, kBenchColors)) {
+        throw std::runtime_error("cannot write the export of " + files.store);
+    }
+}
+
+const StoreFiles& Made(bool firefox, int bookmarks) {
+    static std::map<std::pair<bool, int>, StoreFiles> made;
+    auto key = std::make_pair(firefox, bookmarks);
+    if (auto found = made.find(key); found != made.end()) {
+        return found->second;
+    }
+    BenchFiles& files = BenchFiles::Get();
+    BenchModel model;
+    if (!readBookmarkFile(files.Input(bookmarks), model.tree, model.root, kBenchColors)) {
+        throw std::runtime_error("cannot read the generated export");
+    }
+    const std::string name = (firefox ? "firefox-" : "chromium-") + std::to_string(bookmarks);
+    std::string profile = files.PathFor(name);
+    std::filesystem::create_directories(profile);
+    StoreFiles store{profile, files.PathFor(name + ".html")};
+    if (firefox) {
+        GenerateFirefoxStore(PINBOX_STORE_FIXTURES, profile, model.tree, model.root);
+    } else {
+        store.store = profile + "/Bookmarks";
+        GenerateChromiumBookmarks(store.store, model.tree, model.root);
+    }
+    WriteExport(store);
+    return made[key] = store;
+}
+
+void OpenStore(benchmark::State& state, bool firefox) {
+    const int bookmarks = static_cast<int>(state.range(0));
+    const StoreFiles& files = Made(firefox, bookmarks);
+    PairedTiming timing;
+    std::unique_ptr<BenchModel> fromStore;
+    std::unique_ptr<BenchModel> fromFile;
+    for (auto _ : state) {
+        fromStore = std::make_unique<BenchModel>();
+        fromFile = std::make_unique<BenchModel>();
+        bool ran = timing.Run(
+            state, [&] { return ReadStore(*fromStore, files.store); },
+            [&] {
+                return static_cast<bool>(
+                    readBookmarkFile(files.html, fromFile->tree, fromFile->root, kBenchColors));
+            });
+        fromStore.reset();
+        fromFile.reset();
+        if (!ran) {
+            break;
+        }
+    }
+    timing.Report(state, "store", "html");
+    state.counters["store_MB"] =
+        static_cast<double>(firefox ? std::filesystem::file_size(files.store + "/places.sqlite")
+                                    : std::filesystem::file_size(files.store)) /
+        1e6;
+    state.counters["html_MB"] = static_cast<double>(std::filesystem::file_size(files.html)) / 1e6;
+}
+
+// Within 2 times the bookmark file.
+void OpenFirefoxPlaces(benchmark::State& state) {
+    OpenStore(state, true);
+}
+
+// Within 1.5 times the bookmark file.
+void OpenChromiumBookmarks(benchmark::State& state) {
+    OpenStore(state, false);
+}
+
+} // namespace
+
+BENCHMARK(OpenFirefoxPlaces)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(OpenChromiumBookmarks)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();

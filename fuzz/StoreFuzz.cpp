@@ -1,0 +1,59 @@
+// The browsers' stores as outside input: any bytes as a Chromium Bookmarks
+// file and as a write-ahead log over a database image.
+//
+// The JSON parser must take whatever a strict JSON parser takes, up to its
+// depth (it also takes half of a surrogate pair, as U+FFFD, which the other
+// refuses; and nlohmann's parser takes a NUL byte for the end of the
+// text, so text with one is not compared); the log must never write past the image's room nor give
+// a size beyond it.
+
+#include "model/FolderContents.h"
+#include "stores/ChromiumBookmarks.h"
+#include "stores/DatabaseImage.h"
+#include "stores/JsonDocument.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void Check(bool holds) {
+    if (!holds) {
+        __builtin_trap();
+    }
+}
+
+void Json(std::string_view text) {
+    pinbox::stores::JsonDocument json;
+    if (!json.Parse(text) && json.Error().find("nesting too deep") == std::string::npos &&
+        text.find('\0') == std::string_view::npos) {
+        Check(!nlohmann::json::accept(text));
+    }
+    FolderTree tree;
+    constexpr ThemeColors kColors{0, 0xFFFFFF};
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    pinbox::stores::StoreResult read = pinbox::stores::ReadChromiumText(text, tree, root, kColors);
+    Check(read.status.ok || read.status.cause != nullptr);
+}
+
+void Log(std::string_view log) {
+    constexpr std::size_t kImage = 4096;
+    std::vector<char> image(kImage + log.size() + 1, '\x5A');
+    std::size_t size = pinbox::stores::ApplyWriteAheadLog(image.data(), kImage, image.size(),
+                                                          log.data(), log.size());
+    Check(size <= image.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    Json(text);
+    Log(text);
+    return 0;
+}

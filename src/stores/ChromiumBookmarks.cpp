@@ -1,0 +1,284 @@
+#include "stores/ChromiumBookmarks.h"
+
+#include "stores/ChromiumChecksum.h"
+#include "stores/FirefoxBackupReader.h"
+#include "stores/JsonDocument.h"
+#include "stores/ProfileFile.h"
+#include "stores/StoreBuilder.h"
+#include "stores/StoreErrors.h"
+
+#include <charconv>
+#include <thread>
+
+namespace pinbox::stores {
+
+namespace {
+
+using Kind = JsonDocument::Kind;
+using Index = JsonDocument::Index;
+
+// Microseconds from 1601 to 1970.
+constexpr std::int64_t kEpochOffset = 11644473600000000;
+
+// A time as the export writes it: seconds since 1970; 0 for none.
+std::int64_t Seconds(std::string_view microseconds) {
+    std::int64_t value = 0;
+    auto parsed =
+        std::from_chars(microseconds.data(), microseconds.data() + microseconds.size(), value);
+    if (parsed.ec != std::errc() || value == 0) {
+        return 0;
+    }
+    return (value - kEpochOffset) / 1000000;
+}
+
+// The members of one node that matter, found in one pass over them.
+struct Node {
+    std::string_view type;
+    std::string_view name;
+    std::string_view url;
+    std::string_view id;
+    std::string_view guid;
+    std::string_view added;
+    std::string_view modified;
+    Index children = JsonDocument::kNone;
+};
+
+Node NodeOf(const JsonDocument& json, Index object) {
+    Node node;
+    if (!json.Is(object, Kind::Object)) {
+        return node;
+    }
+    for (Index member = json.At(object).child; member != JsonDocument::kNone;
+         member = json.At(member).next) {
+        const JsonDocument::Value& value = json.At(member);
+        if (value.kind == Kind::Array) {
+            if (value.key == "children") {
+                node.children = member;
+            }
+            continue;
+        }
+        if (value.kind != Kind::String) {
+            continue;
+        }
+        std::string_view key = value.key;
+        std::string_view* field = key == "type"            ? &node.type
+                                  : key == "name"          ? &node.name
+                                  : key == "url"           ? &node.url
+                                  : key == "id"            ? &node.id
+                                  : key == "guid"          ? &node.guid
+                                  : key == "date_added"    ? &node.added
+                                  : key == "date_modified" ? &node.modified
+                                                           : nullptr;
+        if (field != nullptr) {
+            *field = value.text;
+        }
+    }
+    return node;
+}
+
+constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
+
+void AddToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& checksum) {
+    Node node = NodeOf(json, object);
+    if (node.type == "url") {
+        checksum.AddBookmark(node.id, node.name, node.url);
+        return;
+    }
+    checksum.AddFolder(node.id, node.name);
+    if (node.children != JsonDocument::kNone) {
+        for (Index child = json.At(node.children).child; child != JsonDocument::kNone;
+             child = json.At(child).next) {
+            AddToChecksum(json, child, checksum);
+        }
+    }
+}
+
+// The checksum Chromium would write for the bookmarks the file holds.
+std::string ChecksumOf(const JsonDocument& json, Index roots) {
+    ChromiumChecksum checksum;
+    for (const char* name : kRoots) {
+        Index root = json.Member(roots, name);
+        if (json.Is(root, Kind::Object)) {
+            AddToChecksum(json, root, checksum);
+        }
+    }
+    return checksum.Hex();
+}
+
+class ChromiumLayout {
+public:
+    ChromiumLayout(const JsonDocument& json, StoreBuilder& builder, ProgressTicker& ticker)
+        : m_json(json), m_builder(builder), m_ticker(ticker) {}
+
+    // False when reading is to stop.
+    bool Lay(Index roots, Folder* into) {
+        Node bar = NodeOf(m_json, m_json.Member(roots, kRoots[0]));
+        if (bar.type == "folder") {
+            FolderDates(bar);
+            m_attributes.add("PERSONAL_TOOLBAR_FOLDER", "true");
+            if (!layFolder(bar, into)) {
+                return false;
+            }
+        }
+        // The export writes the other and mobile bookmarks without their
+        // folders.
+        for (const char* name : {kRoots[1], kRoots[2]}) {
+            Node folder = NodeOf(m_json, m_json.Member(roots, name));
+            if (folder.type == "folder" && !Children(folder, into)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t Skipped() const { return m_skipped; }
+
+private:
+    void FolderDates(const Node& node) {
+        m_attributes.Clear();
+        m_attributes.AddNumber("ADD_DATE", Seconds(node.added));
+        m_attributes.AddNumber("LAST_MODIFIED", Seconds(node.modified));
+    }
+
+    void Identify(const Node& node) {
+        m_attributes.AddEncoded("GUID", node.guid);
+        m_attributes.AddEncoded("ID", node.id);
+    }
+
+    // A folder with its tag; the attributes already hold its dates.
+    bool layFolder(const Node& node, Folder* parent) {
+        Identify(node);
+        Folder* folder = m_builder.AddFolder(parent, node.name, m_attributes.Text());
+        return Children(node, folder);
+    }
+
+    bool Children(const Node& node, Folder* folder) {
+        if (node.children == JsonDocument::kNone) {
+            return true;
+        }
+        for (Index child = m_json.At(node.children).child; child != JsonDocument::kNone;
+             child = m_json.At(child).next) {
+            if (!m_ticker.Step()) {
+                return false;
+            }
+            Node entry = NodeOf(m_json, child);
+            if (entry.type == "url") {
+                m_attributes.Clear();
+                m_attributes.AddNumber("ADD_DATE", Seconds(entry.added));
+                Identify(entry);
+                m_builder.AddBookmark(folder, entry.url, entry.name, m_attributes.Text());
+            } else if (entry.type == "folder") {
+                FolderDates(entry);
+                if (!layFolder(entry, folder)) {
+                    return false;
+                }
+            } else {
+                ++m_skipped;
+            }
+        }
+        return true;
+    }
+
+    const JsonDocument& m_json;
+    StoreBuilder& m_builder;
+    ProgressTicker& m_ticker;
+    AttributeText m_attributes;
+    std::size_t m_skipped = 0;
+};
+
+// Whether the text is Chromium's: an object whose "roots" hold the
+// bookmarks bar as a folder.
+Index RootsOf(const JsonDocument& json) {
+    Index roots = json.Member(json.Root(), "roots");
+    Index bar = json.Member(roots, "bookmark_bar");
+    if (!json.Is(bar, Kind::Object) || json.String(bar, "type") != "folder") {
+        return JsonDocument::kNone;
+    }
+    return roots;
+}
+
+} // namespace
+
+StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* root,
+                             const ThemeColors& colors, const StoreProgress& progress,
+                             bool account) {
+    StoreResult result;
+    JsonDocument json;
+    if (!json.Parse(text)) {
+        result.status = StoreFailure(kNotChromiumFile, json.Error());
+        return result;
+    }
+    Index roots = RootsOf(json);
+    if (roots == JsonDocument::kNone && !account && isFirefoxBackup(json)) {
+        return readFirefoxBackup(json, text.size(), tree, root, colors, progress);
+    }
+    if (roots == JsonDocument::kNone) {
+        result.status = StoreFailure(kNotChromiumFile);
+        return result;
+    }
+    ProgressTicker ticker(progress, text.size() / 200 + 1);
+    StoreBuilder builder(tree, colors);
+    Folder* into = root;
+    if (account) {
+        AttributeText attributes;
+        attributes.add("ACCOUNT_BOOKMARKS", "true");
+        into = builder.AddFolder(root, kAccountBookmarksName, attributes.Text());
+    }
+    // The checksum is worked out meanwhile on a thread of its own.
+    std::string sum;
+    std::jthread summing([&] { sum = ChecksumOf(json, roots); });
+    ChromiumLayout layout(json, builder, ticker);
+    bool laid = layout.Lay(roots, into);
+    summing.join();
+    if (!laid || !ticker.Finish()) {
+        result.status = StoreFailure(kCancelled);
+        result.cancelled = true;
+        return result;
+    }
+    std::string_view stored = json.String(json.Root(), "checksum");
+    if (!stored.empty() && stored != sum) {
+        result.warnings.emplace_back(kChecksumMismatch);
+    }
+    if (layout.Skipped() > 0) {
+        result.warnings.push_back(std::to_string(layout.Skipped()) +
+                                  " entries of an unknown kind were left out");
+    }
+    return result;
+}
+
+StoreResult ReadChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
+                                  const ThemeColors& colors, const StoreProgress& progress) {
+    StoreResult result;
+    FileBytes bytes;
+    if (result.status = ReadProfileBytes(path, bytes); !result.status) {
+        return result;
+    }
+    return ReadChromiumText(bytes.View(), tree, root, colors, progress,
+                            LastComponent(path) == "AccountBookmarks");
+}
+
+StoreResult ReadChromiumProfile(const std::string& folder, FolderTree& tree, Folder* root,
+                                const ThemeColors& colors, const StoreProgress& progress) {
+    StoreResult result;
+    bool any = false;
+    for (const char* name : {"Bookmarks", "AccountBookmarks"}) {
+        std::string path = folder + "/" + name;
+        if (!IsRegularFile(path)) {
+            continue;
+        }
+        any = true;
+        StoreResult read = ReadChromiumBookmarks(path, tree, root, colors, progress);
+        if (!read.status) {
+            return read;
+        }
+        for (std::string& warning : read.warnings) {
+            result.warnings.push_back(std::string(name) + ": " + warning);
+        }
+    }
+    if (!any) {
+        result.status = StoreFailure(kNoStoreInFolder);
+    }
+    return result;
+}
+
+} // namespace pinbox::stores

@@ -1,0 +1,167 @@
+#include "stores/DatabaseImage.h"
+
+#include "stores/ProfileFile.h"
+#include "stores/SqliteDatabase.h"
+#include "stores/StoreErrors.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pinbox::stores {
+
+namespace {
+
+constexpr int kAttempts = 20;
+constexpr std::size_t kLogHeader = 32;
+constexpr std::size_t kFrameHeader = 24;
+
+std::uint32_t BigEndian(const char* at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+std::uint32_t LittleEndian(const char* at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return std::uint32_t{b[3]} << 24 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[1]} << 8 | b[0];
+}
+
+// The running checksum of SQLite's write-ahead log.
+void Checksum(const char* data, std::size_t size, bool bigEndian, std::uint32_t& s0,
+              std::uint32_t& s1) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        s0 += (bigEndian ? BigEndian(data + i) : LittleEndian(data + i)) + s1;
+        s1 += (bigEndian ? BigEndian(data + i + 4) : LittleEndian(data + i + 4)) + s0;
+    }
+}
+
+} // namespace
+
+std::size_t ApplyWriteAheadLog(char* image, std::size_t imageSize, std::size_t capacity,
+                               const char* log, std::size_t size) {
+    if (size < kLogHeader) {
+        return imageSize;
+    }
+    std::uint32_t magic = BigEndian(log);
+    if (magic != 0x377f0682 && magic != 0x377f0683) {
+        return imageSize;
+    }
+    bool bigEndian = (magic & 1) != 0;
+    std::uint32_t pageSize = BigEndian(log + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return imageSize;
+    }
+    std::uint32_t s0 = 0;
+    std::uint32_t s1 = 0;
+    Checksum(log, 24, bigEndian, s0, s1);
+    if (s0 != BigEndian(log + 24) || s1 != BigEndian(log + 28)) {
+        return imageSize;
+    }
+    std::size_t frameSize = kFrameHeader + pageSize;
+    std::size_t committedEnd = kLogHeader;
+    std::uint32_t committedPages = 0;
+    for (std::size_t at = kLogHeader; at + frameSize <= size; at += frameSize) {
+        const char* frame = log + at;
+        if (std::memcmp(frame + 8, log + 16, 8) != 0) {
+            break; // salts of an older log
+        }
+        Checksum(frame, 8, bigEndian, s0, s1);
+        Checksum(frame + kFrameHeader, pageSize, bigEndian, s0, s1);
+        if (s0 != BigEndian(frame + 16) || s1 != BigEndian(frame + 20)) {
+            break;
+        }
+        if (BigEndian(frame + 4) != 0) {
+            committedEnd = at + frameSize;
+            committedPages = BigEndian(frame + 4);
+        }
+    }
+    if (committedEnd == kLogHeader) {
+        return imageSize;
+    }
+    std::size_t needed = static_cast<std::size_t>(committedPages) * pageSize;
+    if (needed > capacity) {
+        return imageSize; // each frame adds at most a page, so a log that holds fits
+    }
+    if (needed > imageSize) {
+        std::memset(image + imageSize, 0, needed - imageSize);
+    }
+    for (std::size_t at = kLogHeader; at < committedEnd; at += frameSize) {
+        std::size_t page = BigEndian(log + at);
+        if (page >= 1 && page <= committedPages) {
+            std::memcpy(image + (page - 1) * pageSize, log + at + kFrameHeader, pageSize);
+        }
+    }
+    return needed;
+}
+
+IoResult DatabaseImage::Make(const std::string& source) {
+    struct stat journal {};
+    m_journal = ::stat((source + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
+    if (m_journal) {
+        return IoResult::success();
+    }
+    FileBytes database;
+    FileBytes log;
+    auto take = [&] {
+        if (IoResult read = ReadProfileBytes(source + "-wal", log, true); !read) {
+            return read;
+        }
+        return ReadProfileBytes(source, database, false, log.size);
+    };
+    if (IoResult first = take(); !first) {
+        return first;
+    }
+    // Agreed when a second look at both files finds the same bytes.
+    bool agreed = false;
+    for (int attempt = 0; attempt < kAttempts && !agreed; ++attempt) {
+        agreed = StillHolds(source + "-wal", log) && StillHolds(source, database);
+        if (!agreed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 10 * attempt));
+            if (IoResult again = take(); !again) {
+                return again;
+            }
+        }
+    }
+    if (!agreed) {
+        return StoreFailure(kKeptChanging);
+    }
+    m_bytes = std::move(database.bytes);
+    m_size = database.size;
+    m_capacity = database.capacity;
+    m_size = ApplyWriteAheadLog(m_bytes.get(), m_size, m_capacity, log.bytes.get(),
+                                log.present ? log.size : 0);
+    // The image is read as a database of its own: not in WAL mode.
+    if (m_size >= 20 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0) {
+        m_bytes[18] = 1;
+        m_bytes[19] = 1;
+    }
+    return IoResult::success();
+}
+
+bool DatabaseImage::IsSqlite() const {
+    return m_size >= 100 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0;
+}
+
+bool DatabaseImage::OpenIn(SqliteDatabase& db) {
+    if (!db.OpenMemory()) {
+        return false;
+    }
+    int done =
+        sqlite3_deserialize(db.Handle(), "main", reinterpret_cast<unsigned char*>(m_bytes.get()),
+                            static_cast<sqlite3_int64>(m_size), static_cast<sqlite3_int64>(m_size),
+                            SQLITE_DESERIALIZE_READONLY);
+    if (done != SQLITE_OK) {
+        db.NoteError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace pinbox::stores

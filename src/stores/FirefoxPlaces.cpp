@@ -1,0 +1,535 @@
+#include "stores/FirefoxPlaces.h"
+
+#include "stores/DatabaseCopy.h"
+#include "stores/DatabaseImage.h"
+#include "stores/IconData.h"
+#include "stores/SqliteDatabase.h"
+#include "stores/StoreBuilder.h"
+#include "stores/StoreErrors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace pinbox::stores {
+
+namespace {
+
+enum ItemType { kBookmark = 1, kFolder = 2, kSeparator = 3 };
+
+constexpr const char* kDescriptionAnnotation = "bookmarkProperties/description";
+
+// A piece of the text pool.
+struct Span {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+struct Row {
+    std::int64_t id;
+    std::int64_t parent;
+    std::int64_t position;
+    std::int64_t place;
+    std::int64_t added;
+    std::int64_t modified;
+    int type;
+    Span title;
+    Span url;
+    Span guid;
+};
+
+struct Keyword {
+    std::string keyword;
+    std::string postData;
+};
+
+struct Icon {
+    std::string url;
+    // ICON_URI and, unless the export leaves it out, ICON, as a tag holds them.
+    std::string attributes;
+};
+
+// The icons of favicons.sqlite, by the address of the page they are for.
+struct IconTable {
+    std::deque<std::string> pages; // the addresses pageIcons views
+    std::unordered_map<std::string_view, std::int64_t> pageIcons;
+    std::unordered_map<std::int64_t, Icon> icons;
+    // The icon of each page, found with one look-up.
+    std::unordered_map<std::string_view, const Icon*> byPage;
+    std::vector<std::string> warnings;
+};
+
+// What the databases hold, read before any folder is made.
+struct Places {
+    std::string pool;
+    std::vector<Row> rows; // by parent, then position
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children;
+    std::unordered_map<std::int64_t, std::string> tags;
+    std::unordered_map<std::int64_t, Keyword> keywords;
+    std::unordered_map<std::int64_t, std::string> descriptions;
+    IconTable icons;
+
+    std::string_view Text(Span span) const { return {pool.data() + span.offset, span.size}; }
+    Span Keep(std::string_view text) {
+        Span span{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(text.size())};
+        pool.append(text);
+        return span;
+    }
+    const Row* Find(std::string_view guid) const {
+        for (const Row& row : rows) {
+            if (row.type == kFolder && Text(row.guid) == guid) {
+                return &row;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// Seconds as the export writes them, from PRTime microseconds.
+std::int64_t Seconds(std::int64_t microseconds) {
+    std::int64_t seconds = microseconds / 1000000;
+    return microseconds % 1000000 < 0 ? seconds - 1 : seconds;
+}
+
+bool IsSqliteFile(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char header[16] = {};
+    std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+// A private copy of a database, open: in memory, or as files when a
+// rollback journal needs SQLite itself. Members go in reverse order, the
+// connection first.
+struct PrivateDatabase {
+    DatabaseCopy files;
+    DatabaseImage image;
+    SqliteDatabase db;
+};
+
+IoResult Damaged(const SqliteDatabase& db) {
+    return StoreFailure(kDamagedDatabase, db.Error());
+}
+
+IoResult OpenPrivate(const std::string& path, PrivateDatabase& into) {
+    if (IoResult made = into.image.Make(path); !made) {
+        return made;
+    }
+    if (into.image.HasJournal()) {
+        if (IoResult copied = into.files.Make(path); !copied) {
+            return copied;
+        }
+        if (!IsSqliteFile(into.files.Path())) {
+            return StoreFailure(kNotFirefoxDatabase);
+        }
+        return into.db.Open(into.files.Path()) ? IoResult::success() : Damaged(into.db);
+    }
+    if (!into.image.IsSqlite()) {
+        return StoreFailure(kNotFirefoxDatabase);
+    }
+    return into.image.OpenIn(into.db) ? IoResult::success() : Damaged(into.db);
+}
+
+bool IsPlacesDatabase(SqliteDatabase& db) {
+    for (const char* column :
+         {"id", "type", "fk", "parent", "position", "title", "dateAdded", "lastModified", "guid"}) {
+        if (!db.HasColumn("moz_bookmarks", column)) {
+            return false;
+        }
+    }
+    return db.HasColumn("moz_places", "id") && db.HasColumn("moz_places", "url");
+}
+
+IoResult ReadRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
+    SqliteStatement query(db, "SELECT b.id, b.type, b.parent, b.position, b.title, b.dateAdded, "
+                              "b.lastModified, b.guid, b.fk, h.url FROM moz_bookmarks b "
+                              "LEFT JOIN moz_places h ON h.id = b.fk");
+    while (query.Step()) {
+        Row row{};
+        row.id = query.Int(0);
+        row.type = static_cast<int>(query.Int(1));
+        row.parent = query.Int(2);
+        row.position = query.Int(3);
+        row.title = places.Keep(query.Text(4));
+        row.added = query.Int(5);
+        row.modified = query.Int(6);
+        row.guid = places.Keep(query.Text(7));
+        row.place = query.IsNull(8) ? -1 : query.Int(8);
+        row.url = places.Keep(query.Text(9));
+        places.rows.push_back(row);
+        if (!ticker.Step()) {
+            return StoreFailure(kCancelled);
+        }
+    }
+    if (query.Failed()) {
+        return Damaged(db);
+    }
+    std::sort(places.rows.begin(), places.rows.end(), [](const Row& a, const Row& b) {
+        return a.parent != b.parent ? a.parent < b.parent : a.position < b.position;
+    });
+    for (std::size_t i = 0; i < places.rows.size();) {
+        std::size_t end = i;
+        while (end < places.rows.size() && places.rows[end].parent == places.rows[i].parent) {
+            ++end;
+        }
+        places.children[places.rows[i].parent] = {i, end};
+        i = end;
+    }
+    return IoResult::success();
+}
+
+// Tags are folders below the tags root; a bookmark in one tags its place.
+IoResult ReadTags(SqliteDatabase& /*db*/, Places& places) {
+    const Row* tagsRoot = places.Find(kFirefoxTagsGuid);
+    if (tagsRoot == nullptr) {
+        return IoResult::success();
+    }
+    std::unordered_map<std::int64_t, std::vector<std::string>> byPlace;
+    std::unordered_map<std::int64_t, std::string_view> tagNames;
+    if (auto range = places.children.find(tagsRoot->id); range != places.children.end()) {
+        for (std::size_t i = range->second.first; i < range->second.second; ++i) {
+            tagNames[places.rows[i].id] = places.Text(places.rows[i].title);
+        }
+    }
+    for (const auto& [tagId, name] : tagNames) {
+        auto range = places.children.find(tagId);
+        if (range == places.children.end()) {
+            continue;
+        }
+        for (std::size_t i = range->second.first; i < range->second.second; ++i) {
+            if (places.rows[i].type == kBookmark && places.rows[i].place >= 0) {
+                byPlace[places.rows[i].place].emplace_back(name);
+            }
+        }
+    }
+    for (auto& [place, names] : byPlace) {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        std::string joined;
+        for (const std::string& name : names) {
+            if (!joined.empty()) {
+                joined += ',';
+            }
+            joined += name;
+        }
+        places.tags[place] = std::move(joined);
+    }
+    return IoResult::success();
+}
+
+IoResult ReadKeywords(SqliteDatabase& db, Places& places) {
+    if (!db.HasTable("moz_keywords")) {
+        return IoResult::success();
+    }
+    bool postData = db.HasColumn("moz_keywords", "post_data");
+    SqliteStatement query(db, postData ? "SELECT place_id, keyword, post_data FROM moz_keywords "
+                                         "ORDER BY id"
+                                       : "SELECT place_id, keyword, NULL FROM moz_keywords "
+                                         "ORDER BY id");
+    while (query.Step()) {
+        // A place with several keywords shows its first.
+        places.keywords.try_emplace(
+            query.Int(0), Keyword{std::string(query.Text(1)), std::string(query.Text(2))});
+    }
+    return query.Failed() ? Damaged(db) : IoResult::success();
+}
+
+IoResult ReadDescriptions(SqliteDatabase& db, Places& places) {
+    if (!db.HasTable("moz_items_annos") || !db.HasTable("moz_anno_attributes")) {
+        return IoResult::success();
+    }
+    SqliteStatement query(db, "SELECT a.item_id, a.content FROM moz_items_annos a "
+                              "JOIN moz_anno_attributes n ON n.id = a.anno_attribute_id "
+                              "WHERE n.name = ?");
+    query.Bind(1, kDescriptionAnnotation);
+    while (query.Step()) {
+        if (!query.Text(1).empty()) {
+            places.descriptions[query.Int(0)] = std::string(query.Text(1));
+        }
+    }
+    return query.Failed() ? Damaged(db) : IoResult::success();
+}
+
+// Whether an icon `width` pixels wide is a better choice than one `than`
+// wide: the smallest of at least 16 pixels, else the largest.
+bool Better(std::int64_t width, std::int64_t than) {
+    if (width >= 16) {
+        return than < 16 || width < than;
+    }
+    return than < 16 && width > than;
+}
+
+// The icons of favicons.sqlite; a missing or unreadable file gives none, as
+// the bookmarks are what matters.
+void ReadIcons(const std::string& path, IconTable& places) {
+    std::vector<std::string>& warnings = places.warnings;
+    PrivateDatabase copy;
+    if (!IsSqliteFile(path) || !OpenPrivate(path, copy)) {
+        return;
+    }
+    SqliteDatabase& db = copy.db;
+    if (!db.HasTable("moz_icons") || !db.HasTable("moz_pages_w_icons") ||
+        !db.HasTable("moz_icons_to_pages")) {
+        return;
+    }
+    std::unordered_map<std::int64_t, std::int64_t> widths;
+    {
+        SqliteStatement query(db, "SELECT p.page_url, i.id, i.width FROM moz_pages_w_icons p "
+                                  "JOIN moz_icons_to_pages t ON t.page_id = p.id "
+                                  "JOIN moz_icons i ON i.id = t.icon_id");
+        while (query.Step()) {
+            std::int64_t icon = query.Int(1);
+            std::int64_t width = query.Int(2);
+            widths[icon] = width;
+            auto at = places.pageIcons.find(query.Text(0));
+            if (at == places.pageIcons.end()) {
+                places.pageIcons.emplace(places.pages.emplace_back(query.Text(0)), icon);
+            } else if (Better(width, widths[at->second])) {
+                at->second = icon;
+            }
+        }
+        if (query.Failed()) {
+            warnings.push_back("the icons cannot be read: " + db.Error());
+            places.pageIcons.clear();
+            return;
+        }
+    }
+    std::unordered_set<std::int64_t> chosen;
+    for (const auto& [page, icon] : places.pageIcons) {
+        chosen.insert(icon);
+    }
+    SqliteStatement query(db, "SELECT id, icon_url, data FROM moz_icons");
+    while (query.Step()) {
+        if (chosen.count(query.Int(0)) != 0) {
+            Icon& icon = places.icons[query.Int(0)];
+            icon.url = query.Text(1);
+            AttributeText attributes;
+            attributes.AddEncoded("ICON_URI", icon.url);
+            std::string_view data = query.Blob(2);
+            // The export leaves out the image of the browser's own icons.
+            if (!data.empty() && !icon.url.starts_with("chrome:")) {
+                attributes.add("ICON", IconDataAddress(data));
+            }
+            icon.attributes = attributes.Text();
+        }
+    }
+    if (query.Failed()) {
+        warnings.push_back("the icons cannot be read: " + db.Error());
+        places.pageIcons.clear();
+        places.icons.clear();
+        return;
+    }
+    places.byPage.reserve(places.pageIcons.size());
+    for (const auto& [page, id] : places.pageIcons) {
+        if (auto icon = places.icons.find(id); icon != places.icons.end()) {
+            places.byPage.emplace(page, &icon->second);
+        }
+    }
+}
+
+// Lays the folders out as the export does.
+class PlacesLayout {
+public:
+    PlacesLayout(const Places& places, StoreBuilder& builder, ProgressTicker& ticker)
+        : m_places(places), m_builder(builder), m_ticker(ticker) {}
+
+    bool Lay(Folder* root) {
+        // The special folders follow the menu's own entries.
+        if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
+            m_expanded.insert(menu->id);
+            if (!Fill(menu->id, root)) {
+                return false;
+            }
+        }
+        struct Special {
+            const char* guid;
+            const char* name;
+            const char* marker;
+        };
+        for (const Special& special :
+             {Special{kFirefoxToolbarGuid, "Bookmarks Toolbar", "PERSONAL_TOOLBAR_FOLDER"},
+              Special{kFirefoxUnfiledGuid, "Other Bookmarks", "UNFILED_BOOKMARKS_FOLDER"},
+              Special{kFirefoxMobileGuid, "Mobile Bookmarks", nullptr}}) {
+            const Row* folder = m_places.Find(special.guid);
+            if (folder == nullptr || m_places.children.count(folder->id) == 0) {
+                continue;
+            }
+            AttributeText& attributes = Dates(*folder);
+            if (special.marker != nullptr) {
+                attributes.add(special.marker, "true");
+            }
+            attributes.add("GUID", special.guid);
+            Folder* item = m_builder.AddFolder(root, special.name, attributes.Text());
+            Queue(folder->id, item);
+        }
+        while (!m_work.empty()) {
+            auto [id, item] = m_work.front();
+            m_work.pop_front();
+            if (!Fill(id, item)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void Queue(std::int64_t id, Folder* item) {
+        // A database whose parents run in a circle must not make the walk
+        // go round for ever.
+        if (m_expanded.insert(id).second) {
+            m_work.emplace_back(id, item);
+        }
+    }
+
+    // The attributes of one tag, starting with its dates.
+    AttributeText& Dates(const Row& row) {
+        m_attributes.Clear();
+        if (row.added != 0) {
+            m_attributes.AddNumber("ADD_DATE", Seconds(row.added));
+        }
+        if (row.modified != 0) {
+            m_attributes.AddNumber("LAST_MODIFIED", Seconds(row.modified));
+        }
+        return m_attributes;
+    }
+
+    bool Fill(std::int64_t id, Folder* folder) {
+        auto range = m_places.children.find(id);
+        if (range == m_places.children.end()) {
+            return true;
+        }
+        for (std::size_t i = range->second.first; i < range->second.second; ++i) {
+            const Row& row = m_places.rows[i];
+            if (row.type == kFolder) {
+                AttributeText& attributes = Dates(row);
+                attributes.add("GUID", m_places.Text(row.guid));
+                Folder* item =
+                    m_builder.AddFolder(folder, m_places.Text(row.title), attributes.Text());
+                Describe(row, m_builder.FolderRecord(item));
+                Queue(row.id, item);
+            } else if (row.type == kSeparator) {
+                m_builder.AddSeparator(folder);
+            } else if (row.type == kBookmark) {
+                AddBookmark(folder, row);
+            }
+            if (!m_ticker.Step()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void AddBookmark(Folder* folder, const Row& row) {
+        std::string_view url = m_places.Text(row.url);
+        AttributeText& attributes = Dates(row);
+        if (auto icon = m_places.icons.byPage.find(url); icon != m_places.icons.byPage.end()) {
+            attributes.Append(icon->second->attributes);
+        }
+        if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
+            attributes.AddEncoded("SHORTCUTURL", keyword->second.keyword);
+            if (!keyword->second.postData.empty()) {
+                attributes.AddEncoded("POST_DATA", keyword->second.postData);
+            }
+        }
+        if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
+            attributes.AddEncoded("TAGS", tags->second);
+        }
+        attributes.add("GUID", m_places.Text(row.guid));
+        Entry* item =
+            m_builder.AddBookmark(folder, url, m_places.Text(row.title), attributes.Text());
+        Describe(row, *item);
+    }
+
+    void Describe(const Row& row, Entry& item) {
+        if (auto description = m_places.descriptions.find(row.id);
+            description != m_places.descriptions.end()) {
+            m_builder.SetComment(item, description->second);
+        }
+    }
+
+    const Places& m_places;
+    StoreBuilder& m_builder;
+    ProgressTicker& m_ticker;
+    std::deque<std::pair<std::int64_t, Folder*>> m_work;
+    std::unordered_set<std::int64_t> m_expanded;
+    AttributeText m_attributes;
+};
+
+std::string Beside(const std::string& path, const char* name) {
+    std::size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+}
+
+} // namespace
+
+StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
+                              const ThemeColors& colors, const StoreProgress& progress) {
+    StoreResult result;
+    Places places;
+    // The icons are read meanwhile, from their own database.
+    std::jthread iconReader([&] {
+        try {
+            ReadIcons(Beside(path, "favicons.sqlite"), places.icons);
+        } catch (const std::exception&) {
+            places.icons = IconTable{};
+        }
+    });
+    PrivateDatabase copy;
+    if (result.status = OpenPrivate(path, copy); !result.status) {
+        return result;
+    }
+    SqliteDatabase& db = copy.db;
+    // A damaged header shows at the first look at the schema.
+    if (!db.Execute("SELECT count(*) FROM sqlite_master")) {
+        result.status = Damaged(db);
+        return result;
+    }
+    if (!IsPlacesDatabase(db)) {
+        result.status = StoreFailure(kNotFirefoxDatabase);
+        return result;
+    }
+    std::uint64_t count = 0;
+    {
+        SqliteStatement query(db, "SELECT count(*) FROM moz_bookmarks");
+        if (!query.Step()) {
+            result.status = Damaged(db);
+            return result;
+        }
+        count = static_cast<std::uint64_t>(query.Int(0));
+    }
+    ProgressTicker ticker(progress, count * 2);
+    places.rows.reserve(count);
+    if (result.status = ReadRows(db, places, ticker); !result.status) {
+        result.cancelled = ticker.Stopped();
+        return result;
+    }
+    if (places.Find(kFirefoxMenuGuid) == nullptr) {
+        result.status = StoreFailure(kNotFirefoxDatabase);
+        return result;
+    }
+    for (auto read : {ReadTags, ReadKeywords, ReadDescriptions}) {
+        if (result.status = read(db, places); !result.status) {
+            return result;
+        }
+    }
+    iconReader.join();
+    result.warnings = places.icons.warnings;
+
+    StoreBuilder builder(tree, colors);
+    PlacesLayout layout(places, builder, ticker);
+    bool laid = layout.Lay(root);
+    if (!laid || !ticker.Finish()) {
+        result.status = StoreFailure(kCancelled);
+        result.cancelled = true;
+    }
+    return result;
+}
+
+} // namespace pinbox::stores

@@ -1,0 +1,327 @@
+#include "stores/JsonDocument.h"
+
+#include "model/HexDigit.h"
+#include "platform/Charset.h"
+
+#include <cstring>
+
+namespace pinbox::stores {
+
+namespace {
+
+void PutUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+bool JsonDocument::Fail(const char* why) {
+    m_error = std::string(why) + " at byte " + std::to_string(m_pos);
+    return false;
+}
+
+void JsonDocument::SkipBlanks() {
+    while (m_pos < m_text.size()) {
+        char c = m_text[m_pos];
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+            return;
+        }
+        ++m_pos;
+    }
+}
+
+bool JsonDocument::Parse(std::string_view text) {
+    m_text = text;
+    m_pos = 0;
+    m_values.assign(2, Value{});
+    m_values.reserve(text.size() / 16 + 2);
+    m_decoded.clear();
+    m_decoded.reserve(text.size());
+    m_error.clear();
+    // JSON text is UTF-8.
+    if (!isValidUtf8(text)) {
+        return Fail("bytes that are not UTF-8");
+    }
+    if (!ParseValue(Root(), 0)) {
+        return false;
+    }
+    SkipBlanks();
+    return m_pos == m_text.size() || Fail("text after the value");
+}
+
+bool JsonDocument::ParseString(std::string_view& out) {
+    // m_pos is just past the opening quote.
+    const char* data = m_text.data();
+    std::size_t start = m_pos;
+    std::size_t pos = m_pos;
+    while (pos < m_text.size()) {
+        char c = data[pos];
+        if (c == '"') {
+            out = m_text.substr(start, pos - start);
+            m_pos = pos + 1;
+            return true;
+        }
+        if (c == '\\') {
+            break;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            m_pos = pos;
+            return Fail("a control character in a string");
+        }
+        ++pos;
+    }
+    if (pos >= m_text.size()) {
+        m_pos = pos;
+        return Fail("a string that does not end");
+    }
+    // Escapes: the decoded text goes into the document's own bytes.
+    std::size_t from = m_decoded.size();
+    m_decoded.append(data + start, pos - start);
+    while (pos < m_text.size()) {
+        char c = data[pos];
+        if (c == '"') {
+            out = std::string_view(m_decoded).substr(from);
+            m_pos = pos + 1;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            m_pos = pos;
+            return Fail("a control character in a string");
+        }
+        if (c != '\\') {
+            m_decoded += c;
+            ++pos;
+            continue;
+        }
+        if (pos + 1 >= m_text.size()) {
+            break;
+        }
+        char e = data[pos + 1];
+        pos += 2;
+        switch (e) {
+        case '"':
+        case '\\':
+        case '/':
+            m_decoded += e;
+            break;
+        case 'b':
+            m_decoded += '\b';
+            break;
+        case 'f':
+            m_decoded += '\f';
+            break;
+        case 'n':
+            m_decoded += '\n';
+            break;
+        case 'r':
+            m_decoded += '\r';
+            break;
+        case 't':
+            m_decoded += '\t';
+            break;
+        case 'u': {
+            auto hex4 = [&](std::size_t at, std::uint32_t& value) {
+                if (at + 4 > m_text.size()) {
+                    return false;
+                }
+                value = 0;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    int digit = hexDigit(data[at + i]);
+                    if (digit < 0) {
+                        return false;
+                    }
+                    value = value << 4 | static_cast<std::uint32_t>(digit);
+                }
+                return true;
+            };
+            std::uint32_t code = 0;
+            if (!hex4(pos, code)) {
+                m_pos = pos;
+                return Fail("a bad \\u escape");
+            }
+            pos += 4;
+            std::uint32_t low = 0;
+            if (code >= 0xD800 && code < 0xDC00 && pos + 1 < m_text.size() && data[pos] == '\\' &&
+                data[pos + 1] == 'u' && hex4(pos + 2, low) && low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                pos += 6;
+            } else if (code >= 0xD800 && code < 0xE000) {
+                code = 0xFFFD; // half of a pair
+            }
+            PutUtf8(m_decoded, code);
+            break;
+        }
+        default:
+            m_pos = pos;
+            return Fail("a bad escape");
+        }
+    }
+    m_pos = pos;
+    return Fail("a string that does not end");
+}
+
+bool JsonDocument::ParseNumber() {
+    std::size_t pos = m_pos;
+    auto digits = [&] {
+        std::size_t from = pos;
+        while (pos < m_text.size() && m_text[pos] >= '0' && m_text[pos] <= '9') {
+            ++pos;
+        }
+        return pos > from;
+    };
+    if (pos < m_text.size() && m_text[pos] == '-') {
+        ++pos;
+    }
+    if (!digits()) {
+        return Fail("a bad number");
+    }
+    if (pos < m_text.size() && m_text[pos] == '.') {
+        ++pos;
+        if (!digits()) {
+            return Fail("a bad number");
+        }
+    }
+    if (pos < m_text.size() && (m_text[pos] == 'e' || m_text[pos] == 'E')) {
+        ++pos;
+        if (pos < m_text.size() && (m_text[pos] == '+' || m_text[pos] == '-')) {
+            ++pos;
+        }
+        if (!digits()) {
+            return Fail("a bad number");
+        }
+    }
+    m_pos = pos;
+    return true;
+}
+
+bool JsonDocument::ParseValue(Index into, int depth) {
+    if (depth > kMaxDepth) {
+        return Fail("nesting too deep");
+    }
+    SkipBlanks();
+    if (m_pos >= m_text.size()) {
+        return Fail("a missing value");
+    }
+    char c = m_text[m_pos];
+    auto literal = [&](std::string_view word, Kind kind) {
+        if (m_text.substr(m_pos, word.size()) != word) {
+            return Fail("an unknown word");
+        }
+        m_pos += word.size();
+        m_values[into].kind = kind;
+        return true;
+    };
+    switch (c) {
+    case '"': {
+        ++m_pos;
+        std::string_view text;
+        if (!ParseString(text)) {
+            return false;
+        }
+        m_values[into].kind = Kind::String;
+        m_values[into].text = text;
+        return true;
+    }
+    case '{':
+    case '[': {
+        bool object = c == '{';
+        char close = object ? '}' : ']';
+        m_values[into].kind = object ? Kind::Object : Kind::Array;
+        ++m_pos;
+        SkipBlanks();
+        if (m_pos < m_text.size() && m_text[m_pos] == close) {
+            ++m_pos;
+            return true;
+        }
+        Index last = kNone;
+        for (;;) {
+            std::string_view key;
+            if (object) {
+                SkipBlanks();
+                if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
+                    return Fail("a missing member name");
+                }
+                ++m_pos;
+                if (!ParseString(key)) {
+                    return false;
+                }
+                SkipBlanks();
+                if (m_pos >= m_text.size() || m_text[m_pos] != ':') {
+                    return Fail("a missing ':'");
+                }
+                ++m_pos;
+            }
+            Index element = static_cast<Index>(m_values.size());
+            m_values.emplace_back();
+            m_values[element].key = key;
+            if (last == kNone) {
+                m_values[into].child = element;
+            } else {
+                m_values[last].next = element;
+            }
+            last = element;
+            if (!ParseValue(element, depth + 1)) {
+                return false;
+            }
+            SkipBlanks();
+            if (m_pos < m_text.size() && m_text[m_pos] == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (m_pos < m_text.size() && m_text[m_pos] == close) {
+                ++m_pos;
+                return true;
+            }
+            return Fail(object ? "a missing ',' or '}'" : "a missing ',' or ']'");
+        }
+    }
+    case 't':
+        return literal("true", Kind::True);
+    case 'f':
+        return literal("false", Kind::False);
+    case 'n':
+        return literal("null", Kind::Null);
+    default: {
+        std::size_t start = m_pos;
+        if (!ParseNumber()) {
+            return false;
+        }
+        m_values[into].kind = Kind::Number;
+        m_values[into].text = m_text.substr(start, m_pos - start);
+        return true;
+    }
+    }
+}
+
+JsonDocument::Index JsonDocument::Member(Index object, std::string_view key) const {
+    if (!Is(object, Kind::Object)) {
+        return kNone;
+    }
+    for (Index child = m_values[object].child; child != kNone; child = m_values[child].next) {
+        if (m_values[child].key == key) {
+            return child;
+        }
+    }
+    return kNone;
+}
+
+std::string_view JsonDocument::String(Index object, std::string_view key) const {
+    Index member = Member(object, key);
+    return Is(member, Kind::String) ? m_values[member].text : std::string_view();
+}
+
+} // namespace pinbox::stores

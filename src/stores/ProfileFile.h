@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/IoResult.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pinbox::stores {
+
+// The bytes of a file, read without filling the buffer first.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    bool present = false; // false for a missing file that was optional
+
+    std::string_view View() const { return {bytes.get(), size}; }
+    bool operator==(const FileBytes& other) const {
+        return present == other.present && size == other.size &&
+               (size == 0 || std::memcmp(bytes.get(), other.bytes.get(), size) == 0);
+    }
+};
+
+// Reads the whole of a file of a browser's profile, opened for reading only
+// and without waiting: anything but a regular file is refused. An
+// `optional` file may be missing. The buffer keeps `room` bytes more than
+// the file holds, and is used again when it is large enough.
+IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optional = false,
+                          std::size_t room = 0);
+
+// Whether the file at `path` holds exactly the bytes of `file` (or, for a
+// file that was missing, is missing still): a second look at it that copies
+// nothing.
+bool StillHolds(const std::string& path, const FileBytes& file);
+
+// The same into a string. A missing file gives Kind::Failed with `missing`
+// set when asked for.
+IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing = nullptr);
+
+// Whether `path` names a directory / a regular file (links followed).
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+
+// The last component of a path, slashes at its end left out.
+std::string LastComponent(const std::string& path);
+
+} // namespace pinbox::stores

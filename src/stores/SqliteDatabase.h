@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pinbox::stores {
+
+// One SQLite connection, closed when it goes. Only ever opened on a private
+// copy of a browser's database, never on the profile's own file.
+class SqliteDatabase {
+public:
+    SqliteDatabase() = default;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+    ~SqliteDatabase();
+
+    // False with Error() set when the file cannot be opened as a database.
+    bool Open(const std::string& path);
+    // An empty database in memory, to be given an image.
+    bool OpenMemory();
+    // True when the statement ran to its end.
+    bool Execute(const char* sql);
+    bool HasTable(std::string_view table);
+    bool HasColumn(std::string_view table, std::string_view column);
+    const std::string& Error() const { return m_error; }
+    sqlite3* Handle() const { return m_db; }
+    void NoteError();
+
+private:
+    sqlite3* m_db = nullptr;
+    std::string m_error;
+};
+
+// A prepared statement of a database; each Step gives the next row.
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteDatabase& db, const char* sql);
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    ~SqliteStatement();
+
+    bool Prepared() const { return m_stmt != nullptr; }
+    // True while there is a row; false at the end or on an error (Failed()).
+    bool Step();
+    bool Failed() const { return m_failed; }
+    void Bind(int index, std::string_view text);
+
+    std::int64_t Int(int column) const;
+    bool IsNull(int column) const;
+    // Valid until the next Step.
+    std::string_view Text(int column) const;
+    std::string_view Blob(int column) const;
+
+private:
+    SqliteDatabase& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_failed = false;
+};
+
+} // namespace pinbox::stores

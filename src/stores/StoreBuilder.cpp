@@ -1,0 +1,116 @@
+#include "stores/StoreBuilder.h"
+
+#include "model/Entities.h"
+#include "model/FolderContents.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace pinbox::stores {
+
+namespace {
+
+// Bytes per block: large enough that a block is mapped in large pages.
+constexpr std::size_t kBlockBytes = 8u << 20;
+
+bool NeedsReferences(std::string_view text) {
+    for (char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+StoreBuilder::StoreBuilder(FolderTree& tree, const ThemeColors& colors)
+    : m_tree(tree), m_colors(colors) {}
+
+StoreBuilder::~StoreBuilder() = default;
+
+SharedText StoreBuilder::Place(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    if (m_block == nullptr || m_block->Size() - m_used < text.size()) {
+        m_block = TextBlock::create(std::max(kBlockBytes, text.size()));
+        m_holder = SharedText(m_block, {});
+        m_used = 0;
+    }
+    char* at = m_block->Data() + m_used;
+    std::memcpy(at, text.data(), text.size());
+    m_used += text.size();
+    return SharedText(m_block, std::string_view(at, text.size()));
+}
+
+SharedText StoreBuilder::Encoded(std::string_view text) {
+    if (!NeedsReferences(text)) {
+        return Place(text);
+    }
+    m_scratch.clear();
+    AppendEncodedEntities(m_scratch, text);
+    return Place(m_scratch);
+}
+
+Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
+                                std::string_view attributes) {
+    Folder* folder = insertFolder(m_tree, encodeEntities(name), kFolderImage, kOpenFolderImage,
+                                  parent, m_colors);
+    FolderContents* node = m_tree.itemData(folder);
+    // The folder stands after the entries its parent holds so far.
+    node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
+    node->m_record->m_attributes = Place(attributes);
+    return folder;
+}
+
+Entry* StoreBuilder::AddBookmark(Folder* folder, std::string_view address, std::string_view title,
+                                 std::string_view attributes) {
+    auto* item = new Entry(m_colors);
+    m_tree.itemData(folder)->addTail(item);
+    item->m_url = Encoded(address);
+    item->m_title = Encoded(title);
+    item->m_attributes = Place(attributes);
+    return item;
+}
+
+void StoreBuilder::AddSeparator(Folder* folder) {
+    auto* item = new Entry(m_colors);
+    item->m_title = kSeparatorTitle;
+    item->m_comment = kSeparatorComment;
+    item->m_separator = true;
+    m_tree.itemData(folder)->addTail(item);
+}
+
+void StoreBuilder::SetComment(Entry& item, std::string_view comment) {
+    item.m_comment = Encoded(comment);
+}
+
+Entry& StoreBuilder::FolderRecord(Folder* folder) {
+    return *m_tree.itemData(folder)->m_record;
+}
+
+void AttributeText::add(std::string_view name, std::string_view value) {
+    m_text += ' ';
+    m_text += name;
+    m_text += "=\"";
+    m_text += value;
+    m_text += '"';
+}
+
+void AttributeText::AddEncoded(std::string_view name, std::string_view value) {
+    m_text += ' ';
+    m_text += name;
+    m_text += "=\"";
+    AppendEncodedEntities(m_text, value);
+    m_text += '"';
+}
+
+void AttributeText::AddNumber(std::string_view name, std::int64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    add(name, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+} // namespace pinbox::stores

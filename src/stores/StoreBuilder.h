@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/Entry.h"
+#include "model/FolderTree.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pinbox::stores {
+
+// Builds the document model from a browser's store: folders, bookmarks and
+// separators whose texts are written as a bookmark file holds them, with
+// character references for "&", "<", ">" and '"', so that they read as a
+// file read by the reader does. The texts go into large blocks of bytes
+// that the entries share, as the file reader's entries share the file.
+class StoreBuilder {
+public:
+    StoreBuilder(FolderTree& tree, const ThemeColors& colors);
+    StoreBuilder(const StoreBuilder&) = delete;
+    StoreBuilder& operator=(const StoreBuilder&) = delete;
+    ~StoreBuilder();
+
+    // `name` as the browser keeps it; `attributes` already as the file has
+    // them (see AttributeText).
+    Folder* AddFolder(Folder* parent, std::string_view name, std::string_view attributes);
+    Entry* AddBookmark(Folder* folder, std::string_view address, std::string_view title,
+                       std::string_view attributes);
+    void AddSeparator(Folder* folder);
+    // The comment of an entry or of a folder's record.
+    void SetComment(Entry& item, std::string_view comment);
+    Entry& FolderRecord(Folder* folder);
+
+private:
+    // A copy of `text` in the block being filled.
+    SharedText Place(std::string_view text);
+    SharedText Encoded(std::string_view text);
+
+    FolderTree& m_tree;
+    ThemeColors m_colors;
+    TextBlock* m_block = nullptr;
+    SharedText m_holder; // holds m_block while it is being filled
+    std::size_t m_used = 0;
+    std::string m_scratch;
+};
+
+// The attributes of one tag as a browser's export writes them: each as
+// ` NAME="value"`.
+class AttributeText {
+public:
+    // A value already as the file writes it.
+    void add(std::string_view name, std::string_view value);
+    // A value as the browser keeps it: references written for the four
+    // characters.
+    void AddEncoded(std::string_view name, std::string_view value);
+    void AddNumber(std::string_view name, std::int64_t value);
+    // Attributes already as a tag holds them.
+    void Append(std::string_view attributes) { m_text += attributes; }
+    const std::string& Text() const { return m_text; }
+    void Clear() { m_text.clear(); }
+
+private:
+    std::string m_text;
+};
+
+} // namespace pinbox::stores

@@ -1,0 +1,12 @@
+#include "stores/StoreErrors.h"
+
+namespace pinbox::stores {
+
+IoResult StoreFailure(const char* cause, const std::string& detail) {
+    IoResult result =
+        IoResult::Failure(detail.empty() ? cause : std::string(cause) + " (" + detail + ")");
+    result.cause = cause;
+    return result;
+}
+
+} // namespace pinbox::stores

@@ -1,0 +1,72 @@
+#include "ModelHelpers.h"
+#include "StoreFixtures.h"
+#include "TestFiles.h"
+
+#include "model/BookmarkReader.h"
+#include "model/TreeDump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using pinbox::test::DumpOfFile;
+using pinbox::test::FolderState;
+using pinbox::test::Model;
+using pinbox::test::StateOf;
+using pinbox::test::TempDir;
+using pinbox::test::WithoutIdentities;
+
+pinbox::test::ProgramRun RunTool(const TempDir& dir, const std::string& arguments) {
+    return pinbox::test::RunProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+TEST(StoreTool, RewritesAFirefoxProfileAsTheBookmarkFileFirefoxExports) {
+    TempDir dir;
+    std::string profile = pinbox::test::MakeFirefoxProfile(dir);
+    FolderState before = StateOf(profile);
+    auto run = RunTool(dir, "rewrite " + Quoted(profile) + " " + Quoted(dir / "out.html"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(WithoutIdentities(DumpOfFile(dir / "out.html")),
+              DumpOfFile(pinbox::test::StoreFixture("firefox-export.html")));
+    EXPECT_EQ(StateOf(profile), before);
+}
+
+TEST(StoreTool, DumpsAChromiumBookmarksFileAndAPlacesDatabase) {
+    TempDir dir;
+    std::string chromium = pinbox::test::MakeChromiumProfile(dir);
+    pinbox::test::ProfileGuard chromiumUnchanged(chromium);
+    auto bookmarks = RunTool(dir, "dump " + Quoted(chromium + "/Bookmarks"));
+    ASSERT_EQ(bookmarks.status, 0) << bookmarks.err;
+    EXPECT_NE(bookmarks.out.find("\"Menu &amp; more\" (shown \"Menu & more\")"), std::string::npos);
+    std::string firefox = pinbox::test::MakeFirefoxProfile(dir);
+    pinbox::test::ProfileGuard firefoxUnchanged(firefox);
+    auto places = RunTool(dir, "dump " + Quoted(firefox + "/places.sqlite"));
+    ASSERT_EQ(places.status, 0) << places.err;
+    EXPECT_NE(places.out.find("@PERSONAL_TOOLBAR_FOLDER=\"true\""), std::string::npos);
+}
+
+TEST(StoreTool, AFolderWithoutBookmarksIsAnErrorWithItsReason) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "empty");
+    auto run = RunTool(dir, "dump " + Quoted(dir / "empty"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the folder holds no browser bookmarks"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+TEST(StoreTool, ListsTheProfilesFound) {
+    TempDir dir;
+    std::string profile = pinbox::test::MakeChromiumProfile(dir, ".config/chromium/Default");
+    auto run = pinbox::test::RunProgram(
+        dir, "HOME=" + Quoted(dir.Path()) + " XDG_CONFIG_HOME= " + PINBOX_TOOL_PATH + " browsers");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Chromium - Default\t" + profile + "\n");
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "StoreGenerator.h"
+
+#include "model/Entities.h"
+#include "model/FolderContents.h"
+#include "model/TagAttributes.h"
+#include "stores/ChromiumChecksum.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+class Database {
+public:
+    explicit Database(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+            throw std::runtime_error("cannot open " + path);
+        }
+    }
+    ~Database() { sqlite3_close(m_db); }
+    void Run(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        }
+    }
+    sqlite3* Handle() { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// A prepared INSERT: values bound by position, then Run.
+class Insert {
+public:
+    Insert(Database& db, const char* sql) : m_db(db) {
+        if (sqlite3_prepare_v2(db.Handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db.Handle()));
+        }
+    }
+    ~Insert() { sqlite3_finalize(m_stmt); }
+    Insert& Int(int index, std::int64_t value) {
+        sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+    Insert& Null(int index) {
+        sqlite3_bind_null(m_stmt, index);
+        return *this;
+    }
+    Insert& Text(int index, std::string_view text) {
+        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Insert& Blob(int index, std::string_view bytes) {
+        sqlite3_bind_blob(m_stmt, index, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    void Run() {
+        if (sqlite3_step(m_stmt) != SQLITE_DONE) {
+            throw std::runtime_error(sqlite3_errmsg(m_db.Handle()));
+        }
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+private:
+    Database& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+void Copy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    if (!in || !out) {
+        throw std::runtime_error("cannot copy " + from);
+    }
+}
+
+std::int64_t Number(std::string_view attributes, std::string_view name) {
+    std::string_view text = findAttribute(attributes, name).value_or("0");
+    std::int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string Base64Decoded(std::string_view text) {
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char c : text) {
+        int digit = c >= 'A' && c <= 'Z'   ? c - 'A'
+                    : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                    : c >= '0' && c <= '9' ? c - '0' + 52
+                    : c == '+'             ? 62
+                    : c == '/'             ? 63
+                                           : -1;
+        if (digit < 0) {
+            continue;
+        }
+        value = value << 6 | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// Twelve characters, as Firefox's GUIDs have.
+std::string Guid(const char* kind, std::int64_t n) {
+    std::string digits = std::to_string(n);
+    return kind + std::string(11 - std::min<std::size_t>(11, digits.size()), '0') + digits;
+}
+
+class FirefoxWriter {
+public:
+    FirefoxWriter(Database& places, Database& icons, const FolderTree& tree)
+        : m_tree(tree),
+          m_bookmark(places, "INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, "
+                             "dateAdded, lastModified, guid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          m_place(places, "INSERT INTO moz_places (id, url, title, guid, url_hash) "
+                          "VALUES (?, ?, ?, ?, 0)"),
+          m_keyword(places, "INSERT INTO moz_keywords (keyword, place_id, post_data) "
+                            "VALUES (?, ?, ?)"),
+          m_icon(icons, "INSERT INTO moz_icons (id, icon_url, fixed_icon_url_hash, width, data) "
+                        "VALUES (?, ?, 0, 16, ?)"),
+          m_page(icons, "INSERT INTO moz_pages_w_icons (id, page_url, page_url_hash) "
+                        "VALUES (?, ?, 0)"),
+          m_iconPage(icons, "INSERT INTO moz_icons_to_pages (page_id, icon_id) VALUES (?, ?)") {}
+
+    // The entries and subfolders of `folder` into the folder row `id`.
+    void Fill(Folder* folder, std::int64_t id) {
+        std::int64_t position = 0;
+        visitInFileOrder(
+            m_tree, folder,
+            [&](Folder* child) {
+                const Entry& record = *m_tree.itemData(child)->m_record;
+                std::int64_t childId =
+                    Row(2, id, position++, decodeEntities(m_tree.getItemText(child)), record);
+                Fill(child, childId);
+            },
+            [&](Entry* entry) { writeEntry(*entry, id, position++); });
+    }
+
+    // The tag folders, each with a bookmark for each place it tags.
+    void Tags() {
+        for (const auto& [name, places] : m_tags) {
+            std::int64_t tagId = ++m_lastId;
+            m_bookmark.Int(1, tagId).Int(2, 2).Null(3).Int(4, 4).Int(5, 0).Text(6, name);
+            m_bookmark.Int(7, 0).Int(8, 0).Text(9, Guid("t", tagId)).Run();
+            for (std::int64_t place : places) {
+                std::int64_t id = ++m_lastId;
+                m_bookmark.Int(1, id).Int(2, 1).Int(3, place).Int(4, tagId).Int(5, 0).Text(6, "");
+                m_bookmark.Int(7, 0).Int(8, 0).Text(9, Guid("b", id)).Run();
+            }
+        }
+    }
+
+private:
+    std::int64_t Row(int type, std::int64_t parent, std::int64_t position, std::string_view title,
+                     const Entry& item, std::int64_t place = -1) {
+        std::int64_t id = ++m_lastId;
+        m_bookmark.Int(1, id).Int(2, type).Int(4, parent).Int(5, position).Text(6, title);
+        if (place >= 0) {
+            m_bookmark.Int(3, place);
+        } else {
+            m_bookmark.Null(3);
+        }
+        m_bookmark.Int(7, Number(item.m_attributes, "ADD_DATE") * 1000000);
+        m_bookmark.Int(8, Number(item.m_attributes, "LAST_MODIFIED") * 1000000);
+        m_bookmark.Text(9, Guid("b", id)).Run();
+        return id;
+    }
+
+    void writeEntry(const Entry& entry, std::int64_t parent, std::int64_t position) {
+        if (entry.m_separator) {
+            Row(3, parent, position, "", entry);
+            return;
+        }
+        std::string url = decodeEntities(entry.m_url);
+        std::string title = decodeEntities(entry.m_title);
+        std::int64_t place = ++m_lastPlace;
+        m_place.Int(1, place).Text(2, url).Text(3, title).Text(4, Guid("p", place)).Run();
+        Row(1, parent, position, title, entry, place);
+        std::string_view attributes = entry.m_attributes;
+        if (auto keyword = findAttribute(attributes, "SHORTCUTURL")) {
+            m_keyword.Text(1, decodeEntities(*keyword)).Int(2, place);
+            m_keyword.Text(3, decodeEntities(findAttribute(attributes, "POST_DATA").value_or("")));
+            m_keyword.Run();
+        }
+        if (auto tags = findAttribute(attributes, "TAGS")) {
+            std::stringstream names(decodeEntities(*tags));
+            for (std::string name; std::getline(names, name, ',');) {
+                m_tags[name].push_back(place);
+            }
+        }
+        if (auto icon = findAttribute(attributes, "ICON")) {
+            std::int64_t iconId = ++m_lastIcon;
+            std::string iconUrl(findAttribute(attributes, "ICON_URI").value_or(""));
+            if (iconUrl.empty()) {
+                iconUrl = "https://icons.example.org/" + std::to_string(iconId) + ".png";
+            }
+            std::size_t comma = icon->find(',');
+            m_icon.Int(1, iconId).Text(2, decodeEntities(iconUrl));
+            m_icon.Blob(
+                3, Base64Decoded(icon->substr(comma == std::string_view::npos ? 0 : comma + 1)));
+            m_icon.Run();
+            m_page.Int(1, iconId).Text(2, url).Run();
+            m_iconPage.Int(1, iconId).Int(2, iconId).Run();
+        }
+    }
+
+    const FolderTree& m_tree;
+    Insert m_bookmark;
+    Insert m_place;
+    Insert m_keyword;
+    Insert m_icon;
+    Insert m_page;
+    Insert m_iconPage;
+    std::int64_t m_lastId = 100;
+    std::int64_t m_lastPlace = 100;
+    std::int64_t m_lastIcon = 100;
+    std::map<std::string, std::vector<std::int64_t>> m_tags;
+};
+
+void PutJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Microseconds from 1601 to 1970.
+constexpr std::int64_t kEpochOffset = 11644473600000000;
+
+class ChromiumWriter {
+public:
+    explicit ChromiumWriter(const FolderTree& tree) : m_tree(tree) {}
+
+    void writeFolder(std::string& out, Folder* folder, std::string_view name, const Entry& record,
+                     int indent) {
+        std::string id = std::to_string(++m_lastId);
+        m_checksum.AddFolder(id, name);
+        out += "{\"children\": [";
+        bool first = true;
+        visitInFileOrder(
+            m_tree, folder,
+            [&](Folder* child) {
+                out += first ? "\n" : ",\n";
+                first = false;
+                writeFolder(out, child, decodeEntities(m_tree.getItemText(child)),
+                            *m_tree.itemData(child)->m_record, indent + 1);
+            },
+            [&](Entry* entry) {
+                if (entry->m_separator) {
+                    return;
+                }
+                out += first ? "\n" : ",\n";
+                first = false;
+                Bookmark(out, *entry);
+            });
+        out += "],\n \"date_added\": \"" + Time(record, "ADD_DATE") + "\", \"date_modified\": \"" +
+               Time(record, "LAST_MODIFIED") + "\", \"guid\": \"" + Uuid(m_lastId) +
+               "\", \"id\": \"" + id + "\", \"name\": ";
+        PutJsonString(out, name);
+        out += ", \"type\": \"folder\"}";
+    }
+
+    std::string Sum() { return m_checksum.Hex(); }
+
+private:
+    static std::string Time(const Entry& item, const char* name) {
+        std::int64_t seconds = Number(item.m_attributes, name);
+        return std::to_string(seconds == 0 ? 0 : seconds * 1000000 + kEpochOffset);
+    }
+    static std::string Uuid(std::int64_t n) {
+        std::string digits = std::to_string(n);
+        return "00000000-0000-4000-8000-" +
+               std::string(12 - std::min<std::size_t>(12, digits.size()), '0') + digits;
+    }
+
+    void Bookmark(std::string& out, const Entry& entry) {
+        std::string id = std::to_string(++m_lastId);
+        std::string name = decodeEntities(entry.m_title);
+        std::string url = decodeEntities(entry.m_url);
+        m_checksum.AddBookmark(id, name, url);
+        out += "{\"date_added\": \"" + Time(entry, "ADD_DATE") +
+               "\", \"date_last_used\": \"0\", \"guid\": \"" + Uuid(m_lastId) + "\", \"id\": \"" +
+               id + "\", \"name\": ";
+        PutJsonString(out, name);
+        out += ", \"type\": \"url\", \"url\": ";
+        PutJsonString(out, url);
+        out += "}";
+    }
+
+    const FolderTree& m_tree;
+    pinbox::stores::ChromiumChecksum m_checksum;
+    std::int64_t m_lastId = 0;
+};
+
+} // namespace
+
+void GenerateFirefoxStore(const std::string& fixtureDirectory, const std::string& profile,
+                          const FolderTree& tree, Folder* root) {
+    Copy(fixtureDirectory + "/firefox-places.sqlite", profile + "/places.sqlite");
+    Copy(fixtureDirectory + "/firefox-favicons.sqlite", profile + "/favicons.sqlite");
+    Database places(profile + "/places.sqlite");
+    Database icons(profile + "/favicons.sqlite");
+    // Firefox's own page size (the fixtures are made small with 1 KB pages),
+    // and only the roots of the fixture's bookmarks.
+    places.Run("PRAGMA page_size = 32768; VACUUM;");
+    icons.Run("PRAGMA page_size = 32768; VACUUM;");
+    places.Run("BEGIN; DELETE FROM moz_bookmarks WHERE id > 6; DELETE FROM moz_places; "
+               "DELETE FROM moz_keywords;");
+    icons.Run("BEGIN; DELETE FROM moz_icons_to_pages; DELETE FROM moz_pages_w_icons; "
+              "DELETE FROM moz_icons;");
+    {
+        FirefoxWriter writer(places, icons, tree);
+        writer.Fill(root, 2);
+        writer.Tags();
+    }
+    places.Run("COMMIT");
+    icons.Run("COMMIT");
+}
+
+void GenerateChromiumBookmarks(const std::string& path, const FolderTree& tree, Folder* root) {
+    ChromiumWriter writer(tree);
+    std::string roots = "{\"bookmark_bar\": ";
+    Entry none(ThemeColors{});
+    writer.writeFolder(roots, root, "Bookmarks bar", none, 1);
+    for (const char* name : {"other", "synced"}) {
+        roots += std::string(",\n\"") + name + "\": ";
+        FolderTree nothing;
+        Folder* folder = insertFolder(nothing, "", 0, 0, kTopLevel, ThemeColors{});
+        writer.writeFolder(roots, folder,
+                           name == std::string("other") ? "Other bookmarks" : "Mobile bookmarks",
+                           none, 1);
+    }
+    roots += "}";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "{\n\"checksum\": \"" << writer.Sum() << "\",\n\"roots\": " << roots
+        << ",\n\"version\": 1\n}\n";
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
