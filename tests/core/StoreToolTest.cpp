@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -35,6 +36,38 @@ TEST(StoreTool, RewritesAFirefoxProfileAsTheBookmarkFileFirefoxExports) {
     EXPECT_EQ(WithoutIdentities(DumpOfFile(dir / "out.html")),
               DumpOfFile(pinbox::test::StoreFixture("firefox-export.html")));
     EXPECT_EQ(StateOf(profile), before);
+}
+
+// What the tool writes for each browser reads back as the document it came
+// from: Chromium's own file through a Bookmarks file, Firefox's database
+// through a file for its Restore.
+TEST(StoreTool, ExportsForTheBrowsersReadBackWhole) {
+    TempDir dir;
+    struct Case {
+        std::string in;
+        const char* format;
+        const char* out;
+        bool icons; // the export keeps the icons' data
+    };
+    const Case cases[] = {
+        {pinbox::test::MakeChromiumProfile(dir) + "/Bookmarks", "chromium", "Bookmarks", true},
+        {pinbox::test::MakeFirefoxProfile(dir) + "/places.sqlite", "firefox-json", "backup.json",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto run = RunTool(dir, std::string("export --format ") + c.format + " " + Quoted(c.in) +
+                                    " " + Quoted(dir / c.out));
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto expected = RunTool(dir, "dump " + Quoted(c.in));
+        auto written = RunTool(dir, "dump " + Quoted(dir / c.out));
+        ASSERT_EQ(written.status, 0) << written.err;
+        std::string want = expected.out;
+        if (!c.icons) {
+            want = std::regex_replace(want, std::regex(R"( @ICON="[^"]*")"), "");
+        }
+        EXPECT_EQ(written.out, want);
+    }
 }
 
 TEST(StoreTool, DumpsAChromiumBookmarksFileAndAPlacesDatabase) {
