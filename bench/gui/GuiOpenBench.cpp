@@ -195,7 +195,7 @@ bool OpenedFully() {
     Folder* root = Folders().RootItem();
     FolderContents* node = tree.itemData(root);
     return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
-           List().m_contents == node &&
+           List().Contents() == node &&
            List().GetItemCount() == static_cast<int>(node->m_itemList.size());
 }
 
@@ -393,7 +393,7 @@ void UndoFolder(benchmark::State& state) {
             break;
         }
         undoMs += TimedMs([&] { doc.UndoStack().undo(); });
-        if (List().m_contents != node || List().GetItemCount() != kUndoFolder) {
+        if (List().Contents() != node || List().GetItemCount() != kUndoFolder) {
             state.SkipWithError("undo did not show the folder again");
             break;
         }

@@ -9,8 +9,10 @@
 #include "list/BookmarkListPane.h"
 #include "list/DetailPane.h"
 #include "model/Entities.h"
+#include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/FolderTreeModel.h"
 #include "res/Images.h"
 
 #include <QAction>
@@ -139,9 +141,7 @@ void MainWindow::OnCreateClient() {
     m_folders = new FolderPane(context);
     m_list = new BookmarkListPane(context);
     m_detail = new DetailPane(context);
-    m_folders->SetPanes(m_list, m_detail);
-    m_list->SetPanes(m_detail);
-    m_list->SetFolderPane(m_folders);
+    ConnectPanes();
     int row = 0;
     for (QWidget* pane : {static_cast<QWidget*>(m_folders), static_cast<QWidget*>(m_list),
                           static_cast<QWidget*>(m_detail)}) {
@@ -158,6 +158,28 @@ void MainWindow::OnCreateClient() {
     AddPane(m_folders, m_folders);
     AddPane(m_list, m_list);
     AddPane(m_detail, m_detail);
+}
+
+void MainWindow::ConnectPanes() {
+    FolderPane* folders = m_folders;
+    BookmarkListPane* list = m_list;
+    DetailPane* detail = m_detail;
+    connect(folders, &FolderPane::currentFolderChanged, list, &BookmarkListPane::ShowFolder);
+    connect(folders, &FolderPane::folderRevealed, list, &BookmarkListPane::OnFolderRevealed);
+    connect(folders, &FolderPane::entryFound, list, &BookmarkListPane::SelectFoundRow);
+    connect(folders, &FolderPane::folderChosen, detail,
+            [detail](FolderContents* node) { detail->ShowItem(node->m_record, false, node); });
+    connect(
+        list, &BookmarkListPane::entryChosen, detail,
+        [detail](Entry* entry, FolderContents* folder) { detail->ShowItem(entry, true, folder); });
+    // The tree shows no folder while a search's rows come from all of them.
+    connect(list, &BookmarkListPane::searchStarted, folders, [folders, list] {
+        list->SetSearchReturn(folders->GetSelectedItem());
+        folders->selectionModel()->clear();
+    });
+    connect(list, &BookmarkListPane::folderRequested, folders, &FolderPane::SelectItem);
+    folders->SetDraggedRows(&list->Rows());
+    list->FollowFolders(folders->Model());
 }
 
 void MainWindow::OnCreate() {
@@ -187,7 +209,7 @@ void MainWindow::OnCreate() {
         });
     OnCommand(
         ID_USE_IMAGE, [this] { OnUseImage(); },
-        [this](CommandState& ui) { ui.SetCheck(m_list->m_useImage); });
+        [this](CommandState& ui) { ui.SetCheck(m_list->UseImage()); });
     OnCommand(
         ID_VIEW_URL_COLUMN, [this] { m_list->ShowUrlColumn(!m_list->UrlColumnShown()); },
         [this](CommandState& ui) { ui.SetCheck(m_list->UrlColumnShown() ? 1 : 0); });
@@ -383,8 +405,8 @@ void MainWindow::OnTopMost() {
 }
 
 void MainWindow::OnUseImage() {
-    m_list->m_useImage = !m_list->m_useImage;
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->m_useImage,
+    m_list->SetUseImage(!m_list->UseImage());
+    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->UseImage(),
                                                       m_pinbox.m_iniFile));
 }
 

@@ -85,6 +85,9 @@ protected:
 private:
     void LoadWindowPlacement();
     void OnCreateClient();
+    // The panes know nothing of each other: what one tells, the window hands
+    // to the others.
+    void ConnectPanes();
     void OnCreate();
     void BuildMenus();
     void RegisterFindCommands();

@@ -21,7 +21,7 @@ void MainWindow::OnFind() {
         return;
     }
     m_findDialogOpen = true;
-    m_folders->m_findIndex = -1;
+    m_folders->ResetFind();
     // Where the user last moved it, or else beside the window, where the
     // hits it selects stay in sight.
     m_findDialog = FindDialog::create(

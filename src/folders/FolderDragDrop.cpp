@@ -11,12 +11,12 @@
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkDrag.h"
-#include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -127,12 +127,12 @@ bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->SetDropHighlight(nullptr);
     Folder* target = std::exchange(m_dropTarget, nullptr);
-    BookmarkListPane* list = m_list;
+    const ListRowModel* list = m_draggedRows;
     if (target == nullptr || list == nullptr) {
         return true;
     }
     FolderContents* node = m_tree.itemData(target);
-    FolderContents* shown = list->m_contents;
+    FolderContents* shown = list->ShownFolder();
     if (node == shown) {
         // The entries would land where they are.
         Prompts::Current().Beep();
@@ -142,9 +142,9 @@ bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
     // one taken moves the later ones up by one.
     std::vector<Entry*> rows;
     std::vector<FolderContents*> sources; // each row's folder: the hits of a search have many
-    for (int row = 0; row < list->GetItemCount(); ++row) {
-        rows.push_back(list->itemData(row));
-        sources.push_back(list->FolderOfRow(row));
+    for (int row = 0; row < list->Count(); ++row) {
+        rows.push_back(list->Item(row));
+        sources.push_back(list->FolderOf(row));
     }
     std::vector<FolderContents*> folders;
     std::vector<std::vector<Entry*>> moved;
@@ -230,9 +230,7 @@ void FolderPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
                                                std::move(taken), nullptr));
     }
     // Once, after all of them.
-    if (m_list != nullptr) {
-        m_list->ShowFolder(node);
-    }
+    emit currentFolderChanged(node);
 }
 
 void FolderPane::mouseMoveEvent(QMouseEvent* event) {

@@ -1,17 +1,11 @@
 #include "folders/FolderPane.h"
 
 #include "diag/DebugLog.h"
-#include "list/BookmarkListPane.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/FolderWalk.h"
 #include "model/TextSearch.h"
 #include "qtmodel/FolderTreeModel.h"
-
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
-#include <QListView>
-#include <QTableView>
 
 #include <cstdint>
 #include <iterator>
@@ -38,22 +32,6 @@ bool Contains(const std::string& field, std::string_view text, bool matchCase, b
                     found ? "FindStringFromBuffer(発見)" : "FindStringFromBuffer(not found)");
     }
     return found;
-}
-
-// Selects and focuses one row without scrolling the list to it.
-void SelectRowUnscrolled(BookmarkListPane& list, int row) {
-    QAbstractItemView* views[] = {list.ListView(), list.DetailsView()};
-    bool autoScroll[2];
-    for (int i = 0; i < 2; ++i) {
-        autoScroll[i] = views[i]->hasAutoScroll();
-        views[i]->setAutoScroll(false);
-    }
-    QAbstractItemView* active = list.ActiveItemView();
-    active->selectionModel()->setCurrentIndex(active->model()->index(row, 0),
-                                              QItemSelectionModel::Select);
-    for (int i = 0; i < 2; ++i) {
-        views[i]->setAutoScroll(autoScroll[i]);
-    }
 }
 
 } // namespace
@@ -150,9 +128,7 @@ bool FolderPane::FindBrowserItem(Folder* folder, const std::string& wholeText, b
     scrollTo(m_model->IndexOf(folder));
     m_findIndex = index;
     // The list shows the folder's entries in list order, so the row is the hit.
-    if (m_list != nullptr && m_list->m_contents == node && index < m_list->GetItemCount()) {
-        SelectRowUnscrolled(*m_list, index);
-    }
+    emit entryFound(node, index);
     if (log) {
         debugPrintf(1, "<=%s()\n", "FindBrowserItem(URL発見!!)");
     }

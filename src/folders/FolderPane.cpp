@@ -7,8 +7,6 @@
 #include "framework/Keys.h"
 #include "framework/NamedEditorDelegate.h"
 #include "list/AccessibleText.h"
-#include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ShownText.h"
@@ -106,11 +104,6 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
 
 FolderPane::~FolderPane() = default;
 
-void FolderPane::SetPanes(BookmarkListPane* list, DetailPane* detail) {
-    m_list = list;
-    m_detail = detail;
-}
-
 void FolderPane::OnInitialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
@@ -134,16 +127,11 @@ void FolderPane::OnReveal(Folder* folder, const std::vector<Entry*>& entries, bo
          parent = m_tree.parentItem(parent)) {
         expand(m_model->IndexOf(parent));
     }
-    FolderContents* node = m_tree.itemData(folder);
     if (GetSelectedItem() != folder) {
         SelectItem(folder);
-    } else if (m_list != nullptr && m_list->m_contents != node) {
-        m_list->ShowFolder(node);
     }
     scrollTo(m_model->IndexOf(folder));
-    if (m_list != nullptr && m_list->m_contents == node) {
-        m_list->SelectEntries(entries);
-    }
+    emit folderRevealed(m_tree.itemData(folder), entries);
 }
 
 void FolderPane::ExpandAndSelect(Folder* item, bool ignoreSelChange) {
@@ -177,10 +165,7 @@ void FolderPane::currentChanged(const QModelIndex& current, const QModelIndex& p
 }
 
 void FolderPane::ShowRecordOf(Folder* item) {
-    if (m_detail != nullptr) {
-        FolderContents* node = m_tree.itemData(item);
-        m_detail->ShowItem(node->m_record, false, node);
-    }
+    emit folderChosen(m_tree.itemData(item));
 }
 
 void FolderPane::OnSelchanged() {
@@ -190,15 +175,11 @@ void FolderPane::OnSelchanged() {
     }
     Folder* item = GetSelectedItem();
     if (item == nullptr) {
-        if (m_list != nullptr) {
-            m_list->ShowFolder(nullptr);
-        }
+        emit currentFolderChanged(nullptr);
         return;
     }
     ShowRecordOf(item);
-    if (m_list != nullptr) {
-        m_list->ShowFolder(m_tree.itemData(item));
-    }
+    emit currentFolderChanged(m_tree.itemData(item));
 }
 
 void FolderPane::OnClick() {

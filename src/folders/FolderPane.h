@@ -14,24 +14,26 @@
 #include <vector>
 
 class Entry;
-class BookmarkListPane;
-class DetailPane;
 class FolderContents;
 class DragImage;
 class FolderTreeModel;
+class ListRowModel;
 class QMimeData;
 class QTimer;
 struct DroppedEntry;
 
-// The top pane: the document's folder hierarchy. Selecting a folder shows its
-// entries in the list pane and its record in the detail pane.
+// The top pane: the document's folder hierarchy. It tells which folder is
+// current and which record is chosen; the window shows them in the other
+// panes, which this one does not know.
 class FolderPane : public QTreeView, public Pane {
+    Q_OBJECT
+
 public:
     explicit FolderPane(const PaneContext& context, QWidget* parent = nullptr);
     ~FolderPane() override;
 
-    // The panes this one shows the selected folder in.
-    void SetPanes(BookmarkListPane* list, DetailPane* detail);
+    // The rows a drag of list rows names by number: those of the list's model.
+    void SetDraggedRows(const ListRowModel* rows) { m_draggedRows = rows; }
     void OnInitialUpdate() override;
 
     // The document's: forgets every change and makes a new empty root.
@@ -57,7 +59,8 @@ public:
     // Puts the selected folder's entries in order for good, and those of
     // every folder below it while "ｻﾌﾞﾌｫﾙﾀﾞも" is checked.
     void OnSort(SortKey key);
-    bool m_sortSubfolders = false;
+    bool SortSubfolders() const { return m_sortSubfolders; }
+    void SetSortSubfolders(bool on) { m_sortSubfolders = on; }
     // The folder context menu at a point of the viewport: the folder there is
     // selected first, so that the menu acts on it; empty space offers only a
     // new folder under the root and find.
@@ -104,15 +107,26 @@ public:
     Folder* GetSelectedItem() const;
     void SelectItem(Folder* item);
 
-    bool m_ignoreSelChange = false;
-    int m_findIndex = -1;
-    Folder* m_dragItem = nullptr;
-    Folder* m_dropTarget = nullptr;
-    bool m_dragging = false;
-    // Set while the menu of the empty space is open.
-    bool m_menuOnNoFolder = false;
+    // The index in its folder of the entry Find found last; -1 starts anew.
+    int FindIndex() const { return m_findIndex; }
+    void ResetFind() { m_findIndex = -1; }
+    // The folder being dragged and the target under the pointer.
+    Folder* DraggedFolder() const { return m_dragItem; }
+    Folder* DropTarget() const { return m_dropTarget; }
+    bool Dragging() const { return m_dragging; }
 
     using QTreeView::edit;
+
+signals:
+    // The folder whose entries are to be shown: the selected one, or null.
+    void currentFolderChanged(FolderContents* node);
+    // The folder's record is to be shown: its folder was selected or clicked.
+    void folderChosen(FolderContents* node);
+    // The folder was revealed with those of its entries given, to be shown
+    // and selected.
+    void folderRevealed(FolderContents* node, const std::vector<Entry*>& entries);
+    // Find stopped at the entry at `index` of the folder.
+    void entryFound(FolderContents* node, int index);
 
 protected:
     // A click on the selected folder renames it once the double-click
@@ -149,9 +163,16 @@ private:
     BookmarkDocument& m_doc;
     FolderTree& m_tree;
     FolderTreeModel* m_model;
-    BookmarkListPane* m_list = nullptr;
-    DetailPane* m_detail = nullptr;
+    const ListRowModel* m_draggedRows = nullptr;
     bool m_initialized = false;
+    bool m_sortSubfolders = false;
+    bool m_ignoreSelChange = false;
+    int m_findIndex = -1;
+    Folder* m_dragItem = nullptr;
+    Folder* m_dropTarget = nullptr;
+    bool m_dragging = false;
+    // Set while the menu of the empty space is open.
+    bool m_menuOnNoFolder = false;
     std::unique_ptr<DragImage> m_dragImage;
     // A left press on a folder, held back until it proves to be a click.
     std::unique_ptr<QMouseEvent> m_pendingPress;

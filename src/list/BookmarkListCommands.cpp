@@ -95,14 +95,14 @@ void BookmarkListPane::InsertEntries(std::vector<std::unique_ptr<Entry>> entries
             new InsertEntriesCommand(m_doc, strings::Tr(name), folder, std::move(entries), before));
         return;
     }
-    if (m_contents == nullptr) {
+    if (Contents() == nullptr) {
         // No folder shown yet: the root takes them.
         ShowFolder(m_doc.RootNode());
         selected.clear();
     }
     Entry* before = selected.empty() ? nullptr : itemData(selected.front());
     m_doc.Execute(
-        new InsertEntriesCommand(m_doc, strings::Tr(name), m_contents, std::move(entries), before));
+        new InsertEntriesCommand(m_doc, strings::Tr(name), Contents(), std::move(entries), before));
 }
 
 void BookmarkListPane::SelectEntries(const std::vector<Entry*>& entries) {
@@ -202,7 +202,7 @@ void BookmarkListPane::ForEachFolder(
         entries[static_cast<std::size_t>(found - folders.begin())].push_back(itemData(row));
     }
     if (folders.size() <= 1) {
-        run(folders.empty() ? m_contents : folders.front(),
+        run(folders.empty() ? Contents() : folders.front(),
             entries.empty() ? std::vector<Entry*>() : std::move(entries.front()));
         return;
     }
@@ -258,7 +258,7 @@ void BookmarkListPane::OnEditPaste() {
         return;
     }
     if (contents.folder != nullptr) {
-        Folder* parent = m_contents != nullptr ? m_doc.FolderOf(m_contents) : nullptr;
+        Folder* parent = Contents() != nullptr ? m_doc.FolderOf(Contents()) : nullptr;
         m_doc.Execute(new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste),
                                               parent != nullptr ? parent : m_doc.m_rootFolder,
                                               std::move(contents.folder)));

@@ -2,12 +2,10 @@
 
 #include "app/BookmarkDocument.h"
 #include "app/Resource.h"
-#include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/NamedEditorDelegate.h"
 #include "list/AccessibleText.h"
-#include "list/DetailPane.h"
 #include "list/DragItemView.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
@@ -212,21 +210,14 @@ BookmarkListPane::~BookmarkListPane() {
     SaveColumnWidths();
 }
 
-void BookmarkListPane::SetPanes(DetailPane* detail) {
-    m_detail = detail;
-}
-
-void BookmarkListPane::SetFolderPane(FolderPane* folders) {
-    m_folders = folders;
-    // A folder put back, pasted or moved brings entries to the search, or
-    // puts them in another order: no entry signal tells of it.
+void BookmarkListPane::FollowFolders(const QAbstractItemModel& folders) {
     auto changed = [this] {
         m_search.Invalidate();
         if (m_searching) {
             OnSearchTextChanged(m_searchField->text());
         }
     };
-    const QAbstractItemModel* model = &folders->Model();
+    const QAbstractItemModel* model = &folders;
     connect(model, &QAbstractItemModel::rowsInserted, this, changed);
     connect(model, &QAbstractItemModel::rowsMoved, this, changed);
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
@@ -237,21 +228,21 @@ void BookmarkListPane::FollowDocument() {
     connect(&m_doc, &BookmarkDocument::entriesInserted, this,
             [this](FolderContents* node, const std::vector<Entry*>& entries) {
                 m_search.Invalidate();
-                if (m_searching || node == m_contents) {
+                if (m_searching || node == Contents()) {
                     InsertRowsOf(node, entries);
                 }
             });
     connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
             [this](FolderContents* node, const std::vector<Entry*>& entries) {
                 m_search.Invalidate();
-                if (node == m_contents || m_searching) {
+                if (node == Contents() || m_searching) {
                     RemoveRowsOf(entries);
                 }
             });
     connect(&m_doc, &BookmarkDocument::entryMoved, this,
             [this](FolderContents* node, Entry* entry) {
                 m_search.Invalidate();
-                int row = node == m_contents || m_searching ? m_rows->RowOf(entry) : -1;
+                int row = node == Contents() || m_searching ? m_rows->RowOf(entry) : -1;
                 if (row < 0) {
                     return;
                 }
@@ -273,7 +264,7 @@ void BookmarkListPane::FollowDocument() {
         if (m_searching) {
             // Hits come in file order, which changed.
             OnSearchTextChanged(m_searchField->text());
-        } else if (node == m_contents) {
+        } else if (node == Contents()) {
             std::unordered_map<const Entry*, std::size_t> place;
             std::size_t index = 0;
             for (const Entry* entry : node->m_itemList) {
@@ -300,7 +291,7 @@ void BookmarkListPane::FollowDocument() {
                     m_rows->RemoveRow(row);
                 }
             }
-        } else if (node == m_contents) {
+        } else if (node == Contents()) {
             ShowFolder(nullptr);
         }
     });
@@ -411,7 +402,7 @@ void BookmarkListPane::RemoveRowsOf(const std::vector<Entry*>& entries) {
 
 int BookmarkListPane::RowFor(const Entry* entry) const {
     EntryIterator next = std::next(entry->m_pos);
-    if (m_contents == nullptr || next == m_contents->m_itemList.end()) {
+    if (Contents() == nullptr || next == Contents()->m_itemList.end()) {
         return m_rows->Count();
     }
     int row = m_rows->RowOf(*next);
@@ -422,7 +413,7 @@ void BookmarkListPane::OnInitialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
-    m_contents = m_doc.RootNode();
+    m_rows->SetShownFolder(m_doc.RootNode());
     BuildColumns(strings::kListColumns);
     int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
     m_context.frame.Dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
@@ -652,6 +643,37 @@ Entry* BookmarkListPane::itemData(int row) const {
     return m_rows->Item(row);
 }
 
+FolderContents* BookmarkListPane::Contents() const {
+    return m_rows->ShownFolder();
+}
+
+void BookmarkListPane::OnFolderRevealed(FolderContents* node, const std::vector<Entry*>& entries) {
+    if (Contents() != node) {
+        ShowFolder(node);
+    }
+    if (Contents() == node) {
+        SelectEntries(entries);
+    }
+}
+
+void BookmarkListPane::SelectFoundRow(FolderContents* node, int index) {
+    if (node == nullptr || Contents() != node || index >= GetItemCount()) {
+        return;
+    }
+    QAbstractItemView* views[] = {m_list, m_details};
+    bool autoScroll[2];
+    for (int i = 0; i < 2; ++i) {
+        autoScroll[i] = views[i]->hasAutoScroll();
+        views[i]->setAutoScroll(false);
+    }
+    QAbstractItemView* active = ActiveItemView();
+    active->selectionModel()->setCurrentIndex(active->model()->index(index, 0),
+                                              QItemSelectionModel::Select);
+    for (int i = 0; i < 2; ++i) {
+        views[i]->setAutoScroll(autoScroll[i]);
+    }
+}
+
 void BookmarkListPane::ShowFolder(FolderContents* node) {
     CancelRename();
     if (node != nullptr) {
@@ -661,11 +683,11 @@ void BookmarkListPane::ShowFolder(FolderContents* node) {
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
-        m_contents = nullptr;
+        m_rows->SetShownFolder(nullptr);
         m_rows->SetRows({});
         return;
     }
-    m_contents = node;
+    m_rows->SetShownFolder(node);
     m_rows->SetRows(std::vector<Entry*>(node->m_itemList.begin(), node->m_itemList.end()));
 }
 
@@ -678,11 +700,9 @@ void BookmarkListPane::OnSearchTextChanged(const QString& text) {
     }
     if (!m_searching) {
         CancelRename();
-        m_searchReturn = m_folders != nullptr ? m_folders->GetSelectedItem() : nullptr;
         // The tree shows no folder while the rows come from all of them.
-        if (m_folders != nullptr) {
-            m_folders->selectionModel()->clear();
-        }
+        m_searchReturn = nullptr;
+        emit searchStarted();
         ShowFolder(nullptr);
         m_searching = true;
         UpdateColumns();
@@ -711,8 +731,8 @@ void BookmarkListPane::EndSearch() {
     if (folder == nullptr) {
         folder = m_doc.m_rootFolder;
     }
-    if (m_folders != nullptr && folder != nullptr) {
-        m_folders->SelectItem(folder);
+    if (folder != nullptr) {
+        emit folderRequested(folder);
     }
 }
 
@@ -733,8 +753,7 @@ void BookmarkListPane::OnShowFolder() {
 }
 
 FolderContents* BookmarkListPane::FolderOfRow(int row) const {
-    FolderContents* folder = m_rows->contentsOf(row);
-    return folder != nullptr ? folder : m_contents;
+    return m_rows->FolderOf(row);
 }
 
 QString BookmarkListPane::FolderPath(const FolderContents* node) const {
@@ -763,8 +782,8 @@ void BookmarkListPane::OnItemchanged() {
     }
     int row = focused.row();
     m_selItem = row;
-    if (Entry* item = itemData(row); item != nullptr && m_detail != nullptr) {
-        m_detail->ShowItem(item, true, FolderOfRow(row));
+    if (Entry* item = itemData(row); item != nullptr) {
+        emit entryChosen(item, FolderOfRow(row));
     }
 }
 

@@ -16,9 +16,7 @@
 #include <vector>
 
 class Entry;
-class DetailPane;
 class FolderContents;
-class FolderPane;
 class Folder;
 class DetailsTable;
 class ItemSizeDelegate;
@@ -43,18 +41,27 @@ struct DroppedEntry;
 // and, when chosen, the addresses. It follows the document's changes of the
 // rows it shows.
 class BookmarkListPane : public QWidget, public Pane {
+    Q_OBJECT
+
 public:
     explicit BookmarkListPane(const PaneContext& context, QWidget* parent = nullptr);
     ~BookmarkListPane() override;
 
-    // The pane that shows the entry of the focused row.
-    void SetPanes(DetailPane* detail);
-    // The folder pane, whose selection a search sets aside and brings back.
-    void SetFolderPane(FolderPane* folders);
+    // The model of the folder tree: a folder put back, pasted or moved
+    // changes what a search finds, and no entry signal tells of it.
+    void FollowFolders(const QAbstractItemModel& folders);
     void OnInitialUpdate() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.
     void ShowFolder(FolderContents* node);
+    // The folder whose entries the rows are (null while searching).
+    FolderContents* Contents() const;
+    // A folder was revealed: shown, unless it is already, and those of the
+    // entries given selected.
+    void OnFolderRevealed(FolderContents* node, const std::vector<Entry*>& entries);
+    // Selects and focuses the row of the folder's entry at `index`, when the
+    // list shows that folder, without scrolling to it.
+    void SelectFoundRow(FolderContents* node, int index);
 
     // The search. The field, and the query it holds: while it holds words
     // the rows are their hits, and the folder pane shows no selection.
@@ -62,6 +69,9 @@ public:
     bool IsSearching() const { return m_searching; }
     const QuickSearch& Search() const { return m_search; }
     void OnSearchTextChanged(const QString& text);
+    // The folder that was selected when the search began, selected again
+    // when it ends (null: the root).
+    void SetSearchReturn(Folder* folder) { m_searchReturn = folder; }
     // The field is emptied and the folder selected before the search comes
     // back.
     void EndSearch();
@@ -157,14 +167,27 @@ public:
     // The same for the addresses.
     static int CompareUrls(const Entry* a, const Entry* b, int descending);
     void OnColumnclick(int column);
+    bool SortDescending() const { return m_sortDescending; }
+    void SetSortDescending(bool on) { m_sortDescending = on; }
 
-    int m_columns = 0;
-    FolderContents* m_contents = nullptr;
-    int m_dragItem = 0;
-    int m_dropItem = 0;
-    int m_selItem = 0;
-    bool m_useImage = false;
-    bool m_sortDescending = false;
+    // The row a drag began on, the row under the last drop, and the focused
+    // selected row.
+    int DraggedRow() const { return m_dragItem; }
+    void SetDraggedRow(int row) { m_dragItem = row; }
+    int DropRow() const { return m_dropItem; }
+    void SetDropRow(int row) { m_dropItem = row; }
+    int FocusedRow() const { return m_selItem; }
+    // The option "UseImage" of the settings file.
+    bool UseImage() const { return m_useImage; }
+    void SetUseImage(bool on) { m_useImage = on; }
+
+signals:
+    // The focused selected row's entry and its folder, to be shown in detail.
+    void entryChosen(Entry* entry, FolderContents* folder);
+    // A search began: the folder pane shows no selection while it goes on.
+    void searchStarted();
+    // A search ended: the folder is to be selected again.
+    void folderRequested(Folder* folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -210,8 +233,12 @@ private:
 
     PaneContext m_context;
     BookmarkDocument& m_doc;
-    DetailPane* m_detail = nullptr;
-    FolderPane* m_folders = nullptr;
+    int m_columns = 0;
+    int m_dragItem = 0;
+    int m_dropItem = 0;
+    int m_selItem = 0;
+    bool m_useImage = false;
+    bool m_sortDescending = false;
     QLineEdit* m_searchField = nullptr;
     QuickSearch m_search;
     bool m_searching = false;

@@ -37,8 +37,8 @@ public:
     QLineEdit* UrlBox() const { return m_url; }
     QPlainTextEdit* CommentBox() const { return m_comment; }
     QPushButton* UpdateButton() const { return m_update; }
-
-    Entry* m_item = nullptr;
+    // The entry or folder record shown, or null.
+    Entry* Item() const { return m_item; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,6 +55,7 @@ private:
     void UpdatePending();
 
     BookmarkDocument& m_doc;
+    Entry* m_item = nullptr;
     FolderContents* m_folder = nullptr;
     bool m_initialized = false;
     bool m_applying = false;

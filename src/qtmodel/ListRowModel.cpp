@@ -171,6 +171,11 @@ FolderContents* ListRowModel::contentsOf(int row) const {
     return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
 }
 
+FolderContents* ListRowModel::FolderOf(int row) const {
+    FolderContents* folder = contentsOf(row);
+    return folder != nullptr ? folder : m_shownFolder;
+}
+
 int ListRowModel::RowOf(const Entry* item) const {
     auto found = std::find_if(m_rows.begin(), m_rows.end(),
                               [item](const ListRow& row) { return row.entry == item; });

@@ -63,6 +63,11 @@ public:
     Entry* Item(int row) const;
     // The folder given with the row, or null.
     FolderContents* contentsOf(int row) const;
+    // The folder whose entries the rows are, null for a search's hits; a row
+    // without a folder of its own lies in it.
+    void SetShownFolder(FolderContents* folder) { m_shownFolder = folder; }
+    FolderContents* ShownFolder() const { return m_shownFolder; }
+    FolderContents* FolderOf(int row) const;
     int RowOf(const Entry* item) const; // -1 when not shown
 
     void SetIcon(const QPixmap& icon) { m_icon = icon; }
@@ -92,6 +97,7 @@ private:
     void MovePersistentIndexes(const std::vector<int>& newRowOf);
 
     std::vector<ListRow> m_rows;
+    FolderContents* m_shownFolder = nullptr;
     QPixmap m_icon;
     QString m_header;
     QString m_secondHeader;

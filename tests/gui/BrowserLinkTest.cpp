@@ -125,7 +125,7 @@ protected:
     }
     std::vector<std::string> FolderEntries() {
         std::vector<std::string> entries;
-        for (Entry* item : List().m_contents->m_itemList) {
+        for (Entry* item : List().Contents()->m_itemList) {
             entries.push_back(item->m_url + " " + item->m_title);
         }
         return entries;

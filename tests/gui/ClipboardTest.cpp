@@ -172,11 +172,11 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-    EXPECT_EQ(Detail().m_item, List().itemData(1));
+    EXPECT_EQ(Detail().Item(), List().itemData(1));
     Frame().UndoAction()->trigger();
     // The pasted row is gone, and with it what the detail pane showed.
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
-    EXPECT_EQ(Detail().m_item, nullptr);
+    EXPECT_EQ(Detail().Item(), nullptr);
     Frame().UndoAction()->trigger();
     EXPECT_EQ(SavedDump({}), before);
 }

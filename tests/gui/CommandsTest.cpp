@@ -117,7 +117,7 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         Folders().SelectItem(Folders().RootItem());
         m_app->document()->UpdateTitle(false);
         if (c.sortFirst) {
-            List().m_sortDescending = false;
+            List().SetSortDescending(false);
             List().OnColumnclick(0); // descending: zero two three one
         }
         View()->selectionModel()->clearSelection();
@@ -128,9 +128,9 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
         ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
         EXPECT_EQ(ListTitles(), c.rows);
-        EXPECT_EQ(FolderTitles(List().m_contents), c.folder);
+        EXPECT_EQ(FolderTitles(List().Contents()), c.folder);
         EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
-        for (Entry* item : List().m_contents->m_itemList) {
+        for (Entry* item : List().Contents()->m_itemList) {
             EXPECT_EQ(*item->m_pos, item);
         }
         // Undo for the next case: delete the two new rows.
@@ -149,7 +149,7 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
     Frame().SetActiveView(&List());
     EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_enabled);
     Select({1, 3});
-    ASSERT_EQ(Detail().m_item->m_title, "three");
+    ASSERT_EQ(Detail().Item()->m_title, "three");
     EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_enabled);
 
     // No: nothing goes.
@@ -162,10 +162,10 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
-    EXPECT_EQ(FolderTitles(List().m_contents), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(FolderTitles(List().Contents()), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // An edit of a deleted entry would reach no file: the pane shows nothing.
-    EXPECT_EQ(Detail().m_item, nullptr);
+    EXPECT_EQ(Detail().Item(), nullptr);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(m_path);
@@ -318,7 +318,7 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                            QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), "-",
                            QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().GetSelectedItem(), folder("B"));
-    EXPECT_EQ(List().m_contents, Tree().itemData(folder("B")));
+    EXPECT_EQ(List().Contents(), Tree().itemData(folder("B")));
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&Folders()));
 

@@ -185,12 +185,12 @@ TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
 TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     SelectRow(1);
     List().OnDelete();
-    EXPECT_EQ(Detail().m_item, nullptr);
+    EXPECT_EQ(Detail().Item(), nullptr);
     EXPECT_EQ(Detail().UrlBox()->text(), QString());
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     Doc().Undo();
-    ASSERT_NE(Detail().m_item, nullptr);
-    EXPECT_EQ(Detail().m_item->m_title, "Second");
+    ASSERT_NE(Detail().Item(), nullptr);
+    EXPECT_EQ(Detail().Item()->m_title, "Second");
     EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://second/"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
 }

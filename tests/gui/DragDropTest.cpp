@@ -211,7 +211,7 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
         SCOPED_TRACE(style);
         Frame().OnViewStyle(style);
         Select({7, 1, 4});
-        List().m_dropItem = 3;
+        List().SetDropRow(3);
         g_cfDragFormat = 0;
         DragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
             EXPECT_EQ(actions, Qt::MoveAction);
@@ -221,8 +221,8 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
             EXPECT_EQ(OwnBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
             EXPECT_FALSE(drag.pixmap().isNull());
             EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
-            EXPECT_EQ(List().m_dragItem, 4);
-            EXPECT_EQ(List().m_dropItem, 0);
+            EXPECT_EQ(List().DraggedRow(), 4);
+            EXPECT_EQ(List().DropRow(), 0);
             EXPECT_NE(g_cfDragFormat, 0u);
         });
         // A drag ending nowhere changes nothing, and the selection stays.
@@ -242,7 +242,7 @@ TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
     Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(List().m_dragItem, 2);
+    EXPECT_EQ(List().DraggedRow(), 2);
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
     EXPECT_FALSE(Modified());
 }
@@ -284,8 +284,8 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             EXPECT_TRUE(delivered.dropped);
             EXPECT_EQ(delivered.action, Qt::MoveAction);
             EXPECT_EQ(ListTitles(), c.rows);
-            EXPECT_EQ(EntryTitles(List().m_contents), c.rows);
-            ExpectPositionsValid(List().m_contents);
+            EXPECT_EQ(EntryTitles(List().Contents()), c.rows);
+            ExpectPositionsValid(List().Contents());
             EXPECT_EQ(List().itemData(c.selectedAfter), moving);
             EXPECT_TRUE(View()->selectionModel()->isRowSelected(c.selectedAfter));
             EXPECT_TRUE(Modified());
@@ -306,7 +306,7 @@ TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
         Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()));
     });
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
-    EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
+    EXPECT_EQ(EntryTitles(List().Contents()), ListTitles());
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r5"}));
     ExpectSaveWritesTheModel();
 }
@@ -346,7 +346,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         FolderContents* b = Node(B());
         ASSERT_EQ(EntryTitles(b), (Titles{"b0", "r1", "r3"}));
         ExpectPositionsValid(b);
-        ExpectPositionsValid(List().m_contents);
+        ExpectPositionsValid(List().Contents());
         Entry* first = *std::next(b->m_itemList.begin());
         Entry* second = b->m_itemList.back();
         if (c.copy) {
@@ -364,7 +364,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
             EXPECT_EQ(second->m_textColor, 255u);
             EXPECT_EQ(second->m_backColor, 65280u);
         }
-        EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
+        EXPECT_EQ(EntryTitles(List().Contents()), ListTitles());
         EXPECT_EQ(first->m_url, "http://r1/");
         EXPECT_EQ(first->m_comment, kSeparatorComment);
         EXPECT_TRUE(first->m_separator);
@@ -430,7 +430,7 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
         // The handlers themselves refuse it too.
         EXPECT_EQ(Folders().OnDragOver(data, FolderPoint(B())), Qt::IgnoreAction);
         EXPECT_FALSE(Folders().OnDrop(data, Qt::NoModifier, FolderPoint(B())));
-        List().m_dragItem = 5;
+        List().SetDraggedRow(5);
         EXPECT_EQ(List().OnDragOver(data, View(), RowPoint(0)), Qt::IgnoreAction);
         EXPECT_FALSE(List().OnDrop(data, View(), RowPoint(0)));
         EXPECT_EQ(Dump(), before);
@@ -479,7 +479,7 @@ TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(Modified());
         EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "a drag selects nothing";
-        EXPECT_FALSE(Folders().m_dragging);
+        EXPECT_FALSE(Folders().Dragging());
         EXPECT_EQ(Folders().GetDragImage(), nullptr);
         EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
     }
@@ -547,7 +547,7 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_FALSE(Folders().isExpanded(IndexOf(moved)));
         EXPECT_FALSE(Folders().isExpanded(IndexOf(movedInner)));
         EXPECT_EQ(Folders().GetSelectedItem(), Root());
-        EXPECT_EQ(List().m_contents, Node(Root()));
+        EXPECT_EQ(List().Contents(), Node(Root()));
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();
     }
@@ -558,12 +558,12 @@ TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheN
     Folder* inner = Child(A(), kLongName);
     FolderContents* innerNode = Node(inner);
     Folders().SelectItem(inner);
-    ASSERT_EQ(List().m_contents, innerNode);
+    ASSERT_EQ(List().Contents(), innerNode);
     DragFolder(A(), {FolderPoint(B())});
     Folder* selected = Folders().GetSelectedItem();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(List().m_contents, Node(selected));
-    EXPECT_EQ(Detail().m_item, Node(selected)->m_record);
+    EXPECT_EQ(List().Contents(), Node(selected));
+    EXPECT_EQ(Detail().Item(), Node(selected)->m_record);
     EXPECT_EQ(Node(Tree().childItem(Child(B(), "A"))), innerNode);
     EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
     ExpectSaveWritesTheModel();
@@ -573,11 +573,11 @@ TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
     Folders().SelectItem(A());
     Folder* b = B();
     DragFolder(b, {FolderPoint(A())}, [&] {
-        ASSERT_TRUE(Folders().m_dragging);
+        ASSERT_TRUE(Folders().Dragging());
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(&Folders(), &del);
         EXPECT_EQ(A(), nullptr);
-        EXPECT_FALSE(Folders().m_dragging);
+        EXPECT_FALSE(Folders().Dragging());
         EXPECT_EQ(Folders().GetDragImage(), nullptr);
     });
     EXPECT_EQ(B(), b) << "nothing moved";
@@ -590,7 +590,7 @@ TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
     EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "not before the release";
     Mouse(viewport, QEvent::MouseButtonRelease, FolderPoint(B()), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Folders().GetSelectedItem(), B());
-    EXPECT_EQ(List().m_contents, Node(B()));
+    EXPECT_EQ(List().Contents(), Node(B()));
     EXPECT_EQ(m_prompts.beeps, 0);
 }
 
@@ -674,9 +674,9 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::CopyAction);
         ASSERT_EQ(List().GetItemCount(), 11);
-        ExpectDropped(List().m_contents, c.at);
-        EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
-        ExpectPositionsValid(List().m_contents);
+        ExpectDropped(List().Contents(), c.at);
+        EXPECT_EQ(EntryTitles(List().Contents()), ListTitles());
+        ExpectPositionsValid(List().Contents());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();

@@ -138,10 +138,10 @@ TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     Open(MakeFile("refs.htm", kReferences));
     Folders().SelectItem(Folders().RootItem());
     EXPECT_TRUE(Folders().FindInFolders("Tom & Jerry <3", true, true));
-    EXPECT_EQ(Folders().m_findIndex, 0);
-    Folders().m_findIndex = -1;
+    EXPECT_EQ(Folders().FindIndex(), 0);
+    Folders().ResetFind();
     EXPECT_TRUE(Folders().FindInFolders("x=1&y", true, true));
-    Folders().m_findIndex = -1;
+    Folders().ResetFind();
     EXPECT_FALSE(Folders().FindInFolders("&amp;", true, true));
 }
 

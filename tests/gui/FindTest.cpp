@@ -129,7 +129,7 @@ protected:
     // The state a freshly opened dialog starts from, in the folder `name`.
     void StartIn(const std::string& name) {
         Folders().SelectItem(folderNamed(name));
-        Folders().m_findIndex = -1;
+        Folders().ResetFind();
     }
 
     void SelectRow(int row) {
@@ -152,7 +152,7 @@ protected:
         if (m_prompts.beeps != beeps) {
             EXPECT_EQ(m_prompts.beeps, beeps + 1);
             if (Folders().GetSelectedItem() != nullptr) {
-                EXPECT_EQ(Folders().m_findIndex, -1);
+                EXPECT_EQ(Folders().FindIndex(), -1);
             }
             return kMiss;
         }
@@ -163,11 +163,11 @@ protected:
     void ExpectHitShown(const Shown& hit) {
         Folder* folder = folderNamed(hit.folder);
         FolderContents* node = Tree().itemData(folder);
-        EXPECT_EQ(List().m_contents, node);
+        EXPECT_EQ(List().Contents(), node);
         EXPECT_EQ(List().GetItemCount(), static_cast<int>(node->m_itemList.size()));
-        EXPECT_EQ(Folders().m_findIndex, hit.row);
+        EXPECT_EQ(Folders().FindIndex(), hit.row);
         EXPECT_EQ(Rows()->selectionModel()->selectedRows().size(), 1);
-        EXPECT_EQ(Detail().m_item, List().itemData(hit.row));
+        EXPECT_EQ(Detail().Item(), List().itemData(hit.row));
         EXPECT_TRUE(Detail().UrlBox()->isEnabled());
         for (Folder* up = Tree().parentItem(folder); up != nullptr; up = Tree().parentItem(up)) {
             EXPECT_TRUE(Folders().isExpanded(IndexOf(up))) << Tree().getItemText(up);
@@ -297,12 +297,12 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
     Open(tree);
     StartIn("A");
     SelectRow(1);
-    Entry* shown = Detail().m_item;
+    Entry* shown = Detail().Item();
     ASSERT_EQ(shown, List().itemData(1));
     for (bool down : {true, false}) {
         ExpectHits("nowhere", false, down, {kMiss});
         EXPECT_EQ(Now(), (Shown{"A", 1}));
-        EXPECT_EQ(Detail().m_item, shown);
+        EXPECT_EQ(Detail().Item(), shown);
     }
     // A hit, then a miss in the other direction: the index is reset.
     ExpectHits("three", false, true, {{"A", 1}});
@@ -442,7 +442,7 @@ TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
     EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
     QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
     EXPECT_EQ(m_prompts.beeps, 0);
-    EXPECT_EQ(Folders().m_findIndex, 1);
+    EXPECT_EQ(Folders().FindIndex(), 1);
     EXPECT_EQ(Frame().m_findText, "x-");
 }
 
@@ -580,7 +580,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
         EXPECT_EQ(Dialog(), dialog.data());
         EXPECT_EQ(dialog->TextBox()->text(), QStringLiteral("typed only"));
         EXPECT_TRUE(dialog->MatchCase());
-        EXPECT_EQ(Folders().m_findIndex, 1);
+        EXPECT_EQ(Folders().FindIndex(), 1);
 
         close(*dialog);
         EXPECT_FALSE(Frame().m_findDialogOpen);
@@ -591,7 +591,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     // Reopened, the search starts again at the selected folder's first entry.
     Folders().SelectItem(folderNamed("B"));
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    EXPECT_EQ(Folders().m_findIndex, -1);
+    EXPECT_EQ(Folders().FindIndex(), -1);
     Dialog()->FindNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"B", 1}));
     Dialog()->FindNextButton()->click();

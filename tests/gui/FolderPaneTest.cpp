@@ -141,7 +141,7 @@ TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
         Folder* added = Tree().childItem(folder(1));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(Folders().GetSelectedItem(), added);
-        EXPECT_EQ(List().m_contents, Tree().itemData(added));
+        EXPECT_EQ(List().Contents(), Tree().itemData(added));
         ASSERT_NE(Editor(), nullptr);
         EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
         c.answer(*Editor());
@@ -175,7 +175,7 @@ TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
     const QPoint start = Point(0);
     Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     Mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
-    ASSERT_TRUE(Folders().m_dragging);
+    ASSERT_TRUE(Folders().Dragging());
     EXPECT_FALSE(EditingWithin(Interval() * 2));
     Mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(EditingWithin(Interval() * 2));

@@ -280,7 +280,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         Entry* added = List().itemData(1);
         ASSERT_EQ(added->m_title, "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
-        EXPECT_EQ(Detail().m_item, added);
+        EXPECT_EQ(Detail().Item(), added);
         ASSERT_TRUE(Editing());
         EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
         c.answer(*Editor());
@@ -303,7 +303,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
     ASSERT_TRUE(Frame().Dispatch(ID_NEW_SEPARATOR));
     EXPECT_TRUE(List().itemData(1)->m_separator);
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
-    EXPECT_EQ(Detail().m_item, List().itemData(1));
+    EXPECT_EQ(Detail().Item(), List().itemData(1));
     EXPECT_FALSE(Editing());
 }
 
@@ -440,7 +440,7 @@ TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
         EXPECT_EQ(ListTitles(), click.titles);
     }
     // The folder shown again comes in its own order, without an arrow.
-    List().ShowFolder(List().m_contents);
+    List().ShowFolder(List().Contents());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     EXPECT_EQ(ListTitles().front(), "zero");
 }

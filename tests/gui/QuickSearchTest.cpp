@@ -152,7 +152,7 @@ TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsT
 
     Type("git");
     EXPECT_EQ(Folders().GetSelectedItem(), nullptr);
-    EXPECT_EQ(List().m_contents, nullptr);
+    EXPECT_EQ(List().Contents(), nullptr);
     // Each hit names its folder in a tooltip and, without the address
     // column, in the second column.
     ASSERT_EQ(List().Rows().columnCount(), 2);
@@ -200,7 +200,7 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     Type("git");
     // Selecting a hit shows it in the detail pane, with its folder.
     Select({1});
-    EXPECT_EQ(Detail().m_item, Node(Work())->m_itemList.front());
+    EXPECT_EQ(Detail().Item(), Node(Work())->m_itemList.front());
 
     // A title edited in place changes the entry in its folder; the row stays.
     ASSERT_TRUE(List().Rows().setData(List().Rows().index(1, 0), QStringLiteral("Team wiki 2"),

@@ -138,7 +138,7 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folders().SelectItem(Root());
-        if (Folders().m_sortSubfolders != c.subfolders) {
+        if (Folders().SortSubfolders() != c.subfolders) {
             ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
         }
         ASSERT_TRUE(Run(c.command));
@@ -225,7 +225,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
     EXPECT_EQ(Frame().QueryCommand(ID_SORT_SUBFOLDERS).m_check, 1);
     Stop();
     Start();
-    EXPECT_TRUE(Folders().m_sortSubfolders);
+    EXPECT_TRUE(Folders().SortSubfolders());
 }
 
 } // namespace

@@ -125,7 +125,7 @@ protected:
     }
     // The list shows the entries of its folder, in the folder's order.
     void ExpectListFollowsItsFolder() {
-        FolderContents* node = List().m_contents;
+        FolderContents* node = List().Contents();
         if (node == nullptr) {
             EXPECT_EQ(List().GetItemCount(), 0);
             return;
@@ -203,8 +203,8 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
-             List().m_dragItem = 3;
-             List().m_dropItem = 0;
+             List().SetDraggedRow(3);
+             List().SetDropRow(0);
              List().MoveDraggedItem();
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
@@ -402,10 +402,10 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().SelectItem(A());
     Undo();
     EXPECT_EQ(Folders().GetSelectedItem(), Root());
-    EXPECT_EQ(List().m_contents, Node(Root()));
+    EXPECT_EQ(List().Contents(), Node(Root()));
     EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3}));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
-    EXPECT_EQ(Detail().m_item, List().itemData(1));
+    EXPECT_EQ(Detail().Item(), List().itemData(1));
 
     // A folder: selected again, with its entries and record shown.
     Folder* a1 = Child(A(), "A1");
@@ -413,12 +413,12 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().SelectItem(a1);
     Run(&Folders(), ID_DELETE);
     EXPECT_NE(Folders().GetSelectedItem(), nullptr);
-    EXPECT_NE(List().m_contents, node);
+    EXPECT_NE(List().Contents(), node);
     Undo();
     EXPECT_EQ(Folders().GetSelectedItem(), a1);
-    EXPECT_EQ(List().m_contents, node);
+    EXPECT_EQ(List().Contents(), node);
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"deep"}));
-    EXPECT_EQ(Detail().m_item, node->m_record);
+    EXPECT_EQ(Detail().Item(), node->m_record);
 }
 
 TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
@@ -456,7 +456,7 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     ASSERT_EQ(List().GetItemCount(), 10000);
     Run(&Folders(), ID_DELETE);
     EXPECT_EQ(Child(Root(), "Big"), nullptr);
-    EXPECT_NE(List().m_contents, node);
+    EXPECT_NE(List().Contents(), node);
     for (int round = 0; round < 2; ++round) {
         Undo();
         EXPECT_EQ(Child(Root(), "Big"), big);

@@ -120,7 +120,7 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
     EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://first/"));
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(List().m_selItem, 0);
+    EXPECT_EQ(List().FocusedRow(), 0);
 
     SelectRow(2);
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
             EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
             EXPECT_FALSE(Doc().IsModified());
             EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
-            EXPECT_EQ(List().m_contents, Folders().GetTreeCtrl().itemData(Folders().RootItem()));
+            EXPECT_EQ(List().Contents(), Folders().GetTreeCtrl().itemData(Folders().RootItem()));
             EXPECT_EQ(Doc().GetPathName(), m_start / "無題");
         } else {
             EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
@@ -246,7 +246,7 @@ TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
     Stop();
     Start();
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(List().m_useImage);
+    EXPECT_FALSE(List().UseImage());
     EXPECT_TRUE(List().Rows().index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
@@ -376,20 +376,20 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
     Folders().SelectItem(FirstFolder());
     SelectRow(0);
-    ASSERT_EQ(Detail().m_item, List().itemData(0));
+    ASSERT_EQ(Detail().Item(), List().itemData(0));
 
     Folders().SelectItem(FirstFolder());
     Folders().OnDeleteFolder();
     EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    EXPECT_NE(Detail().m_item, nullptr); // the root's record, now selected
+    EXPECT_NE(Detail().Item(), nullptr); // the root's record, now selected
     Detail().UpdateButton()->click();
 
     SelectRow(0);
     Folders().ResetTree();
-    EXPECT_EQ(Detail().m_item, nullptr);
+    EXPECT_EQ(Detail().Item(), nullptr);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
-    EXPECT_EQ(List().m_contents, nullptr);
+    EXPECT_EQ(List().Contents(), nullptr);
     EXPECT_EQ(List().GetItemCount(), 0);
     Detail().OnButtonUpdate(); // must not touch the destroyed entry
 }
@@ -409,7 +409,7 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
               (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
     // The folder's own order is untouched and comes back when it is shown again.
     Folders().SelectItem(Folders().RootItem());
-    List().ShowFolder(List().m_contents);
+    List().ShowFolder(List().Contents());
     EXPECT_EQ(ListTitles(), fileOrder);
     EXPECT_FALSE(Doc().IsModified());
 }
@@ -424,12 +424,12 @@ TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
     selection->setCurrentIndex(rows->index(2, 0), QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(rows->index(0, 0), rows->index(2, 0)),
                       QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(List().m_selItem, 2);
+    EXPECT_EQ(List().FocusedRow(), 2);
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
     // A row that only joins the selection changes nothing.
     selection->select(rows->index(1, 0), QItemSelectionModel::Deselect);
     selection->select(rows->index(1, 0), QItemSelectionModel::Select);
-    EXPECT_EQ(List().m_selItem, 2);
+    EXPECT_EQ(List().FocusedRow(), 2);
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
