@@ -1,7 +1,7 @@
 // pinbox_gui_bench: the real window on the offscreen platform, in a start
 // directory and configuration directory of its own.
 
-#include "app/PinboxApp.h"
+#include "window/PinboxApp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,8 @@
 #include "../BenchModel.h"
 #include "../ModelStats.h"
 #include "../PairedTiming.h"
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Prompts.h"
 #include "framework/TestSeams.h"
@@ -19,6 +17,8 @@
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <benchmark/benchmark.h>
 

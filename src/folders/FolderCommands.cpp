@@ -1,10 +1,10 @@
 // The folder pane's commands: its context menu, new subfolders and deleting
 // a folder with everything below it.
 
-#include "app/BookmarkClipboard.h"
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkClipboard.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FrameWindow.h"
 #include "framework/Prompts.h"

@@ -1,16 +1,16 @@
 // The folder pane's drag and drop: moving a folder inside the tree, taking
 // rows dragged from the list, and files and links dropped from other programs.
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
-#include "list/BookmarkDrag.h"
 #include "model/DragPayload.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"

@@ -1,15 +1,15 @@
 #include "folders/FolderPane.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "framework/Keys.h"
 #include "framework/NamedEditorDelegate.h"
-#include "list/AccessibleText.h"
+#include "framework/ShownText.h"
 #include "model/FolderContents.h"
+#include "qtmodel/AccessibleText.h"
 #include "qtmodel/FolderTreeModel.h"
-#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QApplication>

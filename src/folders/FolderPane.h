@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DocCommands.h"
-#include "app/PaneContext.h"
+#include "document/DocCommands.h"
+#include "document/PaneContext.h"
 #include "framework/Pane.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"

@@ -1,21 +1,21 @@
 // The list pane's commands: the context menu, new entries, delete, titles
 // edited in place, colours, and opening addresses.
 
-#include "app/BookmarkClipboard.h"
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkClipboard.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/Keys.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
+#include "framework/ShownText.h"
 #include "list/BookmarkListPane.h"
 #include "list/DragItemView.h"
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
-#include "qtmodel/ShownText.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

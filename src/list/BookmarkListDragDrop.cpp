@@ -1,12 +1,12 @@
 // The list pane's drag and drop: dragging rows out, reordering them by a drop
 // on the list, and files and links dropped from other programs.
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "framework/WaitCursor.h"
-#include "list/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
 #include "model/Entities.h"

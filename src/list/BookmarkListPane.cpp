@@ -1,17 +1,17 @@
 #include "list/BookmarkListPane.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/NamedEditorDelegate.h"
-#include "list/AccessibleText.h"
+#include "framework/ShownText.h"
 #include "list/DragItemView.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/AccessibleText.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
-#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PaneContext.h"
-#include "app/Resource.h"
+#include "document/PaneContext.h"
+#include "document/Resource.h"
 #include "framework/Pane.h"
 #include "list/QuickSearch.h"
 #include "model/Entry.h"

@@ -1,6 +1,6 @@
 #include "qtmodel/FolderTreeModel.h"
 
-#include "qtmodel/ShownText.h"
+#include "framework/ShownText.h"
 
 #include <QBrush>
 #include <QGuiApplication>

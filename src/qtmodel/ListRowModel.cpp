@@ -1,7 +1,7 @@
 #include "qtmodel/ListRowModel.h"
 
 #include "framework/Colors.h"
-#include "qtmodel/ShownText.h"
+#include "framework/ShownText.h"
 
 #include <QBrush>
 

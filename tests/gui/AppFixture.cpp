@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
+#include "detail/DetailPane.h"
 #include "diag/DebugLog.h"
+#include "document/BookmarkDocument.h"
 #include "folders/FolderPane.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/Entry.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,17 +1,17 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkClipboard.h"
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkClipboard.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <gtest/gtest.h>
 

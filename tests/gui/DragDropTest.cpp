@@ -1,21 +1,21 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/Colors.h"
 #include "framework/Document.h"
 #include "framework/TestSeams.h"
-#include "list/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -1,18 +1,18 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PaneSplitter.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
-#include "app/VersionDialog.h"
+#include "detail/DetailPane.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/Language.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/PaneSplitter.h"
+#include "window/PinboxApp.h"
+#include "window/VersionDialog.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
 #include "folders/FolderPane.h"
 #include "framework/Language.h"
 #include "list/BookmarkListPane.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractButton>
 #include <QAction>

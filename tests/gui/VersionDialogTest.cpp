@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
-#include "app/VersionDialog.h"
+#include "document/Resource.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
+#include "window/VersionDialog.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "list/BookmarkDrag.h"
+#include "framework/BookmarkDrag.h"
 
 #include "framework/TestSeams.h"
 

@@ -1,4 +1,4 @@
-#include "app/PaneSplitter.h"
+#include "window/PaneSplitter.h"
 
 #include "framework/FrameWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PaneContext.h"
+#include "document/PaneContext.h"
 #include "framework/Pane.h"
 
 #include <QString>

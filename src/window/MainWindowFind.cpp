@@ -1,6 +1,6 @@
-#include "app/MainWindow.h"
+#include "window/MainWindow.h"
 
-#include "app/Resource.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/Prompts.h"

@@ -1,12 +1,12 @@
-#include "list/DetailPane.h"
+#include "detail/DetailPane.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
+#include "framework/ShownText.h"
 #include "framework/WaitCursor.h"
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
-#include "qtmodel/ShownText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "app/BookmarkDocument.h"
+#include "document/BookmarkDocument.h"
 
-#include "app/Resource.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/DocumentApp.h"
 #include "framework/ErrorText.h"

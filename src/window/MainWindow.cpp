@@ -1,19 +1,19 @@
-#include "app/MainWindow.h"
+#include "window/MainWindow.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
 #include "browser/CurrentPage.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "res/Images.h"
+#include "window/PinboxApp.h"
 
 #include <QAction>
 #include <QActionGroup>

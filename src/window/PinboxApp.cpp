@@ -1,15 +1,15 @@
-#include "app/PinboxApp.h"
+#include "window/PinboxApp.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PaneContext.h"
-#include "app/Resource.h"
-#include "app/VersionDialog.h"
 #include "browser/FirefoxProvider.h"
 #include "diag/DebugLog.h"
-#include "list/BookmarkDrag.h"
+#include "document/BookmarkDocument.h"
+#include "document/PaneContext.h"
+#include "document/Resource.h"
+#include "framework/BookmarkDrag.h"
 #include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/VersionDialog.h"
 
 #include <QApplication>
 

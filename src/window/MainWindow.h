@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PaneSplitter.h"
 #include "framework/FrameWindow.h"
 #include "platform/DdeClient.h"
+#include "window/PaneSplitter.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "app/LinkLabel.h"
+#include "window/LinkLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "app/BookmarkClipboard.h"
+#include "document/BookmarkClipboard.h"
 
 #include "framework/Colors.h"
 #include "model/BookmarkWriter.h"

@@ -1,4 +1,4 @@
-#include "app/PaneContext.h"
+#include "document/PaneContext.h"
 
 #include "platform/PrivateProfile.h"
 

@@ -1,9 +1,9 @@
-#include "app/VersionDialog.h"
+#include "window/VersionDialog.h"
 
-#include "app/LinkLabel.h"
 #include "framework/Language.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
+#include "window/LinkLabel.h"
 
 #include "res/Images.h"
 

@@ -1,6 +1,6 @@
-#include "list/AccessibleText.h"
+#include "qtmodel/AccessibleText.h"
 
-#include "app/Resource.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 
 #include <QStringList>

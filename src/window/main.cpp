@@ -1,10 +1,10 @@
 // Pinbox: a bookmark manager for bookmark files in the Netscape format.
 
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
 #include "diag/FatalReport.h"
+#include "document/Resource.h"
 #include "framework/Application.h"
 #include "framework/Language.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

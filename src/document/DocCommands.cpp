@@ -1,9 +1,9 @@
-#include "app/DocCommands.h"
+#include "document/DocCommands.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
+#include "framework/ShownText.h"
 #include "model/FolderContents.h"
-#include "qtmodel/ShownText.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
