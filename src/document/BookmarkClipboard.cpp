@@ -1,5 +1,6 @@
 #include "document/BookmarkClipboard.h"
 
+#include "document/BookmarkDocument.h"
 #include "framework/Colors.h"
 #include "model/BookmarkWriter.h"
 #include "model/Entities.h"
@@ -80,10 +81,7 @@ ClipboardContents PasteFromClipboard() {
         if (!IsTaken(link)) {
             continue;
         }
-        auto entry = std::make_unique<Entry>(CurrentSysColors());
-        entry->m_url = encodeEntities(link.address);
-        entry->m_title = encodeEntities(link.title);
-        contents.entries.push_back(std::move(entry));
+        contents.entries.push_back(BookmarkDocument::newEntryFromLink(link.address, link.title));
     }
     return contents;
 }

@@ -8,8 +8,10 @@
 #include "framework/WaitCursor.h"
 #include "model/BookmarkReader.h"
 #include "model/BookmarkWriter.h"
+#include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/FolderWalk.h"
+#include "model/TagAttributes.h"
 #include "platform/Charset.h"
 
 #include <utility>
@@ -251,12 +253,49 @@ void BookmarkDocument::ReorderEntries(FolderContents& node, const std::vector<En
     emit entriesReordered(&node);
 }
 
-void BookmarkDocument::ReorderFolders(Folder* parent, const std::vector<Folder*>& order) {
+void BookmarkDocument::ReorderFolders(Folder* parent, const std::vector<Folder*>& order,
+                                      const std::vector<std::size_t>& places) {
     m_tree.reorderChildren(parent, order);
+    setFolderPlaces(order, places);
+    emit foldersReordered(parent);
 }
 
-void BookmarkDocument::EntryChanged(Entry* entry) {
-    emit entryChanged(entry);
+void BookmarkDocument::setFolderPlaces(const std::vector<Folder*>& folders,
+                                       const std::vector<std::size_t>& places) {
+    for (std::size_t i = 0; i < folders.size() && i < places.size(); ++i) {
+        if (FolderContents* node = m_tree.itemData(folders[i])) {
+            node->m_entriesBefore = places[i];
+        }
+    }
+}
+
+EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
+    EntryFields old = EntryFields::Of(entry);
+    entry.m_url = std::move(fields.url);
+    entry.m_title = std::move(fields.title);
+    entry.m_comment = std::move(fields.comment);
+    entry.m_attributes = std::move(fields.attributes);
+    entry.m_textColor = fields.text;
+    entry.m_backColor = fields.back;
+    emit entryChanged(&entry);
+    return old;
+}
+
+std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& address,
+                                                          const std::string& title) {
+    auto entry = std::make_unique<Entry>(CurrentSysColors());
+    entry->m_url = encodeEntities(address);
+    entry->m_title = encodeEntities(title); // titles of any length are kept whole
+    stampAddDate(*entry, secondsNow());
+    return entry;
+}
+
+std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
+    std::unique_ptr<Entry> twin = cloneEntry(entry);
+    const ThemeColors colors = CurrentSysColors();
+    twin->m_textColor = colors.windowText;
+    twin->m_backColor = colors.window;
+    return twin;
 }
 
 Folder* BookmarkDocument::NewFolder(Folder* parent, const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EntryFields.h"
 #include "framework/Document.h"
 #include "model/BookmarkFileFormat.h"
 #include "model/FolderContents.h"
@@ -88,10 +89,25 @@ public:
     void MoveEntry(FolderContents& node, Entry* entry, Entry* before);
     // Puts the folder's entries in the order given, which holds each once.
     void ReorderEntries(FolderContents& node, const std::vector<Entry*>& order);
-    // Puts the subfolders of `parent` in the order given, which holds each once.
-    void ReorderFolders(Folder* parent, const std::vector<Folder*>& order);
-    // Tells the panes that the entry's fields changed.
-    void EntryChanged(Entry* entry);
+    // Puts the subfolders of `parent` in the order given, which holds each
+    // once, each given its place among the parent's entries in the file.
+    void ReorderFolders(Folder* parent, const std::vector<Folder*>& order,
+                        const std::vector<std::size_t>& places);
+    // Gives each folder its place among its parent's entries in the file
+    // (SIZE_MAX: after them all). No pane shows it.
+    void setFolderPlaces(const std::vector<Folder*>& folders,
+                         const std::vector<std::size_t>& places);
+    // Writes the fields into the entry, tells the panes, and hands back the
+    // fields the entry had.
+    EntryFields setEntryFields(Entry& entry, EntryFields fields);
+    // A new bookmark of a link from outside the file (dropped, pasted or
+    // inserted from the browser): the address and title encoded, so that
+    // they read back as they were, in the theme's colours, stamped with the
+    // time it was made. No folder holds it yet.
+    static std::unique_ptr<Entry> newEntryFromLink(const std::string& address,
+                                                   const std::string& title);
+    // A new entry with the texts of `entry` in the theme's colours.
+    static std::unique_ptr<Entry> newEntryLike(const Entry& entry);
     Folder* NewFolder(Folder* parent, const std::string& name);
     DetachedFolder DetachFolder(Folder* folder);
     Folder* AttachFolder(DetachedFolder folder, Folder* parent, int row);
@@ -117,6 +133,8 @@ signals:
     void entryChanged(Entry* entry);
     // The folder's entries were put in a new order.
     void entriesReordered(FolderContents* node);
+    // The subfolders of the folder were put in a new order.
+    void foldersReordered(Folder* parent);
     // The whole tree was replaced (New, Open): nothing borrowed is left.
     void treeAboutToReset();
     void treeReset();

@@ -148,29 +148,12 @@ void MoveEntryCommand::undo() {
     Reveal(m_folder, {m_entry});
 }
 
-EntryFields EntryFields::Of(const Entry& entry) {
-    return {entry.m_url,        entry.m_title,     entry.m_comment,
-            entry.m_attributes, entry.m_textColor, entry.m_backColor};
-}
-
-void EntryFields::WriteTo(Entry& entry) const {
-    entry.m_url = url;
-    entry.m_title = title;
-    entry.m_comment = comment;
-    entry.m_attributes = attributes;
-    entry.m_textColor = text;
-    entry.m_backColor = back;
-}
-
 EditEntryCommand::EditEntryCommand(BookmarkDocument& doc, const QString& name,
                                    FolderContents* folder, Entry* entry, EntryFields fields)
     : RevealingCommand(doc, name), m_folder(folder), m_entry(entry), m_fields(std::move(fields)) {}
 
 void EditEntryCommand::Swap() {
-    EntryFields shown = EntryFields::Of(*m_entry);
-    m_fields.WriteTo(*m_entry);
-    m_fields = std::move(shown);
-    m_doc.EntryChanged(m_entry);
+    m_fields = m_doc.setEntryFields(*m_entry, std::move(m_fields));
 }
 
 void EditEntryCommand::redo() {
@@ -237,9 +220,7 @@ InsertFolderCommand::InsertFolderCommand(BookmarkDocument& doc, const QString& n
     : RevealingCommand(doc, name), m_parent(parent), m_folder(folder.get()),
       m_owned(std::move(folder)) {
     // Last in the file too, after the parent's entries.
-    if (FolderContents* node = doc.Tree().itemData(m_folder)) {
-        node->m_entriesBefore = SIZE_MAX;
-    }
+    doc.setFolderPlaces({m_folder}, {SIZE_MAX});
 }
 
 void InsertFolderCommand::redo() {
@@ -378,11 +359,7 @@ void SortFolderCommand::Apply(bool sorted) {
         m_doc.ReorderEntries(*order.node, sorted ? order.after : order.before);
     }
     for (const FolderOrder& order : m_folders) {
-        const std::vector<Folder*>& folders = sorted ? order.after : order.before;
-        m_doc.ReorderFolders(order.parent, folders);
-        for (std::size_t i = 0; i < folders.size(); ++i) {
-            m_doc.Tree().itemData(folders[i])->m_entriesBefore = order.places[i];
-        }
+        m_doc.ReorderFolders(order.parent, sorted ? order.after : order.before, order.places);
     }
 }
 

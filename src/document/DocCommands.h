@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/EntryFields.h"
 #include "model/Entry.h"
 #include "model/FolderTree.h"
 
@@ -91,20 +92,6 @@ private:
     Entry* m_entry;
     Entry* m_before;
     Entry* m_oldNext = nullptr;
-};
-
-// The fields of an entry or folder record the user edits: title, address,
-// comment and colours.
-struct EntryFields {
-    std::string url;
-    std::string title;
-    std::string comment;
-    std::string attributes;
-    PackedColor text = 0;
-    PackedColor back = 0;
-
-    static EntryFields Of(const Entry& entry);
-    void WriteTo(Entry& entry) const;
 };
 
 class EditEntryCommand : public RevealingCommand {

@@ -7,14 +7,11 @@
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
 #include "framework/BookmarkDrag.h"
-#include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "model/DragPayload.h"
-#include "model/Entities.h"
 #include "model/FolderContents.h"
-#include "model/TagAttributes.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 
@@ -157,13 +154,7 @@ bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
         }
         Entry* entry = rows[static_cast<std::size_t>(row)];
         if (copy) {
-            auto twin = std::make_unique<Entry>(CurrentSysColors());
-            twin->m_url = entry->m_url;
-            twin->m_title = entry->m_title;
-            twin->m_separator = entry->m_separator;
-            twin->m_comment = entry->m_comment;
-            twin->m_attributes = entry->m_attributes;
-            copies.push_back(std::move(twin));
+            copies.push_back(BookmarkDocument::newEntryLike(*entry));
         } else {
             FolderContents* source = sources[static_cast<std::size_t>(row)];
             rows.erase(rows.begin() + row);
@@ -219,11 +210,7 @@ void FolderPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
         if (!IsTaken(dropped)) {
             continue;
         }
-        auto entry = std::make_unique<Entry>(CurrentSysColors());
-        entry->m_url = encodeEntities(dropped.address);
-        entry->m_title = encodeEntities(dropped.title);
-        stampAddDate(*entry, secondsNow());
-        taken.push_back(std::move(entry));
+        taken.push_back(BookmarkDocument::newEntryFromLink(dropped.address, dropped.title));
     }
     if (!taken.empty()) {
         m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdDropFiles), node,

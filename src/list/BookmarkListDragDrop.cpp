@@ -4,14 +4,11 @@
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "framework/BookmarkDrag.h"
-#include "framework/Colors.h"
 #include "framework/DropData.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
-#include "model/Entities.h"
 #include "model/FolderContents.h"
-#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -83,11 +80,7 @@ void BookmarkListPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
     std::vector<std::unique_ptr<Entry>> taken;
     for (const DroppedEntry& dropped : entries) {
         if (IsTaken(dropped)) {
-            auto entry = std::make_unique<Entry>(CurrentSysColors());
-            entry->m_url = encodeEntities(dropped.address);
-            entry->m_title = encodeEntities(dropped.title);
-            stampAddDate(*entry, secondsNow());
-            taken.push_back(std::move(entry));
+            taken.push_back(BookmarkDocument::newEntryFromLink(dropped.address, dropped.title));
         }
     }
     // A drop of only paths too short to take still marks the document.

@@ -5,11 +5,8 @@
 #include "document/BookmarkDocument.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
-#include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
-#include "model/Entities.h"
 #include "model/FolderContents.h"
-#include "model/TagAttributes.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "res/Images.h"
@@ -463,10 +460,6 @@ void MainWindow::OnInsertBrowserBookmark() {
     if (!page) {
         return;
     }
-    auto entry = std::make_unique<Entry>(CurrentSysColors());
-    // Text from outside the file: "a < b" must read back as it was.
-    entry->m_url = encodeEntities(page->address);
-    entry->m_title = encodeEntities(page->title); // titles of any length are kept whole
-    stampAddDate(*entry, secondsNow());
-    m_list->InsertEntry(std::move(entry), strings::kCmdInsertBrowserPage);
+    m_list->InsertEntry(BookmarkDocument::newEntryFromLink(page->address, page->title),
+                        strings::kCmdInsertBrowserPage);
 }
