@@ -55,6 +55,10 @@ BookmarkListPane& List() {
     return *BenchApp().MainFrame()->listPane();
 }
 
+BookmarkDocument& Doc() {
+    return *BenchApp().document();
+}
+
 constexpr int kOpenBookmarks = 100000;
 constexpr int kUndoFolder = 100000;
 constexpr int kLargeFolder = 10000;
@@ -191,8 +195,8 @@ int Settle() {
 
 // True when the tree shows the root's folders and the list the root's entries.
 bool OpenedFully() {
-    FolderTree& tree = Folders().GetTreeCtrl();
-    Folder* root = Folders().RootItem();
+    FolderTree& tree = Doc().Tree();
+    Folder* root = Doc().RootFolder();
     FolderContents* node = tree.itemData(root);
     return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
            List().Contents() == node &&
@@ -209,7 +213,7 @@ void Open(benchmark::State& state) {
         bool ok = timing.Run(
             state,
             [&] {
-                bool read = static_cast<bool>(Folders().LoadBookmarkFile(path));
+                bool read = static_cast<bool>(Doc().LoadBookmarkFile(path));
                 Settle();
                 return read && OpenedFully();
             },
@@ -225,7 +229,7 @@ void Open(benchmark::State& state) {
         core.reset();
         freeMs += MillisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        Folders().ResetTree();
+        Doc().ResetTree();
         Settle();
         resetMs += MillisecondsSince(start);
         if (!ok) {
@@ -301,7 +305,7 @@ void ShowFolder(benchmark::State& state) {
 }
 
 void Idle(benchmark::State& state) {
-    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!Doc().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -325,7 +329,7 @@ void Idle(benchmark::State& state) {
         state.counters["wakeups"] = g_figures.idleWakeUps;
         state.counters["events"] = g_figures.idleTotal;
     }
-    Folders().ResetTree();
+    Doc().ResetTree();
     Settle();
 }
 
@@ -367,11 +371,11 @@ void UndoFolder(benchmark::State& state) {
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
     std::uint64_t empty = HeapInUse();
-    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
+    Folder* folder = doc.NewFolder(doc.RootFolder(), "Folder");
     FolderContents* node = doc.Tree().itemData(folder);
     AddArticles(*node, kUndoFolder);
     g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
-    Folders().ExpandAndSelect(doc.m_rootFolder, false);
+    Folders().ExpandAndSelect(doc.RootFolder(), false);
     Settle();
     double showMs = 0;
     double deleteMs = 0;
@@ -427,8 +431,8 @@ void PasteRows(benchmark::State& state) {
     MainWindow& frame = *BenchApp().MainFrame();
     doc.ResetTree();
     Settle();
-    Folder* source = doc.NewFolder(doc.m_rootFolder, "Source");
-    Folder* target = doc.NewFolder(doc.m_rootFolder, "Target");
+    Folder* source = doc.NewFolder(doc.RootFolder(), "Source");
+    Folder* target = doc.NewFolder(doc.RootFolder(), "Target");
     FolderContents* node = doc.Tree().itemData(source);
     AddArticles(*node, kLargeFolder);
     Folders().ExpandAndSelect(source, false);
@@ -476,7 +480,7 @@ void DeleteRows(benchmark::State& state) {
     EmptyDocument fresh;
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
-    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
+    Folder* folder = doc.NewFolder(doc.RootFolder(), "Folder");
     FolderContents* node = doc.Tree().itemData(folder);
     AddArticles(*node, kLargeFolder);
     Folders().ExpandAndSelect(folder, false);
@@ -545,7 +549,7 @@ constexpr Keystroke kKeystrokes[] = {
 
 void SearchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
-    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!Doc().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -571,18 +575,18 @@ void SearchKeystroke(benchmark::State& state) {
     // The search alone, over the texts folded already, without the list.
     QuickSearch search;
     BookmarkDocument& doc = *BenchApp().document();
-    search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.from));
+    search.Run(doc.Tree(), doc.RootFolder(), QString::fromUtf8(keystroke.from));
     constexpr int kSearchRuns = 20;
     double searchMs = 0;
     for (int run = 0; run < kSearchRuns; ++run) {
-        search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.from));
+        search.Run(doc.Tree(), doc.RootFolder(), QString::fromUtf8(keystroke.from));
         auto start = std::chrono::steady_clock::now();
-        search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.to));
+        search.Run(doc.Tree(), doc.RootFolder(), QString::fromUtf8(keystroke.to));
         searchMs += MillisecondsSince(start);
     }
     g_figures.searchOnlyMs[keystroke.kind] = searchMs / kSearchRuns;
     state.counters["search_only_ms"] = searchMs / kSearchRuns;
-    Folders().ResetTree();
+    Doc().ResetTree();
     Settle();
     g_figures.keystrokeMs[keystroke.kind] = totalMs / static_cast<double>(state.iterations());
     g_figures.keystrokeHits[keystroke.kind] = hits;
@@ -600,7 +604,7 @@ void FirstKeystroke(benchmark::State& state) {
     double bestMs = 1e9;
     double idleMs = 0;
     for (auto _ : state) {
-        if (!Folders().LoadBookmarkFile(path)) {
+        if (!Doc().LoadBookmarkFile(path)) {
             state.SkipWithError("cannot open the generated file");
             break;
         }
@@ -629,7 +633,7 @@ void FirstKeystroke(benchmark::State& state) {
             break;
         }
         field.clear();
-        Folders().ResetTree();
+        Doc().ResetTree();
         Settle();
     }
     double iterations = static_cast<double>(state.iterations());
@@ -648,7 +652,7 @@ void SortFolder(benchmark::State& state) {
     MainWindow& frame = *BenchApp().MainFrame();
     doc.ResetTree();
     Settle();
-    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
+    Folder* folder = doc.NewFolder(doc.RootFolder(), "Folder");
     FolderContents* node = doc.Tree().itemData(folder);
     std::vector<int> numbers(kLargeFolder);
     for (int i = 0; i < kLargeFolder; ++i) {

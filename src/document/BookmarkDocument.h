@@ -27,6 +27,8 @@ public:
     ~BookmarkDocument() override;
 
     FolderTree& Tree() { return m_tree; }
+    // The root folder, which holds everything the file's top level has.
+    Folder* RootFolder() const { return m_rootFolder; }
     FolderContents* RootNode() const;
     QUndoStack& UndoStack() { return m_undoStack; }
 
@@ -118,9 +120,6 @@ public:
     // of its entries, those given.
     void Reveal(Folder* folder, const std::vector<Entry*>& entries = {}, bool expand = false);
 
-    // The root folder, which holds everything the file's top level has.
-    Folder* m_rootFolder = nullptr;
-
 signals:
     // Before the folder's node leaves the tree.
     void folderAboutToGo(FolderContents* node);
@@ -149,6 +148,7 @@ private:
 
     QUndoStack m_undoStack;
     FolderTree m_tree;
+    Folder* m_rootFolder = nullptr;
     BookmarkFileFormat m_format; // of the file the tree came from
     bool m_editPending = false;
     bool m_committing = false;

@@ -14,7 +14,3 @@ struct PaneContext {
     const std::string& iniFile;
     const int& debugLevel;
 };
-
-// Writes an integer option into a settings file; false when it could not.
-[[nodiscard]] bool WritePrivateProfileInt(const char* section, const char* key, int value,
-                                          const std::string& file);

@@ -8,6 +8,7 @@
 #include "folders/FolderPane.h"
 #include "framework/FrameWindow.h"
 #include "framework/Prompts.h"
+#include "framework/SettingsWrite.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
@@ -41,8 +42,7 @@ void FolderPane::RegisterCommands() {
         ID_SORT_SUBFOLDERS,
         [this] {
             m_sortSubfolders = !m_sortSubfolders;
-            static_cast<void>(WritePrivateProfileInt("Settings", "SortSubfolders",
-                                                     m_sortSubfolders ? 1 : 0, m_context.iniFile));
+            writeSetting("Settings", "SortSubfolders", m_sortSubfolders ? 1 : 0, m_context.iniFile);
         },
         [this](CommandState& ui) { ui.SetCheck(m_sortSubfolders ? 1 : 0); });
 }
@@ -100,7 +100,7 @@ void FolderPane::OnNewSubfolder() {
     Folder* parent = m_menuOnNoFolder ? nullptr : GetSelectedItem();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
-        parent = RootItem();
+        parent = m_doc.RootFolder();
     }
     auto* command =
         new NewFolderCommand(m_doc, parent, strings::Tr(strings::kNewFolder).toStdString());
@@ -125,7 +125,7 @@ void FolderPane::OnSort(SortKey key) {
 Folder* FolderPane::SelectedRemovableItem() const {
     Folder* item = GetSelectedItem();
     // The root holds what the file's top level is written from.
-    if (item != nullptr && item == RootItem()) {
+    if (item != nullptr && item == m_doc.RootFolder()) {
         Prompts::Current().Beep();
         return nullptr;
     }

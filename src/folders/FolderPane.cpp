@@ -108,15 +108,7 @@ void FolderPane::OnInitialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
-    ExpandAndSelect(RootItem(), true);
-}
-
-Folder* FolderPane::RootItem() const {
-    return m_doc.m_rootFolder;
-}
-
-void FolderPane::ResetTree() {
-    m_doc.ResetTree();
+    ExpandAndSelect(m_doc.RootFolder(), true);
 }
 
 void FolderPane::OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open) {
@@ -139,14 +131,6 @@ void FolderPane::ExpandAndSelect(Folder* item, bool ignoreSelChange) {
     QModelIndex index = m_model->IndexOf(item);
     expand(index);
     setCurrentIndex(index);
-}
-
-pinbox::IoResult FolderPane::LoadBookmarkFile(const std::string& path) {
-    return m_doc.LoadBookmarkFile(path);
-}
-
-pinbox::IoResult FolderPane::SaveBookmarkFile(const std::string& path) {
-    return m_doc.SaveBookmarkFile(path);
 }
 
 Folder* FolderPane::GetSelectedItem() const {

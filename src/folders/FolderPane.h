@@ -36,13 +36,7 @@ public:
     void SetDraggedRows(const ListRowModel* rows) { m_draggedRows = rows; }
     void OnInitialUpdate() override;
 
-    // The document's: forgets every change and makes a new empty root.
-    void ResetTree();
     void ExpandAndSelect(Folder* item, bool ignoreSelChange);
-    // The document's file operations.
-    pinbox::IoResult LoadBookmarkFile(const std::string& path);
-    pinbox::IoResult SaveBookmarkFile(const std::string& path);
-    Folder* RootItem() const;
 
     // Deletes the selected folder with everything in it, once confirmed.
     void OnDeleteFolder();
@@ -102,7 +96,6 @@ public:
     // The picture following the pointer during a folder drag, or null.
     const DragImage* GetDragImage() const { return m_dragImage.get(); }
 
-    FolderTree& GetTreeCtrl() { return m_tree; }
     FolderTreeModel& Model() const { return *m_model; }
     Folder* GetSelectedItem() const;
     void SelectItem(Folder* item);

@@ -21,7 +21,6 @@ class CommandTarget {
 public:
     virtual ~CommandTarget() = default;
 
-    bool HandlesCommand(int id) const { return m_map.count(id) != 0; }
     // Runs the handler of `id`; false when this target has none.
     bool OnCmdMsg(int id);
     // Lets the update handler of `id` set `ui`; false when this target has no

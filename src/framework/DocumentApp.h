@@ -20,9 +20,8 @@ public:
     DocumentApp();
     ~DocumentApp() override;
 
-    // The framework's profile: an INI file in the user's configuration
-    // directory, apart from any settings file of the program.
-    const std::string& GetProfilePath() const { return m_profilePath; }
+    // An option of the framework's profile: an INI file in the user's
+    // configuration directory, apart from any settings file of the program.
     int GetProfileInt(const char* section, const char* key, int defaultValue) const;
 
     // Loads the recent-file list of `size` entries.

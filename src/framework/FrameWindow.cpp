@@ -235,7 +235,6 @@ QAction* FrameWindow::AddCommand(QMenu* menu, int id, const QString& text,
     } else {
         addAction(action);
     }
-    m_actions[id] = action;
     return action;
 }
 

@@ -5,7 +5,6 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -100,7 +99,6 @@ private:
     ContextMenuReason* m_contextMenuReason;
     std::vector<std::pair<QWidget*, Pane*>> m_panes;
     Pane* m_activeView = nullptr;
-    std::map<int, QAction*> m_actions;
     QAction* m_recentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;
 };

@@ -1,5 +1,6 @@
 #include "framework/RecentFileList.h"
 
+#include "framework/SettingsWrite.h"
 #include "platform/PrivateProfile.h"
 
 #include <algorithm>
@@ -27,9 +28,8 @@ void RecentFileList::ReadList() {
 }
 
 void RecentFileList::WriteList() const {
-    // A profile that cannot be written keeps the list of the last run.
     for (int i = 0; i < m_size; ++i) {
-        static_cast<void>(writePrivateProfileString(kSection, keyOf(i), (*this)[i], m_profile));
+        writeSetting(kSection, keyOf(i).c_str(), (*this)[i], m_profile);
     }
 }
 

@@ -260,7 +260,7 @@ void BookmarkListPane::OnEditPaste() {
     if (contents.folder != nullptr) {
         Folder* parent = Contents() != nullptr ? m_doc.FolderOf(Contents()) : nullptr;
         m_doc.Execute(new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste),
-                                              parent != nullptr ? parent : m_doc.m_rootFolder,
+                                              parent != nullptr ? parent : m_doc.RootFolder(),
                                               std::move(contents.folder)));
         return;
     }

@@ -5,6 +5,7 @@
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/NamedEditorDelegate.h"
+#include "framework/SettingsWrite.h"
 #include "framework/ShownText.h"
 #include "list/DragItemView.h"
 #include "model/FolderContents.h"
@@ -106,7 +107,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     m_rows->SetFolderPath([this](const FolderContents* node) { return FolderPath(node); }, true);
     const std::string& ini = m_context.iniFile;
     m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
-    static_cast<void>(WritePrivateProfileInt("Settings", "UseImage", m_useImage ? 1 : 0, ini));
+    writeSetting("Settings", "UseImage", m_useImage ? 1 : 0, ini);
     if (m_useImage) {
         m_rows->SetIcon(ListPageImage());
     }
@@ -302,7 +303,7 @@ void BookmarkListPane::FollowDocument() {
         LeaveSearch();
     });
     connect(&m_doc, &BookmarkDocument::treeReset, this,
-            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_rootFolder); });
+            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.RootFolder()); });
     // A title being typed is applied before any other change, not from
     // inside one.
     connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] {
@@ -480,8 +481,7 @@ void BookmarkListPane::UpdateColumns() {
 
 void BookmarkListPane::ShowUrlColumn(bool show) {
     m_urlColumn = show;
-    static_cast<void>(
-        WritePrivateProfileInt("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile));
+    writeSetting("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile);
     UpdateColumns();
 }
 
@@ -568,15 +568,13 @@ int BookmarkListPane::ColumnWidth() const {
 }
 
 void BookmarkListPane::SaveColumnWidths() {
-    // A column that fills the pane has no width of its own to keep; a
-    // settings file that cannot be written keeps the old width.
+    // A column that fills the pane has no width of its own to keep.
     if (m_columns > 0 && m_columnWidthSet) {
-        static_cast<void>(WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(),
-                                                 ColumnWidth(), m_context.iniFile));
+        writeSetting("ColumnWidth", m_caption.toStdString().c_str(), ColumnWidth(),
+                     m_context.iniFile);
     }
     if (m_columns > 0 && m_urlWidth != kDefaultUrlWidth) {
-        static_cast<void>(
-            WritePrivateProfileInt("ColumnWidth", kUrlWidthKey, m_urlWidth, m_context.iniFile));
+        writeSetting("ColumnWidth", kUrlWidthKey, m_urlWidth, m_context.iniFile);
     }
 }
 
@@ -709,7 +707,7 @@ void BookmarkListPane::OnSearchTextChanged(const QString& text) {
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
-    m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_rootFolder, text));
+    m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.RootFolder(), text));
 }
 
 void BookmarkListPane::LeaveSearch() {
@@ -729,7 +727,7 @@ void BookmarkListPane::EndSearch() {
     LeaveSearch();
     Folder* folder = std::exchange(m_searchReturn, nullptr);
     if (folder == nullptr) {
-        folder = m_doc.m_rootFolder;
+        folder = m_doc.RootFolder();
     }
     if (folder != nullptr) {
         emit folderRequested(folder);

@@ -5,6 +5,7 @@
 #include "document/BookmarkDocument.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
+#include "framework/SettingsWrite.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
@@ -188,10 +189,9 @@ void MainWindow::OnCreate() {
     }
     const std::string& ini = m_pinbox.m_iniFile;
     m_loadLastFile = privateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
-    static_cast<void>(
-        m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_loadLastFile, ini));
+    writeSetting(kSettings, "LoadLastFile", m_loadLastFile, ini);
     m_topMost = privateProfileInt(kSettings, "TopMost", 0, ini) != 0;
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_topMost, ini));
+    writeSetting(kSettings, "TopMost", m_topMost, ini);
     ApplyTopMost();
 
     OnCommand(
@@ -384,27 +384,23 @@ void MainWindow::OnViewStyle(int id) {
         index = 3;
     }
     m_list->SetViewType(ListViewType(index));
-    static_cast<void>(
-        m_pinbox.WritePrivateProfileInt(kSettings, "ListStyleID", index, m_pinbox.m_iniFile));
+    writeSetting(kSettings, "ListStyleID", index, m_pinbox.m_iniFile);
 }
 
 void MainWindow::OnLoadLastFile() {
     m_loadLastFile = !m_loadLastFile;
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "LoadLastFile", m_loadLastFile,
-                                                      m_pinbox.m_iniFile));
+    writeSetting(kSettings, "LoadLastFile", m_loadLastFile, m_pinbox.m_iniFile);
 }
 
 void MainWindow::OnTopMost() {
     m_topMost = !m_topMost;
-    static_cast<void>(
-        m_pinbox.WritePrivateProfileInt(kSettings, "TopMost", m_topMost, m_pinbox.m_iniFile));
+    writeSetting(kSettings, "TopMost", m_topMost, m_pinbox.m_iniFile);
     ApplyTopMost();
 }
 
 void MainWindow::OnUseImage() {
     m_list->SetUseImage(!m_list->UseImage());
-    static_cast<void>(m_pinbox.WritePrivateProfileInt(kSettings, "UseImage", m_list->UseImage(),
-                                                      m_pinbox.m_iniFile));
+    writeSetting(kSettings, "UseImage", m_list->UseImage(), m_pinbox.m_iniFile);
 }
 
 bool MainWindow::OnClose() {
@@ -434,15 +430,13 @@ void MainWindow::SaveWindowPlacement() {
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", 0, show, -1, -1, -1, -1,
                   origin.x(), origin.y(), origin.x() + normal.width(),
                   origin.y() + normal.height());
-    // A settings file that cannot be written keeps the last placement.
-    static_cast<void>(writePrivateProfileString(kSettings, "WindowPos", text, m_pinbox.m_iniFile));
+    writeSetting(kSettings, "WindowPos", text, m_pinbox.m_iniFile);
 
     QList<int> heights = m_wndSplitter->sizes();
     int width = m_wndSplitter->width();
     std::snprintf(text, sizeof text, "%i:%i:%i:%i:%i:%i", width, heights.value(0), width,
                   heights.value(1), width, heights.value(2));
-    static_cast<void>(
-        writePrivateProfileString(kSettings, "WindowPanePos", text, m_pinbox.m_iniFile));
+    writeSetting(kSettings, "WindowPanePos", text, m_pinbox.m_iniFile);
 }
 
 void MainWindow::RegisterBrowserCommands() {

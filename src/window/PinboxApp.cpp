@@ -77,11 +77,6 @@ bool PinboxApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
-bool PinboxApp::WritePrivateProfileInt(const char* section, const char* key, int value,
-                                       const std::string& file) {
-    return ::WritePrivateProfileInt(section, key, value, file);
-}
-
 void PinboxApp::OnAppAbout() {
     VersionLinkDialog dialog;
     dialog.SetLinkText(PINBOX_HOME_PAGE);

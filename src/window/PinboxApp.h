@@ -22,8 +22,6 @@ public:
     bool InitInstance(const QStringList& arguments);
 
     bool OpenRecentFile(int id) { return OnOpenRecentFile(id); }
-    [[nodiscard]] bool WritePrivateProfileInt(const char* section, const char* key, int value,
-                                              const std::string& file);
     void OnAppAbout();
 
     MainWindow* MainFrame() const { return m_frame.get(); }

@@ -136,7 +136,7 @@ FolderTree& AppFixture::Tree() const {
 }
 
 Folder* AppFixture::Root() const {
-    return Doc().m_rootFolder;
+    return Doc().RootFolder();
 }
 
 Folder* AppFixture::Child(Folder* parent, const std::string& name) const {

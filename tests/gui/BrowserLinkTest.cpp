@@ -356,7 +356,7 @@ protected:
 TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
     Start();
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_EQ(List().GetItemCount(), 1);
     Entry* entry = List().itemData(0);

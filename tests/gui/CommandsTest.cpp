@@ -70,7 +70,7 @@ protected:
         return Frame().Dispatch(id);
     }
     Folder* folder(const char* name) {
-        for (Folder* item = Tree().childItem(Folders().RootItem()); item != nullptr;
+        for (Folder* item = Tree().childItem(Root()); item != nullptr;
              item = Tree().nextSiblingItem(item)) {
             if (Tree().getItemText(item) == name) {
                 return item;
@@ -113,8 +113,8 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Tree().childItem(Folders().RootItem()));
-        Folders().SelectItem(Folders().RootItem());
+        Folders().SelectItem(Tree().childItem(Root()));
+        Folders().SelectItem(Root());
         m_app->document()->UpdateTitle(false);
         if (c.sortFirst) {
             List().SetSortDescending(false);
@@ -262,7 +262,7 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
         0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
 
     // Delete with the list active removes rows, not the folder.
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     Select({0});
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_NE(folder("B"), nullptr);
@@ -341,7 +341,7 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
     // The new folder lies under the root, after A and B; A has none.
     Folder* added = Folders().GetSelectedItem();
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(Tree().parentItem(added), Folders().RootItem());
+    EXPECT_EQ(Tree().parentItem(added), Root());
     EXPECT_EQ(Tree().getItemText(added), "新しいﾌｫﾙﾀﾞ");
     EXPECT_EQ(Tree().childItem(folder("A")), nullptr);
     EXPECT_TRUE(Doc().IsModified());

@@ -84,8 +84,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         std::function<void()> next;
     } cases[] = {
         {"another row selected", [this] { SelectRow(1); }},
-        {"a folder selected",
-         [this] { Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem())); }},
+        {"a folder selected", [this] { Folders().SelectItem(Tree().childItem(Root())); }},
         {"the same folder clicked",
          [this] {
              QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {},

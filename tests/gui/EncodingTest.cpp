@@ -111,9 +111,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     EXPECT_EQ(List().itemData(0)->m_comment, "&lt;new&gt; &amp; improved");
 
     ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
-    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(
-                  Folders().GetTreeCtrl().childItem(Folders().RootItem())),
-              "Q&amp;A");
+    EXPECT_EQ(Tree().getItemText(Tree().childItem(Root())), "Q&amp;A");
 
     // Dropped links are text from outside too.
     List().OnDropFiles({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
@@ -136,7 +134,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
 TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     Start();
     Open(MakeFile("refs.htm", kReferences));
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     EXPECT_TRUE(Folders().FindInFolders("Tom & Jerry <3", true, true));
     EXPECT_EQ(Folders().FindIndex(), 0);
     Folders().ResetFind();
@@ -150,7 +148,7 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     Open(MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm"))));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
+    Folders().SelectItem(Tree().childItem(Root()));
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
     ListRowModel& rows = List().Rows();
@@ -186,7 +184,7 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         }
         EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-        Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
+        Folders().SelectItem(Tree().childItem(Root()));
         EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
         ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
         EXPECT_EQ(ReadFile(path), original);
@@ -198,7 +196,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     const std::string original = ReadFile(Fixture("shift_jis.htm"));
     const std::string path = MakeFile("bookmarks.htm", original);
     Open(path);
-    Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
+    Folders().SelectItem(Tree().childItem(Root()));
     ListRowModel& rows = List().Rows();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));

@@ -116,8 +116,7 @@ protected:
     }
 
     Folder* folderNamed(const std::string& name) {
-        for (Folder* item = Folders().RootItem(); item != nullptr;
-             item = Folders().nextFolder(item)) {
+        for (Folder* item = Root(); item != nullptr; item = Folders().nextFolder(item)) {
             if (Tree().getItemText(item) == name) {
                 return item;
             }
@@ -175,7 +174,7 @@ protected:
     }
 
     QModelIndex IndexOf(Folder* item) {
-        if (item == Folders().RootItem()) {
+        if (item == Root()) {
             return Folders().model()->index(0, 0);
         }
         return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().parentItem(item)));
@@ -637,7 +636,7 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     Stop();
 
     Start();
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     ASSERT_TRUE(Frame().Dispatch(ID_FIND));
     EXPECT_NE(Dialog()->pos(), chosen);
     EXPECT_FALSE(Dialog()->frameGeometry().intersects(Frame().frameGeometry()));

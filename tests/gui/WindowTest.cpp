@@ -52,7 +52,7 @@ protected:
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    Folder* FirstFolder() { return Folders().GetTreeCtrl().childItem(Folders().RootItem()); }
+    Folder* FirstFolder() { return Tree().childItem(Root()); }
     std::string Setting(const char* key) {
         return privateProfileString("Settings", key, "(none)", 512, Ini());
     }
@@ -68,8 +68,8 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     EXPECT_EQ(heights[1], 302);
     EXPECT_GT(heights[2], 0);
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(Folders().RootItem()), "Bookmark");
-    EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
+    EXPECT_EQ(Tree().getItemText(Root()), "Bookmark");
+    EXPECT_EQ(Folders().GetSelectedItem(), Root());
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     EXPECT_EQ(Setting("LoadLastFile"), "1");
@@ -94,7 +94,7 @@ TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
 
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
-    EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
+    EXPECT_EQ(Folders().GetSelectedItem(), Root());
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     QModelIndex coloured = List().Rows().index(1, 0);
@@ -115,7 +115,7 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("daily reading"));
     EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
 
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     SelectRow(0);
     EXPECT_TRUE(Detail().UrlBox()->isEnabled());
     EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://first/"));
@@ -185,8 +185,8 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
         if (c.emptied) {
             EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
             EXPECT_FALSE(Doc().IsModified());
-            EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
-            EXPECT_EQ(List().Contents(), Folders().GetTreeCtrl().itemData(Folders().RootItem()));
+            EXPECT_EQ(Tree().childItem(Root()), nullptr);
+            EXPECT_EQ(List().Contents(), Tree().itemData(Root()));
             EXPECT_EQ(Doc().GetPathName(), m_start / "無題");
         } else {
             EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
@@ -380,13 +380,13 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
 
     Folders().SelectItem(FirstFolder());
     Folders().OnDeleteFolder();
-    EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
+    EXPECT_EQ(Tree().childItem(Root()), nullptr);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
     EXPECT_NE(Detail().Item(), nullptr); // the root's record, now selected
     Detail().UpdateButton()->click();
 
     SelectRow(0);
-    Folders().ResetTree();
+    Doc().ResetTree();
     EXPECT_EQ(Detail().Item(), nullptr);
     EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
     EXPECT_EQ(List().Contents(), nullptr);
@@ -408,7 +408,7 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
     EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
     // The folder's own order is untouched and comes back when it is shown again.
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     List().ShowFolder(List().Contents());
     EXPECT_EQ(ListTitles(), fileOrder);
     EXPECT_FALSE(Doc().IsModified());
@@ -440,8 +440,8 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     Folder* news = FirstFolder();
     QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
     ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
-    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(news), "Nachrichten");
-    EXPECT_EQ(Folders().GetTreeCtrl().itemData(news)->m_record->m_title, "");
+    EXPECT_EQ(Tree().getItemText(news), "Nachrichten");
+    EXPECT_EQ(Tree().itemData(news)->m_record->m_title, "");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
     ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
     EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
@@ -475,10 +475,10 @@ TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
 
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
     Start();
-    Folders().SelectItem(Folders().RootItem());
+    Folders().SelectItem(Root());
     Folders().OnDeleteFolder();
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(Folders().GetTreeCtrl().rootItem(), Folders().RootItem());
+    EXPECT_EQ(Tree().rootItem(), Root());
     EXPECT_FALSE(Doc().IsModified());
 }
 
@@ -506,8 +506,8 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         Start();
         m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
         Frame().activateWindow();
-        Folder* folder = c.root ? Folders().RootItem() : FirstFolder();
-        const std::string before = Folders().GetTreeCtrl().getItemText(folder);
+        Folder* folder = c.root ? Root() : FirstFolder();
+        const std::string before = Tree().getItemText(folder);
         Folders().SelectItem(folder);
         Folders().setFocus();
         Frame().SetActiveView(&Folders());
@@ -520,8 +520,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
         QApplication::processEvents();
         EXPECT_EQ(Doc().IsModified(), c.modified);
-        EXPECT_EQ(Folders().GetTreeCtrl().getItemText(folder),
-                  c.typed != nullptr ? c.typed : before);
+        EXPECT_EQ(Tree().getItemText(folder), c.typed != nullptr ? c.typed : before);
         Stop();
     }
 }
@@ -543,7 +542,7 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Folders().SelectItem(c.folder ? FirstFolder() : Folders().RootItem());
+        Folders().SelectItem(c.folder ? FirstFolder() : Root());
         if (!c.folder) {
             SelectRow(0);
         }
