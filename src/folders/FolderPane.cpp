@@ -21,7 +21,7 @@
 
 FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.Tree()),
-      m_model(new FolderTreeModel(m_tree, this)), m_renameTimer(new QTimer(this)) {
+      m_model(new FolderTreeModel(m_doc, this)), m_renameTimer(new QTimer(this)) {
     m_renameTimer->setSingleShot(true);
     connect(m_renameTimer, &QTimer::timeout, this, [this] {
         QModelIndex index = std::exchange(m_renameIndex, QPersistentModelIndex());
@@ -43,9 +43,6 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     viewport()->setAcceptDrops(true);
     m_model->SetImages(
         {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
-    m_model->m_labelEdited = [this](Folder* item, const std::string& text) {
-        OnEndlabeledit(item, text);
-    };
     m_model->m_describe = [this](Folder* item) {
         int level = 1;
         for (Folder* above = m_tree.parentItem(item); above != nullptr;
@@ -225,16 +222,6 @@ void FolderPane::PressItem(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         OnClick();
     }
-}
-
-void FolderPane::OnEndlabeledit(Folder* item, const std::string& text) {
-    // A name left as shown keeps its bytes exactly.
-    std::string name = m_tree.getItemText(item);
-    if (ShownText(name) == QString::fromStdString(text)) {
-        return; // nothing changed: no command, the document stays unmodified
-    }
-    name = encodeEntities(text);
-    m_doc.Execute(new RenameFolderCommand(m_doc, item, name));
 }
 
 void FolderPane::keyPressEvent(QKeyEvent* event) {

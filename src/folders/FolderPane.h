@@ -146,7 +146,6 @@ private:
     void OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open);
     void OnSelchanged();
     void OnClick();
-    void OnEndlabeledit(Folder* item, const std::string& text);
     void ShowRecordOf(Folder* item);
     void PressItem(QMouseEvent* event);
     void CancelRename();

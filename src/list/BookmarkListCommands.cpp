@@ -276,18 +276,6 @@ void BookmarkListPane::OnCopyAddress() {
     CopyAddressesToClipboard(SelectedEntries());
 }
 
-void BookmarkListPane::OnEndlabeledit(int row, const std::string& title) {
-    Entry* entry = itemData(row);
-    EntryFields fields = EntryFields::Of(*entry);
-    // A title left as shown keeps its bytes exactly.
-    if (ShownText(entry->m_title) != QString::fromStdString(title)) {
-        fields.title = encodeEntities(title);
-        touchLastModified(fields.attributes, secondsNow());
-    }
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdEditTitle), FolderOfRow(row),
-                                       entry, std::move(fields)));
-}
-
 void BookmarkListPane::SetColor(PackedColor Entry::*field, const char* name) {
     Entry* entry = itemData(m_selItem);
     if (entry == nullptr) {

@@ -81,10 +81,10 @@ std::size_t WidthGuess(const std::string& title) {
 } // namespace
 
 BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
-      m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
-      m_list(new DragItemView<QListView>(*this)), m_details(new DetailsTable(*this)),
-      m_renameTimer(new QTimer(this)),
+    : QWidget(parent), m_context(context), m_doc(context.doc),
+      m_rows(new ListRowModel(m_doc, this)), m_selection(new QItemSelectionModel(m_rows, this)),
+      m_stack(new QStackedLayout), m_list(new DragItemView<QListView>(*this)),
+      m_details(new DetailsTable(*this)), m_renameTimer(new QTimer(this)),
       m_itemSize(new ItemSizeDelegate(strings::Tr(strings::kAccTitleColumn), this)) {
     m_searchField = new QLineEdit(this);
     auto* layout = new QVBoxLayout(this);
@@ -185,9 +185,6 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { OnItemchanged(); });
     connect(m_selection, &QItemSelectionModel::currentChanged, this, [this] { OnItemchanged(); });
     setFocusProxy(m_details);
-    m_rows->m_titleEdited = [this](int row, const std::string& title) {
-        OnEndlabeledit(row, title);
-    };
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -194,7 +194,6 @@ protected:
 
 private:
     void OnItemchanged();
-    void OnEndlabeledit(int row, const std::string& title);
     void SetColor(PackedColor Entry::*field, const char* name);
     void RegisterCommands();
     void FollowDocument();

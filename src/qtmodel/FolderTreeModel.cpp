@@ -1,13 +1,15 @@
 #include "qtmodel/FolderTreeModel.h"
 
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
 #include "framework/ShownText.h"
 
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
 
-FolderTreeModel::FolderTreeModel(FolderTree& tree, QObject* parent)
-    : QAbstractItemModel(parent), m_tree(tree) {
+FolderTreeModel::FolderTreeModel(BookmarkDocument& doc, QObject* parent)
+    : QAbstractItemModel(parent), m_doc(doc), m_tree(doc.Tree()) {
     m_tree.setObserver(this);
 }
 
@@ -104,14 +106,16 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
 
 bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     Folder* item = ItemOf(index);
-    if (role != Qt::EditRole || item == kTopLevel || !m_labelEdited) {
+    if (role != Qt::EditRole || item == kTopLevel) {
         return false;
     }
-    // A name left as it was is no change.
+    // A name left as shown is no change and keeps its bytes exactly: no
+    // command, the document stays unmodified.
     if (value.toString() == data(index, Qt::EditRole).toString()) {
         return true;
     }
-    m_labelEdited(item, value.toString().toStdString());
+    m_doc.Execute(
+        new RenameFolderCommand(m_doc, item, encodeEntities(value.toString().toStdString())));
     return true;
 }
 

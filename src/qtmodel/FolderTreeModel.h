@@ -9,11 +9,14 @@
 #include <functional>
 #include <string>
 
-// Shows a FolderTree to a Qt tree view; it follows every change of the tree
-// and owns nothing of it.
+class BookmarkDocument;
+
+// Shows the document's folders to a Qt tree view; it follows every change of
+// the tree and owns nothing of it. A name edited in place becomes the
+// document's rename command.
 class FolderTreeModel : public QAbstractItemModel, private FolderTreeObserver {
 public:
-    explicit FolderTreeModel(FolderTree& tree, QObject* parent = nullptr);
+    explicit FolderTreeModel(BookmarkDocument& doc, QObject* parent = nullptr);
     ~FolderTreeModel() override;
 
     QModelIndex IndexOf(Folder* item) const;
@@ -27,8 +30,6 @@ public:
     // colours), or null.
     void SetDropHighlight(Folder* item);
     Folder* DropHighlight() const { return m_dropHighlight; }
-    // Called with the new text of an edited label; the receiver decides.
-    std::function<void(Folder*, const std::string&)> m_labelEdited;
     // What assistive technology hears of a folder besides its name, asked
     // for only when it reads the item.
     std::function<QString(Folder*)> m_describe;
@@ -56,6 +57,7 @@ private:
     void beginReorder(Folder* parent) override;
     void endReorder() override;
 
+    BookmarkDocument& m_doc;
     FolderTree& m_tree;
     QString m_header;
     QModelIndexList m_reordered; // the persistent indices while children are reordered

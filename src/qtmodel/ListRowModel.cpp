@@ -1,13 +1,18 @@
 #include "qtmodel/ListRowModel.h"
 
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/ShownText.h"
+#include "model/TagAttributes.h"
 
 #include <QBrush>
 
 #include <algorithm>
 
-ListRowModel::ListRowModel(QObject* parent) : QAbstractListModel(parent) {}
+ListRowModel::ListRowModel(BookmarkDocument& doc, QObject* parent)
+    : QAbstractListModel(parent), m_doc(doc) {}
 
 void ListRowModel::SetRows(std::vector<Entry*> rows) {
     std::vector<ListRow> plain;
@@ -243,15 +248,19 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || index.column() != 0 || Item(index.row()) == nullptr ||
-        !m_titleEdited) {
+    Entry* entry = Item(index.row());
+    if (role != Qt::EditRole || index.column() != 0 || entry == nullptr) {
         return false;
     }
-    // A name left as it was is no change.
+    // A name left as shown is no change and keeps its bytes exactly.
     if (value.toString() == data(index, Qt::EditRole).toString()) {
         return true;
     }
-    m_titleEdited(index.row(), value.toString().toStdString());
+    EntryFields fields = EntryFields::Of(*entry);
+    fields.title = encodeEntities(value.toString().toStdString());
+    touchLastModified(fields.attributes, secondsNow());
+    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdEditTitle),
+                                       FolderOf(index.row()), entry, std::move(fields)));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class BookmarkDocument;
 class FolderContents;
 
 // A row of the list: the entry it borrows and, for rows of more than one
@@ -21,10 +22,11 @@ struct ListRow {
 
 // The rows of the bookmark list: each borrows one entry and shows its title
 // in the entry's own text and background colours. A second column, when
-// there is one, shows the address, or the folder of a search's hit.
+// there is one, shows the address, or the folder of a search's hit. A title
+// edited in place becomes the document's edit command.
 class ListRowModel : public QAbstractListModel {
 public:
-    explicit ListRowModel(QObject* parent = nullptr);
+    explicit ListRowModel(BookmarkDocument& doc, QObject* parent = nullptr);
 
     void SetRows(std::vector<Entry*> rows);
     // Rows that each name their folder.
@@ -78,8 +80,6 @@ public:
     // The path shown for a row's folder, in its tooltip and, when
     // `inSecondColumn`, in place of the address.
     void SetFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
-    // Called with the new text of an edited title; the receiver decides.
-    std::function<void(int row, const std::string&)> m_titleEdited;
     // What assistive technology hears of a row besides its title, asked for
     // only when it reads the row.
     std::function<QString(const Entry&)> m_describe;
@@ -96,6 +96,7 @@ private:
     // Moves each persistent index from its row to newRowOf[row]; -1 drops it.
     void MovePersistentIndexes(const std::vector<int>& newRowOf);
 
+    BookmarkDocument& m_doc;
     std::vector<ListRow> m_rows;
     FolderContents* m_shownFolder = nullptr;
     QPixmap m_icon;

@@ -266,6 +266,9 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         for (int row = 0; row + 1 < List().GetItemCount(); ++row) {
             titles.push_back(List().itemData(row)->m_title);
             addresses.push_back(List().itemData(row)->m_url);
+            // Stamped as a dropped link or the browser's page is.
+            EXPECT_NE(List().itemData(row)->m_attributes.Str().find(" ADD_DATE=\""),
+                      std::string::npos);
         }
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(addresses, c.addresses);
