@@ -55,7 +55,7 @@ int RunBenchmarks(int argc, char** argv) {
     }
     PinboxApp pinbox;
     g_pinbox = &pinbox;
-    if (!pinbox.InitInstance({})) {
+    if (!pinbox.initInstance({})) {
         std::cerr << "pinbox_gui_bench: the application did not start\n";
         return 1;
     }

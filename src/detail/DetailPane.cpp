@@ -22,7 +22,7 @@
 DetailPane::DetailPane(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_doc(context.doc), m_url(new QLineEdit(this)),
       m_comment(new QPlainTextEdit(this)),
-      m_update(new QPushButton(strings::Tr(strings::kUpdateButton), this)) {
+      m_update(new QPushButton(strings::tr(strings::kUpdateButton), this)) {
     // An address is one line; Tab leaves the comment box as it leaves the
     // address box.
     m_comment->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -30,11 +30,11 @@ DetailPane::DetailPane(const PaneContext& context, QWidget* parent)
     m_comment->installEventFilter(this);
     m_update->setEnabled(false);
     // The boxes have no room for labels beside them: a screen reader hears their names.
-    setAccessibleName(strings::Tr(strings::kAccDetailPane));
-    m_url->setAccessibleName(strings::Tr(strings::kAccUrlBox));
-    m_comment->setAccessibleName(strings::Tr(strings::kAccCommentBox));
-    m_update->setAccessibleName(strings::Tr(strings::kAccUpdateButton));
-    m_update->setAccessibleDescription(strings::Tr(strings::kAccUpdateDescription));
+    setAccessibleName(strings::tr(strings::kAccDetailPane));
+    m_url->setAccessibleName(strings::tr(strings::kAccUrlBox));
+    m_comment->setAccessibleName(strings::tr(strings::kAccCommentBox));
+    m_update->setAccessibleName(strings::tr(strings::kAccUpdateButton));
+    m_update->setAccessibleDescription(strings::tr(strings::kAccUpdateDescription));
     // The button's strip is 15 dialog units wide, as the form was laid out,
     // or as wide as its text.
     QString label = m_update->text();
@@ -47,36 +47,36 @@ DetailPane::DetailPane(const PaneContext& context, QWidget* parent)
     setTabOrder(m_url, m_comment);
     setTabOrder(m_comment, m_update);
     setFocusProxy(m_url);
-    connect(m_update, &QPushButton::clicked, this, [this] { OnButtonUpdate(); });
-    connect(m_url, &QLineEdit::returnPressed, this, [this] { OnButtonUpdate(); });
+    connect(m_update, &QPushButton::clicked, this, [this] { onButtonUpdate(); });
+    connect(m_url, &QLineEdit::returnPressed, this, [this] { onButtonUpdate(); });
     // The title shows "*" from the first keystroke that differs.
-    connect(m_url, &QLineEdit::textChanged, this, [this] { UpdatePending(); });
-    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { UpdatePending(); });
-    connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] { ApplyPendingEdits(); });
+    connect(m_url, &QLineEdit::textChanged, this, [this] { updatePending(); });
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { updatePending(); });
+    connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] { applyPendingEdits(); });
     connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
             [this](FolderContents*, const std::vector<Entry*>& entries) {
                 if (std::find(entries.begin(), entries.end(), m_item) != entries.end()) {
-                    ForgetItem();
+                    forgetItem();
                 }
             });
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this,
-            [this](FolderContents* node) { ForgetItemsOf(*node); });
-    connect(&m_doc, &BookmarkDocument::treeAboutToReset, this, [this] { ForgetItem(); });
+            [this](FolderContents* node) { forgetItemsOf(*node); });
+    connect(&m_doc, &BookmarkDocument::treeAboutToReset, this, [this] { forgetItem(); });
     connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
         if (entry == m_item) {
-            Refresh();
+            refresh();
         }
     });
 }
 
-void DetailPane::OnInitialUpdate() {
+void DetailPane::initialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
 }
 
-void DetailPane::ShowItem(Entry* item, bool urlEditable, FolderContents* folder) {
-    ApplyPendingEdits();
+void DetailPane::showItem(Entry* item, bool urlEditable, FolderContents* folder) {
+    applyPendingEdits();
     m_folder = folder;
     WaitCursor wait;
     // A separator's fields are not written to the file: nothing to edit. A
@@ -87,8 +87,8 @@ void DetailPane::ShowItem(Entry* item, bool urlEditable, FolderContents* folder)
     m_comment->setReadOnly(separator);
     setFocusProxy(!urlEditable && !separator ? static_cast<QWidget*>(m_comment)
                                              : static_cast<QWidget*>(m_url));
-    m_shownUrl = ShownText(item->m_url);
-    m_shownComment = ShownText(item->m_comment);
+    m_shownUrl = shownText(item->m_url);
+    m_shownComment = shownText(item->m_comment);
     {
         const QSignalBlocker urlBlocker(m_url);
         const QSignalBlocker commentBlocker(m_comment);
@@ -97,45 +97,45 @@ void DetailPane::ShowItem(Entry* item, bool urlEditable, FolderContents* folder)
     }
     m_update->setEnabled(!separator);
     m_item = item;
-    UpdatePending();
+    updatePending();
 }
 
-void DetailPane::Refresh() {
-    m_shownUrl = ShownText(m_item->m_url);
-    m_shownComment = ShownText(m_item->m_comment);
+void DetailPane::refresh() {
+    m_shownUrl = shownText(m_item->m_url);
+    m_shownComment = shownText(m_item->m_comment);
     if (m_url->text() != m_shownUrl) {
         m_url->setText(m_shownUrl);
     }
     if (m_comment->toPlainText() != m_shownComment) {
         m_comment->setPlainText(m_shownComment);
     }
-    UpdatePending();
+    updatePending();
 }
 
-bool DetailPane::Differs() const {
+bool DetailPane::differs() const {
     return m_item != nullptr &&
            (m_url->text() != m_shownUrl || m_comment->toPlainText() != m_shownComment);
 }
 
-void DetailPane::UpdatePending() {
-    m_doc.SetEditPending(Differs());
+void DetailPane::updatePending() {
+    m_doc.setEditPending(differs());
 }
 
-void DetailPane::OnButtonUpdate() {
-    Apply(true);
+void DetailPane::onButtonUpdate() {
+    apply(true);
 }
 
-void DetailPane::ApplyPendingEdits() {
-    Apply(false);
+void DetailPane::applyPendingEdits() {
+    apply(false);
 }
 
-void DetailPane::Apply(bool always) {
+void DetailPane::apply(bool always) {
     // The command itself commits pending edits first: this one is applying.
-    if (m_item == nullptr || m_item->m_separator || m_applying || (!always && !Differs())) {
+    if (m_item == nullptr || m_item->m_separator || m_applying || (!always && !differs())) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.
-    EntryFields fields = EntryFields::Of(*m_item);
+    EntryFields fields = EntryFields::of(*m_item);
     if (QString url = m_url->text(); url != m_shownUrl) {
         fields.url = encodeEntities(url.toStdString());
         touchLastModified(fields.attributes, secondsNow());
@@ -144,19 +144,19 @@ void DetailPane::Apply(bool always) {
         fields.comment = encodeEntities(comment.toStdString());
     }
     m_applying = true;
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdUpdate), m_folder, m_item,
+    m_doc.execute(new EditEntryCommand(m_doc, strings::tr(strings::kCmdUpdate), m_folder, m_item,
                                        std::move(fields)));
     m_applying = false;
 }
 
-void DetailPane::ForgetItemsOf(const FolderContents& node) {
+void DetailPane::forgetItemsOf(const FolderContents& node) {
     // The shown item is an entry or the record of the folder it came with.
     if (m_item != nullptr && (m_item == node.m_record || m_folder == &node)) {
-        ForgetItem();
+        forgetItem();
     }
 }
 
-void DetailPane::ForgetItem() {
+void DetailPane::forgetItem() {
     m_item = nullptr;
     m_folder = nullptr;
     m_shownUrl.clear();
@@ -168,12 +168,12 @@ void DetailPane::ForgetItem() {
         m_comment->clear();
     }
     m_update->setEnabled(false);
-    UpdatePending();
+    updatePending();
 }
 
 void DetailPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    OnSize(event->size().width(), event->size().height());
+    onSize(event->size().width(), event->size().height());
 }
 
 bool DetailPane::eventFilter(QObject* watched, QEvent* event) {
@@ -181,14 +181,14 @@ bool DetailPane::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & Qt::ControlModifier) != 0) {
-            OnButtonUpdate();
+            onButtonUpdate();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void DetailPane::OnSize(int cx, int cy) {
+void DetailPane::onSize(int cx, int cy) {
     // The address takes one line at the top, the comment the rest.
     int left = m_url->x();
     int line = std::min(m_url->sizeHint().height(), cy / 2);

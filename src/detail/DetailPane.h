@@ -22,23 +22,23 @@ class DetailPane : public QWidget, public Pane {
 public:
     explicit DetailPane(const PaneContext& context, QWidget* parent = nullptr);
 
-    void OnInitialUpdate() override;
+    void initialUpdate() override;
     // Shows an entry of `folder`, or its record, once the edits of the item
     // shown before are applied.
-    void ShowItem(Entry* item, bool urlEditable, FolderContents* folder = nullptr);
-    void OnButtonUpdate();
+    void showItem(Entry* item, bool urlEditable, FolderContents* folder = nullptr);
+    void onButtonUpdate();
     // Applies the boxes when they differ from the item, as one command.
-    void ApplyPendingEdits();
+    void applyPendingEdits();
     // Forgets the shown item when it belongs to `node`, which is going away:
     // the boxes are emptied and the button disabled.
-    void ForgetItemsOf(const FolderContents& node);
-    void ForgetItem();
+    void forgetItemsOf(const FolderContents& node);
+    void forgetItem();
 
-    QLineEdit* UrlBox() const { return m_url; }
-    QPlainTextEdit* CommentBox() const { return m_comment; }
-    QPushButton* UpdateButton() const { return m_update; }
+    QLineEdit* urlBox() const { return m_url; }
+    QPlainTextEdit* commentBox() const { return m_comment; }
+    QPushButton* updateButton() const { return m_update; }
     // The entry or folder record shown, or null.
-    Entry* Item() const { return m_item; }
+    Entry* shownEntry() const { return m_item; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,13 +46,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnSize(int cx, int cy);
+    void onSize(int cx, int cy);
     // Shows the item's fields again after a change.
-    void Refresh();
+    void refresh();
     // Writes the boxes into the item: always, or only when they differ.
-    void Apply(bool always);
-    bool Differs() const;
-    void UpdatePending();
+    void apply(bool always);
+    bool differs() const;
+    void updatePending();
 
     BookmarkDocument& m_doc;
     Entry* m_item = nullptr;

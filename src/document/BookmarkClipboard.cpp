@@ -11,45 +11,45 @@
 
 namespace {
 
-void AddLink(std::vector<OfferedLink>& links, const Entry& entry) {
+void addLink(std::vector<OfferedLink>& links, const Entry& entry) {
     if (!entry.m_separator) {
         links.push_back({decodeEntities(entry.m_url), decodeEntities(entry.m_title)});
     }
 }
 
 // The folder's bookmarks in the order its block is written.
-void AddFolderLinks(std::vector<OfferedLink>& links, const FolderTree& tree, Folder* folder) {
+void addFolderLinks(std::vector<OfferedLink>& links, const FolderTree& tree, Folder* folder) {
     visitInFileOrder(
-        tree, folder, [&](Folder* child) { AddFolderLinks(links, tree, child); },
-        [&](const Entry* entry) { AddLink(links, *entry); });
+        tree, folder, [&](Folder* child) { addFolderLinks(links, tree, child); },
+        [&](const Entry* entry) { addLink(links, *entry); });
 }
 
-const BookmarkClipData* OwnClipData() {
+const BookmarkClipData* ownClipData() {
     return qobject_cast<const BookmarkClipData*>(QGuiApplication::clipboard()->mimeData());
 }
 
 } // namespace
 
-void CopyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries) {
+void copyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries) {
     auto data = std::make_unique<BookmarkClipData>();
     std::vector<OfferedLink> links;
     std::vector<const Entry*> written;
     if (folder != nullptr) {
         data->folder = cloneFolder(folder);
-        AddFolderLinks(links, tree, folder);
+        addFolderLinks(links, tree, folder);
     } else {
         for (const Entry* entry : entries) {
             data->entries.push_back(cloneEntry(*entry));
-            AddLink(links, *entry);
+            addLink(links, *entry);
             written.push_back(entry);
         }
     }
-    OfferLinks(*data, links, bookmarkFragment(tree, folder, written, CurrentSysColors()));
+    offerLinks(*data, links, bookmarkFragment(tree, folder, written, currentSysColors()));
     // The clipboard takes it over.
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void CopyAddressesToClipboard(const std::vector<Entry*>& entries) {
+void copyAddressesToClipboard(const std::vector<Entry*>& entries) {
     QString text;
     for (const Entry* entry : entries) {
         if (!entry->m_separator) {
@@ -62,9 +62,9 @@ void CopyAddressesToClipboard(const std::vector<Entry*>& entries) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-ClipboardContents PasteFromClipboard() {
+ClipboardContents pasteFromClipboard() {
     ClipboardContents contents;
-    if (const BookmarkClipData* own = OwnClipData()) {
+    if (const BookmarkClipData* own = ownClipData()) {
         if (own->folder != nullptr) {
             contents.folder = cloneFolder(own->folder.get());
         }
@@ -77,8 +77,8 @@ ClipboardContents PasteFromClipboard() {
     if (data == nullptr) {
         return contents;
     }
-    for (const DroppedEntry& link : PastedEntries(*data)) {
-        if (!IsTaken(link)) {
+    for (const DroppedEntry& link : pastedEntries(*data)) {
+        if (!isTaken(link)) {
             continue;
         }
         contents.entries.push_back(BookmarkDocument::newEntryFromLink(link.address, link.title));
@@ -86,20 +86,20 @@ ClipboardContents PasteFromClipboard() {
     return contents;
 }
 
-bool ClipboardHasBookmarks() {
-    if (OwnClipData() != nullptr) {
+bool clipboardHasBookmarks() {
+    if (ownClipData() != nullptr) {
         return true;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && (CarriesDroppedEntries(*data) || data->hasText());
+    return data != nullptr && (carriesDroppedEntries(*data) || data->hasText());
 }
 
-std::optional<DroppedEntry> SingleClipboardLink() {
+std::optional<DroppedEntry> singleClipboardLink() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr) {
         return std::nullopt;
     }
-    std::vector<DroppedEntry> links = PastedEntries(*data);
+    std::vector<DroppedEntry> links = pastedEntries(*data);
     if (links.size() != 1 || links.front().isFile) {
         return std::nullopt;
     }

@@ -26,22 +26,22 @@ public:
 struct ClipboardContents {
     std::vector<std::unique_ptr<Entry>> entries;
     DetachedFolder folder;
-    bool Empty() const { return entries.empty() && folder == nullptr; }
+    bool empty() const { return entries.empty() && folder == nullptr; }
 };
 
 // Puts a copy of `folder` with all below it, or else of `entries`, on the
 // clipboard.
-void CopyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries);
+void copyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries);
 
 // The entries' addresses, one a line, as plain text.
-void CopyAddressesToClipboard(const std::vector<Entry*>& entries);
+void copyAddressesToClipboard(const std::vector<Entry*>& entries);
 
 // A copy of Pinbox's own rows or folder on the clipboard, or new bookmarks
 // of the links another program put there; empty when it holds neither.
-ClipboardContents PasteFromClipboard();
+ClipboardContents pasteFromClipboard();
 
 // Whether a paste would take anything.
-bool ClipboardHasBookmarks();
+bool clipboardHasBookmarks();
 
 // The link the clipboard holds when it holds exactly one that is no file.
-std::optional<DroppedEntry> SingleClipboardLink();
+std::optional<DroppedEntry> singleClipboardLink();

@@ -17,21 +17,22 @@
 #include <utility>
 
 BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
-    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
-    OnCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
-    OnCommand(ID_FILE_SAVE_AS, [this] { DoSave({}); });
-    OnCommandRange(
-        ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { OnReopenWithEncoding(id); },
+    handleCommand(ID_FILE_NEW, [this] { onFileNew(); });
+    handleCommand(ID_FILE_SAVE, [this] { doFileSave(); });
+    handleCommand(ID_FILE_SAVE_AS, [this] { doSave({}); });
+    handleCommandRange(
+        ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { onReopenWithEncoding(id); },
         [this](CommandState& ui) {
-            ui.Enable(!GetPathName().empty());
-            ui.SetCheck(!GetPathName().empty() &&
-                        m_format.encoding == strings::kReopenEncodings[ui.m_id - ID_REOPEN_FIRST]);
+            ui.setEnabled(!pathName().empty());
+            ui.setChecked(!pathName().empty() &&
+                          m_format.encoding ==
+                              strings::kReopenEncodings[ui.m_id - ID_REOPEN_FIRST]);
         });
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
-        RebuildTitle();
-        emit modifiedChanged(IsModified());
+        rebuildTitle();
+        emit modifiedChanged(isModified());
     });
-    ResetTree();
+    resetTree();
 }
 
 BookmarkDocument::~BookmarkDocument() {
@@ -42,27 +43,27 @@ BookmarkDocument::~BookmarkDocument() {
     m_undoStack.clear();
 }
 
-FolderContents* BookmarkDocument::RootNode() const {
+FolderContents* BookmarkDocument::rootNode() const {
     return m_rootFolder != nullptr ? m_tree.itemData(m_rootFolder) : nullptr;
 }
 
-bool BookmarkDocument::IsModified() const {
+bool BookmarkDocument::isModified() const {
     return !m_undoStack.isClean() || m_editPending;
 }
 
-void BookmarkDocument::SetEditPending(bool pending) {
+void BookmarkDocument::setEditPending(bool pending) {
     if (pending == m_editPending) {
         return;
     }
-    bool was = IsModified();
+    bool was = isModified();
     m_editPending = pending;
-    RebuildTitle();
-    if (was != IsModified()) {
-        emit modifiedChanged(IsModified());
+    rebuildTitle();
+    if (was != isModified()) {
+        emit modifiedChanged(isModified());
     }
 }
 
-void BookmarkDocument::CommitPendingEdits() {
+void BookmarkDocument::finishPendingEdits() {
     // The commands the panes push meanwhile come here again.
     if (std::exchange(m_committing, true)) {
         return;
@@ -71,7 +72,7 @@ void BookmarkDocument::CommitPendingEdits() {
     m_committing = false;
 }
 
-void BookmarkDocument::SetModifiedFlag(bool modified) {
+void BookmarkDocument::setModifiedFlag(bool modified) {
     if (modified) {
         m_undoStack.resetClean();
     } else {
@@ -79,82 +80,82 @@ void BookmarkDocument::SetModifiedFlag(bool modified) {
     }
 }
 
-void BookmarkDocument::UpdateTitle(bool modified) {
-    SetModifiedFlag(modified);
-    RebuildTitle();
+void BookmarkDocument::updateTitle(bool modified) {
+    setModifiedFlag(modified);
+    rebuildTitle();
 }
 
-void BookmarkDocument::RebuildTitle() {
-    QString title = strings::Tr(strings::kUntitled);
-    if (!GetPathName().empty()) {
-        title = QString::fromStdString(GetFileTitle(GetPathName()));
+void BookmarkDocument::rebuildTitle() {
+    QString title = strings::tr(strings::kUntitled);
+    if (!pathName().empty()) {
+        title = QString::fromStdString(fileTitle(pathName()));
         if (!pinbox::isUtf8(m_format.encoding)) {
             title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
         }
     }
-    if (IsModified()) {
+    if (isModified()) {
         title += u'*';
     }
-    SetTitle(title);
+    setTitle(title);
 }
 
-bool BookmarkDocument::OnNewDocument() {
-    ResetTree();
+bool BookmarkDocument::onNewDocument() {
+    resetTree();
     return true;
 }
 
-pinbox::IoResult BookmarkDocument::OnOpenDocument(const std::string& path) {
-    return LoadBookmarkFile(path);
+pinbox::IoResult BookmarkDocument::onOpenDocument(const std::string& path) {
+    return loadBookmarkFile(path);
 }
 
-pinbox::IoResult BookmarkDocument::OnSaveDocument(const std::string& path) {
-    return SaveBookmarkFile(path);
+pinbox::IoResult BookmarkDocument::onSaveDocument(const std::string& path) {
+    return saveBookmarkFile(path);
 }
 
-void BookmarkDocument::SetPathName(const std::string& path, bool addToRecent) {
-    Document::SetPathName(path, addToRecent);
-    RebuildTitle();
+void BookmarkDocument::setPathName(const std::string& path, bool addToRecent) {
+    Document::setPathName(path, addToRecent);
+    rebuildTitle();
 }
 
-void BookmarkDocument::OnReopenWithEncoding(int id) {
-    const std::string path = GetPathName();
-    if (path.empty() || !SaveModified()) {
+void BookmarkDocument::onReopenWithEncoding(int id) {
+    const std::string path = pathName();
+    if (path.empty() || !saveModified()) {
         return;
     }
-    pinbox::IoResult read = LoadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
+    pinbox::IoResult read = loadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
     if (!read) {
-        Prompts::Current().ShowError(m_app.m_mainWidget, FileErrorText(path, read));
+        Prompts::current().showError(m_app.m_mainWidget, fileErrorText(path, read));
     }
 }
 
-void BookmarkDocument::OnFileNew() {
-    if (!SaveModified()) {
+void BookmarkDocument::onFileNew() {
+    if (!saveModified()) {
         return;
     }
-    ResetTree();
-    SetPathName(strings::Tr(strings::kUntitled).toStdString(), false);
+    resetTree();
+    setPathName(strings::tr(strings::kUntitled).toStdString(), false);
     // Until another folder is chosen, the new root is the one shown.
-    Reveal(m_rootFolder, {}, true);
+    reveal(m_rootFolder, {}, true);
 }
 
-void BookmarkDocument::ResetTree() {
+void BookmarkDocument::resetTree() {
     WaitCursor wait;
     emit treeAboutToReset();
     m_undoStack.clear();
     m_tree.deleteAllItems();
     m_format = {};
     m_rootFolder = ::insertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                  CurrentSysColors());
+                                  currentSysColors());
     emit treeReset();
-    UpdateTitle(false);
+    updateTitle(false);
 }
 
-pinbox::IoResult BookmarkDocument::LoadBookmarkFile(const std::string& path,
+pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
                                                     const std::string& encoding) {
     WaitCursor wait;
     // Read into a model of its own, so that a failed read changes nothing.
     FolderTree fresh;
-    const ThemeColors colors = CurrentSysColors();
+    const ThemeColors colors = currentSysColors();
     Folder* root =
         ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
     BookmarkFileFormat format;
@@ -168,45 +169,45 @@ pinbox::IoResult BookmarkDocument::LoadBookmarkFile(const std::string& path,
     m_format = std::move(format);
     m_rootFolder = root;
     emit treeReset();
-    UpdateTitle(false);
-    Reveal(m_rootFolder, {}, true);
+    updateTitle(false);
+    reveal(m_rootFolder, {}, true);
     return read;
 }
 
-pinbox::IoResult BookmarkDocument::SaveBookmarkFile(const std::string& path) {
+pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
     WaitCursor wait;
-    pinbox::IoResult written = writeBookmarkFile(path, m_tree, m_rootFolder, CurrentSysColors(),
+    pinbox::IoResult written = writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(),
                                                  backupPathFor(path), m_format);
     if (written) {
-        UpdateTitle(false);
+        updateTitle(false);
     }
     return written;
 }
 
-void BookmarkDocument::Execute(QUndoCommand* command) {
+void BookmarkDocument::execute(QUndoCommand* command) {
     // A pending edit goes first, and never from inside another command.
-    CommitPendingEdits();
+    finishPendingEdits();
     m_undoStack.push(command);
 }
 
-void BookmarkDocument::Undo() {
-    CommitPendingEdits();
+void BookmarkDocument::undo() {
+    finishPendingEdits();
     m_undoStack.undo();
 }
 
-void BookmarkDocument::Redo() {
-    CommitPendingEdits();
+void BookmarkDocument::redo() {
+    finishPendingEdits();
     m_undoStack.redo();
 }
 
-void BookmarkDocument::LinkEntries(FolderContents& node,
+void BookmarkDocument::linkEntries(FolderContents& node,
                                    std::vector<std::unique_ptr<Entry>> entries, Entry* before) {
     std::vector<EntryRun> runs;
     runs.push_back({std::move(entries), before});
-    LinkEntryRuns(node, std::move(runs));
+    linkEntryRuns(node, std::move(runs));
 }
 
-void BookmarkDocument::LinkEntryRuns(FolderContents& node, std::vector<EntryRun> runs) {
+void BookmarkDocument::linkEntryRuns(FolderContents& node, std::vector<EntryRun> runs) {
     std::vector<Entry*> linked;
     for (EntryRun& run : runs) {
         for (auto& entry : run.entries) {
@@ -225,7 +226,7 @@ void BookmarkDocument::LinkEntryRuns(FolderContents& node, std::vector<EntryRun>
 }
 
 std::vector<std::unique_ptr<Entry>>
-BookmarkDocument::UnlinkEntries(FolderContents& node, const std::vector<Entry*>& entries) {
+BookmarkDocument::unlinkEntries(FolderContents& node, const std::vector<Entry*>& entries) {
     std::vector<std::unique_ptr<Entry>> taken;
     if (entries.empty()) {
         return taken;
@@ -238,14 +239,14 @@ BookmarkDocument::UnlinkEntries(FolderContents& node, const std::vector<Entry*>&
     return taken;
 }
 
-void BookmarkDocument::MoveEntry(FolderContents& node, Entry* entry, Entry* before) {
+void BookmarkDocument::moveEntry(FolderContents& node, Entry* entry, Entry* before) {
     EntryIterator old = entry->m_pos;
     node.insertBefore(before != nullptr ? before->m_pos : node.m_itemList.end(), entry);
     node.m_itemList.erase(old);
     emit entryMoved(&node, entry);
 }
 
-void BookmarkDocument::ReorderEntries(FolderContents& node, const std::vector<Entry*>& order) {
+void BookmarkDocument::reorderEntries(FolderContents& node, const std::vector<Entry*>& order) {
     // Splicing keeps every entry's list node, so the positions stay good.
     for (Entry* entry : order) {
         node.m_itemList.splice(node.m_itemList.end(), node.m_itemList, entry->m_pos);
@@ -253,7 +254,7 @@ void BookmarkDocument::ReorderEntries(FolderContents& node, const std::vector<En
     emit entriesReordered(&node);
 }
 
-void BookmarkDocument::ReorderFolders(Folder* parent, const std::vector<Folder*>& order,
+void BookmarkDocument::reorderFolders(Folder* parent, const std::vector<Folder*>& order,
                                       const std::vector<std::size_t>& places) {
     m_tree.reorderChildren(parent, order);
     setFolderPlaces(order, places);
@@ -270,7 +271,7 @@ void BookmarkDocument::setFolderPlaces(const std::vector<Folder*>& folders,
 }
 
 EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
-    EntryFields old = EntryFields::Of(entry);
+    EntryFields old = EntryFields::of(entry);
     entry.m_url = std::move(fields.url);
     entry.m_title = std::move(fields.title);
     entry.m_comment = std::move(fields.comment);
@@ -283,7 +284,7 @@ EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
 
 std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& address,
                                                           const std::string& title) {
-    auto entry = std::make_unique<Entry>(CurrentSysColors());
+    auto entry = std::make_unique<Entry>(currentSysColors());
     entry->m_url = encodeEntities(address);
     entry->m_title = encodeEntities(title); // titles of any length are kept whole
     stampAddDate(*entry, secondsNow());
@@ -292,40 +293,40 @@ std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& add
 
 std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
     std::unique_ptr<Entry> twin = cloneEntry(entry);
-    const ThemeColors colors = CurrentSysColors();
+    const ThemeColors colors = currentSysColors();
     twin->m_textColor = colors.windowText;
     twin->m_backColor = colors.window;
     return twin;
 }
 
-Folder* BookmarkDocument::NewFolder(Folder* parent, const std::string& name) {
-    return ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, CurrentSysColors());
+Folder* BookmarkDocument::newFolder(Folder* parent, const std::string& name) {
+    return ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, currentSysColors());
 }
 
-void BookmarkDocument::ForgetSubtree(Folder* folder) {
+void BookmarkDocument::forgetSubtree(Folder* folder) {
     for (Folder* child = m_tree.childItem(folder); child != nullptr;
          child = m_tree.nextSiblingItem(child)) {
-        ForgetSubtree(child);
+        forgetSubtree(child);
     }
     if (FolderContents* node = m_tree.itemData(folder)) {
         emit folderAboutToGo(node);
     }
 }
 
-DetachedFolder BookmarkDocument::DetachFolder(Folder* folder) {
-    ForgetSubtree(folder);
+DetachedFolder BookmarkDocument::detachFolder(Folder* folder) {
+    forgetSubtree(folder);
     return m_tree.detachItem(folder);
 }
 
-Folder* BookmarkDocument::AttachFolder(DetachedFolder folder, Folder* parent, int row) {
+Folder* BookmarkDocument::attachFolder(DetachedFolder folder, Folder* parent, int row) {
     return m_tree.attachItem(std::move(folder), parent, row);
 }
 
-void BookmarkDocument::RenameFolder(Folder* folder, const std::string& name) {
+void BookmarkDocument::renameFolder(Folder* folder, const std::string& name) {
     m_tree.setItemText(folder, name);
 }
 
-Folder* BookmarkDocument::FolderOf(const FolderContents* node) const {
+Folder* BookmarkDocument::folderOf(const FolderContents* node) const {
     for (Folder* folder = m_tree.rootItem(); folder != nullptr;
          folder = nextFolder(m_tree, folder)) {
         if (m_tree.itemData(folder) == node) {
@@ -335,7 +336,7 @@ Folder* BookmarkDocument::FolderOf(const FolderContents* node) const {
     return nullptr;
 }
 
-void BookmarkDocument::Reveal(Folder* folder, const std::vector<Entry*>& entries, bool expand) {
+void BookmarkDocument::reveal(Folder* folder, const std::vector<Entry*>& entries, bool expand) {
     if (folder != nullptr) {
         emit revealRequested(folder, entries, expand);
     }

@@ -26,54 +26,54 @@ public:
     explicit BookmarkDocument(DocumentApp& app);
     ~BookmarkDocument() override;
 
-    FolderTree& Tree() { return m_tree; }
+    FolderTree& tree() { return m_tree; }
     // The root folder, which holds everything the file's top level has.
-    Folder* RootFolder() const { return m_rootFolder; }
-    FolderContents* RootNode() const;
-    QUndoStack& UndoStack() { return m_undoStack; }
+    Folder* rootFolder() const { return m_rootFolder; }
+    FolderContents* rootNode() const;
+    QUndoStack& undoStack() { return m_undoStack; }
 
     // Stores the flag and rebuilds the title: the file's name, or "無題"
     // while there is no path, its encoding in brackets when that is not
     // UTF-8, and "*" while modified. False makes the present state the saved
     // one; true marks the document changed until it is saved again.
-    void UpdateTitle(bool modified);
-    bool IsModified() const override;
-    void SetModifiedFlag(bool modified) override;
-    void SetPathName(const std::string& path, bool addToRecent = true) override;
+    void updateTitle(bool modified);
+    bool isModified() const override;
+    void setModifiedFlag(bool modified) override;
+    void setPathName(const std::string& path, bool addToRecent = true) override;
 
     // While a pane holds an edit not yet applied, the document counts as
     // modified; it is applied (pending edits committed) before every change,
     // undo, redo and save.
-    void SetEditPending(bool pending);
-    void CommitPendingEdits() override;
+    void setEditPending(bool pending);
+    void finishPendingEdits() override;
 
-    bool OnNewDocument() override;
-    pinbox::IoResult OnOpenDocument(const std::string& path) override;
-    pinbox::IoResult OnSaveDocument(const std::string& path) override;
-    void OnFileNew();
+    bool onNewDocument() override;
+    pinbox::IoResult onOpenDocument(const std::string& path) override;
+    pinbox::IoResult onSaveDocument(const std::string& path) override;
+    void onFileNew();
     // Reads the document's file again in the encoding of command `id`,
     // asking first to save changes; a failure leaves the document as it was.
-    void OnReopenWithEncoding(int id);
+    void onReopenWithEncoding(int id);
 
     // Forgets every change and every bookmark: an empty root, unmodified.
-    void ResetTree();
+    void resetTree();
     // Replaces the bookmarks by the file's, read in `encoding` when one is
     // given; on failure nothing changes and the reason is given.
-    pinbox::IoResult LoadBookmarkFile(const std::string& path, const std::string& encoding = {});
+    pinbox::IoResult loadBookmarkFile(const std::string& path, const std::string& encoding = {});
     // How the file the bookmarks came from is written (its encoding, ...).
-    const BookmarkFileFormat& GetFileFormat() const { return m_format; }
+    const BookmarkFileFormat& fileFormat() const { return m_format; }
     // Writes the bookmarks, keeping the replaced file under its ".bak" name.
-    pinbox::IoResult SaveBookmarkFile(const std::string& path);
+    pinbox::IoResult saveBookmarkFile(const std::string& path);
 
     // Runs the command and keeps it for undo.
-    void Execute(QUndoCommand* command);
-    void Undo();
-    void Redo();
+    void execute(QUndoCommand* command);
+    void undo();
+    void redo();
 
     // The changes the commands are made of; each tells the panes.
     // Links the entries, in their order, before `before` (null: at the end),
     // and tells the panes once.
-    void LinkEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries,
+    void linkEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries,
                      Entry* before);
     // Entries to link together before `before` (null: at the end).
     struct EntryRun {
@@ -82,18 +82,18 @@ public:
     };
     // Links each run as LinkEntries does, each `before` a linked entry of the
     // folder that no run holds, and tells the panes once of them all.
-    void LinkEntryRuns(FolderContents& node, std::vector<EntryRun> runs);
+    void linkEntryRuns(FolderContents& node, std::vector<EntryRun> runs);
     // Unlinks linked entries of the folder, telling the panes once, and
     // hands them to the caller in the same order.
-    std::vector<std::unique_ptr<Entry>> UnlinkEntries(FolderContents& node,
+    std::vector<std::unique_ptr<Entry>> unlinkEntries(FolderContents& node,
                                                       const std::vector<Entry*>& entries);
     // Moves a linked entry of the folder to just before `before` (null: last).
-    void MoveEntry(FolderContents& node, Entry* entry, Entry* before);
+    void moveEntry(FolderContents& node, Entry* entry, Entry* before);
     // Puts the folder's entries in the order given, which holds each once.
-    void ReorderEntries(FolderContents& node, const std::vector<Entry*>& order);
+    void reorderEntries(FolderContents& node, const std::vector<Entry*>& order);
     // Puts the subfolders of `parent` in the order given, which holds each
     // once, each given its place among the parent's entries in the file.
-    void ReorderFolders(Folder* parent, const std::vector<Folder*>& order,
+    void reorderFolders(Folder* parent, const std::vector<Folder*>& order,
                         const std::vector<std::size_t>& places);
     // Gives each folder its place among its parent's entries in the file
     // (SIZE_MAX: after them all). No pane shows it.
@@ -110,15 +110,15 @@ public:
                                                    const std::string& title);
     // A new entry with the texts of `entry` in the theme's colours.
     static std::unique_ptr<Entry> newEntryLike(const Entry& entry);
-    Folder* NewFolder(Folder* parent, const std::string& name);
-    DetachedFolder DetachFolder(Folder* folder);
-    Folder* AttachFolder(DetachedFolder folder, Folder* parent, int row);
-    void RenameFolder(Folder* folder, const std::string& name);
+    Folder* newFolder(Folder* parent, const std::string& name);
+    DetachedFolder detachFolder(Folder* folder);
+    Folder* attachFolder(DetachedFolder folder, Folder* parent, int row);
+    void renameFolder(Folder* folder, const std::string& name);
     // The folder whose node this is, or null.
-    Folder* FolderOf(const FolderContents* node) const;
+    Folder* folderOf(const FolderContents* node) const;
     // Asks the panes to select and show the folder (opened, when asked) and,
     // of its entries, those given.
-    void Reveal(Folder* folder, const std::vector<Entry*>& entries = {}, bool expand = false);
+    void reveal(Folder* folder, const std::vector<Entry*>& entries = {}, bool expand = false);
 
 signals:
     // Before the folder's node leaves the tree.
@@ -143,8 +143,8 @@ signals:
     void revealRequested(Folder* folder, const std::vector<Entry*>& entries, bool expand);
 
 private:
-    void RebuildTitle();
-    void ForgetSubtree(Folder* folder);
+    void rebuildTitle();
+    void forgetSubtree(Folder* folder);
 
     QUndoStack m_undoStack;
     FolderTree m_tree;

@@ -16,7 +16,7 @@
 namespace {
 
 // The entry after `entry` in its folder, or null for the last.
-Entry* NextOf(const FolderContents& node, const Entry* entry) {
+Entry* nextOf(const FolderContents& node, const Entry* entry) {
     EntryIterator next = std::next(entry->m_pos);
     return next == node.m_itemList.end() ? nullptr : *next;
 }
@@ -27,12 +27,12 @@ RevealingCommand::RevealingCommand(BookmarkDocument& doc, const QString& name) :
     setText(name);
 }
 
-void RevealingCommand::Reveal(FolderContents* folder, const std::vector<Entry*>& entries) {
-    m_doc.Reveal(m_doc.FolderOf(folder), entries);
+void RevealingCommand::reveal(FolderContents* folder, const std::vector<Entry*>& entries) {
+    m_doc.reveal(m_doc.folderOf(folder), entries);
 }
 
-void RevealingCommand::Reveal(Folder* folder) {
-    m_doc.Reveal(folder);
+void RevealingCommand::reveal(Folder* folder) {
+    m_doc.reveal(folder);
 }
 
 InsertEntriesCommand::InsertEntriesCommand(BookmarkDocument& doc, const QString& name,
@@ -46,17 +46,17 @@ InsertEntriesCommand::InsertEntriesCommand(BookmarkDocument& doc, const QString&
 }
 
 void InsertEntriesCommand::redo() {
-    bool first = FirstRun();
-    m_doc.LinkEntries(*m_folder, std::move(m_owned), m_before);
+    bool first = firstRun();
+    m_doc.linkEntries(*m_folder, std::move(m_owned), m_before);
     m_owned.clear();
     if (!first) {
-        Reveal(m_folder, m_entries);
+        reveal(m_folder, m_entries);
     }
 }
 
 void InsertEntriesCommand::undo() {
-    m_owned = m_doc.UnlinkEntries(*m_folder, m_entries);
-    Reveal(m_folder);
+    m_owned = m_doc.unlinkEntries(*m_folder, m_entries);
+    reveal(m_folder);
 }
 
 RemoveEntriesCommand::RemoveEntriesCommand(BookmarkDocument& doc, const QString& name,
@@ -66,7 +66,7 @@ RemoveEntriesCommand::RemoveEntriesCommand(BookmarkDocument& doc, const QString&
       m_entries(std::move(entries)) {}
 
 void RemoveEntriesCommand::redo() {
-    bool first = FirstRun();
+    bool first = firstRun();
     // One walk of the folder finds the entries in its order and their runs.
     const std::unordered_set<const Entry*> leaving(m_entries.begin(), m_entries.end());
     m_inOrder.clear();
@@ -85,7 +85,7 @@ void RemoveEntriesCommand::redo() {
             inRun = false;
         }
     }
-    std::vector<std::unique_ptr<Entry>> taken = m_doc.UnlinkEntries(*m_folder, m_inOrder);
+    std::vector<std::unique_ptr<Entry>> taken = m_doc.unlinkEntries(*m_folder, m_inOrder);
     if (m_target == nullptr) {
         m_owned = std::move(taken);
     } else {
@@ -101,20 +101,20 @@ void RemoveEntriesCommand::redo() {
                 moving.push_back(std::move(taken[found->second]));
             }
         }
-        m_doc.LinkEntries(*m_target, std::move(moving), nullptr);
+        m_doc.linkEntries(*m_target, std::move(moving), nullptr);
     }
     if (!first) {
         if (m_target != nullptr) {
-            Reveal(m_target, m_entries);
+            reveal(m_target, m_entries);
         } else {
-            Reveal(m_folder);
+            reveal(m_folder);
         }
     }
 }
 
 void RemoveEntriesCommand::undo() {
     std::vector<std::unique_ptr<Entry>> back =
-        m_target != nullptr ? m_doc.UnlinkEntries(*m_target, m_inOrder) : std::move(m_owned);
+        m_target != nullptr ? m_doc.unlinkEntries(*m_target, m_inOrder) : std::move(m_owned);
     m_owned.clear();
     // Each run goes back before the entry that followed it, which stayed.
     std::vector<BookmarkDocument::EntryRun> runs;
@@ -125,68 +125,68 @@ void RemoveEntriesCommand::undo() {
                          std::make_move_iterator(from + static_cast<std::ptrdiff_t>(run.count))},
                         run.next});
     }
-    m_doc.LinkEntryRuns(*m_folder, std::move(runs));
-    Reveal(m_folder, m_entries);
+    m_doc.linkEntryRuns(*m_folder, std::move(runs));
+    reveal(m_folder, m_entries);
 }
 
 MoveEntryCommand::MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder, Entry* entry,
                                    Entry* before)
-    : RevealingCommand(doc, strings::Tr(strings::kCmdMoveEntry)), m_folder(folder), m_entry(entry),
+    : RevealingCommand(doc, strings::tr(strings::kCmdMoveEntry)), m_folder(folder), m_entry(entry),
       m_before(before) {}
 
 void MoveEntryCommand::redo() {
-    bool first = FirstRun();
-    m_oldNext = NextOf(*m_folder, m_entry);
-    m_doc.MoveEntry(*m_folder, m_entry, m_before);
+    bool first = firstRun();
+    m_oldNext = nextOf(*m_folder, m_entry);
+    m_doc.moveEntry(*m_folder, m_entry, m_before);
     if (!first) {
-        Reveal(m_folder, {m_entry});
+        reveal(m_folder, {m_entry});
     }
 }
 
 void MoveEntryCommand::undo() {
-    m_doc.MoveEntry(*m_folder, m_entry, m_oldNext);
-    Reveal(m_folder, {m_entry});
+    m_doc.moveEntry(*m_folder, m_entry, m_oldNext);
+    reveal(m_folder, {m_entry});
 }
 
 EditEntryCommand::EditEntryCommand(BookmarkDocument& doc, const QString& name,
                                    FolderContents* folder, Entry* entry, EntryFields fields)
     : RevealingCommand(doc, name), m_folder(folder), m_entry(entry), m_fields(std::move(fields)) {}
 
-void EditEntryCommand::Swap() {
+void EditEntryCommand::swap() {
     m_fields = m_doc.setEntryFields(*m_entry, std::move(m_fields));
 }
 
 void EditEntryCommand::redo() {
-    bool first = FirstRun();
-    Swap();
+    bool first = firstRun();
+    swap();
     if (!first && m_folder != nullptr) {
-        Reveal(m_folder, {m_entry});
+        reveal(m_folder, {m_entry});
     }
 }
 
 void EditEntryCommand::undo() {
-    Swap();
+    swap();
     if (m_folder != nullptr) {
-        Reveal(m_folder, {m_entry});
+        reveal(m_folder, {m_entry});
     }
 }
 
 NewFolderCommand::NewFolderCommand(BookmarkDocument& doc, Folder* parent, const std::string& name)
-    : RevealingCommand(doc, strings::Tr(strings::kCmdNewSubfolder)), m_parent(parent),
+    : RevealingCommand(doc, strings::tr(strings::kCmdNewSubfolder)), m_parent(parent),
       m_name(name) {}
 
 void NewFolderCommand::redo() {
-    if (FirstRun()) {
-        m_folder = m_doc.NewFolder(m_parent, m_name);
+    if (firstRun()) {
+        m_folder = m_doc.newFolder(m_parent, m_name);
         return;
     }
-    m_doc.AttachFolder(std::move(m_owned), m_parent, m_doc.Tree().ChildCount(m_parent));
-    Reveal(m_folder);
+    m_doc.attachFolder(std::move(m_owned), m_parent, m_doc.tree().ChildCount(m_parent));
+    reveal(m_folder);
 }
 
 void NewFolderCommand::undo() {
-    m_owned = m_doc.DetachFolder(m_folder);
-    Reveal(m_parent);
+    m_owned = m_doc.detachFolder(m_folder);
+    reveal(m_parent);
 }
 
 RemoveFolderCommand::RemoveFolderCommand(BookmarkDocument& doc, const QString& name, Folder* folder,
@@ -194,25 +194,25 @@ RemoveFolderCommand::RemoveFolderCommand(BookmarkDocument& doc, const QString& n
     : RevealingCommand(doc, name), m_folder(folder), m_target(target) {}
 
 void RemoveFolderCommand::redo() {
-    bool first = FirstRun();
-    FolderTree& tree = m_doc.Tree();
+    bool first = firstRun();
+    FolderTree& tree = m_doc.tree();
     m_parent = tree.parentItem(m_folder);
     m_row = tree.RowOf(m_folder);
-    DetachedFolder taken = m_doc.DetachFolder(m_folder);
+    DetachedFolder taken = m_doc.detachFolder(m_folder);
     if (m_target != nullptr) {
-        m_doc.AttachFolder(std::move(taken), m_target, tree.ChildCount(m_target));
+        m_doc.attachFolder(std::move(taken), m_target, tree.ChildCount(m_target));
     } else {
         m_owned = std::move(taken);
     }
     if (!first) {
-        Reveal(m_target != nullptr ? m_folder : m_parent);
+        reveal(m_target != nullptr ? m_folder : m_parent);
     }
 }
 
 void RemoveFolderCommand::undo() {
-    DetachedFolder folder = m_target != nullptr ? m_doc.DetachFolder(m_folder) : std::move(m_owned);
-    m_doc.AttachFolder(std::move(folder), m_parent, m_row);
-    Reveal(m_folder);
+    DetachedFolder folder = m_target != nullptr ? m_doc.detachFolder(m_folder) : std::move(m_owned);
+    m_doc.attachFolder(std::move(folder), m_parent, m_row);
+    reveal(m_folder);
 }
 
 InsertFolderCommand::InsertFolderCommand(BookmarkDocument& doc, const QString& name, Folder* parent,
@@ -224,44 +224,44 @@ InsertFolderCommand::InsertFolderCommand(BookmarkDocument& doc, const QString& n
 }
 
 void InsertFolderCommand::redo() {
-    bool first = FirstRun();
-    m_doc.AttachFolder(std::move(m_owned), m_parent, m_doc.Tree().ChildCount(m_parent));
+    bool first = firstRun();
+    m_doc.attachFolder(std::move(m_owned), m_parent, m_doc.tree().ChildCount(m_parent));
     if (!first) {
-        Reveal(m_folder);
+        reveal(m_folder);
     }
 }
 
 void InsertFolderCommand::undo() {
-    m_owned = m_doc.DetachFolder(m_folder);
-    Reveal(m_parent);
+    m_owned = m_doc.detachFolder(m_folder);
+    reveal(m_parent);
 }
 
 RenameFolderCommand::RenameFolderCommand(BookmarkDocument& doc, Folder* folder, std::string name)
-    : RevealingCommand(doc, strings::Tr(strings::kCmdRenameFolder)), m_folder(folder),
+    : RevealingCommand(doc, strings::tr(strings::kCmdRenameFolder)), m_folder(folder),
       m_name(std::move(name)) {}
 
-void RenameFolderCommand::Swap() {
-    std::string shown = m_doc.Tree().getItemText(m_folder);
-    m_doc.RenameFolder(m_folder, m_name);
+void RenameFolderCommand::swap() {
+    std::string shown = m_doc.tree().getItemText(m_folder);
+    m_doc.renameFolder(m_folder, m_name);
     m_name = std::move(shown);
 }
 
 void RenameFolderCommand::redo() {
-    bool first = FirstRun();
-    Swap();
+    bool first = firstRun();
+    swap();
     if (!first) {
-        Reveal(m_folder);
+        reveal(m_folder);
     }
 }
 
 void RenameFolderCommand::undo() {
-    Swap();
-    Reveal(m_folder);
+    swap();
+    reveal(m_folder);
 }
 
 namespace {
 
-QCollator SortCollator() {
+QCollator sortCollator() {
     // The user's language, numbers by their value: "2" before "10". The C
     // locale has no collation of its own, not even for numbers, so it sorts
     // as English does.
@@ -276,7 +276,7 @@ QCollator SortCollator() {
 }
 
 // The indices 0..keys.size()-1 in the keys' order, equal keys keeping theirs.
-std::vector<std::size_t> OrderOf(const std::vector<QCollatorSortKey>& keys) {
+std::vector<std::size_t> orderOf(const std::vector<QCollatorSortKey>& keys) {
     std::vector<std::size_t> order(keys.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
@@ -288,7 +288,7 @@ std::vector<std::size_t> OrderOf(const std::vector<QCollatorSortKey>& keys) {
 }
 
 // The entries sorted in each run between separators.
-std::vector<Entry*> SortedEntries(const QCollator& collator, const FolderContents& node,
+std::vector<Entry*> sortedEntries(const QCollator& collator, const FolderContents& node,
                                   SortKey key) {
     std::vector<Entry*> sorted(node.m_itemList.begin(), node.m_itemList.end());
     auto run = sorted.begin();
@@ -300,10 +300,10 @@ std::vector<Entry*> SortedEntries(const QCollator& collator, const FolderContent
         for (auto it = run; it != end; ++it) {
             // As the list shows them, references decoded.
             keys.push_back(
-                collator.sortKey(ShownText(key == SortKey::Title ? (*it)->m_title : (*it)->m_url)));
+                collator.sortKey(shownText(key == SortKey::Title ? (*it)->m_title : (*it)->m_url)));
         }
         std::vector<Entry*> original(run, end);
-        std::vector<std::size_t> order = OrderOf(keys);
+        std::vector<std::size_t> order = orderOf(keys);
         for (std::size_t i = 0; i < order.size(); ++i) {
             run[static_cast<std::ptrdiff_t>(i)] = original[order[i]];
         }
@@ -317,8 +317,8 @@ std::vector<Entry*> SortedEntries(const QCollator& collator, const FolderContent
 SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name, Folder* folder,
                                      SortKey key, bool subfolders)
     : RevealingCommand(doc, name), m_folder(folder) {
-    const QCollator collator = SortCollator();
-    FolderTree& tree = m_doc.Tree();
+    const QCollator collator = sortCollator();
+    FolderTree& tree = m_doc.tree();
     std::vector<Folder*> pending{folder};
     while (!pending.empty()) {
         Folder* item = pending.back();
@@ -326,7 +326,7 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
         FolderContents* node = tree.itemData(item);
         if (node != nullptr) {
             std::vector<Entry*> before(node->m_itemList.begin(), node->m_itemList.end());
-            std::vector<Entry*> after = SortedEntries(collator, *node, key);
+            std::vector<Entry*> after = sortedEntries(collator, *node, key);
             if (after != before) {
                 m_entries.push_back({node, std::move(before), std::move(after)});
             }
@@ -335,10 +335,10 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
         std::vector<QCollatorSortKey> keys;
         for (int row = 0; row < tree.ChildCount(item); ++row) {
             children.push_back(tree.Child(item, row));
-            keys.push_back(collator.sortKey(ShownText(tree.getItemText(children.back()))));
+            keys.push_back(collator.sortKey(shownText(tree.getItemText(children.back()))));
         }
         std::vector<Folder*> named;
-        for (std::size_t index : OrderOf(keys)) {
+        for (std::size_t index : orderOf(keys)) {
             named.push_back(children[index]);
         }
         if (named != children) {
@@ -354,24 +354,24 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
     }
 }
 
-void SortFolderCommand::Apply(bool sorted) {
+void SortFolderCommand::apply(bool sorted) {
     for (const EntryOrder& order : m_entries) {
-        m_doc.ReorderEntries(*order.node, sorted ? order.after : order.before);
+        m_doc.reorderEntries(*order.node, sorted ? order.after : order.before);
     }
     for (const FolderOrder& order : m_folders) {
-        m_doc.ReorderFolders(order.parent, sorted ? order.after : order.before, order.places);
+        m_doc.reorderFolders(order.parent, sorted ? order.after : order.before, order.places);
     }
 }
 
 void SortFolderCommand::redo() {
-    bool first = FirstRun();
-    Apply(true);
+    bool first = firstRun();
+    apply(true);
     if (!first) {
-        Reveal(m_folder);
+        reveal(m_folder);
     }
 }
 
 void SortFolderCommand::undo() {
-    Apply(false);
-    Reveal(m_folder);
+    apply(false);
+    reveal(m_folder);
 }

@@ -26,9 +26,9 @@ public:
 
 protected:
     // True on the first redo, which is the change itself.
-    bool FirstRun() { return !std::exchange(m_ran, true); }
-    void Reveal(FolderContents* folder, const std::vector<Entry*>& entries = {});
-    void Reveal(Folder* folder);
+    bool firstRun() { return !std::exchange(m_ran, true); }
+    void reveal(FolderContents* folder, const std::vector<Entry*>& entries = {});
+    void reveal(Folder* folder);
 
     BookmarkDocument& m_doc;
 
@@ -102,7 +102,7 @@ public:
     void undo() override;
 
 private:
-    void Swap();
+    void swap();
 
     FolderContents* m_folder;
     Entry* m_entry;
@@ -164,7 +164,7 @@ public:
     void undo() override;
 
 private:
-    void Swap();
+    void swap();
 
     Folder* m_folder;
     std::string m_name; // the one not shown now
@@ -197,7 +197,7 @@ private:
         // order: the folders change, the places stay.
         std::vector<std::size_t> places;
     };
-    void Apply(bool sorted);
+    void apply(bool sorted);
 
     Folder* m_folder;
     std::vector<EntryOrder> m_entries; // only the folders whose order changes

@@ -15,7 +15,7 @@ struct EntryFields {
     PackedColor text = 0;
     PackedColor back = 0;
 
-    static EntryFields Of(const Entry& entry) {
+    static EntryFields of(const Entry& entry) {
         return {entry.m_url,        entry.m_title,     entry.m_comment,
                 entry.m_attributes, entry.m_textColor, entry.m_backColor};
     }

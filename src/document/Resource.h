@@ -64,7 +64,7 @@ inline constexpr const char* kRootFolder = "Bookmark";
 inline constexpr const char* kListColumns = "URL,L,";
 
 // `text`, one of the translated constants below, in the user's language.
-inline QString Tr(const char* text) {
+inline QString tr(const char* text) {
     return QCoreApplication::translate("strings", text);
 }
 

@@ -14,12 +14,12 @@ namespace {
 
 // A folder's handle in the log: the low 32 bits of its item's address, so
 // the line keeps the eight digits a 32-bit handle had.
-unsigned long LoggedHandle(Folder* folder) {
+unsigned long loggedHandle(Folder* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
 // Searches the field as the window shows it, references decoded.
-bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
+bool contains(const std::string& field, std::string_view text, bool matchCase, bool log) {
     bool found = false;
     if (field.find('&') == std::string::npos) {
         found = findStringFromBuffer(field.data(), field.size(), text, matchCase) >= 0;
@@ -36,26 +36,26 @@ bool Contains(const std::string& field, std::string_view text, bool matchCase, b
 
 } // namespace
 
-bool FolderPane::FindInFolders(const std::string& text, bool matchCase, bool down) {
-    Folder* selected = GetSelectedItem();
+bool FolderPane::findInFolders(const std::string& text, bool matchCase, bool down) {
+    Folder* selected = selectedFolder();
     if (selected == nullptr) {
         return false;
     }
-    if (FindBrowserItem(selected, text, matchCase, down)) {
+    if (findBrowserItem(selected, text, matchCase, down)) {
         return true;
     }
     // Every further folder is searched from its first (or last) entry.
     m_findIndex = -1;
     for (Folder* folder = down ? nextFolder(selected) : prevFolder(selected); folder != nullptr;
          folder = down ? nextFolder(folder) : prevFolder(folder)) {
-        if (FindBrowserItem(folder, text, matchCase, down)) {
+        if (findBrowserItem(folder, text, matchCase, down)) {
             return true;
         }
     }
     return false; // no wrap-around
 }
 
-bool FolderPane::FindBrowserItem(Folder* folder, const std::string& wholeText, bool matchCase,
+bool FolderPane::findBrowserItem(Folder* folder, const std::string& wholeText, bool matchCase,
                                  bool down) {
     // However the text came, no more of it is searched than the dialog takes.
     const std::string text(limitFindText(wholeText));
@@ -63,7 +63,7 @@ bool FolderPane::FindBrowserItem(Folder* folder, const std::string& wholeText, b
     if (log) {
         debugPrintf(1, "=>FindBrowserItem(\"%s\")\n", text.c_str());
         debugPrintf(1, "  FindBrowserItem/フォルダ:\"%s\"を検索(hFolder=0x%08lX)\n",
-                    m_tree.getItemText(folder).c_str(), LoggedHandle(folder));
+                    m_tree.getItemText(folder).c_str(), loggedHandle(folder));
     }
 
     FolderContents* node = m_tree.itemData(folder);
@@ -89,17 +89,17 @@ bool FolderPane::FindBrowserItem(Folder* folder, const std::string& wholeText, b
             debugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
                         item.m_title.Str().c_str());
         }
-        bool hit = Contains(item.m_title, text, matchCase, log);
+        bool hit = contains(item.m_title, text, matchCase, log);
         if (log) {
             debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.m_url.Str().c_str());
         }
-        hit = Contains(item.m_url, text, matchCase, log) || hit;
+        hit = contains(item.m_url, text, matchCase, log) || hit;
         if (!item.m_comment.empty()) {
             if (log) {
                 debugPrintf(1, "  FindBrowserItem/URLコメント:\"%s\"を検索\n",
                             item.m_comment.Str().c_str());
             }
-            hit = Contains(item.m_comment, text, matchCase, log) || hit;
+            hit = contains(item.m_comment, text, matchCase, log) || hit;
         }
         if (hit) {
             break;
@@ -119,13 +119,13 @@ bool FolderPane::FindBrowserItem(Folder* folder, const std::string& wholeText, b
 
     // Through no folder, so that the list is filled again even when the
     // folder was selected already.
-    SelectItem(nullptr);
-    SelectItem(folder);
+    selectFolder(nullptr);
+    selectFolder(folder);
     for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
          parent = m_tree.parentItem(parent)) {
-        expand(m_model->IndexOf(parent));
+        expand(m_model->indexOf(parent));
     }
-    scrollTo(m_model->IndexOf(folder));
+    scrollTo(m_model->indexOf(folder));
     m_findIndex = index;
     // The list shows the folder's entries in list order, so the row is the hit.
     emit entryFound(node, index);

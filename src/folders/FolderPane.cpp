@@ -20,7 +20,7 @@
 #include <utility>
 
 FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
-    : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.Tree()),
+    : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.tree()),
       m_model(new FolderTreeModel(m_doc, this)), m_renameTimer(new QTimer(this)) {
     m_renameTimer->setSingleShot(true);
     connect(m_renameTimer, &QTimer::timeout, this, [this] {
@@ -30,8 +30,8 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
         }
     });
     setHeaderHidden(true);
-    setAccessibleName(strings::Tr(strings::kAccFolderPane));
-    m_model->SetHeader(strings::Tr(strings::kFolderColumn));
+    setAccessibleName(strings::tr(strings::kAccFolderPane));
+    m_model->setHeader(strings::tr(strings::kFolderColumn));
     setRootIsDecorated(false); // the root has no button or line of its own
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -41,8 +41,8 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     setDragEnabled(false);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    m_model->SetImages(
-        {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
+    m_model->setImages(
+        {treeImage(kRootImage), treeImage(kFolderImage), treeImage(kOpenFolderImage)});
     m_model->m_describe = [this](Folder* item) {
         int level = 1;
         for (Folder* above = m_tree.parentItem(item); above != nullptr;
@@ -55,38 +55,38 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
                 bookmarks += entry->m_separator ? 0 : 1;
             }
         }
-        return DescribeFolder(level, bookmarks);
+        return describeFolder(level, bookmarks);
     };
-    setItemDelegate(new NamedEditorDelegate(strings::Tr(strings::kAccFolderNameEditor), this));
+    setItemDelegate(new NamedEditorDelegate(strings::tr(strings::kAccFolderNameEditor), this));
     // A selected folder inside a branch that goes passes the selection to the
     // branch's top first, so that the tree chooses the next folder as it
     // does for a selected folder that goes. Connected before the selection
     // model exists, so that this runs before it adjusts.
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& under, int first, int) {
-                Folder* removed = m_tree.Child(m_model->ItemOf(under), first);
-                Folder* selected = GetSelectedItem();
+                Folder* removed = m_tree.Child(m_model->itemOf(under), first);
+                Folder* selected = selectedFolder();
                 if (removed != nullptr && selected != nullptr && selected != removed &&
-                    IsInBranch(selected, removed)) {
-                    SelectItem(removed);
+                    isInBranch(selected, removed)) {
+                    selectFolder(removed);
                 }
             });
     setModel(m_model);
     // Folders removed while a folder is dragged (by a key pressed meanwhile)
     // end the drag, whose folder or target may be among them.
-    auto endDrag = [this] {
+    auto stopDragging = [this] {
         if (m_dragging) {
-            EndDrag();
+            endDrag();
         }
     };
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, endDrag);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, endDrag);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, stopDragging);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, stopDragging);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { OnRclick(position); });
+            [this](const QPoint& position) { showContextMenu(position); });
     connect(&m_doc, &BookmarkDocument::revealRequested, this,
             [this](Folder* folder, const std::vector<Entry*>& entries, bool open) {
-                OnReveal(folder, entries, open);
+                onReveal(folder, entries, open);
             });
     // A name being typed is applied before any other change, not from
     // inside one.
@@ -96,76 +96,76 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     });
-    RegisterCommands();
+    registerCommands();
 }
 
 FolderPane::~FolderPane() = default;
 
-void FolderPane::OnInitialUpdate() {
+void FolderPane::initialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
-    ExpandAndSelect(m_doc.RootFolder(), true);
+    expandAndSelect(m_doc.rootFolder(), true);
 }
 
-void FolderPane::OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open) {
+void FolderPane::onReveal(Folder* folder, const std::vector<Entry*>& entries, bool open) {
     if (open) {
-        expand(m_model->IndexOf(folder));
+        expand(m_model->indexOf(folder));
     }
     for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
          parent = m_tree.parentItem(parent)) {
-        expand(m_model->IndexOf(parent));
+        expand(m_model->indexOf(parent));
     }
-    if (GetSelectedItem() != folder) {
-        SelectItem(folder);
+    if (selectedFolder() != folder) {
+        selectFolder(folder);
     }
-    scrollTo(m_model->IndexOf(folder));
+    scrollTo(m_model->indexOf(folder));
     emit folderRevealed(m_tree.itemData(folder), entries);
 }
 
-void FolderPane::ExpandAndSelect(Folder* item, bool ignoreSelChange) {
+void FolderPane::expandAndSelect(Folder* item, bool ignoreSelChange) {
     m_ignoreSelChange = ignoreSelChange;
-    QModelIndex index = m_model->IndexOf(item);
+    QModelIndex index = m_model->indexOf(item);
     expand(index);
     setCurrentIndex(index);
 }
 
-Folder* FolderPane::GetSelectedItem() const {
+Folder* FolderPane::selectedFolder() const {
     QModelIndex current = currentIndex();
-    return current.isValid() ? m_model->ItemOf(current) : nullptr;
+    return current.isValid() ? m_model->itemOf(current) : nullptr;
 }
 
-void FolderPane::SelectItem(Folder* item) {
-    setCurrentIndex(m_model->IndexOf(item));
+void FolderPane::selectFolder(Folder* item) {
+    setCurrentIndex(m_model->indexOf(item));
 }
 
 void FolderPane::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
-    m_model->SetSelectedItem(current.isValid() ? m_model->ItemOf(current) : nullptr);
-    OnSelchanged();
+    m_model->setSelectedItem(current.isValid() ? m_model->itemOf(current) : nullptr);
+    onCurrentFolderChanged();
 }
 
-void FolderPane::ShowRecordOf(Folder* item) {
+void FolderPane::showRecordOf(Folder* item) {
     emit folderChosen(m_tree.itemData(item));
 }
 
-void FolderPane::OnSelchanged() {
+void FolderPane::onCurrentFolderChanged() {
     if (m_ignoreSelChange) {
         m_ignoreSelChange = false;
         return;
     }
-    Folder* item = GetSelectedItem();
+    Folder* item = selectedFolder();
     if (item == nullptr) {
         emit currentFolderChanged(nullptr);
         return;
     }
-    ShowRecordOf(item);
+    showRecordOf(item);
     emit currentFolderChanged(m_tree.itemData(item));
 }
 
-void FolderPane::OnClick() {
-    if (Folder* item = GetSelectedItem()) {
-        ShowRecordOf(item);
+void FolderPane::onClick() {
+    if (Folder* item = selectedFolder()) {
+        showRecordOf(item);
     }
 }
 
@@ -181,23 +181,23 @@ bool FolderPane::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     return QTreeView::edit(index, trigger, event);
 }
 
-void FolderPane::CancelRename() {
+void FolderPane::cancelRename() {
     m_renameTimer->stop();
     m_renameIndex = QPersistentModelIndex();
 }
 
 void FolderPane::mouseDoubleClickEvent(QMouseEvent* event) {
-    CancelRename();
+    cancelRename();
     QTreeView::mouseDoubleClickEvent(event);
 }
 
 void FolderPane::focusOutEvent(QFocusEvent* event) {
-    CancelRename();
+    cancelRename();
     QTreeView::focusOutEvent(event);
 }
 
 void FolderPane::mousePressEvent(QMouseEvent* event) {
-    CancelRename();
+    cancelRename();
     if (event->button() == Qt::RightButton) {
         // A right press makes the pane active; the context menu that follows
         // selects the folder under it.
@@ -208,34 +208,34 @@ void FolderPane::mousePressEvent(QMouseEvent* event) {
         QPoint point = event->position().toPoint();
         // Off the expand button, a press on a folder may begin a drag, which
         // must leave the selection alone: it selects only at its release.
-        if (Folder* item = HitTest(point);
-            item != nullptr && point.x() >= visualRect(m_model->IndexOf(item)).left()) {
+        if (Folder* item = folderAt(point);
+            item != nullptr && point.x() >= visualRect(m_model->indexOf(item)).left()) {
             m_pendingPress.reset(event->clone());
             return;
         }
     }
-    PressItem(event);
+    pressItem(event);
 }
 
-void FolderPane::PressItem(QMouseEvent* event) {
+void FolderPane::pressItem(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
-        OnClick();
+        onClick();
     }
 }
 
 void FolderPane::keyPressEvent(QKeyEvent* event) {
-    CancelRename();
+    cancelRename();
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
-        OnDeleteFolder();
+        onDeleteFolder();
         return;
     }
-    if (IsContextMenuKey(*event)) {
-        Folder* selected = GetSelectedItem();
+    if (isContextMenuKey(*event)) {
+        Folder* selected = selectedFolder();
         // Below the last folder when none is selected.
-        OnRclick(selected != nullptr ? visualRect(m_model->IndexOf(selected)).center()
-                                     : QPoint(5, viewport()->height() - 1),
-                 true);
+        showContextMenu(selected != nullptr ? visualRect(m_model->indexOf(selected)).center()
+                                            : QPoint(5, viewport()->height() - 1),
+                        true);
         return;
     }
     QTreeView::keyPressEvent(event);

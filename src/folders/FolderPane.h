@@ -33,80 +33,80 @@ public:
     ~FolderPane() override;
 
     // The rows a drag of list rows names by number: those of the list's model.
-    void SetDraggedRows(const ListRowModel* rows) { m_draggedRows = rows; }
-    void OnInitialUpdate() override;
+    void setDraggedRows(const ListRowModel* rows) { m_draggedRows = rows; }
+    void initialUpdate() override;
 
-    void ExpandAndSelect(Folder* item, bool ignoreSelChange);
+    void expandAndSelect(Folder* item, bool ignoreSelChange);
 
     // Deletes the selected folder with everything in it, once confirmed.
-    void OnDeleteFolder();
+    void onDeleteFolder();
     // Adds "新しいﾌｫﾙﾀﾞ" as the last subfolder of the selected folder (of the
     // root when none is selected, or from the menu of the empty space) and
     // selects it.
-    void OnNewSubfolder();
+    void onNewSubfolder();
     // The selected folder with all below it copied, or copied and then
     // removed (not the root); a paste puts a folder last under the selected
     // one, and rows at the end of its bookmarks.
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
+    void onEditCopy();
+    void onEditCut();
+    void onEditPaste();
     // Puts the selected folder's entries in order for good, and those of
     // every folder below it while "ｻﾌﾞﾌｫﾙﾀﾞも" is checked.
-    void OnSort(SortKey key);
-    bool SortSubfolders() const { return m_sortSubfolders; }
-    void SetSortSubfolders(bool on) { m_sortSubfolders = on; }
+    void onSort(SortKey key);
+    bool sortSubfolders() const { return m_sortSubfolders; }
+    void setSortSubfolders(bool on) { m_sortSubfolders = on; }
     // The folder context menu at a point of the viewport: the folder there is
     // selected first, so that the menu acts on it; empty space offers only a
     // new folder under the root and find.
-    void OnRclick(const QPoint& position, bool byKey = false);
+    void showContextMenu(const QPoint& position, bool byKey = false);
 
     // One Find Next from the entry found last; true on a hit, which is shown.
-    bool FindInFolders(const std::string& text, bool matchCase, bool down);
-    bool FindBrowserItem(Folder* folder, const std::string& text, bool matchCase, bool down);
+    bool findInFolders(const std::string& text, bool matchCase, bool down);
+    bool findBrowserItem(Folder* folder, const std::string& text, bool matchCase, bool down);
     // The folders in the order of a downward and an upward search.
     Folder* nextFolder(Folder* item) const;
     Folder* prevFolder(Folder* item) const;
 
     // Drag and drop. Points are in the viewport's coordinates.
     // A drag of the folder under the point begins (none when there is none).
-    void OnBegindrag(const QPoint& point);
+    void beginDrag(const QPoint& point);
     // While dragging, the folder under the point becomes the target and is
     // highlighted; a point with no folder keeps the last target.
-    void OnMouseMove(const QPoint& point);
+    void onMouseMove(const QPoint& point);
     // Ends a drag: the folder goes last under the target, or a beep says it
     // cannot go there. Every release takes the drop highlight away.
-    void OnLButtonUp(const QPoint& point);
+    void onLeftButtonUp(const QPoint& point);
     // True when the item is the branch's top folder or lies below it.
-    bool IsInBranch(Folder* item, Folder* branch) const;
+    bool isInBranch(Folder* item, Folder* branch) const;
     // Moves the folder with everything below it to be the last child of
     // `newParent`, collapsed: the same items, nodes and entries.
-    bool MoveBranch(Folder* item, Folder* newParent);
+    bool moveBranch(Folder* item, Folder* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.
-    Qt::DropAction OnDragOver(const QMimeData& mime, const QPoint& point);
+    Qt::DropAction dragAnswer(const QMimeData& mime, const QPoint& point);
     // Rows of this process's list dropped at the point go to the end of the
     // folder there: moved, or copied with default colours while Ctrl or
     // Shift is held. False for any other data.
-    bool OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers, const QPoint& point);
+    bool dropRows(const QMimeData& mime, Qt::KeyboardModifiers modifiers, const QPoint& point);
     // Files and links from other programs become bookmarks of the selected
     // folder, wherever they were dropped.
-    void OnDropFiles(const std::vector<DroppedEntry>& entries);
-    Folder* HitTest(const QPoint& point) const;
-    Folder* GetDropHilightItem() const;
+    void onLinksDropped(const std::vector<DroppedEntry>& entries);
+    Folder* folderAt(const QPoint& point) const;
+    Folder* dropHighlightFolder() const;
     // The picture following the pointer during a folder drag, or null.
-    const DragImage* GetDragImage() const { return m_dragImage.get(); }
+    const DragImage* dragImage() const { return m_dragImage.get(); }
 
-    FolderTreeModel& Model() const { return *m_model; }
-    Folder* GetSelectedItem() const;
-    void SelectItem(Folder* item);
+    FolderTreeModel& treeModel() const { return *m_model; }
+    Folder* selectedFolder() const;
+    void selectFolder(Folder* item);
 
     // The index in its folder of the entry Find found last; -1 starts anew.
-    int FindIndex() const { return m_findIndex; }
-    void ResetFind() { m_findIndex = -1; }
+    int findIndex() const { return m_findIndex; }
+    void resetFind() { m_findIndex = -1; }
     // The folder being dragged and the target under the pointer.
-    Folder* DraggedFolder() const { return m_dragItem; }
-    Folder* DropTarget() const { return m_dropTarget; }
-    bool Dragging() const { return m_dragging; }
+    Folder* draggedFolder() const { return m_dragItem; }
+    Folder* dropTarget() const { return m_dropTarget; }
+    bool dragging() const { return m_dragging; }
 
     using QTreeView::edit;
 
@@ -140,16 +140,16 @@ protected:
 
 private:
     // The selected folder if it may leave the tree; beeps for the root.
-    Folder* SelectedRemovableItem() const;
-    void RegisterCommands();
+    Folder* selectedRemovableItem() const;
+    void registerCommands();
     // Selects the folder and, in the list, those of the entries it shows.
-    void OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open);
-    void OnSelchanged();
-    void OnClick();
-    void ShowRecordOf(Folder* item);
-    void PressItem(QMouseEvent* event);
-    void CancelRename();
-    void EndDrag();
+    void onReveal(Folder* folder, const std::vector<Entry*>& entries, bool open);
+    void onCurrentFolderChanged();
+    void onClick();
+    void showRecordOf(Folder* item);
+    void pressItem(QMouseEvent* event);
+    void cancelRename();
+    void endDrag();
 
     PaneContext m_context;
     BookmarkDocument& m_doc;

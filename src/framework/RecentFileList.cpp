@@ -17,7 +17,7 @@ std::string keyOf(int index) {
 RecentFileList::RecentFileList(std::string profile, int size)
     : m_profile(std::move(profile)), m_size(size) {}
 
-void RecentFileList::ReadList() {
+void RecentFileList::readList() {
     m_paths.clear();
     for (int i = 0; i < m_size; ++i) {
         std::string path = privateProfileString(kSection, keyOf(i), "", kPathBuffer, m_profile);
@@ -27,7 +27,7 @@ void RecentFileList::ReadList() {
     }
 }
 
-void RecentFileList::WriteList() const {
+void RecentFileList::writeList() const {
     for (int i = 0; i < m_size; ++i) {
         writeSetting(kSection, keyOf(i).c_str(), (*this)[i], m_profile);
     }
@@ -41,7 +41,7 @@ void RecentFileList::add(const std::string& path) {
     }
 }
 
-void RecentFileList::Remove(int index) {
+void RecentFileList::remove(int index) {
     if (index >= 0 && index < static_cast<int>(m_paths.size())) {
         m_paths.erase(m_paths.begin() + index);
     }

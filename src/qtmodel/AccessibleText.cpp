@@ -5,34 +5,34 @@
 
 #include <QStringList>
 
-QString ColourName(PackedColor colour) {
+QString colourName(PackedColor colour) {
     colour &= 0xFFFFFF;
     for (const strings::NamedColour& named : strings::kAccColourNames) {
         if (named.colour == colour) {
-            return strings::Tr(named.name);
+            return strings::tr(named.name);
         }
     }
-    return ToQColor(colour).name(QColor::HexRgb).toUpper();
+    return toQColor(colour).name(QColor::HexRgb).toUpper();
 }
 
-QString DescribeEntry(const Entry& entry, const ThemeColors& defaults) {
+QString describeEntry(const Entry& entry, const ThemeColors& defaults) {
     QStringList parts;
     if (entry.m_separator) {
-        parts << strings::Tr(strings::kAccSeparator);
+        parts << strings::tr(strings::kAccSeparator);
     }
     if ((entry.m_textColor & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
-        parts << strings::Tr(strings::kAccTextColour).arg(ColourName(entry.m_textColor));
+        parts << strings::tr(strings::kAccTextColour).arg(colourName(entry.m_textColor));
     }
     if ((entry.m_backColor & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
-        parts << strings::Tr(strings::kAccBackColour).arg(ColourName(entry.m_backColor));
+        parts << strings::tr(strings::kAccBackColour).arg(colourName(entry.m_backColor));
     }
     // A separator's comment is its marker, not the user's.
     if (!entry.m_separator && !entry.m_comment.empty()) {
-        parts << strings::Tr(strings::kAccHasComment);
+        parts << strings::tr(strings::kAccHasComment);
     }
-    return parts.join(strings::Tr(strings::kAccListJoin));
+    return parts.join(strings::tr(strings::kAccListJoin));
 }
 
-QString DescribeFolder(int level, int bookmarks) {
-    return strings::Tr(strings::kAccFolderDescription).arg(level).arg(bookmarks);
+QString describeFolder(int level, int bookmarks) {
+    return strings::tr(strings::kAccFolderDescription).arg(level).arg(bookmarks);
 }

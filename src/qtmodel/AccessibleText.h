@@ -7,9 +7,9 @@
 // What assistive technology hears of a row besides its title: its text and
 // background colours where they differ from `defaults`, a comment, or that
 // it is a separator. Empty for a plain row.
-QString DescribeEntry(const Entry& entry, const ThemeColors& defaults);
+QString describeEntry(const Entry& entry, const ThemeColors& defaults);
 // The common name of a colour, or its value as "#RRGGBB".
-QString ColourName(PackedColor colour);
+QString colourName(PackedColor colour);
 // A folder's level in the tree (the root's is 1) and how many bookmarks it
 // holds itself.
-QString DescribeFolder(int level, int bookmarks);
+QString describeFolder(int level, int bookmarks);

@@ -19,17 +19,17 @@ public:
     explicit FolderTreeModel(BookmarkDocument& doc, QObject* parent = nullptr);
     ~FolderTreeModel() override;
 
-    QModelIndex IndexOf(Folder* item) const;
-    Folder* ItemOf(const QModelIndex& index) const;
+    QModelIndex indexOf(Folder* item) const;
+    Folder* itemOf(const QModelIndex& index) const;
 
     // The pictures for image indices 0, 1 and 2.
-    void SetImages(const std::array<QPixmap, 3>& images) { m_images = images; }
+    void setImages(const std::array<QPixmap, 3>& images) { m_images = images; }
     // The item shown with its selected image.
-    void SetSelectedItem(Folder* item);
+    void setSelectedItem(Folder* item);
     // The item marked as the target of a drag (drawn in the highlight
     // colours), or null.
-    void SetDropHighlight(Folder* item);
-    Folder* DropHighlight() const { return m_dropHighlight; }
+    void setDropHighlight(Folder* item);
+    Folder* dropHighlight() const { return m_dropHighlight; }
     // What assistive technology hears of a folder besides its name, asked
     // for only when it reads the item.
     std::function<QString(Folder*)> m_describe;
@@ -42,7 +42,7 @@ public:
     // The hidden header's one section, as assistive technology reads it.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    void SetHeader(const QString& header) { m_header = header; }
+    void setHeader(const QString& header) { m_header = header; }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 

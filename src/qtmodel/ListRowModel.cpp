@@ -14,22 +14,23 @@
 ListRowModel::ListRowModel(BookmarkDocument& doc, QObject* parent)
     : QAbstractListModel(parent), m_doc(doc) {}
 
-void ListRowModel::SetRows(std::vector<Entry*> rows) {
+void ListRowModel::setRows(std::vector<Entry*> rows) {
     std::vector<ListRow> plain;
     plain.reserve(rows.size());
     for (Entry* entry : rows) {
         plain.push_back({entry, nullptr});
     }
-    SetHitRows(std::move(plain));
+    setHitRows(std::move(plain));
 }
 
-void ListRowModel::SetHitRows(std::vector<ListRow> rows) {
+void ListRowModel::setHitRows(std::vector<ListRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-void ListRowModel::InsertRows(int row, const std::vector<Entry*>& items, FolderContents* folder) {
+void ListRowModel::insertEntryRows(int row, const std::vector<Entry*>& items,
+                                   FolderContents* folder) {
     if (items.empty()) {
         return;
     }
@@ -43,13 +44,13 @@ void ListRowModel::InsertRows(int row, const std::vector<Entry*>& items, FolderC
     endInsertRows();
 }
 
-void ListRowModel::RemoveRow(int row) {
+void ListRowModel::removeEntryRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
 }
 
-void ListRowModel::RemoveRows(int row, int count) {
+void ListRowModel::removeEntryRows(int row, int count) {
     if (count <= 0) {
         return;
     }
@@ -66,14 +67,14 @@ constexpr std::size_t kFewRuns = 8;
 
 } // namespace
 
-void ListRowModel::InsertRuns(std::vector<Run> runs) {
+void ListRowModel::insertRuns(std::vector<Run> runs) {
     std::stable_sort(runs.begin(), runs.end(),
                      [](const Run& a, const Run& b) { return a.row < b.row; });
     if (runs.size() <= kFewRuns) {
         // The last first, so that the earlier rows keep their numbers; of
         // runs at one row, the one given last goes in first.
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            InsertRows(run->row, run->items, run->folder);
+            insertEntryRows(run->row, run->items, run->folder);
         }
         return;
     }
@@ -93,14 +94,14 @@ void ListRowModel::InsertRuns(std::vector<Run> runs) {
         }
     }
     m_rows = std::move(rows);
-    MovePersistentIndexes(newRowOf);
+    movePersistentIndexes(newRowOf);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListRowModel::RemoveRuns(const std::vector<std::pair<int, int>>& runs) {
+void ListRowModel::removeRuns(const std::vector<std::pair<int, int>>& runs) {
     if (runs.size() <= kFewRuns) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            RemoveRows(run->first, run->second);
+            removeEntryRows(run->first, run->second);
         }
         return;
     }
@@ -119,11 +120,11 @@ void ListRowModel::RemoveRuns(const std::vector<std::pair<int, int>>& runs) {
         rows.push_back(m_rows[old]);
     }
     m_rows = std::move(rows);
-    MovePersistentIndexes(newRowOf);
+    movePersistentIndexes(newRowOf);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListRowModel::MovePersistentIndexes(const std::vector<int>& newRowOf) {
+void ListRowModel::movePersistentIndexes(const std::vector<int>& newRowOf) {
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -136,8 +137,9 @@ void ListRowModel::MovePersistentIndexes(const std::vector<int>& newRowOf) {
     changePersistentIndexList(before, after);
 }
 
-void ListRowModel::MoveRow(int from, int to) {
-    if (Item(from) == nullptr || to < 0 || to > Count() || !beginMoveRows({}, from, from, {}, to)) {
+void ListRowModel::moveEntryRow(int from, int to) {
+    if (shownEntry(from) == nullptr || to < 0 || to > count() ||
+        !beginMoveRows({}, from, from, {}, to)) {
         return; // nothing there, or already in place
     }
     ListRow moved = m_rows[static_cast<std::size_t>(from)];
@@ -146,12 +148,12 @@ void ListRowModel::MoveRow(int from, int to) {
     endMoveRows();
 }
 
-void ListRowModel::SortRows(const std::function<bool(const Entry*, const Entry*)>& less) {
+void ListRowModel::sortRows(const std::function<bool(const Entry*, const Entry*)>& less) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<Entry*> moved;
     for (const QModelIndex& index : before) {
-        moved.push_back(Item(index.row()));
+        moved.push_back(shownEntry(index.row()));
     }
     std::stable_sort(m_rows.begin(), m_rows.end(), [&less](const ListRow& a, const ListRow& b) {
         return less(a.entry, b.entry);
@@ -164,19 +166,19 @@ void ListRowModel::SortRows(const std::function<bool(const Entry*, const Entry*)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListRowModel::RowChanged(int row) {
+void ListRowModel::rowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, m_columns - 1));
 }
 
-Entry* ListRowModel::Item(int row) const {
-    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].entry : nullptr;
+Entry* ListRowModel::shownEntry(int row) const {
+    return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].entry : nullptr;
 }
 
 FolderContents* ListRowModel::contentsOf(int row) const {
-    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
+    return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
 }
 
-FolderContents* ListRowModel::FolderOf(int row) const {
+FolderContents* ListRowModel::folderOf(int row) const {
     FolderContents* folder = contentsOf(row);
     return folder != nullptr ? folder : m_shownFolder;
 }
@@ -187,7 +189,7 @@ int ListRowModel::RowOf(const Entry* item) const {
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
-void ListRowModel::SetColumns(int count, const QString& second) {
+void ListRowModel::setColumns(int count, const QString& second) {
     m_secondHeader = second;
     if (count > m_columns) {
         beginInsertColumns({}, m_columns, count - 1);
@@ -201,17 +203,17 @@ void ListRowModel::SetColumns(int count, const QString& second) {
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
-void ListRowModel::SetFolderPath(std::function<QString(const FolderContents*)> path,
+void ListRowModel::setFolderPath(std::function<QString(const FolderContents*)> path,
                                  bool inSecondColumn) {
     m_folderPath = std::move(path);
     m_pathInSecondColumn = inSecondColumn;
-    if (Count() > 0 && m_columns > 1) {
-        emit dataChanged(index(0, 1), index(Count() - 1, 1));
+    if (count() > 0 && m_columns > 1) {
+        emit dataChanged(index(0, 1), index(count() - 1, 1));
     }
 }
 
 int ListRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count();
+    return parent.isValid() ? 0 : count();
 }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const {
@@ -219,7 +221,7 @@ int ListRowModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
-    const Entry* item = Item(index.row());
+    const Entry* item = shownEntry(index.row());
     if (item == nullptr) {
         return {};
     }
@@ -231,13 +233,13 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         if (pathHere && m_folderPath) {
             return m_folderPath(folder);
         }
-        return ShownText(index.column() == 1 ? item->m_url : item->m_title);
+        return shownText(index.column() == 1 ? item->m_url : item->m_title);
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:
-        return QBrush(ToQColor(item->m_textColor));
+        return QBrush(toQColor(item->m_textColor));
     case Qt::BackgroundRole:
-        return QBrush(ToQColor(item->m_backColor));
+        return QBrush(toQColor(item->m_backColor));
     case Qt::DecorationRole:
         return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
     case Qt::AccessibleDescriptionRole:
@@ -248,7 +250,7 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    Entry* entry = Item(index.row());
+    Entry* entry = shownEntry(index.row());
     if (role != Qt::EditRole || index.column() != 0 || entry == nullptr) {
         return false;
     }
@@ -256,11 +258,11 @@ bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (value.toString() == data(index, Qt::EditRole).toString()) {
         return true;
     }
-    EntryFields fields = EntryFields::Of(*entry);
+    EntryFields fields = EntryFields::of(*entry);
     fields.title = encodeEntities(value.toString().toStdString());
     touchLastModified(fields.attributes, secondsNow());
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdEditTitle),
-                                       FolderOf(index.row()), entry, std::move(fields)));
+    m_doc.execute(new EditEntryCommand(m_doc, strings::tr(strings::kCmdEditTitle),
+                                       folderOf(index.row()), entry, std::move(fields)));
     return true;
 }
 

@@ -28,16 +28,17 @@ class ListRowModel : public QAbstractListModel {
 public:
     explicit ListRowModel(BookmarkDocument& doc, QObject* parent = nullptr);
 
-    void SetRows(std::vector<Entry*> rows);
+    void setRows(std::vector<Entry*> rows);
     // Rows that each name their folder.
-    void SetHitRows(std::vector<ListRow> rows);
+    void setHitRows(std::vector<ListRow> rows);
     // The items as rows from `row` on, told to the views as one insertion.
-    void InsertRows(int row, const std::vector<Entry*>& items, FolderContents* folder = nullptr);
-    void RemoveRow(int row);
+    void insertEntryRows(int row, const std::vector<Entry*>& items,
+                         FolderContents* folder = nullptr);
+    void removeEntryRow(int row);
     // `count` rows from `row` on, told to the views as one removal.
-    void RemoveRows(int row, int count);
+    void removeEntryRows(int row, int count);
 
-    // Rows to go in before the row now at `row` (Count(): at the end).
+    // Rows to go in before the row now at `row` (count(): at the end).
     struct Run {
         int row;
         std::vector<Entry*> items;
@@ -48,38 +49,38 @@ public:
     // each; many as one change of the layout, which views redo in one pass
     // instead of one per run; the selection and the current row stay on
     // their rows either way.
-    void InsertRuns(std::vector<Run> runs);
+    void insertRuns(std::vector<Run> runs);
     // Removes the runs of rows given as first row and count, ascending and
     // apart, told as InsertRuns tells its runs. A selected or current row
     // that goes is no longer selected or current.
-    void RemoveRuns(const std::vector<std::pair<int, int>>& runs);
+    void removeRuns(const std::vector<std::pair<int, int>>& runs);
     // Moves row `from` to just before the row now at `to`; the selection and
     // the current row go with it.
-    void MoveRow(int from, int to);
+    void moveEntryRow(int from, int to);
     // Puts the rows in the order `less` gives, keeping equal rows in place.
-    void SortRows(const std::function<bool(const Entry*, const Entry*)>& less);
+    void sortRows(const std::function<bool(const Entry*, const Entry*)>& less);
     // Redraws a row after its entry changed.
-    void RowChanged(int row);
+    void rowChanged(int row);
 
-    int Count() const { return static_cast<int>(m_rows.size()); }
-    Entry* Item(int row) const;
+    int count() const { return static_cast<int>(m_rows.size()); }
+    Entry* shownEntry(int row) const;
     // The folder given with the row, or null.
     FolderContents* contentsOf(int row) const;
     // The folder whose entries the rows are, null for a search's hits; a row
     // without a folder of its own lies in it.
-    void SetShownFolder(FolderContents* folder) { m_shownFolder = folder; }
-    FolderContents* ShownFolder() const { return m_shownFolder; }
-    FolderContents* FolderOf(int row) const;
+    void setShownFolder(FolderContents* folder) { m_shownFolder = folder; }
+    FolderContents* shownFolder() const { return m_shownFolder; }
+    FolderContents* folderOf(int row) const;
     int RowOf(const Entry* item) const; // -1 when not shown
 
-    void SetIcon(const QPixmap& icon) { m_icon = icon; }
-    void SetHeader(const QString& header) { m_header = header; }
-    void SetAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
+    void setIcon(const QPixmap& icon) { m_icon = icon; }
+    void setHeader(const QString& header) { m_header = header; }
+    void setAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
     // One column, or two with `second` as the second's header.
-    void SetColumns(int count, const QString& second = {});
+    void setColumns(int count, const QString& second = {});
     // The path shown for a row's folder, in its tooltip and, when
     // `inSecondColumn`, in place of the address.
-    void SetFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
+    void setFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
     // What assistive technology hears of a row besides its title, asked for
     // only when it reads the row.
     std::function<QString(const Entry&)> m_describe;
@@ -94,7 +95,7 @@ public:
 
 private:
     // Moves each persistent index from its row to newRowOf[row]; -1 drops it.
-    void MovePersistentIndexes(const std::vector<int>& newRowOf);
+    void movePersistentIndexes(const std::vector<int>& newRowOf);
 
     BookmarkDocument& m_doc;
     std::vector<ListRow> m_rows;

@@ -32,14 +32,14 @@ public:
 
     void doAction(const QString& name) override {
         if (name == pressAction()) {
-            static_cast<LinkLabel*>(widget())->Activate();
+            static_cast<LinkLabel*>(widget())->activate();
         } else {
             QAccessibleWidget::doAction(name);
         }
     }
 };
 
-QAccessibleInterface* LinkFactory(const QString& className, QObject* object) {
+QAccessibleInterface* linkFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(LinkLabel::staticMetaObject.className()) &&
         object->isWidgetType()) {
         return new LinkAccessible(static_cast<LinkLabel*>(object));
@@ -50,18 +50,18 @@ QAccessibleInterface* LinkFactory(const QString& className, QObject* object) {
 } // namespace
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    static const bool installed = (QAccessible::installFactory(LinkFactory), true);
+    static const bool installed = (QAccessible::installFactory(linkFactory), true);
     static_cast<void>(installed);
     setTextFormat(Qt::PlainText);
 }
 
-void LinkLabel::Activate() {
+void LinkLabel::activate() {
     emit activated();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Activate();
+        activate();
     }
     QLabel::mouseReleaseEvent(event);
 }
@@ -72,7 +72,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            Activate();
+            activate();
             return;
         }
         break;

@@ -12,7 +12,7 @@ public:
     LinkLabel(const QString& text, QWidget* parent);
 
     // What a click, Enter, Space or the accessible press action does.
-    void Activate();
+    void activate();
 
 signals:
     void activated();

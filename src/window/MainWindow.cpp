@@ -45,28 +45,28 @@ constexpr int kShowMaximized = 3;
 constexpr int kReachableWidth = 100;
 constexpr int kReachableHeight = 50;
 
-bool Reachable(const QRect& window, const QRect& area) {
+bool reachable(const QRect& window, const QRect& area) {
     QRect visible = window.intersected(area);
     return window.top() >= area.top() &&
            visible.width() >= std::min(window.width(), kReachableWidth) &&
            visible.height() >= std::min(window.height(), kReachableHeight);
 }
 
-int Gap(int low, int high, int areaLow, int areaHigh) {
+int gap(int low, int high, int areaLow, int areaHigh) {
     return std::max({0, areaLow - high, low - areaHigh});
 }
 
 // A window reachable on no screen goes wholly onto the nearest one, keeping
 // its size where the screen is large enough.
-QRect FitOntoScreens(const QRect& window, const QList<QRect>& areas) {
+QRect fitOntoScreens(const QRect& window, const QList<QRect>& areas) {
     const QRect* nearest = nullptr;
     long long best = 0;
     for (const QRect& area : areas) {
-        if (Reachable(window, area)) {
+        if (reachable(window, area)) {
             return window;
         }
-        long long dx = Gap(window.left(), window.right(), area.left(), area.right());
-        long long dy = Gap(window.top(), window.bottom(), area.top(), area.bottom());
+        long long dx = gap(window.left(), window.right(), area.left(), area.right());
+        long long dy = gap(window.top(), window.bottom(), area.top(), area.bottom());
         if (nearest == nullptr || dx * dx + dy * dy < best) {
             nearest = &area;
             best = dx * dx + dy * dy;
@@ -85,12 +85,12 @@ QRect FitOntoScreens(const QRect& window, const QList<QRect>& areas) {
 
 MainWindow::MainWindow(PinboxApp& app, BookmarkDocument& doc)
     : FrameWindow(app), m_pinbox(app), m_doc(doc) {
-    setWindowIcon(AppIcon());
-    LoadWindowPlacement();
-    OnCreateClient();
-    OnCreate();
-    BuildMenus();
-    UpdateCaption();
+    setWindowIcon(appIcon());
+    loadWindowPlacement();
+    createPanes();
+    onCreate();
+    buildMenus();
+    updateCaption();
 }
 
 MainWindow::~MainWindow() {
@@ -100,7 +100,7 @@ MainWindow::~MainWindow() {
     }
 }
 
-void MainWindow::LoadWindowPlacement() {
+void MainWindow::loadWindowPlacement() {
     const std::string& ini = m_pinbox.m_iniFile;
     std::string text = privateProfileString(kSettings, "WindowPos", "0:1:-1:-1:-1:-1:0:0:171:740",
                                             kSettingBuffer, ini);
@@ -132,14 +132,14 @@ void MainWindow::LoadWindowPlacement() {
     }
 }
 
-void MainWindow::OnCreateClient() {
+void MainWindow::createPanes() {
     m_wndSplitter = new PaneSplitter(Qt::Vertical, this);
     m_wndSplitter->setChildrenCollapsible(true);
     const PaneContext context{m_doc, *this, m_pinbox.m_iniFile, m_pinbox.m_debugLevel};
     m_folders = new FolderPane(context);
     m_list = new BookmarkListPane(context);
     m_detail = new DetailPane(context);
-    ConnectPanes();
+    connectPanes();
     int row = 0;
     for (QWidget* pane : {static_cast<QWidget*>(m_folders), static_cast<QWidget*>(m_list),
                           static_cast<QWidget*>(m_detail)}) {
@@ -149,38 +149,38 @@ void MainWindow::OnCreateClient() {
         m_wndSplitter->setStretchFactor(row, row == 2 ? 1 : 0);
         ++row;
     }
-    m_wndSplitter->setAccessibleName(strings::Tr(strings::kAccPanes));
-    m_wndSplitter->handle(1)->setAccessibleName(strings::Tr(strings::kAccFolderListHandle));
-    m_wndSplitter->handle(2)->setAccessibleName(strings::Tr(strings::kAccListDetailHandle));
+    m_wndSplitter->setAccessibleName(strings::tr(strings::kAccPanes));
+    m_wndSplitter->handle(1)->setAccessibleName(strings::tr(strings::kAccFolderListHandle));
+    m_wndSplitter->handle(2)->setAccessibleName(strings::tr(strings::kAccListDetailHandle));
     setCentralWidget(m_wndSplitter);
-    AddPane(m_folders, m_folders);
-    AddPane(m_list, m_list);
-    AddPane(m_detail, m_detail);
+    addPane(m_folders, m_folders);
+    addPane(m_list, m_list);
+    addPane(m_detail, m_detail);
 }
 
-void MainWindow::ConnectPanes() {
+void MainWindow::connectPanes() {
     FolderPane* folders = m_folders;
     BookmarkListPane* list = m_list;
     DetailPane* detail = m_detail;
-    connect(folders, &FolderPane::currentFolderChanged, list, &BookmarkListPane::ShowFolder);
-    connect(folders, &FolderPane::folderRevealed, list, &BookmarkListPane::OnFolderRevealed);
-    connect(folders, &FolderPane::entryFound, list, &BookmarkListPane::SelectFoundRow);
+    connect(folders, &FolderPane::currentFolderChanged, list, &BookmarkListPane::showFolder);
+    connect(folders, &FolderPane::folderRevealed, list, &BookmarkListPane::onFolderRevealed);
+    connect(folders, &FolderPane::entryFound, list, &BookmarkListPane::selectFoundRow);
     connect(folders, &FolderPane::folderChosen, detail,
-            [detail](FolderContents* node) { detail->ShowItem(node->m_record, false, node); });
+            [detail](FolderContents* node) { detail->showItem(node->m_record, false, node); });
     connect(
         list, &BookmarkListPane::entryChosen, detail,
-        [detail](Entry* entry, FolderContents* folder) { detail->ShowItem(entry, true, folder); });
+        [detail](Entry* entry, FolderContents* folder) { detail->showItem(entry, true, folder); });
     // The tree shows no folder while a search's rows come from all of them.
     connect(list, &BookmarkListPane::searchStarted, folders, [folders, list] {
-        list->SetSearchReturn(folders->GetSelectedItem());
+        list->setSearchReturn(folders->selectedFolder());
         folders->selectionModel()->clear();
     });
-    connect(list, &BookmarkListPane::folderRequested, folders, &FolderPane::SelectItem);
-    folders->SetDraggedRows(&list->Rows());
-    list->FollowFolders(folders->Model());
+    connect(list, &BookmarkListPane::folderRequested, folders, &FolderPane::selectFolder);
+    folders->setDraggedRows(&list->rowModel());
+    list->followFolders(folders->treeModel());
 }
 
-void MainWindow::OnCreate() {
+void MainWindow::onCreate() {
     // Without a client-only DDE instance the window is not created.
     if (ddeInitialize(&m_ddeInst, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
         m_ddeInst = 0;
@@ -192,119 +192,120 @@ void MainWindow::OnCreate() {
     writeSetting(kSettings, "LoadLastFile", m_loadLastFile, ini);
     m_topMost = privateProfileInt(kSettings, "TopMost", 0, ini) != 0;
     writeSetting(kSettings, "TopMost", m_topMost, ini);
-    ApplyTopMost();
+    applyTopMost();
 
-    OnCommand(
-        ID_LOAD_LAST_FILE, [this] { OnLoadLastFile(); },
-        [this](CommandState& ui) { ui.SetCheck(m_loadLastFile); });
-    OnCommand(
-        ID_TOP_MOST, [this] { OnTopMost(); }, [this](CommandState& ui) { ui.SetCheck(m_topMost); });
-    OnCommandRange(
-        ID_VIEW_LARGEICON, ID_VIEW_DETAILS, [this](int id) { OnViewStyle(id); },
+    handleCommand(
+        ID_LOAD_LAST_FILE, [this] { onLoadLastFile(); },
+        [this](CommandState& ui) { ui.setChecked(m_loadLastFile); });
+    handleCommand(
+        ID_TOP_MOST, [this] { onTopMost(); },
+        [this](CommandState& ui) { ui.setChecked(m_topMost); });
+    handleCommandRange(
+        ID_VIEW_LARGEICON, ID_VIEW_DETAILS, [this](int id) { onViewStyle(id); },
         [this](CommandState& ui) {
-            ui.SetCheck(m_list->GetViewType() == ListViewType(ui.m_id - ID_VIEW_LARGEICON));
+            ui.setChecked(m_list->viewType() == ListViewType(ui.m_id - ID_VIEW_LARGEICON));
         });
-    OnCommand(
-        ID_USE_IMAGE, [this] { OnUseImage(); },
-        [this](CommandState& ui) { ui.SetCheck(m_list->UseImage()); });
-    OnCommand(
-        ID_VIEW_URL_COLUMN, [this] { m_list->ShowUrlColumn(!m_list->UrlColumnShown()); },
-        [this](CommandState& ui) { ui.SetCheck(m_list->UrlColumnShown() ? 1 : 0); });
-    OnCommand(ID_QUICK_SEARCH, [this] {
-        m_list->SearchField()->setFocus(Qt::ShortcutFocusReason);
-        m_list->SearchField()->selectAll();
+    handleCommand(
+        ID_USE_IMAGE, [this] { onUseImage(); },
+        [this](CommandState& ui) { ui.setChecked(m_list->useImage()); });
+    handleCommand(
+        ID_VIEW_URL_COLUMN, [this] { m_list->showUrlColumn(!m_list->urlColumnShown()); },
+        [this](CommandState& ui) { ui.setChecked(m_list->urlColumnShown() ? 1 : 0); });
+    handleCommand(ID_QUICK_SEARCH, [this] {
+        m_list->searchField()->setFocus(Qt::ShortcutFocusReason);
+        m_list->searchField()->selectAll();
     });
-    RegisterFindCommands();
-    RegisterBrowserCommands();
-    OnCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->FocusHandle(); });
-    OnCommand(ID_NEXT_PANE, [this] { MoveToPane(1); });
-    OnCommand(ID_PREV_PANE, [this] { MoveToPane(-1); });
+    registerFindCommands();
+    registerBrowserCommands();
+    handleCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->focusHandle(); });
+    handleCommand(ID_NEXT_PANE, [this] { moveToPane(1); });
+    handleCommand(ID_PREV_PANE, [this] { moveToPane(-1); });
 }
 
-void MainWindow::BuildMenus() {
-    auto text = [](const char* source) { return strings::Tr(source); };
+void MainWindow::buildMenus() {
+    auto text = [](const char* source) { return strings::tr(source); };
     menuBar()->setAccessibleName(text(strings::kAccMenuBar));
     QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
-    BindMenu(file);
-    AddCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
+    bindMenu(file);
+    addCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
     QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
-    BindMenu(reopen);
+    bindMenu(reopen);
     for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
-        AddCommand(reopen, id, QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+        addCommand(reopen, id, QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
     }
     file->addSeparator();
-    AddCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));
+    addCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));
     file->addSeparator();
     QAction* recent = file->addAction(text(strings::kMenuRecentFiles));
     recent->setData(ID_FILE_MRU_FILE1);
-    SetRecentFilePlaceholder(file, recent);
+    setRecentFilePlaceholder(file, recent);
     file->addSeparator();
-    AddCommand(file, ID_APP_EXIT, text(strings::kMenuExit));
+    addCommand(file, ID_APP_EXIT, text(strings::kMenuExit));
 
     // The stack keeps the items' names and enabled states up to date.
     QMenu* edit = menuBar()->addMenu(text(strings::kMenuEdit));
-    m_undoAction = m_doc.UndoStack().createUndoAction(this, text(strings::kMenuUndo));
+    m_undoAction = m_doc.undoStack().createUndoAction(this, text(strings::kMenuUndo));
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redoAction = m_doc.UndoStack().createRedoAction(this, text(strings::kMenuRedo));
+    m_redoAction = m_doc.undoStack().createRedoAction(this, text(strings::kMenuRedo));
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // The stack's own undo and redo would skip an edit still pending.
-    disconnect(m_undoAction, &QAction::triggered, &m_doc.UndoStack(), &QUndoStack::undo);
-    disconnect(m_redoAction, &QAction::triggered, &m_doc.UndoStack(), &QUndoStack::redo);
-    connect(m_undoAction, &QAction::triggered, this, [this] { m_doc.Undo(); });
-    connect(m_redoAction, &QAction::triggered, this, [this] { m_doc.Redo(); });
+    disconnect(m_undoAction, &QAction::triggered, &m_doc.undoStack(), &QUndoStack::undo);
+    disconnect(m_redoAction, &QAction::triggered, &m_doc.undoStack(), &QUndoStack::redo);
+    connect(m_undoAction, &QAction::triggered, this, [this] { m_doc.undo(); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { m_doc.redo(); });
     for (QAction* action : {m_undoAction, m_redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         edit->addAction(action);
     }
     edit->addSeparator();
-    BindMenu(edit);
-    AddCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(Qt::CTRL | Qt::Key_X));
-    AddCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(Qt::CTRL | Qt::Key_V));
+    bindMenu(edit);
+    addCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(Qt::CTRL | Qt::Key_V));
     edit->addSeparator();
-    AddCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
-    BindMenu(view);
+    bindMenu(view);
     // Options are announced with their state, off as well as on; the view
     // styles exclude each other.
     auto* styles = new QActionGroup(view);
     styles->setExclusive(true);
-    styles->addAction(AddCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList)));
-    styles->addAction(AddCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails)));
+    styles->addAction(addCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList)));
+    styles->addAction(addCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails)));
     QList<QAction*> options = styles->actions();
-    options << AddCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
+    options << addCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
     view->addSeparator();
-    options << AddCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
-    options << AddCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
+    options << addCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
+    options << addCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
     for (QAction* option : options) {
         option->setCheckable(true);
     }
     view->addSeparator();
-    AddCommand(view, ID_MOVE_SPLITTER, text(strings::kMenuMoveSplitter));
+    addCommand(view, ID_MOVE_SPLITTER, text(strings::kMenuMoveSplitter));
 
     QMenu* help = menuBar()->addMenu(text(strings::kMenuHelp));
-    BindMenu(help);
-    AddCommand(help, ID_APP_ABOUT, text(strings::kMenuAbout));
+    bindMenu(help);
+    addCommand(help, ID_APP_ABOUT, text(strings::kMenuAbout));
 
-    AddCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_F6));
-    AddCommand(nullptr, ID_PREV_PANE, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    addCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_F6));
+    addCommand(nullptr, ID_PREV_PANE, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
     // Ctrl+F is the find dialog's; Ctrl+K searches as in the browsers.
-    AddCommand(nullptr, ID_QUICK_SEARCH, QString(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    addCommand(nullptr, ID_QUICK_SEARCH, QString(), QKeySequence(Qt::CTRL | Qt::Key_K));
 }
 
-void MainWindow::ShowWindow() {
+void MainWindow::showWindow() {
     // A placement stored on a screen that is no longer there.
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
         areas.push_back(screen->availableGeometry());
     }
     const QRect stored(pos(), size());
-    if (QRect fitted = FitOntoScreens(stored, areas); fitted != stored) {
+    if (QRect fitted = fitOntoScreens(stored, areas); fitted != stored) {
         move(fitted.topLeft());
         resize(fitted.size());
         m_frameToFit = true;
@@ -322,21 +323,21 @@ void MainWindow::showEvent(QShowEvent* event) {
     FrameWindow::showEvent(event);
     if (!m_paneSizesApplied) {
         m_paneSizesApplied = true;
-        ApplyPaneSizes();
+        applyPaneSizes();
     }
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     FrameWindow::moveEvent(event);
-    NoteFrameOffset();
+    noteFrameOffset();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     FrameWindow::resizeEvent(event);
-    NoteFrameOffset();
+    noteFrameOffset();
 }
 
-void MainWindow::NoteFrameOffset() {
+void MainWindow::noteFrameOffset() {
     if (!isVisible() || windowState() != Qt::WindowNoState) {
         return;
     }
@@ -361,7 +362,7 @@ void MainWindow::NoteFrameOffset() {
     }
 }
 
-void MainWindow::ApplyPaneSizes() {
+void MainWindow::applyPaneSizes() {
     // A row above the last whose height is under the minimum is hidden; the
     // last row takes the rest.
     int top = m_sizePane[0].height() < kMinimumPaneHeight ? 0 : m_sizePane[0].height();
@@ -370,7 +371,7 @@ void MainWindow::ApplyPaneSizes() {
     m_wndSplitter->setSizes({top, middle, std::max(0, total - top - middle)});
 }
 
-void MainWindow::ApplyTopMost() {
+void MainWindow::applyTopMost() {
     bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, m_topMost);
     if (visible) {
@@ -378,42 +379,42 @@ void MainWindow::ApplyTopMost() {
     }
 }
 
-void MainWindow::OnViewStyle(int id) {
+void MainWindow::onViewStyle(int id) {
     int index = id - ID_VIEW_LARGEICON;
     if (index < 0 || index > 3) {
         index = 3;
     }
-    m_list->SetViewType(ListViewType(index));
+    m_list->setViewType(ListViewType(index));
     writeSetting(kSettings, "ListStyleID", index, m_pinbox.m_iniFile);
 }
 
-void MainWindow::OnLoadLastFile() {
+void MainWindow::onLoadLastFile() {
     m_loadLastFile = !m_loadLastFile;
     writeSetting(kSettings, "LoadLastFile", m_loadLastFile, m_pinbox.m_iniFile);
 }
 
-void MainWindow::OnTopMost() {
+void MainWindow::onTopMost() {
     m_topMost = !m_topMost;
     writeSetting(kSettings, "TopMost", m_topMost, m_pinbox.m_iniFile);
-    ApplyTopMost();
+    applyTopMost();
 }
 
-void MainWindow::OnUseImage() {
-    m_list->SetUseImage(!m_list->UseImage());
-    writeSetting(kSettings, "UseImage", m_list->UseImage(), m_pinbox.m_iniFile);
+void MainWindow::onUseImage() {
+    m_list->setUseImage(!m_list->useImage());
+    writeSetting(kSettings, "UseImage", m_list->useImage(), m_pinbox.m_iniFile);
 }
 
-bool MainWindow::OnClose() {
-    if (!FrameWindow::OnClose()) {
+bool MainWindow::onClose() {
+    if (!FrameWindow::onClose()) {
         return false;
     }
-    SaveWindowPlacement();
+    saveWindowPlacement();
     ddeUninitialize(m_ddeInst);
     m_ddeInst = 0;
     return true;
 }
 
-void MainWindow::SaveWindowPlacement() {
+void MainWindow::saveWindowPlacement() {
     int show = 1;
     if (isMinimized()) {
         show = kShowMinimized;
@@ -439,8 +440,8 @@ void MainWindow::SaveWindowPlacement() {
     writeSetting(kSettings, "WindowPanePos", text, m_pinbox.m_iniFile);
 }
 
-void MainWindow::RegisterBrowserCommands() {
-    OnCommand(ID_INSERT_BROWSER_BOOKMARK, [this] { OnInsertBrowserBookmark(); });
+void MainWindow::registerBrowserCommands() {
+    handleCommand(ID_INSERT_BROWSER_BOOKMARK, [this] { OnInsertBrowserBookmark(); });
 }
 
 HDDEDATA MainWindow::DdeCallback(unsigned, unsigned, HCONV, HSZ, HSZ, HDDEDATA, std::uintptr_t,
@@ -454,6 +455,6 @@ void MainWindow::OnInsertBrowserBookmark() {
     if (!page) {
         return;
     }
-    m_list->InsertEntry(BookmarkDocument::newEntryFromLink(page->address, page->title),
+    m_list->insertEntry(BookmarkDocument::newEntryFromLink(page->address, page->title),
                         strings::kCmdInsertBrowserPage);
 }

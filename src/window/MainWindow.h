@@ -29,24 +29,24 @@ public:
 
     // Shows the window as the stored placement says (normal, minimised or
     // maximised).
-    void ShowWindow();
+    void showWindow();
 
-    void OnViewStyle(int id);
-    void OnLoadLastFile();
-    void OnTopMost();
-    void OnUseImage();
-    void SaveWindowPlacement();
+    void onViewStyle(int id);
+    void onLoadLastFile();
+    void onTopMost();
+    void onUseImage();
+    void saveWindowPlacement();
 
     // Find: the modeless find dialog and its notifications.
-    void OnFind();
-    void OnUpdateFind(CommandState& ui);
+    void onFind();
+    void onUpdateFind(CommandState& ui);
     // Where a find dialog of frame size `dialog` covers no pane: beside the
     // window, or below or above it, on the window's screen.
-    QPoint FindDialogPlace(const QSize& dialog) const;
+    QPoint findDialogPlace(const QSize& dialog) const;
     // A notification of the find dialog: Find Next with its text and
     // options, or the dialog closing.
-    void OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
-                       const std::string& text);
+    void onFindNotification(bool findNext, bool matchCase, bool down, bool closing,
+                            const std::string& text);
 
     // Browser link: the page a running browser shows becomes a new bookmark.
     void OnInsertBrowserBookmark();
@@ -54,13 +54,13 @@ public:
                                 HDDEDATA data, std::uintptr_t data1, std::uintptr_t data2);
 
     // The Edit menu's items, which name the change they would undo or redo.
-    QAction* UndoAction() const { return m_undoAction; }
-    QAction* RedoAction() const { return m_redoAction; }
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
 
     FolderPane* folderPane() const { return m_folders; }
     BookmarkListPane* listPane() const { return m_list; }
     DetailPane* detailPane() const { return m_detail; }
-    PaneSplitter* Splitter() const { return m_wndSplitter; }
+    PaneSplitter* splitter() const { return m_wndSplitter; }
 
     std::array<QSize, 3> m_sizePane;
     unsigned m_ddeInst = 0;
@@ -77,25 +77,25 @@ public:
     bool m_createFailed = false;
 
 protected:
-    bool OnClose() override;
+    bool onClose() override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void LoadWindowPlacement();
-    void OnCreateClient();
+    void loadWindowPlacement();
+    void createPanes();
     // The panes know nothing of each other: what one tells, the window hands
     // to the others.
-    void ConnectPanes();
-    void OnCreate();
-    void BuildMenus();
-    void RegisterFindCommands();
-    void RegisterBrowserCommands();
-    void ApplyTopMost();
-    void ApplyPaneSizes();
+    void connectPanes();
+    void onCreate();
+    void buildMenus();
+    void registerFindCommands();
+    void registerBrowserCommands();
+    void applyTopMost();
+    void applyPaneSizes();
     // Notes where the inside of the normal window lies in its frame.
-    void NoteFrameOffset();
+    void noteFrameOffset();
 
     PinboxApp& m_pinbox;
     BookmarkDocument& m_doc;

@@ -10,28 +10,28 @@
 
 #include <algorithm>
 
-void MainWindow::RegisterFindCommands() {
-    OnCommand(
-        ID_FIND, [this] { OnFind(); }, [this](CommandState& ui) { OnUpdateFind(ui); });
+void MainWindow::registerFindCommands() {
+    handleCommand(
+        ID_FIND, [this] { onFind(); }, [this](CommandState& ui) { onUpdateFind(ui); });
 }
 
-void MainWindow::OnFind() {
+void MainWindow::onFind() {
     // One dialog at a time; the open one is left as it is.
     if (m_findDialogOpen) {
         return;
     }
     m_findDialogOpen = true;
-    m_folders->ResetFind();
+    m_folders->resetFind();
     // Where the user last moved it, or else beside the window, where the
     // hits it selects stay in sight.
     m_findDialog = FindDialog::create(
         this, m_findText,
         [this](const std::string& text, bool matchCase, bool down) {
-            OnFindReplace(true, matchCase, down, false, text);
+            onFindNotification(true, matchCase, down, false, text);
         },
-        [this] { OnFindReplace(false, false, false, true, std::string()); },
+        [this] { onFindNotification(false, false, false, true, std::string()); },
         [this](const QSize& frame) {
-            m_findDialogPlaced = m_findDialogMoved.value_or(FindDialogPlace(frame));
+            m_findDialogPlaced = m_findDialogMoved.value_or(findDialogPlace(frame));
             return m_findDialogPlaced;
         });
     // No dialog will ever send the closing that would clear the flag.
@@ -40,7 +40,7 @@ void MainWindow::OnFind() {
     }
 }
 
-QPoint MainWindow::FindDialogPlace(const QSize& dialog) const {
+QPoint MainWindow::findDialogPlace(const QSize& dialog) const {
     const QRect window = frameGeometry();
     const QScreen* screen = this->screen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : window;
@@ -66,18 +66,18 @@ QPoint MainWindow::FindDialogPlace(const QSize& dialog) const {
         window.center().y() < area.center().y() ? area.bottom() + 1 - dialog.height() : area.top()};
 }
 
-void MainWindow::OnUpdateFind(CommandState& ui) {
-    ui.Enable(m_folders->GetSelectedItem() != nullptr);
+void MainWindow::onUpdateFind(CommandState& ui) {
+    ui.setEnabled(m_folders->selectedFolder() != nullptr);
 }
 
-void MainWindow::OnFindReplace(bool findNext, bool matchCase, bool down, bool closing,
-                               const std::string& text) {
+void MainWindow::onFindNotification(bool findNext, bool matchCase, bool down, bool closing,
+                                    const std::string& text) {
     if (findNext) {
         m_findText = limitFindText(text);
-        if (!m_folders->FindInFolders(m_findText, matchCase, down)) {
-            Prompts::Current().Beep();
+        if (!m_folders->findInFolders(m_findText, matchCase, down)) {
+            Prompts::current().beep();
             if (m_findDialog != nullptr) {
-                m_findDialog->SetStatus(strings::Tr(strings::kFindNotFound));
+                m_findDialog->setStatus(strings::tr(strings::kFindNotFound));
             }
         }
     }

@@ -35,17 +35,17 @@ public:
         return state;
     }
 
-    QVariant currentValue() const override { return Handle()->SizeBefore(); }
-    void setCurrentValue(const QVariant& value) override { Handle()->SetSizeBefore(value.toInt()); }
-    QVariant maximumValue() const override { return Handle()->SizeBeside(); }
+    QVariant currentValue() const override { return Handle()->sizeBefore(); }
+    void setCurrentValue(const QVariant& value) override { Handle()->setSizeBefore(value.toInt()); }
+    QVariant maximumValue() const override { return Handle()->sizeBeside(); }
     QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return Handle()->LineStep(); }
+    QVariant minimumStepSize() const override { return Handle()->lineStep(); }
 
 private:
     PaneHandle* Handle() const { return static_cast<PaneHandle*>(widget()); }
 };
 
-QAccessibleInterface* HandleFactory(const QString& className, QObject* object) {
+QAccessibleInterface* handleFactory(const QString& className, QObject* object) {
     // PaneHandle has no meta-object of its own: it is known by its type.
     if (className == QLatin1String("QSplitterHandle")) {
         if (auto* handle = dynamic_cast<PaneHandle*>(object)) {
@@ -59,7 +59,7 @@ QAccessibleInterface* HandleFactory(const QString& className, QObject* object) {
 
 PaneHandle::PaneHandle(Qt::Orientation orientation, QSplitter* parent)
     : QSplitterHandle(orientation, parent) {
-    static const bool installed = (QAccessible::installFactory(HandleFactory), true);
+    static const bool installed = (QAccessible::installFactory(handleFactory), true);
     static_cast<void>(installed);
 }
 
@@ -67,61 +67,61 @@ int PaneHandle::Index() const {
     return splitter()->indexOf(const_cast<PaneHandle*>(this));
 }
 
-int PaneHandle::SizeBefore() const {
+int PaneHandle::sizeBefore() const {
     const QList<int> sizes = splitter()->sizes();
     return sizes.value(Index() - 1);
 }
 
-int PaneHandle::SizeBeside() const {
+int PaneHandle::sizeBeside() const {
     const QList<int> sizes = splitter()->sizes();
     return sizes.value(Index() - 1) + sizes.value(Index());
 }
 
-void PaneHandle::SetSizeBefore(int size) {
-    MoveBy(size - SizeBefore());
+void PaneHandle::setSizeBefore(int size) {
+    moveBy(size - sizeBefore());
 }
 
-int PaneHandle::LineStep() const {
+int PaneHandle::lineStep() const {
     return std::max(1, fontMetrics().height());
 }
 
-void PaneHandle::MoveBy(int delta) {
+void PaneHandle::moveBy(int delta) {
     const int at = orientation() == Qt::Vertical ? y() : x();
     moveSplitter(closestLegalPosition(at + delta));
     // A screen reader speaks the new size.
-    if (AccessibleListening()) {
-        QAccessibleValueChangeEvent event(this, SizeBefore());
-        NotifyAccessible(event);
+    if (accessibleListening()) {
+        QAccessibleValueChangeEvent event(this, sizeBefore());
+        notifyAccessible(event);
     }
 }
 
 void PaneHandle::keyPressEvent(QKeyEvent* event) {
     auto* panes = static_cast<PaneSplitter*>(splitter());
     const bool vertical = orientation() == Qt::Vertical;
-    const int line = LineStep();
+    const int line = lineStep();
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
         if ((event->key() == Qt::Key_Up) == vertical) {
-            MoveBy(-line);
+            moveBy(-line);
         }
         break;
     case Qt::Key_Down:
     case Qt::Key_Right:
         if ((event->key() == Qt::Key_Down) == vertical) {
-            MoveBy(line);
+            moveBy(line);
         }
         break;
     case Qt::Key_PageUp:
-        MoveBy(-kLinesPerPage * line);
+        moveBy(-kLinesPerPage * line);
         break;
     case Qt::Key_PageDown:
-        MoveBy(kLinesPerPage * line);
+        moveBy(kLinesPerPage * line);
         break;
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        panes->ReturnFocus();
+        panes->returnFocus();
         break;
     default:
         QSplitterHandle::keyPressEvent(event);
@@ -131,7 +131,7 @@ void PaneHandle::keyPressEvent(QKeyEvent* event) {
 }
 
 bool PaneHandle::focusNextPrevChild(bool next) {
-    static_cast<PaneSplitter*>(splitter())->FocusNextHandle(this, next ? 1 : -1);
+    static_cast<PaneSplitter*>(splitter())->focusNextHandle(this, next ? 1 : -1);
     return true;
 }
 
@@ -157,7 +157,7 @@ QSplitterHandle* PaneSplitter::createHandle() {
     return new PaneHandle(orientation(), this);
 }
 
-PaneHandle* PaneSplitter::FocusedHandle() const {
+PaneHandle* PaneSplitter::focusedHandle() const {
     for (int i = 1; i < count(); ++i) {
         if (handle(i)->hasFocus()) {
             return static_cast<PaneHandle*>(handle(i));
@@ -166,16 +166,16 @@ PaneHandle* PaneSplitter::FocusedHandle() const {
     return nullptr;
 }
 
-void PaneSplitter::FocusHandle() {
-    if (PaneHandle* focused = FocusedHandle()) {
-        FocusNextHandle(focused, 1);
+void PaneSplitter::focusHandle() {
+    if (PaneHandle* focused = focusedHandle()) {
+        focusNextHandle(focused, 1);
         return;
     }
     m_returnFocus = QApplication::focusWidget();
-    Focus(1);
+    focus(1);
 }
 
-void PaneSplitter::FocusNextHandle(const PaneHandle* from, int step) {
+void PaneSplitter::focusNextHandle(const PaneHandle* from, int step) {
     // The first handle, before the first pane, never shows.
     const int handles = count() - 1;
     if (handles <= 0) {
@@ -185,19 +185,19 @@ void PaneSplitter::FocusNextHandle(const PaneHandle* from, int step) {
     for (int tried = 0; tried < handles; ++tried) {
         index = (index - 1 + step + handles) % handles + 1;
         if (handle(index)->isVisible()) {
-            Focus(index);
+            focus(index);
             return;
         }
     }
 }
 
-void PaneSplitter::Focus(int index) {
+void PaneSplitter::focus(int index) {
     QSplitterHandle* target = handle(index);
     if (target == nullptr) {
         return;
     }
     if (!target->isVisible()) {
-        FocusNextHandle(static_cast<PaneHandle*>(target), 1);
+        focusNextHandle(static_cast<PaneHandle*>(target), 1);
         return;
     }
     target->setFocusPolicy(Qt::StrongFocus);
@@ -205,7 +205,7 @@ void PaneSplitter::Focus(int index) {
     target->update();
 }
 
-void PaneSplitter::ReturnFocus() {
+void PaneSplitter::returnFocus() {
     QWidget* target = m_returnFocus;
     m_returnFocus = nullptr;
     if (target == nullptr || !target->isVisible() || !target->isEnabled()) {

@@ -16,13 +16,14 @@
 PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
     g_cfDragFormat = 0;
-    m_fileFilter = strings::Tr(strings::kFileFilter);
+    m_fileFilter = strings::tr(strings::kFileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
     m_firstRecentCommand = ID_FILE_MRU_FILE1;
-    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](int id) { OnOpenRecentFile(id); });
-    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    OnCommand(ID_APP_EXIT, [this] {
+    handleCommand(ID_FILE_OPEN, [this] { onFileOpen(); });
+    handleCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
+                       [this](int id) { onOpenRecentFile(id); });
+    handleCommand(ID_APP_ABOUT, [this] { onAppAbout(); });
+    handleCommand(ID_APP_EXIT, [this] {
         if (m_frame != nullptr) {
             m_frame->close();
         }
@@ -33,14 +34,14 @@ PinboxApp::~PinboxApp() {
     // The frame and its panes go first: they borrow from the document and
     // write their settings through this object.
     m_frame.reset();
-    SaveStdProfileSettings();
+    saveStdProfileSettings();
     m_document.reset();
     g_cfDragFormat = 0;
 }
 
-bool PinboxApp::InitInstance(const QStringList& arguments) {
-    LoadStdProfileSettings(4);
-    m_debugLevel = GetProfileInt("Options", "DebugLevel", 0);
+bool PinboxApp::initInstance(const QStringList& arguments) {
+    loadStdProfileSettings(4);
+    m_debugLevel = profileInt("Options", "DebugLevel", 0);
     debugInit(strings::kAppTitle, &m_debugLevel);
 
     // The browsers the browser link asks; tests may register their own later.
@@ -57,28 +58,28 @@ bool PinboxApp::InitInstance(const QStringList& arguments) {
     m_mainWidget = m_frame.get();
     m_document->m_titleChanged = [this] {
         if (m_frame != nullptr) {
-            m_frame->UpdateCaption();
+            m_frame->updateCaption();
         }
     };
-    if (!m_document->OnNewDocument()) {
+    if (!m_document->onNewDocument()) {
         return false;
     }
-    m_frame->InitialUpdateFrame();
+    m_frame->initialUpdateFrame();
     // The last file opens only when no file was named on the command line.
     if (arguments.isEmpty() && m_frame->m_loadLastFile) {
-        OpenRecentFile(ID_FILE_MRU_FILE1);
+        openRecentFile(ID_FILE_MRU_FILE1);
     }
-    m_frame->ShowWindow();
+    m_frame->showWindow();
     // A named file opens once the window shows; one that cannot be opened is
     // reported and leaves the untitled document.
     if (!arguments.isEmpty()) {
-        OpenDocumentFile(arguments.front().toStdString());
+        openDocumentFile(arguments.front().toStdString());
     }
     return true;
 }
 
-void PinboxApp::OnAppAbout() {
+void PinboxApp::onAppAbout() {
     VersionLinkDialog dialog;
-    dialog.SetLinkText(PINBOX_HOME_PAGE);
-    dialog.DoModal(m_mainWidget);
+    dialog.setLinkText(PINBOX_HOME_PAGE);
+    dialog.doModal(m_mainWidget);
 }

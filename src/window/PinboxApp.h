@@ -19,12 +19,12 @@ public:
 
     // Starts the framework, makes the document and frame and opens a file
     // named in `arguments` (the command line without the program's name).
-    bool InitInstance(const QStringList& arguments);
+    bool initInstance(const QStringList& arguments);
 
-    bool OpenRecentFile(int id) { return OnOpenRecentFile(id); }
-    void OnAppAbout();
+    bool openRecentFile(int id) { return onOpenRecentFile(id); }
+    void onAppAbout();
 
-    MainWindow* MainFrame() const { return m_frame.get(); }
+    MainWindow* mainFrame() const { return m_frame.get(); }
     BookmarkDocument* document() const { return m_document.get(); }
 
     int m_debugLevel = 0;

@@ -71,7 +71,7 @@ const DialogTexts kEnglish = {
 };
 
 // Dialog units to pixels for `font`, as a dialog template measures them.
-QSize DialogUnitsToPixels(const QFont& font, QSize units) {
+QSize dialogUnitsToPixels(const QFont& font, QSize units) {
     QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
@@ -80,7 +80,7 @@ QSize DialogUnitsToPixels(const QFont& font, QSize units) {
     return {units.width() * baseX / 4, units.height() * baseY / 8};
 }
 
-utsname SystemName() {
+utsname systemName() {
     utsname name{};
     if (::uname(&name) != 0) {
         name = utsname{};
@@ -90,37 +90,37 @@ utsname SystemName() {
 
 } // namespace
 
-VersionDialog::VersionDialog() : m_language(CurrentLanguage()) {
+VersionDialog::VersionDialog() : m_language(currentLanguage()) {
     const DialogTexts& texts = m_language == Language::Japanese ? kJapanese : kEnglish;
     setWindowTitle(QString::fromUtf8(texts.title));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
     auto* grid = new QGridLayout(this);
-    QLabel* icon = AddLabel(IDC_VERSION_ICON, QString());
+    QLabel* icon = addLabel(IDC_VERSION_ICON, QString());
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     icon->setAccessibleName(QString::fromUtf8(kProductName));
     grid->addWidget(icon, 0, 0, 3, 1);
-    grid->addWidget(AddLabel(IDC_VERSION_PRODUCT, QString::fromUtf8(texts.product)), 0, 1, 1, 2);
-    grid->addWidget(AddLabel(IDC_VERSION_NUMBER, QString::fromUtf8(texts.version)), 1, 1, 1, 2);
-    grid->addWidget(AddLabel(IDC_VERSION_COPYRIGHT, QString::fromUtf8(texts.copyright)), 2, 1, 1,
+    grid->addWidget(addLabel(IDC_VERSION_PRODUCT, QString::fromUtf8(texts.product)), 0, 1, 1, 2);
+    grid->addWidget(addLabel(IDC_VERSION_NUMBER, QString::fromUtf8(texts.version)), 1, 1, 1, 2);
+    grid->addWidget(addLabel(IDC_VERSION_COPYRIGHT, QString::fromUtf8(texts.copyright)), 2, 1, 1,
                     2);
-    grid->addWidget(AddLabel(IDC_VERSION_SYSTEM_LABEL, QString::fromUtf8(texts.systemLabel)), 3, 0);
-    grid->addWidget(AddLabel(IDC_VERSION_SYSTEM, QStringLiteral("4.0 (Windows 95)")), 3, 1, 1, 2);
-    grid->addWidget(AddLabel(IDC_VERSION_PROCESSOR_LABEL, QString::fromUtf8(texts.processorLabel)),
+    grid->addWidget(addLabel(IDC_VERSION_SYSTEM_LABEL, QString::fromUtf8(texts.systemLabel)), 3, 0);
+    grid->addWidget(addLabel(IDC_VERSION_SYSTEM, QStringLiteral("4.0 (Windows 95)")), 3, 1, 1, 2);
+    grid->addWidget(addLabel(IDC_VERSION_PROCESSOR_LABEL, QString::fromUtf8(texts.processorLabel)),
                     4, 0);
-    grid->addWidget(AddLabel(IDC_VERSION_PROCESSOR, QStringLiteral("PENTIUM * 1")), 4, 1, 1, 2);
+    grid->addWidget(addLabel(IDC_VERSION_PROCESSOR, QStringLiteral("PENTIUM * 1")), 4, 1, 1, 2);
 
     auto* link = new LinkLabel(QStringLiteral("http://"), this);
     link->setAccessibleDescription(QString::fromUtf8(texts.linkDescription));
-    connect(link, &LinkLabel::activated, this, [this] { OnCommand(IDC_VERSION_LINK); });
+    connect(link, &LinkLabel::activated, this, [this] { handleCommand(IDC_VERSION_LINK); });
     m_controls[IDC_VERSION_LINK] = link;
     grid->addWidget(link, 5, 0, 1, 2);
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setDefault(true);
     const int buttonId = texts.buttonId;
-    connect(ok, &QPushButton::clicked, this, [this, buttonId] { OnCommand(buttonId); });
+    connect(ok, &QPushButton::clicked, this, [this, buttonId] { handleCommand(buttonId); });
     m_controls[buttonId] = ok;
     grid->addWidget(ok, 5, 2);
     // The dialog opens on the button, so that Enter closes it; Tab reaches the link.
@@ -131,14 +131,14 @@ VersionDialog::VersionDialog() : m_language(CurrentLanguage()) {
 
 VersionDialog::~VersionDialog() = default;
 
-QLabel* VersionDialog::AddLabel(int id, const QString& text) {
+QLabel* VersionDialog::addLabel(int id, const QString& text) {
     auto* label = new QLabel(text, this);
     label->setTextFormat(Qt::PlainText);
     m_controls[id] = label;
     return label;
 }
 
-std::size_t VersionDialog::SetLinkText(const char* text) {
+std::size_t VersionDialog::setLinkText(const char* text) {
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     std::size_t copied = std::min(length, m_link.size() - 1);
     // A cut keeps whole UTF-8 characters.
@@ -153,40 +153,40 @@ std::size_t VersionDialog::SetLinkText(const char* text) {
     return copied + 1;
 }
 
-int VersionDialog::DoModal(QWidget* parent) {
+int VersionDialog::doModal(QWidget* parent) {
     setParent(parent, windowFlags());
-    OnInitDialog();
+    onInitDialog();
     exec();
     return 1;
 }
 
-QWidget* VersionDialog::GetDlgItem(int id) const {
+QWidget* VersionDialog::dlgItem(int id) const {
     auto found = m_controls.find(id);
     return found != m_controls.end() ? found->second : nullptr;
 }
 
-QString VersionDialog::GetDlgItemText(int id) const {
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) {
+QString VersionDialog::dlgItemText(int id) const {
+    if (auto* label = qobject_cast<QLabel*>(dlgItem(id))) {
         return label->text();
     }
-    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(id))) {
+    if (auto* button = qobject_cast<QPushButton*>(dlgItem(id))) {
         return button->text();
     }
     return {};
 }
 
-bool VersionDialog::OnInitDialog() {
-    auto* icon = static_cast<QLabel*>(GetDlgItem(IDC_VERSION_ICON));
-    icon->setPixmap(AppIcon().pixmap(kIconSize, kIconSize));
-    static_cast<QLabel*>(GetDlgItem(IDC_VERSION_PRODUCT))->setText(QString::fromUtf8(kProductName));
-    static_cast<QLabel*>(GetDlgItem(IDC_VERSION_NUMBER))->setText(FormatVersion(kProductVersion));
-    static_cast<QLabel*>(GetDlgItem(IDC_VERSION_COPYRIGHT))
+bool VersionDialog::onInitDialog() {
+    auto* icon = static_cast<QLabel*>(dlgItem(IDC_VERSION_ICON));
+    icon->setPixmap(appIcon().pixmap(kIconSize, kIconSize));
+    static_cast<QLabel*>(dlgItem(IDC_VERSION_PRODUCT))->setText(QString::fromUtf8(kProductName));
+    static_cast<QLabel*>(dlgItem(IDC_VERSION_NUMBER))->setText(formatVersion(kProductVersion));
+    static_cast<QLabel*>(dlgItem(IDC_VERSION_COPYRIGHT))
         ->setText(QStringLiteral("%1, %2").arg(QString::fromUtf8(kCompanyName),
                                                QString::fromUtf8(kLegalCopyright)));
-    static_cast<QLabel*>(GetDlgItem(IDC_VERSION_SYSTEM))->setText(RunningSystemText());
-    static_cast<QLabel*>(GetDlgItem(IDC_VERSION_PROCESSOR))->setText(ProcessorText());
+    static_cast<QLabel*>(dlgItem(IDC_VERSION_SYSTEM))->setText(runningSystemText());
+    static_cast<QLabel*>(dlgItem(IDC_VERSION_PROCESSOR))->setText(processorText());
 
-    auto* link = static_cast<QLabel*>(GetDlgItem(IDC_VERSION_LINK));
+    auto* link = static_cast<QLabel*>(dlgItem(IDC_VERSION_LINK));
     link->setText(QString::fromUtf8(m_link.data()));
     QPalette palette = link->palette();
     palette.setColor(QPalette::WindowText, kLinkColour);
@@ -198,31 +198,31 @@ bool VersionDialog::OnInitDialog() {
     // No smaller than the template, grown to fit what was filled in.
     const DialogTexts& texts = m_language == Language::Japanese ? kJapanese : kEnglish;
     adjustSize();
-    setFixedSize(sizeHint().expandedTo(DialogUnitsToPixels(this->font(), texts.templateUnits)));
+    setFixedSize(sizeHint().expandedTo(dialogUnitsToPixels(this->font(), texts.templateUnits)));
     return false;
 }
 
-void VersionDialog::OnControlClicked(int) {}
+void VersionDialog::onControlClicked(int) {}
 
-bool VersionDialog::OnCommand(int id) {
-    OnControlClicked(id);
+bool VersionDialog::handleCommand(int id) {
+    onControlClicked(id);
     return false;
 }
 
 void VersionDialog::accept() {
-    OnCommand(IDC_VERSION_OK);
+    handleCommand(IDC_VERSION_OK);
 }
 
 void VersionDialog::reject() {
-    OnCommand(IDC_VERSION_CANCEL);
+    handleCommand(IDC_VERSION_CANCEL);
 }
 
-QString VersionDialog::FormatVersion(const std::array<int, 4>& version) {
+QString VersionDialog::formatVersion(const std::array<int, 4>& version) {
     return QString::asprintf("%d.%d-%d.%d", version[0], version[1], version[2], version[3]);
 }
 
-QString VersionDialog::RunningSystemText() {
-    const utsname name = SystemName();
+QString VersionDialog::runningSystemText() {
+    const utsname name = systemName();
     if (name.sysname[0] == '\0') {
         return QStringLiteral("?????");
     }
@@ -230,46 +230,46 @@ QString VersionDialog::RunningSystemText() {
                                        QString::fromUtf8(name.release));
 }
 
-QString VersionDialog::ProcessorText() {
-    const utsname name = SystemName();
+QString VersionDialog::processorText() {
+    const utsname name = systemName();
     const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
     const QString machine =
         name.machine[0] != '\0' ? QString::fromUtf8(name.machine) : QStringLiteral("?????");
     return QStringLiteral("%1 * %2").arg(machine).arg(std::max(online, 1L));
 }
 
-VersionDialog::Language VersionDialog::LanguageOf(const QLocale& locale) {
+VersionDialog::Language VersionDialog::languageOf(const QLocale& locale) {
     return locale.language() == QLocale::Japanese ? Language::Japanese : Language::English;
 }
 
-VersionDialog::Language VersionDialog::CurrentLanguage() {
+VersionDialog::Language VersionDialog::currentLanguage() {
     if (Seams().locale) {
-        return LanguageOf(*Seams().locale);
+        return languageOf(*Seams().locale);
     }
-    return language::Current() == QLatin1String(language::kJapanese) ? Language::Japanese
+    return language::current() == QLatin1String(language::kJapanese) ? Language::Japanese
                                                                      : Language::English;
 }
 
-void VersionDialog::OpenLink(const QString& text) {
-    OpenWithShell(text.toStdString());
+void VersionDialog::openLink(const QString& text) {
+    openWithShell(text.toStdString());
 }
 
-bool VersionLinkDialog::OnInitDialog() {
-    VersionDialog::OnInitDialog();
-    QWidget* link = GetDlgItem(IDC_VERSION_LINK);
+bool VersionLinkDialog::onInitDialog() {
+    VersionDialog::onInitDialog();
+    QWidget* link = dlgItem(IDC_VERSION_LINK);
     link->setCursor(Qt::PointingHandCursor);
     link->setFocusPolicy(Qt::StrongFocus);
     return true;
 }
 
-void VersionLinkDialog::OnControlClicked(int id) {
+void VersionLinkDialog::onControlClicked(int id) {
     if (id == IDC_VERSION_LINK) {
-        OpenLink(GetDlgItemText(IDC_VERSION_LINK));
+        openLink(dlgItemText(IDC_VERSION_LINK));
     }
 }
 
-bool VersionLinkDialog::OnCommand(int id) {
-    VersionDialog::OnCommand(id);
+bool VersionLinkDialog::handleCommand(int id) {
+    VersionDialog::handleCommand(id);
     if (id == IDC_VERSION_OK || id == IDC_VERSION_CANCEL) {
         done(0);
         return true;

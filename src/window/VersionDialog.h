@@ -41,48 +41,48 @@ public:
 
     // Copies `text` and its terminating NUL into the link buffer, cut to fit
     // it; returns the bytes copied.
-    std::size_t SetLinkText(const char* text);
-    const char* GetLinkText() const { return m_link.data(); }
+    std::size_t setLinkText(const char* text);
+    const char* linkText() const { return m_link.data(); }
 
     // Fills the dialog and runs it modally over `parent`; 1 once it closed.
-    int DoModal(QWidget* parent);
+    int doModal(QWidget* parent);
 
     // The control with `id`, or null.
-    QWidget* GetDlgItem(int id) const;
-    QString GetDlgItemText(int id) const;
-    Language GetLanguage() const { return m_language; }
+    QWidget* dlgItem(int id) const;
+    QString dlgItemText(int id) const;
+    Language language() const { return m_language; }
 
     // "%d.%d-%d.%d" of a four-number version: 2.3.5.1 reads 2.3-5.1.
-    static QString FormatVersion(const std::array<int, 4>& version);
+    static QString formatVersion(const std::array<int, 4>& version);
     // The system's name and release, as uname gives them.
-    static QString RunningSystemText();
+    static QString runningSystemText();
     // The machine's hardware name and the processors online: "x86_64 * 4".
-    static QString ProcessorText();
+    static QString processorText();
 
     // Japanese for a Japanese locale, English for any other.
-    static Language LanguageOf(const QLocale& locale);
+    static Language languageOf(const QLocale& locale);
     // The language new dialogs take: that of the user's locale, or of the
     // one a test put in its place (TestSeams::locale).
-    static Language CurrentLanguage();
+    static Language currentLanguage();
 
     // Opens the link the way the list opens an address.
-    static void OpenLink(const QString& text);
+    static void openLink(const QString& text);
 
 protected:
     // Fills the controls; true when the derived dialog took over.
-    virtual bool OnInitDialog();
+    virtual bool onInitDialog();
     // A click on control `id`.
-    virtual void OnControlClicked(int id);
+    virtual void onControlClicked(int id);
     // Command `id` of a control or key (1 Enter, 2 Escape or the window's
     // close); true when handled.
-    virtual bool OnCommand(int id);
+    virtual bool handleCommand(int id);
 
     // Enter and Escape reach OnCommand rather than closing the dialog.
     void accept() override;
     void reject() override;
 
 private:
-    QLabel* AddLabel(int id, const QString& text);
+    QLabel* addLabel(int id, const QString& text);
 
     Language m_language;
     std::array<char, 1024> m_link{};
@@ -93,7 +93,7 @@ private:
 // cursor over it, and Enter, Escape and OK close the dialog.
 class VersionLinkDialog : public VersionDialog {
 protected:
-    bool OnInitDialog() override;
-    void OnControlClicked(int id) override;
-    bool OnCommand(int id) override;
+    bool onInitDialog() override;
+    void onControlClicked(int id) override;
+    bool handleCommand(int id) override;
 };

@@ -20,7 +20,7 @@ constexpr int kUsageError = 2;
 
 // Help and the version need no window, so they must not need a display
 // either: a terminal without one still answers them.
-bool AsksOnlyForText(int argc, char** argv) {
+bool asksOnlyForText(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
             if (std::strcmp(argv[i], option) == 0) {
@@ -31,7 +31,7 @@ bool AsksOnlyForText(int argc, char** argv) {
     return false;
 }
 
-void Print(std::FILE* stream, const QString& text) {
+void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
@@ -39,13 +39,13 @@ void Print(std::FILE* stream, const QString& text) {
 
 int main(int argc, char** argv) {
     pinbox::installFatalReports("pinbox");
-    if (AsksOnlyForText(argc, argv) && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    if (asksOnlyForText(argc, argv) && std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     // QApplication takes Qt's own options (-platform, -style, ...) out of
     // the arguments before the parser sees them.
     Application application(argc, argv);
-    language::Install(language::Choose(language::Requested(std::getenv)));
+    language::install(language::choose(language::requested(std::getenv)));
     QApplication::setApplicationName(QString::fromUtf8(strings::kAppTitle));
     QApplication::setApplicationVersion(QStringLiteral(PINBOX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("pinbox"));
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         const QString error = parser.errorText().isEmpty()
                                   ? QStringLiteral("Only one FILE can be opened.")
                                   : parser.errorText();
-        Print(
+        print(
             stderr,
             QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, error));
         pinbox::markNormalEnd();
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         parser.process(application); // prints Qt's options too, and exits
     }
     if (parser.isSet(help) || parser.isSet(version)) {
-        Print(stdout, parser.isSet(help) ? parser.helpText()
+        print(stdout, parser.isSet(help) ? parser.helpText()
                                          : QStringLiteral("%1 %2\n").arg(
                                                program, QApplication::applicationVersion()));
         pinbox::markNormalEnd();
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
 
     PinboxApp pinbox;
-    if (!pinbox.InitInstance(parser.positionalArguments())) {
+    if (!pinbox.initInstance(parser.positionalArguments())) {
         pinbox::markNormalEnd();
         return 1;
     }

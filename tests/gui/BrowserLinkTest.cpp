@@ -86,13 +86,13 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("link.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         ddeClearProviders();
         m_handles = ddeLiveHandles();
     }
     void TearDown() override {
         ddeClearProviders();
-        if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->IsModified()) {
+        if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -104,20 +104,20 @@ protected:
     }
     // Runs the command from a pane's context menu.
     bool Run(Pane* pane) {
-        Frame().SetActiveView(pane);
-        return Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK);
+        Frame().setActiveView(pane);
+        return Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK);
     }
     void Select(int row) {
-        QAbstractItemView* view = List().ActiveItemView();
+        QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->clearSelection();
         if (row >= 0) {
             view->selectionModel()->select(view->model()->index(row, 0),
                                            QItemSelectionModel::Select);
         }
     }
-    std::vector<std::string> Rows() {
+    std::vector<std::string> rowModel() {
         std::vector<std::string> rows;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
+        for (int row = 0; row < List().itemCount(); ++row) {
             Entry* item = List().itemData(row);
             rows.push_back(item->m_url + " " + item->m_title);
         }
@@ -125,7 +125,7 @@ protected:
     }
     std::vector<std::string> FolderEntries() {
         std::vector<std::string> entries;
-        for (Entry* item : List().Contents()->m_itemList) {
+        for (Entry* item : List().shownFolder()->m_itemList) {
             entries.push_back(item->m_url + " " + item->m_title);
         }
         return entries;
@@ -175,12 +175,12 @@ TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
         if (c.iexplore) {
             iexplore = Register("IEXPLORE", *c.iexplore);
         }
-        const std::vector<std::string> before = Rows();
+        const std::vector<std::string> before = rowModel();
         Select(-1);
         ASSERT_TRUE(Run(&List()));
         std::vector<std::string> expected = before;
         expected.push_back(c.expected);
-        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(rowModel(), expected);
         EXPECT_EQ(FolderEntries(), expected);
         if (netscape && iexplore) {
             EXPECT_EQ(iexplore->Connects(), 0) << "IEXPLORE is asked only without Netscape";
@@ -194,9 +194,9 @@ TEST_F(BrowserLinkTest, RepliesBecomeTheNewEntry) {
 TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     Register("NETSCAPE", R"("http://n/","N","")");
     ASSERT_TRUE(Run(&List()));
-    Entry* entry = List().itemData(List().GetItemCount() - 1);
+    Entry* entry = List().itemData(List().itemCount() - 1);
     ASSERT_EQ(entry->m_url, "http://n/");
-    const ThemeColors colors = CurrentSysColors();
+    const ThemeColors colors = currentSysColors();
     EXPECT_EQ(entry->m_textColor, colors.windowText);
     EXPECT_EQ(entry->m_backColor, colors.window);
     EXPECT_FALSE(entry->m_separator);
@@ -206,7 +206,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
 
     // Saved, it is an ordinary bookmark of the folder, dated as browsers
     // date theirs.
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_TRUE(std::regex_search(
         ReadFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
@@ -215,7 +215,7 @@ TEST_F(BrowserLinkTest, ConnectedButNoDataStillInsertsAnEmptyEntry) {
     auto netscape = Register("NETSCAPE", std::nullopt);
     auto iexplore = Register("IEXPLORE", R"("http://i/","I","")");
     ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(Rows().back(), " ");
+    EXPECT_EQ(rowModel().back(), " ");
     EXPECT_EQ(iexplore->Connects(), 0);
     EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
     ExpectHandlesFreed();
@@ -238,11 +238,11 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
             ddeRegisterProvider("NETSCAPE", kept[0]);
             ddeRegisterProvider("IEXPLORE", kept[1]);
         }
-        const std::vector<std::string> before = Rows();
+        const std::vector<std::string> before = rowModel();
         ASSERT_TRUE(Run(&List()));
-        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(rowModel(), before);
         EXPECT_EQ(FolderEntries(), before);
-        EXPECT_FALSE(m_app->document()->IsModified());
+        EXPECT_FALSE(m_app->document()->isModified());
         EXPECT_EQ(Caption(), QStringLiteral("link.htm - Pinbox"));
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(m_prompts.errors.empty());
@@ -257,23 +257,23 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
     ASSERT_TRUE(Run(&List()));
     const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
                                             "http://two/ two"};
-    EXPECT_EQ(Rows(), above);
+    EXPECT_EQ(rowModel(), above);
     EXPECT_EQ(FolderEntries(), above);
     EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
 
     // From the folder pane's menu, with nothing selected: the end of the list.
     Select(-1);
     ASSERT_TRUE(Run(&Folders()));
-    EXPECT_EQ(Rows().back(), "http://n/ N");
+    EXPECT_EQ(rowModel().back(), "http://n/ N");
     EXPECT_EQ(FolderEntries().back(), "http://n/ N");
-    EXPECT_EQ(Rows().size(), 5u);
+    EXPECT_EQ(rowModel().size(), 5u);
 }
 
 TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
     for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&List()),
                        static_cast<Pane*>(nullptr)}) {
-        Frame().SetActiveView(pane);
-        EXPECT_TRUE(Frame().QueryCommand(ID_INSERT_BROWSER_BOOKMARK).m_enabled);
+        Frame().setActiveView(pane);
+        EXPECT_TRUE(Frame().queryCommand(ID_INSERT_BROWSER_BOOKMARK).m_enabled);
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithTheReplyAsAnArgument) {
     const std::string reply = R"("http://x/?a=%d%n","50%s off","")";
     Register("IEXPLORE", reply);
     ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(Rows().back(), "http://x/?a=%d%n 50%s off");
+    EXPECT_EQ(rowModel().back(), "http://x/?a=%d%n 50%s off");
     const std::vector<std::string> expected = {
         "=>GetURL()",
         "GetDDEConv(WWW_GetWindowInfo)",
@@ -356,9 +356,9 @@ protected:
 TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
     Start();
-    Folders().SelectItem(Root());
-    ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    ASSERT_EQ(List().GetItemCount(), 1);
+    Folders().selectFolder(Root());
+    ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_EQ(List().itemCount(), 1);
     Entry* entry = List().itemData(0);
     EXPECT_EQ(entry->m_url, "https://example.org/a,b");
     // Stored as the file must hold it, so that it reads back whole.
@@ -367,8 +367,8 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
 
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
-    ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    EXPECT_EQ(List().GetItemCount(), 1);
+    ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    EXPECT_EQ(List().itemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
@@ -377,10 +377,10 @@ class DdeInstanceTest : public AppFixture {};
 TEST_F(DdeInstanceTest, TheWindowOwnsOneInstanceUntilItCloses) {
     const DdeHandleCounts base = ddeLiveHandles();
     Start();
-    EXPECT_NE(m_app->MainFrame()->m_ddeInst, 0u);
+    EXPECT_NE(m_app->mainFrame()->m_ddeInst, 0u);
     EXPECT_EQ(ddeLiveHandles().instances, base.instances + 1);
     ASSERT_TRUE(Close());
-    EXPECT_EQ(m_app->MainFrame()->m_ddeInst, 0u);
+    EXPECT_EQ(m_app->mainFrame()->m_ddeInst, 0u);
     EXPECT_EQ(ddeLiveHandles(), base);
 }
 
@@ -388,10 +388,10 @@ TEST_F(DdeInstanceTest, WithoutAnInstanceTheApplicationDoesNotStart) {
     const DdeHandleCounts base = ddeLiveHandles();
     ddeFailInitialize(DMLERR_SYS_ERROR);
     m_app = std::make_unique<PinboxApp>();
-    const bool started = m_app->InitInstance({});
+    const bool started = m_app->initInstance({});
     ddeFailInitialize(DMLERR_NO_ERROR);
     EXPECT_FALSE(started);
-    EXPECT_EQ(m_app->MainFrame(), nullptr);
+    EXPECT_EQ(m_app->mainFrame(), nullptr);
     EXPECT_EQ(m_app->document(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
@@ -401,8 +401,8 @@ TEST_F(DdeInstanceTest, WithoutAnInstanceTheApplicationDoesNotStart) {
 
     // The next start is a normal one.
     Start();
-    EXPECT_NE(m_app->MainFrame(), nullptr);
-    EXPECT_TRUE(m_app->MainFrame()->isVisible());
+    EXPECT_NE(m_app->mainFrame(), nullptr);
+    EXPECT_TRUE(m_app->mainFrame()->isVisible());
 }
 
 } // namespace

@@ -37,24 +37,24 @@ class ItemModelsTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("models.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("models.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
-            &Folders().Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &Folders().treeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     Folder* A() { return Child(Root(), "A &amp; B"); }
-    QUndoStack& Stack() { return Doc().UndoStack(); }
+    QUndoStack& Stack() { return Doc().undoStack(); }
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
     std::unique_ptr<QAbstractItemModelTester> m_rowTester;
 };
 
 TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
-    Folders().SelectItem(A());
-    ListRowModel& rows = List().Rows();
-    ASSERT_EQ(rows.Count(), 1);
+    Folders().selectFolder(A());
+    ListRowModel& rows = List().rowModel();
+    ASSERT_EQ(rows.count(), 1);
     const QModelIndex first = rows.index(0, 0);
     EXPECT_EQ(first.data(Qt::EditRole).toString(), QStringLiteral("a < b"));
 
@@ -63,30 +63,30 @@ TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
 
     EXPECT_TRUE(rows.setData(first, QStringLiteral("c & d"), Qt::EditRole));
     ASSERT_EQ(Stack().count(), 1);
-    Entry* entry = rows.Item(0);
+    Entry* entry = rows.shownEntry(0);
     EXPECT_EQ(entry->m_title, "c &amp; d");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("c & d"));
-    Doc().Undo();
+    Doc().undo();
     EXPECT_EQ(entry->m_title, "a &lt; b");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b"));
     EXPECT_FALSE(rows.setData(rows.index(0, 0), QStringLiteral("x"), Qt::DisplayRole));
 }
 
 TEST_F(ItemModelsTest, AFoldersNameSetInTheModelIsOneRenameOfTheDocument) {
-    FolderTreeModel& folders = Folders().Model();
-    const QModelIndex a = folders.IndexOf(A());
+    FolderTreeModel& folders = Folders().treeModel();
+    const QModelIndex a = folders.indexOf(A());
     EXPECT_TRUE(folders.setData(a, QStringLiteral("A & B"), Qt::EditRole));
     EXPECT_EQ(Stack().count(), 0) << "a name left as shown keeps its bytes";
 
     Folder* folder = A();
     EXPECT_TRUE(folders.setData(a, QStringLiteral("<New>"), Qt::EditRole));
     ASSERT_EQ(Stack().count(), 1);
-    EXPECT_EQ(Tree().getItemText(folder), "&lt;New&gt;");
-    EXPECT_EQ(folders.IndexOf(folder).data().toString(), QStringLiteral("<New>"));
-    Doc().Undo();
-    EXPECT_EQ(Tree().getItemText(folder), "A &amp; B");
-    Doc().Redo();
-    EXPECT_EQ(Tree().getItemText(folder), "&lt;New&gt;");
+    EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
+    EXPECT_EQ(folders.indexOf(folder).data().toString(), QStringLiteral("<New>"));
+    Doc().undo();
+    EXPECT_EQ(tree().getItemText(folder), "A &amp; B");
+    Doc().redo();
+    EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
 }
 
 } // namespace
