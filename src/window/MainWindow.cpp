@@ -227,9 +227,9 @@ void MainWindow::buildMenus() {
     menuBar()->setAccessibleName(text(strings::kAccMenuBar));
     QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
     bindMenu(file);
-    addCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(Qt::CTRL | Qt::Key_N));
-    addCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(Qt::CTRL | Qt::Key_O));
-    addCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(QKeySequence::New));
+    addCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(QKeySequence::Open));
+    addCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(QKeySequence::Save));
     addCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
     QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
     bindMenu(reopen);
@@ -248,7 +248,7 @@ void MainWindow::buildMenus() {
     // The stack keeps the items' names and enabled states up to date.
     QMenu* edit = menuBar()->addMenu(text(strings::kMenuEdit));
     m_undoAction = m_doc.undoStack().createUndoAction(this, text(strings::kMenuUndo));
-    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_doc.undoStack().createRedoAction(this, text(strings::kMenuRedo));
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -263,11 +263,11 @@ void MainWindow::buildMenus() {
     }
     edit->addSeparator();
     bindMenu(edit);
-    addCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(Qt::CTRL | Qt::Key_X));
-    addCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(Qt::CTRL | Qt::Key_C));
-    addCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(QKeySequence::Cut));
+    addCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(QKeySequence::Copy));
+    addCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(QKeySequence::Paste));
     edit->addSeparator();
-    addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(QKeySequence::Find));
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     bindMenu(view);
