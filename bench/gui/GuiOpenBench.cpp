@@ -253,8 +253,8 @@ void Open(benchmark::State& state) {
 void AddArticles(FolderContents& node, int count) {
     for (int i = 0; i < count; ++i) {
         auto* item = new Entry(kBenchColors);
-        item->m_url = "https://www.example.com/articles/" + std::to_string(i);
-        item->m_title = "Article number " + std::to_string(i) + " about something";
+        item->setUrl("https://www.example.com/articles/" + std::to_string(i));
+        item->setTitle("Article number " + std::to_string(i) + " about something");
         node.addTail(item);
     }
 }
@@ -661,8 +661,8 @@ void SortFolder(benchmark::State& state) {
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
     for (int number : numbers) {
         auto* item = new Entry(kBenchColors);
-        item->m_url = "https://www.example.com/articles/" + std::to_string(number);
-        item->m_title = "Article number " + std::to_string(number) + " about something";
+        item->setUrl("https://www.example.com/articles/" + std::to_string(number));
+        item->setTitle("Article number " + std::to_string(number) + " about something");
         node->addTail(item);
     }
     Folders().expandAndSelect(folder, false);
@@ -674,7 +674,7 @@ void SortFolder(benchmark::State& state) {
         double ms = TimedMs([&] { frame.dispatch(ID_SORT_BY_NAME); });
         state.SetIterationTime(ms / 1e3);
         sortMs += ms;
-        if (List().itemData(1)->m_title != "Article number 1 about something") {
+        if (List().itemData(1)->title() != "Article number 1 about something") {
             state.SkipWithError("the folder was not sorted");
             break;
         }

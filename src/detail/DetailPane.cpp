@@ -82,13 +82,13 @@ void DetailPane::showItem(Entry* item, bool urlEditable, FolderContents* folder)
     // A separator's fields are not written to the file: nothing to edit. A
     // folder's address box stays enabled but read-only, so a screen reader
     // still reads it, and the pane's focus goes to the comment.
-    const bool separator = item->m_separator;
+    const bool separator = item->isSeparator();
     m_url->setReadOnly(separator || !urlEditable);
     m_comment->setReadOnly(separator);
     setFocusProxy(!urlEditable && !separator ? static_cast<QWidget*>(m_comment)
                                              : static_cast<QWidget*>(m_url));
-    m_shownUrl = shownText(item->m_url);
-    m_shownComment = shownText(item->m_comment);
+    m_shownUrl = shownText(item->url());
+    m_shownComment = shownText(item->comment());
     {
         const QSignalBlocker urlBlocker(m_url);
         const QSignalBlocker commentBlocker(m_comment);
@@ -101,8 +101,8 @@ void DetailPane::showItem(Entry* item, bool urlEditable, FolderContents* folder)
 }
 
 void DetailPane::refresh() {
-    m_shownUrl = shownText(m_item->m_url);
-    m_shownComment = shownText(m_item->m_comment);
+    m_shownUrl = shownText(m_item->url());
+    m_shownComment = shownText(m_item->comment());
     if (m_url->text() != m_shownUrl) {
         m_url->setText(m_shownUrl);
     }
@@ -131,7 +131,7 @@ void DetailPane::applyPendingEdits() {
 
 void DetailPane::apply(bool always) {
     // The command itself commits pending edits first: this one is applying.
-    if (m_item == nullptr || m_item->m_separator || m_applying || (!always && !differs())) {
+    if (m_item == nullptr || m_item->isSeparator() || m_applying || (!always && !differs())) {
         return;
     }
     // A box left as shown keeps the entry's bytes exactly.

@@ -12,8 +12,8 @@
 namespace {
 
 void addLink(std::vector<OfferedLink>& links, const Entry& entry) {
-    if (!entry.m_separator) {
-        links.push_back({decodeEntities(entry.m_url), decodeEntities(entry.m_title)});
+    if (!entry.isSeparator()) {
+        links.push_back({decodeEntities(entry.url()), decodeEntities(entry.title())});
     }
 }
 
@@ -52,8 +52,8 @@ void copyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<E
 void copyAddressesToClipboard(const std::vector<Entry*>& entries) {
     QString text;
     for (const Entry* entry : entries) {
-        if (!entry->m_separator) {
-            text += QString::fromStdString(decodeEntities(entry->m_url)) + u'\n';
+        if (!entry->isSeparator()) {
+            text += QString::fromStdString(decodeEntities(entry->url())) + u'\n';
         }
     }
     if (entries.size() == 1) {

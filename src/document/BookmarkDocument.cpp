@@ -213,7 +213,7 @@ void BookmarkDocument::linkEntryRuns(FolderContents& node, std::vector<EntryRun>
         for (auto& entry : run.entries) {
             Entry* item = entry.release();
             if (run.before != nullptr) {
-                node.insertBefore(run.before->m_pos, item);
+                node.insertBefore(run.before->pos(), item);
             } else {
                 node.addTail(item);
             }
@@ -240,8 +240,8 @@ BookmarkDocument::unlinkEntries(FolderContents& node, const std::vector<Entry*>&
 }
 
 void BookmarkDocument::moveEntry(FolderContents& node, Entry* entry, Entry* before) {
-    EntryIterator old = entry->m_pos;
-    node.insertBefore(before != nullptr ? before->m_pos : node.m_itemList.end(), entry);
+    EntryIterator old = entry->pos();
+    node.insertBefore(before != nullptr ? before->pos() : node.m_itemList.end(), entry);
     node.m_itemList.erase(old);
     emit entryMoved(&node, entry);
 }
@@ -249,7 +249,7 @@ void BookmarkDocument::moveEntry(FolderContents& node, Entry* entry, Entry* befo
 void BookmarkDocument::reorderEntries(FolderContents& node, const std::vector<Entry*>& order) {
     // Splicing keeps every entry's list node, so the positions stay good.
     for (Entry* entry : order) {
-        node.m_itemList.splice(node.m_itemList.end(), node.m_itemList, entry->m_pos);
+        node.m_itemList.splice(node.m_itemList.end(), node.m_itemList, entry->pos());
     }
     emit entriesReordered(&node);
 }
@@ -272,12 +272,12 @@ void BookmarkDocument::setFolderPlaces(const std::vector<Folder*>& folders,
 
 EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
     EntryFields old = EntryFields::of(entry);
-    entry.m_url = std::move(fields.url);
-    entry.m_title = std::move(fields.title);
-    entry.m_comment = std::move(fields.comment);
-    entry.m_attributes = std::move(fields.attributes);
-    entry.m_textColor = fields.text;
-    entry.m_backColor = fields.back;
+    entry.setUrl(std::move(fields.url));
+    entry.setTitle(std::move(fields.title));
+    entry.setComment(std::move(fields.comment));
+    entry.setAttributes(std::move(fields.attributes));
+    entry.setTextColor(fields.text);
+    entry.setBackColor(fields.back);
     emit entryChanged(&entry);
     return old;
 }
@@ -285,8 +285,8 @@ EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
 std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& address,
                                                           const std::string& title) {
     auto entry = std::make_unique<Entry>(currentSysColors());
-    entry->m_url = encodeEntities(address);
-    entry->m_title = encodeEntities(title); // titles of any length are kept whole
+    entry->setUrl(encodeEntities(address));
+    entry->setTitle(encodeEntities(title)); // titles of any length are kept whole
     stampAddDate(*entry, secondsNow());
     return entry;
 }
@@ -294,8 +294,8 @@ std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& add
 std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
     std::unique_ptr<Entry> twin = cloneEntry(entry);
     const ThemeColors colors = currentSysColors();
-    twin->m_textColor = colors.windowText;
-    twin->m_backColor = colors.window;
+    twin->setTextColor(colors.windowText);
+    twin->setBackColor(colors.window);
     return twin;
 }
 

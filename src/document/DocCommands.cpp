@@ -17,7 +17,7 @@ namespace {
 
 // The entry after `entry` in its folder, or null for the last.
 Entry* nextOf(const FolderContents& node, const Entry* entry) {
-    EntryIterator next = std::next(entry->m_pos);
+    EntryIterator next = std::next(entry->pos());
     return next == node.m_itemList.end() ? nullptr : *next;
 }
 
@@ -293,14 +293,14 @@ std::vector<Entry*> sortedEntries(const QCollator& collator, const FolderContent
     std::vector<Entry*> sorted(node.m_itemList.begin(), node.m_itemList.end());
     auto run = sorted.begin();
     while (run != sorted.end()) {
-        auto end =
-            std::find_if(run, sorted.end(), [](const Entry* entry) { return entry->m_separator; });
+        auto end = std::find_if(run, sorted.end(),
+                                [](const Entry* entry) { return entry->isSeparator(); });
         std::vector<QCollatorSortKey> keys;
         keys.reserve(static_cast<std::size_t>(end - run));
         for (auto it = run; it != end; ++it) {
             // As the list shows them, references decoded.
             keys.push_back(
-                collator.sortKey(shownText(key == SortKey::Title ? (*it)->m_title : (*it)->m_url)));
+                collator.sortKey(shownText(key == SortKey::Title ? (*it)->title() : (*it)->url())));
         }
         std::vector<Entry*> original(run, end);
         std::vector<std::size_t> order = orderOf(keys);

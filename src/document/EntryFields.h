@@ -16,7 +16,7 @@ struct EntryFields {
     PackedColor back = 0;
 
     static EntryFields of(const Entry& entry) {
-        return {entry.m_url,        entry.m_title,     entry.m_comment,
-                entry.m_attributes, entry.m_textColor, entry.m_backColor};
+        return {entry.url(),        entry.title(),     entry.comment(),
+                entry.attributes(), entry.textColor(), entry.backColor()};
     }
 };

@@ -87,19 +87,19 @@ bool FolderPane::findBrowserItem(Folder* folder, const std::string& wholeText, b
         // Every field is searched and logged, even after a match.
         if (log) {
             debugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
-                        item.m_title.Str().c_str());
+                        item.title().Str().c_str());
         }
-        bool hit = contains(item.m_title, text, matchCase, log);
+        bool hit = contains(item.title(), text, matchCase, log);
         if (log) {
-            debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.m_url.Str().c_str());
+            debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.url().Str().c_str());
         }
-        hit = contains(item.m_url, text, matchCase, log) || hit;
-        if (!item.m_comment.empty()) {
+        hit = contains(item.url(), text, matchCase, log) || hit;
+        if (!item.comment().empty()) {
             if (log) {
                 debugPrintf(1, "  FindBrowserItem/URLコメント:\"%s\"を検索\n",
-                            item.m_comment.Str().c_str());
+                            item.comment().Str().c_str());
             }
-            hit = contains(item.m_comment, text, matchCase, log) || hit;
+            hit = contains(item.comment(), text, matchCase, log) || hit;
         }
         if (hit) {
             break;

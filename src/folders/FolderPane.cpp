@@ -52,7 +52,7 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
         int bookmarks = 0;
         if (const FolderContents* node = m_tree.itemData(item)) {
             for (const Entry* entry : node->m_itemList) {
-                bookmarks += entry->m_separator ? 0 : 1;
+                bookmarks += entry->isSeparator() ? 0 : 1;
             }
         }
         return describeFolder(level, bookmarks);

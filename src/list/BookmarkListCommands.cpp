@@ -159,11 +159,11 @@ void BookmarkListPane::selectEntries(const std::vector<Entry*>& entries) {
 
 void BookmarkListPane::onNewBookmark() {
     auto entry = std::make_unique<Entry>(currentSysColors());
-    entry->m_title = strings::tr(strings::kNewBookmark).toStdString();
+    entry->setTitle(strings::tr(strings::kNewBookmark).toStdString());
     // A link the user just copied is what they mean to keep.
     if (std::optional<DroppedEntry> link = singleClipboardLink()) {
-        entry->m_url = link->address;
-        entry->m_title = link->title;
+        entry->setUrl(link->address);
+        entry->setTitle(link->title);
     }
     stampAddDate(*entry, secondsNow());
     Entry* added = entry.get();
@@ -178,9 +178,9 @@ void BookmarkListPane::onNewBookmark() {
 
 void BookmarkListPane::onNewSeparator() {
     auto entry = std::make_unique<Entry>(currentSysColors());
-    entry->m_title = kSeparatorTitle;
-    entry->m_comment = kSeparatorComment;
-    entry->m_separator = true;
+    entry->setTitle(kSeparatorTitle);
+    entry->setComment(kSeparatorComment);
+    entry->setSeparator(true);
     Entry* added = entry.get();
     insertEntry(std::move(entry), strings::kCmdNewSeparator);
     selectEntries({added});
@@ -276,27 +276,28 @@ void BookmarkListPane::onCopyAddress() {
     copyAddressesToClipboard(selectedEntries());
 }
 
-void BookmarkListPane::setColor(PackedColor Entry::*field, const char* name) {
+void BookmarkListPane::setColor(bool text, const char* name) {
     Entry* entry = itemData(m_selItem);
     if (entry == nullptr) {
         return;
     }
-    std::optional<QColor> chosen = Prompts::current().askColor(window(), toQColor(entry->*field));
+    std::optional<QColor> chosen = Prompts::current().askColor(
+        window(), toQColor(text ? entry->textColor() : entry->backColor()));
     if (!chosen) {
         return;
     }
     EntryFields fields = EntryFields::of(*entry);
-    (field == &Entry::m_textColor ? fields.text : fields.back) = toColorRef(*chosen);
+    (text ? fields.text : fields.back) = toColorRef(*chosen);
     m_doc.execute(new EditEntryCommand(m_doc, strings::tr(name), folderOfRow(m_selItem), entry,
                                        std::move(fields)));
 }
 
 void BookmarkListPane::onTextColor() {
-    setColor(&Entry::m_textColor, strings::kCmdTextColor);
+    setColor(true, strings::kCmdTextColor);
 }
 
 void BookmarkListPane::onBackColor() {
-    setColor(&Entry::m_backColor, strings::kCmdBackColor);
+    setColor(false, strings::kCmdBackColor);
 }
 
 void BookmarkListPane::openSelectedRows() {
@@ -305,7 +306,7 @@ void BookmarkListPane::openSelectedRows() {
         if (entry == nullptr) {
             break;
         }
-        openWithShell(entry->m_url);
+        openWithShell(entry->url());
     }
 }
 
@@ -374,7 +375,7 @@ void BookmarkListPane::renameSelectedRow() {
 void BookmarkListPane::onDoubleClick(QAbstractItemView* view, const QPoint& position) {
     int row = folderAt(view, position.y());
     if (Entry* entry = row >= 0 ? itemData(row) : nullptr) {
-        openWithShell(entry->m_url);
+        openWithShell(entry->url());
     }
 }
 

@@ -248,7 +248,7 @@ void BookmarkListPane::followDocument() {
                 }
                 if (!m_searching) {
                     m_rows->moveEntryRow(row, rowFor(entry));
-                } else if (EntryIterator next = std::next(entry->m_pos);
+                } else if (EntryIterator next = std::next(entry->pos());
                            next != node->m_itemList.end()) {
                     if (int to = m_rows->RowOf(*next); to >= 0) {
                         m_rows->moveEntryRow(row, to);
@@ -314,7 +314,7 @@ void BookmarkListPane::followDocument() {
 void BookmarkListPane::insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
     std::vector<ListRowModel::Run> runs;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || std::next(entries[i - 1]->m_pos) != entries[i]->m_pos) {
+        if (i == 0 || std::next(entries[i - 1]->pos()) != entries[i]->pos()) {
             runs.push_back({0, {}, m_searching ? node : nullptr});
         }
         runs.back().items.push_back(entries[i]);
@@ -338,9 +338,9 @@ void BookmarkListPane::insertRowsOf(FolderContents* node, const std::vector<Entr
     };
     std::vector<ListRowModel::Run> shown;
     for (ListRowModel::Run& run : runs) {
-        run.row = shownRow(std::next(run.items.back()->m_pos));
-        if (run.row < 0 && m_searching && run.items.front()->m_pos != node->m_itemList.begin()) {
-            if (int before = shownRow(std::prev(run.items.front()->m_pos)); before >= 0) {
+        run.row = shownRow(std::next(run.items.back()->pos()));
+        if (run.row < 0 && m_searching && run.items.front()->pos() != node->m_itemList.begin()) {
+            if (int before = shownRow(std::prev(run.items.front()->pos())); before >= 0) {
                 run.row = before + 1;
             }
         }
@@ -401,7 +401,7 @@ void BookmarkListPane::removeRowsOf(const std::vector<Entry*>& entries) {
 }
 
 int BookmarkListPane::rowFor(const Entry* entry) const {
-    EntryIterator next = std::next(entry->m_pos);
+    EntryIterator next = std::next(entry->pos());
     if (shownFolder() == nullptr || next == shownFolder()->m_itemList.end()) {
         return m_rows->count();
     }
@@ -510,7 +510,7 @@ int BookmarkListPane::widestTitle() const {
     std::vector<std::pair<std::size_t, int>> guesses;
     guesses.reserve(static_cast<std::size_t>(m_rows->count()));
     for (int row = 0; row < m_rows->count(); ++row) {
-        guesses.emplace_back(widthGuess(m_rows->shownEntry(row)->m_title), row);
+        guesses.emplace_back(widthGuess(m_rows->shownEntry(row)->title()), row);
     }
     std::size_t measured = std::min(kMeasuredTitles, guesses.size());
     std::nth_element(guesses.begin(), guesses.begin() + static_cast<std::ptrdiff_t>(measured),
@@ -804,7 +804,7 @@ int BookmarkListPane::compareTitles(const Entry* a, const Entry* b, int descendi
         return 0;
     }
     // Raw bytes, unsigned: no case folding, no locale.
-    int order = a->m_title.compare(b->m_title);
+    int order = a->title().compare(b->title());
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return descending != 0 ? -order : order;
 }
@@ -813,7 +813,7 @@ int BookmarkListPane::compareUrls(const Entry* a, const Entry* b, int descending
     if (a == nullptr || b == nullptr) {
         return 0;
     }
-    int order = a->m_url.compare(b->m_url);
+    int order = a->url().compare(b->url());
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return descending != 0 ? -order : order;
 }

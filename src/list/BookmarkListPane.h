@@ -194,7 +194,8 @@ protected:
 
 private:
     void onCurrentRowChanged();
-    void setColor(PackedColor Entry::*field, const char* name);
+    // Asks for the focused row's text colour (or background) and sets it.
+    void setColor(bool text, const char* name);
     void registerCommands();
     void followDocument();
     // Takes the rows of those entries that it shows out of the list.

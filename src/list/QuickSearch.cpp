@@ -240,7 +240,7 @@ void QuickSearch::Append(const Entry& entry) {
     // The fields parted by a line break, which no word holds, so that no
     // word is found across two fields.
     bool first = true;
-    for (const SharedText* field : {&entry.m_title, &entry.m_url, &entry.m_comment}) {
+    for (const SharedText* field : {&entry.title(), &entry.url(), &entry.comment()}) {
         if (!std::exchange(first, false)) {
             m_text += '\n';
         }
@@ -323,7 +323,7 @@ bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
         }
         Entry* entry = *visit.entry++;
         ++visit.entriesBefore;
-        if (entry->m_separator) {
+        if (entry->isSeparator()) {
             continue;
         }
         std::size_t offset = m_text.size();

@@ -60,51 +60,51 @@ void writeNumber(pinbox::TextFileWriter& file, PackedColor value, int width = 0)
 void writeBookmark(pinbox::TextFileWriter& file, const Entry& item, const ThemeColors& colors) {
     // An address holding a double quote keeps it in single quotes; with both
     // kinds, the double one goes as %22, which names the same address.
-    bool doubleQuote = item.m_url.find('"') != std::string::npos;
-    bool singleQuote = item.m_url.find('\'') != std::string::npos;
+    bool doubleQuote = item.url().find('"') != std::string::npos;
+    bool singleQuote = item.url().find('\'') != std::string::npos;
     bool single = doubleQuote && !singleQuote;
     file.writeRaw(single ? "<DT><A HREF='" : "<DT><A HREF=\"");
     if (doubleQuote && singleQuote) {
-        std::string escaped = item.m_url;
+        std::string escaped = item.url();
         for (std::size_t at = 0; (at = escaped.find('"', at)) != std::string::npos; at += 3) {
             escaped.replace(at, 1, "%22");
         }
         file.writeRaw(escaped);
     } else {
         // In quotes a line break is part of the value.
-        file.writeRaw(item.m_url);
+        file.writeRaw(item.url());
     }
     file.writeRaw(single ? "'" : "\"");
-    writeAttributes(file, item.m_attributes);
+    writeAttributes(file, item.attributes());
     file.writeRaw(">");
-    writeOnOneLine(file, item.m_title);
+    writeOnOneLine(file, item.title());
     file.writeRaw("</A>\r\n");
 
     // A comment that would read as colours gets them written in front, so
     // that it comes back whole.
-    bool coloured = item.m_textColor != colors.windowText || item.m_backColor != colors.window ||
-                    looksLikeColours(item.m_comment);
-    if (!coloured && item.m_comment.empty()) {
+    bool coloured = item.textColor() != colors.windowText || item.backColor() != colors.window ||
+                    looksLikeColours(item.comment());
+    if (!coloured && item.comment().empty()) {
         return;
     }
     file.writeRaw("<DD>");
     if (coloured) {
         file.writeRaw("%");
-        writeNumber(file, item.m_textColor);
+        writeNumber(file, item.textColor());
         file.writeRaw("#");
         // Ten digits end the number for the reader where a comment that
         // begins with a digit would otherwise run into it.
         bool digitFollows =
-            !item.m_comment.empty() && item.m_comment[0] >= '0' && item.m_comment[0] <= '9';
-        writeNumber(file, item.m_backColor, digitFollows ? 10 : 0);
+            !item.comment().empty() && item.comment()[0] >= '0' && item.comment()[0] <= '9';
+        writeNumber(file, item.backColor(), digitFollows ? 10 : 0);
     }
     // A comment keeps its line breaks.
-    file.writeString(item.m_comment);
+    file.writeString(item.comment());
     file.writeRaw("\r\n");
 }
 
 void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors) {
-    if (entry.m_separator) {
+    if (entry.isSeparator()) {
         file.writeRaw("<HR>\r\n");
     } else {
         writeBookmark(file, entry, colors);
@@ -122,13 +122,13 @@ void writeOneFolder(pinbox::TextFileWriter& file, const FolderTree& tree, Folder
                     const ThemeColors& colors) {
     const Entry& record = *tree.itemData(item)->m_record;
     file.writeRaw("<DT><H3 FOLDED");
-    writeAttributes(file, record.m_attributes);
+    writeAttributes(file, record.attributes());
     file.writeRaw(">");
     writeOnOneLine(file, tree.getItemText(item));
     file.writeRaw("</H3>\r\n<DL><p>\r\n");
-    if (!record.m_comment.empty()) {
+    if (!record.comment().empty()) {
         file.writeRaw("<DD>");
-        file.writeString(record.m_comment);
+        file.writeString(record.comment());
         file.writeRaw("\r\n");
     }
     writeFolderContent(file, tree, item, colors);

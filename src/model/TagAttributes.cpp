@@ -145,9 +145,9 @@ void SetAttribute(std::string& attributes, std::string_view name, std::string_vi
 namespace {
 
 void setAttributeOf(Entry& item, std::string_view name, std::int64_t value) {
-    std::string attributes = item.m_attributes.Str();
+    std::string attributes = item.attributes().Str();
     SetAttribute(attributes, name, std::to_string(value));
-    item.m_attributes = attributes;
+    item.setAttributes(attributes);
 }
 
 } // namespace

@@ -17,17 +17,17 @@ QString colourName(PackedColor colour) {
 
 QString describeEntry(const Entry& entry, const ThemeColors& defaults) {
     QStringList parts;
-    if (entry.m_separator) {
+    if (entry.isSeparator()) {
         parts << strings::tr(strings::kAccSeparator);
     }
-    if ((entry.m_textColor & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
-        parts << strings::tr(strings::kAccTextColour).arg(colourName(entry.m_textColor));
+    if ((entry.textColor() & 0xFFFFFF) != (defaults.windowText & 0xFFFFFF)) {
+        parts << strings::tr(strings::kAccTextColour).arg(colourName(entry.textColor()));
     }
-    if ((entry.m_backColor & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
-        parts << strings::tr(strings::kAccBackColour).arg(colourName(entry.m_backColor));
+    if ((entry.backColor() & 0xFFFFFF) != (defaults.window & 0xFFFFFF)) {
+        parts << strings::tr(strings::kAccBackColour).arg(colourName(entry.backColor()));
     }
     // A separator's comment is its marker, not the user's.
-    if (!entry.m_separator && !entry.m_comment.empty()) {
+    if (!entry.isSeparator() && !entry.comment().empty()) {
         parts << strings::tr(strings::kAccHasComment);
     }
     return parts.join(strings::tr(strings::kAccListJoin));

@@ -233,13 +233,13 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         if (pathHere && m_folderPath) {
             return m_folderPath(folder);
         }
-        return shownText(index.column() == 1 ? item->m_url : item->m_title);
+        return shownText(index.column() == 1 ? item->url() : item->title());
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:
-        return QBrush(toQColor(item->m_textColor));
+        return QBrush(toQColor(item->textColor()));
     case Qt::BackgroundRole:
-        return QBrush(toQColor(item->m_backColor));
+        return QBrush(toQColor(item->backColor()));
     case Qt::DecorationRole:
         return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
     case Qt::AccessibleDescriptionRole:

@@ -175,7 +175,7 @@ std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
 std::vector<std::string> AppFixture::ListTitles() const {
     std::vector<std::string> titles;
     for (int row = 0; row < List().itemCount(); ++row) {
-        titles.push_back(List().itemData(row)->m_title);
+        titles.push_back(List().itemData(row)->title());
     }
     return titles;
 }

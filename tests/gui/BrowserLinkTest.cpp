@@ -119,14 +119,14 @@ protected:
         std::vector<std::string> rows;
         for (int row = 0; row < List().itemCount(); ++row) {
             Entry* item = List().itemData(row);
-            rows.push_back(item->m_url + " " + item->m_title);
+            rows.push_back(item->url() + " " + item->title());
         }
         return rows;
     }
     std::vector<std::string> FolderEntries() {
         std::vector<std::string> entries;
         for (Entry* item : List().shownFolder()->m_itemList) {
-            entries.push_back(item->m_url + " " + item->m_title);
+            entries.push_back(item->url() + " " + item->title());
         }
         return entries;
     }
@@ -195,14 +195,14 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     Register("NETSCAPE", R"("http://n/","N","")");
     ASSERT_TRUE(Run(&List()));
     Entry* entry = List().itemData(List().itemCount() - 1);
-    ASSERT_EQ(entry->m_url, "http://n/");
+    ASSERT_EQ(entry->url(), "http://n/");
     const ThemeColors colors = currentSysColors();
-    EXPECT_EQ(entry->m_textColor, colors.windowText);
-    EXPECT_EQ(entry->m_backColor, colors.window);
-    EXPECT_FALSE(entry->m_separator);
-    EXPECT_EQ(entry->m_comment, "");
-    EXPECT_TRUE(entry->m_linked);
-    EXPECT_EQ(*entry->m_pos, entry);
+    EXPECT_EQ(entry->textColor(), colors.windowText);
+    EXPECT_EQ(entry->backColor(), colors.window);
+    EXPECT_FALSE(entry->isSeparator());
+    EXPECT_EQ(entry->comment(), "");
+    EXPECT_TRUE(entry->isLinked());
+    EXPECT_EQ(*entry->pos(), entry);
 
     // Saved, it is an ordinary bookmark of the folder, dated as browsers
     // date theirs.
@@ -360,10 +360,10 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_EQ(List().itemCount(), 1);
     Entry* entry = List().itemData(0);
-    EXPECT_EQ(entry->m_url, "https://example.org/a,b");
+    EXPECT_EQ(entry->url(), "https://example.org/a,b");
     // Stored as the file must hold it, so that it reads back whole.
-    EXPECT_EQ(entry->m_title, "Example, &quot;domain&quot;");
-    EXPECT_EQ(decodeEntities(entry->m_title), "Example, \"domain\"");
+    EXPECT_EQ(entry->title(), "Example, &quot;domain&quot;");
+    EXPECT_EQ(decodeEntities(entry->title()), "Example, \"domain\"");
 
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());

@@ -264,10 +264,10 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
         for (int row = 0; row + 1 < List().itemCount(); ++row) {
-            titles.push_back(List().itemData(row)->m_title);
-            addresses.push_back(List().itemData(row)->m_url);
+            titles.push_back(List().itemData(row)->title());
+            addresses.push_back(List().itemData(row)->url());
             // Stamped as a dropped link or the browser's page is.
-            EXPECT_NE(List().itemData(row)->m_attributes.Str().find(" ADD_DATE=\""),
+            EXPECT_NE(List().itemData(row)->attributes().Str().find(" ADD_DATE=\""),
                       std::string::npos);
         }
         EXPECT_EQ(titles, c.titles);
@@ -299,8 +299,8 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
         List().activeItemView()->selectionModel()->clearSelection();
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
         Entry* added = List().itemData(List().itemCount() - 1);
-        EXPECT_EQ(added->m_title, c.title);
-        EXPECT_EQ(added->m_url, c.address);
+        EXPECT_EQ(added->title(), c.title);
+        EXPECT_EQ(added->url(), c.address);
     }
 }
 

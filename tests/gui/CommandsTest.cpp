@@ -60,7 +60,7 @@ protected:
     std::vector<std::string> FolderTitles(FolderContents* node) {
         std::vector<std::string> titles;
         for (Entry* item : node->m_itemList) {
-            titles.push_back(item->m_title);
+            titles.push_back(item->title());
         }
         return titles;
     }
@@ -131,12 +131,12 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         EXPECT_EQ(FolderTitles(List().shownFolder()), c.folder);
         EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
         for (Entry* item : List().shownFolder()->m_itemList) {
-            EXPECT_EQ(*item->m_pos, item);
+            EXPECT_EQ(*item->pos(), item);
         }
         // Undo for the next case: delete the two new rows.
         View()->selectionModel()->clearSelection();
         for (int row = 0; row < List().itemCount(); ++row) {
-            if (List().itemData(row)->m_title == n || List().itemData(row)->m_separator) {
+            if (List().itemData(row)->title() == n || List().itemData(row)->isSeparator()) {
                 View()->selectionModel()->select(View()->model()->index(row, 0),
                                                  QItemSelectionModel::Select);
             }
@@ -149,7 +149,7 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
     Frame().setActiveView(&List());
     EXPECT_FALSE(Frame().queryCommand(ID_DELETE).m_enabled);
     Select({1, 3});
-    ASSERT_EQ(Detail().shownEntry()->m_title, "three");
+    ASSERT_EQ(Detail().shownEntry()->title(), "three");
     EXPECT_TRUE(Frame().queryCommand(ID_DELETE).m_enabled);
 
     // No: nothing goes.
@@ -181,14 +181,14 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 TEST_F(CommandsTest, TitlesEditedInPlace) {
     ListRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
-    EXPECT_EQ(List().itemData(1)->m_title, "renamed");
+    EXPECT_EQ(List().itemData(1)->title(), "renamed");
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     ASSERT_TRUE(rows.setData(rows.index(2, 0), QString(), Qt::EditRole));
-    EXPECT_EQ(List().itemData(2)->m_title, "");
+    EXPECT_EQ(List().itemData(2)->title(), "");
     const std::string longTitle(5000, 'L');
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
-    EXPECT_EQ(List().itemData(3)->m_title, longTitle);
+    EXPECT_EQ(List().itemData(3)->title(), longTitle);
     ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
@@ -209,8 +209,8 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
     ASSERT_TRUE(Run(&List(), ID_BACK_COLOR));
     Entry* entry = List().itemData(2);
-    EXPECT_EQ(entry->m_textColor, 255u);
-    EXPECT_EQ(entry->m_backColor, 16777215u);
+    EXPECT_EQ(entry->textColor(), 255u);
+    EXPECT_EQ(entry->backColor(), 16777215u);
     EXPECT_EQ(m_prompts.colorsOffered.back(), QColor(255, 255, 255));
     EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(255, 0, 0));

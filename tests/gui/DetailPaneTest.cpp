@@ -75,7 +75,7 @@ TEST_F(DetailPaneTest, TheFirstKeystrokeThatDiffersMarksTheTitle) {
     EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
     EXPECT_FALSE(Doc().isModified());
     EXPECT_EQ(Stack().count(), 0);
-    EXPECT_EQ(entryAt(0)->m_comment, "plain");
+    EXPECT_EQ(entryAt(0)->comment(), "plain");
 }
 
 TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
@@ -102,8 +102,8 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         Detail().commentBox()->moveCursor(QTextCursor::End);
         QTest::keyClicks(Detail().commentBox(), " note");
         c.next();
-        EXPECT_EQ(first->m_url, "http://first/x");
-        EXPECT_EQ(first->m_comment, "plain note");
+        EXPECT_EQ(first->url(), "http://first/x");
+        EXPECT_EQ(first->comment(), "plain note");
         ASSERT_GE(Stack().count(), 1);
         EXPECT_EQ(Stack().command(0)->text(), strings::tr(strings::kCmdUpdate));
         // The edit is undone whole, and only once what followed is.
@@ -111,8 +111,8 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         if (Stack().index() > 0) {
             Doc().undo();
         }
-        EXPECT_EQ(first->m_url, "http://first/");
-        EXPECT_EQ(first->m_comment, "plain");
+        EXPECT_EQ(first->url(), "http://first/");
+        EXPECT_EQ(first->comment(), "plain");
         m_prompts.saveAnswers = {Prompts::Answer::No};
     }
     // What the save wrote.
@@ -127,7 +127,7 @@ TEST_F(DetailPaneTest, TypedReferencesStayAsTypedThroughRepeatedUpdates) {
     Detail().commentBox()->setPlainText(QStringLiteral("a & b"));
     for (int update = 0; update < 2; ++update) {
         Detail().onButtonUpdate();
-        EXPECT_EQ(entryAt(0)->m_comment, "a &amp; b");
+        EXPECT_EQ(entryAt(0)->comment(), "a &amp; b");
         EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("a & b"));
         EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
     }
@@ -155,17 +155,17 @@ TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
     QTest::keyClicks(Detail().commentBox(), "typed ");
     Frame().undoAction()->trigger();
     EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(entryAt(1)->m_comment, "plain");
+    EXPECT_EQ(entryAt(1)->comment(), "plain");
     // The separator is still there; a second undo takes it away.
     EXPECT_EQ(List().itemCount(), 4);
     EXPECT_EQ(Stack().index(), 1);
     Frame().redoAction()->trigger();
-    EXPECT_EQ(entryAt(1)->m_comment, "typed plain");
+    EXPECT_EQ(entryAt(1)->comment(), "typed plain");
 }
 
 TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
     SelectRow(2);
-    ASSERT_TRUE(entryAt(2)->m_separator);
+    ASSERT_TRUE(entryAt(2)->isSeparator());
     EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
     EXPECT_TRUE(Detail().urlBox()->isReadOnly());
     EXPECT_TRUE(Detail().commentBox()->isReadOnly());
@@ -189,7 +189,7 @@ TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     EXPECT_FALSE(Detail().updateButton()->isEnabled());
     Doc().undo();
     ASSERT_NE(Detail().shownEntry(), nullptr);
-    EXPECT_EQ(Detail().shownEntry()->m_title, "Second");
+    EXPECT_EQ(Detail().shownEntry()->title(), "Second");
     EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://second/"));
     EXPECT_TRUE(Detail().updateButton()->isEnabled());
 }
@@ -219,7 +219,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     url->end(false);
     QTest::keyClicks(url, "a");
     QTest::keyClick(url, Qt::Key_Return);
-    EXPECT_EQ(entryAt(0)->m_url, "http://first/a");
+    EXPECT_EQ(entryAt(0)->url(), "http://first/a");
     EXPECT_EQ(Stack().count(), 1);
     // Enter in the comment breaks the line; Ctrl+Enter applies.
     comment->setFocus();
@@ -228,7 +228,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     QTest::keyClicks(comment, "more");
     EXPECT_EQ(Stack().count(), 1);
     QTest::keyClick(comment, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(entryAt(0)->m_comment, "plain\nmore");
+    EXPECT_EQ(entryAt(0)->comment(), "plain\nmore");
     EXPECT_EQ(Stack().count(), 2);
 
     // The button has an access key; Space on it applies.
@@ -239,7 +239,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     QTest::keyClicks(url, "b");
     Detail().updateButton()->setFocus();
     QTest::keyClick(Detail().updateButton(), Qt::Key_Space);
-    EXPECT_EQ(entryAt(0)->m_url, "http://first/ab");
+    EXPECT_EQ(entryAt(0)->url(), "http://first/ab");
     EXPECT_EQ(Stack().count(), 3);
 }
 

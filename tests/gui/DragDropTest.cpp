@@ -103,14 +103,14 @@ protected:
     static Titles EntryTitles(const FolderContents* node) {
         Titles titles;
         for (const Entry* item : node->m_itemList) {
-            titles.push_back(item->m_title);
+            titles.push_back(item->title());
         }
         return titles;
     }
     static void ExpectPositionsValid(const FolderContents* node) {
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it) << (*it)->m_title;
-            EXPECT_TRUE((*it)->m_linked);
+            EXPECT_EQ((*it)->pos(), it) << (*it)->title();
+            EXPECT_TRUE((*it)->isLinked());
         }
     }
 
@@ -330,10 +330,10 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         Entry* one = List().itemData(1);
         Entry* three = List().itemData(3);
         // A separator stays one.
-        one->m_separator = true;
-        one->m_comment = kSeparatorComment;
-        one->m_textColor = defaults.windowText;
-        one->m_backColor = defaults.window;
+        one->setSeparator(true);
+        one->setComment(kSeparatorComment);
+        one->setTextColor(defaults.windowText);
+        one->setBackColor(defaults.window);
         Select({1, 3});
         Delivered delivered;
         DragRow(1, [&](QDrag& drag, Qt::DropActions) {
@@ -354,22 +354,22 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
             EXPECT_NE(first, one);
             EXPECT_NE(second, three);
             for (Entry* twin : {first, second}) {
-                EXPECT_EQ(twin->m_textColor, defaults.windowText);
-                EXPECT_EQ(twin->m_backColor, defaults.window);
+                EXPECT_EQ(twin->textColor(), defaults.windowText);
+                EXPECT_EQ(twin->backColor(), defaults.window);
             }
         } else {
             EXPECT_EQ(ListTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
             EXPECT_EQ(first, one);
             EXPECT_EQ(second, three);
-            EXPECT_EQ(second->m_textColor, 255u);
-            EXPECT_EQ(second->m_backColor, 65280u);
+            EXPECT_EQ(second->textColor(), 255u);
+            EXPECT_EQ(second->backColor(), 65280u);
         }
         EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
-        EXPECT_EQ(first->m_url, "http://r1/");
-        EXPECT_EQ(first->m_comment, kSeparatorComment);
-        EXPECT_TRUE(first->m_separator);
-        EXPECT_FALSE(second->m_separator);
-        EXPECT_EQ(second->m_comment, "c3");
+        EXPECT_EQ(first->url(), "http://r1/");
+        EXPECT_EQ(first->comment(), kSeparatorComment);
+        EXPECT_TRUE(first->isSeparator());
+        EXPECT_FALSE(second->isSeparator());
+        EXPECT_EQ(second->comment(), "c3");
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(Modified());
@@ -537,10 +537,10 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_EQ(Node(movedInner), inner);
         EXPECT_EQ(a->m_itemList.front(), a1);
         EXPECT_EQ(inner->m_itemList.front(), deep);
-        EXPECT_EQ(a1->m_textColor, 16711680u);
-        EXPECT_EQ(a1->m_backColor, 65535u);
-        EXPECT_EQ(deep->m_comment, "deep note");
-        EXPECT_EQ(a->m_record->m_comment, "folder A");
+        EXPECT_EQ(a1->textColor(), 16711680u);
+        EXPECT_EQ(a1->backColor(), 65535u);
+        EXPECT_EQ(deep->comment(), "deep note");
+        EXPECT_EQ(a->m_record->comment(), "folder A");
         EXPECT_EQ(tree().itemImage(moved), kFolderImage);
         EXPECT_EQ(tree().itemSelectedImage(moved), kOpenFolderImage);
         EXPECT_FALSE(Folders().isExpanded(indexOf(moved)));
@@ -617,12 +617,12 @@ protected:
         ASSERT_GE(node->m_itemList.size(), at + 3);
         auto it = std::next(node->m_itemList.begin(), static_cast<long>(at));
         for (std::size_t i = 0; i < 3; ++i, ++it) {
-            EXPECT_EQ((*it)->m_url, m_files[i]);
-            EXPECT_EQ((*it)->m_title, DroppedTitles()[i]);
-            EXPECT_EQ((*it)->m_textColor, currentSysColors().windowText);
-            EXPECT_EQ((*it)->m_backColor, currentSysColors().window);
-            EXPECT_FALSE((*it)->m_separator);
-            EXPECT_EQ((*it)->m_comment, "");
+            EXPECT_EQ((*it)->url(), m_files[i]);
+            EXPECT_EQ((*it)->title(), DroppedTitles()[i]);
+            EXPECT_EQ((*it)->textColor(), currentSysColors().windowText);
+            EXPECT_EQ((*it)->backColor(), currentSysColors().window);
+            EXPECT_FALSE((*it)->isSeparator());
+            EXPECT_EQ((*it)->comment(), "");
         }
     }
 
@@ -721,8 +721,8 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
             EXPECT_EQ(delivered.action, Qt::CopyAction);
             std::vector<std::pair<std::string, std::string>> links;
             for (const Entry* item : Node(B())->m_itemList) {
-                if (item->m_title != "b0") {
-                    links.emplace_back(item->m_url, item->m_title);
+                if (item->title() != "b0") {
+                    links.emplace_back(item->url(), item->title());
                 }
             }
             EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");

@@ -88,7 +88,7 @@ TEST_F(EncodingTest, PanesShowTextsDecoded) {
     EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
     EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
     // The model keeps the file's bytes.
-    EXPECT_EQ(List().itemData(0)->m_title, "Tom &amp; Jerry &lt;3");
+    EXPECT_EQ(List().itemData(0)->title(), "Tom &amp; Jerry &lt;3");
 }
 
 TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
@@ -97,18 +97,18 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     Open(path);
     ListRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
-    EXPECT_EQ(List().itemData(0)->m_title, "a &lt; b &amp; &quot;c&quot;");
+    EXPECT_EQ(List().itemData(0)->title(), "a &lt; b &amp; &quot;c&quot;");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b & \"c\""));
     // Left as shown: "&eacute;" and "&#38;" stay as they were written.
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("café & bar"), Qt::EditRole));
-    EXPECT_EQ(List().itemData(1)->m_title, "caf&eacute; &#38; bar");
+    EXPECT_EQ(List().itemData(1)->title(), "caf&eacute; &#38; bar");
 
     // The detail pane: only the comment changes; the address keeps "&amp;".
     SelectRow(0);
     Detail().commentBox()->setPlainText(QStringLiteral("<new> & improved"));
     Detail().updateButton()->click();
-    EXPECT_EQ(List().itemData(0)->m_url, "http://a/?x=1&amp;y=2");
-    EXPECT_EQ(List().itemData(0)->m_comment, "&lt;new&gt; &amp; improved");
+    EXPECT_EQ(List().itemData(0)->url(), "http://a/?x=1&amp;y=2");
+    EXPECT_EQ(List().itemData(0)->comment(), "&lt;new&gt; &amp; improved");
 
     ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
     EXPECT_EQ(tree().getItemText(tree().childItem(Root())), "Q&amp;A");
@@ -117,13 +117,13 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     List().onLinksDropped({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
     Entry* dropped = nullptr;
     for (int row = 0; row < List().itemCount(); ++row) {
-        if (std::string_view(List().itemData(row)->m_url).starts_with("http://c/")) {
+        if (std::string_view(List().itemData(row)->url()).starts_with("http://c/")) {
             dropped = List().itemData(row);
         }
     }
     ASSERT_NE(dropped, nullptr);
-    EXPECT_EQ(dropped->m_url, "http://c/?a=1&amp;b=2");
-    EXPECT_EQ(dropped->m_title, "x &lt; y");
+    EXPECT_EQ(dropped->url(), "http://c/?a=1&amp;b=2");
+    EXPECT_EQ(dropped->title(), "x &lt; y");
 
     ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(path);

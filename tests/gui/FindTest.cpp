@@ -283,10 +283,10 @@ TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
     Open(tree);
     StartIn("Bookmark");
     List().onHeaderClicked(0); // the rows now stand in another order
-    ASSERT_EQ(List().itemData(0)->m_title, "zeta");
+    ASSERT_EQ(List().itemData(0)->title(), "zeta");
     ExpectHits("beta", false, true, {{"Bookmark", 2}});
-    EXPECT_EQ(List().itemData(0)->m_title, "alpha");
-    EXPECT_EQ(List().itemData(2)->m_title, "beta");
+    EXPECT_EQ(List().itemData(0)->title(), "alpha");
+    EXPECT_EQ(List().itemData(2)->title(), "beta");
 }
 
 TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {

@@ -64,10 +64,10 @@ TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
     EXPECT_TRUE(rows.setData(first, QStringLiteral("c & d"), Qt::EditRole));
     ASSERT_EQ(Stack().count(), 1);
     Entry* entry = rows.shownEntry(0);
-    EXPECT_EQ(entry->m_title, "c &amp; d");
+    EXPECT_EQ(entry->title(), "c &amp; d");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("c & d"));
     Doc().undo();
-    EXPECT_EQ(entry->m_title, "a &lt; b");
+    EXPECT_EQ(entry->title(), "a &lt; b");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b"));
     EXPECT_FALSE(rows.setData(rows.index(0, 0), QStringLiteral("x"), Qt::DisplayRole));
 }

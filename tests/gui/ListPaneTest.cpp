@@ -187,7 +187,7 @@ TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval)
         EXPECT_EQ(editor->text(), QStringLiteral("Row one"));
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_FALSE(Editing());
-        EXPECT_EQ(List().itemData(1)->m_title, "Row one");
+        EXPECT_EQ(List().itemData(1)->title(), "Row one");
     }
 }
 
@@ -255,15 +255,15 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
     Editor()->setText(QStringLiteral("Typed"));
     Doc().undo();
     EXPECT_FALSE(Editing());
-    EXPECT_EQ(List().itemData(1)->m_title, "Row one");
+    EXPECT_EQ(List().itemData(1)->title(), "Row one");
     Doc().redo();
-    EXPECT_EQ(List().itemData(1)->m_title, "Typed");
+    EXPECT_EQ(List().itemData(1)->title(), "Typed");
 
     // Insert: a new bookmark before the selected row.
     Unselect();
     Click(1);
     QTest::keyClick(View(), Qt::Key_Insert);
-    EXPECT_EQ(List().itemData(1)->m_title, "新しいﾌﾞｯｸﾏｰｸ");
+    EXPECT_EQ(List().itemData(1)->title(), "新しいﾌﾞｯｸﾏｰｸ");
     EXPECT_EQ(List().itemCount(), 5);
 }
 
@@ -278,7 +278,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         Frame().setActiveView(&List());
         ASSERT_TRUE(Frame().dispatch(ID_NEW_BOOKMARK));
         Entry* added = List().itemData(1);
-        ASSERT_EQ(added->m_title, "新しいﾌﾞｯｸﾏｰｸ");
+        ASSERT_EQ(added->title(), "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
         EXPECT_EQ(Detail().shownEntry(), added);
         ASSERT_TRUE(Editing());
@@ -286,7 +286,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         c.answer(*Editor());
         QApplication::processEvents(); // the editor commits Enter queued
         EXPECT_FALSE(Editing());
-        EXPECT_EQ(added->m_title, c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(added->title(), c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(stack.index() - before, (c.named ? 2 : 1));
         // The name is undone first, then the bookmark.
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
@@ -301,7 +301,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
     Click(1);
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(ID_NEW_SEPARATOR));
-    EXPECT_TRUE(List().itemData(1)->m_separator);
+    EXPECT_TRUE(List().itemData(1)->isSeparator());
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
     EXPECT_FALSE(Editing());

@@ -80,7 +80,7 @@ protected:
     Titles EntryTitles(Folder* item) {
         Titles titles;
         for (const Entry* entry : Node(item)->m_itemList) {
-            titles.push_back(entry->m_title);
+            titles.push_back(entry->title());
         }
         return titles;
     }
@@ -440,11 +440,11 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
                             root, {});
         for (int entry = 0; entry < 300; ++entry) {
             auto* bookmark = new Entry({});
-            bookmark->m_title = "Entry " + std::to_string(folder) + "-" + std::to_string(entry);
-            bookmark->m_url = entry % 2 == 0 ? "http://even.example/" : "http://odd.example/";
+            bookmark->setTitle("Entry " + std::to_string(folder) + "-" + std::to_string(entry));
+            bookmark->setUrl(entry % 2 == 0 ? "http://even.example/" : "http://odd.example/");
             tree.itemData(item)->addTail(bookmark);
             if (entry % 2 == 0) {
-                expected.push_back(bookmark->m_title);
+                expected.push_back(bookmark->title());
             }
         }
     }
@@ -456,7 +456,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     auto titles = [](const std::vector<SearchHit>& hits) {
         Titles found;
         for (const SearchHit& hit : hits) {
-            found.push_back(hit.entry->m_title);
+            found.push_back(hit.entry->title());
         }
         return found;
     };

@@ -83,7 +83,7 @@ protected:
     Titles EntryTitles(Folder* item) {
         Titles titles;
         for (const Entry* entry : tree().itemData(item)->m_itemList) {
-            titles.push_back(entry->m_separator ? "-" : entry->m_title.Str());
+            titles.push_back(entry->isSeparator() ? "-" : entry->title().Str());
         }
         return titles;
     }
@@ -91,7 +91,7 @@ protected:
         Titles titles;
         for (int row = 0; row < List().itemCount(); ++row) {
             Entry* entry = List().itemData(row);
-            titles.push_back(entry->m_separator ? "-" : entry->m_title.Str());
+            titles.push_back(entry->isSeparator() ? "-" : entry->title().Str());
         }
         return titles;
     }
@@ -160,7 +160,7 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         ASSERT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentSysColors())));
         Titles saved;
         for (const Entry* entry : reread.itemData(root)->m_itemList) {
-            saved.push_back(entry->m_separator ? "-" : entry->m_title.Str());
+            saved.push_back(entry->isSeparator() ? "-" : entry->title().Str());
         }
         EXPECT_EQ(saved, c.root);
         // The subfolders keep their places among the entries: the first
@@ -188,7 +188,7 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         // Every entry still knows its place.
         for (auto it = tree().itemData(Root())->m_itemList.begin();
              it != tree().itemData(Root())->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it);
+            EXPECT_EQ((*it)->pos(), it);
         }
     }
 }

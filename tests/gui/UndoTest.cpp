@@ -137,7 +137,7 @@ protected:
         }
         EXPECT_EQ(rows, entries);
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it);
+            EXPECT_EQ((*it)->pos(), it);
         }
     }
 
@@ -491,7 +491,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     auto titles = [](const FolderContents* node) {
         Titles result;
         for (const Entry* entry : node->m_itemList) {
-            result.push_back(entry->m_title);
+            result.push_back(entry->title());
         }
         return result;
     };
@@ -598,7 +598,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             if (c.current >= 0) {
                 Entry* current = List().itemData(View()->selectionModel()->currentIndex().row());
                 ASSERT_NE(current, nullptr);
-                EXPECT_EQ(current->m_title, item(c.current));
+                EXPECT_EQ(current->title(), item(c.current));
             }
             for (int round = 0; round < 2; ++round) {
                 EXPECT_EQ(titles(root), left);
@@ -620,7 +620,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 // What came back is what is selected.
                 Titles selected;
                 for (int row : selectedRows()) {
-                    selected.push_back(List().itemData(row)->m_title);
+                    selected.push_back(List().itemData(row)->title());
                 }
                 Titles gone;
                 for (int i : c.gone) {

@@ -137,8 +137,8 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     Detail().commentBox()->setPlainText(QStringLiteral("two\nlines"));
     Detail().updateButton()->click();
     Entry* entry = List().itemData(0);
-    EXPECT_EQ(entry->m_url, "http://changed/");
-    EXPECT_EQ(entry->m_comment, "two\nlines");
+    EXPECT_EQ(entry->url(), "http://changed/");
+    EXPECT_EQ(entry->comment(), "two\nlines");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
 
     EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
@@ -157,9 +157,9 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     m_prompts.saveAnswers = {Prompts::Answer::No};
     Stop();
     Start({QString::fromStdString(path)});
-    EXPECT_EQ(List().itemData(0)->m_url, "http://changed/");
-    EXPECT_EQ(List().itemData(0)->m_comment, "two\nlines");
-    EXPECT_EQ(List().itemData(1)->m_textColor, 255u);
+    EXPECT_EQ(List().itemData(0)->url(), "http://changed/");
+    EXPECT_EQ(List().itemData(0)->comment(), "two\nlines");
+    EXPECT_EQ(List().itemData(1)->textColor(), 255u);
 }
 
 TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
@@ -441,7 +441,7 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
     ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
     EXPECT_EQ(tree().getItemText(news), "Nachrichten");
-    EXPECT_EQ(tree().itemData(news)->m_record->m_title, "");
+    EXPECT_EQ(tree().itemData(news)->m_record->title(), "");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
     ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
