@@ -575,13 +575,13 @@ void SearchKeystroke(benchmark::State& state) {
     // The search alone, over the texts folded already, without the list.
     QuickSearch search;
     BookmarkDocument& doc = *BenchApp().document();
-    search.Run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
+    search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
     constexpr int kSearchRuns = 20;
     double searchMs = 0;
     for (int run = 0; run < kSearchRuns; ++run) {
-        search.Run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
+        search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
         auto start = std::chrono::steady_clock::now();
-        search.Run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.to));
+        search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.to));
         searchMs += MillisecondsSince(start);
     }
     g_figures.searchOnlyMs[keystroke.kind] = searchMs / kSearchRuns;

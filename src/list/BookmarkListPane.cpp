@@ -706,7 +706,7 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
-    m_rows->setHitRows(m_search.Run(m_doc.tree(), m_doc.rootFolder(), text));
+    m_rows->setHitRows(m_search.run(m_doc.tree(), m_doc.rootFolder(), text));
 }
 
 void BookmarkListPane::leaveSearch() {

@@ -19,7 +19,7 @@ namespace {
 // Where `word` first lies in the text, or null. The word's first byte is
 // looked for by memchr, many bytes at a step, which beats memmem's byte by
 // byte search for the short words typed into a search.
-const char* Find(const char* text, std::size_t length, const std::string& word) {
+const char* findWord(const char* text, std::size_t length, const std::string& word) {
     std::size_t at = std::string_view(text, length).find(word);
     return at == std::string_view::npos ? nullptr : text + at;
 }
@@ -111,7 +111,7 @@ class CharacterFolds {
 public:
     // Appends the fold of `c`, whose UTF-8 is `bytes`, and gives true; false,
     // with nothing appended, when it depends on the neighbours.
-    bool Append(char32_t c, std::string_view bytes, std::string& out) {
+    bool append(char32_t c, std::string_view bytes, std::string& out) {
         FoldEntry& entry = lookup(c);
         switch (entry.kind) {
         case Kind::Same:
@@ -126,7 +126,7 @@ public:
             break;
         }
         learn(c, bytes, entry);
-        return Append(c, bytes, out);
+        return append(c, bytes, out);
     }
 
 private:
@@ -197,7 +197,7 @@ void appendFolded(std::string_view text, std::string& out) {
         at = run;
         auto [c, length] = decodeUtf8(at, end);
         if (length == 0 ||
-            !folds.Append(c, std::string_view(at, static_cast<std::size_t>(length)), out)) {
+            !folds.append(c, std::string_view(at, static_cast<std::size_t>(length)), out)) {
             out.resize(start);
             out += QuickSearch::fold(QString::fromUtf8(text.data(), std::ssize(text)));
             return;
@@ -236,7 +236,7 @@ std::vector<std::string> QuickSearch::queryWords(const QString& query) {
     return words;
 }
 
-void QuickSearch::Append(const Entry& entry) {
+void QuickSearch::append(const Entry& entry) {
     // The fields parted by a line break, which no word holds, so that no
     // word is found across two fields.
     bool first = true;
@@ -327,7 +327,7 @@ bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
             continue;
         }
         std::size_t offset = m_text.size();
-        Append(*entry);
+        append(*entry);
         m_index.push_back({entry, visit.node, offset, m_text.size() - offset});
         // A line break after each: no word is found across two entries.
         m_text += '\n';
@@ -341,7 +341,7 @@ bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
 bool QuickSearch::matches(const Indexed& indexed, const std::vector<std::string>& words) const {
     const char* text = m_text.data() + indexed.offset;
     return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-        return Find(text, indexed.length, word) != nullptr;
+        return findWord(text, indexed.length, word) != nullptr;
     });
 }
 
@@ -356,7 +356,7 @@ bool QuickSearch::narrows(const std::vector<std::string>& words) const {
            });
 }
 
-const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* root,
+const std::vector<SearchHit>& QuickSearch::run(const FolderTree& tree, Folder* root,
                                                const QString& query) {
     if (m_tree != &tree || m_root != root) {
         clear();
@@ -383,7 +383,7 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* r
         const char* end = begin + m_text.size();
         auto next = m_index.begin();
         for (const char* from = begin; from < end;) {
-            const char* found = Find(from, static_cast<std::size_t>(end - from), first);
+            const char* found = findWord(from, static_cast<std::size_t>(end - from), first);
             if (found == nullptr) {
                 break;
             }

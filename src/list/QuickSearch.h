@@ -39,7 +39,7 @@ public:
 
     // Every hit of the query below `root` (the root included), in the order
     // the file holds them.
-    const std::vector<SearchHit>& Run(const FolderTree& tree, Folder* root, const QString& query);
+    const std::vector<SearchHit>& run(const FolderTree& tree, Folder* root, const QString& query);
     // The folder of a node below the root searched, or null.
     Folder* folderOf(const FolderContents* node) const;
 
@@ -83,7 +83,7 @@ private:
     // Lays out until `deadline`; true when all is done.
     bool build(std::chrono::steady_clock::time_point deadline);
     // Appends the entry's folded fields to the buffer.
-    void Append(const Entry& entry);
+    void append(const Entry& entry);
     void enter(Folder* folder);
     // Starts the layout over, from `m_root`.
     void restart();

@@ -35,14 +35,16 @@ public:
         return state;
     }
 
-    QVariant currentValue() const override { return Handle()->sizeBefore(); }
-    void setCurrentValue(const QVariant& value) override { Handle()->setSizeBefore(value.toInt()); }
-    QVariant maximumValue() const override { return Handle()->sizeBeside(); }
+    QVariant currentValue() const override { return paneHandle()->sizeBefore(); }
+    void setCurrentValue(const QVariant& value) override {
+        paneHandle()->setSizeBefore(value.toInt());
+    }
+    QVariant maximumValue() const override { return paneHandle()->sizeBeside(); }
     QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return Handle()->lineStep(); }
+    QVariant minimumStepSize() const override { return paneHandle()->lineStep(); }
 
 private:
-    PaneHandle* Handle() const { return static_cast<PaneHandle*>(widget()); }
+    PaneHandle* paneHandle() const { return static_cast<PaneHandle*>(widget()); }
 };
 
 QAccessibleInterface* handleFactory(const QString& className, QObject* object) {
@@ -63,18 +65,18 @@ PaneHandle::PaneHandle(Qt::Orientation orientation, QSplitter* parent)
     static_cast<void>(installed);
 }
 
-int PaneHandle::Index() const {
+int PaneHandle::indexInSplitter() const {
     return splitter()->indexOf(const_cast<PaneHandle*>(this));
 }
 
 int PaneHandle::sizeBefore() const {
     const QList<int> sizes = splitter()->sizes();
-    return sizes.value(Index() - 1);
+    return sizes.value(indexInSplitter() - 1);
 }
 
 int PaneHandle::sizeBeside() const {
     const QList<int> sizes = splitter()->sizes();
-    return sizes.value(Index() - 1) + sizes.value(Index());
+    return sizes.value(indexInSplitter() - 1) + sizes.value(indexInSplitter());
 }
 
 void PaneHandle::setSizeBefore(int size) {

@@ -30,7 +30,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    int Index() const;
+    int indexInSplitter() const;
 };
 
 // A splitter whose handles can be moved from the keyboard.

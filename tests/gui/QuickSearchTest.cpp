@@ -460,7 +460,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
         }
         return found;
     };
-    EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("EVEN"))), expected);
+    EXPECT_EQ(titles(search.run(tree, root, QStringLiteral("EVEN"))), expected);
     EXPECT_TRUE(search.isBuilt());
 
     // Left to the idle slices, the layout comes to the same. A hit's folder
@@ -472,7 +472,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
         QTest::qWait(5);
     }
     ASSERT_TRUE(search.isBuilt());
-    EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("even"))), expected);
+    EXPECT_EQ(titles(search.run(tree, root, QStringLiteral("even"))), expected);
 }
 
 std::string Utf8(std::u32string_view text) {
