@@ -224,75 +224,37 @@ void BookmarkListPane::followFolders(const QAbstractItemModel& folders) {
 }
 
 void BookmarkListPane::followDocument() {
-    // A search's rows come from every folder; a folder's only from it.
-    connect(&m_doc, &BookmarkDocument::entriesInserted, this,
-            [this](FolderContents* node, const std::vector<Entry*>& entries) {
-                m_search.invalidate();
-                if (m_searching || node == shownFolder()) {
-                    insertRowsOf(node, entries);
-                }
-            });
-    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
-            [this](FolderContents* node, const std::vector<Entry*>& entries) {
-                m_search.invalidate();
-                if (node == shownFolder() || m_searching) {
-                    removeRowsOf(entries);
-                }
-            });
-    connect(&m_doc, &BookmarkDocument::entryMoved, this,
-            [this](FolderContents* node, Entry* entry) {
-                m_search.invalidate();
-                int row = node == shownFolder() || m_searching ? m_rows->RowOf(entry) : -1;
-                if (row < 0) {
-                    return;
-                }
-                if (!m_searching) {
-                    m_rows->moveEntryRow(row, rowFor(entry));
-                } else if (EntryIterator next = std::next(entry->pos());
-                           next != node->m_itemList.end()) {
-                    if (int to = m_rows->RowOf(*next); to >= 0) {
-                        m_rows->moveEntryRow(row, to);
-                    }
-                }
-                // The focused entry keeps its role after the move.
-                if (m_focusedSelected.isValid()) {
-                    m_selItem = m_focusedSelected.row();
-                }
-            });
-    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this](FolderContents* node) {
+    // Any change of the entries leaves the search's index to be laid out
+    // again.
+    auto invalidate = [this] { m_search.invalidate(); };
+    connect(&m_doc, &BookmarkDocument::entriesInserted, this, invalidate);
+    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this, invalidate);
+    connect(&m_doc, &BookmarkDocument::entryChanged, this, invalidate);
+    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this] {
         m_search.invalidate();
         if (m_searching) {
             // Hits come in file order, which changed.
             onSearchTextChanged(m_searchField->text());
-        } else if (node == shownFolder()) {
-            std::unordered_map<const Entry*, std::size_t> place;
-            std::size_t index = 0;
-            for (const Entry* entry : node->m_itemList) {
-                place.emplace(entry, index++);
-            }
-            m_rows->sortRows(
-                [&place](const Entry* a, const Entry* b) { return place[a] < place[b]; });
         }
     });
-    connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
-        m_search.invalidate();
-        if (int row = m_rows->RowOf(entry); row >= 0) {
-            m_rows->rowChanged(row);
-        }
-    });
+    // Before the rows hear of it: the shown folder that goes is no longer
+    // shown, its rename and sorting ended.
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
         m_search.invalidate();
         if (m_searchReturn != nullptr && m_doc.tree().itemData(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
-        if (m_searching) {
-            for (int row = m_rows->count() - 1; row >= 0; --row) {
-                if (m_rows->contentsOf(row) == node) {
-                    m_rows->removeEntryRow(row);
-                }
-            }
-        } else if (node == shownFolder()) {
+        if (!m_searching && node == shownFolder()) {
             showFolder(nullptr);
+        }
+    });
+    // The rows follow the document themselves.
+    m_rows->followDocument(m_selection);
+    connect(&m_doc, &BookmarkDocument::entryMoved, this, [this] {
+        m_search.invalidate();
+        // The focused entry keeps its role after the move.
+        if (m_focusedSelected.isValid()) {
+            m_selItem = m_focusedSelected.row();
         }
     });
     connect(&m_doc, &BookmarkDocument::treeAboutToReset, this, [this] {
@@ -309,104 +271,6 @@ void BookmarkListPane::followDocument() {
         static_cast<DragItemView<QListView>*>(m_list)->commitEditor();
         m_details->commitEditor();
     });
-}
-
-void BookmarkListPane::insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
-    std::vector<ListRowModel::Run> runs;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || std::next(entries[i - 1]->pos()) != entries[i]->pos()) {
-            runs.push_back({0, {}, m_searching ? node : nullptr});
-        }
-        runs.back().items.push_back(entries[i]);
-    }
-    // Many runs look their rows up in one walk of the rows.
-    std::unordered_map<const Entry*, int> rowOf;
-    if (runs.size() > 1) {
-        for (int row = 0; row < m_rows->count(); ++row) {
-            rowOf.emplace(m_rows->shownEntry(row), row);
-        }
-    }
-    auto shownRow = [&](EntryIterator at) {
-        if (at == node->m_itemList.end()) {
-            return -1;
-        }
-        if (runs.size() <= 1) {
-            return m_rows->RowOf(*at);
-        }
-        auto found = rowOf.find(*at);
-        return found == rowOf.end() ? -1 : found->second;
-    };
-    std::vector<ListRowModel::Run> shown;
-    for (ListRowModel::Run& run : runs) {
-        run.row = shownRow(std::next(run.items.back()->pos()));
-        if (run.row < 0 && m_searching && run.items.front()->pos() != node->m_itemList.begin()) {
-            if (int before = shownRow(std::prev(run.items.front()->pos())); before >= 0) {
-                run.row = before + 1;
-            }
-        }
-        if (run.row < 0 && !m_searching) {
-            run.row = m_rows->count();
-        }
-        if (run.row >= 0) {
-            shown.push_back(std::move(run));
-        }
-    }
-    m_rows->insertRuns(std::move(shown));
-}
-
-void BookmarkListPane::removeRowsOf(const std::vector<Entry*>& entries) {
-    // One walk over the rows, then each run of them removed at once, the
-    // last run first so that the earlier rows keep their numbers.
-    const std::unordered_set<const Entry*> leaving(entries.begin(), entries.end());
-    std::vector<std::pair<int, int>> runs; // first row, count
-    for (int row = 0; row < m_rows->count(); ++row) {
-        if (leaving.count(m_rows->shownEntry(row)) == 0) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().first + runs.back().second == row) {
-            ++runs.back().second;
-        } else {
-            runs.emplace_back(row, 1);
-        }
-    }
-    if (runs.empty()) {
-        return;
-    }
-    // A selection that leaves whole goes first, at once: each removal below
-    // would walk every selected range again.
-    bool selectionLeaves = runs.size() > 1;
-    for (const QItemSelectionRange& range : m_selection->selection()) {
-        for (int row = range.top(); selectionLeaves && row <= range.bottom(); ++row) {
-            selectionLeaves = leaving.count(m_rows->shownEntry(row)) != 0;
-        }
-    }
-    if (selectionLeaves) {
-        m_selection->clearSelection();
-    }
-    // A current row that goes passes to the row before its run, or else the
-    // one after, as the removal of that run alone would pass it on.
-    Entry* current = nullptr;
-    if (int row = m_selection->currentIndex().row(); row >= 0) {
-        for (const auto& [first, count] : runs) {
-            if (row >= first && row < first + count) {
-                current = m_rows->shownEntry(first > 0 ? first - 1 : first + count);
-            }
-        }
-    }
-    m_rows->removeRuns(runs);
-    if (current != nullptr && !m_selection->currentIndex().isValid()) {
-        m_selection->setCurrentIndex(m_rows->index(m_rows->RowOf(current), 0),
-                                     QItemSelectionModel::NoUpdate);
-    }
-}
-
-int BookmarkListPane::rowFor(const Entry* entry) const {
-    EntryIterator next = std::next(entry->pos());
-    if (shownFolder() == nullptr || next == shownFolder()->m_itemList.end()) {
-        return m_rows->count();
-    }
-    int row = m_rows->RowOf(*next);
-    return row >= 0 ? row : m_rows->count();
 }
 
 void BookmarkListPane::initialUpdate() {
@@ -715,7 +579,7 @@ void BookmarkListPane::leaveSearch() {
     }
     QSignalBlocker quiet(m_searchField);
     m_searchField->clear();
-    m_rows->setHitRows({});
+    m_rows->setRows({});
     updateColumns();
 }
 

@@ -198,17 +198,7 @@ private:
     void setColor(bool text, const char* name);
     void registerCommands();
     void followDocument();
-    // Takes the rows of those entries that it shows out of the list.
-    void removeRowsOf(const std::vector<Entry*>& entries);
     std::vector<int> selectedRows() const;
-    // The row an entry of the shown folder takes: that of the entry after it
-    // in the folder, or the end.
-    int rowFor(const Entry* entry) const;
-    // Shows entries just linked into the folder, the shown one or one of a
-    // search's. Each run of them goes before the row of the entry after it,
-    // or the end; among a search's hits, after the row of the entry before
-    // it when the one after is not shown, and nowhere when neither is.
-    void insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries);
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void updateColumns();

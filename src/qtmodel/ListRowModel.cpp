@@ -8,8 +8,12 @@
 #include "model/TagAttributes.h"
 
 #include <QBrush>
+#include <QItemSelectionModel>
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 ListRowModel::ListRowModel(BookmarkDocument& doc, QObject* parent)
     : QAbstractListModel(parent), m_doc(doc) {}
@@ -20,13 +24,173 @@ void ListRowModel::setRows(std::vector<Entry*> rows) {
     for (Entry* entry : rows) {
         plain.push_back({entry, nullptr});
     }
-    setHitRows(std::move(plain));
+    resetRows(std::move(plain), false);
 }
 
 void ListRowModel::setHitRows(std::vector<ListRow> rows) {
+    resetRows(std::move(rows), true);
+}
+
+void ListRowModel::resetRows(std::vector<ListRow> rows, bool hits) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_hits = hits;
     endResetModel();
+}
+
+void ListRowModel::followDocument(QItemSelectionModel* selection) {
+    m_selection = selection;
+    // Hits come from every folder; a folder's rows only from it.
+    connect(&m_doc, &BookmarkDocument::entriesInserted, this,
+            [this](FolderContents* node, const std::vector<Entry*>& entries) {
+                if (m_hits || node == m_shownFolder) {
+                    insertRowsOf(node, entries);
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
+            [this](FolderContents* node, const std::vector<Entry*>& entries) {
+                if (node == m_shownFolder || m_hits) {
+                    removeRowsOf(entries);
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entryMoved, this,
+            [this](FolderContents* node, Entry* entry) {
+                int row = node == m_shownFolder || m_hits ? RowOf(entry) : -1;
+                if (row < 0) {
+                    return;
+                }
+                if (!m_hits) {
+                    moveEntryRow(row, rowFor(entry));
+                } else if (EntryIterator next = std::next(entry->pos());
+                           next != node->m_itemList.end()) {
+                    if (int to = RowOf(*next); to >= 0) {
+                        moveEntryRow(row, to);
+                    }
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this](FolderContents* node) {
+        if (m_hits || node != m_shownFolder) {
+            return;
+        }
+        std::unordered_map<const Entry*, std::size_t> place;
+        std::size_t index = 0;
+        for (const Entry* entry : node->m_itemList) {
+            place.emplace(entry, index++);
+        }
+        sortRows([&place](const Entry* a, const Entry* b) { return place[a] < place[b]; });
+    });
+    connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
+        if (int row = RowOf(entry); row >= 0) {
+            rowChanged(row);
+        }
+    });
+    connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
+        if (!m_hits) {
+            return;
+        }
+        for (int row = count() - 1; row >= 0; --row) {
+            if (contentsOf(row) == node) {
+                removeEntryRow(row);
+            }
+        }
+    });
+}
+
+void ListRowModel::insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || std::next(entries[i - 1]->pos()) != entries[i]->pos()) {
+            runs.push_back({0, {}, m_hits ? node : nullptr});
+        }
+        runs.back().items.push_back(entries[i]);
+    }
+    // Many runs look their rows up in one walk of the rows.
+    std::unordered_map<const Entry*, int> rowOf;
+    if (runs.size() > 1) {
+        for (int row = 0; row < count(); ++row) {
+            rowOf.emplace(shownEntry(row), row);
+        }
+    }
+    auto shownRow = [&](EntryIterator at) {
+        if (at == node->m_itemList.end()) {
+            return -1;
+        }
+        if (runs.size() <= 1) {
+            return RowOf(*at);
+        }
+        auto found = rowOf.find(*at);
+        return found == rowOf.end() ? -1 : found->second;
+    };
+    std::vector<Run> shown;
+    for (Run& run : runs) {
+        run.row = shownRow(std::next(run.items.back()->pos()));
+        if (run.row < 0 && m_hits && run.items.front()->pos() != node->m_itemList.begin()) {
+            if (int before = shownRow(std::prev(run.items.front()->pos())); before >= 0) {
+                run.row = before + 1;
+            }
+        }
+        if (run.row < 0 && !m_hits) {
+            run.row = count();
+        }
+        if (run.row >= 0) {
+            shown.push_back(std::move(run));
+        }
+    }
+    insertRuns(std::move(shown));
+}
+
+void ListRowModel::removeRowsOf(const std::vector<Entry*>& entries) {
+    // One walk over the rows, then each run of them removed at once, the
+    // last run first so that the earlier rows keep their numbers.
+    const std::unordered_set<const Entry*> leaving(entries.begin(), entries.end());
+    std::vector<std::pair<int, int>> runs; // first row, count
+    for (int row = 0; row < count(); ++row) {
+        if (leaving.count(shownEntry(row)) == 0) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().first + runs.back().second == row) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(row, 1);
+        }
+    }
+    if (runs.empty()) {
+        return;
+    }
+    // A selection that leaves whole goes first, at once: each removal below
+    // would walk every selected range again.
+    bool selectionLeaves = runs.size() > 1;
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        for (int row = range.top(); selectionLeaves && row <= range.bottom(); ++row) {
+            selectionLeaves = leaving.count(shownEntry(row)) != 0;
+        }
+    }
+    if (selectionLeaves) {
+        m_selection->clearSelection();
+    }
+    // A current row that goes passes to the row before its run, or else the
+    // one after, as the removal of that run alone would pass it on.
+    Entry* current = nullptr;
+    if (int row = m_selection->currentIndex().row(); row >= 0) {
+        for (const auto& [first, count] : runs) {
+            if (row >= first && row < first + count) {
+                current = shownEntry(first > 0 ? first - 1 : first + count);
+            }
+        }
+    }
+    removeRuns(runs);
+    if (current != nullptr && !m_selection->currentIndex().isValid()) {
+        m_selection->setCurrentIndex(index(RowOf(current), 0), QItemSelectionModel::NoUpdate);
+    }
+}
+
+int ListRowModel::rowFor(const Entry* entry) const {
+    EntryIterator next = std::next(entry->pos());
+    if (m_shownFolder == nullptr || next == m_shownFolder->m_itemList.end()) {
+        return count();
+    }
+    int row = RowOf(*next);
+    return row >= 0 ? row : count();
 }
 
 void ListRowModel::insertEntryRows(int row, const std::vector<Entry*>& items,

@@ -12,6 +12,7 @@
 
 class BookmarkDocument;
 class FolderContents;
+class QItemSelectionModel;
 
 // A row of the list: the entry it borrows and, for rows of more than one
 // folder (the hits of a search), the folder the entry lies in.
@@ -28,6 +29,13 @@ class ListRowModel : public QAbstractListModel {
 public:
     explicit ListRowModel(BookmarkDocument& doc, QObject* parent = nullptr);
 
+    // Follows the document's changes of the entries the rows show: entries
+    // linked into the shown folder (or next to a shown hit), entries that
+    // leave, move, change or are put in a new order; hits of a folder that
+    // goes go with it. `selection`, the views' selection, stays on its rows.
+    void followDocument(QItemSelectionModel* selection);
+
+    // A folder's entries as the rows.
     void setRows(std::vector<Entry*> rows);
     // Rows that each name their folder.
     void setHitRows(std::vector<ListRow> rows);
@@ -94,12 +102,25 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void resetRows(std::vector<ListRow> rows, bool hits);
+    // Shows entries just linked into the folder, the shown one or one of a
+    // search's. Each run of them goes before the row of the entry after it,
+    // or the end; among a search's hits, after the row of the entry before
+    // it when the one after is not shown, and nowhere when neither is.
+    void insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries);
+    // Takes the rows of those entries that it shows out.
+    void removeRowsOf(const std::vector<Entry*>& entries);
+    // The row an entry of the shown folder takes: that of the entry after it
+    // in the folder, or the end.
+    int rowFor(const Entry* entry) const;
     // Moves each persistent index from its row to newRowOf[row]; -1 drops it.
     void movePersistentIndexes(const std::vector<int>& newRowOf);
 
     BookmarkDocument& m_doc;
     std::vector<ListRow> m_rows;
     FolderContents* m_shownFolder = nullptr;
+    bool m_hits = false; // the rows are a search's hits
+    QItemSelectionModel* m_selection = nullptr;
     QPixmap m_icon;
     QString m_header;
     QString m_secondHeader;
