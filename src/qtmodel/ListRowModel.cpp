@@ -157,6 +157,10 @@ void ListRowModel::removeRowsOf(const std::vector<Entry*>& entries) {
     if (runs.empty()) {
         return;
     }
+    if (m_selection == nullptr) {
+        removeRuns(runs);
+        return;
+    }
     // A selection that leaves whole goes first, at once: each removal below
     // would walk every selected range again.
     bool selectionLeaves = runs.size() > 1;

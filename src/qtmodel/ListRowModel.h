@@ -32,7 +32,8 @@ public:
     // Follows the document's changes of the entries the rows show: entries
     // linked into the shown folder (or next to a shown hit), entries that
     // leave, move, change or are put in a new order; hits of a folder that
-    // goes go with it. `selection`, the views' selection, stays on its rows.
+    // goes go with it. `selection`, the views' selection (if any), stays on
+    // its rows.
     void followDocument(QItemSelectionModel* selection);
 
     // A folder's entries as the rows.

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,11 @@ const char* const kFile = "<DL><p>\n"
                           "</DL><p>\n"
                           "</DL><p>\n"
                           "<DT><A HREF=\"http://top/\">top</A>\n"
+                          "<DT><H3 FOLDED>Rows</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://c/\">c</A>\n"
+                          "<DT><A HREF=\"http://a/\">a</A>\n"
+                          "<DT><A HREF=\"http://b/\">b</A>\n"
+                          "</DL><p>\n"
                           "</DL><p>\n";
 
 // The panes' models under Qt's model tester while the document changes
@@ -45,6 +52,23 @@ protected:
             &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     Folder* A() { return Child(Root(), "A &amp; B"); }
+    Folder* RowsFolder() { return Child(Root(), "Rows"); }
+    FolderContents* Node(Folder* folder) { return tree().itemData(folder); }
+    Entry* Titled(Folder* folder, const std::string& title) {
+        for (Entry* entry : Node(folder)->m_itemList) {
+            if (entry->title() == title) {
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+    static std::vector<std::string> Titles(const ListRowModel& rows) {
+        std::vector<std::string> titles;
+        for (int row = 0; row < rows.count(); ++row) {
+            titles.push_back(rows.shownEntry(row)->title());
+        }
+        return titles;
+    }
     QUndoStack& Stack() { return Doc().undoStack(); }
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
@@ -87,6 +111,76 @@ TEST_F(ItemModelsTest, AFoldersNameSetInTheModelIsOneRenameOfTheDocument) {
     EXPECT_EQ(tree().getItemText(folder), "A &amp; B");
     Doc().redo();
     EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
+}
+
+// A model of its own, with no pane and no selection, follows every change
+// of the folder it shows and is put back by each undo.
+TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
+    ListRowModel rows(Doc());
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.followDocument(nullptr);
+    FolderContents* node = Node(RowsFolder());
+    rows.setShownFolder(node);
+    rows.setRows({node->m_itemList.begin(), node->m_itemList.end()});
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+    Entry* a = Titled(RowsFolder(), "a");
+    Entry* b = Titled(RowsFolder(), "b");
+    Entry* c = Titled(RowsFolder(), "c");
+
+    std::vector<std::unique_ptr<Entry>> added;
+    added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
+    Doc().execute(
+        new InsertEntriesCommand(Doc(), QStringLiteral("insert"), node, std::move(added), a));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "a", "b"}));
+    Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
+    EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n", "a"}));
+    Doc().execute(
+        new SortFolderCommand(Doc(), QStringLiteral("sort"), RowsFolder(), SortKey::Title, false));
+    EXPECT_EQ(this->Titles(rows), (Titles{"a", "b", "c", "n"}));
+    Entry* n = Titled(RowsFolder(), "n");
+    Doc().execute(new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), node, {c, n}));
+    EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
+    // Entries of another folder are not its rows.
+    std::vector<std::unique_ptr<Entry>> elsewhere;
+    elsewhere.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
+    Doc().execute(new InsertEntriesCommand(Doc(), QStringLiteral("insert"), Node(A()),
+                                           std::move(elsewhere), nullptr));
+    EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
+
+    const std::vector<Titles> back = {{"a", "b"},
+                                      {"a", "b", "c", "n"},
+                                      {"b", "c", "n", "a"},
+                                      {"c", "n", "a", "b"},
+                                      {"c", "a", "b"}};
+    for (const Titles& expected : back) {
+        Doc().undo();
+        EXPECT_EQ(this->Titles(rows), expected);
+    }
+}
+
+// Hits name their folders: a folder that goes takes its hits, and an edit
+// of a hit's entry is told as a change of its row.
+TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
+    ListRowModel rows(Doc());
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.followDocument(nullptr);
+    Entry* inA = Node(A())->m_itemList.front();
+    Entry* a = Titled(RowsFolder(), "a");
+    rows.setHitRows({{inA, Node(A())}, {a, Node(RowsFolder())}});
+    int changed = 0;
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+    EntryFields fields = EntryFields::of(*a);
+    fields.title = "a2";
+    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), Node(RowsFolder()), a,
+                                       std::move(fields)));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("a2"));
+    Doc().execute(new RemoveFolderCommand(Doc(), QStringLiteral("delete"), A()));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.shownEntry(0), a);
+    Doc().undo();
+    EXPECT_EQ(rows.count(), 1) << "a hit that went does not come back by itself";
 }
 
 } // namespace
