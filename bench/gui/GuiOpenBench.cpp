@@ -269,7 +269,7 @@ std::unique_ptr<BenchModel> folderOf(int entries, FolderContents*& node) {
     return model;
 }
 
-void showFolder(benchmark::State& state) {
+void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     FolderContents* node = nullptr;
     std::unique_ptr<BenchModel> model = folderOf(entries, node);
@@ -692,7 +692,7 @@ void SortFolder(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(showFolder)
+BENCHMARK(ShowFolder)
     ->Arg(kSmallFolder)
     ->Arg(kLargeFolder)
     ->Unit(benchmark::kMillisecond)
