@@ -300,7 +300,10 @@ std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
 }
 
 Folder* BookmarkDocument::newFolder(Folder* parent, const std::string& name) {
-    return ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, currentSysColors());
+    Folder* folder =
+        ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, currentSysColors());
+    emit folderInserted(folder);
+    return folder;
 }
 
 void BookmarkDocument::forgetSubtree(Folder* folder) {
@@ -319,7 +322,9 @@ DetachedFolder BookmarkDocument::detachFolder(Folder* folder) {
 }
 
 Folder* BookmarkDocument::attachFolder(DetachedFolder folder, Folder* parent, int row) {
-    return m_tree.attachItem(std::move(folder), parent, row);
+    Folder* attached = m_tree.attachItem(std::move(folder), parent, row);
+    emit folderInserted(attached);
+    return attached;
 }
 
 void BookmarkDocument::renameFolder(Folder* folder, const std::string& name) {

@@ -134,6 +134,9 @@ signals:
     void entriesReordered(FolderContents* node);
     // The subfolders of the folder were put in a new order.
     void foldersReordered(Folder* parent);
+    // A folder, with everything below it, came into the tree: a new one, a
+    // pasted or moved one, or one put back.
+    void folderInserted(Folder* folder);
     // The whole tree was replaced (New, Open): nothing borrowed is left.
     void treeAboutToReset();
     void treeReset();

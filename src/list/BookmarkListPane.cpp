@@ -210,19 +210,6 @@ BookmarkListPane::~BookmarkListPane() {
     saveColumnWidths();
 }
 
-void BookmarkListPane::followFolders(const QAbstractItemModel& folders) {
-    auto changed = [this] {
-        m_search.invalidate();
-        if (m_searching) {
-            onSearchTextChanged(m_searchField->text());
-        }
-    };
-    const QAbstractItemModel* model = &folders;
-    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
-}
-
 void BookmarkListPane::followDocument() {
     // Any change of the entries leaves the search's index to be laid out
     // again.
@@ -237,6 +224,16 @@ void BookmarkListPane::followDocument() {
             onSearchTextChanged(m_searchField->text());
         }
     });
+    // A folder put back, pasted or moved brings entries to the search, or
+    // puts them in another order: no entry signal tells of it.
+    auto foldersChanged = [this] {
+        m_search.invalidate();
+        if (m_searching) {
+            onSearchTextChanged(m_searchField->text());
+        }
+    };
+    connect(&m_doc, &BookmarkDocument::folderInserted, this, foldersChanged);
+    connect(&m_doc, &BookmarkDocument::foldersReordered, this, foldersChanged);
     // Before the rows hear of it: the shown folder that goes is no longer
     // shown, its rename and sorting ended.
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {

@@ -47,9 +47,6 @@ public:
     explicit BookmarkListPane(const PaneContext& context, QWidget* parent = nullptr);
     ~BookmarkListPane() override;
 
-    // The model of the folder tree: a folder put back, pasted or moved
-    // changes what a search finds, and no entry signal tells of it.
-    void followFolders(const QAbstractItemModel& folders);
     void initialUpdate() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.

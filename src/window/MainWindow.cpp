@@ -9,7 +9,6 @@
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
-#include "qtmodel/FolderTreeModel.h"
 #include "res/Images.h"
 #include "window/PinboxApp.h"
 
@@ -177,7 +176,6 @@ void MainWindow::connectPanes() {
     });
     connect(list, &BookmarkListPane::folderRequested, folders, &FolderPane::selectFolder);
     folders->setDraggedRows(&list->rowModel());
-    list->followFolders(folders->treeModel());
 }
 
 void MainWindow::onCreate() {
