@@ -38,10 +38,10 @@ bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& cont
     for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
         for (const Entry* item : model.tree.itemData(folder)->m_itemList) {
             ++entries;
-            bool hit = contains(item->m_title);
-            hit = contains(item->m_url) || hit;
-            if (!item->m_comment.empty()) {
-                hit = contains(item->m_comment) || hit;
+            bool hit = contains(item->title());
+            hit = contains(item->url()) || hit;
+            if (!item->comment().empty()) {
+                hit = contains(item->comment()) || hit;
             }
             if (hit) {
                 return false;

@@ -19,8 +19,8 @@ std::uint64_t HeapInUse() {
 namespace {
 
 std::uint64_t TextOf(const Entry& item) {
-    return item.m_url.size() + item.m_title.size() + item.m_comment.size() +
-           item.m_attributes.size();
+    return item.url().size() + item.title().size() + item.comment().size() +
+           item.attributes().size();
 }
 
 void CountFolder(const FolderTree& tree, Folder* folder, ModelText& text) {

@@ -40,8 +40,8 @@ void checkGroups(const std::vector<DuplicateGroup>& groups, const AddressNormali
         const DuplicateGroup& group = groups[g];
         check(group.members.size() >= 2 && !group.key.empty());
         for (const DuplicateMember& member : group.members) {
-            check(!member.entry->m_separator);
-            check(normaliser.keyOf(member.entry->m_url) == group.key);
+            check(!member.entry->isSeparator());
+            check(normaliser.keyOf(member.entry->url()) == group.key);
         }
         if (g > 0) {
             const DuplicateGroup& before = groups[g - 1];

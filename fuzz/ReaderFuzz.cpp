@@ -65,22 +65,22 @@ void Walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out)
         tree, folder,
         [&](Folder* child) {
             const Entry& record = *tree.itemData(child)->m_record;
-            out.push_back("F " + tree.getItemText(child) + " |" + Attributes(record.m_attributes) +
-                          " // " + record.m_comment);
+            out.push_back("F " + tree.getItemText(child) + " |" + Attributes(record.attributes()) +
+                          " // " + record.comment());
             Walk(tree, child, out);
             out.push_back("/F");
         },
         [&](const Entry* item) {
-            Check(item->m_linked && *item->m_pos == item);
-            if (item->m_separator) {
+            Check(item->isLinked() && *item->pos() == item);
+            if (item->isSeparator()) {
                 // A separator's title, colours and comment are not written.
-                Check(item->m_url.empty() && item->m_title == kSeparatorTitle);
+                Check(item->url().empty() && item->title() == kSeparatorTitle);
                 out.push_back("S");
                 return;
             }
-            out.push_back("A " + Address(item->m_url) + " " + item->m_title + " |" +
-                          Attributes(item->m_attributes) + " " + std::to_string(item->m_textColor) +
-                          "#" + std::to_string(item->m_backColor) + " // " + item->m_comment);
+            out.push_back("A " + Address(item->url()) + " " + item->title() + " |" +
+                          Attributes(item->attributes()) + " " + std::to_string(item->textColor()) +
+                          "#" + std::to_string(item->backColor()) + " // " + item->comment());
         });
 }
 

@@ -87,7 +87,7 @@ std::string oneLine(std::string text) {
 }
 
 std::string titleOf(const PlannedLink& link) {
-    return decodeEntities(link.item->m_title.View());
+    return decodeEntities(link.item->title().View());
 }
 
 // The self-pipe that turns an interrupt into an event of the loop.
@@ -229,16 +229,16 @@ int checkLinks(int argc, char** argv) {
         if (!results[i]) {
             continue;
         }
-        std::string attributes = plan.toCheck[i].item->m_attributes.Str();
+        std::string attributes = plan.toCheck[i].item->attributes().Str();
         storeLinkResult(attributes, *results[i], now);
         findings.push_back({&plan.toCheck[i], readLinkRecord(attributes), true});
         if (options.write) {
-            plan.toCheck[i].item->m_attributes = attributes;
+            plan.toCheck[i].item->setAttributes(attributes);
             changed = true;
         }
     }
     for (const PlannedLink& link : plan.recent) {
-        findings.push_back({&link, readLinkRecord(link.item->m_attributes.View()), false});
+        findings.push_back({&link, readLinkRecord(link.item->attributes().View()), false});
     }
 
     int status = 0;

@@ -65,7 +65,7 @@ std::string formatDuplicateGroups(const std::vector<DuplicateGroup>& groups) {
         for (const DuplicateMember& member : group.members) {
             appendOnOneLine(member.folderPath, out);
             out += '\t';
-            appendOnOneLine(member.entry->m_title, out);
+            appendOnOneLine(member.entry->title(), out);
             out += '\n';
         }
     }

@@ -1,7 +1,7 @@
 // pinbox_gui_bench: the real window on the offscreen platform, in a start
 // directory and configuration directory of its own.
 
-#include "app/PinboxApp.h"
+#include "window/PinboxApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +55,7 @@ int RunBenchmarks(int argc, char** argv) {
     }
     PinboxApp pinbox;
     g_pinbox = &pinbox;
-    if (!pinbox.InitInstance({})) {
+    if (!pinbox.initInstance({})) {
         std::cerr << "pinbox_gui_bench: the application did not start\n";
         return 1;
     }

@@ -7,10 +7,8 @@
 #include "../BenchModel.h"
 #include "../ModelStats.h"
 #include "../PairedTiming.h"
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Prompts.h"
 #include "framework/TestSeams.h"
@@ -19,6 +17,8 @@
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,11 +48,15 @@ PinboxApp& BenchApp();
 namespace {
 
 FolderPane& Folders() {
-    return *BenchApp().MainFrame()->folderPane();
+    return *BenchApp().mainFrame()->folderPane();
 }
 
 BookmarkListPane& List() {
-    return *BenchApp().MainFrame()->listPane();
+    return *BenchApp().mainFrame()->listPane();
+}
+
+BookmarkDocument& Doc() {
+    return *BenchApp().document();
 }
 
 constexpr int kOpenBookmarks = 100000;
@@ -81,7 +85,7 @@ public:
         return false;
     }
 
-    int Count(QEvent::Type type) const {
+    int count(QEvent::Type type) const {
         auto found = m_byType.find(type);
         return found != m_byType.end() ? found->second : 0;
     }
@@ -158,7 +162,7 @@ struct Figures {
 Figures g_figures;
 
 // One line of the summary, checked like printf.
-[[gnu::format(printf, 2, 3)]] void Print(std::ostream& out, const char* format, ...) {
+[[gnu::format(printf, 2, 3)]] void print(std::ostream& out, const char* format, ...) {
     char line[200];
     va_list arguments;
     va_start(arguments, format);
@@ -191,12 +195,12 @@ int Settle() {
 
 // True when the tree shows the root's folders and the list the root's entries.
 bool OpenedFully() {
-    FolderTree& tree = Folders().GetTreeCtrl();
-    Folder* root = Folders().RootItem();
+    FolderTree& tree = Doc().tree();
+    Folder* root = Doc().rootFolder();
     FolderContents* node = tree.itemData(root);
     return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
-           List().m_contents == node &&
-           List().GetItemCount() == static_cast<int>(node->m_itemList.size());
+           List().shownFolder() == node &&
+           List().itemCount() == static_cast<int>(node->m_itemList.size());
 }
 
 void Open(benchmark::State& state) {
@@ -209,7 +213,7 @@ void Open(benchmark::State& state) {
         bool ok = timing.Run(
             state,
             [&] {
-                bool read = static_cast<bool>(Folders().LoadBookmarkFile(path));
+                bool read = static_cast<bool>(Doc().loadBookmarkFile(path));
                 Settle();
                 return read && OpenedFully();
             },
@@ -225,7 +229,7 @@ void Open(benchmark::State& state) {
         core.reset();
         freeMs += MillisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        Folders().ResetTree();
+        Doc().resetTree();
         Settle();
         resetMs += MillisecondsSince(start);
         if (!ok) {
@@ -249,14 +253,14 @@ void Open(benchmark::State& state) {
 void AddArticles(FolderContents& node, int count) {
     for (int i = 0; i < count; ++i) {
         auto* item = new Entry(kBenchColors);
-        item->m_url = "https://www.example.com/articles/" + std::to_string(i);
-        item->m_title = "Article number " + std::to_string(i) + " about something";
+        item->setUrl("https://www.example.com/articles/" + std::to_string(i));
+        item->setTitle("Article number " + std::to_string(i) + " about something");
         node.addTail(item);
     }
 }
 
 // One folder of `entries` bookmarks under a root, made in memory.
-std::unique_ptr<BenchModel> FolderOf(int entries, FolderContents*& node) {
+std::unique_ptr<BenchModel> folderOf(int entries, FolderContents*& node) {
     auto model = std::make_unique<BenchModel>();
     Folder* folder = insertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
                                   model->root, kBenchColors);
@@ -268,8 +272,8 @@ std::unique_ptr<BenchModel> FolderOf(int entries, FolderContents*& node) {
 void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     FolderContents* node = nullptr;
-    std::unique_ptr<BenchModel> model = FolderOf(entries, node);
-    List().ShowFolder(nullptr);
+    std::unique_ptr<BenchModel> model = folderOf(entries, node);
+    List().showFolder(nullptr);
     Settle();
     double totalMs = 0;
     int paints = 0;
@@ -277,22 +281,22 @@ void ShowFolder(benchmark::State& state) {
     for (auto _ : state) {
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
-        List().ShowFolder(node);
+        List().showFolder(node);
         passes += Settle(counter);
         double ms = MillisecondsSince(start);
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
-        paints += counter.Count(QEvent::Paint);
-        if (List().GetItemCount() != entries) {
+        paints += counter.count(QEvent::Paint);
+        if (List().itemCount() != entries) {
             state.SkipWithError("the list does not hold the folder");
             break;
         }
         // Each time from an empty list, as after another folder.
-        List().ShowFolder(nullptr);
+        List().showFolder(nullptr);
         Settle();
     }
     // The list must not keep entries of the model destroyed here.
-    List().ShowFolder(nullptr);
+    List().showFolder(nullptr);
     Settle();
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
@@ -301,7 +305,7 @@ void ShowFolder(benchmark::State& state) {
 }
 
 void Idle(benchmark::State& state) {
-    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!Doc().loadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -318,21 +322,21 @@ void Idle(benchmark::State& state) {
         while (second.elapsed() < 1000) {
             QApplication::processEvents();
         }
-        g_figures.idleWakeUps = counter.Count(QEvent::Timer) +
-                                counter.Count(QEvent::UpdateRequest) + counter.Count(QEvent::Paint);
+        g_figures.idleWakeUps = counter.count(QEvent::Timer) +
+                                counter.count(QEvent::UpdateRequest) + counter.count(QEvent::Paint);
         g_figures.idleTotal = counter.Total();
         g_figures.idleByReceiver = counter.ByReceiver();
         state.counters["wakeups"] = g_figures.idleWakeUps;
         state.counters["events"] = g_figures.idleTotal;
     }
-    Folders().ResetTree();
+    Doc().resetTree();
     Settle();
 }
 
 // Answers yes to the question before a deletion.
 class YesPrompts : public Prompts {
 public:
-    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    bool askYesNo(QWidget*, const QString&) override { return true; }
 };
 
 // The window with an empty document, every question answered yes while this
@@ -341,7 +345,7 @@ class EmptyDocument {
 public:
     EmptyDocument() {
         Seams().prompts = &m_yes;
-        doc.ResetTree();
+        doc.resetTree();
         Settle();
     }
     ~EmptyDocument() { Seams().prompts = nullptr; }
@@ -349,7 +353,7 @@ public:
     EmptyDocument& operator=(const EmptyDocument&) = delete;
 
     BookmarkDocument& doc = *BenchApp().document();
-    MainWindow& frame = *BenchApp().MainFrame();
+    MainWindow& frame = *BenchApp().mainFrame();
 
 private:
     YesPrompts m_yes;
@@ -367,11 +371,11 @@ void UndoFolder(benchmark::State& state) {
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
     std::uint64_t empty = HeapInUse();
-    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
-    FolderContents* node = doc.Tree().itemData(folder);
+    Folder* folder = doc.newFolder(doc.rootFolder(), "Folder");
+    FolderContents* node = doc.tree().itemData(folder);
     AddArticles(*node, kUndoFolder);
     g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
-    Folders().ExpandAndSelect(doc.m_rootFolder, false);
+    Folders().expandAndSelect(doc.rootFolder(), false);
     Settle();
     double showMs = 0;
     double deleteMs = 0;
@@ -379,29 +383,29 @@ void UndoFolder(benchmark::State& state) {
     double redoMs = 0;
     double stackBytes = 0;
     for (auto _ : state) {
-        List().ShowFolder(nullptr);
+        List().showFolder(nullptr);
         Settle();
-        showMs += TimedMs([&] { List().ShowFolder(node); });
-        Folders().SelectItem(folder);
+        showMs += TimedMs([&] { List().showFolder(node); });
+        Folders().selectFolder(folder);
         Settle();
-        frame.SetActiveView(&Folders());
+        frame.setActiveView(&Folders());
         std::uint64_t before = HeapInUse();
-        deleteMs += TimedMs([&] { frame.Dispatch(ID_DELETE); });
+        deleteMs += TimedMs([&] { frame.dispatch(ID_DELETE); });
         stackBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
-        if (doc.Tree().parentItem(folder) != nullptr) {
+        if (doc.tree().parentItem(folder) != nullptr) {
             state.SkipWithError("the folder was not deleted");
             break;
         }
-        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
-        if (List().m_contents != node || List().GetItemCount() != kUndoFolder) {
+        undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        if (List().shownFolder() != node || List().itemCount() != kUndoFolder) {
             state.SkipWithError("undo did not show the folder again");
             break;
         }
-        redoMs += TimedMs([&] { doc.UndoStack().redo(); });
+        redoMs += TimedMs([&] { doc.undoStack().redo(); });
         // Back in the tree for the next round, and nothing left to undo.
-        doc.UndoStack().undo();
+        doc.undoStack().undo();
         Settle();
-        doc.UndoStack().clear();
+        doc.undoStack().clear();
         state.SetIterationTime(0.001);
     }
     double iterations = static_cast<double>(state.iterations());
@@ -416,7 +420,7 @@ void UndoFolder(benchmark::State& state) {
     state.counters["redo_ms"] = g_figures.redoMs;
     state.counters["folder_heap_mb"] = g_figures.folderHeapBytes / 1e6;
     state.counters["stack_heap_kb"] = g_figures.stackHeapBytes / 1e3;
-    doc.ResetTree();
+    doc.resetTree();
     Settle();
 }
 
@@ -424,39 +428,39 @@ void UndoFolder(benchmark::State& state) {
 // each round, timed with showing the source folder from an empty list.
 void PasteRows(benchmark::State& state) {
     BookmarkDocument& doc = *BenchApp().document();
-    MainWindow& frame = *BenchApp().MainFrame();
-    doc.ResetTree();
+    MainWindow& frame = *BenchApp().mainFrame();
+    doc.resetTree();
     Settle();
-    Folder* source = doc.NewFolder(doc.m_rootFolder, "Source");
-    Folder* target = doc.NewFolder(doc.m_rootFolder, "Target");
-    FolderContents* node = doc.Tree().itemData(source);
+    Folder* source = doc.newFolder(doc.rootFolder(), "Source");
+    Folder* target = doc.newFolder(doc.rootFolder(), "Target");
+    FolderContents* node = doc.tree().itemData(source);
     AddArticles(*node, kLargeFolder);
-    Folders().ExpandAndSelect(source, false);
+    Folders().expandAndSelect(source, false);
     Settle();
-    List().ActiveItemView()->selectAll();
-    frame.SetActiveView(&List());
-    frame.Dispatch(ID_EDIT_COPY);
+    List().activeItemView()->selectAll();
+    frame.setActiveView(&List());
+    frame.dispatch(ID_EDIT_COPY);
     double showMs = 0;
     double pasteMs = 0;
     double undoMs = 0;
     for (auto _ : state) {
         // The tree's selection as the list's, so that selecting the target shows it.
-        Folders().SelectItem(source);
-        List().ShowFolder(nullptr);
+        Folders().selectFolder(source);
+        List().showFolder(nullptr);
         Settle();
-        showMs += TimedMs([&] { List().ShowFolder(node); });
-        Folders().SelectItem(target);
+        showMs += TimedMs([&] { List().showFolder(node); });
+        Folders().selectFolder(target);
         Settle();
-        frame.SetActiveView(&List());
-        double ms = TimedMs([&] { frame.Dispatch(ID_EDIT_PASTE); });
+        frame.setActiveView(&List());
+        double ms = TimedMs([&] { frame.dispatch(ID_EDIT_PASTE); });
         pasteMs += ms;
         state.SetIterationTime(ms / 1e3);
-        if (List().GetItemCount() != kLargeFolder) {
+        if (List().itemCount() != kLargeFolder) {
             state.SkipWithError("the paste did not fill the folder");
             break;
         }
-        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
-        doc.UndoStack().clear();
+        undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        doc.undoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
     state.counters["undo_ms"] = undoMs / iterations;
@@ -464,7 +468,7 @@ void PasteRows(benchmark::State& state) {
     g_figures.pasteShowMs = showMs / iterations;
     state.counters["show_ms"] = g_figures.pasteShowMs;
     state.counters["ratio"] = g_figures.pasteMs / g_figures.pasteShowMs;
-    doc.ResetTree();
+    doc.resetTree();
     Settle();
 }
 
@@ -476,46 +480,46 @@ void DeleteRows(benchmark::State& state) {
     EmptyDocument fresh;
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
-    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
-    FolderContents* node = doc.Tree().itemData(folder);
+    Folder* folder = doc.newFolder(doc.rootFolder(), "Folder");
+    FolderContents* node = doc.tree().itemData(folder);
     AddArticles(*node, kLargeFolder);
-    Folders().ExpandAndSelect(folder, false);
+    Folders().expandAndSelect(folder, false);
     Settle();
     const int left = kLargeFolder - (kLargeFolder + step - 1) / step;
     Figures::Deletion figures;
     for (auto _ : state) {
-        List().ShowFolder(nullptr);
+        List().showFolder(nullptr);
         Settle();
-        figures.showMs += TimedMs([&] { List().ShowFolder(node); });
+        figures.showMs += TimedMs([&] { List().showFolder(node); });
         // Whole rows, as runs: the selection model would compare each row
         // it widens with every other.
         QItemSelection rows;
-        const int lastColumn = List().Rows().columnCount() - 1;
+        const int lastColumn = List().rowModel().columnCount() - 1;
         for (int row = 0; row < kLargeFolder; row += step) {
             int last = step == 1 ? kLargeFolder - 1 : row;
-            rows.select(List().Rows().index(row, 0), List().Rows().index(last, lastColumn));
+            rows.select(List().rowModel().index(row, 0), List().rowModel().index(last, lastColumn));
             row = last;
         }
-        List().ActiveItemView()->selectionModel()->select(rows,
+        List().activeItemView()->selectionModel()->select(rows,
                                                           QItemSelectionModel::ClearAndSelect);
         Settle();
-        frame.SetActiveView(&List());
-        double ms = TimedMs([&] { frame.Dispatch(ID_DELETE); });
+        frame.setActiveView(&List());
+        double ms = TimedMs([&] { frame.dispatch(ID_DELETE); });
         figures.deleteMs += ms;
         state.SetIterationTime(ms / 1e3);
-        if (List().GetItemCount() != left) {
+        if (List().itemCount() != left) {
             state.SkipWithError("the delete did not remove the selected rows");
             break;
         }
-        figures.undoMs += TimedMs([&] { doc.UndoStack().undo(); });
-        if (List().GetItemCount() != kLargeFolder) {
+        figures.undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        if (List().itemCount() != kLargeFolder) {
             state.SkipWithError("the undo did not bring the rows back");
             break;
         }
-        figures.redoMs += TimedMs([&] { doc.UndoStack().redo(); });
-        doc.UndoStack().undo();
+        figures.redoMs += TimedMs([&] { doc.undoStack().redo(); });
+        doc.undoStack().undo();
         Settle();
-        doc.UndoStack().clear();
+        doc.undoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
     figures.showMs /= iterations;
@@ -526,7 +530,7 @@ void DeleteRows(benchmark::State& state) {
     state.counters["show_ms"] = figures.showMs;
     state.counters["undo_ms"] = figures.undoMs;
     state.counters["redo_ms"] = figures.redoMs;
-    doc.ResetTree();
+    doc.resetTree();
     Settle();
 }
 
@@ -545,12 +549,12 @@ constexpr Keystroke kKeystrokes[] = {
 
 void SearchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
-    if (!Folders().LoadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!Doc().loadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
     Settle();
-    QLineEdit& field = *List().SearchField();
+    QLineEdit& field = *List().searchField();
     field.setText(QString::fromUtf8(keystroke.from));
     Settle();
     double totalMs = 0;
@@ -561,8 +565,8 @@ void SearchKeystroke(benchmark::State& state) {
         double ms = TimedMs([&] { field.setText(QString::fromUtf8(keystroke.to)); });
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
-        hits = List().GetItemCount();
-        if (!List().IsSearching() || hits == 0) {
+        hits = List().itemCount();
+        if (!List().isSearching() || hits == 0) {
             state.SkipWithError("the search found nothing");
             break;
         }
@@ -571,18 +575,18 @@ void SearchKeystroke(benchmark::State& state) {
     // The search alone, over the texts folded already, without the list.
     QuickSearch search;
     BookmarkDocument& doc = *BenchApp().document();
-    search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.from));
+    search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
     constexpr int kSearchRuns = 20;
     double searchMs = 0;
     for (int run = 0; run < kSearchRuns; ++run) {
-        search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.from));
+        search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
         auto start = std::chrono::steady_clock::now();
-        search.Run(doc.Tree(), doc.m_rootFolder, QString::fromUtf8(keystroke.to));
+        search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.to));
         searchMs += MillisecondsSince(start);
     }
     g_figures.searchOnlyMs[keystroke.kind] = searchMs / kSearchRuns;
     state.counters["search_only_ms"] = searchMs / kSearchRuns;
-    Folders().ResetTree();
+    Doc().resetTree();
     Settle();
     g_figures.keystrokeMs[keystroke.kind] = totalMs / static_cast<double>(state.iterations());
     g_figures.keystrokeHits[keystroke.kind] = hits;
@@ -595,12 +599,12 @@ void SearchKeystroke(benchmark::State& state) {
 void FirstKeystroke(benchmark::State& state) {
     const bool afterIdle = state.range(0) != 0;
     const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
-    QLineEdit& field = *List().SearchField();
+    QLineEdit& field = *List().searchField();
     double totalMs = 0;
     double bestMs = 1e9;
     double idleMs = 0;
     for (auto _ : state) {
-        if (!Folders().LoadBookmarkFile(path)) {
+        if (!Doc().loadBookmarkFile(path)) {
             state.SkipWithError("cannot open the generated file");
             break;
         }
@@ -609,13 +613,13 @@ void FirstKeystroke(benchmark::State& state) {
         if (afterIdle) {
             QElapsedTimer waited;
             waited.start();
-            while (!List().Search().IsBuilt() && waited.elapsed() < 5000) {
+            while (!List().search().isBuilt() && waited.elapsed() < 5000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             }
             idleMs += MillisecondsSince(opened);
             Settle();
         }
-        if (List().Search().IsBuilt() != afterIdle) {
+        if (List().search().isBuilt() != afterIdle) {
             state.SkipWithError(afterIdle ? "the idle work did not finish"
                                           : "the idle work ran before the keystroke");
             break;
@@ -624,12 +628,12 @@ void FirstKeystroke(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         bestMs = std::min(bestMs, ms);
-        if (!List().IsSearching() || List().GetItemCount() == 0) {
+        if (!List().isSearching() || List().itemCount() == 0) {
             state.SkipWithError("the search found nothing");
             break;
         }
         field.clear();
-        Folders().ResetTree();
+        Doc().resetTree();
         Settle();
     }
     double iterations = static_cast<double>(state.iterations());
@@ -645,11 +649,11 @@ void FirstKeystroke(benchmark::State& state) {
 
 void SortFolder(benchmark::State& state) {
     BookmarkDocument& doc = *BenchApp().document();
-    MainWindow& frame = *BenchApp().MainFrame();
-    doc.ResetTree();
+    MainWindow& frame = *BenchApp().mainFrame();
+    doc.resetTree();
     Settle();
-    Folder* folder = doc.NewFolder(doc.m_rootFolder, "Folder");
-    FolderContents* node = doc.Tree().itemData(folder);
+    Folder* folder = doc.newFolder(doc.rootFolder(), "Folder");
+    FolderContents* node = doc.tree().itemData(folder);
     std::vector<int> numbers(kLargeFolder);
     for (int i = 0; i < kLargeFolder; ++i) {
         numbers[static_cast<std::size_t>(i)] = i;
@@ -657,31 +661,31 @@ void SortFolder(benchmark::State& state) {
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
     for (int number : numbers) {
         auto* item = new Entry(kBenchColors);
-        item->m_url = "https://www.example.com/articles/" + std::to_string(number);
-        item->m_title = "Article number " + std::to_string(number) + " about something";
+        item->setUrl("https://www.example.com/articles/" + std::to_string(number));
+        item->setTitle("Article number " + std::to_string(number) + " about something");
         node->addTail(item);
     }
-    Folders().ExpandAndSelect(folder, false);
+    Folders().expandAndSelect(folder, false);
     Settle();
     double sortMs = 0;
     double undoMs = 0;
     for (auto _ : state) {
-        frame.SetActiveView(&Folders());
-        double ms = TimedMs([&] { frame.Dispatch(ID_SORT_BY_NAME); });
+        frame.setActiveView(&Folders());
+        double ms = TimedMs([&] { frame.dispatch(ID_SORT_BY_NAME); });
         state.SetIterationTime(ms / 1e3);
         sortMs += ms;
-        if (List().itemData(1)->m_title != "Article number 1 about something") {
+        if (List().itemData(1)->title() != "Article number 1 about something") {
             state.SkipWithError("the folder was not sorted");
             break;
         }
-        undoMs += TimedMs([&] { doc.UndoStack().undo(); });
-        doc.UndoStack().clear();
+        undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        doc.undoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
     g_figures.sortMs = sortMs / iterations;
     g_figures.sortUndoMs = undoMs / iterations;
     state.counters["undo_ms"] = g_figures.sortUndoMs;
-    doc.ResetTree();
+    doc.resetTree();
     Settle();
 }
 
@@ -717,75 +721,75 @@ BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
     if (g_figures.coreMs > 0) {
-        Print(out, "  open %d bookmarks: %.1f ms, core reader %.1f ms, ratio %.2f (goal <= 1.5)",
+        print(out, "  open %d bookmarks: %.1f ms, core reader %.1f ms, ratio %.2f (goal <= 1.5)",
               kOpenBookmarks, g_figures.openMs, g_figures.coreMs,
               g_figures.openMs / g_figures.coreMs);
         // The repaint after the reset pays glibc's consolidation of the chunks
         // that both frees left, so the split between the two is not meaningful.
-        Print(out,
+        print(out,
               "  dropping both models: core free %.1f ms, then window reset and repaint %.1f ms",
               g_figures.freeCoreMs, g_figures.resetMs);
     }
     double small = g_figures.showMs[kSmallFolder];
     double large = g_figures.showMs[kLargeFolder];
     if (small > 0) {
-        Print(out,
+        print(out,
               "  show %d entries: %.2f ms, %d entries: %.2f ms, ratio %.1f (goal <= 12, "
               "%d well under 16 ms)",
               kLargeFolder, large, kSmallFolder, small, large / small, kLargeFolder);
     }
     if (g_figures.undoShowMs > 0) {
         double show = g_figures.undoShowMs;
-        Print(out,
+        print(out,
               "  folder of %d entries: show %.1f ms; delete %.1f ms (%.2fx), undo %.1f ms "
               "(%.2fx), redo %.1f ms (%.2fx) (goal <= 2x show)",
               kUndoFolder, show, g_figures.deleteMs, g_figures.deleteMs / show, g_figures.undoMs,
               g_figures.undoMs / show, g_figures.redoMs, g_figures.redoMs / show);
-        Print(out,
+        print(out,
               "  the folder in the model %.1f MB; held by the undo stack it adds %.1f kB "
               "(goal: no more than the folder)",
               g_figures.folderHeapBytes / 1e6, g_figures.stackHeapBytes / 1e3);
     }
     if (g_figures.pasteShowMs > 0) {
-        Print(out, "  paste %d copied rows: %.1f ms, show %d rows %.1f ms, ratio %.2f (goal <= 2)",
+        print(out, "  paste %d copied rows: %.1f ms, show %d rows %.1f ms, ratio %.2f (goal <= 2)",
               kLargeFolder, g_figures.pasteMs, kLargeFolder, g_figures.pasteShowMs,
               g_figures.pasteMs / g_figures.pasteShowMs);
     }
     for (const auto& [step, d] : g_figures.deletion) {
-        Print(out,
+        print(out,
               "  delete %s of %d selected rows: %.1f ms (%.2fx show %.1f ms), undo %.1f ms "
               "(%.2fx), redo %.1f ms (%.2fx) (goal <= 2x show)",
               step == 1 ? "all" : "every other", kLargeFolder, d.deleteMs, d.deleteMs / d.showMs,
               d.showMs, d.undoMs, d.undoMs / d.showMs, d.redoMs, d.redoMs / d.showMs);
     }
     if (g_figures.firstAtOnceMs > 0 || g_figures.firstAfterIdleMs > 0) {
-        Print(out,
+        print(out,
               "  search over %d bookmarks, the first keystroke on a file just opened "
               "(goal <= 16 ms):",
               kOpenBookmarks);
-        Print(out, "    typed at once: %.1f ms (best %.1f ms)", g_figures.firstAtOnceMs,
+        print(out, "    typed at once: %.1f ms (best %.1f ms)", g_figures.firstAtOnceMs,
               g_figures.firstAtOnceBestMs);
-        Print(out,
+        print(out,
               "    typed after the idle work, done %.0f ms after the open: %.1f ms (best %.1f ms)",
               g_figures.idleBuildMs, g_figures.firstAfterIdleMs, g_figures.firstAfterIdleBestMs);
     }
     if (!g_figures.keystrokeMs.empty()) {
-        Print(out, "  search over %d bookmarks, a keystroke after the first:", kOpenBookmarks);
+        print(out, "  search over %d bookmarks, a keystroke after the first:", kOpenBookmarks);
         for (const auto& [kind, ms] : g_figures.keystrokeMs) {
-            Print(out,
+            print(out,
                   "    keystroke, %s (%d hits): %.2f ms (goal <= 16 ms), the search alone %.2f ms",
                   kind.c_str(), g_figures.keystrokeHits[kind], ms, g_figures.searchOnlyMs[kind]);
         }
     }
     if (g_figures.sortMs > 0) {
-        Print(out, "  sort a folder of %d bookmarks by name: %.1f ms, undo %.1f ms (goal <= 50 ms)",
+        print(out, "  sort a folder of %d bookmarks by name: %.1f ms, undo %.1f ms (goal <= 50 ms)",
               kLargeFolder, g_figures.sortMs, g_figures.sortUndoMs);
     }
     if (g_figures.idleWakeUps >= 0) {
-        Print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",
+        print(out, "  idle second: %d timer/update/paint events, %d events in all (goal 0)",
               g_figures.idleWakeUps, g_figures.idleTotal);
         for (const auto& [receiver, count] : g_figures.idleByReceiver) {
-            Print(out, "    %5d  %s", count, receiver.c_str());
+            print(out, "    %5d  %s", count, receiver.c_str());
         }
     }
 }

@@ -65,13 +65,13 @@ void keyPart(const std::vector<Seen>& entries, const AddressNormaliser& normalis
             __builtin_prefetch(entries[i + kEntryAhead].entry);
         }
         if (i + kTextAhead < end) {
-            __builtin_prefetch(entries[i + kTextAhead].entry->m_url.data());
+            __builtin_prefetch(entries[i + kTextAhead].entry->url().data());
         }
         const Entry& entry = *entries[i].entry;
-        if (entry.m_separator) {
+        if (entry.isSeparator()) {
             continue;
         }
-        normaliser.keyOf(entry.m_url, key);
+        normaliser.keyOf(entry.url(), key);
         if (key.empty()) {
             continue;
         }
@@ -152,7 +152,7 @@ std::string folderPathOf(const FolderTree& tree, Folder* folder) {
 }
 
 std::optional<std::int64_t> dateAttribute(const Entry& entry, std::string_view name) {
-    std::optional<std::string_view> value = findAttribute(entry.m_attributes, name);
+    std::optional<std::string_view> value = findAttribute(entry.attributes(), name);
     if (!value) {
         return std::nullopt;
     }
@@ -178,7 +178,7 @@ bool isMarkedNotDuplicate(const DuplicateGroup& group) {
     std::optional<std::string_view> first;
     for (const DuplicateMember& member : group.members) {
         std::optional<std::string_view> mark =
-            findAttribute(member.entry->m_attributes, kNotDuplicateAttribute);
+            findAttribute(member.entry->attributes(), kNotDuplicateAttribute);
         if (!mark || (first && *mark != *first)) {
             return false;
         }

@@ -116,7 +116,7 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
 
     std::vector<std::string_view> comments;
     for (const DuplicateMember& member : members) {
-        std::string_view comment = member.entry->m_comment;
+        std::string_view comment = member.entry->comment();
         if (!comment.empty() &&
             std::find(comments.begin(), comments.end(), comment) == comments.end()) {
             comments.push_back(comment);
@@ -130,7 +130,7 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
         comment.append(text);
     }
 
-    std::string attributes = withoutAttribute(kept.m_attributes, kNotDuplicateAttribute);
+    std::string attributes = withoutAttribute(kept.attributes(), kNotDuplicateAttribute);
     for (std::size_t d = 0; d < std::size(kDates); ++d) {
         if (std::optional<std::int64_t> date = dateOver(group, kDates[d], d != 0)) {
             SetAttribute(attributes, kDates[d], std::to_string(*date));
@@ -138,7 +138,7 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
     }
     std::vector<std::string_view> tags;
     for (const DuplicateMember& member : members) {
-        std::optional<std::string_view> value = findAttribute(member.entry->m_attributes, kTags);
+        std::optional<std::string_view> value = findAttribute(member.entry->attributes(), kTags);
         while (value && !value->empty()) {
             std::size_t comma = value->find(',');
             std::string_view tag = trimmedTag(value->substr(0, comma));
@@ -167,7 +167,7 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
         SetAttribute(attributes, kTags, joined);
     }
     for (const DuplicateMember& member : members) {
-        std::string_view others = member.entry->m_attributes;
+        std::string_view others = member.entry->attributes();
         TagAttributeScanner scanner(others, 0);
         TagAttribute attribute;
         while (scanner.Next(attribute)) {
@@ -182,7 +182,7 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
     }
 
     EntryFields fields;
-    fields.title = members[pick.title].entry->m_title;
+    fields.title = members[pick.title].entry->title();
     fields.comment = comment;
     fields.attributes = attributes;
     return fields;
@@ -214,9 +214,9 @@ TreeChange planNotDuplicate(std::span<const DuplicateGroup> groups) {
         const std::string mark = notDuplicateMark(group.key, group.members.size());
         for (const DuplicateMember& member : group.members) {
             const Entry& entry = *member.entry;
-            std::string attributes = entry.m_attributes;
+            std::string attributes = entry.attributes();
             SetAttribute(attributes, kNotDuplicateAttribute, mark);
-            EntryFields fields{entry.m_title, entry.m_comment, {}};
+            EntryFields fields{entry.title(), entry.comment(), {}};
             fields.attributes = attributes;
             change.setFields(member.entry, std::move(fields));
         }

@@ -15,7 +15,7 @@ constexpr std::string_view kToolbarAttribute = "PERSONAL_TOOLBAR_FOLDER";
 
 bool isToolbar(const FolderTree& tree, Folder* folder) {
     std::optional<std::string_view> value =
-        findAttribute(tree.itemData(folder)->m_record->m_attributes, kToolbarAttribute);
+        findAttribute(tree.itemData(folder)->m_record->attributes(), kToolbarAttribute);
     return value && equalsNoCase(*value, "true");
 }
 
@@ -29,8 +29,8 @@ public:
         std::string key;
         forEachFolderBelow(tree, root, [&](Folder* folder) {
             for (Entry* entry : tree.itemData(folder)->m_itemList) {
-                if (!entry->m_separator) {
-                    m_normaliser.keyOf(entry->m_url, key);
+                if (!entry->isSeparator()) {
+                    m_normaliser.keyOf(entry->url(), key);
                     if (!key.empty()) {
                         m_known.try_emplace(key, entry);
                     }
@@ -63,10 +63,10 @@ private:
     // True when the document has a bookmark of the entry's address; the
     // entry then counts as left out or merged into it.
     bool isKnown(Entry* entry) {
-        if (entry->m_separator) {
+        if (entry->isSeparator()) {
             return false;
         }
-        m_normaliser.keyOf(entry->m_url, m_key);
+        m_normaliser.keyOf(entry->url(), m_key);
         auto known = m_known.find(m_key);
         if (known == m_known.end()) {
             return false;
@@ -92,10 +92,10 @@ private:
             if (keptBefore != nullptr) {
                 keptBefore->push_back(copies.size());
             }
-            if (isKnown(entry) || (entry->m_separator && !separators)) {
+            if (isKnown(entry) || (entry->isSeparator() && !separators)) {
                 continue;
             }
-            if (!entry->m_separator) {
+            if (!entry->isSeparator()) {
                 ++m_plan.summary.added;
             }
             copies.push_back(cloneEntry(*entry));
@@ -190,8 +190,8 @@ private:
             group.members.push_back({nullptr, nullptr, other, {}, {}});
         }
         EntryFields fields = mergedFields(group, MergePick{});
-        if (fields.title == entry->m_title && fields.comment == entry->m_comment &&
-            fields.attributes == entry->m_attributes) {
+        if (fields.title == entry->title() && fields.comment == entry->comment() &&
+            fields.attributes == entry->attributes()) {
             return;
         }
         m_plan.change.setFields(entry, std::move(fields));

@@ -47,9 +47,15 @@ std::size_t TreeChange::removedCount() const {
 }
 
 void TreeChange::swapFields(FieldEdit& edit) {
-    std::swap(edit.entry->m_title, edit.fields.title);
-    std::swap(edit.entry->m_comment, edit.fields.comment);
-    std::swap(edit.entry->m_attributes, edit.fields.attributes);
+    SharedText title = edit.entry->title();
+    SharedText comment = edit.entry->comment();
+    SharedText attributes = edit.entry->attributes();
+    edit.entry->setTitle(std::move(edit.fields.title));
+    edit.entry->setComment(std::move(edit.fields.comment));
+    edit.entry->setAttributes(std::move(edit.fields.attributes));
+    edit.fields.title = std::move(title);
+    edit.fields.comment = std::move(comment);
+    edit.fields.attributes = std::move(attributes);
 }
 
 void TreeChange::apply(TreeEditor& editor) {

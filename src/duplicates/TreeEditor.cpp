@@ -14,7 +14,7 @@ std::vector<std::unique_ptr<Entry>> TreeEditor::unlinkEntries(FolderContents& no
 
 void TreeEditor::linkEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries,
                              Entry* before) {
-    EntryIterator at = before != nullptr ? before->m_pos : node.m_itemList.end();
+    EntryIterator at = before != nullptr ? before->pos() : node.m_itemList.end();
     for (auto& entry : entries) {
         node.insertBefore(at, entry.release());
     }

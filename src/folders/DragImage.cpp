@@ -12,7 +12,7 @@ DragImage::DragImage(QWidget* owner, const QPixmap& image)
     adjustSize();
 }
 
-void DragImage::MoveTo(const QPoint& globalPoint) {
+void DragImage::moveTo(const QPoint& globalPoint) {
     move(globalPoint);
     if (!isVisible()) {
         show();

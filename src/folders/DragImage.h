@@ -13,5 +13,5 @@ public:
     // `owner` only ties the window to the program's own (for placing it).
     DragImage(QWidget* owner, const QPixmap& image);
     // Puts the top-left corner at `globalPoint`.
-    void MoveTo(const QPoint& globalPoint);
+    void moveTo(const QPoint& globalPoint);
 };

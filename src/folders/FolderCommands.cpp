@@ -1,13 +1,14 @@
 // The folder pane's commands: its context menu, new subfolders and deleting
 // a folder with everything below it.
 
-#include "app/BookmarkClipboard.h"
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkClipboard.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FrameWindow.h"
 #include "framework/Prompts.h"
+#include "framework/SettingsWrite.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/FolderTreeModel.h"
@@ -16,65 +17,64 @@
 
 #include <algorithm>
 
-void FolderPane::RegisterCommands() {
-    OnCommand(ID_NEW_SUBFOLDER, [this] { OnNewSubfolder(); });
-    auto selected = [this](CommandState& ui) { ui.Enable(GetSelectedItem() != nullptr); };
-    OnCommand(
-        ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
-    OnCommand(
-        ID_EDIT_COPY, [this] { OnEditCopy(); }, selected);
-    OnCommand(
-        ID_EDIT_PASTE, [this] { OnEditPaste(); },
+void FolderPane::registerCommands() {
+    handleCommand(ID_NEW_SUBFOLDER, [this] { onNewSubfolder(); });
+    auto selected = [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); };
+    handleCommand(
+        ID_EDIT_CUT, [this] { onEditCut(); }, selected);
+    handleCommand(
+        ID_EDIT_COPY, [this] { onEditCopy(); }, selected);
+    handleCommand(
+        ID_EDIT_PASTE, [this] { onEditPaste(); },
         [this](CommandState& ui) {
-            ui.Enable(GetSelectedItem() != nullptr && ClipboardHasBookmarks());
+            ui.setEnabled(selectedFolder() != nullptr && clipboardHasBookmarks());
         });
-    OnCommand(
-        ID_DELETE, [this] { OnDeleteFolder(); },
-        [this](CommandState& ui) { ui.Enable(GetSelectedItem() != nullptr); });
+    handleCommand(
+        ID_DELETE, [this] { onDeleteFolder(); },
+        [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); });
     m_sortSubfolders = privateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
-    auto folderSelected = [this](CommandState& ui) { ui.Enable(GetSelectedItem() != nullptr); };
-    OnCommand(
-        ID_SORT_BY_NAME, [this] { OnSort(SortKey::Title); }, folderSelected);
-    OnCommand(
-        ID_SORT_BY_URL, [this] { OnSort(SortKey::Address); }, folderSelected);
-    OnCommand(
+    auto folderSelected = [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); };
+    handleCommand(
+        ID_SORT_BY_NAME, [this] { onSort(SortKey::Title); }, folderSelected);
+    handleCommand(
+        ID_SORT_BY_URL, [this] { onSort(SortKey::Address); }, folderSelected);
+    handleCommand(
         ID_SORT_SUBFOLDERS,
         [this] {
             m_sortSubfolders = !m_sortSubfolders;
-            static_cast<void>(WritePrivateProfileInt("Settings", "SortSubfolders",
-                                                     m_sortSubfolders ? 1 : 0, m_context.iniFile));
+            writeSetting("Settings", "SortSubfolders", m_sortSubfolders ? 1 : 0, m_context.iniFile);
         },
-        [this](CommandState& ui) { ui.SetCheck(m_sortSubfolders ? 1 : 0); });
+        [this](CommandState& ui) { ui.setChecked(m_sortSubfolders ? 1 : 0); });
 }
 
-void FolderPane::OnRclick(const QPoint& position, bool byKey) {
+void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
     FrameWindow& frame = m_context.frame;
-    Folder* pointed = HitTest(position);
+    Folder* pointed = folderAt(position);
     QMenu* menu = nullptr;
     if (pointed != nullptr) {
         // The menu acts on the folder the user pointed at.
-        if (pointed != GetSelectedItem()) {
-            SelectItem(pointed);
+        if (pointed != selectedFolder()) {
+            selectFolder(pointed);
         }
-        menu = frame.MakePopupMenu(
-            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::Tr(strings::kMenuInsertBrowserBookmark)},
+        menu = frame.makePopupMenu(
+            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
                    {0, {}},
-                   {ID_NEW_SUBFOLDER, strings::Tr(strings::kMenuNewSubfolder)},
+                   {ID_NEW_SUBFOLDER, strings::tr(strings::kMenuNewSubfolder)},
                    {0, {}},
-                   {ID_FIND, strings::Tr(strings::kMenuFind)},
+                   {ID_FIND, strings::tr(strings::kMenuFind)},
                    {0, {}},
-                   {ID_EDIT_CUT, strings::Tr(strings::kMenuCut)},
-                   {ID_EDIT_COPY, strings::Tr(strings::kMenuCopy)},
-                   {ID_EDIT_PASTE, strings::Tr(strings::kMenuPaste)},
+                   {ID_EDIT_CUT, strings::tr(strings::kMenuCut)},
+                   {ID_EDIT_COPY, strings::tr(strings::kMenuCopy)},
+                   {ID_EDIT_PASTE, strings::tr(strings::kMenuPaste)},
                    {0, {}},
-                   {ID_DELETE, strings::Tr(strings::kMenuDelete)}});
-        QMenu* sort = frame.MakePopupMenu(
-            menu, {{ID_SORT_BY_NAME, strings::Tr(strings::kMenuSortByName)},
-                   {ID_SORT_BY_URL, strings::Tr(strings::kMenuSortByUrl)},
+                   {ID_DELETE, strings::tr(strings::kMenuDelete)}});
+        QMenu* sort = frame.makePopupMenu(
+            menu, {{ID_SORT_BY_NAME, strings::tr(strings::kMenuSortByName)},
+                   {ID_SORT_BY_URL, strings::tr(strings::kMenuSortByUrl)},
                    {0, {}},
-                   {ID_SORT_SUBFOLDERS, strings::Tr(strings::kMenuSortSubfolders)}});
-        sort->setTitle(strings::Tr(strings::kMenuSort));
-        frame.BindMenu(sort);
+                   {ID_SORT_SUBFOLDERS, strings::tr(strings::kMenuSortSubfolders)}});
+        sort->setTitle(strings::tr(strings::kMenuSort));
+        frame.bindMenu(sort);
         // Beside find.
         const QList<QAction*> items = menu->actions();
         auto find = std::find_if(items.begin(), items.end(),
@@ -84,98 +84,98 @@ void FolderPane::OnRclick(const QPoint& position, bool byKey) {
         // Below the folders there is nothing to delete or insert into: a new
         // folder goes under the root, and find searches them all.
         menu =
-            frame.MakePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::Tr(strings::kMenuNewSubfolder)},
+            frame.makePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::tr(strings::kMenuNewSubfolder)},
                                        {0, {}},
-                                       {ID_FIND, strings::Tr(strings::kMenuFind)}});
+                                       {ID_FIND, strings::tr(strings::kMenuFind)}});
     }
-    menu->setTitle(strings::Tr(strings::kFolderMenu));
-    frame.SetActiveView(this);
+    menu->setTitle(strings::tr(strings::kFolderMenu));
+    frame.setActiveView(this);
     m_menuOnNoFolder = pointed == nullptr;
-    frame.TrackPopupMenu(menu, viewport()->mapToGlobal(position), byKey);
+    frame.trackPopupMenu(menu, viewport()->mapToGlobal(position), byKey);
     m_menuOnNoFolder = false;
     menu->deleteLater();
 }
 
-void FolderPane::OnNewSubfolder() {
-    Folder* parent = m_menuOnNoFolder ? nullptr : GetSelectedItem();
+void FolderPane::onNewSubfolder() {
+    Folder* parent = m_menuOnNoFolder ? nullptr : selectedFolder();
     if (parent == nullptr) {
         // Everything the file holds lies below the root.
-        parent = RootItem();
+        parent = m_doc.rootFolder();
     }
     auto* command =
-        new NewFolderCommand(m_doc, parent, strings::Tr(strings::kNewFolder).toStdString());
-    m_doc.Execute(command);
-    expand(m_model->IndexOf(parent));
-    SelectItem(command->folder());
+        new NewFolderCommand(m_doc, parent, strings::tr(strings::kNewFolder).toStdString());
+    m_doc.execute(command);
+    expand(m_model->indexOf(parent));
+    selectFolder(command->folder());
     // Its name open for editing at once; Escape keeps the default one.
-    QModelIndex added = m_model->IndexOf(command->folder());
+    QModelIndex added = m_model->indexOf(command->folder());
     scrollTo(added);
     edit(added);
 }
 
-void FolderPane::OnSort(SortKey key) {
-    Folder* item = GetSelectedItem();
+void FolderPane::onSort(SortKey key) {
+    Folder* item = selectedFolder();
     if (item == nullptr) {
         return;
     }
-    m_doc.Execute(
-        new SortFolderCommand(m_doc, strings::Tr(strings::kCmdSort), item, key, m_sortSubfolders));
+    m_doc.execute(
+        new SortFolderCommand(m_doc, strings::tr(strings::kCmdSort), item, key, m_sortSubfolders));
 }
 
-Folder* FolderPane::SelectedRemovableItem() const {
-    Folder* item = GetSelectedItem();
+Folder* FolderPane::selectedRemovableItem() const {
+    Folder* item = selectedFolder();
     // The root holds what the file's top level is written from.
-    if (item != nullptr && item == RootItem()) {
-        Prompts::Current().Beep();
+    if (item != nullptr && item == m_doc.rootFolder()) {
+        Prompts::current().beep();
         return nullptr;
     }
     return item;
 }
 
-void FolderPane::OnDeleteFolder() {
-    Folder* item = SelectedRemovableItem();
+void FolderPane::onDeleteFolder() {
+    Folder* item = selectedRemovableItem();
     if (item == nullptr) {
         return;
     }
-    QString question = strings::Tr(strings::kAskDeleteFolder)
+    QString question = strings::tr(strings::kAskDeleteFolder)
                            .arg(QString::fromStdString(m_tree.getItemText(item)));
-    if (!Prompts::Current().AskYesNo(window(), question)) {
+    if (!Prompts::current().askYesNo(window(), question)) {
         return;
     }
-    m_doc.Execute(new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdDeleteFolder), item));
+    m_doc.execute(new RemoveFolderCommand(m_doc, strings::tr(strings::kCmdDeleteFolder), item));
 }
 
-void FolderPane::OnEditCopy() {
-    if (Folder* item = GetSelectedItem()) {
-        CopyToClipboard(m_tree, item, {});
+void FolderPane::onEditCopy() {
+    if (Folder* item = selectedFolder()) {
+        copyToClipboard(m_tree, item, {});
     }
 }
 
-void FolderPane::OnEditCut() {
-    Folder* item = SelectedRemovableItem();
+void FolderPane::onEditCut() {
+    Folder* item = selectedRemovableItem();
     if (item == nullptr) {
         return;
     }
-    CopyToClipboard(m_tree, item, {});
-    m_doc.Execute(new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdCut), item));
+    copyToClipboard(m_tree, item, {});
+    m_doc.execute(new RemoveFolderCommand(m_doc, strings::tr(strings::kCmdCut), item));
 }
 
-void FolderPane::OnEditPaste() {
-    Folder* item = GetSelectedItem();
-    ClipboardContents contents = PasteFromClipboard();
-    if (item == nullptr || contents.Empty()) {
-        Prompts::Current().Beep();
+void FolderPane::onEditPaste() {
+    Folder* item = selectedFolder();
+    ClipboardContents contents = pasteFromClipboard();
+    if (item == nullptr || contents.empty()) {
+        Prompts::current().beep();
         return;
     }
     if (contents.folder != nullptr) {
-        auto* command = new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste), item,
+        auto* command = new InsertFolderCommand(m_doc, strings::tr(strings::kCmdPaste), item,
                                                 std::move(contents.folder));
-        m_doc.Execute(command);
-        expand(m_model->IndexOf(item));
-        SelectItem(command->folder());
+        m_doc.execute(command);
+        expand(m_model->indexOf(item));
+        selectFolder(command->folder());
         return;
     }
-    m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdPaste),
+    m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdPaste),
                                            m_tree.itemData(item), std::move(contents.entries),
                                            nullptr));
 }

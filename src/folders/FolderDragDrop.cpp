@@ -1,22 +1,19 @@
 // The folder pane's drag and drop: moving a folder inside the tree, taking
 // rows dragged from the list, and files and links dropped from other programs.
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
-#include "framework/Colors.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/DropData.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
-#include "list/BookmarkDrag.h"
-#include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
-#include "model/Entities.h"
 #include "model/FolderContents.h"
-#include "model/TagAttributes.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -29,68 +26,68 @@
 #include <utility>
 #include <vector>
 
-Folder* FolderPane::HitTest(const QPoint& point) const {
+Folder* FolderPane::folderAt(const QPoint& point) const {
     QModelIndex index = indexAt(point);
-    return index.isValid() ? m_model->ItemOf(index) : nullptr;
+    return index.isValid() ? m_model->itemOf(index) : nullptr;
 }
 
-Folder* FolderPane::GetDropHilightItem() const {
-    return m_model->DropHighlight();
+Folder* FolderPane::dropHighlightFolder() const {
+    return m_model->dropHighlight();
 }
 
-void FolderPane::OnBegindrag(const QPoint& point) {
-    CancelRename();
-    m_dragItem = HitTest(point);
+void FolderPane::beginDrag(const QPoint& point) {
+    cancelRename();
+    m_dragItem = folderAt(point);
     if (m_dragItem == nullptr) {
         return;
     }
     m_dropTarget = nullptr;
     // The folder's picture and name as drawn, not the empty rest of its line.
-    QModelIndex index = m_model->IndexOf(m_dragItem);
+    QModelIndex index = m_model->indexOf(m_dragItem);
     QRect rect = visualRect(index);
     rect.setWidth(std::min(rect.width(), sizeHintForIndex(index).width()));
     m_dragImage = std::make_unique<DragImage>(this, viewport()->grab(rect));
-    m_dragImage->MoveTo(viewport()->mapToGlobal(point));
+    m_dragImage->moveTo(viewport()->mapToGlobal(point));
     m_dragging = true;
 }
 
-void FolderPane::OnMouseMove(const QPoint& point) {
+void FolderPane::onMouseMove(const QPoint& point) {
     if (!m_dragging) {
         return;
     }
-    m_dragImage->MoveTo(viewport()->mapToGlobal(point));
-    if (Folder* item = HitTest(point)) {
-        m_model->SetDropHighlight(item);
+    m_dragImage->moveTo(viewport()->mapToGlobal(point));
+    if (Folder* item = folderAt(point)) {
+        m_model->setDropHighlight(item);
         m_dropTarget = item;
     }
 }
 
-void FolderPane::OnLButtonUp(const QPoint&) {
+void FolderPane::onLeftButtonUp(const QPoint&) {
     bool dragging = m_dragging;
     Folder* item = m_dragItem;
     Folder* target = m_dropTarget;
     // Ended first, so that the move's own deletions find no drag to end.
-    EndDrag();
+    endDrag();
     if (!dragging) {
         return;
     }
     // Not into itself or its own branch, and not where it already is.
-    if (target == nullptr || IsInBranch(target, item) || m_tree.parentItem(item) == target) {
-        Prompts::Current().Beep();
+    if (target == nullptr || isInBranch(target, item) || m_tree.parentItem(item) == target) {
+        Prompts::current().beep();
         return;
     }
-    MoveBranch(item, target);
+    moveBranch(item, target);
 }
 
-void FolderPane::EndDrag() {
+void FolderPane::endDrag() {
     m_dragImage.reset();
     m_dragging = false;
     m_dragItem = nullptr;
     m_dropTarget = nullptr;
-    m_model->SetDropHighlight(nullptr);
+    m_model->setDropHighlight(nullptr);
 }
 
-bool FolderPane::IsInBranch(Folder* item, Folder* branch) const {
+bool FolderPane::isInBranch(Folder* item, Folder* branch) const {
     for (; item != nullptr; item = m_tree.parentItem(item)) {
         if (item == branch) {
             return true;
@@ -99,52 +96,52 @@ bool FolderPane::IsInBranch(Folder* item, Folder* branch) const {
     return false;
 }
 
-bool FolderPane::MoveBranch(Folder* item, Folder* newParent) {
-    m_doc.Execute(
-        new RemoveFolderCommand(m_doc, strings::Tr(strings::kCmdMoveFolder), item, newParent));
+bool FolderPane::moveBranch(Folder* item, Folder* newParent) {
+    m_doc.execute(
+        new RemoveFolderCommand(m_doc, strings::tr(strings::kCmdMoveFolder), item, newParent));
     return true;
 }
 
-Qt::DropAction FolderPane::OnDragOver(const QMimeData& mime, const QPoint& point) {
+Qt::DropAction FolderPane::dragAnswer(const QMimeData& mime, const QPoint& point) {
     if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
-    m_dropTarget = HitTest(point);
+    m_dropTarget = folderAt(point);
     if (m_dropTarget != nullptr) {
-        m_model->SetDropHighlight(m_dropTarget);
+        m_model->setDropHighlight(m_dropTarget);
     }
     // The one effect the list's drag offers, so that the drop is delivered.
     return Qt::MoveAction;
 }
 
-bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
-                        const QPoint& point) {
+bool FolderPane::dropRows(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
+                          const QPoint& point) {
     std::optional<std::string> payload = OwnBookmarkPayload(mime);
     if (!payload) {
         return false;
     }
-    OnDragOver(mime, point);
+    dragAnswer(mime, point);
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
-    m_model->SetDropHighlight(nullptr);
+    m_model->setDropHighlight(nullptr);
     Folder* target = std::exchange(m_dropTarget, nullptr);
-    BookmarkListPane* list = m_list;
+    const ListRowModel* list = m_draggedRows;
     if (target == nullptr || list == nullptr) {
         return true;
     }
     FolderContents* node = m_tree.itemData(target);
-    FolderContents* shown = list->m_contents;
+    FolderContents* shown = list->shownFolder();
     if (node == shown) {
         // The entries would land where they are.
-        Prompts::Current().Beep();
+        Prompts::current().beep();
         return true;
     }
     // The rows as they would be with every moved row taken out in turn: each
     // one taken moves the later ones up by one.
     std::vector<Entry*> rows;
     std::vector<FolderContents*> sources; // each row's folder: the hits of a search have many
-    for (int row = 0; row < list->GetItemCount(); ++row) {
-        rows.push_back(list->itemData(row));
-        sources.push_back(list->FolderOfRow(row));
+    for (int row = 0; row < list->count(); ++row) {
+        rows.push_back(list->shownEntry(row));
+        sources.push_back(list->folderOf(row));
     }
     std::vector<FolderContents*> folders;
     std::vector<std::vector<Entry*>> moved;
@@ -157,13 +154,7 @@ bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
         }
         Entry* entry = rows[static_cast<std::size_t>(row)];
         if (copy) {
-            auto twin = std::make_unique<Entry>(CurrentSysColors());
-            twin->m_url = entry->m_url;
-            twin->m_title = entry->m_title;
-            twin->m_separator = entry->m_separator;
-            twin->m_comment = entry->m_comment;
-            twin->m_attributes = entry->m_attributes;
-            copies.push_back(std::move(twin));
+            copies.push_back(BookmarkDocument::newEntryLike(*entry));
         } else {
             FolderContents* source = sources[static_cast<std::size_t>(row)];
             rows.erase(rows.begin() + row);
@@ -182,76 +173,70 @@ bool FolderPane::OnDrop(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
         }
     }
     if (copy) {
-        m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdCopyEntry), node,
+        m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdCopyEntry), node,
                                                std::move(copies), nullptr));
     } else if (folders.empty()) {
         // A folder's own rows (which the check above beeps at) give one
         // change with nothing in it, as before.
-        m_doc.Execute(
-            new RemoveEntriesCommand(m_doc, strings::Tr(strings::kCmdMoveEntry), shown, {}, node));
+        m_doc.execute(
+            new RemoveEntriesCommand(m_doc, strings::tr(strings::kCmdMoveEntry), shown, {}, node));
     } else {
         // Hits of a search leave each of their folders, as one change.
-        const QString name = strings::Tr(strings::kCmdMoveEntry);
+        const QString name = strings::tr(strings::kCmdMoveEntry);
         bool several = folders.size() > 1;
         if (several) {
-            m_doc.UndoStack().beginMacro(name);
+            m_doc.undoStack().beginMacro(name);
         }
         for (std::size_t i = 0; i < folders.size(); ++i) {
-            m_doc.Execute(
+            m_doc.execute(
                 new RemoveEntriesCommand(m_doc, name, folders[i], std::move(moved[i]), node));
         }
         if (several) {
-            m_doc.UndoStack().endMacro();
+            m_doc.undoStack().endMacro();
         }
     }
     return true;
 }
 
-void FolderPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
+void FolderPane::onLinksDropped(const std::vector<DroppedEntry>& entries) {
     WaitCursor wait;
-    Folder* selected = GetSelectedItem();
+    Folder* selected = selectedFolder();
     if (selected == nullptr) {
         return;
     }
     FolderContents* node = m_tree.itemData(selected);
     std::vector<std::unique_ptr<Entry>> taken;
     for (const DroppedEntry& dropped : entries) {
-        if (!IsTaken(dropped)) {
+        if (!isTaken(dropped)) {
             continue;
         }
-        auto entry = std::make_unique<Entry>(CurrentSysColors());
-        entry->m_url = encodeEntities(dropped.address);
-        entry->m_title = encodeEntities(dropped.title);
-        stampAddDate(*entry, secondsNow());
-        taken.push_back(std::move(entry));
+        taken.push_back(BookmarkDocument::newEntryFromLink(dropped.address, dropped.title));
     }
     if (!taken.empty()) {
-        m_doc.Execute(new InsertEntriesCommand(m_doc, strings::Tr(strings::kCmdDropFiles), node,
+        m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdDropFiles), node,
                                                std::move(taken), nullptr));
     }
     // Once, after all of them.
-    if (m_list != nullptr) {
-        m_list->ShowFolder(node);
-    }
+    emit currentFolderChanged(node);
 }
 
 void FolderPane::mouseMoveEvent(QMouseEvent* event) {
     QPoint point = event->position().toPoint();
     if (!(event->buttons() & Qt::LeftButton) && (m_dragging || m_pendingPress)) {
         // The release went elsewhere: the drag, or the click, is over.
-        EndDrag();
+        endDrag();
         m_pendingPress.reset();
     }
     if (m_dragging) {
-        OnMouseMove(point);
+        onMouseMove(point);
         return;
     }
     if (m_pendingPress) {
         QPoint start = m_pendingPress->position().toPoint();
         if ((point - start).manhattanLength() >= QApplication::startDragDistance()) {
             m_pendingPress.reset();
-            OnBegindrag(start);
-            OnMouseMove(point);
+            beginDrag(start);
+            onMouseMove(point);
         }
         return; // no selecting by dragging
     }
@@ -261,12 +246,12 @@ void FolderPane::mouseMoveEvent(QMouseEvent* event) {
 void FolderPane::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         bool dragged = m_dragging;
-        OnLButtonUp(event->position().toPoint());
+        onLeftButtonUp(event->position().toPoint());
         if (dragged) {
             return; // the release ended a drag; it is no click
         }
         if (std::unique_ptr<QMouseEvent> press = std::move(m_pendingPress)) {
-            PressItem(press.get());
+            pressItem(press.get());
         }
     }
     QTreeView::mouseReleaseEvent(event);
@@ -278,28 +263,28 @@ void FolderPane::dragEnterEvent(QDragEnterEvent* event) {
 
 void FolderPane::dragMoveEvent(QDragMoveEvent* event) {
     if (HasBookmarkFormat(*event->mimeData())) {
-        Qt::DropAction action = OnDragOver(*event->mimeData(), event->position().toPoint());
+        Qt::DropAction action = dragAnswer(*event->mimeData(), event->position().toPoint());
         event->setDropAction(action);
         event->setAccepted(action != Qt::IgnoreAction);
         return;
     }
-    AcceptExternalDrop(*event);
+    acceptExternalDrop(*event);
 }
 
 void FolderPane::dragLeaveEvent(QDragLeaveEvent* event) {
     // A drag gone elsewhere leaves no folder marked as its target.
-    m_model->SetDropHighlight(nullptr);
+    m_model->setDropHighlight(nullptr);
     event->accept();
 }
 
 void FolderPane::dropEvent(QDropEvent* event) {
     if (HasBookmarkFormat(*event->mimeData())) {
-        bool taken = OnDrop(*event->mimeData(), event->modifiers(), event->position().toPoint());
+        bool taken = dropRows(*event->mimeData(), event->modifiers(), event->position().toPoint());
         event->setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);
         event->setAccepted(taken);
         return;
     }
-    if (AcceptExternalDrop(*event)) {
-        OnDropFiles(DroppedEntries(*event->mimeData()));
+    if (acceptExternalDrop(*event)) {
+        onLinksDropped(droppedEntries(*event->mimeData()));
     }
 }

@@ -1,48 +1,22 @@
 #include "folders/FolderPane.h"
 
 #include "diag/DebugLog.h"
-#include "list/BookmarkListPane.h"
 #include "model/FindEntries.h"
 #include "model/FolderContents.h"
 #include "model/FolderWalk.h"
 #include "qtmodel/FolderTreeModel.h"
 
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
-#include <QListView>
-#include <QTableView>
-
-namespace {
-
-// Selects and focuses one row without scrolling the list to it.
-void SelectRowUnscrolled(BookmarkListPane& list, int row) {
-    QAbstractItemView* views[] = {list.ListView(), list.DetailsView()};
-    bool autoScroll[2];
-    for (int i = 0; i < 2; ++i) {
-        autoScroll[i] = views[i]->hasAutoScroll();
-        views[i]->setAutoScroll(false);
-    }
-    QAbstractItemView* active = list.ActiveItemView();
-    active->selectionModel()->setCurrentIndex(active->model()->index(row, 0),
-                                              QItemSelectionModel::Select);
-    for (int i = 0; i < 2; ++i) {
-        views[i]->setAutoScroll(autoScroll[i]);
-    }
-}
-
-} // namespace
-
-bool FolderPane::FindInFolders(const std::string& text, bool matchCase, bool down) {
-    Folder* selected = GetSelectedItem();
+bool FolderPane::findInFolders(const std::string& text, bool matchCase, bool down) {
+    Folder* selected = selectedFolder();
     if (selected == nullptr) {
         return false;
     }
     return findNextInFolders(m_tree, selected, m_findIndex, down, [&](Folder* folder) {
-        return FindBrowserItem(folder, text, matchCase, down);
+        return findBrowserItem(folder, text, matchCase, down);
     });
 }
 
-bool FolderPane::FindBrowserItem(Folder* folder, const std::string& text, bool matchCase,
+bool FolderPane::findBrowserItem(Folder* folder, const std::string& text, bool matchCase,
                                  bool down) {
     const bool log = m_context.debugLevel != 0;
     const int index = findInFolder(m_tree, folder, m_findIndex, text, matchCase, down, log);
@@ -53,18 +27,16 @@ bool FolderPane::FindBrowserItem(Folder* folder, const std::string& text, bool m
 
     // Through no folder, so that the list is filled again even when the
     // folder was selected already.
-    SelectItem(nullptr);
-    SelectItem(folder);
+    selectFolder(nullptr);
+    selectFolder(folder);
     for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
          parent = m_tree.parentItem(parent)) {
-        expand(m_model->IndexOf(parent));
+        expand(m_model->indexOf(parent));
     }
-    scrollTo(m_model->IndexOf(folder));
+    scrollTo(m_model->indexOf(folder));
     m_findIndex = index;
     // The list shows the folder's entries in list order, so the row is the hit.
-    if (m_list != nullptr && m_list->m_contents == node && index < m_list->GetItemCount()) {
-        SelectRowUnscrolled(*m_list, index);
-    }
+    emit entryFound(node, index);
     if (log) {
         debugPrintf(1, "<=%s()\n", "FindBrowserItem(URL発見!!)");
     }

@@ -1,17 +1,15 @@
 #include "folders/FolderPane.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "framework/Keys.h"
 #include "framework/NamedEditorDelegate.h"
-#include "list/AccessibleText.h"
-#include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
+#include "framework/ShownText.h"
 #include "model/FolderContents.h"
+#include "qtmodel/AccessibleText.h"
 #include "qtmodel/FolderTreeModel.h"
-#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QApplication>
@@ -22,8 +20,8 @@
 #include <utility>
 
 FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
-    : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.Tree()),
-      m_model(new FolderTreeModel(m_tree, this)), m_renameTimer(new QTimer(this)) {
+    : QTreeView(parent), m_context(context), m_doc(context.doc), m_tree(context.doc.tree()),
+      m_model(new FolderTreeModel(m_doc, this)), m_renameTimer(new QTimer(this)) {
     m_renameTimer->setSingleShot(true);
     connect(m_renameTimer, &QTimer::timeout, this, [this] {
         QModelIndex index = std::exchange(m_renameIndex, QPersistentModelIndex());
@@ -32,8 +30,8 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
         }
     });
     setHeaderHidden(true);
-    setAccessibleName(strings::Tr(strings::kAccFolderPane));
-    m_model->SetHeader(strings::Tr(strings::kFolderColumn));
+    setAccessibleName(strings::tr(strings::kAccFolderPane));
+    m_model->setHeader(strings::tr(strings::kFolderColumn));
     setRootIsDecorated(false); // the root has no button or line of its own
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -43,11 +41,8 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     setDragEnabled(false);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    m_model->SetImages(
-        {TreeImage(kRootImage), TreeImage(kFolderImage), TreeImage(kOpenFolderImage)});
-    m_model->m_labelEdited = [this](Folder* item, const std::string& text) {
-        OnEndlabeledit(item, text);
-    };
+    m_model->setImages(
+        {treeImage(kRootImage), treeImage(kFolderImage), treeImage(kOpenFolderImage)});
     m_model->m_describe = [this](Folder* item) {
         int level = 1;
         for (Folder* above = m_tree.parentItem(item); above != nullptr;
@@ -57,41 +52,41 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
         int bookmarks = 0;
         if (const FolderContents* node = m_tree.itemData(item)) {
             for (const Entry* entry : node->m_itemList) {
-                bookmarks += entry->m_separator ? 0 : 1;
+                bookmarks += entry->isSeparator() ? 0 : 1;
             }
         }
-        return DescribeFolder(level, bookmarks);
+        return describeFolder(level, bookmarks);
     };
-    setItemDelegate(new NamedEditorDelegate(strings::Tr(strings::kAccFolderNameEditor), this));
+    setItemDelegate(new NamedEditorDelegate(strings::tr(strings::kAccFolderNameEditor), this));
     // A selected folder inside a branch that goes passes the selection to the
     // branch's top first, so that the tree chooses the next folder as it
     // does for a selected folder that goes. Connected before the selection
     // model exists, so that this runs before it adjusts.
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& under, int first, int) {
-                Folder* removed = m_tree.Child(m_model->ItemOf(under), first);
-                Folder* selected = GetSelectedItem();
+                Folder* removed = m_tree.Child(m_model->itemOf(under), first);
+                Folder* selected = selectedFolder();
                 if (removed != nullptr && selected != nullptr && selected != removed &&
-                    IsInBranch(selected, removed)) {
-                    SelectItem(removed);
+                    isInBranch(selected, removed)) {
+                    selectFolder(removed);
                 }
             });
     setModel(m_model);
     // Folders removed while a folder is dragged (by a key pressed meanwhile)
     // end the drag, whose folder or target may be among them.
-    auto endDrag = [this] {
+    auto stopDragging = [this] {
         if (m_dragging) {
-            EndDrag();
+            endDrag();
         }
     };
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, endDrag);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, endDrag);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, stopDragging);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, stopDragging);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { OnRclick(position); });
+            [this](const QPoint& position) { showContextMenu(position); });
     connect(&m_doc, &BookmarkDocument::revealRequested, this,
             [this](Folder* folder, const std::vector<Entry*>& entries, bool open) {
-                OnReveal(folder, entries, open);
+                onReveal(folder, entries, open);
             });
     // A name being typed is applied before any other change, not from
     // inside one.
@@ -101,109 +96,76 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     });
-    RegisterCommands();
+    registerCommands();
 }
 
 FolderPane::~FolderPane() = default;
 
-void FolderPane::SetPanes(BookmarkListPane* list, DetailPane* detail) {
-    m_list = list;
-    m_detail = detail;
-}
-
-void FolderPane::OnInitialUpdate() {
+void FolderPane::initialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
-    ExpandAndSelect(RootItem(), true);
+    expandAndSelect(m_doc.rootFolder(), true);
 }
 
-Folder* FolderPane::RootItem() const {
-    return m_doc.m_rootFolder;
-}
-
-void FolderPane::ResetTree() {
-    m_doc.ResetTree();
-}
-
-void FolderPane::OnReveal(Folder* folder, const std::vector<Entry*>& entries, bool open) {
+void FolderPane::onReveal(Folder* folder, const std::vector<Entry*>& entries, bool open) {
     if (open) {
-        expand(m_model->IndexOf(folder));
+        expand(m_model->indexOf(folder));
     }
     for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
          parent = m_tree.parentItem(parent)) {
-        expand(m_model->IndexOf(parent));
+        expand(m_model->indexOf(parent));
     }
-    FolderContents* node = m_tree.itemData(folder);
-    if (GetSelectedItem() != folder) {
-        SelectItem(folder);
-    } else if (m_list != nullptr && m_list->m_contents != node) {
-        m_list->ShowFolder(node);
+    if (selectedFolder() != folder) {
+        selectFolder(folder);
     }
-    scrollTo(m_model->IndexOf(folder));
-    if (m_list != nullptr && m_list->m_contents == node) {
-        m_list->SelectEntries(entries);
-    }
+    scrollTo(m_model->indexOf(folder));
+    emit folderRevealed(m_tree.itemData(folder), entries);
 }
 
-void FolderPane::ExpandAndSelect(Folder* item, bool ignoreSelChange) {
+void FolderPane::expandAndSelect(Folder* item, bool ignoreSelChange) {
     m_ignoreSelChange = ignoreSelChange;
-    QModelIndex index = m_model->IndexOf(item);
+    QModelIndex index = m_model->indexOf(item);
     expand(index);
     setCurrentIndex(index);
 }
 
-pinbox::IoResult FolderPane::LoadBookmarkFile(const std::string& path) {
-    return m_doc.LoadBookmarkFile(path);
-}
-
-pinbox::IoResult FolderPane::SaveBookmarkFile(const std::string& path) {
-    return m_doc.SaveBookmarkFile(path);
-}
-
-Folder* FolderPane::GetSelectedItem() const {
+Folder* FolderPane::selectedFolder() const {
     QModelIndex current = currentIndex();
-    return current.isValid() ? m_model->ItemOf(current) : nullptr;
+    return current.isValid() ? m_model->itemOf(current) : nullptr;
 }
 
-void FolderPane::SelectItem(Folder* item) {
-    setCurrentIndex(m_model->IndexOf(item));
+void FolderPane::selectFolder(Folder* item) {
+    setCurrentIndex(m_model->indexOf(item));
 }
 
 void FolderPane::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
-    m_model->SetSelectedItem(current.isValid() ? m_model->ItemOf(current) : nullptr);
-    OnSelchanged();
+    m_model->setSelectedItem(current.isValid() ? m_model->itemOf(current) : nullptr);
+    onCurrentFolderChanged();
 }
 
-void FolderPane::ShowRecordOf(Folder* item) {
-    if (m_detail != nullptr) {
-        FolderContents* node = m_tree.itemData(item);
-        m_detail->ShowItem(node->m_record, false, node);
-    }
+void FolderPane::showRecordOf(Folder* item) {
+    emit folderChosen(m_tree.itemData(item));
 }
 
-void FolderPane::OnSelchanged() {
+void FolderPane::onCurrentFolderChanged() {
     if (m_ignoreSelChange) {
         m_ignoreSelChange = false;
         return;
     }
-    Folder* item = GetSelectedItem();
+    Folder* item = selectedFolder();
     if (item == nullptr) {
-        if (m_list != nullptr) {
-            m_list->ShowFolder(nullptr);
-        }
+        emit currentFolderChanged(nullptr);
         return;
     }
-    ShowRecordOf(item);
-    if (m_list != nullptr) {
-        m_list->ShowFolder(m_tree.itemData(item));
-    }
+    showRecordOf(item);
+    emit currentFolderChanged(m_tree.itemData(item));
 }
 
-void FolderPane::OnClick() {
-    if (Folder* item = GetSelectedItem()) {
-        ShowRecordOf(item);
+void FolderPane::onClick() {
+    if (Folder* item = selectedFolder()) {
+        showRecordOf(item);
     }
 }
 
@@ -219,23 +181,23 @@ bool FolderPane::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     return QTreeView::edit(index, trigger, event);
 }
 
-void FolderPane::CancelRename() {
+void FolderPane::cancelRename() {
     m_renameTimer->stop();
     m_renameIndex = QPersistentModelIndex();
 }
 
 void FolderPane::mouseDoubleClickEvent(QMouseEvent* event) {
-    CancelRename();
+    cancelRename();
     QTreeView::mouseDoubleClickEvent(event);
 }
 
 void FolderPane::focusOutEvent(QFocusEvent* event) {
-    CancelRename();
+    cancelRename();
     QTreeView::focusOutEvent(event);
 }
 
 void FolderPane::mousePressEvent(QMouseEvent* event) {
-    CancelRename();
+    cancelRename();
     if (event->button() == Qt::RightButton) {
         // A right press makes the pane active; the context menu that follows
         // selects the folder under it.
@@ -246,44 +208,34 @@ void FolderPane::mousePressEvent(QMouseEvent* event) {
         QPoint point = event->position().toPoint();
         // Off the expand button, a press on a folder may begin a drag, which
         // must leave the selection alone: it selects only at its release.
-        if (Folder* item = HitTest(point);
-            item != nullptr && point.x() >= visualRect(m_model->IndexOf(item)).left()) {
+        if (Folder* item = folderAt(point);
+            item != nullptr && point.x() >= visualRect(m_model->indexOf(item)).left()) {
             m_pendingPress.reset(event->clone());
             return;
         }
     }
-    PressItem(event);
+    pressItem(event);
 }
 
-void FolderPane::PressItem(QMouseEvent* event) {
+void FolderPane::pressItem(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
-        OnClick();
+        onClick();
     }
-}
-
-void FolderPane::OnEndlabeledit(Folder* item, const std::string& text) {
-    // A name left as shown keeps its bytes exactly.
-    std::string name = m_tree.getItemText(item);
-    if (ShownText(name) == QString::fromStdString(text)) {
-        return; // nothing changed: no command, the document stays unmodified
-    }
-    name = encodeEntities(text);
-    m_doc.Execute(new RenameFolderCommand(m_doc, item, name));
 }
 
 void FolderPane::keyPressEvent(QKeyEvent* event) {
-    CancelRename();
+    cancelRename();
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
-        OnDeleteFolder();
+        onDeleteFolder();
         return;
     }
-    if (IsContextMenuKey(*event)) {
-        Folder* selected = GetSelectedItem();
+    if (isContextMenuKey(*event)) {
+        Folder* selected = selectedFolder();
         // Below the last folder when none is selected.
-        OnRclick(selected != nullptr ? visualRect(m_model->IndexOf(selected)).center()
-                                     : QPoint(5, viewport()->height() - 1),
-                 true);
+        showContextMenu(selected != nullptr ? visualRect(m_model->indexOf(selected)).center()
+                                            : QPoint(5, viewport()->height() - 1),
+                        true);
         return;
     }
     QTreeView::keyPressEvent(event);

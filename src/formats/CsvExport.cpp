@@ -32,20 +32,20 @@ void AppendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* 
     visitInFileOrder(
         tree, folder, [&](Folder* child) { AppendRows(out, tree, root, child); },
         [&](const Entry* entry) {
-            if (entry->m_separator) {
+            if (entry->isSeparator()) {
                 return;
             }
             std::string tags;
             for (const std::string& tag : TagsOf(*entry)) {
                 tags += (tags.empty() ? "" : ",") + tag;
             }
-            const std::string fields[] = {ShownField(entry->m_title),
-                                          ShownField(entry->m_url),
+            const std::string fields[] = {ShownField(entry->title()),
+                                          ShownField(entry->url()),
                                           path,
                                           tags,
-                                          DateField(entry->m_attributes, "ADD_DATE"),
-                                          DateField(entry->m_attributes, "LAST_MODIFIED"),
-                                          ShownField(entry->m_comment)};
+                                          DateField(entry->attributes(), "ADD_DATE"),
+                                          DateField(entry->attributes(), "LAST_MODIFIED"),
+                                          ShownField(entry->comment())};
             for (std::size_t i = 0; i < std::size(fields); ++i) {
                 if (i > 0) {
                     out += ',';

@@ -123,7 +123,7 @@ std::optional<std::int64_t> ParseIsoDate(std::string_view text) {
 
 std::vector<std::string> TagsOf(const Entry& entry) {
     std::vector<std::string> tags;
-    std::optional<std::string_view> value = findAttribute(entry.m_attributes, "TAGS");
+    std::optional<std::string_view> value = findAttribute(entry.attributes(), "TAGS");
     if (!value) {
         return tags;
     }

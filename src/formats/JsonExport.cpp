@@ -25,21 +25,21 @@ void AddDate(Json& object, const char* key, std::string_view attributes, std::st
 
 Json writeEntry(const Entry& entry) {
     Json object;
-    if (entry.m_separator) {
+    if (entry.isSeparator()) {
         object["type"] = "separator";
     } else {
         object["type"] = "bookmark";
-        object["title"] = ShownField(entry.m_title);
-        object["address"] = ShownField(entry.m_url);
-        object["comment"] = ShownField(entry.m_comment);
+        object["title"] = ShownField(entry.title());
+        object["address"] = ShownField(entry.url());
+        object["comment"] = ShownField(entry.comment());
         object["tags"] = TagsOf(entry);
-        AddDate(object, "dateAdded", entry.m_attributes, "ADD_DATE");
-        AddDate(object, "dateModified", entry.m_attributes, "LAST_MODIFIED");
-        AddDate(object, "dateVisited", entry.m_attributes, "LAST_VISIT");
-        object["textColour"] = ColourName(entry.m_textColor);
-        object["backgroundColour"] = ColourName(entry.m_backColor);
+        AddDate(object, "dateAdded", entry.attributes(), "ADD_DATE");
+        AddDate(object, "dateModified", entry.attributes(), "LAST_MODIFIED");
+        AddDate(object, "dateVisited", entry.attributes(), "LAST_VISIT");
+        object["textColour"] = ColourName(entry.textColor());
+        object["backgroundColour"] = ColourName(entry.backColor());
     }
-    object["attributes"] = Attributes(entry.m_attributes);
+    object["attributes"] = Attributes(entry.attributes());
     return object;
 }
 
@@ -48,10 +48,10 @@ Json writeFolder(const FolderTree& tree, Folder* folder) {
     Json object;
     object["type"] = "folder";
     object["title"] = ShownField(tree.getItemText(folder));
-    object["comment"] = ShownField(record.m_comment);
-    AddDate(object, "dateAdded", record.m_attributes, "ADD_DATE");
-    AddDate(object, "dateModified", record.m_attributes, "LAST_MODIFIED");
-    object["attributes"] = Attributes(record.m_attributes);
+    object["comment"] = ShownField(record.comment());
+    AddDate(object, "dateAdded", record.attributes(), "ADD_DATE");
+    AddDate(object, "dateModified", record.attributes(), "LAST_MODIFIED");
+    object["attributes"] = Attributes(record.attributes());
     Json children = Json::array();
     visitInFileOrder(
         tree, folder, [&](Folder* child) { children.push_back(writeFolder(tree, child)); },

@@ -34,15 +34,15 @@ void AppendItems(std::string& out, const FolderTree& tree, Folder* folder,
             AppendItems(out, tree, child, indent + "  ");
         },
         [&](const Entry* entry) {
-            if (entry->m_separator) {
+            if (entry->isSeparator()) {
                 return;
             }
-            std::string address = ShownField(entry->m_url);
-            std::string title = ShownField(entry->m_title);
+            std::string address = ShownField(entry->url());
+            std::string title = ShownField(entry->title());
             out += indent + "- [" + MarkdownEscaped(title.empty() ? address : title) + "](" +
                    Destination(address) + ")";
-            if (!entry->m_comment.empty()) {
-                out += " - " + MarkdownEscaped(ShownField(entry->m_comment));
+            if (!entry->comment().empty()) {
+                out += " - " + MarkdownEscaped(ShownField(entry->comment()));
             }
             out += "\n";
         });

@@ -174,7 +174,7 @@ private:
                 *title = encodeEntities(Content(child));
                 haveTitle = true;
             } else if (!haveDesc && Is(child, "desc")) {
-                record.m_comment = encodeEntities(Content(child));
+                record.setComment(encodeEntities(Content(child)));
                 haveDesc = true;
             } else if (!IsBlankText(child)) {
                 kept.Child(child);
@@ -192,9 +192,9 @@ private:
             std::optional<PackedColor> colour =
                 ParseColourName(Content(reinterpret_cast<xmlNodePtr>(attribute)));
             if (colour && xmlStrEqual(attribute->name, X("text"))) {
-                entry.m_textColor = *colour;
+                entry.setTextColor(*colour);
             } else if (colour && xmlStrEqual(attribute->name, X("background"))) {
-                entry.m_backColor = *colour;
+                entry.setBackColor(*colour);
             }
         }
     }
@@ -208,7 +208,7 @@ private:
         if (withTitle) {
             m_tree.setItemText(folder, name);
         }
-        std::string attributes = record.m_attributes.Str() + kept.Take(kXbelKept);
+        std::string attributes = record.attributes().Str() + kept.Take(kXbelKept);
         Keeper before(m_doc);
         FolderContents* node = m_tree.itemData(folder);
         for (; child != nullptr; child = child->next) {
@@ -220,7 +220,7 @@ private:
                     insertFolder(m_tree, "", kFolderImage, kOpenFolderImage, folder, m_colors);
                 FolderContents* subNode = m_tree.itemData(sub);
                 subNode->m_entriesBefore = node->m_itemList.size();
-                subNode->m_record->m_attributes = childDates + before.Take(kXbelBefore);
+                subNode->m_record->setAttributes(childDates + before.Take(kXbelBefore));
                 readFolder(child, sub, *subNode->m_record, childKept, true);
             } else if (Is(child, "bookmark") || Is(child, "separator")) {
                 auto* entry = new Entry(m_colors);
@@ -228,9 +228,9 @@ private:
                 Keeper entryKept(m_doc);
                 KeepAttributes(entryKept, child, &entryDates);
                 if (Is(child, "separator")) {
-                    entry->m_separator = true;
-                    entry->m_title = kSeparatorTitle;
-                    entry->m_comment = kSeparatorComment;
+                    entry->setSeparator(true);
+                    entry->setTitle(kSeparatorTitle);
+                    entry->setComment(kSeparatorComment);
                     for (xmlNodePtr inner = child->children; inner != nullptr;
                          inner = inner->next) {
                         if (!IsBlankText(inner)) {
@@ -240,21 +240,21 @@ private:
                 } else {
                     std::unique_ptr<xmlChar, XmlFree> href(xmlGetNoNsProp(child, X("href")));
                     if (href) {
-                        entry->m_url = encodeEntities(C(href.get()));
+                        entry->setUrl(encodeEntities(C(href.get())));
                     }
                     std::string title;
                     Head(child, &title, *entry, entryKept, false);
-                    entry->m_title = title;
+                    entry->setTitle(title);
                     Colours(child, *entry);
                 }
-                entry->m_attributes =
-                    entryDates + entryKept.Take(kXbelKept) + before.Take(kXbelBefore);
+                entry->setAttributes(entryDates + entryKept.Take(kXbelKept) +
+                                     before.Take(kXbelBefore));
                 node->addTail(entry);
             } else if (!IsBlankText(child)) {
                 before.Child(child);
             }
         }
-        record.m_attributes = attributes + before.Take(kXbelEnd);
+        record.setAttributes(attributes + before.Take(kXbelEnd));
     }
 
     FolderTree& m_tree;

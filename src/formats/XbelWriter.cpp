@@ -245,7 +245,7 @@ private:
 
     void SetColours(xmlNodePtr element, const Entry& entry) {
         if (m_saved == nullptr ||
-            (entry.m_textColor == m_colors.windowText && entry.m_backColor == m_colors.window)) {
+            (entry.textColor() == m_colors.windowText && entry.backColor() == m_colors.window)) {
             return;
         }
         xmlNsPtr ns = xmlSearchNsByHref(m_doc.get(), m_root, X(kColourNamespace));
@@ -256,8 +256,8 @@ private:
             }
             ns = xmlNewNs(m_root, X(kColourNamespace), X(prefix.c_str()));
         }
-        xmlSetNsProp(element, ns, X("text"), X(ColourName(entry.m_textColor).c_str()));
-        xmlSetNsProp(element, ns, X("background"), X(ColourName(entry.m_backColor).c_str()));
+        xmlSetNsProp(element, ns, X("text"), X(ColourName(entry.textColor()).c_str()));
+        xmlSetNsProp(element, ns, X("background"), X(ColourName(entry.backColor()).c_str()));
     }
 
     void Text(xmlNodePtr parent, const char* name, std::string_view stored) {
@@ -266,14 +266,14 @@ private:
 
     // Title, kept children, description: the order XBEL gives them.
     void Head(xmlNodePtr element, std::string_view title, const Entry& record, bool withTitle) {
-        xmlNodePtr kept = Kept(element, record.m_attributes, kXbelKept, element);
+        xmlNodePtr kept = Kept(element, record.attributes(), kXbelKept, element);
         KeepIdUnique(element);
         if (withTitle) {
             Text(element, "title", title);
         }
         MoveChildren(kept, element);
-        if (!record.m_comment.empty()) {
-            Text(element, "desc", record.m_comment);
+        if (!record.comment().empty()) {
+            Text(element, "desc", record.comment());
         }
     }
 
@@ -283,18 +283,18 @@ private:
     }
 
     void writeEntry(xmlNodePtr parent, const Entry& entry) {
-        if (entry.m_separator) {
-            xmlNodePtr separator = Node(parent, "separator", entry.m_attributes);
-            MoveChildren(Kept(separator, entry.m_attributes, kXbelKept, separator), separator);
+        if (entry.isSeparator()) {
+            xmlNodePtr separator = Node(parent, "separator", entry.attributes());
+            MoveChildren(Kept(separator, entry.attributes(), kXbelKept, separator), separator);
             KeepIdUnique(separator);
             return;
         }
-        xmlNodePtr bookmark = Node(parent, "bookmark", entry.m_attributes);
-        xmlSetProp(bookmark, X("href"), X(XmlText(ShownField(entry.m_url)).c_str()));
-        Head(bookmark, entry.m_title, entry, true);
-        SetDate(bookmark, "added", entry.m_attributes, "ADD_DATE");
-        SetDate(bookmark, "modified", entry.m_attributes, "LAST_MODIFIED");
-        SetDate(bookmark, "visited", entry.m_attributes, "LAST_VISIT");
+        xmlNodePtr bookmark = Node(parent, "bookmark", entry.attributes());
+        xmlSetProp(bookmark, X("href"), X(XmlText(ShownField(entry.url())).c_str()));
+        Head(bookmark, entry.title(), entry, true);
+        SetDate(bookmark, "added", entry.attributes(), "ADD_DATE");
+        SetDate(bookmark, "modified", entry.attributes(), "LAST_MODIFIED");
+        SetDate(bookmark, "visited", entry.attributes(), "LAST_VISIT");
         SetColours(bookmark, entry);
     }
 
@@ -303,13 +303,13 @@ private:
             m_tree, folder,
             [&](Folder* child) {
                 const Entry& childRecord = *m_tree.itemData(child)->m_record;
-                xmlNodePtr node = Node(element, "folder", childRecord.m_attributes);
+                xmlNodePtr node = Node(element, "folder", childRecord.attributes());
                 Head(node, m_tree.getItemText(child), childRecord, true);
-                SetDate(node, "added", childRecord.m_attributes, "ADD_DATE");
+                SetDate(node, "added", childRecord.attributes(), "ADD_DATE");
                 Content(node, childRecord, child);
             },
             [&](const Entry* entry) { writeEntry(element, *entry); });
-        MoveChildren(Kept(element, record.m_attributes, kXbelEnd, nullptr), element);
+        MoveChildren(Kept(element, record.attributes(), kXbelEnd, nullptr), element);
     }
 
     const FolderTree& m_tree;

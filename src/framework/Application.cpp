@@ -10,7 +10,7 @@
 
 namespace {
 
-void ReportEscaped(QObject* receiver, QEvent* event, const char* what) {
+void reportEscaped(QObject* receiver, QEvent* event, const char* what) {
     const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
     std::string text = "an exception escaped the handling of event ";
     text += type != nullptr ? type : std::to_string(static_cast<int>(event->type()));
@@ -32,9 +32,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ReportEscaped(receiver, event, error.what());
+        reportEscaped(receiver, event, error.what());
     } catch (...) {
-        ReportEscaped(receiver, event, "an exception of an unknown type");
+        reportEscaped(receiver, event, "an exception of an unknown type");
     }
     return false;
 }

@@ -3,18 +3,18 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-QColor ToQColor(PackedColor color) {
+QColor toQColor(PackedColor color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-PackedColor ToColorRef(const QColor& color) {
+PackedColor toColorRef(const QColor& color) {
     return static_cast<PackedColor>(color.red()) | (static_cast<PackedColor>(color.green()) << 8) |
            (static_cast<PackedColor>(color.blue()) << 16);
 }
 
-ThemeColors CurrentSysColors() {
+ThemeColors currentSysColors() {
     const QPalette palette = QGuiApplication::palette();
-    return {ToColorRef(palette.color(QPalette::Active, QPalette::Text)),
-            ToColorRef(palette.color(QPalette::Active, QPalette::Base))};
+    return {toColorRef(palette.color(QPalette::Active, QPalette::Text)),
+            toColorRef(palette.color(QPalette::Active, QPalette::Base))};
 }

@@ -1,6 +1,6 @@
 #include "framework/CommandTarget.h"
 
-bool CommandTarget::OnCmdMsg(int id) {
+bool CommandTarget::runCommand(int id) {
     auto found = m_map.find(id);
     if (found == m_map.end()) {
         return false;
@@ -11,7 +11,7 @@ bool CommandTarget::OnCmdMsg(int id) {
     return true;
 }
 
-bool CommandTarget::OnUpdateCmdUI(CommandState& ui) {
+bool CommandTarget::updateCommandState(CommandState& ui) {
     auto found = m_map.find(ui.m_id);
     if (found == m_map.end()) {
         return false;
@@ -22,13 +22,13 @@ bool CommandTarget::OnUpdateCmdUI(CommandState& ui) {
     return true;
 }
 
-void CommandTarget::OnCommand(int id, std::function<void()> handler,
-                              std::function<void(CommandState&)> update) {
+void CommandTarget::handleCommand(int id, std::function<void()> handler,
+                                  std::function<void(CommandState&)> update) {
     m_map[id] = {[handler = std::move(handler)](int) { handler(); }, std::move(update)};
 }
 
-void CommandTarget::OnCommandRange(int first, int last, std::function<void(int)> handler,
-                                   std::function<void(CommandState&)> update) {
+void CommandTarget::handleCommandRange(int first, int last, std::function<void(int)> handler,
+                                       std::function<void(CommandState&)> update) {
     for (int id = first; id <= last; ++id) {
         m_map[id] = {handler, update};
     }

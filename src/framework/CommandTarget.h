@@ -7,8 +7,8 @@
 class CommandState {
 public:
     explicit CommandState(int id) : m_id(id) {}
-    void Enable(bool on = true) { m_enabled = on; }
-    void SetCheck(int check = 1) { m_check = check; }
+    void setEnabled(bool on = true) { m_enabled = on; }
+    void setChecked(int check = 1) { m_check = check; }
 
     int m_id;
     bool m_enabled = true;
@@ -21,18 +21,17 @@ class CommandTarget {
 public:
     virtual ~CommandTarget() = default;
 
-    bool HandlesCommand(int id) const { return m_map.count(id) != 0; }
     // Runs the handler of `id`; false when this target has none.
-    bool OnCmdMsg(int id);
+    bool runCommand(int id);
     // Lets the update handler of `id` set `ui`; false when this target has no
     // handler for `id`. A handler without an update handler leaves it enabled.
-    bool OnUpdateCmdUI(CommandState& ui);
+    bool updateCommandState(CommandState& ui);
 
 protected:
-    void OnCommand(int id, std::function<void()> handler,
-                   std::function<void(CommandState&)> update = {});
-    void OnCommandRange(int first, int last, std::function<void(int)> handler,
-                        std::function<void(CommandState&)> update = {});
+    void handleCommand(int id, std::function<void()> handler,
+                       std::function<void(CommandState&)> update = {});
+    void handleCommandRange(int first, int last, std::function<void(int)> handler,
+                            std::function<void(CommandState&)> update = {});
 
 private:
     struct Handler {

@@ -6,14 +6,14 @@
 
 #include <unistd.h>
 
-std::string GetFileTitle(const std::string& path) {
+std::string fileTitle(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 namespace {
 
-std::string AbsolutePath(const std::string& path) {
+std::string absolutePath(const std::string& path) {
     if (path.empty() || path.front() == '/') {
         return path;
     }
@@ -30,38 +30,38 @@ std::string AbsolutePath(const std::string& path) {
 
 Document::Document(DocumentApp& app) : m_app(app) {}
 
-void Document::SetPathName(const std::string& path, bool addToRecent) {
-    m_pathName = AbsolutePath(path);
-    SetTitle(QString::fromStdString(GetFileTitle(m_pathName)));
+void Document::setPathName(const std::string& path, bool addToRecent) {
+    m_pathName = absolutePath(path);
+    setTitle(QString::fromStdString(fileTitle(m_pathName)));
     if (addToRecent) {
-        m_app.AddToRecentFileList(m_pathName);
+        m_app.addToRecentFileList(m_pathName);
     }
 }
 
-void Document::SetTitle(const QString& title) {
+void Document::setTitle(const QString& title) {
     m_title = title;
     if (m_titleChanged) {
         m_titleChanged();
     }
 }
 
-bool Document::OnNewDocument() {
+bool Document::onNewDocument() {
     m_modified = false;
     return true;
 }
 
-bool Document::SaveModified() {
-    CommitPendingEdits();
-    if (!IsModified()) {
+bool Document::saveModified() {
+    finishPendingEdits();
+    if (!isModified()) {
         return true;
     }
     QString name = m_title;
     if (name.endsWith(u'*')) {
         name.chop(1);
     }
-    switch (Prompts::Current().AskSaveChanges(m_app.m_mainWidget, name)) {
+    switch (Prompts::current().askSaveChanges(m_app.m_mainWidget, name)) {
     case Prompts::Answer::Yes:
-        return DoFileSave();
+        return doFileSave();
     case Prompts::Answer::No:
         return true;
     case Prompts::Answer::Cancel:
@@ -70,43 +70,43 @@ bool Document::SaveModified() {
     return false;
 }
 
-bool Document::DoFileSave() {
+bool Document::doFileSave() {
     // A file not written yet (untitled, or gone since) gets its name asked
     // for; one that may not be written says why first, in DoSave.
     if (!m_pathName.empty() && ::access(m_pathName.c_str(), F_OK) == 0) {
-        return DoSave(m_pathName);
+        return doSave(m_pathName);
     }
-    return DoSave({});
+    return doSave({});
 }
 
-bool Document::DoSave(const std::string& requested, bool replace) {
-    CommitPendingEdits();
+bool Document::doSave(const std::string& requested, bool replace) {
+    finishPendingEdits();
     std::string path = requested;
     if (path.empty()) {
         QString proposed = QString::fromStdString(m_pathName);
         if (proposed.isEmpty()) {
             proposed = m_title;
         }
-        path = Prompts::Current()
-                   .AskSaveFileName(m_app.m_mainWidget, proposed, m_app.m_fileFilter,
+        path = Prompts::current()
+                   .askSaveFileName(m_app.m_mainWidget, proposed, m_app.m_fileFilter,
                                     m_app.m_defaultExtension)
                    .toStdString();
         if (path.empty()) {
             return false;
         }
     }
-    pinbox::IoResult saved = OnSaveDocument(path);
+    pinbox::IoResult saved = onSaveDocument(path);
     if (!saved) {
-        Prompts::Current().ShowError(m_app.m_mainWidget, FileErrorText(path, saved));
+        Prompts::current().showError(m_app.m_mainWidget, fileErrorText(path, saved));
         // The document's own file, which the user may not write, can still
         // be saved under another name.
         if (saved.kind == pinbox::IoResult::Kind::NotWritable && !requested.empty()) {
-            return DoSave({}, replace);
+            return doSave({}, replace);
         }
         return false;
     }
     if (replace) {
-        SetPathName(path);
+        setPathName(path);
     }
     return true;
 }

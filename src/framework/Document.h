@@ -18,34 +18,34 @@ public:
     explicit Document(DocumentApp& app);
     ~Document() override = default;
 
-    const std::string& GetPathName() const { return m_pathName; }
+    const std::string& pathName() const { return m_pathName; }
     // Makes `path` absolute, records it, titles the document after its file
     // and, when asked, puts it first in the recent files.
-    virtual void SetPathName(const std::string& path, bool addToRecent = true);
-    const QString& GetTitle() const { return m_title; }
-    virtual void SetTitle(const QString& title);
+    virtual void setPathName(const std::string& path, bool addToRecent = true);
+    const QString& title() const { return m_title; }
+    virtual void setTitle(const QString& title);
 
-    virtual bool IsModified() const { return m_modified; }
-    virtual void SetModifiedFlag(bool modified) { m_modified = modified; }
+    virtual bool isModified() const { return m_modified; }
+    virtual void setModifiedFlag(bool modified) { m_modified = modified; }
 
-    virtual bool OnNewDocument();
+    virtual bool onNewDocument();
     // Makes what the user is still typing part of the document, before it is
     // saved or given up.
-    virtual void CommitPendingEdits() {}
+    virtual void finishPendingEdits() {}
     // Reads or writes the document's file; a failure comes with its reason.
-    virtual pinbox::IoResult OnOpenDocument(const std::string& path) = 0;
-    virtual pinbox::IoResult OnSaveDocument(const std::string& path) = 0;
+    virtual pinbox::IoResult onOpenDocument(const std::string& path) = 0;
+    virtual pinbox::IoResult onSaveDocument(const std::string& path) = 0;
 
     // Asks whether to save a modified document: Yes saves, No goes on, Cancel
     // (or a failed save) gives false.
-    bool SaveModified();
+    bool saveModified();
     // Save: to the document's file when it exists, else asking for a name;
     // a file the user may not write is named with the reason, then a name
     // is asked for.
-    bool DoFileSave();
+    bool doFileSave();
     // Writes to `path`, or to a name asked for when it is empty; a failure is
     // reported. With `replace`, the document takes the new path.
-    bool DoSave(const std::string& path, bool replace = true);
+    bool doSave(const std::string& path, bool replace = true);
 
     // Called whenever the title changes, for the frame's caption.
     std::function<void()> m_titleChanged;
@@ -60,4 +60,4 @@ private:
 };
 
 // The last component of a path, extension kept.
-std::string GetFileTitle(const std::string& path);
+std::string fileTitle(const std::string& path);

@@ -20,64 +20,64 @@ DocumentApp::DocumentApp() {
 
 DocumentApp::~DocumentApp() = default;
 
-int DocumentApp::GetProfileInt(const char* section, const char* key, int defaultValue) const {
+int DocumentApp::profileInt(const char* section, const char* key, int defaultValue) const {
     return privateProfileInt(section, key, defaultValue, m_profilePath);
 }
 
-void DocumentApp::LoadStdProfileSettings(int size) {
+void DocumentApp::loadStdProfileSettings(int size) {
     m_recent = std::make_unique<RecentFileList>(m_profilePath, size);
-    m_recent->ReadList();
+    m_recent->readList();
 }
 
-void DocumentApp::AddToRecentFileList(const std::string& path) {
+void DocumentApp::addToRecentFileList(const std::string& path) {
     m_recent->add(path);
 }
 
-void DocumentApp::SaveStdProfileSettings() {
-    m_recent->WriteList();
+void DocumentApp::saveStdProfileSettings() {
+    m_recent->writeList();
 }
 
-DocumentApp::OpenResult DocumentApp::OpenDocumentFile(const std::string& path) {
+DocumentApp::OpenResult DocumentApp::openDocumentFile(const std::string& path) {
     if (path.empty() || m_documentBase == nullptr) {
         return OpenResult::Failed;
     }
-    if (path == m_documentBase->GetPathName()) {
+    if (path == m_documentBase->pathName()) {
         if (m_mainWidget != nullptr) {
             m_mainWidget->activateWindow();
         }
         return OpenResult::Opened;
     }
-    if (!m_documentBase->SaveModified()) {
+    if (!m_documentBase->saveModified()) {
         return OpenResult::Cancelled;
     }
-    pinbox::IoResult opened = m_documentBase->OnOpenDocument(path);
+    pinbox::IoResult opened = m_documentBase->onOpenDocument(path);
     if (!opened) {
-        Prompts::Current().ShowError(m_mainWidget, FileErrorText(path, opened));
+        Prompts::current().showError(m_mainWidget, fileErrorText(path, opened));
         return OpenResult::Failed;
     }
-    m_documentBase->SetPathName(path);
+    m_documentBase->setPathName(path);
     if (m_frameWindow != nullptr) {
-        m_frameWindow->InitialUpdateFrame();
+        m_frameWindow->initialUpdateFrame();
     }
     return OpenResult::Opened;
 }
 
-void DocumentApp::OnFileOpen() {
-    QString path = Prompts::Current().AskOpenFileName(m_mainWidget, m_fileFilter);
+void DocumentApp::onFileOpen() {
+    QString path = Prompts::current().askOpenFileName(m_mainWidget, m_fileFilter);
     if (!path.isEmpty()) {
-        OpenDocumentFile(path.toStdString());
+        openDocumentFile(path.toStdString());
     }
 }
 
-bool DocumentApp::OnOpenRecentFile(int id) {
+bool DocumentApp::onOpenRecentFile(int id) {
     int index = id - m_firstRecentCommand;
     const std::string path = (*m_recent)[index];
     if (path.empty()) {
         return false;
     }
-    OpenResult result = OpenDocumentFile(path);
+    OpenResult result = openDocumentFile(path);
     if (result == OpenResult::Failed) {
-        m_recent->Remove(index);
+        m_recent->remove(index);
     }
     return result == OpenResult::Opened;
 }

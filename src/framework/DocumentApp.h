@@ -20,27 +20,26 @@ public:
     DocumentApp();
     ~DocumentApp() override;
 
-    // The framework's profile: an INI file in the user's configuration
-    // directory, apart from any settings file of the program.
-    const std::string& GetProfilePath() const { return m_profilePath; }
-    int GetProfileInt(const char* section, const char* key, int defaultValue) const;
+    // An option of the framework's profile: an INI file in the user's
+    // configuration directory, apart from any settings file of the program.
+    int profileInt(const char* section, const char* key, int defaultValue) const;
 
     // Loads the recent-file list of `size` entries.
-    void LoadStdProfileSettings(int size);
-    void AddToRecentFileList(const std::string& path);
-    RecentFileList& RecentFiles() { return *m_recent; }
+    void loadStdProfileSettings(int size);
+    void addToRecentFileList(const std::string& path);
+    RecentFileList& recentFiles() { return *m_recent; }
     // Keeps the recent-file list in the profile.
-    void SaveStdProfileSettings();
+    void saveStdProfileSettings();
 
     // Opens `path` into the document unless it is already open: the save
     // prompt first, then the read; a failure is reported and changes nothing.
     enum class OpenResult { Opened, Cancelled, Failed };
-    OpenResult OpenDocumentFile(const std::string& path);
+    OpenResult openDocumentFile(const std::string& path);
     // File Open: the file dialog, the save prompt, the read.
-    void OnFileOpen();
+    void onFileOpen();
     // Opens entry `id` - first of the recent files; an entry that cannot be
     // opened leaves the list.
-    bool OnOpenRecentFile(int id);
+    bool onOpenRecentFile(int id);
 
     QWidget* m_mainWidget = nullptr;
     FrameWindow* m_frameWindow = nullptr;

@@ -17,7 +17,7 @@ const QString kMozUrl = QStringLiteral("text/x-moz-url");
 // its titles; browsers there offer the same pairs under this older name.
 const QString kNetscapeUrl = QStringLiteral("_NETSCAPE_URL");
 
-DroppedEntry EntryFor(const QByteArray& text, const QString& title) {
+DroppedEntry entryFor(const QByteArray& text, const QString& title) {
     DroppedEntry entry;
     QUrl url = QUrl::fromEncoded(text);
     if (url.isLocalFile()) {
@@ -29,7 +29,7 @@ DroppedEntry EntryFor(const QByteArray& text, const QString& title) {
         } else {
             entry.address = url.toLocalFile().toStdString();
         }
-        entry.title = FileBookmarkTitle(entry.address);
+        entry.title = fileBookmarkTitle(entry.address);
         return entry;
     }
     entry.address = text.toStdString();
@@ -38,7 +38,7 @@ DroppedEntry EntryFor(const QByteArray& text, const QString& title) {
 }
 
 // Pairs of lines, url then title, in UTF-16 or UTF-8.
-std::vector<DroppedEntry> FromUrlPairs(const QByteArray& bytes) {
+std::vector<DroppedEntry> fromUrlPairs(const QByteArray& bytes) {
     QString text;
     if (bytes.contains('\0')) {
         // UTF-16, in the order a byte order mark gives, else the host's.
@@ -59,43 +59,43 @@ std::vector<DroppedEntry> FromUrlPairs(const QByteArray& bytes) {
             continue;
         }
         QString title = i + 1 < lines.size() ? lines[i + 1].trimmed() : QString();
-        entries.push_back(EntryFor(url.toUtf8(), title));
+        entries.push_back(entryFor(url.toUtf8(), title));
     }
     return entries;
 }
 
-std::vector<DroppedEntry> FromUriList(const QByteArray& bytes) {
+std::vector<DroppedEntry> fromUriList(const QByteArray& bytes) {
     std::vector<DroppedEntry> entries;
     for (const QByteArray& line : bytes.split('\n')) {
         QByteArray uri = line.trimmed();
         if (uri.isEmpty() || uri.startsWith('#')) {
             continue;
         }
-        entries.push_back(EntryFor(uri, QString()));
+        entries.push_back(entryFor(uri, QString()));
     }
     return entries;
 }
 
 } // namespace
 
-bool CarriesDroppedEntries(const QMimeData& data) {
+bool carriesDroppedEntries(const QMimeData& data) {
     return data.hasFormat(kUriList) || data.hasFormat(kMozUrl) || data.hasFormat(kNetscapeUrl);
 }
 
-std::vector<DroppedEntry> DroppedEntries(const QMimeData& data) {
+std::vector<DroppedEntry> droppedEntries(const QMimeData& data) {
     for (const QString& format : {kMozUrl, kNetscapeUrl}) {
         if (data.hasFormat(format)) {
-            std::vector<DroppedEntry> entries = FromUrlPairs(data.data(format));
+            std::vector<DroppedEntry> entries = fromUrlPairs(data.data(format));
             if (!entries.empty()) {
                 return entries;
             }
         }
     }
-    return data.hasFormat(kUriList) ? FromUriList(data.data(kUriList))
+    return data.hasFormat(kUriList) ? fromUriList(data.data(kUriList))
                                     : std::vector<DroppedEntry>();
 }
 
-bool IsUrlLine(const QString& line) {
+bool isUrlLine(const QString& line) {
     if (line.isEmpty() ||
         std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSpace() || c < u' '; })) {
         return false;
@@ -110,9 +110,9 @@ bool IsUrlLine(const QString& line) {
     return line.contains(u"://") || kOpaqueSchemes.contains(url.scheme(), Qt::CaseInsensitive);
 }
 
-std::vector<DroppedEntry> PastedEntries(const QMimeData& data) {
-    if (CarriesDroppedEntries(data)) {
-        std::vector<DroppedEntry> entries = DroppedEntries(data);
+std::vector<DroppedEntry> pastedEntries(const QMimeData& data) {
+    if (carriesDroppedEntries(data)) {
+        std::vector<DroppedEntry> entries = droppedEntries(data);
         if (!entries.empty()) {
             return entries;
         }
@@ -124,14 +124,14 @@ std::vector<DroppedEntry> PastedEntries(const QMimeData& data) {
     const QStringList lines = data.text().split(u'\n');
     for (const QString& line : lines) {
         QString url = line.trimmed();
-        if (IsUrlLine(url)) {
-            entries.push_back(EntryFor(url.toUtf8(), QString()));
+        if (isUrlLine(url)) {
+            entries.push_back(entryFor(url.toUtf8(), QString()));
         }
     }
     return entries;
 }
 
-void OfferLinks(QMimeData& data, const std::vector<OfferedLink>& links, const std::string& html) {
+void offerLinks(QMimeData& data, const std::vector<OfferedLink>& links, const std::string& html) {
     QByteArray uris;
     QString pairs;
     QString plain;
@@ -158,21 +158,21 @@ void OfferLinks(QMimeData& data, const std::vector<OfferedLink>& links, const st
     data.setText(plain);
 }
 
-bool IsTaken(const DroppedEntry& entry) {
+bool isTaken(const DroppedEntry& entry) {
     return !entry.isFile || entry.address.size() >= 2;
 }
 
-std::string FileBookmarkTitle(const std::string& path) {
-    std::string name = GetFileTitle(path);
+std::string fileBookmarkTitle(const std::string& path) {
+    std::string name = fileTitle(path);
     if (name.empty()) {
         std::size_t end = path.find_last_not_of('/');
-        name = end == std::string::npos ? path : GetFileTitle(path.substr(0, end + 1));
+        name = end == std::string::npos ? path : fileTitle(path.substr(0, end + 1));
     }
     return "[" + name + "]";
 }
 
-bool AcceptExternalDrop(QDropEvent& event) {
-    if (CarriesDroppedEntries(*event.mimeData())) {
+bool acceptExternalDrop(QDropEvent& event) {
+    if (carriesDroppedEntries(*event.mimeData())) {
         for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
             if (event.possibleActions() & action) {
                 event.setDropAction(action);

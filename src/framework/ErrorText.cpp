@@ -54,7 +54,7 @@ constexpr const char* kPhrases[] = {
 };
 
 // `phrase` translated; a phrase the list lacks is shown as it is.
-QString Phrase(const char* phrase) {
+QString phrase(const char* phrase) {
     for (const char* known : kPhrases) {
         if (std::strcmp(known, phrase) == 0) {
             return QCoreApplication::translate(kContext, phrase);
@@ -65,15 +65,15 @@ QString Phrase(const char* phrase) {
 
 } // namespace
 
-QString ErrorText(const pinbox::IoResult& failure) {
+QString errorText(const pinbox::IoResult& failure) {
     QString doing;
     if (failure.doing != nullptr) {
-        doing = Phrase(failure.doing);
+        doing = phrase(failure.doing);
         if (doing.contains(QLatin1String("%1"))) {
             doing = doing.arg(QString::fromStdString(failure.subject));
         }
     }
-    QString cause = failure.cause != nullptr ? Phrase(failure.cause)
+    QString cause = failure.cause != nullptr ? phrase(failure.cause)
                                              : QString::fromLocal8Bit(failure.systemText);
     if (doing.isEmpty() && cause.isEmpty()) {
         return QString::fromStdString(failure.reason);
@@ -84,14 +84,14 @@ QString ErrorText(const pinbox::IoResult& failure) {
     return QCoreApplication::translate(kContext, "%1: %2").arg(doing, cause);
 }
 
-QString WarningText(const pinbox::IoResult& saved) {
+QString warningText(const pinbox::IoResult& saved) {
     if (saved.warningPhrase == nullptr) {
         return QString::fromStdString(saved.warning);
     }
     return QCoreApplication::translate(kContext, "%1: %2")
-        .arg(Phrase(saved.warningPhrase), QString::fromLocal8Bit(saved.systemText));
+        .arg(phrase(saved.warningPhrase), QString::fromLocal8Bit(saved.systemText));
 }
 
-QString FileErrorText(const std::string& path, const pinbox::IoResult& failure) {
-    return QStringLiteral("%1\n%2").arg(QString::fromStdString(path), ErrorText(failure));
+QString fileErrorText(const std::string& path, const pinbox::IoResult& failure) {
+    return QStringLiteral("%1\n%2").arg(QString::fromStdString(path), errorText(failure));
 }

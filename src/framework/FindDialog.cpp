@@ -32,13 +32,13 @@ public:
         qsizetype excess = input.toUtf8().size() - m_limit;
         qsizetype cursor = std::clamp<qsizetype>(pos, 0, input.size());
         while (excess > 0 && cursor > 0) {
-            qsizetype start = CharacterStart(input, cursor);
+            qsizetype start = characterStart(input, cursor);
             excess -= input.sliced(start, cursor - start).toUtf8().size();
             input.remove(start, cursor - start);
             cursor = start;
         }
         while (excess > 0 && !input.isEmpty()) {
-            qsizetype start = CharacterStart(input, input.size());
+            qsizetype start = characterStart(input, input.size());
             excess -= input.sliced(start).toUtf8().size();
             input.truncate(start);
         }
@@ -48,7 +48,7 @@ public:
 
 private:
     // Where the character that ends at `end` starts: a surrogate pair is one.
-    static qsizetype CharacterStart(const QString& text, qsizetype end) {
+    static qsizetype characterStart(const QString& text, qsizetype end) {
         qsizetype start = end - 1;
         if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) {
             --start;
@@ -107,12 +107,12 @@ FindDialog::FindDialog(QWidget* owner, const std::string& text)
 
     connect(m_text, &QLineEdit::textChanged, this, [this](const QString& now) {
         m_findNextButton->setEnabled(!now.isEmpty());
-        SetStatus({});
+        setStatus({});
     });
-    connect(m_findNextButton, &QPushButton::clicked, this, [this] { OnFindNext(); });
+    connect(m_findNextButton, &QPushButton::clicked, this, [this] { onFindNext(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Cancel, Escape and the close box all end here.
-    connect(this, &QDialog::finished, this, [this] { OnFinished(); });
+    connect(this, &QDialog::finished, this, [this] { onFinished(); });
 
     m_text->setText(QString::fromUtf8(text));
     m_text->selectAll();
@@ -124,7 +124,7 @@ FindDialog* FindDialog::create(QWidget* owner, const std::string& text, FindNext
     FindDialog* dialog = nullptr;
     try {
         dialog = Seams().makeFindDialog ? Seams().makeFindDialog(owner, text)
-                                        : MakeAndShow(owner, text, place);
+                                        : makeAndShow(owner, text, place);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -135,7 +135,7 @@ FindDialog* FindDialog::create(QWidget* owner, const std::string& text, FindNext
     return dialog;
 }
 
-FindDialog* FindDialog::MakeAndShow(QWidget* owner, const std::string& text,
+FindDialog* FindDialog::makeAndShow(QWidget* owner, const std::string& text,
                                     const Placement& place) {
     auto* dialog = new FindDialog(owner, text);
     if (place) {
@@ -157,26 +157,26 @@ FindDialog* FindDialog::MakeAndShow(QWidget* owner, const std::string& text,
     return dialog;
 }
 
-std::string FindDialog::GetFindString() const {
+std::string FindDialog::findString() const {
     return m_text->text().toStdString();
 }
 
-bool FindDialog::MatchCase() const {
+bool FindDialog::matchCase() const {
     return m_matchCase->isChecked();
 }
 
-bool FindDialog::SearchDown() const {
+bool FindDialog::searchDown() const {
     return m_down->isChecked();
 }
 
-void FindDialog::OnFindNext() {
+void FindDialog::onFindNext() {
     // The owner never hears of an empty text.
     if (m_text->text().isEmpty()) {
         return;
     }
-    SetStatus({});
+    setStatus({});
     if (m_findNext) {
-        m_findNext(GetFindString(), MatchCase(), SearchDown());
+        m_findNext(findString(), matchCase(), searchDown());
     }
 }
 
@@ -208,12 +208,12 @@ void FindDialog::timerEvent(QTimerEvent* event) {
     }
 }
 
-void FindDialog::SetStatus(const QString& text) {
+void FindDialog::setStatus(const QString& text) {
     m_status->setText(text);
     m_status->setVisible(!text.isEmpty());
 }
 
-void FindDialog::OnFinished() {
+void FindDialog::onFinished() {
     // The owner hears of the closing once; the dialog then goes.
     if (Closing closing = std::exchange(m_closing, {})) {
         m_findNext = {};

@@ -41,23 +41,23 @@ public:
     // How Create makes and shows a dialog unless a test put its own in place
     // (TestSeams::makeFindDialog); null when the dialog is not visible once
     // shown.
-    static FindDialog* MakeAndShow(QWidget* owner, const std::string& text,
+    static FindDialog* makeAndShow(QWidget* owner, const std::string& text,
                                    const Placement& place = {});
 
-    std::string GetFindString() const;
-    bool MatchCase() const;
-    bool SearchDown() const;
+    std::string findString() const;
+    bool matchCase() const;
+    bool searchDown() const;
 
-    QLineEdit* TextBox() const { return m_text; }
-    QCheckBox* MatchCaseBox() const { return m_matchCase; }
-    QRadioButton* UpButton() const { return m_up; }
-    QRadioButton* DownButton() const { return m_down; }
-    QPushButton* FindNextButton() const { return m_findNextButton; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QLineEdit* textBox() const { return m_text; }
+    QCheckBox* matchCaseBox() const { return m_matchCase; }
+    QRadioButton* upButton() const { return m_up; }
+    QRadioButton* downButton() const { return m_down; }
+    QPushButton* findNextButton() const { return m_findNextButton; }
+    QPushButton* cancelButton() const { return m_cancel; }
     // A line below the fields that says how the last search went; emptied
     // by the next Find Next and by a change of the text.
-    void SetStatus(const QString& text);
-    QLabel* StatusLabel() const { return m_status; }
+    void setStatus(const QString& text);
+    QLabel* statusLabel() const { return m_status; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,8 +65,8 @@ protected:
 
 private:
     FindDialog(QWidget* owner, const std::string& text);
-    void OnFindNext();
-    void OnFinished();
+    void onFindNext();
+    void onFinished();
 
     QLineEdit* m_text;
     QCheckBox* m_matchCase;

@@ -22,7 +22,7 @@
 #include <memory>
 #include <utility>
 
-QString MenuAccessibleName(const QString& title) {
+QString menuAccessibleName(const QString& title) {
     static const QRegularExpression accessKey(QStringLiteral("\\(&[^&]\\)"));
     QString name = title;
     name.remove(accessKey);
@@ -33,11 +33,11 @@ QString MenuAccessibleName(const QString& title) {
     return name.trimmed();
 }
 
-bool AccessibleListening() {
+bool accessibleListening() {
     return Seams().accessibleEvent || QAccessible::isActive();
 }
 
-void NotifyAccessible(QAccessibleEvent& event) {
+void notifyAccessible(QAccessibleEvent& event) {
     if (Seams().accessibleEvent) {
         Seams().accessibleEvent(event);
     } else {
@@ -45,8 +45,8 @@ void NotifyAccessible(QAccessibleEvent& event) {
     }
 }
 
-void NotifyFocus(QWidget* widget) {
-    if (widget == nullptr || !AccessibleListening()) {
+void notifyFocus(QWidget* widget) {
+    if (widget == nullptr || !accessibleListening()) {
         return;
     }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -57,12 +57,12 @@ void NotifyFocus(QWidget* widget) {
         iface = item;
     }
     QAccessibleEvent event(iface, QAccessible::Focus);
-    NotifyAccessible(event);
+    notifyAccessible(event);
 }
 
 namespace {
 
-bool IsEditBox(const QObject* object) {
+bool isEditBox(const QObject* object) {
     return qobject_cast<const QLineEdit*>(object) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(object) != nullptr ||
            qobject_cast<const QTextEdit*>(object) != nullptr;
@@ -70,13 +70,13 @@ bool IsEditBox(const QObject* object) {
 
 // The edit box whose standard context menu `menu` is: Qt parents it to the
 // box, or to the viewport of a multi-line one.
-QWidget* EditBoxOf(const QMenu& menu) {
+QWidget* editBoxOf(const QMenu& menu) {
     QWidget* parent = menu.parentWidget();
-    if (parent != nullptr && !IsEditBox(parent)) {
+    if (parent != nullptr && !isEditBox(parent)) {
         auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
         parent = area != nullptr && area->viewport() == parent ? area : nullptr;
     }
-    return parent != nullptr && IsEditBox(parent) ? parent : nullptr;
+    return parent != nullptr && isEditBox(parent) ? parent : nullptr;
 }
 
 // Readies a context menu for assistive technology: names it, when it has no
@@ -84,7 +84,7 @@ QWidget* EditBoxOf(const QMenu& menu) {
 // up (showing it clears the active item), so that it is spoken at once, or
 // with no item enabled tells of the menu itself; and when it closes without
 // a command, tells again what has the focus, which Qt does not.
-void PresentPopup(QMenu* menu, const QString& name, bool byKey) {
+void presentPopup(QMenu* menu, const QString& name, bool byKey) {
     if (menu->accessibleName().isEmpty()) {
         menu->setAccessibleName(name);
     }
@@ -97,7 +97,7 @@ void PresentPopup(QMenu* menu, const QString& name, bool byKey) {
             if (first != actions.end()) {
                 menu->setActiveAction(*first);
             } else {
-                NotifyFocus(menu); // nothing to choose: the menu itself is heard
+                notifyFocus(menu); // nothing to choose: the menu itself is heard
             }
         });
     }
@@ -113,7 +113,7 @@ void PresentPopup(QMenu* menu, const QString& name, bool byKey) {
     QObject::connect(menu, &QMenu::aboutToHide, menu, [chosen] {
         QTimer::singleShot(0, qApp, [chosen] {
             if (!*chosen && QApplication::activePopupWidget() == nullptr) {
-                NotifyFocus(QApplication::focusWidget());
+                notifyFocus(QApplication::focusWidget());
             }
         });
     });
@@ -136,7 +136,7 @@ protected:
             byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
             break;
         case QEvent::KeyPress:
-            if (IsEditBox(watched) && IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
+            if (isEditBox(watched) && isContextMenuKey(*static_cast<QKeyEvent*>(event))) {
                 // At the text cursor, as the platform places the Menu key's menu.
                 auto* box = static_cast<QWidget*>(watched);
                 const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
@@ -147,9 +147,9 @@ protected:
             break;
         case QEvent::Show:
             if (auto* menu = qobject_cast<QMenu*>(watched)) {
-                if (QWidget* box = EditBoxOf(*menu)) {
+                if (QWidget* box = editBoxOf(*menu)) {
                     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
-                    PresentPopup(menu,
+                    presentPopup(menu,
                                  iface != nullptr ? iface->text(QAccessible::Name) : QString(),
                                  std::exchange(byKey, false));
                 }
@@ -166,7 +166,7 @@ FrameWindow::FrameWindow(DocumentApp& app)
     : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
     qApp->installEventFilter(m_contextMenuReason);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget*, QWidget* now) { FocusChanged(now); });
+                                [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
 
 FrameWindow::~FrameWindow() {
@@ -174,18 +174,18 @@ FrameWindow::~FrameWindow() {
     disconnect(m_focusConnection);
 }
 
-void FrameWindow::AddPane(QWidget* widget, Pane* view) {
+void FrameWindow::addPane(QWidget* widget, Pane* view) {
     m_panes.emplace_back(widget, view);
     if (m_activeView == nullptr) {
         m_activeView = view;
     }
 }
 
-Document* FrameWindow::GetActiveDocument() const {
+Document* FrameWindow::activeDocument() const {
     return m_app.m_documentBase;
 }
 
-void FrameWindow::FocusChanged(QWidget* now) {
+void FrameWindow::focusChanged(QWidget* now) {
     for (const auto& [widget, view] : m_panes) {
         if (now != nullptr && (now == widget || widget->isAncestorOf(now))) {
             m_activeView = view;
@@ -194,59 +194,56 @@ void FrameWindow::FocusChanged(QWidget* now) {
     }
 }
 
-CommandState FrameWindow::QueryCommand(int id) {
+CommandState FrameWindow::queryCommand(int id) {
     CommandState ui(id);
     for (CommandTarget* target :
-         {static_cast<CommandTarget*>(m_activeView),
-          static_cast<CommandTarget*>(GetActiveDocument()), static_cast<CommandTarget*>(this),
-          static_cast<CommandTarget*>(&m_app)}) {
-        if (target != nullptr && target->OnUpdateCmdUI(ui)) {
+         {static_cast<CommandTarget*>(m_activeView), static_cast<CommandTarget*>(activeDocument()),
+          static_cast<CommandTarget*>(this), static_cast<CommandTarget*>(&m_app)}) {
+        if (target != nullptr && target->updateCommandState(ui)) {
             return ui;
         }
     }
-    ui.Enable(false);
+    ui.setEnabled(false);
     return ui;
 }
 
-bool FrameWindow::Dispatch(int id) {
-    if (!QueryCommand(id).m_enabled) {
+bool FrameWindow::dispatch(int id) {
+    if (!queryCommand(id).m_enabled) {
         return false;
     }
     for (CommandTarget* target :
-         {static_cast<CommandTarget*>(m_activeView),
-          static_cast<CommandTarget*>(GetActiveDocument()), static_cast<CommandTarget*>(this),
-          static_cast<CommandTarget*>(&m_app)}) {
-        if (target != nullptr && target->OnCmdMsg(id)) {
+         {static_cast<CommandTarget*>(m_activeView), static_cast<CommandTarget*>(activeDocument()),
+          static_cast<CommandTarget*>(this), static_cast<CommandTarget*>(&m_app)}) {
+        if (target != nullptr && target->runCommand(id)) {
             return true;
         }
     }
     return false;
 }
 
-QAction* FrameWindow::AddCommand(QMenu* menu, int id, const QString& text,
+QAction* FrameWindow::addCommand(QMenu* menu, int id, const QString& text,
                                  const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+    connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
     if (menu != nullptr) {
         menu->addAction(action);
     } else {
         addAction(action);
     }
-    m_actions[id] = action;
     return action;
 }
 
-void FrameWindow::UpdateMenu(QMenu* menu) {
+void FrameWindow::updateMenu(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         // Items that are no command (undo, redo) keep the states their owners give them.
         if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr ||
             !action->data().isValid()) {
             continue;
         }
-        CommandState ui = QueryCommand(action->data().toInt());
+        CommandState ui = queryCommand(action->data().toInt());
         const bool wasEnabled = action->isEnabled();
         const bool wasChecked = action->isChecked();
         action->setEnabled(ui.m_enabled);
@@ -259,20 +256,20 @@ void FrameWindow::UpdateMenu(QMenu* menu) {
         QAccessible::State changed;
         changed.disabled = wasEnabled != action->isEnabled();
         changed.checked = action->isCheckable() || wasChecked != action->isChecked();
-        if ((changed.disabled || changed.checked) && AccessibleListening()) {
+        if ((changed.disabled || changed.checked) && accessibleListening()) {
             QAccessibleInterface* item = nullptr;
             if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu)) {
                 item = iface->child(static_cast<int>(menu->actions().indexOf(action)));
             }
             if (item != nullptr) {
                 QAccessibleStateChangeEvent event(item, changed);
-                NotifyAccessible(event);
+                notifyAccessible(event);
             }
         }
     }
 }
 
-QMenu* FrameWindow::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items) {
+QMenu* FrameWindow::makePopupMenu(QWidget* parent, const std::vector<MenuItem>& items) {
     auto* menu = new QMenu(parent);
     for (const MenuItem& item : items) {
         if (item.id == 0) {
@@ -282,24 +279,24 @@ QMenu* FrameWindow::MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& 
         QAction* action = menu->addAction(item.text);
         action->setData(item.id);
         const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
     }
     return menu;
 }
 
-void FrameWindow::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
+void FrameWindow::trackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
     byKey = byKey || std::exchange(m_contextMenuReason->byKey, false);
-    UpdateMenu(menu);
-    PresentPopup(menu, MenuAccessibleName(menu->title()), byKey);
+    updateMenu(menu);
+    presentPopup(menu, menuAccessibleName(menu->title()), byKey);
     menu->exec(globalPos);
 }
 
-void FrameWindow::BindMenu(QMenu* menu) {
-    menu->setAccessibleName(MenuAccessibleName(menu->title()));
+void FrameWindow::bindMenu(QMenu* menu) {
+    menu->setAccessibleName(menuAccessibleName(menu->title()));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         // The title may have changed with the language.
-        menu->setAccessibleName(MenuAccessibleName(menu->title()));
-        UpdateMenu(menu);
+        menu->setAccessibleName(menuAccessibleName(menu->title()));
+        updateMenu(menu);
     });
     // Shortcuts of items disabled while the menu was open must work again;
     // Dispatch asks the update handlers itself.
@@ -312,46 +309,46 @@ void FrameWindow::BindMenu(QMenu* menu) {
     });
 }
 
-void FrameWindow::SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder) {
+void FrameWindow::setRecentFilePlaceholder(QMenu* menu, QAction* placeholder) {
     m_recentPlaceholder = placeholder;
     placeholder->setEnabled(false);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RebuildRecentFiles(menu); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { rebuildRecentFiles(menu); });
 }
 
-void FrameWindow::RebuildRecentFiles(QMenu* menu) {
+void FrameWindow::rebuildRecentFiles(QMenu* menu) {
     for (QAction* action : m_recentActions) {
         menu->removeAction(action);
         action->deleteLater();
     }
     m_recentActions.clear();
-    RecentFileList& recent = m_app.RecentFiles();
-    for (int i = 0; i < recent.GetSize() && !recent[i].empty(); ++i) {
+    RecentFileList& recent = m_app.recentFiles();
+    for (int i = 0; i < recent.size() && !recent[i].empty(); ++i) {
         auto* action = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(recent[i])), menu);
         const int id = m_app.m_firstRecentCommand + i;
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+        connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
         menu->insertAction(m_recentPlaceholder, action);
         m_recentActions.push_back(action);
     }
     m_recentPlaceholder->setVisible(m_recentActions.empty());
 }
 
-void FrameWindow::InitialUpdateFrame() {
+void FrameWindow::initialUpdateFrame() {
     for (const auto& [widget, view] : m_panes) {
-        view->OnInitialUpdate();
+        view->initialUpdate();
     }
 }
 
-void FrameWindow::UpdateCaption() {
-    const Document* document = GetActiveDocument();
+void FrameWindow::updateCaption() {
+    const Document* document = activeDocument();
     const QString application = QApplication::applicationName();
-    setWindowTitle(document == nullptr || document->GetTitle().isEmpty()
+    setWindowTitle(document == nullptr || document->title().isEmpty()
                        ? application
-                       : document->GetTitle() + QStringLiteral(" - ") + application);
+                       : document->title() + QStringLiteral(" - ") + application);
 }
 
-void FrameWindow::MoveToPane(int step) {
+void FrameWindow::moveToPane(int step) {
     if (m_panes.empty()) {
         return;
     }
@@ -368,13 +365,13 @@ void FrameWindow::MoveToPane(int step) {
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool FrameWindow::OnClose() {
-    Document* document = GetActiveDocument();
-    return document == nullptr || document->SaveModified();
+bool FrameWindow::onClose() {
+    Document* document = activeDocument();
+    return document == nullptr || document->saveModified();
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
-    if (OnClose()) {
+    if (onClose()) {
         event->accept();
     } else {
         event->ignore();

@@ -5,7 +5,6 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,15 +21,15 @@ class QMenu;
 // chain enables and checks its items.
 // What assistive technology calls a menu titled `title`: the title without
 // its access key, "ﾌｧｲﾙ(&F)" is "ﾌｧｲﾙ".
-QString MenuAccessibleName(const QString& title);
+QString menuAccessibleName(const QString& title);
 
 // Whether assistive technology (or a test, TestSeams::accessibleEvent)
 // listens; and tells it of `event`.
-bool AccessibleListening();
-void NotifyAccessible(QAccessibleEvent& event);
+bool accessibleListening();
+void notifyAccessible(QAccessibleEvent& event);
 // Tells assistive technology that `widget` has the focus, on its focused
 // item (a view's current row) when it has one.
-void NotifyFocus(QWidget* widget);
+void notifyFocus(QWidget* widget);
 
 class FrameWindow : public QMainWindow, public CommandTarget {
 public:
@@ -38,60 +37,60 @@ public:
     ~FrameWindow() override;
 
     // The panes, in the order F6 walks them.
-    void AddPane(QWidget* widget, Pane* view);
-    Pane* GetActiveView() const { return m_activeView; }
-    void SetActiveView(Pane* view) { m_activeView = view; }
-    Document* GetActiveDocument() const;
+    void addPane(QWidget* widget, Pane* view);
+    Pane* activeView() const { return m_activeView; }
+    void setActiveView(Pane* view) { m_activeView = view; }
+    Document* activeDocument() const;
 
     // Offers the command to the chain; false when nobody handles it or its
     // update handler disables it.
-    bool Dispatch(int id);
+    bool dispatch(int id);
     // The state the chain gives the command; disabled when nobody handles it.
-    CommandState QueryCommand(int id);
+    CommandState queryCommand(int id);
 
     // A menu item (and its shortcut) for command `id`.
-    QAction* AddCommand(QMenu* menu, int id, const QString& text,
+    QAction* addCommand(QMenu* menu, int id, const QString& text,
                         const QKeySequence& shortcut = {});
     // The recent files take the place of `placeholder` whenever the menu opens.
-    void SetRecentFilePlaceholder(QMenu* menu, QAction* placeholder);
+    void setRecentFilePlaceholder(QMenu* menu, QAction* placeholder);
     // A context menu whose items are commands (id 0: a separator); chosen
     // items take the frame's route like those of the main menu.
     struct MenuItem {
         int id;
         QString text;
     };
-    QMenu* MakePopupMenu(QWidget* parent, const std::vector<MenuItem>& items);
+    QMenu* makePopupMenu(QWidget* parent, const std::vector<MenuItem>& items);
     // Enables and checks the items, then shows the menu at `globalPos` until
     // it is chosen from or dismissed.
     // Opened from the keyboard, the first enabled item is active at once, so
     // a screen reader speaks it; closed without a command, the focus is told
     // again. The edit boxes' own context menus do the same, named after their
     // boxes, and Shift+F10 opens them as the Menu key does.
-    void TrackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey = false);
+    void trackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey = false);
 
     // Runs the update handlers of the menu's items whenever it opens, and
     // names the menu for assistive technology after its title.
-    void BindMenu(QMenu* menu);
-    void UpdateMenu(QMenu* menu);
+    void bindMenu(QMenu* menu);
+    void updateMenu(QMenu* menu);
 
     // Every pane's initial update.
-    void InitialUpdateFrame();
+    void initialUpdateFrame();
     // The caption: the document's title before the application's.
-    void UpdateCaption();
+    void updateCaption();
 
     // Moves the focus to the next (1) or previous (-1) pane.
-    void MoveToPane(int step);
+    void moveToPane(int step);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     // True when the window may close; the default asks to save the document.
-    virtual bool OnClose();
+    virtual bool onClose();
 
     DocumentApp& m_app;
 
 private:
-    void FocusChanged(QWidget* now);
-    void RebuildRecentFiles(QMenu* menu);
+    void focusChanged(QWidget* now);
+    void rebuildRecentFiles(QMenu* menu);
 
     QMetaObject::Connection m_focusConnection;
     // Whether the context menu asked for last came from the keyboard (the
@@ -100,7 +99,6 @@ private:
     ContextMenuReason* m_contextMenuReason;
     std::vector<std::pair<QWidget*, Pane*>> m_panes;
     Pane* m_activeView = nullptr;
-    std::map<int, QAction*> m_actions;
     QAction* m_recentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;
 };

@@ -15,14 +15,14 @@ std::unique_ptr<QTranslator> g_qt;
 QString g_current = QString::fromLatin1(kEnglish);
 
 // "ja_JP.UTF-8@mod" -> "ja".
-QString LanguageOf(const QString& entry) {
+QString languageOf(const QString& entry) {
     QString name = entry.section(u'@', 0, 0).section(u'.', 0, 0);
     return name.section(u'_', 0, 0).section(u'-', 0, 0).toLower();
 }
 
 } // namespace
 
-QStringList Requested(const Environment& environment) {
+QStringList requested(const Environment& environment) {
     auto value = [&environment](const char* name) {
         const char* text = environment(name);
         return text != nullptr ? QString::fromLocal8Bit(text) : QString();
@@ -43,9 +43,9 @@ QStringList Requested(const Environment& environment) {
     return requested;
 }
 
-QString Choose(const QStringList& requested) {
+QString choose(const QStringList& requested) {
     for (const QString& entry : requested) {
-        const QString name = LanguageOf(entry);
+        const QString name = languageOf(entry);
         if (name == QLatin1String(kJapanese) || name == QLatin1String(kEnglish)) {
             return name;
         }
@@ -53,7 +53,7 @@ QString Choose(const QStringList& requested) {
     return QString::fromLatin1(kEnglish);
 }
 
-void Install(const QString& name) {
+void install(const QString& name) {
     for (std::unique_ptr<QTranslator>* translator : {&g_own, &g_qt}) {
         if (*translator) {
             QCoreApplication::removeTranslator(translator->get());
@@ -78,7 +78,7 @@ void Install(const QString& name) {
     }
 }
 
-QString Current() {
+QString current() {
     return g_current;
 }
 

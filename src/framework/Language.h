@@ -18,17 +18,17 @@ using Environment = std::function<const char*(const char* name)>;
 // The languages asked for, most wanted first, read as gettext reads them:
 // the colon list LANGUAGE, unless the locale (LC_ALL, LC_MESSAGES, LANG,
 // the first one set) is C or POSIX; then that locale.
-QStringList Requested(const Environment& environment);
+QStringList requested(const Environment& environment);
 
 // "ja" or "en" for `requested`.
-QString Choose(const QStringList& requested);
+QString choose(const QStringList& requested);
 
 // Replaces the translations in use by those of `language`, Pinbox's own and
 // Qt's (its dialogs and buttons); before any widget is made, whose texts are
 // translated as it is made.
-void Install(const QString& language);
+void install(const QString& language);
 
 // The language last installed; English before any.
-QString Current();
+QString current();
 
 } // namespace language

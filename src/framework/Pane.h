@@ -6,5 +6,5 @@
 // framework runs once the panes exist and again after every Open.
 class Pane : public CommandTarget {
 public:
-    virtual void OnInitialUpdate() {}
+    virtual void initialUpdate() {}
 };

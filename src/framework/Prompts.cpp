@@ -15,7 +15,7 @@ Prompts g_dialogs;
 
 // Runs a message box whose icon and row of buttons assistive technology can
 // name; the button chosen.
-QMessageBox::StandardButton RunMessageBox(QWidget* parent, QMessageBox::Icon icon,
+QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                           const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
@@ -34,13 +34,13 @@ QMessageBox::StandardButton RunMessageBox(QWidget* parent, QMessageBox::Icon ico
 }
 } // namespace
 
-Prompts& Prompts::Current() {
+Prompts& Prompts::current() {
     return Seams().prompts != nullptr ? *Seams().prompts : g_dialogs;
 }
 
-Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& documentName) {
+Prompts::Answer Prompts::askSaveChanges(QWidget* parent, const QString& documentName) {
     QMessageBox::StandardButton button =
-        RunMessageBox(parent, QMessageBox::Question, tr("Save changes to %1?").arg(documentName),
+        runMessageBox(parent, QMessageBox::Question, tr("Save changes to %1?").arg(documentName),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (button == QMessageBox::Yes) {
         return Answer::Yes;
@@ -48,7 +48,7 @@ Prompts::Answer Prompts::AskSaveChanges(QWidget* parent, const QString& document
     return button == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
-QString Prompts::AskOpenFileName(QWidget* parent, const QString& filter) {
+QString Prompts::askOpenFileName(QWidget* parent, const QString& filter) {
     QFileDialog dialog(parent, QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -58,7 +58,7 @@ QString Prompts::AskOpenFileName(QWidget* parent, const QString& filter) {
     return dialog.selectedFiles().front();
 }
 
-QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
+QString Prompts::askSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                  const QString& extension) {
     QFileDialog dialog(parent, QString(), proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -69,16 +69,16 @@ QString Prompts::AskSaveFileName(QWidget* parent, const QString& proposed, const
     return dialog.selectedFiles().front();
 }
 
-void Prompts::ShowError(QWidget* parent, const QString& text) {
-    RunMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+void Prompts::showError(QWidget* parent, const QString& text) {
+    runMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool Prompts::AskYesNo(QWidget* parent, const QString& text) {
-    return RunMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+bool Prompts::askYesNo(QWidget* parent, const QString& text) {
+    return runMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) == QMessageBox::Yes;
 }
 
-std::optional<QColor> Prompts::AskColor(QWidget* parent, const QColor& initial) {
+std::optional<QColor> Prompts::askColor(QWidget* parent, const QColor& initial) {
     QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid()) {
         return std::nullopt;
@@ -86,6 +86,6 @@ std::optional<QColor> Prompts::AskColor(QWidget* parent, const QColor& initial) 
     return chosen;
 }
 
-void Prompts::Beep() {
+void Prompts::beep() {
     QApplication::beep();
 }

@@ -18,20 +18,20 @@ public:
 
     virtual ~Prompts() = default;
     // Yes/No/Cancel: save the changes of the named document?
-    virtual Answer AskSaveChanges(QWidget* parent, const QString& documentName);
+    virtual Answer askSaveChanges(QWidget* parent, const QString& documentName);
     // A file to open or save to; empty when the person cancels. `filter`
     // holds the dialog's name filters, separated by ";;"; a name saved to
     // without an extension gains `extension`.
-    virtual QString AskOpenFileName(QWidget* parent, const QString& filter);
-    virtual QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
+    virtual QString askOpenFileName(QWidget* parent, const QString& filter);
+    virtual QString askSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                     const QString& extension);
-    virtual void ShowError(QWidget* parent, const QString& text);
+    virtual void showError(QWidget* parent, const QString& text);
     // Yes/No, with No the default: go ahead with what `text` asks about?
-    virtual bool AskYesNo(QWidget* parent, const QString& text);
+    virtual bool askYesNo(QWidget* parent, const QString& text);
     // A colour chosen starting from `initial`; nothing when cancelled.
-    virtual std::optional<QColor> AskColor(QWidget* parent, const QColor& initial);
-    virtual void Beep();
+    virtual std::optional<QColor> askColor(QWidget* parent, const QColor& initial);
+    virtual void beep();
 
     // The prompts in use; the dialogs unless a test set others.
-    static Prompts& Current();
+    static Prompts& current();
 };

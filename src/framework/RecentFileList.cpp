@@ -1,5 +1,6 @@
 #include "framework/RecentFileList.h"
 
+#include "framework/SettingsWrite.h"
 #include "platform/PrivateProfile.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ std::string keyOf(int index) {
 RecentFileList::RecentFileList(std::string profile, int size)
     : m_profile(std::move(profile)), m_size(size) {}
 
-void RecentFileList::ReadList() {
+void RecentFileList::readList() {
     m_paths.clear();
     for (int i = 0; i < m_size; ++i) {
         std::string path = privateProfileString(kSection, keyOf(i), "", kPathBuffer, m_profile);
@@ -26,10 +27,9 @@ void RecentFileList::ReadList() {
     }
 }
 
-void RecentFileList::WriteList() const {
-    // A profile that cannot be written keeps the list of the last run.
+void RecentFileList::writeList() const {
     for (int i = 0; i < m_size; ++i) {
-        static_cast<void>(writePrivateProfileString(kSection, keyOf(i), (*this)[i], m_profile));
+        writeSetting(kSection, keyOf(i).c_str(), (*this)[i], m_profile);
     }
 }
 
@@ -41,7 +41,7 @@ void RecentFileList::add(const std::string& path) {
     }
 }
 
-void RecentFileList::Remove(int index) {
+void RecentFileList::remove(int index) {
     if (index >= 0 && index < static_cast<int>(m_paths.size())) {
         m_paths.erase(m_paths.begin() + index);
     }

@@ -9,14 +9,14 @@ class RecentFileList {
 public:
     RecentFileList(std::string profile, int size);
 
-    void ReadList();
-    void WriteList() const;
+    void readList();
+    void writeList() const;
     // Puts `path` first, dropping an older entry of the same path and the
     // oldest entry when the list is full.
     void add(const std::string& path);
-    void Remove(int index);
+    void remove(int index);
 
-    int GetSize() const { return m_size; }
+    int size() const { return m_size; }
     // The entry at `index`, empty when there is none.
     const std::string& operator[](int index) const;
 

@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 
-QUrl ShellUrlFor(const std::string& text) {
+QUrl shellUrlFor(const std::string& text) {
     if (text.empty()) {
         return {};
     }
@@ -19,8 +19,8 @@ QUrl ShellUrlFor(const std::string& text) {
     return QUrl::fromUserInput(given);
 }
 
-void OpenWithShell(const std::string& text) {
-    QUrl url = ShellUrlFor(text);
+void openWithShell(const std::string& text) {
+    QUrl url = shellUrlFor(text);
     if (!url.isValid()) {
         return;
     }

@@ -9,7 +9,7 @@
 // program the user chose for it. A path goes as a local file, anything else
 // as a URL; the text never becomes part of a command line. An empty text does
 // nothing; failures stay silent.
-void OpenWithShell(const std::string& text);
+void openWithShell(const std::string& text);
 
 // What OpenWithShell would hand to the desktop; invalid for an empty text.
-QUrl ShellUrlFor(const std::string& text);
+QUrl shellUrlFor(const std::string& text);

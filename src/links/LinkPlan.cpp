@@ -11,7 +11,7 @@ namespace {
 
 // The address as it would be opened: references decoded, outer blanks gone.
 std::string addressOf(const Entry& item) {
-    std::string address = decodeEntities(item.m_url.View());
+    std::string address = decodeEntities(item.url().View());
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     auto first = std::find_if_not(address.begin(), address.end(), blank);
     auto last = std::find_if_not(address.rbegin(), address.rend(), blank).base();
@@ -31,14 +31,14 @@ LinkPlan planLinkCheck(const FolderTree& tree, const LinkPlanScope& scope, std::
         Folder* folder = folders.back();
         folders.pop_back();
         for (Entry* item : tree.itemData(folder)->m_itemList) {
-            if (item->m_separator) {
+            if (item->isSeparator()) {
                 continue;
             }
             PlannedLink link{item, folder, addressOf(*item)};
             if (!isWebAddress(link.address)) {
                 plan.notWeb.push_back(std::move(link));
             } else if (!scope.checkAll &&
-                       checkedRecently(readLinkRecord(item->m_attributes.View()), now)) {
+                       checkedRecently(readLinkRecord(item->attributes().View()), now)) {
                 plan.recent.push_back(std::move(link));
             } else {
                 plan.toCheck.push_back(std::move(link));

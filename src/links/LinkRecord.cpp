@@ -84,9 +84,9 @@ void storeLinkResult(std::string& attributes, const LinkResult& result, std::int
 }
 
 void storeLinkResult(Entry& item, const LinkResult& result, std::int64_t now) {
-    std::string attributes = item.m_attributes.Str();
+    std::string attributes = item.attributes().Str();
     storeLinkResult(attributes, result, now);
-    item.m_attributes = attributes;
+    item.setAttributes(attributes);
 }
 
 bool isDead(const LinkRecord& record) {

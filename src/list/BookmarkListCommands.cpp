@@ -1,21 +1,21 @@
 // The list pane's commands: the context menu, new entries, delete, titles
 // edited in place, colours, and opening addresses.
 
-#include "app/BookmarkClipboard.h"
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/Resource.h"
+#include "document/BookmarkClipboard.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/Keys.h"
 #include "framework/Prompts.h"
 #include "framework/Shell.h"
+#include "framework/ShownText.h"
 #include "list/BookmarkListPane.h"
 #include "list/DragItemView.h"
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
-#include "qtmodel/ShownText.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -32,30 +32,30 @@
 #include <unordered_map>
 #include <utility>
 
-void BookmarkListPane::RegisterCommands() {
-    OnCommand(ID_NEW_BOOKMARK, [this] { OnNewBookmark(); });
-    OnCommand(ID_NEW_SEPARATOR, [this] { OnNewSeparator(); });
-    OnCommand(
-        ID_DELETE, [this] { OnDelete(); },
-        [this](CommandState& ui) { ui.Enable(m_selection->hasSelection()); });
-    auto selected = [this](CommandState& ui) { ui.Enable(m_selection->hasSelection()); };
-    OnCommand(
-        ID_EDIT_CUT, [this] { OnEditCut(); }, selected);
-    OnCommand(
-        ID_EDIT_COPY, [this] { OnEditCopy(); }, selected);
-    OnCommand(
-        ID_COPY_ADDRESS, [this] { OnCopyAddress(); }, selected);
-    OnCommand(
-        ID_EDIT_PASTE, [this] { OnEditPaste(); },
-        [](CommandState& ui) { ui.Enable(ClipboardHasBookmarks()); });
-    OnCommand(ID_TEXT_COLOR, [this] { OnTextColor(); });
-    OnCommand(ID_BACK_COLOR, [this] { OnBackColor(); });
-    OnCommand(
-        ID_SHOW_FOLDER, [this] { OnShowFolder(); },
-        [this](CommandState& ui) { ui.Enable(m_searching && m_selection->hasSelection()); });
+void BookmarkListPane::registerCommands() {
+    handleCommand(ID_NEW_BOOKMARK, [this] { onNewBookmark(); });
+    handleCommand(ID_NEW_SEPARATOR, [this] { onNewSeparator(); });
+    handleCommand(
+        ID_DELETE, [this] { onDelete(); },
+        [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); });
+    auto selected = [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); };
+    handleCommand(
+        ID_EDIT_CUT, [this] { onEditCut(); }, selected);
+    handleCommand(
+        ID_EDIT_COPY, [this] { onEditCopy(); }, selected);
+    handleCommand(
+        ID_COPY_ADDRESS, [this] { onCopyAddress(); }, selected);
+    handleCommand(
+        ID_EDIT_PASTE, [this] { onEditPaste(); },
+        [](CommandState& ui) { ui.setEnabled(clipboardHasBookmarks()); });
+    handleCommand(ID_TEXT_COLOR, [this] { onTextColor(); });
+    handleCommand(ID_BACK_COLOR, [this] { onBackColor(); });
+    handleCommand(
+        ID_SHOW_FOLDER, [this] { onShowFolder(); },
+        [this](CommandState& ui) { ui.setEnabled(m_searching && m_selection->hasSelection()); });
 }
 
-std::vector<int> BookmarkListPane::SelectedRows() const {
+std::vector<int> BookmarkListPane::selectedRows() const {
     std::vector<int> rows;
     // Any selected cell counts for its row, with one column or two.
     for (const QModelIndex& index : m_selection->selectedIndexes()) {
@@ -66,9 +66,9 @@ std::vector<int> BookmarkListPane::SelectedRows() const {
     return rows;
 }
 
-std::vector<Entry*> BookmarkListPane::SelectedEntries() const {
+std::vector<Entry*> BookmarkListPane::selectedEntries() const {
     std::vector<Entry*> entries;
-    for (int row : SelectedRows()) {
+    for (int row : selectedRows()) {
         if (Entry* entry = itemData(row)) {
             entries.push_back(entry);
         }
@@ -76,36 +76,36 @@ std::vector<Entry*> BookmarkListPane::SelectedEntries() const {
     return entries;
 }
 
-void BookmarkListPane::InsertEntry(std::unique_ptr<Entry> entry, const char* name) {
+void BookmarkListPane::insertEntry(std::unique_ptr<Entry> entry, const char* name) {
     std::vector<std::unique_ptr<Entry>> entries;
     entries.push_back(std::move(entry));
-    InsertEntries(std::move(entries), name);
+    insertEntries(std::move(entries), name);
 }
 
-void BookmarkListPane::InsertEntries(std::vector<std::unique_ptr<Entry>> entries,
+void BookmarkListPane::insertEntries(std::vector<std::unique_ptr<Entry>> entries,
                                      const char* name) {
-    std::vector<int> selected = SelectedRows();
+    std::vector<int> selected = selectedRows();
     if (m_searching) {
         // Before the first selected hit, in its folder; the root takes them
         // when none is selected.
         Entry* before = selected.empty() ? nullptr : itemData(selected.front());
         FolderContents* folder =
-            selected.empty() ? m_doc.RootNode() : FolderOfRow(selected.front());
-        m_doc.Execute(
-            new InsertEntriesCommand(m_doc, strings::Tr(name), folder, std::move(entries), before));
+            selected.empty() ? m_doc.rootNode() : folderOfRow(selected.front());
+        m_doc.execute(
+            new InsertEntriesCommand(m_doc, strings::tr(name), folder, std::move(entries), before));
         return;
     }
-    if (m_contents == nullptr) {
+    if (shownFolder() == nullptr) {
         // No folder shown yet: the root takes them.
-        ShowFolder(m_doc.RootNode());
+        showFolder(m_doc.rootNode());
         selected.clear();
     }
     Entry* before = selected.empty() ? nullptr : itemData(selected.front());
-    m_doc.Execute(
-        new InsertEntriesCommand(m_doc, strings::Tr(name), m_contents, std::move(entries), before));
+    m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(name), shownFolder(),
+                                           std::move(entries), before));
 }
 
-void BookmarkListPane::SelectEntries(const std::vector<Entry*>& entries) {
+void BookmarkListPane::selectEntries(const std::vector<Entry*>& entries) {
     m_selection->clearSelection();
     if (entries.empty()) {
         return;
@@ -118,9 +118,9 @@ void BookmarkListPane::SelectEntries(const std::vector<Entry*>& entries) {
     const int lastColumn = m_rows->columnCount() - 1;
     int current = m_rows->RowOf(entries.front());
     const int count = static_cast<int>(entries.size());
-    bool together = current >= 0 && current + count <= m_rows->Count();
+    bool together = current >= 0 && current + count <= m_rows->count();
     for (int i = 0; together && i < count; ++i) {
-        together = m_rows->Item(current + i) == entries[static_cast<std::size_t>(i)];
+        together = m_rows->shownEntry(current + i) == entries[static_cast<std::size_t>(i)];
     }
     if (together) {
         runs.select(m_rows->index(current, 0), m_rows->index(current + count - 1, lastColumn));
@@ -130,8 +130,8 @@ void BookmarkListPane::SelectEntries(const std::vector<Entry*>& entries) {
             rowOf.emplace(entry, -1);
         }
         int runStart = -1;
-        for (int row = 0; row <= m_rows->Count(); ++row) {
-            auto found = row < m_rows->Count() ? rowOf.find(m_rows->Item(row)) : rowOf.end();
+        for (int row = 0; row <= m_rows->count(); ++row) {
+            auto found = row < m_rows->count() ? rowOf.find(m_rows->shownEntry(row)) : rowOf.end();
             if (found != rowOf.end()) {
                 found->second = row;
                 runStart = runStart < 0 ? row : runStart;
@@ -154,45 +154,45 @@ void BookmarkListPane::SelectEntries(const std::vector<Entry*>& entries) {
     QModelIndex index = m_rows->index(current, 0);
     m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_selection->select(runs, QItemSelectionModel::Select);
-    ActiveItemView()->scrollTo(index);
+    activeItemView()->scrollTo(index);
 }
 
-void BookmarkListPane::OnNewBookmark() {
-    auto entry = std::make_unique<Entry>(CurrentSysColors());
-    entry->m_title = strings::Tr(strings::kNewBookmark).toStdString();
+void BookmarkListPane::onNewBookmark() {
+    auto entry = std::make_unique<Entry>(currentSysColors());
+    entry->setTitle(strings::tr(strings::kNewBookmark).toStdString());
     // A link the user just copied is what they mean to keep.
-    if (std::optional<DroppedEntry> link = SingleClipboardLink()) {
-        entry->m_url = link->address;
-        entry->m_title = link->title;
+    if (std::optional<DroppedEntry> link = singleClipboardLink()) {
+        entry->setUrl(link->address);
+        entry->setTitle(link->title);
     }
     stampAddDate(*entry, secondsNow());
     Entry* added = entry.get();
-    InsertEntry(std::move(entry), strings::kCmdNewBookmark);
+    insertEntry(std::move(entry), strings::kCmdNewBookmark);
     // Selected and shown, its title open for a name at once; Escape keeps
     // the default one.
-    SelectEntries({added});
+    selectEntries({added});
     if (int row = m_rows->RowOf(added); row >= 0) {
-        ActiveItemView()->edit(m_rows->index(row, 0));
+        activeItemView()->edit(m_rows->index(row, 0));
     }
 }
 
-void BookmarkListPane::OnNewSeparator() {
-    auto entry = std::make_unique<Entry>(CurrentSysColors());
-    entry->m_title = kSeparatorTitle;
-    entry->m_comment = kSeparatorComment;
-    entry->m_separator = true;
+void BookmarkListPane::onNewSeparator() {
+    auto entry = std::make_unique<Entry>(currentSysColors());
+    entry->setTitle(kSeparatorTitle);
+    entry->setComment(kSeparatorComment);
+    entry->setSeparator(true);
     Entry* added = entry.get();
-    InsertEntry(std::move(entry), strings::kCmdNewSeparator);
-    SelectEntries({added});
+    insertEntry(std::move(entry), strings::kCmdNewSeparator);
+    selectEntries({added});
 }
 
-void BookmarkListPane::ForEachFolder(
+void BookmarkListPane::forEachFolder(
     const std::vector<int>& rows, const QString& name,
     const std::function<void(FolderContents*, std::vector<Entry*>)>& run) {
     std::vector<FolderContents*> folders;
     std::vector<std::vector<Entry*>> entries;
     for (int row : rows) {
-        FolderContents* folder = FolderOfRow(row);
+        FolderContents* folder = folderOfRow(row);
         auto found = std::find(folders.begin(), folders.end(), folder);
         if (found == folders.end()) {
             folders.push_back(folder);
@@ -202,65 +202,65 @@ void BookmarkListPane::ForEachFolder(
         entries[static_cast<std::size_t>(found - folders.begin())].push_back(itemData(row));
     }
     if (folders.size() <= 1) {
-        run(folders.empty() ? m_contents : folders.front(),
+        run(folders.empty() ? shownFolder() : folders.front(),
             entries.empty() ? std::vector<Entry*>() : std::move(entries.front()));
         return;
     }
-    m_doc.UndoStack().beginMacro(name);
+    m_doc.undoStack().beginMacro(name);
     for (std::size_t i = 0; i < folders.size(); ++i) {
         run(folders[i], std::move(entries[i]));
     }
-    m_doc.UndoStack().endMacro();
+    m_doc.undoStack().endMacro();
 }
 
-void BookmarkListPane::OnDelete() {
-    std::vector<int> rows = SelectedRows();
+void BookmarkListPane::onDelete() {
+    std::vector<int> rows = selectedRows();
     if (!rows.empty()) {
         const QString question =
             rows.size() == 1
-                ? strings::Tr(strings::kAskDeleteRow)
-                : strings::Tr(strings::kAskDeleteRows).arg(static_cast<int>(rows.size()));
-        if (!Prompts::Current().AskYesNo(window(), question)) {
+                ? strings::tr(strings::kAskDeleteRow)
+                : strings::tr(strings::kAskDeleteRows).arg(static_cast<int>(rows.size()));
+        if (!Prompts::current().askYesNo(window(), question)) {
             return;
         }
     }
     // Marks the document changed also when nothing was selected.
-    RemoveRows(rows, strings::Tr(strings::kCmdDelete));
+    removeEntryRows(rows, strings::tr(strings::kCmdDelete));
 }
 
-void BookmarkListPane::RemoveRows(const std::vector<int>& rows, const QString& name) {
+void BookmarkListPane::removeEntryRows(const std::vector<int>& rows, const QString& name) {
     // The hits of a search go from each of their folders.
-    ForEachFolder(rows, name, [this, &name](FolderContents* folder, std::vector<Entry*> entries) {
-        m_doc.Execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
+    forEachFolder(rows, name, [this, &name](FolderContents* folder, std::vector<Entry*> entries) {
+        m_doc.execute(new RemoveEntriesCommand(m_doc, name, folder, std::move(entries)));
     });
 }
 
-void BookmarkListPane::OnEditCopy() {
-    std::vector<Entry*> entries = SelectedEntries();
+void BookmarkListPane::onEditCopy() {
+    std::vector<Entry*> entries = selectedEntries();
     if (!entries.empty()) {
-        CopyToClipboard(m_doc.Tree(), nullptr, entries);
+        copyToClipboard(m_doc.tree(), nullptr, entries);
     }
 }
 
-void BookmarkListPane::OnEditCut() {
-    std::vector<int> rows = SelectedRows();
+void BookmarkListPane::onEditCut() {
+    std::vector<int> rows = selectedRows();
     if (rows.empty()) {
         return;
     }
-    CopyToClipboard(m_doc.Tree(), nullptr, SelectedEntries());
-    RemoveRows(rows, strings::Tr(strings::kCmdCut));
+    copyToClipboard(m_doc.tree(), nullptr, selectedEntries());
+    removeEntryRows(rows, strings::tr(strings::kCmdCut));
 }
 
-void BookmarkListPane::OnEditPaste() {
-    ClipboardContents contents = PasteFromClipboard();
-    if (contents.Empty()) {
-        Prompts::Current().Beep();
+void BookmarkListPane::onEditPaste() {
+    ClipboardContents contents = pasteFromClipboard();
+    if (contents.empty()) {
+        Prompts::current().beep();
         return;
     }
     if (contents.folder != nullptr) {
-        Folder* parent = m_contents != nullptr ? m_doc.FolderOf(m_contents) : nullptr;
-        m_doc.Execute(new InsertFolderCommand(m_doc, strings::Tr(strings::kCmdPaste),
-                                              parent != nullptr ? parent : m_doc.m_rootFolder,
+        Folder* parent = shownFolder() != nullptr ? m_doc.folderOf(shownFolder()) : nullptr;
+        m_doc.execute(new InsertFolderCommand(m_doc, strings::tr(strings::kCmdPaste),
+                                              parent != nullptr ? parent : m_doc.rootFolder(),
                                               std::move(contents.folder)));
         return;
     }
@@ -268,99 +268,89 @@ void BookmarkListPane::OnEditPaste() {
     for (const auto& entry : contents.entries) {
         pasted.push_back(entry.get());
     }
-    InsertEntries(std::move(contents.entries), strings::kCmdPaste);
-    SelectEntries(pasted);
+    insertEntries(std::move(contents.entries), strings::kCmdPaste);
+    selectEntries(pasted);
 }
 
-void BookmarkListPane::OnCopyAddress() {
-    CopyAddressesToClipboard(SelectedEntries());
+void BookmarkListPane::onCopyAddress() {
+    copyAddressesToClipboard(selectedEntries());
 }
 
-void BookmarkListPane::OnEndlabeledit(int row, const std::string& title) {
-    Entry* entry = itemData(row);
-    EntryFields fields = EntryFields::Of(*entry);
-    // A title left as shown keeps its bytes exactly.
-    if (ShownText(entry->m_title) != QString::fromStdString(title)) {
-        fields.title = encodeEntities(title);
-        touchLastModified(fields.attributes, secondsNow());
-    }
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(strings::kCmdEditTitle), FolderOfRow(row),
-                                       entry, std::move(fields)));
-}
-
-void BookmarkListPane::SetColor(PackedColor Entry::*field, const char* name) {
+void BookmarkListPane::setColor(bool text, const char* name) {
     Entry* entry = itemData(m_selItem);
     if (entry == nullptr) {
         return;
     }
-    std::optional<QColor> chosen = Prompts::Current().AskColor(window(), ToQColor(entry->*field));
+    std::optional<QColor> chosen = Prompts::current().askColor(
+        window(), toQColor(text ? entry->textColor() : entry->backColor()));
     if (!chosen) {
         return;
     }
-    EntryFields fields = EntryFields::Of(*entry);
-    (field == &Entry::m_textColor ? fields.text : fields.back) = ToColorRef(*chosen);
-    m_doc.Execute(new EditEntryCommand(m_doc, strings::Tr(name), FolderOfRow(m_selItem), entry,
+    EntryFields fields = EntryFields::of(*entry);
+    (text ? fields.text : fields.back) = toColorRef(*chosen);
+    m_doc.execute(new EditEntryCommand(m_doc, strings::tr(name), folderOfRow(m_selItem), entry,
                                        std::move(fields)));
 }
 
-void BookmarkListPane::OnTextColor() {
-    SetColor(&Entry::m_textColor, strings::kCmdTextColor);
+void BookmarkListPane::onTextColor() {
+    setColor(true, strings::kCmdTextColor);
 }
 
-void BookmarkListPane::OnBackColor() {
-    SetColor(&Entry::m_backColor, strings::kCmdBackColor);
+void BookmarkListPane::onBackColor() {
+    setColor(false, strings::kCmdBackColor);
 }
 
-void BookmarkListPane::OpenSelectedRows() {
-    for (int row : SelectedRows()) {
+void BookmarkListPane::openSelectedRows() {
+    for (int row : selectedRows()) {
         Entry* entry = itemData(row);
         if (entry == nullptr) {
             break;
         }
-        OpenWithShell(entry->m_url);
+        openWithShell(entry->url());
     }
 }
 
-int BookmarkListPane::HitTest(QAbstractItemView* view, int y) const {
+int BookmarkListPane::folderAt(QAbstractItemView* view, int y) const {
     // In the details view a click anywhere on a row's line counts as that row.
     int x = view == m_details ? 5 : 0;
     QModelIndex index = view->indexAt(QPoint(x, y));
     return index.isValid() ? index.row() : -1;
 }
 
-void BookmarkListPane::OnRclick(QAbstractItemView* view, const QPoint& position, bool byKey) {
-    int row = HitTest(view, position.y());
+void BookmarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& position,
+                                       bool byKey) {
+    int row = folderAt(view, position.y());
     if (row >= 0 && itemData(row) == nullptr) {
         return;
     }
     FrameWindow& frame = m_context.frame;
     std::vector<FrameWindow::MenuItem> items{
-        {ID_INSERT_BROWSER_BOOKMARK, strings::Tr(strings::kMenuInsertBrowserBookmark)},
+        {ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
         {0, {}},
-        {ID_NEW_BOOKMARK, strings::Tr(strings::kMenuNewBookmark)},
-        {ID_NEW_SEPARATOR, strings::Tr(strings::kMenuNewSeparator)},
+        {ID_NEW_BOOKMARK, strings::tr(strings::kMenuNewBookmark)},
+        {ID_NEW_SEPARATOR, strings::tr(strings::kMenuNewSeparator)},
         {0, {}},
-        {ID_EDIT_CUT, strings::Tr(strings::kMenuCut)},
-        {ID_EDIT_COPY, strings::Tr(strings::kMenuCopy)},
-        {ID_EDIT_PASTE, strings::Tr(strings::kMenuPaste)},
-        {ID_COPY_ADDRESS, strings::Tr(strings::kMenuCopyAddress)},
+        {ID_EDIT_CUT, strings::tr(strings::kMenuCut)},
+        {ID_EDIT_COPY, strings::tr(strings::kMenuCopy)},
+        {ID_EDIT_PASTE, strings::tr(strings::kMenuPaste)},
+        {ID_COPY_ADDRESS, strings::tr(strings::kMenuCopyAddress)},
         {0, {}},
-        {ID_DELETE, strings::Tr(strings::kMenuDelete)},
+        {ID_DELETE, strings::tr(strings::kMenuDelete)},
         {0, {}},
-        {ID_TEXT_COLOR, strings::Tr(strings::kMenuTextColor)},
-        {ID_BACK_COLOR, strings::Tr(strings::kMenuBackColor)}};
+        {ID_TEXT_COLOR, strings::tr(strings::kMenuTextColor)},
+        {ID_BACK_COLOR, strings::tr(strings::kMenuBackColor)}};
     if (m_searching) {
         items.insert(items.begin(),
-                     {{ID_SHOW_FOLDER, strings::Tr(strings::kMenuShowFolder)}, {0, {}}});
+                     {{ID_SHOW_FOLDER, strings::tr(strings::kMenuShowFolder)}, {0, {}}});
     }
-    QMenu* menu = frame.MakePopupMenu(this, items);
-    menu->setTitle(strings::Tr(strings::kListMenu));
-    frame.SetActiveView(this);
-    frame.TrackPopupMenu(menu, view->viewport()->mapToGlobal(position), byKey);
+    QMenu* menu = frame.makePopupMenu(this, items);
+    menu->setTitle(strings::tr(strings::kListMenu));
+    frame.setActiveView(this);
+    frame.trackPopupMenu(menu, view->viewport()->mapToGlobal(position), byKey);
     menu->deleteLater();
 }
 
-QModelIndex BookmarkListPane::FocusedOrFirstSelected() const {
+QModelIndex BookmarkListPane::focusedOrFirstSelected() const {
     if (m_focusedSelected.isValid()) {
         return m_focusedSelected;
     }
@@ -368,41 +358,41 @@ QModelIndex BookmarkListPane::FocusedOrFirstSelected() const {
     return selected.isEmpty() ? QModelIndex() : selected.front();
 }
 
-QPoint BookmarkListPane::SelectionPoint(QAbstractItemView* view) const {
-    QModelIndex index = FocusedOrFirstSelected();
+QPoint BookmarkListPane::selectionPoint(QAbstractItemView* view) const {
+    QModelIndex index = focusedOrFirstSelected();
     return index.isValid() ? view->visualRect(index).center() : QPoint(5, 5);
 }
 
-void BookmarkListPane::RenameSelectedRow() {
-    QAbstractItemView* view = ActiveItemView();
-    if (QModelIndex index = FocusedOrFirstSelected(); index.isValid()) {
-        CancelRename();
+void BookmarkListPane::renameSelectedRow() {
+    QAbstractItemView* view = activeItemView();
+    if (QModelIndex index = focusedOrFirstSelected(); index.isValid()) {
+        cancelRename();
         view->scrollTo(index);
         view->edit(index);
     }
 }
 
-void BookmarkListPane::OnDblclk(QAbstractItemView* view, const QPoint& position) {
-    int row = HitTest(view, position.y());
+void BookmarkListPane::onDoubleClick(QAbstractItemView* view, const QPoint& position) {
+    int row = folderAt(view, position.y());
     if (Entry* entry = row >= 0 ? itemData(row) : nullptr) {
-        OpenWithShell(entry->m_url);
+        openWithShell(entry->url());
     }
 }
 
 bool BookmarkListPane::eventFilter(QObject* watched, QEvent* event) {
-    QAbstractItemView* view = ActiveItemView();
+    QAbstractItemView* view = activeItemView();
     switch (event->type()) {
     case QEvent::Resize:
         if (watched == m_details->viewport()) {
-            FitColumn();
+            fitColumn();
         } else if (watched == m_list->viewport()) {
-            FitItemSize();
+            fitItemSize();
         }
         break;
     case QEvent::ToolTip:
         if (watched == view->viewport()) {
             auto* help = static_cast<QHelpEvent*>(event);
-            ShowCutTitle(view, help->pos(), help->globalPos());
+            showCutTitle(view, help->pos(), help->globalPos());
             return true;
         }
         break;
@@ -411,14 +401,14 @@ bool BookmarkListPane::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (watched == view->viewport()) {
-            CancelRename();
+            cancelRename();
             m_dragSincePress = false;
         }
         break;
     case QEvent::KeyPress:
     case QEvent::FocusOut:
         if (watched == view) {
-            CancelRename();
+            cancelRename();
         }
         break;
     default:
@@ -435,30 +425,30 @@ bool BookmarkListPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            OpenSelectedRows();
+            openSelectedRows();
             return true;
         }
         if (key->key() == Qt::Key_Delete) {
-            OnDelete();
+            onDelete();
             return true;
         }
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            OnNewBookmark();
+            onNewBookmark();
             return true;
         }
         if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
-            RenameSelectedRow();
+            renameSelectedRow();
             return true;
         }
-        if (IsContextMenuKey(*key)) {
-            OnRclick(view, SelectionPoint(view), true);
+        if (isContextMenuKey(*key)) {
+            showContextMenu(view, selectionPoint(view), true);
             return true;
         }
     }
     if (watched == view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            OnDblclk(view, mouse->position().toPoint());
+            onDoubleClick(view, mouse->position().toPoint());
             return true;
         }
     }

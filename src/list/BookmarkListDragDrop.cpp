@@ -1,17 +1,14 @@
 // The list pane's drag and drop: dragging rows out, reordering them by a drop
 // on the list, and files and links dropped from other programs.
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "framework/Colors.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/DropData.h"
 #include "framework/WaitCursor.h"
-#include "list/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
 #include "model/DragPayload.h"
-#include "model/Entities.h"
 #include "model/FolderContents.h"
-#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -22,13 +19,13 @@
 #include <memory>
 #include <vector>
 
-void BookmarkListPane::OnBegindrag(QAbstractItemView* view, int row) {
-    CancelRename();
+void BookmarkListPane::beginDrag(QAbstractItemView* view, int row) {
+    cancelRename();
     m_dragSincePress = true;
     m_dragItem = row;
     m_dropItem = 0;
     QPixmap image = view->viewport()->grab(view->visualRect(m_rows->index(row, 0)));
-    startRowDrag(view, makeDragPayload(SelectedRows()), image);
+    startRowDrag(view, makeDragPayload(selectedRows()), image);
 }
 
 void BookmarkListPane::startRowDrag(QAbstractItemView* view, const std::string& payload,
@@ -43,7 +40,7 @@ void BookmarkListPane::startRowDrag(QAbstractItemView* view, const std::string& 
     drag->deleteLater();
 }
 
-Qt::DropAction BookmarkListPane::OnDragOver(const QMimeData& mime, QAbstractItemView* view,
+Qt::DropAction BookmarkListPane::dragAnswer(const QMimeData& mime, QAbstractItemView* view,
                                             const QPoint& point) {
     if (!OwnBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
@@ -56,63 +53,60 @@ Qt::DropAction BookmarkListPane::OnDragOver(const QMimeData& mime, QAbstractItem
     return Qt::MoveAction;
 }
 
-bool BookmarkListPane::OnDrop(const QMimeData& mime, QAbstractItemView* view, const QPoint& point) {
-    if (OnDragOver(mime, view, point) == Qt::IgnoreAction) {
+bool BookmarkListPane::dropRows(const QMimeData& mime, QAbstractItemView* view,
+                                const QPoint& point) {
+    if (dragAnswer(mime, view, point) == Qt::IgnoreAction) {
         return false;
     }
     // Only the row the drag began on moves, whatever else was selected.
-    MoveDraggedItem();
+    moveDraggedItem();
     return true;
 }
 
-void BookmarkListPane::MoveDraggedItem() {
+void BookmarkListPane::moveDraggedItem() {
     Entry* moving = itemData(m_dragItem);
     Entry* before = itemData(m_dropItem);
-    FolderContents* folder = FolderOfRow(m_dragItem);
+    FolderContents* folder = folderOfRow(m_dragItem);
     // A hit of a search moves only among those of its own folder.
     if (moving == nullptr || before == nullptr || folder == nullptr ||
-        FolderOfRow(m_dropItem) != folder) {
+        folderOfRow(m_dropItem) != folder) {
         return;
     }
-    m_doc.Execute(new MoveEntryCommand(m_doc, folder, moving, before));
+    m_doc.execute(new MoveEntryCommand(m_doc, folder, moving, before));
 }
 
-void BookmarkListPane::OnDropFiles(const std::vector<DroppedEntry>& entries) {
+void BookmarkListPane::onLinksDropped(const std::vector<DroppedEntry>& entries) {
     WaitCursor wait;
     std::vector<std::unique_ptr<Entry>> taken;
     for (const DroppedEntry& dropped : entries) {
-        if (IsTaken(dropped)) {
-            auto entry = std::make_unique<Entry>(CurrentSysColors());
-            entry->m_url = encodeEntities(dropped.address);
-            entry->m_title = encodeEntities(dropped.title);
-            stampAddDate(*entry, secondsNow());
-            taken.push_back(std::move(entry));
+        if (isTaken(dropped)) {
+            taken.push_back(BookmarkDocument::newEntryFromLink(dropped.address, dropped.title));
         }
     }
     // A drop of only paths too short to take still marks the document.
     if (!entries.empty()) {
-        InsertEntries(std::move(taken), strings::kCmdDropFiles);
+        insertEntries(std::move(taken), strings::kCmdDropFiles);
     }
 }
 
-void BookmarkListPane::OnItemDragMove(QAbstractItemView* view, QDragMoveEvent& event) {
+void BookmarkListPane::onItemDragMove(QAbstractItemView* view, QDragMoveEvent& event) {
     if (HasBookmarkFormat(*event.mimeData())) {
-        Qt::DropAction action = OnDragOver(*event.mimeData(), view, event.position().toPoint());
+        Qt::DropAction action = dragAnswer(*event.mimeData(), view, event.position().toPoint());
         event.setDropAction(action);
         event.setAccepted(action != Qt::IgnoreAction);
         return;
     }
-    AcceptExternalDrop(event);
+    acceptExternalDrop(event);
 }
 
-void BookmarkListPane::OnItemDrop(QAbstractItemView* view, QDropEvent& event) {
+void BookmarkListPane::onItemDrop(QAbstractItemView* view, QDropEvent& event) {
     if (HasBookmarkFormat(*event.mimeData())) {
-        bool taken = OnDrop(*event.mimeData(), view, event.position().toPoint());
+        bool taken = dropRows(*event.mimeData(), view, event.position().toPoint());
         event.setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);
         event.setAccepted(taken);
         return;
     }
-    if (AcceptExternalDrop(event)) {
-        OnDropFiles(DroppedEntries(*event.mimeData()));
+    if (acceptExternalDrop(event)) {
+        onLinksDropped(droppedEntries(*event.mimeData()));
     }
 }

@@ -1,19 +1,18 @@
 #include "list/BookmarkListPane.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/Resource.h"
-#include "folders/FolderPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/NamedEditorDelegate.h"
-#include "list/AccessibleText.h"
-#include "list/DetailPane.h"
+#include "framework/SettingsWrite.h"
+#include "framework/ShownText.h"
 #include "list/DragItemView.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/AccessibleText.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
-#include "qtmodel/ShownText.h"
 #include "res/Images.h"
 
 #include <QApplication>
@@ -45,7 +44,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return m_size.isValid() ? m_size : QStyledItemDelegate::sizeHint(option, index);
     }
-    QSize Natural(const QAbstractItemView& view, const QModelIndex& index) {
+    QSize natural(const QAbstractItemView& view, const QModelIndex& index) {
         QSize saved = std::exchange(m_size, QSize());
         QSize natural = view.sizeHintForIndex(index);
         m_size = saved;
@@ -67,7 +66,7 @@ constexpr int kDefaultUrlWidth = 200;
 
 // A guess of a title's width from its bytes: a character beyond ASCII counts
 // double, as the full-width ones are drawn.
-std::size_t WidthGuess(const std::string& title) {
+std::size_t widthGuess(const std::string& title) {
     std::size_t guess = 0;
     for (unsigned char byte : title) {
         if (byte < 0x80) {
@@ -82,44 +81,44 @@ std::size_t WidthGuess(const std::string& title) {
 } // namespace
 
 BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_doc(context.doc), m_rows(new ListRowModel(this)),
-      m_selection(new QItemSelectionModel(m_rows, this)), m_stack(new QStackedLayout),
-      m_list(new DragItemView<QListView>(*this)), m_details(new DetailsTable(*this)),
-      m_renameTimer(new QTimer(this)),
-      m_itemSize(new ItemSizeDelegate(strings::Tr(strings::kAccTitleColumn), this)) {
+    : QWidget(parent), m_context(context), m_doc(context.doc),
+      m_rows(new ListRowModel(m_doc, this)), m_selection(new QItemSelectionModel(m_rows, this)),
+      m_stack(new QStackedLayout), m_list(new DragItemView<QListView>(*this)),
+      m_details(new DetailsTable(*this)), m_renameTimer(new QTimer(this)),
+      m_itemSize(new ItemSizeDelegate(strings::tr(strings::kAccTitleColumn), this)) {
     m_searchField = new QLineEdit(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_searchField);
     layout->addLayout(m_stack);
-    m_searchField->setPlaceholderText(strings::Tr(strings::kSearchPlaceholder));
+    m_searchField->setPlaceholderText(strings::tr(strings::kSearchPlaceholder));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->setAccessibleName(strings::Tr(strings::kAccSearchField));
+    m_searchField->setAccessibleName(strings::tr(strings::kAccSearchField));
     // The clear button Qt adds to the field, shown while it holds text.
     if (auto* clear = m_searchField->findChild<QToolButton*>()) {
-        clear->setAccessibleName(strings::Tr(strings::kAccClearSearch));
+        clear->setAccessibleName(strings::tr(strings::kAccClearSearch));
     }
-    setAccessibleName(strings::Tr(strings::kAccListPane));
-    m_rows->SetAccessibleHeader(strings::Tr(strings::kAccTitleColumn));
+    setAccessibleName(strings::tr(strings::kAccListPane));
+    m_rows->setAccessibleHeader(strings::tr(strings::kAccTitleColumn));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
-            [this](const QString& text) { OnSearchTextChanged(text); });
-    m_rows->SetFolderPath([this](const FolderContents* node) { return FolderPath(node); }, true);
+            [this](const QString& text) { onSearchTextChanged(text); });
+    m_rows->setFolderPath([this](const FolderContents* node) { return folderPath(node); }, true);
     const std::string& ini = m_context.iniFile;
     m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
-    static_cast<void>(WritePrivateProfileInt("Settings", "UseImage", m_useImage ? 1 : 0, ini));
+    writeSetting("Settings", "UseImage", m_useImage ? 1 : 0, ini);
     if (m_useImage) {
-        m_rows->SetIcon(ListPageImage());
+        m_rows->setIcon(listPageImage());
     }
 
     // Measured before the views see the new rows, so that a new height
     // meets no sections yet.
-    connect(m_rows, &QAbstractItemModel::modelReset, m_details, &DetailsTable::FitRowHeight);
+    connect(m_rows, &QAbstractItemModel::modelReset, m_details, &DetailsTable::fitRowHeight);
     connect(m_rows, &QAbstractItemModel::rowsInserted, m_details,
             [this](const QModelIndex&, int first) {
                 if (first == 0) {
-                    m_details->FitRowHeight();
+                    m_details->fitRowHeight();
                 }
             });
     for (QAbstractItemView* view :
@@ -129,16 +128,16 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setAccessibleName(strings::Tr(strings::kAccListPane));
+        view->setAccessibleName(strings::tr(strings::kAccListPane));
         m_stack->addWidget(view);
     }
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(m_itemSize);
     m_details->setItemDelegate(
-        new NamedEditorDelegate(strings::Tr(strings::kAccTitleColumn), m_details));
+        new NamedEditorDelegate(strings::tr(strings::kAccTitleColumn), m_details));
     // Read on request only: nothing is kept per row.
     m_rows->m_describe = [](const Entry& entry) {
-        return DescribeEntry(entry, CurrentSysColors());
+        return describeEntry(entry, currentSysColors());
     };
     m_list->setResizeMode(QListView::Adjust);
     m_details->horizontalHeader()->setSectionsClickable(true);
@@ -146,7 +145,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     m_details->horizontalHeader()->setSortIndicatorShown(true);
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     connect(m_details->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { OnColumnclick(column); });
+            [this](int column) { onHeaderClicked(column); });
     // A width given other than by the pane's own fitting is the user's.
     connect(m_details->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
@@ -157,7 +156,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
                     m_columnWidthSet = true;
                 } else {
                     m_urlWidth = size;
-                    FitColumn();
+                    fitColumn();
                 }
             });
     // Titles added or changed may be wider than the widest so far; removed
@@ -165,17 +164,17 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     // are measured only when the list shows in another view.
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_widestStale = true;
-        FitItemSize();
+        fitItemSize();
     });
     auto widen = [this](int first, int last) {
         if (m_widestStale) {
-            FitItemSize();
+            fitItemSize();
             return;
         }
         for (int row = first; row <= last; ++row) {
-            m_widestTitle = std::max(m_widestTitle, NaturalWidth(m_list, m_rows->index(row, 0)));
+            m_widestTitle = std::max(m_widestTitle, naturalWidth(m_list, m_rows->index(row, 0)));
         }
-        FitItemSize();
+        fitItemSize();
     };
     connect(m_rows, &QAbstractItemModel::rowsInserted, this,
             [widen](const QModelIndex&, int first, int last) { widen(first, last); });
@@ -183,252 +182,105 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
             [widen](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 widen(topLeft.row(), bottomRight.row());
             });
-    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { OnItemchanged(); });
-    connect(m_selection, &QItemSelectionModel::currentChanged, this, [this] { OnItemchanged(); });
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this,
+            [this] { onCurrentRowChanged(); });
+    connect(m_selection, &QItemSelectionModel::currentChanged, this,
+            [this] { onCurrentRowChanged(); });
     setFocusProxy(m_details);
-    m_rows->m_titleEdited = [this](int row, const std::string& title) {
-        OnEndlabeledit(row, title);
-    };
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint& position) { OnRclick(view, position); });
+                [this, view](const QPoint& position) { showContextMenu(view, position); });
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
     }
     m_renameTimer->setSingleShot(true);
     connect(m_renameTimer, &QTimer::timeout, this, [this] {
         QModelIndex index = std::exchange(m_renameIndex, QPersistentModelIndex());
-        if (index.isValid() && m_renameView == ActiveItemView() && m_selection->isSelected(index)) {
+        if (index.isValid() && m_renameView == activeItemView() && m_selection->isSelected(index)) {
             m_renameView->edit(index);
         }
     });
-    RegisterCommands();
-    FollowDocument();
+    registerCommands();
+    followDocument();
 }
 
 BookmarkListPane::~BookmarkListPane() {
-    SaveColumnWidths();
+    saveColumnWidths();
 }
 
-void BookmarkListPane::SetPanes(DetailPane* detail) {
-    m_detail = detail;
-}
-
-void BookmarkListPane::SetFolderPane(FolderPane* folders) {
-    m_folders = folders;
-    // A folder put back, pasted or moved brings entries to the search, or
-    // puts them in another order: no entry signal tells of it.
-    auto changed = [this] {
-        m_search.Invalidate();
-        if (m_searching) {
-            OnSearchTextChanged(m_searchField->text());
-        }
-    };
-    const QAbstractItemModel* model = &folders->Model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
-}
-
-void BookmarkListPane::FollowDocument() {
-    // A search's rows come from every folder; a folder's only from it.
-    connect(&m_doc, &BookmarkDocument::entriesInserted, this,
-            [this](FolderContents* node, const std::vector<Entry*>& entries) {
-                m_search.Invalidate();
-                if (m_searching || node == m_contents) {
-                    InsertRowsOf(node, entries);
-                }
-            });
-    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
-            [this](FolderContents* node, const std::vector<Entry*>& entries) {
-                m_search.Invalidate();
-                if (node == m_contents || m_searching) {
-                    RemoveRowsOf(entries);
-                }
-            });
-    connect(&m_doc, &BookmarkDocument::entryMoved, this,
-            [this](FolderContents* node, Entry* entry) {
-                m_search.Invalidate();
-                int row = node == m_contents || m_searching ? m_rows->RowOf(entry) : -1;
-                if (row < 0) {
-                    return;
-                }
-                if (!m_searching) {
-                    m_rows->MoveRow(row, RowFor(entry));
-                } else if (EntryIterator next = std::next(entry->m_pos);
-                           next != node->m_itemList.end()) {
-                    if (int to = m_rows->RowOf(*next); to >= 0) {
-                        m_rows->MoveRow(row, to);
-                    }
-                }
-                // The focused entry keeps its role after the move.
-                if (m_focusedSelected.isValid()) {
-                    m_selItem = m_focusedSelected.row();
-                }
-            });
-    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this](FolderContents* node) {
-        m_search.Invalidate();
+void BookmarkListPane::followDocument() {
+    // Any change of the entries leaves the search's index to be laid out
+    // again.
+    auto invalidate = [this] { m_search.invalidate(); };
+    connect(&m_doc, &BookmarkDocument::entriesInserted, this, invalidate);
+    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this, invalidate);
+    connect(&m_doc, &BookmarkDocument::entryChanged, this, invalidate);
+    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this] {
+        m_search.invalidate();
         if (m_searching) {
             // Hits come in file order, which changed.
-            OnSearchTextChanged(m_searchField->text());
-        } else if (node == m_contents) {
-            std::unordered_map<const Entry*, std::size_t> place;
-            std::size_t index = 0;
-            for (const Entry* entry : node->m_itemList) {
-                place.emplace(entry, index++);
-            }
-            m_rows->SortRows(
-                [&place](const Entry* a, const Entry* b) { return place[a] < place[b]; });
+            onSearchTextChanged(m_searchField->text());
         }
     });
-    connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
-        m_search.Invalidate();
-        if (int row = m_rows->RowOf(entry); row >= 0) {
-            m_rows->RowChanged(row);
+    // A folder put back, pasted or moved brings entries to the search, or
+    // puts them in another order: no entry signal tells of it.
+    auto foldersChanged = [this] {
+        m_search.invalidate();
+        if (m_searching) {
+            onSearchTextChanged(m_searchField->text());
         }
-    });
+    };
+    connect(&m_doc, &BookmarkDocument::folderInserted, this, foldersChanged);
+    connect(&m_doc, &BookmarkDocument::foldersReordered, this, foldersChanged);
+    // Before the rows hear of it: the shown folder that goes is no longer
+    // shown, its rename and sorting ended.
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
-        m_search.Invalidate();
-        if (m_searchReturn != nullptr && m_doc.Tree().itemData(m_searchReturn) == node) {
+        m_search.invalidate();
+        if (m_searchReturn != nullptr && m_doc.tree().itemData(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
-        if (m_searching) {
-            for (int row = m_rows->Count() - 1; row >= 0; --row) {
-                if (m_rows->contentsOf(row) == node) {
-                    m_rows->RemoveRow(row);
-                }
-            }
-        } else if (node == m_contents) {
-            ShowFolder(nullptr);
+        if (!m_searching && node == shownFolder()) {
+            showFolder(nullptr);
+        }
+    });
+    // The rows follow the document themselves.
+    m_rows->followDocument(m_selection);
+    connect(&m_doc, &BookmarkDocument::entryMoved, this, [this] {
+        m_search.invalidate();
+        // The focused entry keeps its role after the move.
+        if (m_focusedSelected.isValid()) {
+            m_selItem = m_focusedSelected.row();
         }
     });
     connect(&m_doc, &BookmarkDocument::treeAboutToReset, this, [this] {
-        m_search.Clear();
+        m_search.clear();
         m_searchReturn = nullptr;
-        ShowFolder(nullptr);
-        LeaveSearch();
+        showFolder(nullptr);
+        leaveSearch();
     });
     connect(&m_doc, &BookmarkDocument::treeReset, this,
-            [this] { m_search.BuildLater(m_doc.Tree(), m_doc.m_rootFolder); });
+            [this] { m_search.buildLater(m_doc.tree(), m_doc.rootFolder()); });
     // A title being typed is applied before any other change, not from
     // inside one.
     connect(&m_doc, &BookmarkDocument::commitPendingEdits, this, [this] {
-        static_cast<DragItemView<QListView>*>(m_list)->CommitEditor();
-        m_details->CommitEditor();
+        static_cast<DragItemView<QListView>*>(m_list)->commitEditor();
+        m_details->commitEditor();
     });
 }
 
-void BookmarkListPane::InsertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
-    std::vector<ListRowModel::Run> runs;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || std::next(entries[i - 1]->m_pos) != entries[i]->m_pos) {
-            runs.push_back({0, {}, m_searching ? node : nullptr});
-        }
-        runs.back().items.push_back(entries[i]);
-    }
-    // Many runs look their rows up in one walk of the rows.
-    std::unordered_map<const Entry*, int> rowOf;
-    if (runs.size() > 1) {
-        for (int row = 0; row < m_rows->Count(); ++row) {
-            rowOf.emplace(m_rows->Item(row), row);
-        }
-    }
-    auto shownRow = [&](EntryIterator at) {
-        if (at == node->m_itemList.end()) {
-            return -1;
-        }
-        if (runs.size() <= 1) {
-            return m_rows->RowOf(*at);
-        }
-        auto found = rowOf.find(*at);
-        return found == rowOf.end() ? -1 : found->second;
-    };
-    std::vector<ListRowModel::Run> shown;
-    for (ListRowModel::Run& run : runs) {
-        run.row = shownRow(std::next(run.items.back()->m_pos));
-        if (run.row < 0 && m_searching && run.items.front()->m_pos != node->m_itemList.begin()) {
-            if (int before = shownRow(std::prev(run.items.front()->m_pos)); before >= 0) {
-                run.row = before + 1;
-            }
-        }
-        if (run.row < 0 && !m_searching) {
-            run.row = m_rows->Count();
-        }
-        if (run.row >= 0) {
-            shown.push_back(std::move(run));
-        }
-    }
-    m_rows->InsertRuns(std::move(shown));
-}
-
-void BookmarkListPane::RemoveRowsOf(const std::vector<Entry*>& entries) {
-    // One walk over the rows, then each run of them removed at once, the
-    // last run first so that the earlier rows keep their numbers.
-    const std::unordered_set<const Entry*> leaving(entries.begin(), entries.end());
-    std::vector<std::pair<int, int>> runs; // first row, count
-    for (int row = 0; row < m_rows->Count(); ++row) {
-        if (leaving.count(m_rows->Item(row)) == 0) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().first + runs.back().second == row) {
-            ++runs.back().second;
-        } else {
-            runs.emplace_back(row, 1);
-        }
-    }
-    if (runs.empty()) {
-        return;
-    }
-    // A selection that leaves whole goes first, at once: each removal below
-    // would walk every selected range again.
-    bool selectionLeaves = runs.size() > 1;
-    for (const QItemSelectionRange& range : m_selection->selection()) {
-        for (int row = range.top(); selectionLeaves && row <= range.bottom(); ++row) {
-            selectionLeaves = leaving.count(m_rows->Item(row)) != 0;
-        }
-    }
-    if (selectionLeaves) {
-        m_selection->clearSelection();
-    }
-    // A current row that goes passes to the row before its run, or else the
-    // one after, as the removal of that run alone would pass it on.
-    Entry* current = nullptr;
-    if (int row = m_selection->currentIndex().row(); row >= 0) {
-        for (const auto& [first, count] : runs) {
-            if (row >= first && row < first + count) {
-                current = m_rows->Item(first > 0 ? first - 1 : first + count);
-            }
-        }
-    }
-    m_rows->RemoveRuns(runs);
-    if (current != nullptr && !m_selection->currentIndex().isValid()) {
-        m_selection->setCurrentIndex(m_rows->index(m_rows->RowOf(current), 0),
-                                     QItemSelectionModel::NoUpdate);
-    }
-}
-
-int BookmarkListPane::RowFor(const Entry* entry) const {
-    EntryIterator next = std::next(entry->m_pos);
-    if (m_contents == nullptr || next == m_contents->m_itemList.end()) {
-        return m_rows->Count();
-    }
-    int row = m_rows->RowOf(*next);
-    return row >= 0 ? row : m_rows->Count();
-}
-
-void BookmarkListPane::OnInitialUpdate() {
+void BookmarkListPane::initialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
-    m_contents = m_doc.RootNode();
-    BuildColumns(strings::kListColumns);
+    m_rows->setShownFolder(m_doc.rootNode());
+    buildColumns(strings::kListColumns);
     int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
-    m_context.frame.Dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
+    m_context.frame.dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
 }
 
-void BookmarkListPane::BuildColumns(const char* definition) {
+void BookmarkListPane::buildColumns(const char* definition) {
     m_columns = 0;
     std::string rest = definition;
     // Pairs of caption and alignment, each field ended by a comma. The list
@@ -457,7 +309,7 @@ void BookmarkListPane::BuildColumns(const char* definition) {
         } else if (QString::fromStdString(alignment).compare(u"R", Qt::CaseInsensitive) == 0) {
             align = Qt::AlignRight;
         }
-        m_rows->SetHeader(m_caption);
+        m_rows->setHeader(m_caption);
         m_details->horizontalHeader()->setDefaultAlignment(align | Qt::AlignVCenter);
         m_fittingColumn = true;
         m_details->setColumnWidth(0, width);
@@ -468,33 +320,32 @@ void BookmarkListPane::BuildColumns(const char* definition) {
     const std::string& ini = m_context.iniFile;
     m_urlWidth = std::max(1, privateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
     m_urlColumn = privateProfileInt("Settings", "ShowUrlColumn", 0, ini) != 0;
-    UpdateColumns();
+    updateColumns();
 }
 
-void BookmarkListPane::UpdateColumns() {
+void BookmarkListPane::updateColumns() {
     bool second = m_urlColumn || m_searching;
     // Without the address column, a hit's folder takes its place. Sections
     // that come and go are no widths of the user's.
     m_fittingColumn = true;
-    m_rows->SetColumns(second ? 2 : 1,
-                       strings::Tr(m_urlColumn ? strings::kUrlColumn : strings::kFolderColumn));
-    m_rows->SetFolderPath([this](const FolderContents* node) { return FolderPath(node); },
+    m_rows->setColumns(second ? 2 : 1,
+                       strings::tr(m_urlColumn ? strings::kUrlColumn : strings::kFolderColumn));
+    m_rows->setFolderPath([this](const FolderContents* node) { return folderPath(node); },
                           !m_urlColumn);
     if (second) {
         m_details->setColumnWidth(1, m_urlWidth);
     }
     m_fittingColumn = false;
-    FitColumn();
+    fitColumn();
 }
 
-void BookmarkListPane::ShowUrlColumn(bool show) {
+void BookmarkListPane::showUrlColumn(bool show) {
     m_urlColumn = show;
-    static_cast<void>(
-        WritePrivateProfileInt("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile));
-    UpdateColumns();
+    writeSetting("Settings", "ShowUrlColumn", show ? 1 : 0, m_context.iniFile);
+    updateColumns();
 }
 
-void BookmarkListPane::FitColumn() {
+void BookmarkListPane::fitColumn() {
     if (m_columns == 0 || m_columnWidthSet) {
         return;
     }
@@ -509,42 +360,42 @@ void BookmarkListPane::FitColumn() {
     m_fittingColumn = false;
 }
 
-int BookmarkListPane::NaturalWidth(QAbstractItemView* view, const QModelIndex& index) const {
+int BookmarkListPane::naturalWidth(QAbstractItemView* view, const QModelIndex& index) const {
     if (view == m_list) {
-        return m_itemSize->Natural(*m_list, index).width();
+        return m_itemSize->natural(*m_list, index).width();
     }
     return view->sizeHintForIndex(index).width();
 }
 
-int BookmarkListPane::WidestTitle() const {
+int BookmarkListPane::widestTitle() const {
     std::vector<std::pair<std::size_t, int>> guesses;
-    guesses.reserve(static_cast<std::size_t>(m_rows->Count()));
-    for (int row = 0; row < m_rows->Count(); ++row) {
-        guesses.emplace_back(WidthGuess(m_rows->Item(row)->m_title), row);
+    guesses.reserve(static_cast<std::size_t>(m_rows->count()));
+    for (int row = 0; row < m_rows->count(); ++row) {
+        guesses.emplace_back(widthGuess(m_rows->shownEntry(row)->title()), row);
     }
     std::size_t measured = std::min(kMeasuredTitles, guesses.size());
     std::nth_element(guesses.begin(), guesses.begin() + static_cast<std::ptrdiff_t>(measured),
                      guesses.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     int widest = 0;
     for (std::size_t i = 0; i < measured; ++i) {
-        widest = std::max(widest, NaturalWidth(m_list, m_rows->index(guesses[i].second, 0)));
+        widest = std::max(widest, naturalWidth(m_list, m_rows->index(guesses[i].second, 0)));
     }
     return widest;
 }
 
-void BookmarkListPane::FitItemSize() {
-    if (ActiveItemView() != m_list) {
+void BookmarkListPane::fitItemSize() {
+    if (activeItemView() != m_list) {
         m_widestStale = true;
         return;
     }
     if (m_widestStale) {
         m_widestStale = false;
-        m_widestTitle = WidestTitle();
+        m_widestTitle = widestTitle();
     }
     QSize size;
-    if (m_rows->Count() > 0) {
+    if (m_rows->count() > 0) {
         int room = std::max(1, m_list->viewport()->width() - 2 * m_list->spacing());
-        int height = m_itemSize->Natural(*m_list, m_rows->index(0, 0)).height();
+        int height = m_itemSize->natural(*m_list, m_rows->index(0, 0)).height();
         size = QSize(std::min(m_widestTitle, room), height);
     }
     if (size != m_itemSize->m_size) {
@@ -556,7 +407,7 @@ void BookmarkListPane::FitItemSize() {
     }
 }
 
-void BookmarkListPane::ShowCutTitle(QAbstractItemView* view, const QPoint& point,
+void BookmarkListPane::showCutTitle(QAbstractItemView* view, const QPoint& point,
                                     const QPoint& globalPoint) {
     QModelIndex index = view->indexAt(point);
     QRect rect = view->visualRect(index);
@@ -565,31 +416,29 @@ void BookmarkListPane::ShowCutTitle(QAbstractItemView* view, const QPoint& point
         QToolTip::showText(globalPoint, path, view->viewport(), rect);
         return;
     }
-    if (!index.isValid() || NaturalWidth(view, index) <= rect.width()) {
+    if (!index.isValid() || naturalWidth(view, index) <= rect.width()) {
         QToolTip::hideText();
         return;
     }
     QToolTip::showText(globalPoint, index.data().toString(), view->viewport(), rect);
 }
 
-int BookmarkListPane::ColumnWidth() const {
+int BookmarkListPane::columnWidth() const {
     return m_details->columnWidth(0);
 }
 
-void BookmarkListPane::SaveColumnWidths() {
-    // A column that fills the pane has no width of its own to keep; a
-    // settings file that cannot be written keeps the old width.
+void BookmarkListPane::saveColumnWidths() {
+    // A column that fills the pane has no width of its own to keep.
     if (m_columns > 0 && m_columnWidthSet) {
-        static_cast<void>(WritePrivateProfileInt("ColumnWidth", m_caption.toStdString().c_str(),
-                                                 ColumnWidth(), m_context.iniFile));
+        writeSetting("ColumnWidth", m_caption.toStdString().c_str(), columnWidth(),
+                     m_context.iniFile);
     }
     if (m_columns > 0 && m_urlWidth != kDefaultUrlWidth) {
-        static_cast<void>(
-            WritePrivateProfileInt("ColumnWidth", kUrlWidthKey, m_urlWidth, m_context.iniFile));
+        writeSetting("ColumnWidth", kUrlWidthKey, m_urlWidth, m_context.iniFile);
     }
 }
 
-void BookmarkListPane::SetViewType(ListViewType type) {
+void BookmarkListPane::setViewType(ListViewType type) {
     m_viewType = type;
     // Every view type edits titles in place; only a click on the label of a
     // selected row starts an edit.
@@ -598,8 +447,8 @@ void BookmarkListPane::SetViewType(ListViewType type) {
     // Large icons keep each title on one line.
     m_list->setWordWrap(type != ListViewType::LargeIcons);
 
-    CancelRename();
-    bool hadFocus = ActiveItemView()->hasFocus();
+    cancelRename();
+    bool hadFocus = activeItemView()->hasFocus();
     switch (type) {
     case ListViewType::Details:
         m_stack->setCurrentWidget(m_details);
@@ -624,133 +473,161 @@ void BookmarkListPane::SetViewType(ListViewType type) {
     // A static list view turns dragging and dropping off; the pane does both.
     m_list->setDragEnabled(true);
     m_list->viewport()->setAcceptDrops(true);
-    FitItemSize();
+    fitItemSize();
     // The view the stack hides takes no focus.
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
-        view->setFocusPolicy(view == ActiveItemView() ? Qt::StrongFocus : Qt::NoFocus);
+        view->setFocusPolicy(view == activeItemView() ? Qt::StrongFocus : Qt::NoFocus);
     }
-    setFocusProxy(ActiveItemView());
+    setFocusProxy(activeItemView());
     if (hadFocus) {
-        ActiveItemView()->setFocus();
+        activeItemView()->setFocus();
     }
 }
 
-QAbstractItemView* BookmarkListPane::ActiveItemView() const {
+QAbstractItemView* BookmarkListPane::activeItemView() const {
     return static_cast<QAbstractItemView*>(m_stack->currentWidget());
 }
 
-QTableView* BookmarkListPane::DetailsView() const {
+QTableView* BookmarkListPane::detailsView() const {
     return m_details;
 }
 
-int BookmarkListPane::GetItemCount() const {
-    return m_rows->Count();
+int BookmarkListPane::itemCount() const {
+    return m_rows->count();
 }
 
 Entry* BookmarkListPane::itemData(int row) const {
-    return m_rows->Item(row);
+    return m_rows->shownEntry(row);
 }
 
-void BookmarkListPane::ShowFolder(FolderContents* node) {
-    CancelRename();
+FolderContents* BookmarkListPane::shownFolder() const {
+    return m_rows->shownFolder();
+}
+
+void BookmarkListPane::onFolderRevealed(FolderContents* node, const std::vector<Entry*>& entries) {
+    if (shownFolder() != node) {
+        showFolder(node);
+    }
+    if (shownFolder() == node) {
+        selectEntries(entries);
+    }
+}
+
+void BookmarkListPane::selectFoundRow(FolderContents* node, int index) {
+    if (node == nullptr || shownFolder() != node || index >= itemCount()) {
+        return;
+    }
+    QAbstractItemView* views[] = {m_list, m_details};
+    bool autoScroll[2];
+    for (int i = 0; i < 2; ++i) {
+        autoScroll[i] = views[i]->hasAutoScroll();
+        views[i]->setAutoScroll(false);
+    }
+    QAbstractItemView* active = activeItemView();
+    active->selectionModel()->setCurrentIndex(active->model()->index(index, 0),
+                                              QItemSelectionModel::Select);
+    for (int i = 0; i < 2; ++i) {
+        views[i]->setAutoScroll(autoScroll[i]);
+    }
+}
+
+void BookmarkListPane::showFolder(FolderContents* node) {
+    cancelRename();
     if (node != nullptr) {
-        LeaveSearch();
+        leaveSearch();
     }
     // The rows come in the folder's order again.
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
-        m_contents = nullptr;
-        m_rows->SetRows({});
+        m_rows->setShownFolder(nullptr);
+        m_rows->setRows({});
         return;
     }
-    m_contents = node;
-    m_rows->SetRows(std::vector<Entry*>(node->m_itemList.begin(), node->m_itemList.end()));
+    m_rows->setShownFolder(node);
+    m_rows->setRows(std::vector<Entry*>(node->m_itemList.begin(), node->m_itemList.end()));
 }
 
-void BookmarkListPane::OnSearchTextChanged(const QString& text) {
-    if (QuickSearch::Words(text).empty()) {
+void BookmarkListPane::onSearchTextChanged(const QString& text) {
+    if (QuickSearch::queryWords(text).empty()) {
         if (m_searching) {
-            EndSearch();
+            endSearch();
         }
         return;
     }
     if (!m_searching) {
-        CancelRename();
-        m_searchReturn = m_folders != nullptr ? m_folders->GetSelectedItem() : nullptr;
+        cancelRename();
         // The tree shows no folder while the rows come from all of them.
-        if (m_folders != nullptr) {
-            m_folders->selectionModel()->clear();
-        }
-        ShowFolder(nullptr);
+        m_searchReturn = nullptr;
+        emit searchStarted();
+        showFolder(nullptr);
         m_searching = true;
-        UpdateColumns();
+        updateColumns();
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
-    m_rows->SetHitRows(m_search.Run(m_doc.Tree(), m_doc.m_rootFolder, text));
+    m_rows->setHitRows(m_search.run(m_doc.tree(), m_doc.rootFolder(), text));
 }
 
-void BookmarkListPane::LeaveSearch() {
+void BookmarkListPane::leaveSearch() {
     if (!std::exchange(m_searching, false)) {
         return;
     }
     QSignalBlocker quiet(m_searchField);
     m_searchField->clear();
-    m_rows->SetHitRows({});
-    UpdateColumns();
+    m_rows->setRows({});
+    updateColumns();
 }
 
-void BookmarkListPane::EndSearch() {
+void BookmarkListPane::endSearch() {
     if (!m_searching) {
         return;
     }
-    LeaveSearch();
+    leaveSearch();
     Folder* folder = std::exchange(m_searchReturn, nullptr);
     if (folder == nullptr) {
-        folder = m_doc.m_rootFolder;
+        folder = m_doc.rootFolder();
     }
-    if (m_folders != nullptr && folder != nullptr) {
-        m_folders->SelectItem(folder);
+    if (folder != nullptr) {
+        emit folderRequested(folder);
     }
 }
 
-void BookmarkListPane::OnShowFolder() {
+void BookmarkListPane::onShowFolder() {
     int row = m_selItem;
     Entry* entry = m_searching ? itemData(row) : nullptr;
     if (entry == nullptr) {
         return;
     }
-    Folder* folder = m_search.FolderOf(m_rows->contentsOf(row));
+    Folder* folder = m_search.folderOf(m_rows->contentsOf(row));
     if (folder == nullptr) {
-        folder = m_doc.FolderOf(m_rows->contentsOf(row));
+        folder = m_doc.folderOf(m_rows->contentsOf(row));
     }
-    LeaveSearch();
+    leaveSearch();
     m_searchReturn = nullptr;
-    m_doc.Reveal(folder, {entry});
-    ActiveItemView()->setFocus();
+    m_doc.reveal(folder, {entry});
+    activeItemView()->setFocus();
 }
 
-FolderContents* BookmarkListPane::FolderOfRow(int row) const {
-    FolderContents* folder = m_rows->contentsOf(row);
-    return folder != nullptr ? folder : m_contents;
+FolderContents* BookmarkListPane::folderOfRow(int row) const {
+    return m_rows->folderOf(row);
 }
 
-QString BookmarkListPane::FolderPath(const FolderContents* node) const {
-    Folder* folder = m_search.FolderOf(node);
+QString BookmarkListPane::folderPath(const FolderContents* node) const {
+    Folder* folder = m_search.folderOf(node);
     if (folder == nullptr) {
-        folder = m_doc.FolderOf(node);
+        folder = m_doc.folderOf(node);
     }
     QStringList names;
-    const FolderTree& tree = m_doc.Tree();
+    const FolderTree& tree = m_doc.tree();
     for (; folder != nullptr; folder = tree.parentItem(folder)) {
-        names.prepend(ShownText(tree.getItemText(folder)));
+        names.prepend(shownText(tree.getItemText(folder)));
     }
     return names.join(u'/');
 }
 
-void BookmarkListPane::OnItemchanged() {
+void BookmarkListPane::onCurrentRowChanged() {
     QModelIndex current = m_selection->currentIndex();
     QModelIndex focused =
         current.isValid() && m_selection->isSelected(current) ? current : QModelIndex();
@@ -763,12 +640,12 @@ void BookmarkListPane::OnItemchanged() {
     }
     int row = focused.row();
     m_selItem = row;
-    if (Entry* item = itemData(row); item != nullptr && m_detail != nullptr) {
-        m_detail->ShowItem(item, true, FolderOfRow(row));
+    if (Entry* item = itemData(row); item != nullptr) {
+        emit entryChosen(item, folderOfRow(row));
     }
 }
 
-bool BookmarkListPane::OnSelectedClick(QAbstractItemView* view, const QModelIndex& index) {
+bool BookmarkListPane::onSelectedClick(QAbstractItemView* view, const QModelIndex& index) {
     if (m_dragSincePress || !index.isValid()) {
         return false;
     }
@@ -778,38 +655,38 @@ bool BookmarkListPane::OnSelectedClick(QAbstractItemView* view, const QModelInde
     return true;
 }
 
-void BookmarkListPane::CancelRename() {
+void BookmarkListPane::cancelRename() {
     m_renameTimer->stop();
     m_renameIndex = QPersistentModelIndex();
 }
 
-int BookmarkListPane::CompareTitles(const Entry* a, const Entry* b, int descending) {
+int BookmarkListPane::compareTitles(const Entry* a, const Entry* b, int descending) {
     if (a == nullptr || b == nullptr) {
         return 0;
     }
     // Raw bytes, unsigned: no case folding, no locale.
-    int order = a->m_title.compare(b->m_title);
+    int order = a->title().compare(b->title());
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return descending != 0 ? -order : order;
 }
 
-int BookmarkListPane::CompareUrls(const Entry* a, const Entry* b, int descending) {
+int BookmarkListPane::compareUrls(const Entry* a, const Entry* b, int descending) {
     if (a == nullptr || b == nullptr) {
         return 0;
     }
-    int order = a->m_url.compare(b->m_url);
+    int order = a->url().compare(b->url());
     order = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return descending != 0 ? -order : order;
 }
 
-void BookmarkListPane::OnColumnclick(int column) {
+void BookmarkListPane::onHeaderClicked(int column) {
     m_sortDescending = !m_sortDescending;
     m_details->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder
                                                                              : Qt::AscendingOrder);
     int descending = m_sortDescending ? 1 : 0;
     // The second column sorts by address, also where it shows a hit's folder.
-    auto compare = column == 1 ? &CompareUrls : &CompareTitles;
-    m_rows->SortRows([descending, compare](const Entry* a, const Entry* b) {
+    auto compare = column == 1 ? &compareUrls : &compareTitles;
+    m_rows->sortRows([descending, compare](const Entry* a, const Entry* b) {
         return compare(a, b, descending) < 0;
     });
     // The focused entry keeps its role after the move, so the commands that

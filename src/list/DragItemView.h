@@ -20,7 +20,7 @@ public:
     using Base::edit;
 
     // Applies and closes the title editor of the current row, if open.
-    void CommitEditor() {
+    void commitEditor() {
         if (QWidget* editor = this->indexWidget(this->currentIndex())) {
             this->commitData(editor);
             this->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -46,26 +46,26 @@ protected:
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
               QEvent* event) override {
         if (trigger == QAbstractItemView::SelectedClicked) {
-            return m_pane.OnSelectedClick(this, index);
+            return m_pane.onSelectedClick(this, index);
         }
         return Base::edit(index, trigger, event);
     }
     void startDrag(Qt::DropActions) override {
         if (m_pressedRow >= 0) {
-            m_pane.OnBegindrag(this, m_pressedRow);
+            m_pane.beginDrag(this, m_pressedRow);
         }
     }
-    void dragEnterEvent(QDragEnterEvent* event) override { m_pane.OnItemDragMove(this, *event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { m_pane.OnItemDragMove(this, *event); }
+    void dragEnterEvent(QDragEnterEvent* event) override { m_pane.onItemDragMove(this, *event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { m_pane.onItemDragMove(this, *event); }
     void dragLeaveEvent(QDragLeaveEvent* event) override { event->accept(); }
-    void dropEvent(QDropEvent* event) override { m_pane.OnItemDrop(this, *event); }
+    void dropEvent(QDropEvent* event) override { m_pane.onItemDrop(this, *event); }
     // Qt tells assistive technology of every new current row, also in the
     // view hidden in the pane's stack and in one without the focus: only the
     // view that has the focus is heard.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
         QAbstractItemView::currentChanged(current, previous);
         if (current.isValid() && this->isVisible() && this->hasFocus()) {
-            NotifyFocus(this);
+            notifyFocus(this);
         }
     }
     // Qt tells of the view itself once it has the focus, after any row it
@@ -73,10 +73,10 @@ protected:
     // the row. A menu closing tells of the focus on its own.
     void focusInEvent(QFocusEvent* event) override {
         Base::focusInEvent(event);
-        if (event->reason() != Qt::PopupFocusReason && AccessibleListening()) {
+        if (event->reason() != Qt::PopupFocusReason && accessibleListening()) {
             QTimer::singleShot(0, this, [this] {
                 if (this->hasFocus() && this->currentIndex().isValid()) {
-                    NotifyFocus(this);
+                    notifyFocus(this);
                 }
             });
         }
@@ -117,7 +117,7 @@ public:
 
     // Every row takes the height the first row needs, measured once the
     // list has rows, and again after a change of font or style.
-    void FitRowHeight() {
+    void fitRowHeight() {
         if (m_heightFitted || model() == nullptr || model()->rowCount() == 0) {
             return;
         }
@@ -132,7 +132,7 @@ protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             m_heightFitted = false;
-            FitRowHeight();
+            fitRowHeight();
         }
         DragItemView<QTableView>::changeEvent(event);
     }

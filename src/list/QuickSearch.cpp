@@ -19,7 +19,7 @@ namespace {
 // Where `word` first lies in the text, or null. The word's first byte is
 // looked for by memchr, many bytes at a step, which beats memmem's byte by
 // byte search for the short words typed into a search.
-const char* Find(const char* text, std::size_t length, const std::string& word) {
+const char* findWord(const char* text, std::size_t length, const std::string& word) {
     std::size_t at = std::string_view(text, length).find(word);
     return at == std::string_view::npos ? nullptr : text + at;
 }
@@ -27,7 +27,7 @@ const char* Find(const char* text, std::size_t length, const std::string& word) 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
 
-bool IsAscii(std::string_view text) {
+bool isAscii(std::string_view text) {
     const char* at = text.data();
     const char* end = at + text.size();
     std::uint64_t high = 0;
@@ -44,7 +44,7 @@ bool IsAscii(std::string_view text) {
 
 // Appends ASCII text in lower case, eight bytes at a step: a byte from 'A'
 // to 'Z' gets the 0x20 bit.
-void AppendLowerAscii(std::string_view text, std::string& out) {
+void appendLowerAscii(std::string_view text, std::string& out) {
     std::size_t start = out.size();
     out.resize(start + text.size());
     char* to = out.data() + start;
@@ -66,7 +66,7 @@ void AppendLowerAscii(std::string_view text, std::string& out) {
 
 // The code point of the UTF-8 sequence at `at`, and its length; a length of
 // 0 for a malformed one (overlong, a surrogate, beyond U+10FFFF, cut short).
-std::pair<char32_t, int> DecodeUtf8(const char* at, const char* end) {
+std::pair<char32_t, int> decodeUtf8(const char* at, const char* end) {
     auto byte = [&](int i) { return static_cast<unsigned char>(at[i]); };
     auto follows = [&](int count) {
         if (end - at < count + 1) {
@@ -98,21 +98,21 @@ std::pair<char32_t, int> DecodeUtf8(const char* at, const char* end) {
 
 // A character that may join or reorder with its neighbours under NFKC: a
 // combining mark, a conjoining jamo, anything of a non-zero combining class.
-bool MayJoin(char32_t c) {
+bool mayJoin(char32_t c) {
     return QChar::combiningClass(c) != 0 || QChar::isMark(c) || (c >= 0x1100 && c <= 0x11FF) ||
            (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
 }
 
-// What each character folds to by itself, learnt from QuickSearch::Fold the
+// What each character folds to by itself, learnt from QuickSearch::fold the
 // first time the character is met. Most text is made of characters that fold
 // alone, whatever stands beside them; text with any other goes through
-// QuickSearch::Fold as a whole. Used from the GUI thread only.
+// QuickSearch::fold as a whole. Used from the GUI thread only.
 class CharacterFolds {
 public:
     // Appends the fold of `c`, whose UTF-8 is `bytes`, and gives true; false,
     // with nothing appended, when it depends on the neighbours.
-    bool Append(char32_t c, std::string_view bytes, std::string& out) {
-        FoldEntry& entry = Lookup(c);
+    bool append(char32_t c, std::string_view bytes, std::string& out) {
+        FoldEntry& entry = lookup(c);
         switch (entry.kind) {
         case Kind::Same:
             out += bytes;
@@ -125,8 +125,8 @@ public:
         case Kind::Unknown:
             break;
         }
-        Learn(c, bytes, entry);
-        return Append(c, bytes, out);
+        learn(c, bytes, entry);
+        return append(c, bytes, out);
     }
 
 private:
@@ -139,7 +139,7 @@ private:
     static constexpr std::size_t kPage = 256;
     using Page = std::array<FoldEntry, kPage>;
 
-    FoldEntry& Lookup(char32_t c) {
+    FoldEntry& lookup(char32_t c) {
         std::unique_ptr<Page>& page = m_pages[c / kPage];
         if (page == nullptr) {
             page = std::make_unique<Page>();
@@ -147,14 +147,14 @@ private:
         return (*page)[c % kPage];
     }
 
-    void Learn(char32_t c, std::string_view bytes, FoldEntry& entry) {
+    void learn(char32_t c, std::string_view bytes, FoldEntry& entry) {
         entry.kind = Kind::Joins;
-        if (MayJoin(c)) {
+        if (mayJoin(c)) {
             return;
         }
-        const QString folded = QString::fromUtf8(QuickSearch::Fold(QString::fromUcs4(&c, 1)));
+        const QString folded = QString::fromUtf8(QuickSearch::fold(QString::fromUcs4(&c, 1)));
         for (char32_t part : folded.toUcs4()) {
-            if (MayJoin(part)) {
+            if (mayJoin(part)) {
                 return;
             }
         }
@@ -173,33 +173,33 @@ private:
     std::string m_pool;
 };
 
-CharacterFolds& Folds() {
+CharacterFolds& characterFolds() {
     static CharacterFolds folds;
     return folds;
 }
 
-// Appends the folded `text`, as QuickSearch::Fold gives it, sparing the
+// Appends the folded `text`, as QuickSearch::fold gives it, sparing the
 // conversions where each character folds alone.
-void AppendFolded(std::string_view text, std::string& out) {
-    if (IsAscii(text)) {
-        AppendLowerAscii(text, out);
+void appendFolded(std::string_view text, std::string& out) {
+    if (isAscii(text)) {
+        appendLowerAscii(text, out);
         return;
     }
     const std::size_t start = out.size();
-    CharacterFolds& folds = Folds();
+    CharacterFolds& folds = characterFolds();
     const char* end = text.data() + text.size();
     for (const char* at = text.data(); at < end;) {
         const char* run = std::find_if(at, end, [](char byte) { return (byte & 0x80) != 0; });
-        AppendLowerAscii(std::string_view(at, static_cast<std::size_t>(run - at)), out);
+        appendLowerAscii(std::string_view(at, static_cast<std::size_t>(run - at)), out);
         if (run == end) {
             break;
         }
         at = run;
-        auto [c, length] = DecodeUtf8(at, end);
+        auto [c, length] = decodeUtf8(at, end);
         if (length == 0 ||
-            !folds.Append(c, std::string_view(at, static_cast<std::size_t>(length)), out)) {
+            !folds.append(c, std::string_view(at, static_cast<std::size_t>(length)), out)) {
             out.resize(start);
-            out += QuickSearch::Fold(QString::fromUtf8(text.data(), std::ssize(text)));
+            out += QuickSearch::fold(QString::fromUtf8(text.data(), std::ssize(text)));
             return;
         }
         at += length;
@@ -208,7 +208,7 @@ void AppendFolded(std::string_view text, std::string& out) {
 
 } // namespace
 
-std::string QuickSearch::Fold(const QString& text) {
+std::string QuickSearch::fold(const QString& text) {
     // Case folding after NFKC may leave text that is no longer normalised
     // ("ﬃ" folds to three letters, some capitals fold to decomposed forms),
     // so it is normalised once more.
@@ -218,17 +218,17 @@ std::string QuickSearch::Fold(const QString& text) {
         .toStdString();
 }
 
-std::string QuickSearch::FoldUtf8(std::string_view text) {
+std::string QuickSearch::foldUtf8(std::string_view text) {
     std::string folded;
-    AppendFolded(text, folded);
+    appendFolded(text, folded);
     return folded;
 }
 
-std::vector<std::string> QuickSearch::Words(const QString& query) {
+std::vector<std::string> QuickSearch::queryWords(const QString& query) {
     std::vector<std::string> words;
     // Blanks of every width split, the full-width space too, so they are
     // split after folding.
-    const QString folded = QString::fromStdString(Fold(query));
+    const QString folded = QString::fromStdString(fold(query));
     for (const QString& word :
          folded.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         words.push_back(word.toStdString());
@@ -236,19 +236,19 @@ std::vector<std::string> QuickSearch::Words(const QString& query) {
     return words;
 }
 
-void QuickSearch::Append(const Entry& entry) {
+void QuickSearch::append(const Entry& entry) {
     // The fields parted by a line break, which no word holds, so that no
     // word is found across two fields.
     bool first = true;
-    for (const SharedText* field : {&entry.m_title, &entry.m_url, &entry.m_comment}) {
+    for (const SharedText* field : {&entry.title(), &entry.url(), &entry.comment()}) {
         if (!std::exchange(first, false)) {
             m_text += '\n';
         }
         std::string_view text = field->View();
         if (text.find('&') == std::string_view::npos) {
-            AppendFolded(text, m_text);
+            appendFolded(text, m_text);
         } else {
-            AppendFolded(decodeEntities(text), m_text);
+            appendFolded(decodeEntities(text), m_text);
         }
     }
 }
@@ -256,16 +256,16 @@ void QuickSearch::Append(const Entry& entry) {
 QuickSearch::QuickSearch() {
     m_idle.setSingleShot(true);
     QObject::connect(&m_idle, &QTimer::timeout, [this] {
-        if (!BuildSome(kSlice)) {
+        if (!buildSome(kSlice)) {
             m_idle.start(0);
         }
     });
 }
 
-void QuickSearch::BuildLater(const FolderTree& tree, Folder* root,
+void QuickSearch::buildLater(const FolderTree& tree, Folder* root,
                              std::chrono::milliseconds delay) {
     if (m_tree != &tree || m_root != root) {
-        Clear();
+        clear();
         m_tree = &tree;
         m_root = root;
     }
@@ -274,7 +274,7 @@ void QuickSearch::BuildLater(const FolderTree& tree, Folder* root,
     }
 }
 
-void QuickSearch::Enter(Folder* folder) {
+void QuickSearch::enter(Folder* folder) {
     FolderContents* node = m_tree->itemData(folder);
     if (node == nullptr) {
         return;
@@ -283,25 +283,25 @@ void QuickSearch::Enter(Folder* folder) {
     m_visits.push_back({node, node->m_itemList.begin(), m_tree->childItem(folder), 0});
 }
 
-void QuickSearch::Restart() {
+void QuickSearch::restart() {
     m_text.clear();
     m_index.clear();
     m_folders.clear();
     m_visits.clear();
     m_started = true;
-    Enter(m_root);
+    enter(m_root);
 }
 
-bool QuickSearch::BuildSome(std::chrono::microseconds budget) {
-    return Build(std::chrono::steady_clock::now() + budget);
+bool QuickSearch::buildSome(std::chrono::microseconds budget) {
+    return build(std::chrono::steady_clock::now() + budget);
 }
 
-bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
+bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
     if (m_indexValid || m_tree == nullptr) {
         return true;
     }
     if (!m_started) {
-        Restart();
+        restart();
     }
     // In the order the file holds them, subfolders among the entries.
     for (unsigned steps = 1; !m_visits.empty(); ++steps) {
@@ -314,7 +314,7 @@ bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
             (!entriesLeft ||
              m_tree->itemData(visit.child)->m_entriesBefore <= visit.entriesBefore)) {
             Folder* child = std::exchange(visit.child, m_tree->nextSiblingItem(visit.child));
-            Enter(child);
+            enter(child);
             continue;
         }
         if (!entriesLeft) {
@@ -323,11 +323,11 @@ bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
         }
         Entry* entry = *visit.entry++;
         ++visit.entriesBefore;
-        if (entry->m_separator) {
+        if (entry->isSeparator()) {
             continue;
         }
         std::size_t offset = m_text.size();
-        Append(*entry);
+        append(*entry);
         m_index.push_back({entry, visit.node, offset, m_text.size() - offset});
         // A line break after each: no word is found across two entries.
         m_text += '\n';
@@ -338,14 +338,14 @@ bool QuickSearch::Build(std::chrono::steady_clock::time_point deadline) {
     return true;
 }
 
-bool QuickSearch::Matches(const Indexed& indexed, const std::vector<std::string>& words) const {
+bool QuickSearch::matches(const Indexed& indexed, const std::vector<std::string>& words) const {
     const char* text = m_text.data() + indexed.offset;
     return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-        return Find(text, indexed.length, word) != nullptr;
+        return findWord(text, indexed.length, word) != nullptr;
     });
 }
 
-bool QuickSearch::Narrows(const std::vector<std::string>& words) const {
+bool QuickSearch::narrows(const std::vector<std::string>& words) const {
     // Each old word within a new one: whatever holds the new words holds
     // the old ones too.
     return m_indexValid && !m_words.empty() &&
@@ -356,25 +356,25 @@ bool QuickSearch::Narrows(const std::vector<std::string>& words) const {
            });
 }
 
-const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* root,
+const std::vector<SearchHit>& QuickSearch::run(const FolderTree& tree, Folder* root,
                                                const QString& query) {
     if (m_tree != &tree || m_root != root) {
-        Clear();
+        clear();
         m_tree = &tree;
         m_root = root;
     }
-    std::vector<std::string> words = Words(query);
+    std::vector<std::string> words = queryWords(query);
     m_hits.clear();
     if (words.empty()) {
         m_hitIndex.clear();
         m_words.clear();
         return m_hits;
     }
-    if (Narrows(words)) {
+    if (narrows(words)) {
         std::erase_if(m_hitIndex,
-                      [this, &words](std::size_t at) { return !Matches(m_index[at], words); });
+                      [this, &words](std::size_t at) { return !matches(m_index[at], words); });
     } else {
-        Build(std::chrono::steady_clock::time_point::max());
+        build(std::chrono::steady_clock::time_point::max());
         m_hitIndex.clear();
         // The first word found through the whole buffer at once; the others
         // checked in each entry it is found in.
@@ -383,7 +383,7 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* r
         const char* end = begin + m_text.size();
         auto next = m_index.begin();
         for (const char* from = begin; from < end;) {
-            const char* found = Find(from, static_cast<std::size_t>(end - from), first);
+            const char* found = findWord(from, static_cast<std::size_t>(end - from), first);
             if (found == nullptr) {
                 break;
             }
@@ -391,7 +391,7 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* r
             next = std::prev(std::upper_bound(
                 next, m_index.end(), offset,
                 [](std::size_t at, const Indexed& indexed) { return at < indexed.offset; }));
-            if (Matches(*next, words)) {
+            if (matches(*next, words)) {
                 m_hitIndex.push_back(static_cast<std::size_t>(next - m_index.begin()));
             }
             from = begin + next->offset + next->length + 1;
@@ -409,7 +409,7 @@ const std::vector<SearchHit>& QuickSearch::Run(const FolderTree& tree, Folder* r
     return m_hits;
 }
 
-Folder* QuickSearch::FolderOf(const FolderContents* node) const {
+Folder* QuickSearch::folderOf(const FolderContents* node) const {
     if (auto found = m_folders.find(node); found != m_folders.end()) {
         return found->second;
     }
@@ -433,7 +433,7 @@ Folder* QuickSearch::FolderOf(const FolderContents* node) const {
     return nullptr;
 }
 
-void QuickSearch::Invalidate() {
+void QuickSearch::invalidate() {
     // What was laid out may name entries that went: the layout starts over,
     // and the next query is a new one.
     m_indexValid = false;
@@ -446,7 +446,7 @@ void QuickSearch::Invalidate() {
     }
 }
 
-void QuickSearch::Clear() {
+void QuickSearch::clear() {
     m_idle.stop();
     m_tree = nullptr;
     m_root = nullptr;

@@ -30,30 +30,30 @@ public:
     QuickSearch();
 
     // The text compatibility-normalised (NFKC) and case-folded, as UTF-8.
-    static std::string Fold(const QString& text);
+    static std::string fold(const QString& text);
     // The same from UTF-8, sparing the conversions where each character
     // folds alone.
-    static std::string FoldUtf8(std::string_view text);
+    static std::string foldUtf8(std::string_view text);
     // The folded words of a query, split at blanks; none for a blank query.
-    static std::vector<std::string> Words(const QString& query);
+    static std::vector<std::string> queryWords(const QString& query);
 
     // Every hit of the query below `root` (the root included), in the order
     // the file holds them.
-    const std::vector<SearchHit>& Run(const FolderTree& tree, Folder* root, const QString& query);
+    const std::vector<SearchHit>& run(const FolderTree& tree, Folder* root, const QString& query);
     // The folder of a node below the root searched, or null.
-    Folder* FolderOf(const FolderContents* node) const;
+    Folder* folderOf(const FolderContents* node) const;
 
     // Lays the texts below `root` out while the program is idle, from
     // `delay` on, unless they are already.
-    void BuildLater(const FolderTree& tree, Folder* root,
+    void buildLater(const FolderTree& tree, Folder* root,
                     std::chrono::milliseconds delay = kIdleDelay);
     // Lays out at most `budget`'s worth more; true when all is done.
-    bool BuildSome(std::chrono::microseconds budget);
-    bool IsBuilt() const { return m_indexValid; }
+    bool buildSome(std::chrono::microseconds budget);
+    bool isBuilt() const { return m_indexValid; }
     // An entry or the tree changed: the texts are laid out again.
-    void Invalidate();
+    void invalidate();
     // Forgets everything, as when the tree is replaced.
-    void Clear();
+    void clear();
 
     // After the window shows a file or a change, so that the slices never
     // hold up its first paint, yet long before a person has reached the
@@ -81,15 +81,15 @@ private:
     };
 
     // Lays out until `deadline`; true when all is done.
-    bool Build(std::chrono::steady_clock::time_point deadline);
+    bool build(std::chrono::steady_clock::time_point deadline);
     // Appends the entry's folded fields to the buffer.
-    void Append(const Entry& entry);
-    void Enter(Folder* folder);
+    void append(const Entry& entry);
+    void enter(Folder* folder);
     // Starts the layout over, from `m_root`.
-    void Restart();
-    bool Matches(const Indexed& indexed, const std::vector<std::string>& words) const;
+    void restart();
+    bool matches(const Indexed& indexed, const std::vector<std::string>& words) const;
     // True when every hit of `words` is among those of the last query.
-    bool Narrows(const std::vector<std::string>& words) const;
+    bool narrows(const std::vector<std::string>& words) const;
 
     const FolderTree* m_tree = nullptr;
     Folder* m_root = nullptr;

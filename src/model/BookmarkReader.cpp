@@ -294,7 +294,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
         insertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
     FolderContents* node = m_tree.itemData(folder);
     node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
-    node->m_record->m_attributes = attributes.Result(m_block);
+    node->m_record->setAttributes(attributes.Result(m_block));
     if (m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
@@ -332,19 +332,19 @@ std::size_t BookmarkReader::makeBookmark(std::size_t afterName) {
     }
     auto* item = new Entry(m_colors);
     if (haveAddress) {
-        item->m_url = SharedText(m_block, address);
+        item->setUrl(SharedText(m_block, address));
     }
-    item->m_attributes = attributes.Result(m_block);
-    item->m_title = std::move(title);
+    item->setAttributes(attributes.Result(m_block));
+    item->setTitle(std::move(title));
     Append(item);
     return next;
 }
 
 void BookmarkReader::makeSeparator() {
     auto* item = new Entry(m_colors);
-    item->m_title = kSeparatorTitle;
-    item->m_comment = kSeparatorComment;
-    item->m_separator = true;
+    item->setTitle(kSeparatorTitle);
+    item->setComment(kSeparatorComment);
+    item->setSeparator(true);
     Append(item);
 }
 
@@ -378,19 +378,25 @@ std::size_t BookmarkReader::readDescription(std::size_t from) {
         // A second description is kept, on a line of its own.
         SharedText more;
         assignDescription(more, m_block, text);
-        if (m_current->m_comment.empty()) {
-            m_current->m_comment = std::move(more);
+        if (m_current->comment().empty()) {
+            m_current->setComment(std::move(more));
         } else if (!more.empty()) {
-            m_current->m_comment = m_current->m_comment.Str() + "\n" + more.Str();
+            m_current->setComment(m_current->comment().Str() + "\n" + more.Str());
         }
         return end;
     }
     // Only an entry's comment carries colours; a folder's is all text.
-    bool record = !m_current->m_linked;
+    bool record = !m_current->isLinked();
     if (!record) {
-        takeColourPrefix(text, m_current->m_textColor, m_current->m_backColor);
+        PackedColor foreground = m_current->textColor();
+        PackedColor background = m_current->backColor();
+        takeColourPrefix(text, foreground, background);
+        m_current->setTextColor(foreground);
+        m_current->setBackColor(background);
     }
-    assignDescription(m_current->m_comment, m_block, text);
+    SharedText comment = m_current->comment();
+    assignDescription(comment, m_block, text);
+    m_current->setComment(std::move(comment));
     m_described = true;
     return end;
 }

@@ -76,53 +76,53 @@ void writeBookmark(Out& out, const Entry& item) {
     pinbox::TextFileWriter& file = out.file;
     // An address holding a double quote keeps it in single quotes; with both
     // kinds, the double one goes as %22, which names the same address.
-    bool doubleQuote = item.m_url.find('"') != std::string::npos;
-    bool singleQuote = item.m_url.find('\'') != std::string::npos;
+    bool doubleQuote = item.url().find('"') != std::string::npos;
+    bool singleQuote = item.url().find('\'') != std::string::npos;
     bool single = doubleQuote && !singleQuote;
     file.writeRaw(single ? "<DT><A HREF='" : "<DT><A HREF=\"");
     if (doubleQuote && singleQuote) {
-        std::string escaped = item.m_url;
+        std::string escaped = item.url();
         for (std::size_t at = 0; (at = escaped.find('"', at)) != std::string::npos; at += 3) {
             escaped.replace(at, 1, "%22");
         }
         file.writeRaw(escaped);
     } else {
         // In quotes a line break is part of the value.
-        file.writeRaw(item.m_url);
+        file.writeRaw(item.url());
     }
     file.writeRaw(single ? "'" : "\"");
-    writeAttributes(file, item.m_attributes);
+    writeAttributes(file, item.attributes());
     file.writeRaw(">");
     // The title runs to its closing tag, line breaks and all, as it was read.
-    file.writeRaw(item.m_title);
+    file.writeRaw(item.title());
     file.writeRaw("</A>");
     EndLine(out);
 
     // A comment that would read as colours gets them written in front, so
     // that it comes back whole.
-    bool coloured = item.m_textColor != out.colors.windowText ||
-                    item.m_backColor != out.colors.window || looksLikeColours(item.m_comment);
-    if (!coloured && item.m_comment.empty()) {
+    bool coloured = item.textColor() != out.colors.windowText ||
+                    item.backColor() != out.colors.window || looksLikeColours(item.comment());
+    if (!coloured && item.comment().empty()) {
         return;
     }
     file.writeRaw("<DD>");
     if (coloured) {
         file.writeRaw("%");
-        writeNumber(file, item.m_textColor);
+        writeNumber(file, item.textColor());
         file.writeRaw("#");
         // Ten digits end the number for the reader where a comment that
         // begins with a digit would otherwise run into it.
         bool digitFollows =
-            !item.m_comment.empty() && item.m_comment[0] >= '0' && item.m_comment[0] <= '9';
-        writeNumber(file, item.m_backColor, digitFollows ? 10 : 0);
+            !item.comment().empty() && item.comment()[0] >= '0' && item.comment()[0] <= '9';
+        writeNumber(file, item.backColor(), digitFollows ? 10 : 0);
     }
     // A comment keeps its line breaks.
-    WriteLines(out, item.m_comment);
+    WriteLines(out, item.comment());
     EndLine(out);
 }
 
 void writeEntry(Out& out, const Entry& entry) {
-    if (entry.m_separator) {
+    if (entry.isSeparator()) {
         out.file.writeRaw("<HR>");
         EndLine(out);
     } else {
@@ -135,14 +135,14 @@ void writeEntry(Out& out, const Entry& entry) {
 void OpenFolder(Out& out, Folder* folder) {
     const Entry& record = *out.tree.itemData(folder)->m_record;
     out.file.writeRaw("<DT><H3 FOLDED");
-    writeAttributes(out.file, record.m_attributes);
+    writeAttributes(out.file, record.attributes());
     out.file.writeRaw(">");
     out.file.writeRaw(out.tree.getItemText(folder));
     out.file.writeRaw("</H3>");
     EndLine(out);
-    if (!record.m_comment.empty()) {
+    if (!record.comment().empty()) {
         out.file.writeRaw("<DD>");
-        WriteLines(out, record.m_comment);
+        WriteLines(out, record.comment());
         EndLine(out);
     }
     out.file.writeRaw("<DL><p>");

@@ -70,19 +70,19 @@ int findInFolder(const FolderTree& tree, Folder* folder, int from, std::string_v
         // Every field is searched and logged, even after a match.
         if (log) {
             debugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
-                        item.m_title.Str().c_str());
+                        item.title().Str().c_str());
         }
-        bool hit = Contains(item.m_title, text, matchCase, log, true);
+        bool hit = Contains(item.title(), text, matchCase, log, true);
         if (log) {
-            debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.m_url.Str().c_str());
+            debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.url().Str().c_str());
         }
-        hit = Contains(item.m_url, text, matchCase, log) || hit;
-        if (!item.m_comment.empty()) {
+        hit = Contains(item.url(), text, matchCase, log) || hit;
+        if (!item.comment().empty()) {
             if (log) {
                 debugPrintf(1, "  FindBrowserItem/URLコメント:\"%s\"を検索\n",
-                            item.m_comment.Str().c_str());
+                            item.comment().Str().c_str());
             }
-            hit = Contains(item.m_comment, text, matchCase, log) || hit;
+            hit = Contains(item.comment(), text, matchCase, log) || hit;
         }
         if (hit) {
             return index;

@@ -29,11 +29,11 @@ EntryIterator FolderContents::addTail(Entry* item) {
 EntryIterator FolderContents::insertBefore(EntryIterator pos, Entry* item) {
     item->m_pos = m_itemList.insert(pos, item);
     item->m_linked = true;
-    return item->m_pos;
+    return item->pos();
 }
 
 Entry* FolderContents::removeAt(Entry* item) {
-    m_itemList.erase(item->m_pos);
+    m_itemList.erase(item->pos());
     item->m_pos = EntryIterator{};
     item->m_linked = false;
     return item;
@@ -47,12 +47,12 @@ Folder* insertFolder(FolderTree& tree, const std::string& text, int image, int s
 }
 
 std::unique_ptr<Entry> cloneEntry(const Entry& entry) {
-    auto copy = std::make_unique<Entry>(ThemeColors{entry.m_textColor, entry.m_backColor});
-    copy->m_url = entry.m_url;
-    copy->m_title = entry.m_title;
-    copy->m_separator = entry.m_separator;
-    copy->m_comment = entry.m_comment;
-    copy->m_attributes = entry.m_attributes;
+    auto copy = std::make_unique<Entry>(ThemeColors{entry.textColor(), entry.backColor()});
+    copy->setUrl(entry.url());
+    copy->setTitle(entry.title());
+    copy->setSeparator(entry.isSeparator());
+    copy->setComment(entry.comment());
+    copy->setAttributes(entry.attributes());
     return copy;
 }
 

@@ -186,9 +186,9 @@ void removeAttribute(std::string& attributes, std::string_view name) {
 namespace {
 
 void setAttributeOf(Entry& item, std::string_view name, std::int64_t value) {
-    std::string attributes = item.m_attributes.Str();
+    std::string attributes = item.attributes().Str();
     SetAttribute(attributes, name, std::to_string(value));
-    item.m_attributes = attributes;
+    item.setAttributes(attributes);
 }
 
 } // namespace

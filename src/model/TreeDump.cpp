@@ -56,7 +56,7 @@ void appendQuoted(std::string& out, std::string_view text) {
 
 // The attributes kept from the file, one name=value pair each.
 void appendAttributes(std::string& out, const Entry& item) {
-    TagAttributeScanner scanner(item.m_attributes, 0);
+    TagAttributeScanner scanner(item.attributes(), 0);
     TagAttribute attribute;
     while (scanner.Next(attribute)) {
         out += " @";
@@ -69,21 +69,21 @@ void appendAttributes(std::string& out, const Entry& item) {
 }
 
 void appendEntry(std::string& out, const Entry& item) {
-    if (item.m_separator) {
+    if (item.isSeparator()) {
         out += "= separator";
     } else {
         out += "- ";
-        appendQuoted(out, item.m_title);
+        appendQuoted(out, item.title());
         out += " <";
-        appendQuoted(out, item.m_url);
+        appendQuoted(out, item.url());
         out += ">";
     }
     out +=
-        " text=" + std::to_string(item.m_textColor) + " back=" + std::to_string(item.m_backColor);
+        " text=" + std::to_string(item.textColor()) + " back=" + std::to_string(item.backColor());
     appendAttributes(out, item);
-    if (!item.m_comment.empty()) {
+    if (!item.comment().empty()) {
         out += " // ";
-        appendQuoted(out, item.m_comment);
+        appendQuoted(out, item.comment());
     }
 }
 
@@ -95,9 +95,9 @@ void dumpFolder(std::string& out, const FolderTree& tree, Folder* folder, int de
     if (node != nullptr) {
         appendAttributes(out, *node->m_record);
     }
-    if (node != nullptr && !node->m_record->m_comment.empty()) {
+    if (node != nullptr && !node->m_record->comment().empty()) {
         out += " // ";
-        appendQuoted(out, node->m_record->m_comment);
+        appendQuoted(out, node->m_record->comment());
     }
     out += '\n';
     if (node == nullptr) {

@@ -1,13 +1,15 @@
 #include "qtmodel/FolderTreeModel.h"
 
-#include "qtmodel/ShownText.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "framework/ShownText.h"
 
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
 
-FolderTreeModel::FolderTreeModel(FolderTree& tree, QObject* parent)
-    : QAbstractItemModel(parent), m_tree(tree) {
+FolderTreeModel::FolderTreeModel(BookmarkDocument& doc, QObject* parent)
+    : QAbstractItemModel(parent), m_doc(doc), m_tree(doc.tree()) {
     m_tree.setObserver(this);
 }
 
@@ -15,54 +17,54 @@ FolderTreeModel::~FolderTreeModel() {
     m_tree.setObserver(nullptr);
 }
 
-QModelIndex FolderTreeModel::IndexOf(Folder* item) const {
+QModelIndex FolderTreeModel::indexOf(Folder* item) const {
     if (item == kTopLevel) {
         return {};
     }
     return createIndex(m_tree.RowOf(item), 0, item);
 }
 
-Folder* FolderTreeModel::ItemOf(const QModelIndex& index) const {
+Folder* FolderTreeModel::itemOf(const QModelIndex& index) const {
     return index.isValid() ? static_cast<Folder*>(index.internalPointer()) : kTopLevel;
 }
 
-void FolderTreeModel::SetSelectedItem(Folder* item) {
+void FolderTreeModel::setSelectedItem(Folder* item) {
     Folder* old = std::exchange(m_selected, item);
     for (Folder* changed : {old, item}) {
         if (changed != nullptr) {
-            QModelIndex index = IndexOf(changed);
+            QModelIndex index = indexOf(changed);
             emit dataChanged(index, index, {Qt::DecorationRole});
         }
     }
 }
 
-void FolderTreeModel::SetDropHighlight(Folder* item) {
+void FolderTreeModel::setDropHighlight(Folder* item) {
     Folder* old = std::exchange(m_dropHighlight, item);
     if (old == item) {
         return;
     }
     for (Folder* changed : {old, item}) {
         if (changed != nullptr) {
-            QModelIndex index = IndexOf(changed);
+            QModelIndex index = indexOf(changed);
             emit dataChanged(index, index, {Qt::BackgroundRole, Qt::ForegroundRole});
         }
     }
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    Folder* child = m_tree.Child(ItemOf(parent), row);
+    Folder* child = m_tree.Child(itemOf(parent), row);
     return child != nullptr && column == 0 ? createIndex(row, 0, child) : QModelIndex();
 }
 
 QModelIndex FolderTreeModel::parent(const QModelIndex& child) const {
-    return child.isValid() ? IndexOf(m_tree.parentItem(ItemOf(child))) : QModelIndex();
+    return child.isValid() ? indexOf(m_tree.parentItem(itemOf(child))) : QModelIndex();
 }
 
 int FolderTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() && parent.column() != 0) {
         return 0;
     }
-    return m_tree.ChildCount(ItemOf(parent));
+    return m_tree.ChildCount(itemOf(parent));
 }
 
 int FolderTreeModel::columnCount(const QModelIndex&) const {
@@ -70,14 +72,14 @@ int FolderTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
-    Folder* item = ItemOf(index);
+    Folder* item = itemOf(index);
     if (item == kTopLevel) {
         return {};
     }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ShownText(m_tree.getItemText(item));
+        return shownText(m_tree.getItemText(item));
     case Qt::DecorationRole: {
         int image = item == m_selected ? m_tree.itemSelectedImage(item) : m_tree.itemImage(item);
         if (image >= 0 && image < static_cast<int>(m_images.size())) {
@@ -103,15 +105,17 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
 }
 
 bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    Folder* item = ItemOf(index);
-    if (role != Qt::EditRole || item == kTopLevel || !m_labelEdited) {
+    Folder* item = itemOf(index);
+    if (role != Qt::EditRole || item == kTopLevel) {
         return false;
     }
-    // A name left as it was is no change.
+    // A name left as shown is no change and keeps its bytes exactly: no
+    // command, the document stays unmodified.
     if (value.toString() == data(index, Qt::EditRole).toString()) {
         return true;
     }
-    m_labelEdited(item, value.toString().toStdString());
+    m_doc.execute(
+        new RenameFolderCommand(m_doc, item, encodeEntities(value.toString().toStdString())));
     return true;
 }
 
@@ -124,7 +128,7 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const {
 }
 
 void FolderTreeModel::beginInsert(Folder* parent, int row) {
-    beginInsertRows(IndexOf(parent), row, row);
+    beginInsertRows(indexOf(parent), row, row);
 }
 
 void FolderTreeModel::endInsert() {
@@ -142,7 +146,7 @@ void FolderTreeModel::beginRemove(Folder* parent, int row) {
             }
         }
     }
-    beginRemoveRows(IndexOf(parent), row, row);
+    beginRemoveRows(indexOf(parent), row, row);
 }
 
 void FolderTreeModel::endRemove() {
@@ -160,12 +164,12 @@ void FolderTreeModel::endReset() {
 }
 
 void FolderTreeModel::TextChanged(Folder* item) {
-    QModelIndex changed = IndexOf(item);
+    QModelIndex changed = indexOf(item);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void FolderTreeModel::beginReorder(Folder* parent) {
-    emit layoutAboutToBeChanged({QPersistentModelIndex(IndexOf(parent))},
+    emit layoutAboutToBeChanged({QPersistentModelIndex(indexOf(parent))},
                                 QAbstractItemModel::VerticalSortHint);
     m_reordered = persistentIndexList();
 }

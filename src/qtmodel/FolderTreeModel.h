@@ -9,26 +9,27 @@
 #include <functional>
 #include <string>
 
-// Shows a FolderTree to a Qt tree view; it follows every change of the tree
-// and owns nothing of it.
+class BookmarkDocument;
+
+// Shows the document's folders to a Qt tree view; it follows every change of
+// the tree and owns nothing of it. A name edited in place becomes the
+// document's rename command.
 class FolderTreeModel : public QAbstractItemModel, private FolderTreeObserver {
 public:
-    explicit FolderTreeModel(FolderTree& tree, QObject* parent = nullptr);
+    explicit FolderTreeModel(BookmarkDocument& doc, QObject* parent = nullptr);
     ~FolderTreeModel() override;
 
-    QModelIndex IndexOf(Folder* item) const;
-    Folder* ItemOf(const QModelIndex& index) const;
+    QModelIndex indexOf(Folder* item) const;
+    Folder* itemOf(const QModelIndex& index) const;
 
     // The pictures for image indices 0, 1 and 2.
-    void SetImages(const std::array<QPixmap, 3>& images) { m_images = images; }
+    void setImages(const std::array<QPixmap, 3>& images) { m_images = images; }
     // The item shown with its selected image.
-    void SetSelectedItem(Folder* item);
+    void setSelectedItem(Folder* item);
     // The item marked as the target of a drag (drawn in the highlight
     // colours), or null.
-    void SetDropHighlight(Folder* item);
-    Folder* DropHighlight() const { return m_dropHighlight; }
-    // Called with the new text of an edited label; the receiver decides.
-    std::function<void(Folder*, const std::string&)> m_labelEdited;
+    void setDropHighlight(Folder* item);
+    Folder* dropHighlight() const { return m_dropHighlight; }
     // What assistive technology hears of a folder besides its name, asked
     // for only when it reads the item.
     std::function<QString(Folder*)> m_describe;
@@ -41,7 +42,7 @@ public:
     // The hidden header's one section, as assistive technology reads it.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    void SetHeader(const QString& header) { m_header = header; }
+    void setHeader(const QString& header) { m_header = header; }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -56,6 +57,7 @@ private:
     void beginReorder(Folder* parent) override;
     void endReorder() override;
 
+    BookmarkDocument& m_doc;
     FolderTree& m_tree;
     QString m_header;
     QModelIndexList m_reordered; // the persistent indices while children are reordered

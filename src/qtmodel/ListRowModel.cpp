@@ -1,30 +1,204 @@
 #include "qtmodel/ListRowModel.h"
 
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "framework/Colors.h"
-#include "qtmodel/ShownText.h"
+#include "framework/ShownText.h"
+#include "model/TagAttributes.h"
 
 #include <QBrush>
+#include <QItemSelectionModel>
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
-ListRowModel::ListRowModel(QObject* parent) : QAbstractListModel(parent) {}
+ListRowModel::ListRowModel(BookmarkDocument& doc, QObject* parent)
+    : QAbstractListModel(parent), m_doc(doc) {}
 
-void ListRowModel::SetRows(std::vector<Entry*> rows) {
+void ListRowModel::setRows(std::vector<Entry*> rows) {
     std::vector<ListRow> plain;
     plain.reserve(rows.size());
     for (Entry* entry : rows) {
         plain.push_back({entry, nullptr});
     }
-    SetHitRows(std::move(plain));
+    resetRows(std::move(plain), false);
 }
 
-void ListRowModel::SetHitRows(std::vector<ListRow> rows) {
+void ListRowModel::setHitRows(std::vector<ListRow> rows) {
+    resetRows(std::move(rows), true);
+}
+
+void ListRowModel::resetRows(std::vector<ListRow> rows, bool hits) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_hits = hits;
     endResetModel();
 }
 
-void ListRowModel::InsertRows(int row, const std::vector<Entry*>& items, FolderContents* folder) {
+void ListRowModel::followDocument(QItemSelectionModel* selection) {
+    m_selection = selection;
+    // Hits come from every folder; a folder's rows only from it.
+    connect(&m_doc, &BookmarkDocument::entriesInserted, this,
+            [this](FolderContents* node, const std::vector<Entry*>& entries) {
+                if (m_hits || node == m_shownFolder) {
+                    insertRowsOf(node, entries);
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this,
+            [this](FolderContents* node, const std::vector<Entry*>& entries) {
+                if (node == m_shownFolder || m_hits) {
+                    removeRowsOf(entries);
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entryMoved, this,
+            [this](FolderContents* node, Entry* entry) {
+                int row = node == m_shownFolder || m_hits ? RowOf(entry) : -1;
+                if (row < 0) {
+                    return;
+                }
+                if (!m_hits) {
+                    moveEntryRow(row, rowFor(entry));
+                } else if (EntryIterator next = std::next(entry->pos());
+                           next != node->m_itemList.end()) {
+                    if (int to = RowOf(*next); to >= 0) {
+                        moveEntryRow(row, to);
+                    }
+                }
+            });
+    connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this](FolderContents* node) {
+        if (m_hits || node != m_shownFolder) {
+            return;
+        }
+        std::unordered_map<const Entry*, std::size_t> place;
+        std::size_t index = 0;
+        for (const Entry* entry : node->m_itemList) {
+            place.emplace(entry, index++);
+        }
+        sortRows([&place](const Entry* a, const Entry* b) { return place[a] < place[b]; });
+    });
+    connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
+        if (int row = RowOf(entry); row >= 0) {
+            rowChanged(row);
+        }
+    });
+    connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
+        if (!m_hits) {
+            return;
+        }
+        for (int row = count() - 1; row >= 0; --row) {
+            if (contentsOf(row) == node) {
+                removeEntryRow(row);
+            }
+        }
+    });
+}
+
+void ListRowModel::insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || std::next(entries[i - 1]->pos()) != entries[i]->pos()) {
+            runs.push_back({0, {}, m_hits ? node : nullptr});
+        }
+        runs.back().items.push_back(entries[i]);
+    }
+    // Many runs look their rows up in one walk of the rows.
+    std::unordered_map<const Entry*, int> rowOf;
+    if (runs.size() > 1) {
+        for (int row = 0; row < count(); ++row) {
+            rowOf.emplace(shownEntry(row), row);
+        }
+    }
+    auto shownRow = [&](EntryIterator at) {
+        if (at == node->m_itemList.end()) {
+            return -1;
+        }
+        if (runs.size() <= 1) {
+            return RowOf(*at);
+        }
+        auto found = rowOf.find(*at);
+        return found == rowOf.end() ? -1 : found->second;
+    };
+    std::vector<Run> shown;
+    for (Run& run : runs) {
+        run.row = shownRow(std::next(run.items.back()->pos()));
+        if (run.row < 0 && m_hits && run.items.front()->pos() != node->m_itemList.begin()) {
+            if (int before = shownRow(std::prev(run.items.front()->pos())); before >= 0) {
+                run.row = before + 1;
+            }
+        }
+        if (run.row < 0 && !m_hits) {
+            run.row = count();
+        }
+        if (run.row >= 0) {
+            shown.push_back(std::move(run));
+        }
+    }
+    insertRuns(std::move(shown));
+}
+
+void ListRowModel::removeRowsOf(const std::vector<Entry*>& entries) {
+    // One walk over the rows, then each run of them removed at once, the
+    // last run first so that the earlier rows keep their numbers.
+    const std::unordered_set<const Entry*> leaving(entries.begin(), entries.end());
+    std::vector<std::pair<int, int>> runs; // first row, count
+    for (int row = 0; row < count(); ++row) {
+        if (leaving.count(shownEntry(row)) == 0) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().first + runs.back().second == row) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(row, 1);
+        }
+    }
+    if (runs.empty()) {
+        return;
+    }
+    if (m_selection == nullptr) {
+        removeRuns(runs);
+        return;
+    }
+    // A selection that leaves whole goes first, at once: each removal below
+    // would walk every selected range again.
+    bool selectionLeaves = runs.size() > 1;
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        for (int row = range.top(); selectionLeaves && row <= range.bottom(); ++row) {
+            selectionLeaves = leaving.count(shownEntry(row)) != 0;
+        }
+    }
+    if (selectionLeaves) {
+        m_selection->clearSelection();
+    }
+    // A current row that goes passes to the row before its run, or else the
+    // one after, as the removal of that run alone would pass it on.
+    Entry* current = nullptr;
+    if (int row = m_selection->currentIndex().row(); row >= 0) {
+        for (const auto& [first, count] : runs) {
+            if (row >= first && row < first + count) {
+                current = shownEntry(first > 0 ? first - 1 : first + count);
+            }
+        }
+    }
+    removeRuns(runs);
+    if (current != nullptr && !m_selection->currentIndex().isValid()) {
+        m_selection->setCurrentIndex(index(RowOf(current), 0), QItemSelectionModel::NoUpdate);
+    }
+}
+
+int ListRowModel::rowFor(const Entry* entry) const {
+    EntryIterator next = std::next(entry->pos());
+    if (m_shownFolder == nullptr || next == m_shownFolder->m_itemList.end()) {
+        return count();
+    }
+    int row = RowOf(*next);
+    return row >= 0 ? row : count();
+}
+
+void ListRowModel::insertEntryRows(int row, const std::vector<Entry*>& items,
+                                   FolderContents* folder) {
     if (items.empty()) {
         return;
     }
@@ -38,13 +212,13 @@ void ListRowModel::InsertRows(int row, const std::vector<Entry*>& items, FolderC
     endInsertRows();
 }
 
-void ListRowModel::RemoveRow(int row) {
+void ListRowModel::removeEntryRow(int row) {
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
 }
 
-void ListRowModel::RemoveRows(int row, int count) {
+void ListRowModel::removeEntryRows(int row, int count) {
     if (count <= 0) {
         return;
     }
@@ -61,14 +235,14 @@ constexpr std::size_t kFewRuns = 8;
 
 } // namespace
 
-void ListRowModel::InsertRuns(std::vector<Run> runs) {
+void ListRowModel::insertRuns(std::vector<Run> runs) {
     std::stable_sort(runs.begin(), runs.end(),
                      [](const Run& a, const Run& b) { return a.row < b.row; });
     if (runs.size() <= kFewRuns) {
         // The last first, so that the earlier rows keep their numbers; of
         // runs at one row, the one given last goes in first.
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            InsertRows(run->row, run->items, run->folder);
+            insertEntryRows(run->row, run->items, run->folder);
         }
         return;
     }
@@ -88,14 +262,14 @@ void ListRowModel::InsertRuns(std::vector<Run> runs) {
         }
     }
     m_rows = std::move(rows);
-    MovePersistentIndexes(newRowOf);
+    movePersistentIndexes(newRowOf);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListRowModel::RemoveRuns(const std::vector<std::pair<int, int>>& runs) {
+void ListRowModel::removeRuns(const std::vector<std::pair<int, int>>& runs) {
     if (runs.size() <= kFewRuns) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            RemoveRows(run->first, run->second);
+            removeEntryRows(run->first, run->second);
         }
         return;
     }
@@ -114,11 +288,11 @@ void ListRowModel::RemoveRuns(const std::vector<std::pair<int, int>>& runs) {
         rows.push_back(m_rows[old]);
     }
     m_rows = std::move(rows);
-    MovePersistentIndexes(newRowOf);
+    movePersistentIndexes(newRowOf);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListRowModel::MovePersistentIndexes(const std::vector<int>& newRowOf) {
+void ListRowModel::movePersistentIndexes(const std::vector<int>& newRowOf) {
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -131,8 +305,9 @@ void ListRowModel::MovePersistentIndexes(const std::vector<int>& newRowOf) {
     changePersistentIndexList(before, after);
 }
 
-void ListRowModel::MoveRow(int from, int to) {
-    if (Item(from) == nullptr || to < 0 || to > Count() || !beginMoveRows({}, from, from, {}, to)) {
+void ListRowModel::moveEntryRow(int from, int to) {
+    if (shownEntry(from) == nullptr || to < 0 || to > count() ||
+        !beginMoveRows({}, from, from, {}, to)) {
         return; // nothing there, or already in place
     }
     ListRow moved = m_rows[static_cast<std::size_t>(from)];
@@ -141,12 +316,12 @@ void ListRowModel::MoveRow(int from, int to) {
     endMoveRows();
 }
 
-void ListRowModel::SortRows(const std::function<bool(const Entry*, const Entry*)>& less) {
+void ListRowModel::sortRows(const std::function<bool(const Entry*, const Entry*)>& less) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<Entry*> moved;
     for (const QModelIndex& index : before) {
-        moved.push_back(Item(index.row()));
+        moved.push_back(shownEntry(index.row()));
     }
     std::stable_sort(m_rows.begin(), m_rows.end(), [&less](const ListRow& a, const ListRow& b) {
         return less(a.entry, b.entry);
@@ -159,16 +334,21 @@ void ListRowModel::SortRows(const std::function<bool(const Entry*, const Entry*)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListRowModel::RowChanged(int row) {
+void ListRowModel::rowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, m_columns - 1));
 }
 
-Entry* ListRowModel::Item(int row) const {
-    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].entry : nullptr;
+Entry* ListRowModel::shownEntry(int row) const {
+    return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].entry : nullptr;
 }
 
 FolderContents* ListRowModel::contentsOf(int row) const {
-    return row >= 0 && row < Count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
+    return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
+}
+
+FolderContents* ListRowModel::folderOf(int row) const {
+    FolderContents* folder = contentsOf(row);
+    return folder != nullptr ? folder : m_shownFolder;
 }
 
 int ListRowModel::RowOf(const Entry* item) const {
@@ -177,7 +357,7 @@ int ListRowModel::RowOf(const Entry* item) const {
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
-void ListRowModel::SetColumns(int count, const QString& second) {
+void ListRowModel::setColumns(int count, const QString& second) {
     m_secondHeader = second;
     if (count > m_columns) {
         beginInsertColumns({}, m_columns, count - 1);
@@ -191,17 +371,17 @@ void ListRowModel::SetColumns(int count, const QString& second) {
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
-void ListRowModel::SetFolderPath(std::function<QString(const FolderContents*)> path,
+void ListRowModel::setFolderPath(std::function<QString(const FolderContents*)> path,
                                  bool inSecondColumn) {
     m_folderPath = std::move(path);
     m_pathInSecondColumn = inSecondColumn;
-    if (Count() > 0 && m_columns > 1) {
-        emit dataChanged(index(0, 1), index(Count() - 1, 1));
+    if (count() > 0 && m_columns > 1) {
+        emit dataChanged(index(0, 1), index(count() - 1, 1));
     }
 }
 
 int ListRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count();
+    return parent.isValid() ? 0 : count();
 }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const {
@@ -209,7 +389,7 @@ int ListRowModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
-    const Entry* item = Item(index.row());
+    const Entry* item = shownEntry(index.row());
     if (item == nullptr) {
         return {};
     }
@@ -221,13 +401,13 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         if (pathHere && m_folderPath) {
             return m_folderPath(folder);
         }
-        return ShownText(index.column() == 1 ? item->m_url : item->m_title);
+        return shownText(index.column() == 1 ? item->url() : item->title());
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:
-        return QBrush(ToQColor(item->m_textColor));
+        return QBrush(toQColor(item->textColor()));
     case Qt::BackgroundRole:
-        return QBrush(ToQColor(item->m_backColor));
+        return QBrush(toQColor(item->backColor()));
     case Qt::DecorationRole:
         return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
     case Qt::AccessibleDescriptionRole:
@@ -238,15 +418,19 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || index.column() != 0 || Item(index.row()) == nullptr ||
-        !m_titleEdited) {
+    Entry* entry = shownEntry(index.row());
+    if (role != Qt::EditRole || index.column() != 0 || entry == nullptr) {
         return false;
     }
-    // A name left as it was is no change.
+    // A name left as shown is no change and keeps its bytes exactly.
     if (value.toString() == data(index, Qt::EditRole).toString()) {
         return true;
     }
-    m_titleEdited(index.row(), value.toString().toStdString());
+    EntryFields fields = EntryFields::of(*entry);
+    fields.title = encodeEntities(value.toString().toStdString());
+    touchLastModified(fields.attributes, secondsNow());
+    m_doc.execute(new EditEntryCommand(m_doc, strings::tr(strings::kCmdEditTitle),
+                                       folderOf(index.row()), entry, std::move(fields)));
     return true;
 }
 

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+class BookmarkDocument;
 class FolderContents;
+class QItemSelectionModel;
 
 // A row of the list: the entry it borrows and, for rows of more than one
 // folder (the hits of a search), the folder the entry lies in.
@@ -21,21 +23,31 @@ struct ListRow {
 
 // The rows of the bookmark list: each borrows one entry and shows its title
 // in the entry's own text and background colours. A second column, when
-// there is one, shows the address, or the folder of a search's hit.
+// there is one, shows the address, or the folder of a search's hit. A title
+// edited in place becomes the document's edit command.
 class ListRowModel : public QAbstractListModel {
 public:
-    explicit ListRowModel(QObject* parent = nullptr);
+    explicit ListRowModel(BookmarkDocument& doc, QObject* parent = nullptr);
 
-    void SetRows(std::vector<Entry*> rows);
+    // Follows the document's changes of the entries the rows show: entries
+    // linked into the shown folder (or next to a shown hit), entries that
+    // leave, move, change or are put in a new order; hits of a folder that
+    // goes go with it. `selection`, the views' selection (if any), stays on
+    // its rows.
+    void followDocument(QItemSelectionModel* selection);
+
+    // A folder's entries as the rows.
+    void setRows(std::vector<Entry*> rows);
     // Rows that each name their folder.
-    void SetHitRows(std::vector<ListRow> rows);
+    void setHitRows(std::vector<ListRow> rows);
     // The items as rows from `row` on, told to the views as one insertion.
-    void InsertRows(int row, const std::vector<Entry*>& items, FolderContents* folder = nullptr);
-    void RemoveRow(int row);
+    void insertEntryRows(int row, const std::vector<Entry*>& items,
+                         FolderContents* folder = nullptr);
+    void removeEntryRow(int row);
     // `count` rows from `row` on, told to the views as one removal.
-    void RemoveRows(int row, int count);
+    void removeEntryRows(int row, int count);
 
-    // Rows to go in before the row now at `row` (Count(): at the end).
+    // Rows to go in before the row now at `row` (count(): at the end).
     struct Run {
         int row;
         std::vector<Entry*> items;
@@ -46,35 +58,38 @@ public:
     // each; many as one change of the layout, which views redo in one pass
     // instead of one per run; the selection and the current row stay on
     // their rows either way.
-    void InsertRuns(std::vector<Run> runs);
+    void insertRuns(std::vector<Run> runs);
     // Removes the runs of rows given as first row and count, ascending and
     // apart, told as InsertRuns tells its runs. A selected or current row
     // that goes is no longer selected or current.
-    void RemoveRuns(const std::vector<std::pair<int, int>>& runs);
+    void removeRuns(const std::vector<std::pair<int, int>>& runs);
     // Moves row `from` to just before the row now at `to`; the selection and
     // the current row go with it.
-    void MoveRow(int from, int to);
+    void moveEntryRow(int from, int to);
     // Puts the rows in the order `less` gives, keeping equal rows in place.
-    void SortRows(const std::function<bool(const Entry*, const Entry*)>& less);
+    void sortRows(const std::function<bool(const Entry*, const Entry*)>& less);
     // Redraws a row after its entry changed.
-    void RowChanged(int row);
+    void rowChanged(int row);
 
-    int Count() const { return static_cast<int>(m_rows.size()); }
-    Entry* Item(int row) const;
+    int count() const { return static_cast<int>(m_rows.size()); }
+    Entry* shownEntry(int row) const;
     // The folder given with the row, or null.
     FolderContents* contentsOf(int row) const;
+    // The folder whose entries the rows are, null for a search's hits; a row
+    // without a folder of its own lies in it.
+    void setShownFolder(FolderContents* folder) { m_shownFolder = folder; }
+    FolderContents* shownFolder() const { return m_shownFolder; }
+    FolderContents* folderOf(int row) const;
     int RowOf(const Entry* item) const; // -1 when not shown
 
-    void SetIcon(const QPixmap& icon) { m_icon = icon; }
-    void SetHeader(const QString& header) { m_header = header; }
-    void SetAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
+    void setIcon(const QPixmap& icon) { m_icon = icon; }
+    void setHeader(const QString& header) { m_header = header; }
+    void setAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
     // One column, or two with `second` as the second's header.
-    void SetColumns(int count, const QString& second = {});
+    void setColumns(int count, const QString& second = {});
     // The path shown for a row's folder, in its tooltip and, when
     // `inSecondColumn`, in place of the address.
-    void SetFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
-    // Called with the new text of an edited title; the receiver decides.
-    std::function<void(int row, const std::string&)> m_titleEdited;
+    void setFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
     // What assistive technology hears of a row besides its title, asked for
     // only when it reads the row.
     std::function<QString(const Entry&)> m_describe;
@@ -88,10 +103,25 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void resetRows(std::vector<ListRow> rows, bool hits);
+    // Shows entries just linked into the folder, the shown one or one of a
+    // search's. Each run of them goes before the row of the entry after it,
+    // or the end; among a search's hits, after the row of the entry before
+    // it when the one after is not shown, and nowhere when neither is.
+    void insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries);
+    // Takes the rows of those entries that it shows out.
+    void removeRowsOf(const std::vector<Entry*>& entries);
+    // The row an entry of the shown folder takes: that of the entry after it
+    // in the folder, or the end.
+    int rowFor(const Entry* entry) const;
     // Moves each persistent index from its row to newRowOf[row]; -1 drops it.
-    void MovePersistentIndexes(const std::vector<int>& newRowOf);
+    void movePersistentIndexes(const std::vector<int>& newRowOf);
 
+    BookmarkDocument& m_doc;
     std::vector<ListRow> m_rows;
+    FolderContents* m_shownFolder = nullptr;
+    bool m_hits = false; // the rows are a search's hits
+    QItemSelectionModel* m_selection = nullptr;
     QPixmap m_icon;
     QString m_header;
     QString m_secondHeader;

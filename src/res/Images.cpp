@@ -23,7 +23,7 @@ QPixmap LoadPixmap(const char* path) {
 
 } // namespace
 
-QIcon AppIcon() {
+QIcon appIcon() {
     InitResources();
     // PNGs only: the SVG would need the QtSvg icon engine at run time.
     QIcon icon;
@@ -33,7 +33,7 @@ QIcon AppIcon() {
     return icon;
 }
 
-QPixmap TreeImage(int index) {
+QPixmap treeImage(int index) {
     static constexpr std::array<const char*, kTreeImageCount> kPaths = {
         ":/pinbox/tree-root.png",
         ":/pinbox/tree-folder.png",
@@ -45,6 +45,6 @@ QPixmap TreeImage(int index) {
     return LoadPixmap(kPaths[static_cast<std::size_t>(index)]);
 }
 
-QPixmap ListPageImage() {
+QPixmap listPageImage() {
     return LoadPixmap(":/pinbox/list-page.png");
 }

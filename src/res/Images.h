@@ -14,11 +14,11 @@ constexpr int kTreeImageCount = 3;
 void InitResources();
 
 // The application icon at 16, 32, 48, 64, 128 and 256 pixels.
-QIcon AppIcon();
+QIcon appIcon();
 
 // A 16x16 folder-tree image; a null pixmap for an index outside
 // 0..kTreeImageCount-1.
-QPixmap TreeImage(int index);
+QPixmap treeImage(int index);
 
 // The 12x12 page shown beside each bookmark in the list.
-QPixmap ListPageImage();
+QPixmap listPageImage();

@@ -21,7 +21,7 @@ bool isTrue(std::string_view value) {
 } // namespace
 
 std::string attributeOf(const Entry& entry, std::string_view name) {
-    std::optional<std::string_view> value = findAttribute(entry.m_attributes, name);
+    std::optional<std::string_view> value = findAttribute(entry.attributes(), name);
     return value ? decodeEntities(*value) : std::string();
 }
 
@@ -45,7 +45,7 @@ RootRole rootRoleOf(const FolderTree& tree, Folder* folder) {
     if (guid == kFirefoxMobileGuid || guid == kChromiumSyncedGuid) {
         return RootRole::Mobile;
     }
-    if (findAttribute(record.m_attributes, "ACCOUNT_BOOKMARKS")) {
+    if (findAttribute(record.attributes(), "ACCOUNT_BOOKMARKS")) {
         return RootRole::Account;
     }
     return RootRole::None;

@@ -202,7 +202,7 @@ private:
         for (const FolderChild& child : list) {
             if (child.folder != nullptr) {
                 array.push_back(folderNode(child.folder));
-            } else if (child.entry->m_separator) {
+            } else if (child.entry->isSeparator()) {
                 ++m_result.separators;
             } else {
                 array.push_back(bookmarkNode(*child.entry));
@@ -243,10 +243,10 @@ private:
 
     Json bookmarkNode(const Entry& entry) {
         const Json* known = nullptr;
-        Json json = node(entry, decodeEntities(entry.m_title), "url", known);
+        Json json = node(entry, decodeEntities(entry.title()), "url", known);
         json.erase("children");
         json.erase("date_modified");
-        json["url"] = decodeEntities(entry.m_url);
+        json["url"] = decodeEntities(entry.url());
         return json;
     }
 

@@ -132,7 +132,7 @@ private:
     }
 
     static void describe(Json& json, const Entry& entry) {
-        std::string comment = decodeEntities(entry.m_comment);
+        std::string comment = decodeEntities(entry.comment());
         if (comment.empty()) {
             return;
         }
@@ -160,17 +160,17 @@ private:
                 continue;
             }
             const Entry& entry = *child.entry;
-            if (entry.m_separator) {
+            if (entry.isSeparator()) {
                 Json json = item(guidOf(entry), "", index++, &entry);
                 json["typeCode"] = 3;
                 json["type"] = kSeparator;
                 array.push_back(std::move(json));
                 continue;
             }
-            Json json = item(guidOf(entry), decodeEntities(entry.m_title), index++, &entry);
+            Json json = item(guidOf(entry), decodeEntities(entry.title()), index++, &entry);
             json["typeCode"] = 1;
             json["type"] = kPlace;
-            json["uri"] = decodeEntities(entry.m_url);
+            json["uri"] = decodeEntities(entry.url());
             for (auto [attribute, key] :
                  {std::pair{"ICON_URI", "iconUri"}, std::pair{"SHORTCUTURL", "keyword"},
                   std::pair{"POST_DATA", "postData"}, std::pair{"TAGS", "tags"}}) {

@@ -61,7 +61,7 @@ Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
     FolderContents* node = m_tree.itemData(folder);
     // The folder stands after the entries its parent holds so far.
     node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
-    node->m_record->m_attributes = Place(attributes);
+    node->m_record->setAttributes(Place(attributes));
     return folder;
 }
 
@@ -69,22 +69,22 @@ Entry* StoreBuilder::AddBookmark(Folder* folder, std::string_view address, std::
                                  std::string_view attributes) {
     auto* item = new Entry(m_colors);
     m_tree.itemData(folder)->addTail(item);
-    item->m_url = Encoded(address);
-    item->m_title = Encoded(title);
-    item->m_attributes = Place(attributes);
+    item->setUrl(Encoded(address));
+    item->setTitle(Encoded(title));
+    item->setAttributes(Place(attributes));
     return item;
 }
 
 void StoreBuilder::AddSeparator(Folder* folder) {
     auto* item = new Entry(m_colors);
-    item->m_title = kSeparatorTitle;
-    item->m_comment = kSeparatorComment;
-    item->m_separator = true;
+    item->setTitle(kSeparatorTitle);
+    item->setComment(kSeparatorComment);
+    item->setSeparator(true);
     m_tree.itemData(folder)->addTail(item);
 }
 
 void StoreBuilder::SetComment(Entry& item, std::string_view comment) {
-    item.m_comment = Encoded(comment);
+    item.setComment(Encoded(comment));
 }
 
 Entry& StoreBuilder::FolderRecord(Folder* folder) {

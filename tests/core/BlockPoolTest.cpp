@@ -42,13 +42,13 @@ TEST(BlockPool, EntriesAndTheirListNodesComeAndGoWithTheirFolder) {
         FolderContents node(ThemeColors{});
         for (int i = 0; i < kBlocks; ++i) {
             auto* item = new Entry(ThemeColors{});
-            item->m_title = std::to_string(i);
+            item->setTitle(std::to_string(i));
             node.addTail(item);
         }
         int i = 0;
         for (Entry* item : node.m_itemList) {
-            ASSERT_EQ(item->m_title, std::to_string(i++));
-            ASSERT_EQ(*item->m_pos, item);
+            ASSERT_EQ(item->title(), std::to_string(i++));
+            ASSERT_EQ(*item->pos(), item);
         }
         delete node.removeAt(node.m_itemList.front());
         EXPECT_EQ(node.m_itemList.size(), static_cast<std::size_t>(kBlocks - 1));

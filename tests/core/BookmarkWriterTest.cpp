@@ -24,8 +24,8 @@ const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 
 Entry* AddBookmark(Model& model, Folder* folder, const std::string& url, const std::string& title) {
     auto* item = new Entry(kColors);
-    item->m_url = url;
-    item->m_title = title;
+    item->setUrl(url);
+    item->setTitle(title);
     model.tree.itemData(folder)->addTail(item);
     return item;
 }
@@ -36,7 +36,7 @@ Folder* AddFolder(Model& model, Folder* parent, const std::string& name) {
 
 TEST(BookmarkWriter, AnEmptyModelGivesTheHeadAndOneEmptyList) {
     Model model;
-    model.tree.itemData(model.root)->m_record->m_comment = "root comment";
+    model.tree.itemData(model.root)->m_record->setComment("root comment");
     model.tree.setItemText(model.root, "renamed root");
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "</DL><p>\n"));
 }
@@ -44,20 +44,20 @@ TEST(BookmarkWriter, AnEmptyModelGivesTheHeadAndOneEmptyList) {
 TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
     Model model;
     AddBookmark(model, model.root, "http://plain/", "plain");
-    AddBookmark(model, model.root, "http://c/", "commented")->m_comment = "note";
+    AddBookmark(model, model.root, "http://c/", "commented")->setComment("note");
     Entry* red = AddBookmark(model, model.root, "http://red/", "red");
-    red->m_textColor = 255;
+    red->setTextColor(255);
     Entry* daily = AddBookmark(model, model.root, "http://d/", "daily");
-    daily->m_textColor = 255;
-    daily->m_comment = "daily";
+    daily->setTextColor(255);
+    daily->setComment("daily");
     auto* separator = new Entry(kColors);
-    separator->m_separator = true;
-    separator->m_title = kSeparatorTitle;
-    separator->m_comment = kSeparatorComment;
-    separator->m_backColor = 1;
+    separator->setSeparator(true);
+    separator->setTitle(kSeparatorTitle);
+    separator->setComment(kSeparatorComment);
+    separator->setBackColor(1);
     model.tree.itemData(model.root)->addTail(separator);
     Folder* news = AddFolder(model, model.root, "News");
-    model.tree.itemData(news)->m_record->m_comment = "about news";
+    model.tree.itemData(news)->m_record->setComment("about news");
     AddBookmark(model, news, "http://n/", "n");
     AddFolder(model, news, "Empty");
 
@@ -92,8 +92,8 @@ TEST(BookmarkWriter, ComparesColoursWithTheSystemColoursOfTheMomentOfWriting) {
 TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
     Model model;
     Entry* item = AddBookmark(model, model.root, "u", "t");
-    item->m_textColor = 0xFFFFFFFFu;
-    item->m_backColor = 0x80000000u;
+    item->setTextColor(0xFFFFFFFFu);
+    item->setBackColor(0x80000000u);
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
                                                  "<DD>%4294967295#2147483648\n"
                                                  "</DL><p>\n"));
@@ -106,7 +106,7 @@ TEST(BookmarkWriter, KeepsLineBreaksInEveryText) {
     Model model;
     Folder* folder = AddFolder(model, model.root, "two\nlines");
     Entry* item = AddBookmark(model, folder, "http://a/\nb", "title\r\nmore");
-    item->m_comment = "one\ntwo\n\nfour";
+    item->setComment("one\ntwo\n\nfour");
     EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two") + "\nlines" +
                                         Crlf("</H3>\n"
                                              "<DL><p>\n"
@@ -131,13 +131,13 @@ TEST(BookmarkWriter, AFragmentHoldsOneFolderBlockOrTheChosenEntriesAsTheFileHasT
     Model model;
     Folder* news = AddFolder(model, model.root, "News");
     AddFolder(model, model.root, "Sibling, left out");
-    model.tree.itemData(news)->m_record->m_comment = "about news";
-    AddBookmark(model, news, "http://n/", "n")->m_textColor = 255;
+    model.tree.itemData(news)->m_record->setComment("about news");
+    AddBookmark(model, news, "http://n/", "n")->setTextColor(255);
     AddBookmark(model, AddFolder(model, news, "Deep"), "http://d/", "d");
     Entry* first = AddBookmark(model, model.root, "http://a/", "a");
     AddBookmark(model, model.root, "http://b/", "b");
     auto* separator = new Entry(kColors);
-    separator->m_separator = true;
+    separator->setSeparator(true);
     model.tree.itemData(model.root)->addTail(separator);
 
     EXPECT_EQ(bookmarkFragment(model.tree, news, {}, kColors),
@@ -169,7 +169,7 @@ TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
         ASSERT_TRUE(readBookmarkText(written, back.tree, back.root, kColors).ok);
         const EntryList& entries = back.tree.itemData(back.root)->m_itemList;
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries.front()->m_url, c.readBack);
+        EXPECT_EQ(entries.front()->url(), c.readBack);
     }
 }
 

@@ -99,10 +99,10 @@ std::map<std::string, Bookmark> Bookmarks(const Model& model) {
     std::map<std::string, Bookmark> bookmarks;
     for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
         for (const Entry* entry : model.tree.itemData(folder)->m_itemList) {
-            if (!entry->m_separator) {
-                bookmarks[decodeEntities(entry->m_url)] = {
-                    decodeEntities(entry->m_title),
-                    std::string(findAttribute(entry->m_attributes, "ADD_DATE").value_or(""))};
+            if (!entry->isSeparator()) {
+                bookmarks[decodeEntities(entry->url())] = {
+                    decodeEntities(entry->title()),
+                    std::string(findAttribute(entry->attributes(), "ADD_DATE").value_or(""))};
             }
         }
     }

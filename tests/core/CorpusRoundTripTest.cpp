@@ -79,8 +79,8 @@ void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
         Count(tree, child, counts);
     }
     for (const Entry* item : tree.itemData(folder)->m_itemList) {
-        ++(item->m_separator ? counts.separators : counts.bookmarks);
-        counts.untitled += item->m_title.empty() ? 1 : 0;
+        ++(item->isSeparator() ? counts.separators : counts.bookmarks);
+        counts.untitled += item->title().empty() ? 1 : 0;
     }
 }
 

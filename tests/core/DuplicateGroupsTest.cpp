@@ -31,7 +31,7 @@ std::vector<std::string> describe(const std::vector<DuplicateGroup>& groups) {
     for (const DuplicateGroup& group : groups) {
         std::string line = group.key + ":";
         for (const DuplicateMember& member : group.members) {
-            line += " [" + member.entry->m_title.Str() + "]";
+            line += " [" + member.entry->title().Str() + "]";
         }
         lines.push_back(line);
     }
@@ -103,17 +103,17 @@ TEST(DuplicateGroups, AMarkedGroupStaysHiddenUntilItGrows) {
     EXPECT_EQ(mark.substr(0, 2), "2:");
 
     // Only one member marked: still a group.
-    std::string attributes = script.members[0].entry->m_attributes;
+    std::string attributes = script.members[0].entry->attributes();
     SetAttribute(attributes, kNotDuplicateAttribute, mark);
-    script.members[0].entry->m_attributes = attributes;
+    script.members[0].entry->setAttributes(attributes);
     EXPECT_EQ(findDuplicates(model.tree, model.root, normaliser).size(), 2u);
     // A different mark on the other: still.
-    std::string other = script.members[1].entry->m_attributes;
+    std::string other = script.members[1].entry->attributes();
     SetAttribute(other, kNotDuplicateAttribute, notDuplicateMark("elsewhere", 2));
-    script.members[1].entry->m_attributes = other;
+    script.members[1].entry->setAttributes(other);
     EXPECT_EQ(findDuplicates(model.tree, model.root, normaliser).size(), 2u);
     // Both: hidden.
-    script.members[1].entry->m_attributes = attributes;
+    script.members[1].entry->setAttributes(attributes);
     groups = findDuplicates(model.tree, model.root, normaliser);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].key, "https://example.com/news");
@@ -150,7 +150,7 @@ TEST(DuplicateGroups, AGeneratedFileHasExactlyTheRepeatsItWasMadeWith) {
         for (const DuplicateGroup& group : findDuplicates(model.tree, model.root, normaliser)) {
             repeats += group.members.size() - 1;
             for (std::size_t i = 0; i < group.members.size(); ++i) {
-                EXPECT_EQ(normaliser.keyOf(group.members[i].entry->m_url), group.key);
+                EXPECT_EQ(normaliser.keyOf(group.members[i].entry->url()), group.key);
                 if (i > 0) {
                     EXPECT_LT(walked[group.members[i - 1].entry], walked[group.members[i].entry]);
                 }
@@ -172,7 +172,7 @@ TEST(DuplicateGroups, DatesAreTheDigitsOfTheirAttribute) {
     };
     for (const Case& c : cases) {
         Entry entry(kColors);
-        entry.m_attributes = c.attributes;
+        entry.setAttributes(c.attributes);
         EXPECT_EQ(dateAttribute(entry, "ADD_DATE"), c.date) << c.attributes;
     }
 }

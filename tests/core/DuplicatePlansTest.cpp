@@ -41,8 +41,8 @@ std::vector<std::string> titles(const FolderTree& tree, Folder* root) {
     std::vector<std::string> all;
     forEachFolderBelow(tree, root, [&](Folder* folder) {
         for (Entry* entry : tree.itemData(folder)->m_itemList) {
-            if (!entry->m_separator) {
-                all.push_back(entry->m_title);
+            if (!entry->isSeparator()) {
+                all.push_back(entry->title());
             }
         }
     });
@@ -54,7 +54,7 @@ const Entry* entryTitled(const Model& model, std::string_view title) {
     const Entry* found = nullptr;
     forEachFolderBelow(model.tree, model.root, [&](Folder* folder) {
         for (Entry* entry : model.tree.itemData(folder)->m_itemList) {
-            if (found == nullptr && entry->m_title == title) {
+            if (found == nullptr && entry->title() == title) {
                 found = entry;
             }
         }
@@ -67,7 +67,7 @@ std::string attribute(const Entry* entry, std::string_view name) {
     if (entry == nullptr) {
         return "(no entry)";
     }
-    std::optional<std::string_view> value = findAttribute(entry->m_attributes, name);
+    std::optional<std::string_view> value = findAttribute(entry->attributes(), name);
     return value ? std::string(*value) : "(none)";
 }
 
@@ -177,13 +177,13 @@ TEST(DuplicatePlans, MergeKeepsEverythingTheGroupCarried) {
         SCOPED_TRACE(model == &back ? "read back" : "in the tree");
         const Entry* kept = entryTitled(*model, "Example News");
         ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(kept->m_url, "https://example.com/news/") << "the first member stays";
+        EXPECT_EQ(kept->url(), "https://example.com/news/") << "the first member stays";
         EXPECT_EQ(attribute(kept, "ADD_DATE"), "50");
         EXPECT_EQ(attribute(kept, "LAST_MODIFIED"), "500");
         EXPECT_EQ(attribute(kept, "LAST_VISIT"), "700");
         EXPECT_EQ(attribute(kept, "TAGS"), "news,daily,world");
         EXPECT_EQ(attribute(kept, "ICON"), "data:image/png;base64,AAAA");
-        EXPECT_EQ(kept->m_comment, "From Firefox\nFrom Chromium") << "each comment once";
+        EXPECT_EQ(kept->comment(), "From Firefox\nFrom Chromium") << "each comment once";
         EXPECT_EQ(titles(model->tree, model->root),
                   (std::vector<std::string>{"Example News", "Guide again", "Bookmarklet",
                                             "Bookmarklet copy", "Nothing", "Nothing either", "Solo",
@@ -199,10 +199,10 @@ TEST(DuplicatePlans, MergeTakesThePickedTitleAndMember) {
     applyRevertReapply(f, change);
     const Entry* kept = entryTitled(f.model, "News &amp; more");
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->m_url, "http://www.example.com/news");
+    EXPECT_EQ(kept->url(), "http://www.example.com/news");
     EXPECT_EQ(attribute(kept, "ADD_DATE"), "50");
     EXPECT_EQ(attribute(kept, "TAGS"), "news,daily,world");
-    EXPECT_EQ(kept->m_comment, "From Firefox\nFrom Chromium");
+    EXPECT_EQ(kept->comment(), "From Firefox\nFrom Chromium");
 }
 
 TEST(DuplicatePlans, MergingEveryGroupLeavesOneBookmarkPerAddress) {
@@ -215,7 +215,7 @@ TEST(DuplicatePlans, MergingEveryGroupLeavesOneBookmarkPerAddress) {
     EXPECT_EQ(change.removedCount(), 4u);
     EXPECT_EQ(change.changedCount(), 3u);
     // Comments that do not differ are not repeated; a group without dates gets none.
-    EXPECT_EQ(entryTitled(f.model, "Guide again")->m_comment, "");
+    EXPECT_EQ(entryTitled(f.model, "Guide again")->comment(), "");
     EXPECT_EQ(attribute(entryTitled(f.model, "Guide again"), "LAST_VISIT"), "900");
     EXPECT_EQ(attribute(entryTitled(f.model, "Bookmarklet"), "ADD_DATE"), "(none)");
     TreeEditor editor(f.model.tree);

@@ -81,7 +81,7 @@ TEST(EncodedFile, AnEditedTitleIsSavedInTheFilesEncoding) {
         readBookmarkFile(Fixture("shift_jis.htm"), model.tree, model.root, kColors, &format));
     Folder* folder = model.tree.childItem(model.root);
     // "新しい名前" and a euro sign, which Shift_JIS cannot hold.
-    model.tree.itemData(folder)->m_itemList.front()->m_title = "新しい名前 €";
+    model.tree.itemData(folder)->m_itemList.front()->setTitle("新しい名前 €");
     const std::string saved = dir / "saved.htm";
     ASSERT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
 
@@ -142,7 +142,7 @@ TEST(EncodedFile, ALongFileIsConvertedWhole) {
     EXPECT_EQ(format.encoding, "Shift_JIS");
     const auto& entries = model.tree.itemData(model.root)->m_itemList;
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kBookmarks));
-    EXPECT_EQ(std::string(entries.back()->m_title), "日本 " + std::to_string(kBookmarks - 1));
+    EXPECT_EQ(std::string(entries.back()->title()), "日本 " + std::to_string(kBookmarks - 1));
 }
 
 TEST(EncodedFile, AWriterThatCannotUseTheEncodingFailsAndWritesNothing) {

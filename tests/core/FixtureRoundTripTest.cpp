@@ -48,12 +48,12 @@ void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
         Count(tree, child, counts);
     }
     for (const Entry* item : tree.itemData(folder)->m_itemList) {
-        if (item->m_separator) {
+        if (item->isSeparator()) {
             continue;
         }
         ++counts.bookmarks;
-        counts.untitled += item->m_title.empty() ? 1 : 0;
-        counts.names.push_back(item->m_title);
+        counts.untitled += item->title().empty() ? 1 : 0;
+        counts.names.push_back(item->title());
     }
 }
 
@@ -66,7 +66,7 @@ Counts CountOf(const Model& model) {
 // The entry titled `title` anywhere below the root, or null.
 const Entry* Find(const FolderTree& tree, Folder* folder, const std::string& title) {
     for (const Entry* item : tree.itemData(folder)->m_itemList) {
-        if (item->m_title == title) {
+        if (item->title() == title) {
             return item;
         }
     }
@@ -189,7 +189,7 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
         if (kept.commented != nullptr) {
             const Entry* item = Find(model.tree, model.root, kept.commented);
             ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->m_comment, kept.comment);
+            EXPECT_EQ(item->comment(), kept.comment);
         }
     }
 }
@@ -211,8 +211,8 @@ TEST(FixtureRoundTrip, ColoursInTheCommentLinesAreKept) {
         SCOPED_TRACE(expected.title);
         const Entry* item = Find(model.tree, model.root, expected.title);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->m_textColor, expected.text);
-        EXPECT_EQ(item->m_backColor, expected.back);
+        EXPECT_EQ(item->textColor(), expected.text);
+        EXPECT_EQ(item->backColor(), expected.back);
     }
 }
 

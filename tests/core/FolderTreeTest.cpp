@@ -184,21 +184,21 @@ TEST(FolderNode, NewFoldersAndEntriesTakeTheColoursOfTheirMoment) {
     Folder* folder = insertFolder(tree, "f", kFolderImage, kOpenFolderImage, kTopLevel, dark);
     FolderContents* node = tree.itemData(folder);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->m_record->m_textColor, 0xFFFFFFu);
-    EXPECT_EQ(node->m_record->m_backColor, 0x202020u);
-    EXPECT_FALSE(node->m_record->m_linked);
+    EXPECT_EQ(node->m_record->textColor(), 0xFFFFFFu);
+    EXPECT_EQ(node->m_record->backColor(), 0x202020u);
+    EXPECT_FALSE(node->m_record->isLinked());
 
     auto* first = new Entry(kColors);
     auto* second = new Entry(kColors);
     node->addTail(second);
-    node->insertBefore(second->m_pos, first);
+    node->insertBefore(second->pos(), first);
     EXPECT_EQ(node->m_itemList.front(), first);
-    EXPECT_TRUE(first->m_linked);
-    EXPECT_EQ(*first->m_pos, first);
+    EXPECT_TRUE(first->isLinked());
+    EXPECT_EQ(*first->pos(), first);
 
     delete node->removeAt(first);
     EXPECT_EQ(node->m_itemList.size(), 1u);
-    EXPECT_EQ(*second->m_pos, second);
+    EXPECT_EQ(*second->pos(), second);
 }
 
 } // namespace
@@ -211,16 +211,16 @@ TEST(cloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     Folder* folder =
         insertFolder(tree, "A", kFolderImage, kOpenFolderImage, model.root, pinbox::test::kColors);
     FolderContents* node = tree.itemData(folder);
-    node->m_record->m_comment = "about A";
-    node->m_record->m_attributes = " ADD_DATE=\"2\"";
+    node->m_record->setComment("about A");
+    node->m_record->setAttributes(" ADD_DATE=\"2\"");
     auto* entry = new Entry(ThemeColors{7, 8});
-    entry->m_url = "http://a/";
-    entry->m_title = "a";
-    entry->m_comment = "two\nlines";
+    entry->setUrl("http://a/");
+    entry->setTitle("a");
+    entry->setComment("two\nlines");
     node->addTail(entry);
     auto* separator = new Entry(pinbox::test::kColors);
-    separator->m_separator = true;
-    separator->m_title = kSeparatorTitle;
+    separator->setSeparator(true);
+    separator->setTitle(kSeparatorTitle);
     node->addTail(separator);
     Folder* deep =
         insertFolder(tree, "Deep", kFolderImage, kOpenFolderImage, folder, pinbox::test::kColors);
@@ -239,11 +239,11 @@ TEST(cloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     EXPECT_NE(copied, node);
     EXPECT_NE(copied->m_record, node->m_record);
     for (auto it = copied->m_itemList.begin(); it != copied->m_itemList.end(); ++it) {
-        EXPECT_EQ((*it)->m_pos, it);
-        EXPECT_TRUE((*it)->m_linked);
+        EXPECT_EQ((*it)->pos(), it);
+        EXPECT_TRUE((*it)->isLinked());
     }
     EXPECT_NE(copied->m_itemList.front(), entry);
-    copied->m_itemList.front()->m_title = "changed";
+    copied->m_itemList.front()->setTitle("changed");
     tree.deleteItem(attached);
     EXPECT_EQ(dumpTree(tree, folder), original);
 }
@@ -260,18 +260,18 @@ TEST(cloneFolder, ACopyOfTheRootIsAnOrdinaryFolder) {
 TEST(cloneEntry, KeepsEveryFieldButThePlace) {
     FolderContents node(pinbox::test::kColors);
     auto* entry = new Entry(ThemeColors{1, 2});
-    entry->m_url = "u";
-    entry->m_title = "t";
-    entry->m_comment = "c";
-    entry->m_attributes = " ADD_DATE=\"1\"";
-    entry->m_separator = true;
+    entry->setUrl("u");
+    entry->setTitle("t");
+    entry->setComment("c");
+    entry->setAttributes(" ADD_DATE=\"1\"");
+    entry->setSeparator(true);
     node.addTail(entry);
     std::unique_ptr<Entry> copy = cloneEntry(*entry);
-    EXPECT_FALSE(copy->m_linked);
-    EXPECT_EQ(std::tie(copy->m_url, copy->m_title, copy->m_comment, copy->m_attributes,
-                       copy->m_textColor, copy->m_backColor, copy->m_separator),
-              std::tie(entry->m_url, entry->m_title, entry->m_comment, entry->m_attributes,
-                       entry->m_textColor, entry->m_backColor, entry->m_separator));
+    EXPECT_FALSE(copy->isLinked());
+    EXPECT_EQ(std::make_tuple(copy->url(), copy->title(), copy->comment(), copy->attributes(),
+                              copy->textColor(), copy->backColor(), copy->isSeparator()),
+              std::make_tuple(entry->url(), entry->title(), entry->comment(), entry->attributes(),
+                              entry->textColor(), entry->backColor(), entry->isSeparator()));
 }
 
 } // namespace
@@ -292,7 +292,7 @@ TEST(FolderTree, AChainOfAHundredThousandFoldersBuiltByMovesIsCopiedWrittenAndRe
                                      model.root, pinbox::test::kColors));
     }
     auto* entry = new Entry(pinbox::test::kColors);
-    entry->m_title = "deepest";
+    entry->setTitle("deepest");
     tree.itemData(chain.back())->addTail(entry);
     // Each folder, last under the root, goes into the one before it.
     for (int i = kDepth - 1; i > 0; --i) {
@@ -308,7 +308,7 @@ TEST(FolderTree, AChainOfAHundredThousandFoldersBuiltByMovesIsCopiedWrittenAndRe
         ++copied;
         if (tree.childItem(at) == nullptr) {
             EXPECT_EQ(tree.getItemText(at), "f" + std::to_string(kDepth - 1));
-            EXPECT_EQ(tree.itemData(at)->m_itemList.front()->m_title, "deepest");
+            EXPECT_EQ(tree.itemData(at)->m_itemList.front()->title(), "deepest");
         }
     }
     EXPECT_EQ(copied, kDepth);

@@ -36,7 +36,7 @@ const char* const kFile =
 std::vector<std::string> titles(const std::vector<PlannedLink>& links) {
     std::vector<std::string> result;
     for (const PlannedLink& link : links) {
-        result.push_back(link.item->m_title.Str());
+        result.push_back(link.item->title().Str());
     }
     return result;
 }
@@ -86,7 +86,7 @@ TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
     ASSERT_TRUE(readBookmarkText(written, again.tree, again.root, kColors));
     LinkPlan next = planLinkCheck(again.tree, {again.root, true, false}, kNow + 60);
     EXPECT_EQ(titles(next.recent), (Titles{"a", "b"}));
-    LinkRecord record = readLinkRecord(next.recent[0].item->m_attributes.View());
+    LinkRecord record = readLinkRecord(next.recent[0].item->attributes().View());
     EXPECT_EQ(record.result(), (LinkResult{LinkState::Moved, "301", "https://a/new"}));
 }
 

@@ -255,7 +255,7 @@ TEST(Lossless, SubfoldersKeepTheirPlaceWhileEntriesComeAndGo) {
         std::string out;
         visitInFileOrder(
             model.tree, model.root, [&](Folder* folder) { out += model.tree.getItemText(folder); },
-            [&](const Entry* item) { out += item->m_title; });
+            [&](const Entry* item) { out += item->title(); });
         return out;
     };
     EXPECT_EQ(order(), "aFbG");
@@ -312,10 +312,10 @@ TEST(TagAttributes, SetAttributeReplacesInPlaceOrAppends) {
 TEST(TagAttributes, DatesGoIntoTheEntrysAttributes) {
     Entry item(kColors);
     stampAddDate(item, 1700000000);
-    EXPECT_EQ(item.m_attributes, " ADD_DATE=\"1700000000\"");
+    EXPECT_EQ(item.attributes(), " ADD_DATE=\"1700000000\"");
     touchLastModified(item, 1700000001);
     touchLastModified(item, 1700000002);
-    EXPECT_EQ(item.m_attributes, " ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000002\"");
+    EXPECT_EQ(item.attributes(), " ADD_DATE=\"1700000000\" LAST_MODIFIED=\"1700000002\"");
     const std::int64_t now = secondsNow();
     EXPECT_GT(now, 1700000000);
 }

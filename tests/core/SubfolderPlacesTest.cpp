@@ -38,14 +38,14 @@ std::string FileOrder(const FolderTree& tree, Folder* folder) {
         tree, folder,
         [&](Folder* child) { out += (out.empty() ? "[" : " [") + tree.getItemText(child) + "]"; },
         [&](const Entry* entry) {
-            out += (out.empty() ? "" : " ") + (entry->m_separator ? "-" : entry->m_title.Str());
+            out += (out.empty() ? "" : " ") + (entry->isSeparator() ? "-" : entry->title().Str());
         });
     return out;
 }
 
 Entry* visitEntry(const FolderTree& tree, Folder* folder, const std::string& title) {
     for (Entry* entry : tree.itemData(folder)->m_itemList) {
-        if ((entry->m_separator ? "-" : entry->m_title.Str()) == title) {
+        if ((entry->isSeparator() ? "-" : entry->title().Str()) == title) {
             return entry;
         }
     }
@@ -95,14 +95,14 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
         ASSERT_EQ(FileOrder(tree, model.root), kAsRead);
         FolderContents& node = *tree.itemData(model.root);
         Entry* before = c.before != nullptr ? visitEntry(tree, model.root, c.before) : nullptr;
-        EntryIterator at = before != nullptr ? before->m_pos : node.m_itemList.end();
+        EntryIterator at = before != nullptr ? before->pos() : node.m_itemList.end();
         std::vector<Entry*> touched;
         const std::vector<std::size_t> placesBefore = subfolderPlaces(tree, model.root);
         if (c.change == Change::Insert) {
             const SubfolderAnchors anchors(tree, model.root);
             for (const std::string& title : c.entries) {
                 auto* entry = new Entry(kColors);
-                entry->m_title = title;
+                entry->setTitle(title);
                 node.insertBefore(at, entry);
                 touched.push_back(entry);
             }
@@ -113,7 +113,7 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
             }
             const SubfolderAnchors anchors(tree, model.root, touched);
             for (Entry* entry : touched) {
-                EntryIterator old = entry->m_pos;
+                EntryIterator old = entry->pos();
                 if (c.change == Change::Move) {
                     node.insertBefore(at, entry);
                     node.m_itemList.erase(old);
@@ -143,7 +143,7 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
                 Entry* entry = *it;
                 // Every entry but the last of a removed run went back before
                 // the one after it.
-                const std::string title = entry->m_separator ? "-" : entry->m_title.Str();
+                const std::string title = entry->isSeparator() ? "-" : entry->title().Str();
                 const std::string after[] = {"A", "B", "C", "-", "D"};
                 Entry* next = nullptr;
                 for (std::size_t i = 0; i + 1 < std::size(after); ++i) {
@@ -152,11 +152,11 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
                     }
                 }
                 if (c.change == Change::Move) {
-                    EntryIterator old = entry->m_pos;
-                    node.insertBefore(next != nullptr ? next->m_pos : node.m_itemList.end(), entry);
+                    EntryIterator old = entry->pos();
+                    node.insertBefore(next != nullptr ? next->pos() : node.m_itemList.end(), entry);
                     node.m_itemList.erase(old);
                 } else {
-                    node.insertBefore(next != nullptr ? next->m_pos : node.m_itemList.end(), entry);
+                    node.insertBefore(next != nullptr ? next->pos() : node.m_itemList.end(), entry);
                 }
             }
             setSubfolderPlaces(tree, model.root, placesBefore);
@@ -179,7 +179,7 @@ TEST(SubfolderPlaces, APlacePastTheEndOrBehindTheFolderAheadIsReadAsTheFileHasIt
     // An entry added then goes after them, where the user put it.
     const SubfolderAnchors anchors(tree, model.root);
     auto* entry = new Entry(kColors);
-    entry->m_title = "NEW";
+    entry->setTitle("NEW");
     tree.itemData(model.root)->addTail(entry);
     anchors.apply();
     EXPECT_EQ(FileOrder(tree, model.root), "A B C - D [Sub] [Sub2] NEW");

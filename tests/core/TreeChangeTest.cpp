@@ -27,10 +27,10 @@ public:
     void linkEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries,
                      Entry* before) override {
         calls.push_back("link " + std::to_string(entries.size()) +
-                        (before != nullptr ? " before " + before->m_title.Str() : " last"));
+                        (before != nullptr ? " before " + before->title().Str() : " last"));
         TreeEditor::linkEntries(node, std::move(entries), before);
     }
-    void entryChanged(Entry* entry) override { calls.push_back("changed " + entry->m_title.Str()); }
+    void entryChanged(Entry* entry) override { calls.push_back("changed " + entry->title().Str()); }
     std::vector<std::string> calls;
 };
 
@@ -58,7 +58,7 @@ TEST(TreeChange, RemovalsGoInRunsAndComeBackInPlace) {
     change.apply(editor); // once only
     EXPECT_TRUE(change.isApplied());
     EXPECT_EQ(model.tree.itemData(model.root)->m_itemList.size(), 2u);
-    EXPECT_EQ(entries[0]->m_title, "");
+    EXPECT_EQ(entries[0]->title(), "");
     change.revert(editor);
     change.revert(editor);
     EXPECT_EQ(dumpTree(model.tree, model.root), before);

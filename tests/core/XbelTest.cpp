@@ -152,22 +152,22 @@ TEST(XbelRead, GivesTheModelWhatTheWindowShows) {
     FolderContents* top = model.tree.itemData(model.root);
     ASSERT_EQ(top->m_itemList.size(), 3u);
     const Entry& kde = *top->m_itemList.front();
-    EXPECT_EQ(kde.m_title, "KDE &amp; friends");
-    EXPECT_EQ(kde.m_url, "https://kde.example.org/");
-    EXPECT_EQ(kde.m_comment, "Line one\nline two");
-    EXPECT_EQ(findAttribute(kde.m_attributes, "ADD_DATE"), "1709283600");
-    EXPECT_TRUE((*std::next(top->m_itemList.begin()))->m_separator);
+    EXPECT_EQ(kde.title(), "KDE &amp; friends");
+    EXPECT_EQ(kde.url(), "https://kde.example.org/");
+    EXPECT_EQ(kde.comment(), "Line one\nline two");
+    EXPECT_EQ(findAttribute(kde.attributes(), "ADD_DATE"), "1709283600");
+    EXPECT_TRUE((*std::next(top->m_itemList.begin()))->isSeparator());
     const Entry& tricky = *top->m_itemList.back();
-    EXPECT_EQ(tricky.m_title, "&lt;Tricky&gt; &quot;quotes&quot; 'apostrophes' &amp;amp;");
-    EXPECT_EQ(tricky.m_url, "https://example.org/?a=1&amp;b=&lt;2&gt;");
-    EXPECT_EQ(findAttribute(tricky.m_attributes, "LAST_MODIFIED"), "1709337600");
-    EXPECT_EQ(findAttribute(tricky.m_attributes, "LAST_VISIT"), "1709424000");
+    EXPECT_EQ(tricky.title(), "&lt;Tricky&gt; &quot;quotes&quot; 'apostrophes' &amp;amp;");
+    EXPECT_EQ(tricky.url(), "https://example.org/?a=1&amp;b=&lt;2&gt;");
+    EXPECT_EQ(findAttribute(tricky.attributes(), "LAST_MODIFIED"), "1709337600");
+    EXPECT_EQ(findAttribute(tricky.attributes(), "LAST_VISIT"), "1709424000");
 
     Folder* work = model.tree.childItem(model.root);
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(model.tree.getItemText(work), "Work");
     EXPECT_EQ(model.tree.itemData(work)->m_entriesBefore, 2u);
-    EXPECT_EQ(model.tree.itemData(work)->m_record->m_comment, "Things for work");
+    EXPECT_EQ(model.tree.itemData(work)->m_record->comment(), "Things for work");
     Folder* empty = model.tree.childItem(work);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(model.tree.getItemText(empty), "Empty");
@@ -180,9 +180,9 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
     ASSERT_TRUE(
         ReadXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors, &format));
     Entry& kde = *model.tree.itemData(model.root)->m_itemList.front();
-    kde.m_title = "KDE &lt;3";
+    kde.setTitle("KDE &lt;3");
     touchLastModified(kde, 1800000000);
-    kde.m_textColor = 0x0000FF;
+    kde.setTextColor(0x0000FF);
     // A copy of the bookmark with an id: only the first keeps it.
     Folder* work = model.tree.childItem(model.root);
     FolderContents* workNode = model.tree.itemData(work);
@@ -202,7 +202,7 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
     // The colours come back; an export carries none, so it stays valid.
     Model back;
     ASSERT_TRUE(ReadXbelText(*written, back.tree, back.root, kColors));
-    EXPECT_EQ(back.tree.itemData(back.root)->m_itemList.front()->m_textColor, 0x0000FFu);
+    EXPECT_EQ(back.tree.itemData(back.root)->m_itemList.front()->textColor(), 0x0000FFu);
     EXPECT_EQ(Export(model).find("pinbox:"), std::string::npos);
 }
 

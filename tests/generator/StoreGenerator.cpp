@@ -177,23 +177,23 @@ private:
         } else {
             m_bookmark.Null(3);
         }
-        m_bookmark.Int(7, Number(item.m_attributes, "ADD_DATE") * 1000000);
-        m_bookmark.Int(8, Number(item.m_attributes, "LAST_MODIFIED") * 1000000);
+        m_bookmark.Int(7, Number(item.attributes(), "ADD_DATE") * 1000000);
+        m_bookmark.Int(8, Number(item.attributes(), "LAST_MODIFIED") * 1000000);
         m_bookmark.Text(9, Guid("b", id)).Run();
         return id;
     }
 
     void writeEntry(const Entry& entry, std::int64_t parent, std::int64_t position) {
-        if (entry.m_separator) {
+        if (entry.isSeparator()) {
             Row(3, parent, position, "", entry);
             return;
         }
-        std::string url = decodeEntities(entry.m_url);
-        std::string title = decodeEntities(entry.m_title);
+        std::string url = decodeEntities(entry.url());
+        std::string title = decodeEntities(entry.title());
         std::int64_t place = ++m_lastPlace;
         m_place.Int(1, place).Text(2, url).Text(3, title).Text(4, Guid("p", place)).Run();
         Row(1, parent, position, title, entry, place);
-        std::string_view attributes = entry.m_attributes;
+        std::string_view attributes = entry.attributes();
         if (auto keyword = findAttribute(attributes, "SHORTCUTURL")) {
             m_keyword.Text(1, decodeEntities(*keyword)).Int(2, place);
             m_keyword.Text(3, decodeEntities(findAttribute(attributes, "POST_DATA").value_or("")));
@@ -273,7 +273,7 @@ public:
                             *m_tree.itemData(child)->m_record, indent + 1);
             },
             [&](Entry* entry) {
-                if (entry->m_separator) {
+                if (entry->isSeparator()) {
                     return;
                 }
                 out += first ? "\n" : ",\n";
@@ -291,7 +291,7 @@ public:
 
 private:
     static std::string Time(const Entry& item, const char* name) {
-        std::int64_t seconds = Number(item.m_attributes, name);
+        std::int64_t seconds = Number(item.attributes(), name);
         return std::to_string(seconds == 0 ? 0 : seconds * 1000000 + kEpochOffset);
     }
     static std::string Uuid(std::int64_t n) {
@@ -302,8 +302,8 @@ private:
 
     void Bookmark(std::string& out, const Entry& entry) {
         std::string id = std::to_string(++m_lastId);
-        std::string name = decodeEntities(entry.m_title);
-        std::string url = decodeEntities(entry.m_url);
+        std::string name = decodeEntities(entry.title());
+        std::string url = decodeEntities(entry.url());
         m_checksum.AddBookmark(id, name, url);
         out += "{\"date_added\": \"" + Time(entry, "ADD_DATE") +
                "\", \"date_last_used\": \"0\", \"guid\": \"" + Uuid(m_lastId) + "\", \"id\": \"" +

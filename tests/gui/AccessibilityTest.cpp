@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -38,7 +38,7 @@ using pinbox::test::AppFixture;
 class AccessibilityTest : public AppFixture {};
 
 QString Text(const char* source) {
-    return strings::Tr(source);
+    return strings::tr(source);
 }
 
 // Every stop of the window, as assistive technology meets it.
@@ -50,7 +50,7 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
         QAccessible::Role role;
         const char* name;
     };
-    QSplitter* splitter = Frame().Splitter();
+    QSplitter* splitter = Frame().splitter();
     const Control controls[] = {
         {"folder tree", [&] { return static_cast<QWidget*>(&Folders()); }, QAccessible::Tree,
          strings::kAccFolderPane},
@@ -66,7 +66,7 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
         {"search field's clear button",
          [&] {
              QAccessibleInterface* field =
-                 QAccessible::queryAccessibleInterface(List().SearchField());
+                 QAccessible::queryAccessibleInterface(List().searchField());
              return field->childCount() > 0 ? qobject_cast<QWidget*>(field->child(0)->object())
                                             : nullptr;
          },
@@ -151,9 +151,9 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
          Qt::NoModifier, strings::kFolderMenu},
         {"folder pane, Shift+F10", [&] { return static_cast<QWidget*>(&Folders()); }, Qt::Key_F10,
          Qt::ShiftModifier, strings::kFolderMenu},
-        {"list, Menu key", [&] { return static_cast<QWidget*>(List().ActiveItemView()); },
+        {"list, Menu key", [&] { return static_cast<QWidget*>(List().activeItemView()); },
          Qt::Key_Menu, Qt::NoModifier, strings::kListMenu},
-        {"list, Shift+F10", [&] { return static_cast<QWidget*>(List().ActiveItemView()); },
+        {"list, Shift+F10", [&] { return static_cast<QWidget*>(List().activeItemView()); },
          Qt::Key_F10, Qt::ShiftModifier, strings::kListMenu},
     };
     for (const Case& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
     const int options[] = {ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_URL_COLUMN, ID_TOP_MOST,
                            ID_USE_IMAGE};
     auto state = [&](int id) {
-        Frame().UpdateMenu(view);
+        Frame().updateMenu(view);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
         for (int i = 0; i < iface->childCount(); ++i) {
             if (view->actions().at(i)->data() == id) {
@@ -193,14 +193,14 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
         SCOPED_TRACE(id);
         const bool wasOn = state(id).checked;
         EXPECT_TRUE(state(id).checkable);
-        ASSERT_TRUE(Frame().Dispatch(id));
+        ASSERT_TRUE(Frame().dispatch(id));
         EXPECT_TRUE(state(id).checkable);
         // A view style once chosen stays on; the others turn over.
         const bool style = id == ID_VIEW_LIST || id == ID_VIEW_DETAILS;
         EXPECT_EQ(bool(state(id).checked), style ? true : !wasOn);
     }
     // The styles exclude each other.
-    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_LIST));
+    ASSERT_TRUE(Frame().dispatch(ID_VIEW_LIST));
     EXPECT_TRUE(state(ID_VIEW_LIST).checked);
     EXPECT_FALSE(state(ID_VIEW_DETAILS).checked);
 }
@@ -232,8 +232,8 @@ TEST_F(AccessibilityTest, TheDetailsColumnsAreNamedForWhatTheyHold) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.urlColumn);
-        if (List().UrlColumnShown() != c.urlColumn) {
-            ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
+        if (List().urlColumnShown() != c.urlColumn) {
+            ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
         }
         EXPECT_EQ(list->tableInterface()->columnCount(), c.names.size());
         EXPECT_EQ(columnNames(), c.names);
@@ -263,7 +263,7 @@ class DescriptionTest : public AccessibilityTest {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("described.htm", kDescribedFile)),
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("described.htm", kDescribedFile)),
                   DocumentApp::OpenResult::Opened);
     }
 };
@@ -292,12 +292,12 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     };
     for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().ActiveItemView());
+        Frame().onViewStyle(style);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().activeItemView());
         ASSERT_NE(list, nullptr);
         ASSERT_NE(list->tableInterface(), nullptr);
-        ASSERT_EQ(List().GetItemCount(), static_cast<int>(std::size(rows)));
-        for (int row = 0; row < List().GetItemCount(); ++row) {
+        ASSERT_EQ(List().itemCount(), static_cast<int>(std::size(rows)));
+        for (int row = 0; row < List().itemCount(); ++row) {
             SCOPED_TRACE(rows[row].title);
             QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
             ASSERT_NE(cell, nullptr);
@@ -308,9 +308,9 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     // A colour set from the list is heard at once.
     Select({4});
     m_prompts.colors = {QColor(0x00, 0x00, 0xFF)};
-    Frame().SetActiveView(&List());
-    ASSERT_TRUE(Frame().Dispatch(ID_BACK_COLOR));
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().ActiveItemView());
+    Frame().setActiveView(&List());
+    ASSERT_TRUE(Frame().dispatch(ID_BACK_COLOR));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().activeItemView());
     EXPECT_EQ(list->tableInterface()->cellAt(4, 0)->text(QAccessible::Description),
               colours({}, Text("Blue")));
 }
@@ -356,25 +356,25 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
     } cases[] = {
         {"folder tree",
          [&]() -> QAbstractItemView* {
-             Folders().SelectItem(Child(Root(), "A"));
+             Folders().selectFolder(Child(Root(), "A"));
              Folders().edit(Folders().currentIndex());
              return &Folders();
          },
          strings::kAccFolderNameEditor},
         {"details list",
          [&] {
-             Frame().OnViewStyle(ID_VIEW_DETAILS);
+             Frame().onViewStyle(ID_VIEW_DETAILS);
              Select({0});
-             List().RenameSelectedRow();
-             return List().ActiveItemView();
+             List().renameSelectedRow();
+             return List().activeItemView();
          },
          strings::kAccTitleColumn},
         {"list",
          [&] {
-             Frame().OnViewStyle(ID_VIEW_LIST);
+             Frame().onViewStyle(ID_VIEW_LIST);
              Select({0});
-             List().RenameSelectedRow();
-             return List().ActiveItemView();
+             List().renameSelectedRow();
+             return List().activeItemView();
          },
          strings::kAccTitleColumn},
     };
@@ -390,7 +390,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_EQ(view->indexWidget(view->currentIndex()), nullptr);
     }
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().isModified());
 }
 
 // Focus events told to assistive technology, as (view or widget, name).
@@ -431,10 +431,10 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
     };
     auto rowEditor = [&](int style) {
         return [this, style]() -> QWidget* {
-            Frame().OnViewStyle(style);
+            Frame().onViewStyle(style);
             Select({0});
-            List().RenameSelectedRow();
-            QAbstractItemView* view = List().ActiveItemView();
+            List().renameSelectedRow();
+            QAbstractItemView* view = List().activeItemView();
             return view->indexWidget(view->currentIndex());
         };
     };
@@ -442,21 +442,21 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
         {"comment box, Menu key",
          [&]() -> QWidget* {
              Select({2}); // "noted"
-             Detail().CommentBox()->setFocus();
-             return Detail().CommentBox();
+             Detail().commentBox()->setFocus();
+             return Detail().commentBox();
          },
          Qt::Key_Menu, Qt::NoModifier, strings::kAccCommentBox},
         {"address box, Shift+F10",
          [&]() -> QWidget* {
              Select({0});
-             Detail().UrlBox()->setFocus();
-             return Detail().UrlBox();
+             Detail().urlBox()->setFocus();
+             return Detail().urlBox();
          },
          Qt::Key_F10, Qt::ShiftModifier, strings::kAccUrlBox},
         {"search field, Menu key",
          [&]() -> QWidget* {
-             List().SearchField()->setFocus();
-             return List().SearchField();
+             List().searchField()->setFocus();
+             return List().searchField();
          },
          Qt::Key_Menu, Qt::NoModifier, strings::kAccSearchField},
         {"title editor of the details, Shift+F10", rowEditor(ID_VIEW_DETAILS), Qt::Key_F10,
@@ -465,7 +465,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
          Qt::NoModifier, strings::kAccTitleColumn},
         {"folder name editor, Shift+F10",
          [&]() -> QWidget* {
-             Folders().SelectItem(Child(Root(), "A"));
+             Folders().selectFolder(Child(Root(), "A"));
              Folders().edit(Folders().currentIndex());
              return Folders().indexWidget(Folders().currentIndex());
          },
@@ -486,12 +486,12 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
         CheckKeyboardMenu(*menu, Text(c.name));
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-        if (box != Detail().CommentBox() && box != Detail().UrlBox() &&
-            box != List().SearchField()) {
+        if (box != Detail().commentBox() && box != Detail().urlBox() &&
+            box != List().searchField()) {
             QTest::keyClick(box, Qt::Key_Escape); // closes the editor unchanged
         }
     }
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().isModified());
 }
 
 // An edit box's menu with nothing to choose, opened by key, is heard itself.
@@ -499,7 +499,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     QApplication::clipboard()->clear();
-    QLineEdit* field = List().SearchField();
+    QLineEdit* field = List().searchField();
     ASSERT_TRUE(field->text().isEmpty());
     field->setFocus();
     HeardFocus focus;
@@ -533,17 +533,17 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        Frame().OnViewStyle(c.style);
-        ASSERT_EQ(List().ActiveItemView(), c.shown);
+        Frame().onViewStyle(c.style);
+        ASSERT_EQ(List().activeItemView(), c.shown);
         EXPECT_EQ(c.hidden->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(c.hidden)->state().focusable);
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(c.shown)->state().focusable);
         // Another folder and back: the list has no current row until it gets the focus.
         Folders().setFocus();
-        Folders().SelectItem(Child(Root(), "A"));
-        Folders().SelectItem(Root());
+        Folders().selectFolder(Child(Root(), "A"));
+        Folders().selectFolder(Root());
         HeardFocus focus;
-        Frame().MoveToPane(1);
+        Frame().moveToPane(1);
         EXPECT_EQ(QApplication::focusWidget(), c.shown);
         // Down while the tree has the focus changes the list's current row unheard.
         QTest::keyClick(c.shown, Qt::Key_Down);
@@ -562,12 +562,12 @@ TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
-        QAbstractItemView* shown = List().ActiveItemView();
+        Frame().onViewStyle(style);
+        QAbstractItemView* shown = List().activeItemView();
         Folders().setFocus();
         shown->setCurrentIndex(shown->model()->index(1, 0));
         HeardFocus focus;
-        Frame().MoveToPane(1);
+        Frame().moveToPane(1);
         ASSERT_EQ(QApplication::focusWidget(), shown);
         QCoreApplication::processEvents();
         ASSERT_FALSE(focus.heard.empty());
@@ -588,7 +588,7 @@ TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
 TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    Frame().OnViewStyle(ID_VIEW_DETAILS);
+    Frame().onViewStyle(ID_VIEW_DETAILS);
     struct Case {
         const char* what;
         std::function<QWidget*()> focus;
@@ -599,29 +599,29 @@ TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
         {"folder pane",
          [&]() -> QWidget* {
              Folders().setFocus();
-             Folders().SelectItem(Child(Root(), "A"));
+             Folders().selectFolder(Child(Root(), "A"));
              return &Folders();
          },
          Qt::Key_Escape, QStringLiteral("A")},
         {"list",
          [&]() -> QWidget* {
-             Folders().SelectItem(Root());
-             List().ActiveItemView()->setFocus();
+             Folders().selectFolder(Root());
+             List().activeItemView()->setFocus();
              Select({1});
-             return List().ActiveItemView();
+             return List().activeItemView();
          },
          Qt::Key_Escape, QStringLiteral("dodger blue")},
         {"comment box",
          [&]() -> QWidget* {
              Select({2});
-             Detail().CommentBox()->setFocus();
-             return Detail().CommentBox();
+             Detail().commentBox()->setFocus();
+             return Detail().commentBox();
          },
          Qt::Key_Escape, Text(strings::kAccCommentBox)},
         {"comment box, a command",
          [&]() -> QWidget* {
-             Detail().CommentBox()->setFocus();
-             return Detail().CommentBox();
+             Detail().commentBox()->setFocus();
+             return Detail().commentBox();
          },
          Qt::Key_Return, QString()},
     };

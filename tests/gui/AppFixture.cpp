@@ -1,15 +1,15 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/BrowserPageFetch.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
+#include "detail/DetailPane.h"
 #include "diag/DebugLog.h"
+#include "document/BookmarkDocument.h"
 #include "folders/FolderPane.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/Entry.h"
+#include "window/BrowserPageFetch.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,7 +26,7 @@
 
 namespace pinbox::test {
 
-Prompts::Answer ScriptedPrompts::AskSaveChanges(QWidget*, const QString& documentName) {
+Prompts::Answer ScriptedPrompts::askSaveChanges(QWidget*, const QString& documentName) {
     asked.push_back(documentName);
     if (saveAnswers.empty()) {
         ADD_FAILURE() << "unexpected save prompt for " << documentName.toStdString();
@@ -37,7 +37,7 @@ Prompts::Answer ScriptedPrompts::AskSaveChanges(QWidget*, const QString& documen
     return answer;
 }
 
-QString ScriptedPrompts::AskOpenFileName(QWidget*, const QString&) {
+QString ScriptedPrompts::askOpenFileName(QWidget*, const QString&) {
     if (fileNames.empty()) {
         return {};
     }
@@ -46,15 +46,15 @@ QString ScriptedPrompts::AskOpenFileName(QWidget*, const QString&) {
     return name;
 }
 
-QString ScriptedPrompts::AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) {
-    return AskOpenFileName(nullptr, {});
+QString ScriptedPrompts::askSaveFileName(QWidget*, const QString&, const QString&, const QString&) {
+    return askOpenFileName(nullptr, {});
 }
 
-void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
+void ScriptedPrompts::showError(QWidget*, const QString& text) {
     errors.push_back(text);
 }
 
-bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text) {
+bool ScriptedPrompts::askYesNo(QWidget*, const QString& text) {
     confirmationsAsked.push_back(text);
     if (confirmations.empty()) {
         return true;
@@ -64,7 +64,7 @@ bool ScriptedPrompts::AskYesNo(QWidget*, const QString& text) {
     return answer;
 }
 
-std::optional<QColor> ScriptedPrompts::AskColor(QWidget*, const QColor& initial) {
+std::optional<QColor> ScriptedPrompts::askColor(QWidget*, const QColor& initial) {
     colorsOffered.push_back(initial);
     if (colors.empty()) {
         ADD_FAILURE() << "unexpected colour dialog";
@@ -116,13 +116,13 @@ AppFixture::~AppFixture() {
 PinboxApp& AppFixture::Start(const QStringList& arguments) {
     Stop();
     m_app = std::make_unique<PinboxApp>();
-    EXPECT_TRUE(m_app->InitInstance(arguments));
+    EXPECT_TRUE(m_app->initInstance(arguments));
     QApplication::processEvents();
     return *m_app;
 }
 
 MainWindow& AppFixture::Frame() const {
-    return *m_app->MainFrame();
+    return *m_app->mainFrame();
 }
 
 BookmarkDocument& AppFixture::Doc() const {
@@ -133,18 +133,18 @@ FolderPane& AppFixture::Folders() const {
     return *Frame().folderPane();
 }
 
-FolderTree& AppFixture::Tree() const {
-    return Doc().Tree();
+FolderTree& AppFixture::tree() const {
+    return Doc().tree();
 }
 
 Folder* AppFixture::Root() const {
-    return Doc().m_rootFolder;
+    return Doc().rootFolder();
 }
 
 Folder* AppFixture::Child(Folder* parent, const std::string& name) const {
-    for (Folder* item = Tree().childItem(parent); item != nullptr;
-         item = Tree().nextSiblingItem(item)) {
-        if (Tree().getItemText(item) == name) {
+    for (Folder* item = tree().childItem(parent); item != nullptr;
+         item = tree().nextSiblingItem(item)) {
+        if (tree().getItemText(item) == name) {
             return item;
         }
     }
@@ -176,14 +176,14 @@ std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
 
 std::vector<std::string> AppFixture::ListTitles() const {
     std::vector<std::string> titles;
-    for (int row = 0; row < List().GetItemCount(); ++row) {
-        titles.push_back(List().itemData(row)->m_title);
+    for (int row = 0; row < List().itemCount(); ++row) {
+        titles.push_back(List().itemData(row)->title());
     }
     return titles;
 }
 
 void AppFixture::Select(std::initializer_list<int> rows) const {
-    QAbstractItemView* view = List().ActiveItemView();
+    QAbstractItemView* view = List().activeItemView();
     view->selectionModel()->clearSelection();
     for (int row : rows) {
         view->selectionModel()->setCurrentIndex(
@@ -191,9 +191,9 @@ void AppFixture::Select(std::initializer_list<int> rows) const {
     }
 }
 
-std::vector<int> AppFixture::SelectedRows() const {
+std::vector<int> AppFixture::selectedRows() const {
     std::vector<int> rows;
-    for (const QModelIndex& index : List().ActiveItemView()->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : List().activeItemView()->selectionModel()->selectedRows()) {
         rows.push_back(index.row());
     }
     std::sort(rows.begin(), rows.end());
@@ -210,7 +210,7 @@ void AppFixture::StartDebugLog(const TempDir& directory) {
 }
 
 bool AppFixture::Close() {
-    bool closed = m_app->MainFrame()->close();
+    bool closed = m_app->mainFrame()->close();
     QApplication::processEvents();
     return closed;
 }

@@ -41,13 +41,13 @@ public:
     std::deque<bool> confirmations; // answers before a deletion; yes when none are left
     std::vector<QString> confirmationsAsked;
 
-    Answer AskSaveChanges(QWidget*, const QString& documentName) override;
-    QString AskOpenFileName(QWidget*, const QString&) override;
-    QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
-    void ShowError(QWidget*, const QString& text) override;
-    bool AskYesNo(QWidget*, const QString& text) override;
-    std::optional<QColor> AskColor(QWidget*, const QColor& initial) override;
-    void Beep() override { ++beeps; }
+    Answer askSaveChanges(QWidget*, const QString& documentName) override;
+    QString askOpenFileName(QWidget*, const QString&) override;
+    QString askSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    void showError(QWidget*, const QString& text) override;
+    bool askYesNo(QWidget*, const QString& text) override;
+    std::optional<QColor> askColor(QWidget*, const QColor& initial) override;
+    void beep() override { ++beeps; }
 };
 
 // The ways a person answers a title editor opened for a new item: a name
@@ -82,14 +82,14 @@ protected:
     DetailPane& Detail() const;
     // The document's folders: the tree, its root, and the subfolder of
     // `parent` named `name` (null when there is none).
-    FolderTree& Tree() const;
+    FolderTree& tree() const;
     Folder* Root() const;
     Folder* Child(Folder* parent, const std::string& name) const;
     QString Caption() const;
     // Selects the list's rows, each one current in turn; and the selected
     // rows, ascending.
     void Select(std::initializer_list<int> rows) const;
-    std::vector<int> SelectedRows() const;
+    std::vector<int> selectedRows() const;
     // The titles of the list pane's rows, top to bottom.
     std::vector<std::string> ListTitles() const;
     // Switches the debug log on (DEBUG.INI with DebugLevel 1 in `directory`)

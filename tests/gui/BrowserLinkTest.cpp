@@ -2,17 +2,17 @@
 
 #include "../core/FirefoxHome.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/BrowserPageFetch.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
 #include "browser/CurrentPage.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"
+#include "window/BrowserPageFetch.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -93,11 +93,11 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("link.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         Browsers().clear();
     }
     void TearDown() override {
-        if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->IsModified()) {
+        if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -110,29 +110,29 @@ protected:
     }
     // Runs the command from a pane's context menu and waits for its answer.
     bool Run(Pane* pane) {
-        Frame().SetActiveView(pane);
-        return Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK) && WaitForBrowserPage();
+        Frame().setActiveView(pane);
+        return Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK) && WaitForBrowserPage();
     }
     void Select(int row) {
-        QAbstractItemView* view = List().ActiveItemView();
+        QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->clearSelection();
         if (row >= 0) {
             view->selectionModel()->select(view->model()->index(row, 0),
                                            QItemSelectionModel::Select);
         }
     }
-    std::vector<std::string> Rows() {
+    std::vector<std::string> rowModel() {
         std::vector<std::string> rows;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
+        for (int row = 0; row < List().itemCount(); ++row) {
             Entry* item = List().itemData(row);
-            rows.push_back(item->m_url + " " + item->m_title);
+            rows.push_back(item->url() + " " + item->title());
         }
         return rows;
     }
     std::vector<std::string> FolderEntries() {
         std::vector<std::string> entries;
-        for (Entry* item : List().m_contents->m_itemList) {
-            entries.push_back(item->m_url + " " + item->m_title);
+        for (Entry* item : List().shownFolder()->m_itemList) {
+            entries.push_back(item->url() + " " + item->title());
         }
         return entries;
     }
@@ -162,12 +162,12 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
         Browsers().clear();
         std::shared_ptr<TestBrowser> first = Register(c.first);
         std::shared_ptr<TestBrowser> second = Register(c.second);
-        const std::vector<std::string> before = Rows();
+        const std::vector<std::string> before = rowModel();
         Select(-1);
         ASSERT_TRUE(Run(&List()));
         std::vector<std::string> expected = before;
         expected.push_back(c.expected);
-        EXPECT_EQ(Rows(), expected);
+        EXPECT_EQ(rowModel(), expected);
         EXPECT_EQ(FolderEntries(), expected);
         EXPECT_EQ(first->Asked(), 1);
         EXPECT_EQ(second->Asked(), c.first ? 0 : 1) << "the second is asked only without the first";
@@ -177,19 +177,19 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
 TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     Register(BrowserPage{"http://n/", "N"});
     ASSERT_TRUE(Run(&List()));
-    Entry* entry = List().itemData(List().GetItemCount() - 1);
-    ASSERT_EQ(entry->m_url, "http://n/");
-    const ThemeColors colors = CurrentSysColors();
-    EXPECT_EQ(entry->m_textColor, colors.windowText);
-    EXPECT_EQ(entry->m_backColor, colors.window);
-    EXPECT_FALSE(entry->m_separator);
-    EXPECT_EQ(entry->m_comment, "");
-    EXPECT_TRUE(entry->m_linked);
-    EXPECT_EQ(*entry->m_pos, entry);
+    Entry* entry = List().itemData(List().itemCount() - 1);
+    ASSERT_EQ(entry->url(), "http://n/");
+    const ThemeColors colors = currentSysColors();
+    EXPECT_EQ(entry->textColor(), colors.windowText);
+    EXPECT_EQ(entry->backColor(), colors.window);
+    EXPECT_FALSE(entry->isSeparator());
+    EXPECT_EQ(entry->comment(), "");
+    EXPECT_TRUE(entry->isLinked());
+    EXPECT_EQ(*entry->pos(), entry);
 
     // Saved, it is an ordinary bookmark of the folder, dated as browsers
     // date theirs.
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_TRUE(std::regex_search(
         ReadFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
@@ -198,7 +198,7 @@ TEST_F(BrowserLinkTest, ARunningBrowserWithoutAPageStillInsertsAnEmptyEntry) {
     Register(BrowserPage{});
     auto second = Register(BrowserPage{"http://i/", "I"});
     ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(Rows().back(), " ");
+    EXPECT_EQ(rowModel().back(), " ");
     EXPECT_EQ(second->Asked(), 0);
     EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
 }
@@ -212,11 +212,11 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
             Register(std::nullopt);
             Register(std::nullopt);
         }
-        const std::vector<std::string> before = Rows();
+        const std::vector<std::string> before = rowModel();
         ASSERT_TRUE(Run(&List()));
-        EXPECT_EQ(Rows(), before);
+        EXPECT_EQ(rowModel(), before);
         EXPECT_EQ(FolderEntries(), before);
-        EXPECT_FALSE(m_app->document()->IsModified());
+        EXPECT_FALSE(m_app->document()->isModified());
         EXPECT_EQ(Caption(), QStringLiteral("link.htm - Pinbox"));
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(m_prompts.errors.empty());
@@ -230,23 +230,23 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
     ASSERT_TRUE(Run(&List()));
     const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
                                             "http://two/ two"};
-    EXPECT_EQ(Rows(), above);
+    EXPECT_EQ(rowModel(), above);
     EXPECT_EQ(FolderEntries(), above);
     EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
 
     // From the folder pane's menu, with nothing selected: the end of the list.
     Select(-1);
     ASSERT_TRUE(Run(&Folders()));
-    EXPECT_EQ(Rows().back(), "http://n/ N");
+    EXPECT_EQ(rowModel().back(), "http://n/ N");
     EXPECT_EQ(FolderEntries().back(), "http://n/ N");
-    EXPECT_EQ(Rows().size(), 5u);
+    EXPECT_EQ(rowModel().size(), 5u);
 }
 
 TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
     for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&List()),
                        static_cast<Pane*>(nullptr)}) {
-        Frame().SetActiveView(pane);
-        EXPECT_TRUE(Frame().QueryCommand(ID_INSERT_BROWSER_BOOKMARK).m_enabled);
+        Frame().setActiveView(pane);
+        EXPECT_TRUE(Frame().queryCommand(ID_INSERT_BROWSER_BOOKMARK).m_enabled);
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
     Register(std::nullopt);
     Register(BrowserPage{"http://x/?a=%d%n", "50%s off"});
     ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(Rows().back(), "http://x/?a=%d%n 50%s off");
+    EXPECT_EQ(rowModel().back(), "http://x/?a=%d%n 50%s off");
     const std::vector<std::string> expected = {
         "=>GetURL()",
         "GetDDEConv(WWW_GetWindowInfo)",
@@ -284,9 +284,9 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
 TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestSharesTheAnswer) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
     Select(-1);
-    const std::vector<std::string> before = Rows();
-    Frame().SetActiveView(&List());
-    ASSERT_TRUE(Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    const std::vector<std::string> before = rowModel();
+    Frame().setActiveView(&List());
+    ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_TRUE(browser->WaitAsked(1));
     // The window's thread is free: its timers run and its commands work.
     bool timerRan = false;
@@ -298,8 +298,8 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     }
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(Frame().browserPageFetch()->busy());
-    EXPECT_EQ(Rows(), before) << "nothing is inserted before the browser answers";
-    ASSERT_TRUE(Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    EXPECT_EQ(rowModel(), before) << "nothing is inserted before the browser answers";
+    ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
 
     browser->Release();
     ASSERT_TRUE(WaitForBrowserPage());
@@ -307,7 +307,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     std::vector<std::string> expected = before;
     expected.push_back("http://slow/ Slow");
     expected.push_back("http://slow/ Slow");
-    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(rowModel(), expected);
 
     // A later request asks the browser again.
     ASSERT_TRUE(Run(&List()));
@@ -316,8 +316,8 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
 
 TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
-    Frame().SetActiveView(&List());
-    ASSERT_TRUE(Frame().Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    Frame().setActiveView(&List());
+    ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_TRUE(browser->WaitAsked(1));
     ASSERT_TRUE(Close());
     Stop(); // the request is told to stop and the window waits for it
@@ -348,21 +348,21 @@ protected:
 TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
     Start();
-    Folders().SelectItem(Folders().RootItem());
-    ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    Folders().selectFolder(Root());
+    ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_TRUE(WaitForBrowserPage());
-    ASSERT_EQ(List().GetItemCount(), 1);
+    ASSERT_EQ(List().itemCount(), 1);
     Entry* entry = List().itemData(0);
-    EXPECT_EQ(entry->m_url, "https://example.org/a,b");
+    EXPECT_EQ(entry->url(), "https://example.org/a,b");
     // Stored as the file must hold it, so that it reads back whole.
-    EXPECT_EQ(entry->m_title, "Example, &quot;domain&quot;");
-    EXPECT_EQ(decodeEntities(entry->m_title), "Example, \"domain\"");
+    EXPECT_EQ(entry->title(), "Example, &quot;domain&quot;");
+    EXPECT_EQ(decodeEntities(entry->title()), "Example, \"domain\"");
 
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
-    ASSERT_TRUE(m_app->MainFrame()->Dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
     ASSERT_TRUE(WaitForBrowserPage());
-    EXPECT_EQ(List().GetItemCount(), 1);
+    EXPECT_EQ(List().itemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 

@@ -1,17 +1,17 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkClipboard.h"
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkClipboard.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -54,21 +54,21 @@ protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         Start();
-        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("clip.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("clip.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         QGuiApplication::clipboard()->clear();
     }
 
     bool Run(Pane* pane, int id) {
-        Frame().SetActiveView(pane);
-        return Frame().Dispatch(id);
+        Frame().setActiveView(pane);
+        return Frame().dispatch(id);
     }
-    void ShowFolder(Folder* folder) { Folders().SelectItem(folder); }
+    void showFolder(Folder* folder) { Folders().selectFolder(folder); }
     const QMimeData& Clip() { return *QGuiApplication::clipboard()->mimeData(); }
 
     // Saves, reads the file back and gives the re-read model's dump of the
@@ -76,12 +76,12 @@ protected:
     // document's.
     std::string SavedDump(const std::vector<std::string>& path) {
         std::string file = m_start / "saved.htm";
-        EXPECT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(file)));
+        EXPECT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(file)));
         FolderTree reread;
         Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    CurrentSysColors());
-        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(file, reread, root, CurrentSysColors())));
-        EXPECT_EQ(dumpTree(reread, root), dumpTree(Tree(), Root()));
+                                    currentSysColors());
+        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(file, reread, root, currentSysColors())));
+        EXPECT_EQ(dumpTree(reread, root), dumpTree(tree(), Root()));
         Folder* folder = root;
         for (const std::string& name : path) {
             Folder* next = nullptr;
@@ -102,35 +102,35 @@ protected:
 };
 
 TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
-    const std::string original = dumpTree(Tree(), Child(Root(), "A"));
-    ShowFolder(Child(Root(), "A"));
+    const std::string original = dumpTree(tree(), Child(Root(), "A"));
+    showFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
-    ShowFolder(Child(Root(), "B"));
+    showFolder(Child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
 
-    EXPECT_EQ(Folders().GetSelectedItem(), Child(Child(Root(), "B"), "A"));
+    EXPECT_EQ(Folders().selectedFolder(), Child(Child(Root(), "B"), "A"));
     EXPECT_EQ(SavedDump({"B", "A"}), original);
     EXPECT_EQ(SavedDump({"A"}), original);
     // The clipboard still holds it: a second paste makes a second copy.
-    ShowFolder(Child(Root(), "B"));
+    showFolder(Child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
-    EXPECT_EQ(Tree().ChildCount(Child(Root(), "B")), 2);
-    EXPECT_EQ(Doc().UndoStack().count(), 2);
+    EXPECT_EQ(tree().ChildCount(Child(Root(), "B")), 2);
+    EXPECT_EQ(Doc().undoStack().count(), 2);
 }
 
 TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComments) {
-    ShowFolder(Root());
+    showFolder(Root());
     Select({0, 2, 3});
     ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
-    ShowFolder(Child(Root(), "B"));
+    showFolder(Child(Root(), "B"));
     Select({0});
     ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
     EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"zero &amp; more", "===============", "[a b.txt]", "b0"}));
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2}));
 
     // Pasted into the folder pane, they go at the end of the folder's bookmarks.
-    ShowFolder(Child(Root(), "A"));
+    showFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
     const std::string saved = SavedDump({"B"});
     EXPECT_NE(saved.find("- \"zero &amp; more\" <\"http://zero/?a=1&amp;b=2\"> text=16711680 "
@@ -142,24 +142,24 @@ TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComme
 
 TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     const std::string before = SavedDump({});
-    const std::string folderA = dumpTree(Tree(), Child(Root(), "A"));
-    ShowFolder(Child(Root(), "A"));
+    const std::string folderA = dumpTree(tree(), Child(Root(), "A"));
+    showFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_CUT));
     EXPECT_EQ(Child(Root(), "A"), nullptr);
-    EXPECT_EQ(Frame().UndoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
-    ShowFolder(Child(Root(), "B"));
+    EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
+    showFolder(Child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
-    EXPECT_EQ(Frame().UndoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
+    EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
     EXPECT_EQ(SavedDump({"B", "A"}), folderA);
 
-    Frame().UndoAction()->trigger();
+    Frame().undoAction()->trigger();
     EXPECT_EQ(Child(Child(Root(), "B"), "A"), nullptr);
     EXPECT_EQ(Child(Root(), "A"), nullptr);
-    Frame().UndoAction()->trigger();
+    Frame().undoAction()->trigger();
     EXPECT_EQ(SavedDump({}), before);
 
     // The root cannot be cut.
-    ShowFolder(Root());
+    showFolder(Root());
     Run(&Folders(), ID_EDIT_CUT);
     EXPECT_EQ(m_prompts.beeps, 1);
     EXPECT_EQ(SavedDump({}), before);
@@ -168,21 +168,21 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     Select({1});
     ASSERT_TRUE(Run(&List(), ID_EDIT_CUT));
     EXPECT_EQ(ListTitles().size(), 3U);
-    ShowFolder(Child(Root(), "B"));
+    showFolder(Child(Root(), "B"));
     ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
-    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-    EXPECT_EQ(Detail().m_item, List().itemData(1));
-    Frame().UndoAction()->trigger();
+    EXPECT_EQ(selectedRows(), std::vector<int>{1});
+    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
+    Frame().undoAction()->trigger();
     // The pasted row is gone, and with it what the detail pane showed.
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
-    EXPECT_EQ(Detail().m_item, nullptr);
-    Frame().UndoAction()->trigger();
+    EXPECT_EQ(Detail().shownEntry(), nullptr);
+    Frame().undoAction()->trigger();
     EXPECT_EQ(SavedDump({}), before);
 }
 
 TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
-    ShowFolder(Root());
+    showFolder(Root());
     Select({0, 2, 3});
     ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
     EXPECT_EQ(Clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
@@ -202,7 +202,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
 
     // Others get the texts decoded; the fragment keeps the references.
     // A folder offers every bookmark below it, in the order of the file.
-    ShowFolder(Child(Root(), "A"));
+    showFolder(Child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
     EXPECT_EQ(Clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
     EXPECT_TRUE(Clip()
@@ -210,7 +210,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
                     .startsWith("<DL><p>\r\n<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>"));
 
     // The address alone.
-    ShowFolder(Root());
+    showFolder(Root());
     Select({1});
     ASSERT_TRUE(Run(&List(), ID_COPY_ADDRESS));
     EXPECT_EQ(Clip().formats(), QStringList{QStringLiteral("text/plain")});
@@ -254,7 +254,7 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShowFolder(Child(Root(), "B"));
+        showFolder(Child(Root(), "B"));
         auto* data = new QMimeData;
         data->setData(QString::fromLatin1(c.format), c.bytes);
         QGuiApplication::clipboard()->setMimeData(data);
@@ -263,15 +263,18 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         Run(&List(), ID_EDIT_PASTE);
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
-        for (int row = 0; row + 1 < List().GetItemCount(); ++row) {
-            titles.push_back(List().itemData(row)->m_title);
-            addresses.push_back(List().itemData(row)->m_url);
+        for (int row = 0; row + 1 < List().itemCount(); ++row) {
+            titles.push_back(List().itemData(row)->title());
+            addresses.push_back(List().itemData(row)->url());
+            // Stamped as a dropped link or the browser's page is.
+            EXPECT_NE(List().itemData(row)->attributes().Str().find(" ADD_DATE=\""),
+                      std::string::npos);
         }
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(addresses, c.addresses);
         EXPECT_EQ(m_prompts.beeps, beeps + (c.titles.empty() ? 1 : 0));
         if (!c.titles.empty()) {
-            Frame().UndoAction()->trigger();
+            Frame().undoAction()->trigger();
         }
         EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
     }
@@ -289,25 +292,25 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
         {"http://one/\nhttp://two/\n", "新しいﾌﾞｯｸﾏｰｸ", ""},
         {"no link here", "新しいﾌﾞｯｸﾏｰｸ", ""},
     };
-    ShowFolder(Child(Root(), "B"));
+    showFolder(Child(Root(), "B"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
-        List().ActiveItemView()->selectionModel()->clearSelection();
+        List().activeItemView()->selectionModel()->clearSelection();
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
-        Entry* added = List().itemData(List().GetItemCount() - 1);
-        EXPECT_EQ(added->m_title, c.title);
-        EXPECT_EQ(added->m_url, c.address);
+        Entry* added = List().itemData(List().itemCount() - 1);
+        EXPECT_EQ(added->title(), c.title);
+        EXPECT_EQ(added->url(), c.address);
     }
 }
 
 TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     // Ctrl+C and Ctrl+V on the list, as the user types them.
-    ShowFolder(Root());
+    showFolder(Root());
     Select({1});
-    QAbstractItemView* view = List().ActiveItemView();
+    QAbstractItemView* view = List().activeItemView();
     view->setFocus();
-    Frame().SetActiveView(&List());
+    Frame().setActiveView(&List());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_NE(qobject_cast<const BookmarkClipData*>(&Clip()), nullptr);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
@@ -315,29 +318,29 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
                                                       "===============", "[a b.txt]"}));
 
     // In the detail pane's boxes the keys are the text's own.
-    Detail().UrlBox()->setFocus();
-    Detail().UrlBox()->selectAll();
-    QTest::keyClick(Detail().UrlBox(), Qt::Key_C, Qt::ControlModifier);
+    Detail().urlBox()->setFocus();
+    Detail().urlBox()->selectAll();
+    QTest::keyClick(Detail().urlBox(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(qobject_cast<const BookmarkClipData*>(&Clip()), nullptr);
     EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
 
     // The Edit menu's items, enabled as the pane allows.
-    List().ActiveItemView()->selectionModel()->clearSelection();
-    Frame().SetActiveView(&List());
-    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_COPY).m_enabled);
-    EXPECT_TRUE(Frame().QueryCommand(ID_EDIT_PASTE).m_enabled);
+    List().activeItemView()->selectionModel()->clearSelection();
+    Frame().setActiveView(&List());
+    EXPECT_FALSE(Frame().queryCommand(ID_EDIT_COPY).m_enabled);
+    EXPECT_TRUE(Frame().queryCommand(ID_EDIT_PASTE).m_enabled);
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Frame().QueryCommand(ID_EDIT_PASTE).m_enabled);
+    EXPECT_FALSE(Frame().queryCommand(ID_EDIT_PASTE).m_enabled);
 
     // Undo and redo are the stack's to enable, also when the menu opens and
     // closes: with nothing to undo they stay disabled.
-    Doc().UndoStack().clear();
+    Doc().undoStack().clear();
     QMenu* menu = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
     emit menu->aboutToHide();
-    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
-    EXPECT_FALSE(Frame().RedoAction()->isEnabled());
+    EXPECT_FALSE(Frame().undoAction()->isEnabled());
+    EXPECT_FALSE(Frame().redoAction()->isEnabled());
     EXPECT_TRUE(menu->actions().last()->isEnabled()); // the paste's shortcut works again
 }
 

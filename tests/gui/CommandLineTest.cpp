@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,11 @@ TEST_F(CommandLineTest, AFileThatCannotBeReadIsReportedAsOpenReportsIt) {
         Start({QString::fromStdString(path)});
         ASSERT_EQ(m_prompts.errors.size(), 1u);
         EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(path)));
-        EXPECT_TRUE(Doc().GetPathName().empty());
-        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_TRUE(Doc().pathName().empty());
+        EXPECT_FALSE(Doc().isModified());
 
         m_prompts.fileNames = {QString::fromStdString(path)};
-        EXPECT_TRUE(Frame().Dispatch(ID_FILE_OPEN));
+        EXPECT_TRUE(Frame().dispatch(ID_FILE_OPEN));
         ASSERT_EQ(m_prompts.errors.size(), 2u);
         EXPECT_EQ(m_prompts.errors[1], m_prompts.errors[0]);
         Stop();

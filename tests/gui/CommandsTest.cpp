@@ -1,17 +1,17 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -45,34 +45,34 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("cmd.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
         Seams().openUrl = nullptr;
-        if (m_app != nullptr && m_app->document()->IsModified()) {
+        if (m_app != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
-    QAbstractItemView* View() { return List().ActiveItemView(); }
+    QAbstractItemView* View() { return List().activeItemView(); }
 
     std::vector<std::string> FolderTitles(FolderContents* node) {
         std::vector<std::string> titles;
         for (Entry* item : node->m_itemList) {
-            titles.push_back(item->m_title);
+            titles.push_back(item->title());
         }
         return titles;
     }
     // Runs a command from the pane as a context menu would.
     bool Run(Pane* pane, int id) {
-        Frame().SetActiveView(pane);
-        return Frame().Dispatch(id);
+        Frame().setActiveView(pane);
+        return Frame().dispatch(id);
     }
     Folder* folder(const char* name) {
-        for (Folder* item = Tree().childItem(Folders().RootItem()); item != nullptr;
-             item = Tree().nextSiblingItem(item)) {
-            if (Tree().getItemText(item) == name) {
+        for (Folder* item = tree().childItem(Root()); item != nullptr;
+             item = tree().nextSiblingItem(item)) {
+            if (tree().getItemText(item) == name) {
                 return item;
             }
         }
@@ -113,12 +113,12 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Tree().childItem(Folders().RootItem()));
-        Folders().SelectItem(Folders().RootItem());
-        m_app->document()->UpdateTitle(false);
+        Folders().selectFolder(tree().childItem(Root()));
+        Folders().selectFolder(Root());
+        m_app->document()->updateTitle(false);
         if (c.sortFirst) {
-            List().m_sortDescending = false;
-            List().OnColumnclick(0); // descending: zero two three one
+            List().setSortDescending(false);
+            List().onHeaderClicked(0); // descending: zero two three one
         }
         View()->selectionModel()->clearSelection();
         for (int row : c.selected) {
@@ -128,46 +128,46 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
         ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
         EXPECT_EQ(ListTitles(), c.rows);
-        EXPECT_EQ(FolderTitles(List().m_contents), c.folder);
+        EXPECT_EQ(FolderTitles(List().shownFolder()), c.folder);
         EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
-        for (Entry* item : List().m_contents->m_itemList) {
-            EXPECT_EQ(*item->m_pos, item);
+        for (Entry* item : List().shownFolder()->m_itemList) {
+            EXPECT_EQ(*item->pos(), item);
         }
         // Undo for the next case: delete the two new rows.
         View()->selectionModel()->clearSelection();
-        for (int row = 0; row < List().GetItemCount(); ++row) {
-            if (List().itemData(row)->m_title == n || List().itemData(row)->m_separator) {
+        for (int row = 0; row < List().itemCount(); ++row) {
+            if (List().itemData(row)->title() == n || List().itemData(row)->isSeparator()) {
                 View()->selectionModel()->select(View()->model()->index(row, 0),
                                                  QItemSelectionModel::Select);
             }
         }
-        List().OnDelete();
+        List().onDelete();
     }
 }
 
 TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
-    Frame().SetActiveView(&List());
-    EXPECT_FALSE(Frame().QueryCommand(ID_DELETE).m_enabled);
+    Frame().setActiveView(&List());
+    EXPECT_FALSE(Frame().queryCommand(ID_DELETE).m_enabled);
     Select({1, 3});
-    ASSERT_EQ(Detail().m_item->m_title, "three");
-    EXPECT_TRUE(Frame().QueryCommand(ID_DELETE).m_enabled);
+    ASSERT_EQ(Detail().shownEntry()->title(), "three");
+    EXPECT_TRUE(Frame().queryCommand(ID_DELETE).m_enabled);
 
     // No: nothing goes.
     m_prompts.confirmations = {false};
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
-    EXPECT_EQ(List().GetItemCount(), 4);
-    EXPECT_FALSE(m_app->document()->IsModified());
+    EXPECT_EQ(List().itemCount(), 4);
+    EXPECT_FALSE(m_app->document()->isModified());
 
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
-    EXPECT_EQ(FolderTitles(List().m_contents), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(FolderTitles(List().shownFolder()), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // An edit of a deleted entry would reach no file: the pane shows nothing.
-    EXPECT_EQ(Detail().m_item, nullptr);
-    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_EQ(Detail().shownEntry(), nullptr);
+    EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(m_path);
     EXPECT_EQ(saved.find("three"), std::string::npos);
     EXPECT_NE(saved.find("two"), std::string::npos);
@@ -179,17 +179,17 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 }
 
 TEST_F(CommandsTest, TitlesEditedInPlace) {
-    ListRowModel& rows = List().Rows();
+    ListRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
-    EXPECT_EQ(List().itemData(1)->m_title, "renamed");
+    EXPECT_EQ(List().itemData(1)->title(), "renamed");
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     ASSERT_TRUE(rows.setData(rows.index(2, 0), QString(), Qt::EditRole));
-    EXPECT_EQ(List().itemData(2)->m_title, "");
+    EXPECT_EQ(List().itemData(2)->title(), "");
     const std::string longTitle(5000, 'L');
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
-    EXPECT_EQ(List().itemData(3)->m_title, longTitle);
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_EQ(List().itemData(3)->title(), longTitle);
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
         ReadFile(m_path), std::regex("<DT><A HREF=\"http://two/\" LAST_MODIFIED=\"[0-9]+\"></A>")));
@@ -197,25 +197,25 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
 
 TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     Select({2});
-    Detail().CommentBox()->setPlainText(QStringLiteral("daily"));
-    Detail().UpdateButton()->click();
-    m_app->document()->UpdateTitle(false);
+    Detail().commentBox()->setPlainText(QStringLiteral("daily"));
+    Detail().updateButton()->click();
+    m_app->document()->updateTitle(false);
 
     m_prompts.colors = {std::nullopt};
     ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
-    EXPECT_FALSE(m_app->document()->IsModified()) << "a cancelled dialog changes nothing";
+    EXPECT_FALSE(m_app->document()->isModified()) << "a cancelled dialog changes nothing";
 
     m_prompts.colors = {QColor(255, 0, 0), QColor(255, 255, 255)};
     ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
     ASSERT_TRUE(Run(&List(), ID_BACK_COLOR));
     Entry* entry = List().itemData(2);
-    EXPECT_EQ(entry->m_textColor, 255u);
-    EXPECT_EQ(entry->m_backColor, 16777215u);
+    EXPECT_EQ(entry->textColor(), 255u);
+    EXPECT_EQ(entry->backColor(), 16777215u);
     EXPECT_EQ(m_prompts.colorsOffered.back(), QColor(255, 255, 255));
-    EXPECT_EQ(List().Rows().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+    EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(255, 0, 0));
-    EXPECT_TRUE(m_app->document()->IsModified());
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_TRUE(m_app->document()->isModified());
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\n"
                                     "<DD>%255#16777215daily\n"),
               std::string::npos)
@@ -234,7 +234,7 @@ TEST_F(CommandsTest, EnterOpensEverySelectedRowAndADoubleClickOnlyTheOneUnderIt)
     EXPECT_EQ(m_opened, (std::vector<QString>{"http://one/"}));
 }
 
-TEST(ShellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
+TEST(shellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
     const std::pair<const char*, const char*> cases[] = {
         {"http://example.org/a?b=c", "http://example.org/a?b=c"},
         {"example.org", "http://example.org"},
@@ -242,33 +242,33 @@ TEST(ShellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
         {"mailto:someone@example.org", "mailto:someone@example.org"},
     };
     for (const auto& [text, url] : cases) {
-        EXPECT_EQ(ShellUrlFor(text).toString(), QString::fromUtf8(url)) << text;
+        EXPECT_EQ(shellUrlFor(text).toString(), QString::fromUtf8(url)) << text;
     }
-    EXPECT_FALSE(ShellUrlFor("").isValid());
+    EXPECT_FALSE(shellUrlFor("").isValid());
 }
 
 TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
-    Folders().SelectItem(folder("B"));
+    Folders().selectFolder(folder("B"));
     ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
     ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
     Folder* b = folder("B");
-    ASSERT_EQ(Tree().ChildCount(b), 1);
-    Folder* first = Tree().childItem(b);
-    EXPECT_EQ(Tree().getItemText(first), "新しいﾌｫﾙﾀﾞ");
+    ASSERT_EQ(tree().ChildCount(b), 1);
+    Folder* first = tree().childItem(b);
+    EXPECT_EQ(tree().getItemText(first), "新しいﾌｫﾙﾀﾞ");
     // The second went below the first, which was selected then.
-    EXPECT_EQ(Tree().getItemText(Tree().childItem(first)), "新しいﾌｫﾙﾀﾞ");
-    EXPECT_EQ(Folders().GetSelectedItem(), Tree().childItem(first));
+    EXPECT_EQ(tree().getItemText(tree().childItem(first)), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Folders().selectedFolder(), tree().childItem(first));
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(
         0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
 
     // Delete with the list active removes rows, not the folder.
-    Folders().SelectItem(Folders().RootItem());
+    Folders().selectFolder(Root());
     Select({0});
     ASSERT_TRUE(Run(&List(), ID_DELETE));
     EXPECT_NE(folder("B"), nullptr);
-    EXPECT_EQ(List().GetItemCount(), 3);
+    EXPECT_EQ(List().itemCount(), 3);
     // With the folder pane active the selected folder goes, with its subtree.
-    Folders().SelectItem(folder("B"));
+    Folders().selectFolder(folder("B"));
     ASSERT_TRUE(Run(&Folders(), ID_DELETE));
     EXPECT_EQ(folder("B"), nullptr);
     EXPECT_NE(folder("A"), nullptr);
@@ -304,8 +304,8 @@ QStringList RightClickFolders(FolderPane& folders, QPoint point, int choose) {
 }
 
 TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) {
-    Folders().SelectItem(folder("A"));
-    Frame().SetActiveView(&List());
+    Folders().selectFolder(folder("A"));
+    Frame().setActiveView(&List());
     QPoint onB = Folders()
                      .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
                      .center();
@@ -317,21 +317,21 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                            QStringLiteral("並べ替え(&S)"), "-", QStringLiteral("切り取り(&T)"),
                            QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), "-",
                            QStringLiteral("削除(&D)")}));
-    EXPECT_EQ(Folders().GetSelectedItem(), folder("B"));
-    EXPECT_EQ(List().m_contents, Tree().itemData(folder("B")));
-    EXPECT_EQ(List().GetItemCount(), 0);
-    EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&Folders()));
+    EXPECT_EQ(Folders().selectedFolder(), folder("B"));
+    EXPECT_EQ(List().shownFolder(), tree().itemData(folder("B")));
+    EXPECT_EQ(List().itemCount(), 0);
+    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Folders()));
 
     // Back on A, a right click on B and 削除 delete B, not A.
-    Folders().SelectItem(folder("A"));
+    Folders().selectFolder(folder("A"));
     RightClickFolders(Folders(), onB, ID_DELETE);
     EXPECT_EQ(folder("B"), nullptr);
     ASSERT_NE(folder("A"), nullptr);
-    EXPECT_EQ(FolderTitles(Tree().itemData(folder("A"))), (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(FolderTitles(tree().itemData(folder("A"))), (std::vector<std::string>{"a1"}));
 }
 
 TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
-    Folders().SelectItem(folder("A"));
+    Folders().selectFolder(folder("A"));
     const QPoint below(5, Folders().viewport()->height() - 3);
     ASSERT_FALSE(Folders().indexAt(below).isValid());
 
@@ -339,12 +339,12 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)")}));
     // The new folder lies under the root, after A and B; A has none.
-    Folder* added = Folders().GetSelectedItem();
+    Folder* added = Folders().selectedFolder();
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(Tree().parentItem(added), Folders().RootItem());
-    EXPECT_EQ(Tree().getItemText(added), "新しいﾌｫﾙﾀﾞ");
-    EXPECT_EQ(Tree().childItem(folder("A")), nullptr);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(tree().parentItem(added), Root());
+    EXPECT_EQ(tree().getItemText(added), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(tree().childItem(folder("A")), nullptr);
+    EXPECT_TRUE(Doc().isModified());
 }
 
 TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
@@ -362,7 +362,7 @@ TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
     };
     View()->selectionModel()->clearSelection();
     QTimer::singleShot(0, capture);
-    List().OnRclick(View(), QPoint(5, 5));
+    List().showContextMenu(View(), QPoint(5, 5));
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[1], std::make_pair(QStringLiteral("新しいﾌﾞｯｸﾏｰｸ(&B)"), true));
     EXPECT_EQ(items[2], std::make_pair(QStringLiteral("新しい区切り線(&S)"), true));
@@ -375,7 +375,7 @@ TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
     EXPECT_EQ(items[9], std::make_pair(QStringLiteral("文字背景色設定(&R)..."), true));
     Select({1});
     QTimer::singleShot(0, capture);
-    List().OnRclick(View(), QPoint(5, 5));
+    List().showContextMenu(View(), QPoint(5, 5));
     for (std::size_t item : {3, 4, 6, 7}) {
         EXPECT_TRUE(items.at(item).second) << item;
     }

@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/FolderContents.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -42,40 +42,40 @@ protected:
     void SetUp() override {
         Start();
         m_path = MakeFile("detail.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
     void SelectRow(int row) {
-        QAbstractItemView* view = List().ActiveItemView();
+        QAbstractItemView* view = List().activeItemView();
         view->setFocus();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
     Entry* entryAt(int row) { return List().itemData(row); }
-    QUndoStack& Stack() { return Doc().UndoStack(); }
+    QUndoStack& Stack() { return Doc().undoStack(); }
 
     std::string m_path;
 };
 
 TEST_F(DetailPaneTest, TheFirstKeystrokeThatDiffersMarksTheTitle) {
     SelectRow(0);
-    QPlainTextEdit* comment = Detail().CommentBox();
+    QPlainTextEdit* comment = Detail().commentBox();
     comment->setFocus();
     comment->moveCursor(QTextCursor::End);
     EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
     QTest::keyClick(comment, Qt::Key_X);
     EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().isModified());
     // Typed back to what the entry holds: nothing is pending any more.
     QTest::keyClick(comment, Qt::Key_Backspace);
     EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().isModified());
     EXPECT_EQ(Stack().count(), 0);
-    EXPECT_EQ(entryAt(0)->m_comment, "plain");
+    EXPECT_EQ(entryAt(0)->comment(), "plain");
 }
 
 TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
@@ -84,36 +84,35 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         std::function<void()> next;
     } cases[] = {
         {"another row selected", [this] { SelectRow(1); }},
-        {"a folder selected",
-         [this] { Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem())); }},
+        {"a folder selected", [this] { Folders().selectFolder(tree().childItem(Root())); }},
         {"the same folder clicked",
          [this] {
              QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {},
                                Folders().visualRect(Folders().model()->index(0, 0)).center());
          }},
-        {"another change", [this] { List().OnNewSeparator(); }},
-        {"save", [this] { ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE)); }},
+        {"another change", [this] { List().onNewSeparator(); }},
+        {"save", [this] { ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         SelectRow(0);
         Entry* first = entryAt(0);
-        QTest::keyClicks(Detail().UrlBox(), "x");
-        Detail().CommentBox()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(Detail().CommentBox(), " note");
+        QTest::keyClicks(Detail().urlBox(), "x");
+        Detail().commentBox()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Detail().commentBox(), " note");
         c.next();
-        EXPECT_EQ(first->m_url, "http://first/x");
-        EXPECT_EQ(first->m_comment, "plain note");
+        EXPECT_EQ(first->url(), "http://first/x");
+        EXPECT_EQ(first->comment(), "plain note");
         ASSERT_GE(Stack().count(), 1);
-        EXPECT_EQ(Stack().command(0)->text(), strings::Tr(strings::kCmdUpdate));
+        EXPECT_EQ(Stack().command(0)->text(), strings::tr(strings::kCmdUpdate));
         // The edit is undone whole, and only once what followed is.
-        Doc().Undo();
+        Doc().undo();
         if (Stack().index() > 0) {
-            Doc().Undo();
+            Doc().undo();
         }
-        EXPECT_EQ(first->m_url, "http://first/");
-        EXPECT_EQ(first->m_comment, "plain");
+        EXPECT_EQ(first->url(), "http://first/");
+        EXPECT_EQ(first->comment(), "plain");
         m_prompts.saveAnswers = {Prompts::Answer::No};
     }
     // What the save wrote.
@@ -125,23 +124,23 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
 
 TEST_F(DetailPaneTest, TypedReferencesStayAsTypedThroughRepeatedUpdates) {
     SelectRow(0);
-    Detail().CommentBox()->setPlainText(QStringLiteral("a & b"));
+    Detail().commentBox()->setPlainText(QStringLiteral("a & b"));
     for (int update = 0; update < 2; ++update) {
-        Detail().OnButtonUpdate();
-        EXPECT_EQ(entryAt(0)->m_comment, "a &amp; b");
-        EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("a & b"));
+        Detail().onButtonUpdate();
+        EXPECT_EQ(entryAt(0)->comment(), "a &amp; b");
+        EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("a & b"));
         EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
     }
     // Undone, the box shows the entry as it was, and nothing is pending.
-    Doc().Undo();
-    Doc().Undo();
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_FALSE(Doc().IsModified());
+    Doc().undo();
+    Doc().undo();
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_FALSE(Doc().isModified());
 }
 
 TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
     SelectRow(1);
-    QTest::keyClicks(Detail().CommentBox(), "kept");
+    QTest::keyClicks(Detail().commentBox(), "kept");
     m_prompts.saveAnswers = {Prompts::Answer::Yes};
     ASSERT_TRUE(Close());
     EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("detail.htm")}));
@@ -151,64 +150,64 @@ TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
 
 TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
     SelectRow(0);
-    List().OnNewSeparator();
+    List().onNewSeparator();
     SelectRow(1);
-    QTest::keyClicks(Detail().CommentBox(), "typed ");
-    Frame().UndoAction()->trigger();
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(entryAt(1)->m_comment, "plain");
+    QTest::keyClicks(Detail().commentBox(), "typed ");
+    Frame().undoAction()->trigger();
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_EQ(entryAt(1)->comment(), "plain");
     // The separator is still there; a second undo takes it away.
-    EXPECT_EQ(List().GetItemCount(), 4);
+    EXPECT_EQ(List().itemCount(), 4);
     EXPECT_EQ(Stack().index(), 1);
-    Frame().RedoAction()->trigger();
-    EXPECT_EQ(entryAt(1)->m_comment, "typed plain");
+    Frame().redoAction()->trigger();
+    EXPECT_EQ(entryAt(1)->comment(), "typed plain");
 }
 
 TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
     SelectRow(2);
-    ASSERT_TRUE(entryAt(2)->m_separator);
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
-    EXPECT_TRUE(Detail().UrlBox()->isReadOnly());
-    EXPECT_TRUE(Detail().CommentBox()->isReadOnly());
-    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
-    QTest::keyClicks(Detail().CommentBox(), "lost");
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
-    Detail().OnButtonUpdate();
-    EXPECT_FALSE(Doc().IsModified());
+    ASSERT_TRUE(entryAt(2)->isSeparator());
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_TRUE(Detail().urlBox()->isReadOnly());
+    EXPECT_TRUE(Detail().commentBox()->isReadOnly());
+    EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    QTest::keyClicks(Detail().commentBox(), "lost");
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    Detail().onButtonUpdate();
+    EXPECT_FALSE(Doc().isModified());
     // A bookmark shown next can be edited again.
     SelectRow(1);
-    EXPECT_FALSE(Detail().UrlBox()->isReadOnly());
-    EXPECT_FALSE(Detail().CommentBox()->isReadOnly());
-    EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+    EXPECT_FALSE(Detail().urlBox()->isReadOnly());
+    EXPECT_FALSE(Detail().commentBox()->isReadOnly());
+    EXPECT_TRUE(Detail().updateButton()->isEnabled());
 }
 
 TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     SelectRow(1);
-    List().OnDelete();
-    EXPECT_EQ(Detail().m_item, nullptr);
-    EXPECT_EQ(Detail().UrlBox()->text(), QString());
-    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
-    Doc().Undo();
-    ASSERT_NE(Detail().m_item, nullptr);
-    EXPECT_EQ(Detail().m_item->m_title, "Second");
-    EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://second/"));
-    EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+    List().onDelete();
+    EXPECT_EQ(Detail().shownEntry(), nullptr);
+    EXPECT_EQ(Detail().urlBox()->text(), QString());
+    EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    Doc().undo();
+    ASSERT_NE(Detail().shownEntry(), nullptr);
+    EXPECT_EQ(Detail().shownEntry()->title(), "Second");
+    EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://second/"));
+    EXPECT_TRUE(Detail().updateButton()->isEnabled());
 }
 
 TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     SelectRow(0);
-    QLineEdit* url = Detail().UrlBox();
-    QPlainTextEdit* comment = Detail().CommentBox();
+    QLineEdit* url = Detail().urlBox();
+    QPlainTextEdit* comment = Detail().commentBox();
     url->setFocus();
     ASSERT_TRUE(url->hasFocus());
     // Tab and Shift+Tab walk the boxes and the button, typing nothing.
     QTest::keyClick(url, Qt::Key_Tab);
     EXPECT_TRUE(comment->hasFocus());
     QTest::keyClick(comment, Qt::Key_Tab);
-    EXPECT_TRUE(Detail().UpdateButton()->hasFocus());
-    QTest::keyClick(Detail().UpdateButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(Detail().updateButton()->hasFocus());
+    QTest::keyClick(Detail().updateButton(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(comment->hasFocus());
     QTest::keyClick(comment, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(url->hasFocus());
@@ -220,7 +219,7 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     url->end(false);
     QTest::keyClicks(url, "a");
     QTest::keyClick(url, Qt::Key_Return);
-    EXPECT_EQ(entryAt(0)->m_url, "http://first/a");
+    EXPECT_EQ(entryAt(0)->url(), "http://first/a");
     EXPECT_EQ(Stack().count(), 1);
     // Enter in the comment breaks the line; Ctrl+Enter applies.
     comment->setFocus();
@@ -229,18 +228,18 @@ TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     QTest::keyClicks(comment, "more");
     EXPECT_EQ(Stack().count(), 1);
     QTest::keyClick(comment, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(entryAt(0)->m_comment, "plain\nmore");
+    EXPECT_EQ(entryAt(0)->comment(), "plain\nmore");
     EXPECT_EQ(Stack().count(), 2);
 
     // The button has an access key; Space on it applies.
-    EXPECT_EQ(QKeySequence::mnemonic(Detail().UpdateButton()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Detail().updateButton()->text()),
               QKeySequence(Qt::ALT | Qt::Key_U));
     url->setFocus();
     url->end(false);
     QTest::keyClicks(url, "b");
-    Detail().UpdateButton()->setFocus();
-    QTest::keyClick(Detail().UpdateButton(), Qt::Key_Space);
-    EXPECT_EQ(entryAt(0)->m_url, "http://first/ab");
+    Detail().updateButton()->setFocus();
+    QTest::keyClick(Detail().updateButton(), Qt::Key_Space);
+    EXPECT_EQ(entryAt(0)->url(), "http://first/ab");
     EXPECT_EQ(Stack().count(), 3);
 }
 

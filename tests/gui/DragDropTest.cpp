@@ -1,21 +1,21 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/Colors.h"
 #include "framework/Document.h"
 #include "framework/TestSeams.h"
-#include "list/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -74,54 +74,54 @@ protected:
     }
     void TearDown() override {
         Seams().dragLoop = nullptr;
-        if (m_app != nullptr && m_app->document()->IsModified()) {
+        if (m_app != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
     // Opens a fresh copy of the file, dropping the changes of the last one.
     void Open(const std::string& name) {
-        if (m_app->document()->IsModified()) {
+        if (m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         m_path = MakeFile(name, FileText());
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_prompts.beeps = 0;
     }
 
-    QAbstractItemView* View() { return List().ActiveItemView(); }
-    bool Modified() { return m_app->document()->IsModified(); }
+    QAbstractItemView* View() { return List().activeItemView(); }
+    bool Modified() { return m_app->document()->isModified(); }
     Folder* A() { return Child(Root(), "A"); }
     Folder* B() { return Child(Root(), "B"); }
-    FolderContents* Node(Folder* item) { return Tree().itemData(item); }
-    QModelIndex IndexOf(Folder* item) {
+    FolderContents* Node(Folder* item) { return tree().itemData(item); }
+    QModelIndex indexOf(Folder* item) {
         auto* model = static_cast<FolderTreeModel*>(Folders().model());
-        return model->IndexOf(item);
+        return model->indexOf(item);
     }
-    std::string Dump() { return dumpTree(Tree(), Root()); }
+    std::string Dump() { return dumpTree(tree(), Root()); }
 
     static Titles EntryTitles(const FolderContents* node) {
         Titles titles;
         for (const Entry* item : node->m_itemList) {
-            titles.push_back(item->m_title);
+            titles.push_back(item->title());
         }
         return titles;
     }
     static void ExpectPositionsValid(const FolderContents* node) {
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it) << (*it)->m_title;
-            EXPECT_TRUE((*it)->m_linked);
+            EXPECT_EQ((*it)->pos(), it) << (*it)->title();
+            EXPECT_TRUE((*it)->isLinked());
         }
     }
 
     // Saves, and reads the file back: what it holds must be the live model.
     void ExpectSaveWritesTheModel() {
-        ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+        ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
         EXPECT_FALSE(Modified());
         FolderTree read;
         Folder* root = insertFolder(read, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    CurrentSysColors());
-        ASSERT_TRUE(readBookmarkFile(m_path, read, root, CurrentSysColors()));
+                                    currentSysColors());
+        ASSERT_TRUE(readBookmarkFile(m_path, read, root, currentSysColors()));
         EXPECT_EQ(dumpTree(read, root), Dump());
     }
 
@@ -130,10 +130,10 @@ protected:
         View()->scrollTo(index);
         return View()->visualRect(index).center();
     }
-    QPoint FolderPoint(Folder* item) { return Folders().visualRect(IndexOf(item)).center(); }
+    QPoint FolderPoint(Folder* item) { return Folders().visualRect(indexOf(item)).center(); }
     QPoint EmptyTreePoint() {
         QPoint point(5, Folders().viewport()->height() - 3);
-        EXPECT_EQ(Folders().HitTest(point), nullptr);
+        EXPECT_EQ(Folders().folderAt(point), nullptr);
         return point;
     }
 
@@ -209,9 +209,9 @@ protected:
 TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisProcess) {
     for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
+        Frame().onViewStyle(style);
         Select({7, 1, 4});
-        List().m_dropItem = 3;
+        List().setDropRow(3);
         DragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
             EXPECT_EQ(actions, Qt::MoveAction);
             const QMimeData& data = *drag.mimeData();
@@ -220,12 +220,12 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
             EXPECT_EQ(OwnBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
             EXPECT_FALSE(drag.pixmap().isNull());
             EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
-            EXPECT_EQ(List().m_dragItem, 4);
-            EXPECT_EQ(List().m_dropItem, 0);
+            EXPECT_EQ(List().draggedRow(), 4);
+            EXPECT_EQ(List().dropRow(), 0);
         });
         // A drag ending nowhere changes nothing, and the selection stays.
-        EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 4, 7}));
-        EXPECT_EQ(List().GetItemCount(), 8);
+        EXPECT_EQ(selectedRows(), (std::vector<int>{1, 4, 7}));
+        EXPECT_EQ(List().itemCount(), 8);
         EXPECT_FALSE(Modified());
     }
     EXPECT_FALSE(ThisProcessDragMark().isEmpty());
@@ -240,7 +240,7 @@ TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
     Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
     Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(List().m_dragItem, 2);
+    EXPECT_EQ(List().draggedRow(), 2);
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
     EXPECT_FALSE(Modified());
 }
@@ -271,7 +271,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(style);
             Open("reorder" + std::to_string(file++) + ".htm");
-            Frame().OnViewStyle(style);
+            Frame().onViewStyle(style);
             Select(c.selected);
             Entry* moving = List().itemData(c.from);
             Delivered delivered;
@@ -282,13 +282,13 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             EXPECT_TRUE(delivered.dropped);
             EXPECT_EQ(delivered.action, Qt::MoveAction);
             EXPECT_EQ(ListTitles(), c.rows);
-            EXPECT_EQ(EntryTitles(List().m_contents), c.rows);
-            ExpectPositionsValid(List().m_contents);
+            EXPECT_EQ(EntryTitles(List().shownFolder()), c.rows);
+            ExpectPositionsValid(List().shownFolder());
             EXPECT_EQ(List().itemData(c.selectedAfter), moving);
             EXPECT_TRUE(View()->selectionModel()->isRowSelected(c.selectedAfter));
             EXPECT_TRUE(Modified());
             EXPECT_EQ(Frame().windowTitle(),
-                      QString::fromStdString(GetFileTitle(m_path)) + QStringLiteral("* - Pinbox"));
+                      QString::fromStdString(fileTitle(m_path)) + QStringLiteral("* - Pinbox"));
             ExpectSaveWritesTheModel();
         }
     }
@@ -304,7 +304,7 @@ TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
         Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()));
     });
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
-    EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
+    EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r5"}));
     ExpectSaveWritesTheModel();
 }
@@ -320,7 +320,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         {"Ctrl: copied", Qt::ControlModifier, true},
         {"Shift: copied", Qt::ShiftModifier, true},
     };
-    const ThemeColors defaults = CurrentSysColors();
+    const ThemeColors defaults = currentSysColors();
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,10 +328,10 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         Entry* one = List().itemData(1);
         Entry* three = List().itemData(3);
         // A separator stays one.
-        one->m_separator = true;
-        one->m_comment = kSeparatorComment;
-        one->m_textColor = defaults.windowText;
-        one->m_backColor = defaults.window;
+        one->setSeparator(true);
+        one->setComment(kSeparatorComment);
+        one->setTextColor(defaults.windowText);
+        one->setBackColor(defaults.window);
         Select({1, 3});
         Delivered delivered;
         DragRow(1, [&](QDrag& drag, Qt::DropActions) {
@@ -344,7 +344,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         FolderContents* b = Node(B());
         ASSERT_EQ(EntryTitles(b), (Titles{"b0", "r1", "r3"}));
         ExpectPositionsValid(b);
-        ExpectPositionsValid(List().m_contents);
+        ExpectPositionsValid(List().shownFolder());
         Entry* first = *std::next(b->m_itemList.begin());
         Entry* second = b->m_itemList.back();
         if (c.copy) {
@@ -352,23 +352,23 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
             EXPECT_NE(first, one);
             EXPECT_NE(second, three);
             for (Entry* twin : {first, second}) {
-                EXPECT_EQ(twin->m_textColor, defaults.windowText);
-                EXPECT_EQ(twin->m_backColor, defaults.window);
+                EXPECT_EQ(twin->textColor(), defaults.windowText);
+                EXPECT_EQ(twin->backColor(), defaults.window);
             }
         } else {
             EXPECT_EQ(ListTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
             EXPECT_EQ(first, one);
             EXPECT_EQ(second, three);
-            EXPECT_EQ(second->m_textColor, 255u);
-            EXPECT_EQ(second->m_backColor, 65280u);
+            EXPECT_EQ(second->textColor(), 255u);
+            EXPECT_EQ(second->backColor(), 65280u);
         }
-        EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
-        EXPECT_EQ(first->m_url, "http://r1/");
-        EXPECT_EQ(first->m_comment, kSeparatorComment);
-        EXPECT_TRUE(first->m_separator);
-        EXPECT_FALSE(second->m_separator);
-        EXPECT_EQ(second->m_comment, "c3");
-        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
+        EXPECT_EQ(first->url(), "http://r1/");
+        EXPECT_EQ(first->comment(), kSeparatorComment);
+        EXPECT_TRUE(first->isSeparator());
+        EXPECT_FALSE(second->isSeparator());
+        EXPECT_EQ(second->comment(), "c3");
+        EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();
@@ -397,9 +397,9 @@ TEST_F(DragDropTest, RowsDroppedOnTheShownFolderOrOnNoFolderChangeNothing) {
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(m_prompts.beeps, c.beeps);
         EXPECT_EQ(Dump(), before);
-        EXPECT_EQ(List().GetItemCount(), 8);
+        EXPECT_EQ(List().itemCount(), 8);
         EXPECT_FALSE(Modified());
-        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
 }
 
@@ -423,27 +423,27 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
         EXPECT_FALSE(Deliver(Folders().viewport(), data, FolderPoint(B())).entered);
         EXPECT_FALSE(Deliver(View()->viewport(), data, RowPoint(0)).entered);
         // The handlers themselves refuse it too.
-        EXPECT_EQ(Folders().OnDragOver(data, FolderPoint(B())), Qt::IgnoreAction);
-        EXPECT_FALSE(Folders().OnDrop(data, Qt::NoModifier, FolderPoint(B())));
-        List().m_dragItem = 5;
-        EXPECT_EQ(List().OnDragOver(data, View(), RowPoint(0)), Qt::IgnoreAction);
-        EXPECT_FALSE(List().OnDrop(data, View(), RowPoint(0)));
+        EXPECT_EQ(Folders().dragAnswer(data, FolderPoint(B())), Qt::IgnoreAction);
+        EXPECT_FALSE(Folders().dropRows(data, Qt::NoModifier, FolderPoint(B())));
+        List().setDraggedRow(5);
+        EXPECT_EQ(List().dragAnswer(data, View(), RowPoint(0)), Qt::IgnoreAction);
+        EXPECT_FALSE(List().dropRows(data, View(), RowPoint(0)));
         EXPECT_EQ(Dump(), before);
-        EXPECT_EQ(List().GetItemCount(), 8);
+        EXPECT_EQ(List().itemCount(), 8);
         EXPECT_FALSE(Modified());
-        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
 }
 
 TEST_F(DragDropTest, RowNumbersThatNameNoRowAreSkipped) {
     std::unique_ptr<QMimeData> data = MakeBookmarkDragData("2,8,40,-1,");
-    EXPECT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B())));
+    EXPECT_TRUE(Folders().dropRows(*data, Qt::NoModifier, FolderPoint(B())));
     EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r2"}));
     EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
 }
 
 TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
-    Folders().expand(IndexOf(A()));
+    Folders().expand(indexOf(A()));
     struct Case {
         const char* name;
         std::function<Folder*()> from;
@@ -467,15 +467,15 @@ TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_prompts.beeps = 0;
-        Folders().SelectItem(Root());
+        Folders().selectFolder(Root());
         DragFolder(c.from(), c.path());
         EXPECT_EQ(m_prompts.beeps, 1);
         EXPECT_EQ(Dump(), before);
         EXPECT_FALSE(Modified());
-        EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "a drag selects nothing";
-        EXPECT_FALSE(Folders().m_dragging);
-        EXPECT_EQ(Folders().GetDragImage(), nullptr);
-        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(Folders().selectedFolder(), Root()) << "a drag selects nothing";
+        EXPECT_FALSE(Folders().dragging());
+        EXPECT_EQ(Folders().dragImage(), nullptr);
+        EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
 }
 
@@ -499,80 +499,79 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open("branch" + std::to_string(file++) + ".htm");
-        Folders().expand(IndexOf(A()));
+        Folders().expand(indexOf(A()));
         FolderContents* a = Node(A());
         FolderContents* inner = Node(Child(A(), kLongName));
         Entry* a1 = a->m_itemList.front();
         Entry* deep = inner->m_itemList.front();
-        Folders().SelectItem(Root());
+        Folders().selectFolder(Root());
         bool highlighted = false;
         bool imageShown = false;
         DragFolder(A(), c.path(), [&] {
-            highlighted = Folders().GetDropHilightItem() == B() &&
-                          IndexOf(B()).data(Qt::BackgroundRole).value<QBrush>().color() ==
+            highlighted = Folders().dropHighlightFolder() == B() &&
+                          indexOf(B()).data(Qt::BackgroundRole).value<QBrush>().color() ==
                               QGuiApplication::palette().color(QPalette::Highlight);
-            imageShown =
-                Folders().GetDragImage() != nullptr && Folders().GetDragImage()->isVisible();
+            imageShown = Folders().dragImage() != nullptr && Folders().dragImage()->isVisible();
         });
         EXPECT_TRUE(highlighted);
         EXPECT_TRUE(imageShown);
-        EXPECT_EQ(Folders().GetDragImage(), nullptr);
-        EXPECT_EQ(Folders().GetDropHilightItem(), nullptr);
+        EXPECT_EQ(Folders().dragImage(), nullptr);
+        EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_EQ(A(), nullptr);
         Folder* moved = Child(B(), "A");
         ASSERT_NE(moved, nullptr);
-        EXPECT_EQ(Tree().nextSiblingItem(moved), nullptr) << "last under the target";
-        EXPECT_EQ(Tree().getItemText(Tree().childItem(B())), "B1");
-        Folder* movedInner = Tree().childItem(moved);
+        EXPECT_EQ(tree().nextSiblingItem(moved), nullptr) << "last under the target";
+        EXPECT_EQ(tree().getItemText(tree().childItem(B())), "B1");
+        Folder* movedInner = tree().childItem(moved);
         ASSERT_NE(movedInner, nullptr);
-        EXPECT_EQ(Tree().getItemText(movedInner), kLongName) << "the whole name";
+        EXPECT_EQ(tree().getItemText(movedInner), kLongName) << "the whole name";
         // The same nodes and entries, nothing copied.
         EXPECT_EQ(Node(moved), a);
         EXPECT_EQ(Node(movedInner), inner);
         EXPECT_EQ(a->m_itemList.front(), a1);
         EXPECT_EQ(inner->m_itemList.front(), deep);
-        EXPECT_EQ(a1->m_textColor, 16711680u);
-        EXPECT_EQ(a1->m_backColor, 65535u);
-        EXPECT_EQ(deep->m_comment, "deep note");
-        EXPECT_EQ(a->m_record->m_comment, "folder A");
-        EXPECT_EQ(Tree().itemImage(moved), kFolderImage);
-        EXPECT_EQ(Tree().itemSelectedImage(moved), kOpenFolderImage);
-        EXPECT_FALSE(Folders().isExpanded(IndexOf(moved)));
-        EXPECT_FALSE(Folders().isExpanded(IndexOf(movedInner)));
-        EXPECT_EQ(Folders().GetSelectedItem(), Root());
-        EXPECT_EQ(List().m_contents, Node(Root()));
+        EXPECT_EQ(a1->textColor(), 16711680u);
+        EXPECT_EQ(a1->backColor(), 65535u);
+        EXPECT_EQ(deep->comment(), "deep note");
+        EXPECT_EQ(a->m_record->comment(), "folder A");
+        EXPECT_EQ(tree().itemImage(moved), kFolderImage);
+        EXPECT_EQ(tree().itemSelectedImage(moved), kOpenFolderImage);
+        EXPECT_FALSE(Folders().isExpanded(indexOf(moved)));
+        EXPECT_FALSE(Folders().isExpanded(indexOf(movedInner)));
+        EXPECT_EQ(Folders().selectedFolder(), Root());
+        EXPECT_EQ(List().shownFolder(), Node(Root()));
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();
     }
 }
 
 TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheNewSelection) {
-    Folders().expand(IndexOf(A()));
+    Folders().expand(indexOf(A()));
     Folder* inner = Child(A(), kLongName);
     FolderContents* innerNode = Node(inner);
-    Folders().SelectItem(inner);
-    ASSERT_EQ(List().m_contents, innerNode);
+    Folders().selectFolder(inner);
+    ASSERT_EQ(List().shownFolder(), innerNode);
     DragFolder(A(), {FolderPoint(B())});
-    Folder* selected = Folders().GetSelectedItem();
+    Folder* selected = Folders().selectedFolder();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(List().m_contents, Node(selected));
-    EXPECT_EQ(Detail().m_item, Node(selected)->m_record);
-    EXPECT_EQ(Node(Tree().childItem(Child(B(), "A"))), innerNode);
+    EXPECT_EQ(List().shownFolder(), Node(selected));
+    EXPECT_EQ(Detail().shownEntry(), Node(selected)->m_record);
+    EXPECT_EQ(Node(tree().childItem(Child(B(), "A"))), innerNode);
     EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
     ExpectSaveWritesTheModel();
 }
 
 TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
-    Folders().SelectItem(A());
+    Folders().selectFolder(A());
     Folder* b = B();
     DragFolder(b, {FolderPoint(A())}, [&] {
-        ASSERT_TRUE(Folders().m_dragging);
+        ASSERT_TRUE(Folders().dragging());
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(&Folders(), &del);
         EXPECT_EQ(A(), nullptr);
-        EXPECT_FALSE(Folders().m_dragging);
-        EXPECT_EQ(Folders().GetDragImage(), nullptr);
+        EXPECT_FALSE(Folders().dragging());
+        EXPECT_EQ(Folders().dragImage(), nullptr);
     });
     EXPECT_EQ(B(), b) << "nothing moved";
     EXPECT_EQ(m_prompts.beeps, 0);
@@ -581,10 +580,10 @@ TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
 TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
     QWidget* viewport = Folders().viewport();
     Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(B()), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(Folders().GetSelectedItem(), Root()) << "not before the release";
+    EXPECT_EQ(Folders().selectedFolder(), Root()) << "not before the release";
     Mouse(viewport, QEvent::MouseButtonRelease, FolderPoint(B()), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(Folders().GetSelectedItem(), B());
-    EXPECT_EQ(List().m_contents, Node(B()));
+    EXPECT_EQ(Folders().selectedFolder(), B());
+    EXPECT_EQ(List().shownFolder(), Node(B()));
     EXPECT_EQ(m_prompts.beeps, 0);
 }
 
@@ -612,12 +611,12 @@ protected:
         ASSERT_GE(node->m_itemList.size(), at + 3);
         auto it = std::next(node->m_itemList.begin(), static_cast<long>(at));
         for (std::size_t i = 0; i < 3; ++i, ++it) {
-            EXPECT_EQ((*it)->m_url, m_files[i]);
-            EXPECT_EQ((*it)->m_title, DroppedTitles()[i]);
-            EXPECT_EQ((*it)->m_textColor, CurrentSysColors().windowText);
-            EXPECT_EQ((*it)->m_backColor, CurrentSysColors().window);
-            EXPECT_FALSE((*it)->m_separator);
-            EXPECT_EQ((*it)->m_comment, "");
+            EXPECT_EQ((*it)->url(), m_files[i]);
+            EXPECT_EQ((*it)->title(), DroppedTitles()[i]);
+            EXPECT_EQ((*it)->textColor(), currentSysColors().windowText);
+            EXPECT_EQ((*it)->backColor(), currentSysColors().window);
+            EXPECT_FALSE((*it)->isSeparator());
+            EXPECT_EQ((*it)->comment(), "");
         }
     }
 
@@ -626,7 +625,7 @@ protected:
 };
 
 TEST_F(DroppedFilesTest, OnTheTreeTheyGoToTheSelectedFolderWhereverTheyFall) {
-    Folders().SelectItem(B());
+    Folders().selectFolder(B());
     Delivered delivered = Deliver(Folders().viewport(), *Files(), FolderPoint(A()), Qt::NoModifier,
                                   Qt::CopyAction | Qt::MoveAction);
     EXPECT_TRUE(delivered.dropped);
@@ -643,7 +642,7 @@ TEST_F(DroppedFilesTest, OnTheTreeTheyGoToTheSelectedFolderWhereverTheyFall) {
 
 TEST_F(DroppedFilesTest, OnTheTreeWithNoFolderSelectedNothingIsTaken) {
     Folders().setCurrentIndex(QModelIndex());
-    ASSERT_EQ(Folders().GetSelectedItem(), nullptr);
+    ASSERT_EQ(Folders().selectedFolder(), nullptr);
     const std::string before = Dump();
     Deliver(Folders().viewport(), *Files(), FolderPoint(A()), Qt::NoModifier, Qt::CopyAction);
     EXPECT_EQ(Dump(), before);
@@ -667,10 +666,10 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
             Deliver(View()->viewport(), *Files(), RowPoint(5), Qt::NoModifier, Qt::CopyAction);
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::CopyAction);
-        ASSERT_EQ(List().GetItemCount(), 11);
-        ExpectDropped(List().m_contents, c.at);
-        EXPECT_EQ(EntryTitles(List().m_contents), ListTitles());
-        ExpectPositionsValid(List().m_contents);
+        ASSERT_EQ(List().itemCount(), 11);
+        ExpectDropped(List().shownFolder(), c.at);
+        EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
+        ExpectPositionsValid(List().shownFolder());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Modified());
         ExpectSaveWritesTheModel();
@@ -681,7 +680,7 @@ TEST_F(DroppedFilesTest, OnlyAShortPathDroppedOnTheListStillMarksTheDocument) {
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("file:///"))});
     Deliver(View()->viewport(), data, RowPoint(0), Qt::NoModifier, Qt::CopyAction);
-    EXPECT_EQ(List().GetItemCount(), 8);
+    EXPECT_EQ(List().itemCount(), 8);
     EXPECT_TRUE(Modified());
 }
 
@@ -708,7 +707,7 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
         SCOPED_TRACE(c.name);
         for (bool onTree : {true, false}) {
             Open(std::string(onTree ? "tree" : "list") + c.name + ".htm");
-            Folders().SelectItem(B());
+            Folders().selectFolder(B());
             QWidget* viewport = onTree ? Folders().viewport() : View()->viewport();
             QPoint point = onTree ? FolderPoint(A()) : RowPoint(0);
             Delivered delivered = Deliver(viewport, *c.data, point, Qt::NoModifier,
@@ -716,8 +715,8 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
             EXPECT_EQ(delivered.action, Qt::CopyAction);
             std::vector<std::pair<std::string, std::string>> links;
             for (const Entry* item : Node(B())->m_itemList) {
-                if (item->m_title != "b0") {
-                    links.emplace_back(item->m_url, item->m_title);
+                if (item->title() != "b0") {
+                    links.emplace_back(item->url(), item->title());
                 }
             }
             EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");

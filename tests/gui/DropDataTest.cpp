@@ -44,8 +44,8 @@ TEST(DropData, FilesAndLinksOfAUriList) {
     for (const Case& c : cases) {
         QMimeData data;
         data.setData(QStringLiteral("text/uri-list"), c.list);
-        EXPECT_TRUE(CarriesDroppedEntries(data));
-        EXPECT_EQ(Describe(DroppedEntries(data)), c.expected) << c.list;
+        EXPECT_TRUE(carriesDroppedEntries(data));
+        EXPECT_EQ(Describe(droppedEntries(data)), c.expected) << c.list;
     }
 }
 
@@ -71,7 +71,7 @@ TEST(DropData, ABrowserLinkCarriesItsTitle) {
         data.setData(QStringLiteral("text/x-moz-url"), c.bytes);
         // The plain list says less: the titles come from the link data.
         data.setData(QStringLiteral("text/uri-list"), "https://example.org/\r\n");
-        EXPECT_EQ(Describe(DroppedEntries(data)), expected) << c.name;
+        EXPECT_EQ(Describe(droppedEntries(data)), expected) << c.name;
     }
 }
 
@@ -80,11 +80,11 @@ TEST(DropData, OnX11TheTitlesComeUnderTheOlderName) {
     QMimeData data;
     data.setData(QStringLiteral("_NETSCAPE_URL"), "https://example.org/\nExample Domain");
     data.setData(QStringLiteral("text/uri-list"), "https://example.org/\r\n");
-    EXPECT_TRUE(CarriesDroppedEntries(data));
-    EXPECT_EQ(Describe(DroppedEntries(data)), "link https://example.org/ | Example Domain\n");
+    EXPECT_TRUE(carriesDroppedEntries(data));
+    EXPECT_EQ(Describe(droppedEntries(data)), "link https://example.org/ | Example Domain\n");
     QMimeData alone;
     alone.setData(QStringLiteral("_NETSCAPE_URL"), "https://example.org/\nExample Domain");
-    EXPECT_TRUE(CarriesDroppedEntries(alone));
+    EXPECT_TRUE(carriesDroppedEntries(alone));
 }
 
 TEST(DropData, ALinkWithoutTitleOrToAFileIsNamedAsAUriListWouldBe) {
@@ -93,7 +93,7 @@ TEST(DropData, ALinkWithoutTitleOrToAFileIsNamedAsAUriListWouldBe) {
                  Utf16(QStringLiteral("https://a.example/\n\nfile:///tmp/r.txt\nReport\n"
                                       "https://b.example/"),
                        QStringConverter::Utf16, false));
-    EXPECT_EQ(Describe(DroppedEntries(data)), "link https://a.example/ | https://a.example/\n"
+    EXPECT_EQ(Describe(droppedEntries(data)), "link https://a.example/ | https://a.example/\n"
                                               "file /tmp/r.txt | [r.txt]\n"
                                               "link https://b.example/ | https://b.example/\n");
 }
@@ -101,15 +101,15 @@ TEST(DropData, ALinkWithoutTitleOrToAFileIsNamedAsAUriListWouldBe) {
 TEST(DropData, OtherDataCarriesNothing) {
     QMimeData data;
     data.setText(QStringLiteral("file:///tmp/a"));
-    EXPECT_FALSE(CarriesDroppedEntries(data));
-    EXPECT_TRUE(DroppedEntries(data).empty());
+    EXPECT_FALSE(carriesDroppedEntries(data));
+    EXPECT_TRUE(droppedEntries(data).empty());
 }
 
 TEST(DropData, ShortPathsAreNotTaken) {
-    EXPECT_FALSE(IsTaken({"/", "[/]", true}));
-    EXPECT_FALSE(IsTaken({"", "[]", true}));
-    EXPECT_TRUE(IsTaken({"/a", "[a]", true}));
-    EXPECT_TRUE(IsTaken({"x", "x", false}));
+    EXPECT_FALSE(isTaken({"/", "[/]", true}));
+    EXPECT_FALSE(isTaken({"", "[]", true}));
+    EXPECT_TRUE(isTaken({"/a", "[a]", true}));
+    EXPECT_TRUE(isTaken({"x", "x", false}));
 }
 
 TEST(DropData, DropsFromOtherProgramsAreCopiesNeverMoves) {
@@ -129,14 +129,14 @@ TEST(DropData, DropsFromOtherProgramsAreCopiesNeverMoves) {
     for (const Case& c : cases) {
         QDropEvent event(QPointF(1, 1), c.offered, &files, Qt::LeftButton, Qt::NoModifier);
         event.setDropAction(Qt::MoveAction);
-        EXPECT_EQ(AcceptExternalDrop(event), c.accepted) << c.offered.toInt();
+        EXPECT_EQ(acceptExternalDrop(event), c.accepted) << c.offered.toInt();
         EXPECT_EQ(event.isAccepted(), c.accepted);
         EXPECT_EQ(event.dropAction(), c.action);
     }
     QMimeData text;
     text.setText(QStringLiteral("hello"));
     QDropEvent event(QPointF(1, 1), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    EXPECT_FALSE(AcceptExternalDrop(event));
+    EXPECT_FALSE(acceptExternalDrop(event));
     EXPECT_FALSE(event.isAccepted());
 }
 

@@ -3,16 +3,16 @@
 
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/DropData.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/FolderContents.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
@@ -53,10 +53,10 @@ const char* const kReferences = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 class EncodingTest : public AppFixture {
 protected:
     void Open(const std::string& path) {
-        ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
-        if (m_app != nullptr && m_app->document()->IsModified()) {
+        if (m_app != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -65,14 +65,14 @@ protected:
     QModelIndex FirstFolder() { return FolderModel().index(0, 0, FolderModel().index(0, 0)); }
     std::vector<QString> ShownTitles() {
         std::vector<QString> titles;
-        ListRowModel& rows = List().Rows();
+        ListRowModel& rows = List().rowModel();
         for (int row = 0; row < rows.rowCount(); ++row) {
             titles.push_back(rows.index(row, 0).data().toString());
         }
         return titles;
     }
     void SelectRow(int row) {
-        QAbstractItemView* view = List().ActiveItemView();
+        QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
@@ -85,49 +85,47 @@ TEST_F(EncodingTest, PanesShowTextsDecoded) {
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
                                                    QStringLiteral("café & bar")}));
     SelectRow(0);
-    EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
+    EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
     // The model keeps the file's bytes.
-    EXPECT_EQ(List().itemData(0)->m_title, "Tom &amp; Jerry &lt;3");
+    EXPECT_EQ(List().itemData(0)->title(), "Tom &amp; Jerry &lt;3");
 }
 
 TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     Start();
     const std::string path = MakeFile("refs.htm", kReferences);
     Open(path);
-    ListRowModel& rows = List().Rows();
+    ListRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
-    EXPECT_EQ(List().itemData(0)->m_title, "a &lt; b &amp; &quot;c&quot;");
+    EXPECT_EQ(List().itemData(0)->title(), "a &lt; b &amp; &quot;c&quot;");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b & \"c\""));
     // Left as shown: "&eacute;" and "&#38;" stay as they were written.
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("café & bar"), Qt::EditRole));
-    EXPECT_EQ(List().itemData(1)->m_title, "caf&eacute; &#38; bar");
+    EXPECT_EQ(List().itemData(1)->title(), "caf&eacute; &#38; bar");
 
     // The detail pane: only the comment changes; the address keeps "&amp;".
     SelectRow(0);
-    Detail().CommentBox()->setPlainText(QStringLiteral("<new> & improved"));
-    Detail().UpdateButton()->click();
-    EXPECT_EQ(List().itemData(0)->m_url, "http://a/?x=1&amp;y=2");
-    EXPECT_EQ(List().itemData(0)->m_comment, "&lt;new&gt; &amp; improved");
+    Detail().commentBox()->setPlainText(QStringLiteral("<new> & improved"));
+    Detail().updateButton()->click();
+    EXPECT_EQ(List().itemData(0)->url(), "http://a/?x=1&amp;y=2");
+    EXPECT_EQ(List().itemData(0)->comment(), "&lt;new&gt; &amp; improved");
 
     ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
-    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(
-                  Folders().GetTreeCtrl().childItem(Folders().RootItem())),
-              "Q&amp;A");
+    EXPECT_EQ(tree().getItemText(tree().childItem(Root())), "Q&amp;A");
 
     // Dropped links are text from outside too.
-    List().OnDropFiles({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
+    List().onLinksDropped({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
     Entry* dropped = nullptr;
-    for (int row = 0; row < List().GetItemCount(); ++row) {
-        if (std::string_view(List().itemData(row)->m_url).starts_with("http://c/")) {
+    for (int row = 0; row < List().itemCount(); ++row) {
+        if (std::string_view(List().itemData(row)->url()).starts_with("http://c/")) {
             dropped = List().itemData(row);
         }
     }
     ASSERT_NE(dropped, nullptr);
-    EXPECT_EQ(dropped->m_url, "http://c/?a=1&amp;b=2");
-    EXPECT_EQ(dropped->m_title, "x &lt; y");
+    EXPECT_EQ(dropped->url(), "http://c/?a=1&amp;b=2");
+    EXPECT_EQ(dropped->title(), "x &lt; y");
 
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     const std::string saved = ReadFile(path);
     EXPECT_NE(saved.find(">a &lt; b &amp; &quot;c&quot;</A>"), std::string::npos);
     EXPECT_NE(saved.find(">caf&eacute; &#38; bar</A>"), std::string::npos);
@@ -136,13 +134,13 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
 TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     Start();
     Open(MakeFile("refs.htm", kReferences));
-    Folders().SelectItem(Folders().RootItem());
-    EXPECT_TRUE(Folders().FindInFolders("Tom & Jerry <3", true, true));
-    EXPECT_EQ(Folders().m_findIndex, 0);
-    Folders().m_findIndex = -1;
-    EXPECT_TRUE(Folders().FindInFolders("x=1&y", true, true));
-    Folders().m_findIndex = -1;
-    EXPECT_FALSE(Folders().FindInFolders("&amp;", true, true));
+    Folders().selectFolder(Root());
+    EXPECT_TRUE(Folders().findInFolders("Tom & Jerry <3", true, true));
+    EXPECT_EQ(Folders().findIndex(), 0);
+    Folders().resetFind();
+    EXPECT_TRUE(Folders().findInFolders("x=1&y", true, true));
+    Folders().resetFind();
+    EXPECT_FALSE(Folders().findInFolders("&amp;", true, true));
 }
 
 TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
@@ -150,10 +148,10 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     Open(MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm"))));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
+    Folders().selectFolder(tree().childItem(Root()));
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
-    ListRowModel& rows = List().Rows();
+    ListRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
 
@@ -182,13 +180,13 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         const std::string path = MakeFile(c.file, original);
         Open(path);
         if (c.reopen != 0) {
-            ASSERT_TRUE(Frame().Dispatch(c.reopen));
+            ASSERT_TRUE(Frame().dispatch(c.reopen));
         }
         EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-        Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
+        Folders().selectFolder(tree().childItem(Root()));
         EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
-        ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+        ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
         EXPECT_EQ(ReadFile(path), original);
     }
 }
@@ -198,10 +196,10 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     const std::string original = ReadFile(Fixture("shift_jis.htm"));
     const std::string path = MakeFile("bookmarks.htm", original);
     Open(path);
-    Folders().SelectItem(Folders().GetTreeCtrl().childItem(Folders().RootItem()));
-    ListRowModel& rows = List().Rows();
+    Folders().selectFolder(tree().childItem(Root()));
+    ListRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The title's line holds "新しい名前" in Shift_JIS; every other line is as
@@ -227,35 +225,35 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     constexpr int kEucJp = ID_REOPEN_FIRST + 2;
     constexpr int kShiftJis = ID_REOPEN_FIRST + 1;
 
-    ASSERT_TRUE(Frame().Dispatch(kWindows1252));
+    ASSERT_TRUE(Frame().dispatch(kWindows1252));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
-    EXPECT_EQ(Doc().GetFileFormat().encoding, "Windows-1252");
+    EXPECT_EQ(Doc().fileFormat().encoding, "Windows-1252");
     EXPECT_NE(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_TRUE(m_prompts.asked.empty()) << "nothing to save, nothing asked";
 
     // A modified document asks first; Cancel changes nothing.
     ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("changed"), Qt::EditRole));
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
-    ASSERT_TRUE(Frame().Dispatch(kShiftJis));
+    ASSERT_TRUE(Frame().dispatch(kShiftJis));
     EXPECT_EQ(m_prompts.asked.size(), 1u);
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("changed"));
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().isModified());
 
     // No: the changes go and the file is read again.
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_TRUE(Frame().Dispatch(kShiftJis));
+    ASSERT_TRUE(Frame().dispatch(kShiftJis));
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The file is no EUC-JP: refused with a message, the document stays.
-    ASSERT_TRUE(Frame().Dispatch(kEucJp));
+    ASSERT_TRUE(Frame().dispatch(kEucJp));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("EUC-JPとして読み込めません")))
         << m_prompts.errors.front().toStdString();
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
-    ASSERT_TRUE(Frame().Dispatch(ID_REOPEN_FIRST));
+    ASSERT_TRUE(Frame().dispatch(ID_REOPEN_FIRST));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm - Pinbox"));
 }
 
@@ -265,7 +263,7 @@ TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
     Open(good);
     const std::string bad = MakeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"
                                                 "<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n");
-    EXPECT_EQ(m_app->OpenDocumentFile(bad), DocumentApp::OpenResult::Failed);
+    EXPECT_EQ(m_app->openDocumentFile(bad), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("Shift_JISとして読み込めません")));
     EXPECT_EQ(Caption(), QStringLiteral("good.htm - Pinbox"));

@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/FolderContents.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +58,7 @@ Row Separator() {
 }
 
 // The entries of the tree Bookmark { A { A1, A2 }, B { B1 } }.
-struct Tree {
+struct FolderShape {
     std::vector<Row> root, a, a1, a2, b, b1;
 };
 
@@ -77,15 +77,15 @@ std::string EntriesOf(const std::vector<Row>& entries) {
     return text;
 }
 
-std::string FolderOf(const std::string& name, const std::string& inside) {
+std::string folderOf(const std::string& name, const std::string& inside) {
     return "<DT><H3 FOLDED>" + name + "</H3>\n<DL><p>\n" + inside + "</DL><p>\n";
 }
 
-std::string FileOf(const Tree& tree) {
+std::string FileOf(const FolderShape& tree) {
     return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n" + EntriesOf(tree.root) +
-           FolderOf("A", EntriesOf(tree.a) + FolderOf("A1", EntriesOf(tree.a1)) +
-                             FolderOf("A2", EntriesOf(tree.a2))) +
-           FolderOf("B", EntriesOf(tree.b) + FolderOf("B1", EntriesOf(tree.b1))) + "</DL><p>\n";
+           folderOf("A", EntriesOf(tree.a) + folderOf("A1", EntriesOf(tree.a1)) +
+                             folderOf("A2", EntriesOf(tree.a2))) +
+           folderOf("B", EntriesOf(tree.b) + folderOf("B1", EntriesOf(tree.b1))) + "</DL><p>\n";
 }
 
 // Where a search left the panes: the selected folder's name and the list's
@@ -106,19 +106,18 @@ class FindTest : public AppFixture {
 protected:
     void TearDown() override { Seams().makeFindDialog = nullptr; }
 
-    QAbstractItemView* Rows() { return List().ActiveItemView(); }
+    QAbstractItemView* rowModel() { return List().activeItemView(); }
     FindDialog* Dialog() { return Frame().m_findDialog; }
 
-    void Open(const ::Tree& tree) {
+    void Open(const ::FolderShape& tree) {
         Start();
-        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("find.htm", FileOf(tree))),
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("find.htm", FileOf(tree))),
                   DocumentApp::OpenResult::Opened);
     }
 
     Folder* folderNamed(const std::string& name) {
-        for (Folder* item = Folders().RootItem(); item != nullptr;
-             item = Folders().nextFolder(item)) {
-            if (Tree().getItemText(item) == name) {
+        for (Folder* item = Root(); item != nullptr; item = Folders().nextFolder(item)) {
+            if (tree().getItemText(item) == name) {
                 return item;
             }
         }
@@ -128,20 +127,20 @@ protected:
 
     // The state a freshly opened dialog starts from, in the folder `name`.
     void StartIn(const std::string& name) {
-        Folders().SelectItem(folderNamed(name));
-        Folders().m_findIndex = -1;
+        Folders().selectFolder(folderNamed(name));
+        Folders().resetFind();
     }
 
     void SelectRow(int row) {
-        Rows()->selectionModel()->setCurrentIndex(Rows()->model()->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect);
+        rowModel()->selectionModel()->setCurrentIndex(rowModel()->model()->index(row, 0),
+                                                      QItemSelectionModel::ClearAndSelect);
     }
 
     Shown Now() {
-        Folder* folder = Folders().GetSelectedItem();
-        QModelIndex current = Rows()->selectionModel()->currentIndex();
-        bool selected = current.isValid() && Rows()->selectionModel()->isSelected(current);
-        return {folder != nullptr ? Tree().getItemText(folder) : "(none)",
+        Folder* folder = Folders().selectedFolder();
+        QModelIndex current = rowModel()->selectionModel()->currentIndex();
+        bool selected = current.isValid() && rowModel()->selectionModel()->isSelected(current);
+        return {folder != nullptr ? tree().getItemText(folder) : "(none)",
                 selected ? current.row() : -1};
     }
 
@@ -149,11 +148,11 @@ protected:
     // and the place of the last hit kept.
     Shown FindNext(const std::string& text, bool matchCase = false, bool down = true) {
         int beeps = m_prompts.beeps;
-        const int place = Folders().m_findIndex;
-        Frame().OnFindReplace(true, matchCase, down, false, text);
+        const int place = Folders().findIndex();
+        Frame().onFindNotification(true, matchCase, down, false, text);
         if (m_prompts.beeps != beeps) {
             EXPECT_EQ(m_prompts.beeps, beeps + 1);
-            EXPECT_EQ(Folders().m_findIndex, place);
+            EXPECT_EQ(Folders().findIndex(), place);
             return kMiss;
         }
         return Now();
@@ -162,23 +161,23 @@ protected:
     // Checks everything a hit shows besides its place.
     void ExpectHitShown(const Shown& hit) {
         Folder* folder = folderNamed(hit.folder);
-        FolderContents* node = Tree().itemData(folder);
-        EXPECT_EQ(List().m_contents, node);
-        EXPECT_EQ(List().GetItemCount(), static_cast<int>(node->m_itemList.size()));
-        EXPECT_EQ(Folders().m_findIndex, hit.row);
-        EXPECT_EQ(Rows()->selectionModel()->selectedRows().size(), 1);
-        EXPECT_EQ(Detail().m_item, List().itemData(hit.row));
-        EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-        for (Folder* up = Tree().parentItem(folder); up != nullptr; up = Tree().parentItem(up)) {
-            EXPECT_TRUE(Folders().isExpanded(IndexOf(up))) << Tree().getItemText(up);
+        FolderContents* node = tree().itemData(folder);
+        EXPECT_EQ(List().shownFolder(), node);
+        EXPECT_EQ(List().itemCount(), static_cast<int>(node->m_itemList.size()));
+        EXPECT_EQ(Folders().findIndex(), hit.row);
+        EXPECT_EQ(rowModel()->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(Detail().shownEntry(), List().itemData(hit.row));
+        EXPECT_TRUE(Detail().urlBox()->isEnabled());
+        for (Folder* up = tree().parentItem(folder); up != nullptr; up = tree().parentItem(up)) {
+            EXPECT_TRUE(Folders().isExpanded(indexOf(up))) << tree().getItemText(up);
         }
     }
 
-    QModelIndex IndexOf(Folder* item) {
-        if (item == Folders().RootItem()) {
+    QModelIndex indexOf(Folder* item) {
+        if (item == Root()) {
             return Folders().model()->index(0, 0);
         }
-        return Folders().model()->index(Tree().RowOf(item), 0, IndexOf(Tree().parentItem(item)));
+        return Folders().model()->index(tree().RowOf(item), 0, indexOf(tree().parentItem(item)));
     }
 
     void ExpectHits(const std::string& text, bool matchCase, bool down,
@@ -195,8 +194,8 @@ protected:
 };
 
 // One entry with "x-" in each folder, at different rows.
-::Tree WalkTree() {
-    ::Tree tree;
+::FolderShape WalkTree() {
+    ::FolderShape tree;
     tree.root = {{"r0"}, {"x-r"}};
     tree.a = {{"x-a"}};
     tree.a1 = {{"c0"}, {"c1"}, {"x-c"}};
@@ -232,7 +231,7 @@ TEST_F(FindTest, DownAndUpVisitTheFoldersInTheirOrdersWithoutWrapping) {
 }
 
 TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
-    ::Tree tree;
+    ::FolderShape tree;
     for (int i = 0; i < 7; ++i) {
         tree.root.push_back({"m" + std::to_string(i)});
     }
@@ -263,7 +262,7 @@ TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
 }
 
 TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"m0"}, {"m1"}, {"m2"}};
     tree.a = {{"m-a0"}, {"m-a1"}, {"m-a2"}, {"m-a3"}, {"m-a4"}};
     tree.b = {{"m-b0"}};
@@ -272,38 +271,38 @@ TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
     StartIn("Bookmark");
     ExpectHits("m", false, true, {{"Bookmark", 0}, {"Bookmark", 1}, {"Bookmark", 2}});
     // Choosing a folder keeps the index: A is searched from entry 3 on.
-    Folders().SelectItem(folderNamed("A"));
+    Folders().selectFolder(folderNamed("A"));
     ExpectHits("m", false, true, {{"A", 3}});
     // B has no entry 4, so the search goes on with the next folder.
-    Folders().SelectItem(folderNamed("B"));
+    Folders().selectFolder(folderNamed("B"));
     ExpectHits("m", false, true, {{"B1", 0}});
 }
 
 TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"alpha"}, {"zeta"}, {"beta"}};
     Open(tree);
     StartIn("Bookmark");
-    List().OnColumnclick(0); // the rows now stand in another order
-    ASSERT_EQ(List().itemData(0)->m_title, "zeta");
+    List().onHeaderClicked(0); // the rows now stand in another order
+    ASSERT_EQ(List().itemData(0)->title(), "zeta");
     ExpectHits("beta", false, true, {{"Bookmark", 2}});
-    EXPECT_EQ(List().itemData(0)->m_title, "alpha");
-    EXPECT_EQ(List().itemData(2)->m_title, "beta");
+    EXPECT_EQ(List().itemData(0)->title(), "alpha");
+    EXPECT_EQ(List().itemData(2)->title(), "beta");
 }
 
 TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"one"}};
     tree.a = {{"two"}, {"three"}};
     Open(tree);
     StartIn("A");
     SelectRow(1);
-    Entry* shown = Detail().m_item;
+    Entry* shown = Detail().shownEntry();
     ASSERT_EQ(shown, List().itemData(1));
     for (bool down : {true, false}) {
         ExpectHits("nowhere", false, down, {kMiss});
         EXPECT_EQ(Now(), (Shown{"A", 1}));
-        EXPECT_EQ(Detail().m_item, shown);
+        EXPECT_EQ(Detail().shownEntry(), shown);
     }
     // A hit, then a miss in the other direction: the place of the hit stays,
     // so that the search goes on from it.
@@ -312,15 +311,15 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
     ExpectHits("t", false, false, {{"A", 0}});
 
     // Without a selected folder nothing is searched, and the frame beeps.
-    Folders().SelectItem(nullptr);
-    EXPECT_FALSE(Frame().QueryCommand(ID_FIND).m_enabled);
+    Folders().selectFolder(nullptr);
+    EXPECT_FALSE(Frame().queryCommand(ID_FIND).m_enabled);
     ExpectHits("one", false, true, {kMiss});
-    Folders().SelectItem(folderNamed("A"));
-    EXPECT_TRUE(Frame().QueryCommand(ID_FIND).m_enabled);
+    Folders().selectFolder(folderNamed("A"));
+    EXPECT_TRUE(Frame().queryCommand(ID_FIND).m_enabled);
 }
 
 TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"abc page"},
                  {"ends with Tail"},
                  {"Whole"},
@@ -347,7 +346,7 @@ TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
 }
 
 TEST_F(FindTest, SeparatorsAndEveryFieldAreSearchedButFolderNamesAreNot) {
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"dup", "http://dup/"},
                  Separator(),
                  {"plain", "http://e/", "dup in the comment"},
@@ -379,25 +378,25 @@ TEST_F(FindTest, SeparatorsAndEveryFieldAreSearchedButFolderNamesAreNot) {
 }
 
 TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList) {
-    ::Tree tree;
+    ::FolderShape tree;
     for (int i = 0; i < 200; ++i) {
         tree.a2.push_back({"row " + std::to_string(i)});
     }
     tree.a2[150].comment = "needle";
     Open(tree);
-    ASSERT_FALSE(Folders().isExpanded(IndexOf(folderNamed("A"))));
+    ASSERT_FALSE(Folders().isExpanded(indexOf(folderNamed("A"))));
     StartIn("Bookmark");
     ExpectHits("needle", false, true, {{"A2", 150}});
-    EXPECT_EQ(Folders().currentIndex(), IndexOf(folderNamed("A2")));
+    EXPECT_EQ(Folders().currentIndex(), indexOf(folderNamed("A2")));
     QApplication::processEvents();
-    QScrollBar* bar = Rows()->verticalScrollBar();
+    QScrollBar* bar = rowModel()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
     Open(WalkTree());
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     FindDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(Frame().m_findDialogOpen);
@@ -409,49 +408,49 @@ TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
     QLabel* label = dialog->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("検索する文字列(&N):"));
-    EXPECT_EQ(label->buddy(), dialog->TextBox());
-    EXPECT_EQ(dialog->MatchCaseBox()->text(), QStringLiteral("大文字と小文字を区別する(&C)"));
+    EXPECT_EQ(label->buddy(), dialog->textBox());
+    EXPECT_EQ(dialog->matchCaseBox()->text(), QStringLiteral("大文字と小文字を区別する(&C)"));
     EXPECT_EQ(dialog->findChildren<QCheckBox*>().size(), 1); // no whole-word box
     QGroupBox* direction = dialog->findChild<QGroupBox*>();
     ASSERT_NE(direction, nullptr);
     EXPECT_EQ(direction->title(), QStringLiteral("方向"));
-    EXPECT_EQ(dialog->UpButton()->text(), QStringLiteral("上へ(&U)"));
-    EXPECT_EQ(dialog->DownButton()->text(), QStringLiteral("下へ(&D)"));
-    EXPECT_EQ(dialog->FindNextButton()->text(), QStringLiteral("次を検索(&F)"));
-    EXPECT_EQ(dialog->CancelButton()->text(), QStringLiteral("キャンセル"));
-    EXPECT_TRUE(dialog->FindNextButton()->isDefault());
+    EXPECT_EQ(dialog->upButton()->text(), QStringLiteral("上へ(&U)"));
+    EXPECT_EQ(dialog->downButton()->text(), QStringLiteral("下へ(&D)"));
+    EXPECT_EQ(dialog->findNextButton()->text(), QStringLiteral("次を検索(&F)"));
+    EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("キャンセル"));
+    EXPECT_TRUE(dialog->findNextButton()->isDefault());
 
-    EXPECT_EQ(dialog->TextBox()->text(), QString());
-    EXPECT_FALSE(dialog->MatchCaseBox()->isChecked());
-    EXPECT_TRUE(dialog->DownButton()->isChecked());
-    EXPECT_FALSE(dialog->UpButton()->isChecked());
+    EXPECT_EQ(dialog->textBox()->text(), QString());
+    EXPECT_FALSE(dialog->matchCaseBox()->isChecked());
+    EXPECT_TRUE(dialog->downButton()->isChecked());
+    EXPECT_FALSE(dialog->upButton()->isChecked());
     // The window is closed with the frame while the dialog is open.
 }
 
 TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
     Open(WalkTree());
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     FindDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
-    QTest::keyClicks(dialog->TextBox(), "x-");
-    EXPECT_TRUE(dialog->FindNextButton()->isEnabled());
-    QTest::keyClick(dialog->TextBox(), Qt::Key_Return); // Enter presses Find Next
+    EXPECT_FALSE(dialog->findNextButton()->isEnabled());
+    QTest::keyClicks(dialog->textBox(), "x-");
+    EXPECT_TRUE(dialog->findNextButton()->isEnabled());
+    QTest::keyClick(dialog->textBox(), Qt::Key_Return); // Enter presses Find Next
     EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
     EXPECT_EQ(Frame().m_findText, "x-");
 
-    dialog->TextBox()->clear();
-    EXPECT_FALSE(dialog->FindNextButton()->isEnabled());
-    QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
+    dialog->textBox()->clear();
+    EXPECT_FALSE(dialog->findNextButton()->isEnabled());
+    QTest::keyClick(dialog->textBox(), Qt::Key_Return);
     EXPECT_EQ(m_prompts.beeps, 0);
-    EXPECT_EQ(Folders().m_findIndex, 1);
+    EXPECT_EQ(Folders().findIndex(), 1);
     EXPECT_EQ(Frame().m_findText, "x-");
 }
 
 TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     Open(WalkTree());
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    QLineEdit* box = Dialog()->TextBox();
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    QLineEdit* box = Dialog()->textBox();
     const QString a = QStringLiteral("a");
     const QString kana = QStringLiteral("あ"); // 3 bytes
     const QString emoji = QStringLiteral("😀"); // 4 bytes, two UTF-16 units
@@ -482,14 +481,14 @@ TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     box->insert(QStringLiteral("PASTED-TEXT"));
     EXPECT_EQ(box->text(),
               QStringLiteral("x").repeated(60) + "PASTED-" + QStringLiteral("x").repeated(60));
-    EXPECT_EQ(Dialog()->GetFindString().size(), 127u);
+    EXPECT_EQ(Dialog()->findString().size(), 127u);
 }
 
 // Whatever hands Find a text, no more than the dialog's 127 bytes of it are
 // searched for or kept: the rest would find nothing here.
 TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     const std::string kept(127, 'y');
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"other"}, {kept + "-title"}};
     Open(tree);
     const std::string longer = kept + "-not in any entry";
@@ -499,7 +498,7 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     };
     const std::vector<Case> cases = {
         {"the frame's notification", [&] { return FindNext(longer) != kMiss; }},
-        {"the folder pane's search", [&] { return Folders().FindInFolders(longer, true, true); }},
+        {"the folder pane's search", [&] { return Folders().findInFolders(longer, true, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,15 +508,15 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     }
     EXPECT_EQ(Frame().m_findText, kept);
     // The dialog then offers the text as it was kept.
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    EXPECT_EQ(Dialog()->GetFindString(), kept);
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    EXPECT_EQ(Dialog()->findString(), kept);
 }
 
 TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     Open(WalkTree());
     QMenu* edit = nullptr;
     for (QAction* action : Frame().menuBar()->actions()) {
-        if (action->text() == strings::Tr(strings::kMenuEdit)) {
+        if (action->text() == strings::tr(strings::kMenuEdit)) {
             edit = action->menu();
         }
     }
@@ -535,54 +534,54 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     // stack: nothing to undo yet.
     emit edit->aboutToShow();
     EXPECT_TRUE(find->isEnabled());
-    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    EXPECT_FALSE(Frame().undoAction()->isEnabled());
     emit edit->aboutToHide();
-    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    EXPECT_FALSE(Frame().undoAction()->isEnabled());
 
     Frame().activateWindow();
-    List().ActiveItemView()->setFocus();
-    QTest::keyClick(List().ActiveItemView(), Qt::Key_F, Qt::ControlModifier);
+    List().activeItemView()->setFocus();
+    QTest::keyClick(List().activeItemView(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(Frame().m_findDialogOpen);
-    Dialog()->CancelButton()->click();
+    Dialog()->cancelButton()->click();
 }
 
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     Open(WalkTree());
     using Closer = std::function<void(FindDialog&)>;
     const std::vector<std::pair<const char*, Closer>> closers = {
-        {"Cancel", [](FindDialog& d) { d.CancelButton()->click(); }},
-        {"Escape", [](FindDialog& d) { QTest::keyClick(d.TextBox(), Qt::Key_Escape); }},
+        {"Cancel", [](FindDialog& d) { d.cancelButton()->click(); }},
+        {"Escape", [](FindDialog& d) { QTest::keyClick(d.textBox(), Qt::Key_Escape); }},
         {"close box", [](FindDialog& d) { d.close(); }},
     };
     std::string last;
     for (const auto& [how, close] : closers) {
         SCOPED_TRACE(how);
         StartIn("B");
-        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(ID_FIND));
         QPointer<FindDialog> dialog = Dialog();
         ASSERT_FALSE(dialog.isNull());
         // The last text searched, not the last typed; match case off; down.
-        EXPECT_EQ(dialog->GetFindString(), last);
-        EXPECT_FALSE(dialog->MatchCase());
-        EXPECT_TRUE(dialog->SearchDown());
+        EXPECT_EQ(dialog->findString(), last);
+        EXPECT_FALSE(dialog->matchCase());
+        EXPECT_TRUE(dialog->searchDown());
 
-        dialog->TextBox()->setText(QStringLiteral("x-"));
-        dialog->MatchCaseBox()->setChecked(true);
-        dialog->UpButton()->click();
-        dialog->FindNextButton()->click();
+        dialog->textBox()->setText(QStringLiteral("x-"));
+        dialog->matchCaseBox()->setChecked(true);
+        dialog->upButton()->click();
+        dialog->findNextButton()->click();
         EXPECT_EQ(Now(), (Shown{"B", 1}));
-        dialog->FindNextButton()->click();
+        dialog->findNextButton()->click();
         EXPECT_EQ(Now(), (Shown{"A2", 0})); // up, from the last hit
         last = "x-";
 
         // A second Find command leaves the open dialog as it is.
-        dialog->TextBox()->setText(QStringLiteral("typed only"));
-        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        dialog->textBox()->setText(QStringLiteral("typed only"));
+        ASSERT_TRUE(Frame().dispatch(ID_FIND));
         EXPECT_EQ(Dialog(), dialog.data());
-        EXPECT_EQ(dialog->TextBox()->text(), QStringLiteral("typed only"));
-        EXPECT_TRUE(dialog->MatchCase());
-        EXPECT_EQ(Folders().m_findIndex, 0);
+        EXPECT_EQ(dialog->textBox()->text(), QStringLiteral("typed only"));
+        EXPECT_TRUE(dialog->matchCase());
+        EXPECT_EQ(Folders().findIndex(), 0);
 
         close(*dialog);
         EXPECT_FALSE(Frame().m_findDialogOpen);
@@ -591,12 +590,12 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
         EXPECT_TRUE(dialog.isNull()); // it deleted itself
     }
     // Reopened, the search starts again at the selected folder's first entry.
-    Folders().SelectItem(folderNamed("B"));
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
-    EXPECT_EQ(Folders().m_findIndex, -1);
-    Dialog()->FindNextButton()->click();
+    Folders().selectFolder(folderNamed("B"));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    EXPECT_EQ(Folders().findIndex(), -1);
+    Dialog()->findNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"B", 1}));
-    Dialog()->FindNextButton()->click();
+    Dialog()->findNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"B1", 0}));
 }
 
@@ -616,7 +615,7 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
         Frame().move(c.window.topLeft());
         Frame().resize(c.window.size());
         QApplication::processEvents();
-        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(ID_FIND));
         const QRect window = Frame().frameGeometry();
         const QRect dialog = Dialog()->frameGeometry();
         EXPECT_FALSE(dialog.intersects(window)) << c.side;
@@ -624,23 +623,23 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
         EXPECT_EQ(c.side == Right, dialog.left() > window.right()) << c.side;
         EXPECT_EQ(c.side == Left, dialog.right() < window.left()) << c.side;
         EXPECT_EQ(c.side == Below, dialog.top() > window.bottom()) << c.side;
-        Dialog()->CancelButton()->click();
+        Dialog()->cancelButton()->click();
     }
 
     // Moved by the user, it comes back there while the program runs.
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     const QPoint chosen(area.left() + 30, area.top() + 40);
     Dialog()->move(chosen);
-    Dialog()->CancelButton()->click();
+    Dialog()->cancelButton()->click();
     Frame().move(area.left() + 50, area.top() + 5);
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     EXPECT_EQ(Dialog()->pos(), chosen);
-    Dialog()->CancelButton()->click();
+    Dialog()->cancelButton()->click();
     Stop();
 
     Start();
-    Folders().SelectItem(Folders().RootItem());
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    Folders().selectFolder(Root());
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     EXPECT_NE(Dialog()->pos(), chosen);
     EXPECT_FALSE(Dialog()->frameGeometry().intersects(Frame().frameGeometry()));
 }
@@ -648,31 +647,31 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
 TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
     Open(WalkTree());
     StartIn("Bookmark");
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     FindDialog* dialog = Dialog();
-    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
-    QTest::keyClicks(dialog->TextBox(), QStringLiteral("nowhere"));
-    QTest::keyClick(dialog->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(dialog->statusLabel()->text(), QString());
+    QTest::keyClicks(dialog->textBox(), QStringLiteral("nowhere"));
+    QTest::keyClick(dialog->textBox(), Qt::Key_Return);
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(dialog->StatusLabel()->text(), QStringLiteral("見つかりません"));
-    EXPECT_TRUE(dialog->StatusLabel()->isVisible());
+    EXPECT_EQ(dialog->statusLabel()->text(), QStringLiteral("見つかりません"));
+    EXPECT_TRUE(dialog->statusLabel()->isVisible());
 
     // A new text takes the last answer away; a hit says nothing.
-    dialog->TextBox()->setText(QStringLiteral("x-"));
-    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
-    dialog->FindNextButton()->click();
+    dialog->textBox()->setText(QStringLiteral("x-"));
+    EXPECT_EQ(dialog->statusLabel()->text(), QString());
+    dialog->findNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
-    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
+    EXPECT_EQ(dialog->statusLabel()->text(), QString());
 
     // The same text missed from the last folder, then found from the first.
     StartIn("B1");
-    dialog->TextBox()->setText(QStringLiteral("x-r"));
-    dialog->FindNextButton()->click();
-    EXPECT_EQ(dialog->StatusLabel()->text(), QStringLiteral("見つかりません"));
+    dialog->textBox()->setText(QStringLiteral("x-r"));
+    dialog->findNextButton()->click();
+    EXPECT_EQ(dialog->statusLabel()->text(), QStringLiteral("見つかりません"));
     StartIn("Bookmark");
-    dialog->FindNextButton()->click();
+    dialog->findNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
-    EXPECT_EQ(dialog->StatusLabel()->text(), QString());
+    EXPECT_EQ(dialog->statusLabel()->text(), QString());
     EXPECT_EQ(m_prompts.beeps, 2);
 }
 
@@ -689,12 +688,12 @@ TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     using Maker = FindDialog* (*)(QWidget*, const std::string&);
     for (Maker maker : {&NoDialog, &OutOfMemory}) {
         Seams().makeFindDialog = maker;
-        EXPECT_TRUE(Frame().Dispatch(ID_FIND));
+        EXPECT_TRUE(Frame().dispatch(ID_FIND));
         EXPECT_FALSE(Frame().m_findDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
     }
     Seams().makeFindDialog = nullptr;
-    ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND));
     EXPECT_TRUE(Frame().m_findDialogOpen);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(Dialog()->isVisible());
@@ -716,7 +715,7 @@ protected:
 };
 
 TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
-    ::Tree tree;
+    ::FolderShape tree;
     tree.root = {{"Title1", "http://u1/"}, {"T2", "http://u2/", "c2"}};
     tree.a = {{"50%d off", "http://h/"}, {"after", "http://h2/"}};
     Open(tree);

@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,14 +37,14 @@ class FolderPaneTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("folders.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("folders.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_savedInterval = QApplication::doubleClickInterval();
         QApplication::setDoubleClickInterval(150);
     }
     void TearDown() override {
         QApplication::setDoubleClickInterval(m_savedInterval);
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -53,7 +53,7 @@ protected:
     QModelIndex Index(int row) {
         return Folders().model()->index(row, 0, Folders().model()->index(0, 0));
     }
-    Folder* folder(int row) { return Folders().Model().ItemOf(Index(row)); }
+    Folder* folder(int row) { return Folders().treeModel().itemOf(Index(row)); }
     QPoint Point(int row) { return Folders().visualRect(Index(row)).center(); }
     QLineEdit* Editor() {
         for (QLineEdit* editor : Folders().viewport()->findChildren<QLineEdit*>()) {
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
     Folders().setFocus();
-    Folders().SelectItem(folder(1));
+    Folders().selectFolder(folder(1));
     QTest::keyClick(&Folders(), Qt::Key_F2);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(Editor()->text(), QStringLiteral("Beta"));
@@ -95,11 +95,11 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
     QTest::keyClick(&Folders(), Qt::Key_F2);
     ASSERT_NE(Editor(), nullptr);
     Editor()->setText(QStringLiteral("Typed"));
-    Doc().Undo();
+    Doc().undo();
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_EQ(Tree().getItemText(folder(1)), "Beta");
-    Doc().Redo();
-    EXPECT_EQ(Tree().getItemText(folder(1)), "Typed");
+    EXPECT_EQ(tree().getItemText(folder(1)), "Beta");
+    Doc().redo();
+    EXPECT_EQ(tree().getItemText(folder(1)), "Typed");
 
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
@@ -126,41 +126,41 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
             EXPECT_TRUE(keys.insert(text.at(amp + 1)).second) << text.toStdString();
         }
         EXPECT_EQ(items.size(), 8);
-        EXPECT_EQ(Folders().GetSelectedItem(), folder(1));
+        EXPECT_EQ(Folders().selectedFolder(), folder(1));
     }
 }
 
 TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
-    QUndoStack& stack = Doc().UndoStack();
+    QUndoStack& stack = Doc().undoStack();
     for (const pinbox::test::EditorAnswer& c :
          pinbox::test::EditorAnswers(QStringLiteral("Gamma"))) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(folder(1));
-        Frame().SetActiveView(&Folders());
-        ASSERT_TRUE(Frame().Dispatch(ID_NEW_SUBFOLDER));
-        Folder* added = Tree().childItem(folder(1));
+        Folders().selectFolder(folder(1));
+        Frame().setActiveView(&Folders());
+        ASSERT_TRUE(Frame().dispatch(ID_NEW_SUBFOLDER));
+        Folder* added = tree().childItem(folder(1));
         ASSERT_NE(added, nullptr);
-        EXPECT_EQ(Folders().GetSelectedItem(), added);
-        EXPECT_EQ(List().m_contents, Tree().itemData(added));
+        EXPECT_EQ(Folders().selectedFolder(), added);
+        EXPECT_EQ(List().shownFolder(), tree().itemData(added));
         ASSERT_NE(Editor(), nullptr);
         EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
         c.answer(*Editor());
         QApplication::processEvents(); // the editor commits Enter queued
         EXPECT_EQ(Editor(), nullptr);
-        EXPECT_EQ(Tree().getItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
+        EXPECT_EQ(tree().getItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
         EXPECT_EQ(stack.index(), (c.named ? 2 : 1));
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
-            Doc().Undo();
+            Doc().undo();
         }
-        EXPECT_EQ(Tree().childItem(folder(1)), nullptr);
-        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_EQ(tree().childItem(folder(1)), nullptr);
+        EXPECT_FALSE(Doc().isModified());
     }
 }
 
 TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
     Folders().setFocus();
     QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
-    ASSERT_EQ(Folders().GetSelectedItem(), folder(0));
+    ASSERT_EQ(Folders().selectedFolder(), folder(0));
     EXPECT_FALSE(EditingWithin(Interval() * 2));
 
     // A second click renames it after the interval.
@@ -175,7 +175,7 @@ TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
     const QPoint start = Point(0);
     Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     Mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
-    ASSERT_TRUE(Folders().m_dragging);
+    ASSERT_TRUE(Folders().dragging());
     EXPECT_FALSE(EditingWithin(Interval() * 2));
     Mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(EditingWithin(Interval() * 2));

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "framework/TestSeams.h"
 #include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -43,14 +43,14 @@ protected:
 // one the user may not write; the answer is given with the privileges back.
 class ReadOnlyPrompts : public pinbox::test::ScriptedPrompts {
 public:
-    QString AskSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
+    QString askSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                             const QString& extension) override {
         errorsBeforeAsking.push_back(errors.size());
         if (dropped) {
             EXPECT_EQ(::seteuid(0), 0);
             dropped = false;
         }
-        return ScriptedPrompts::AskSaveFileName(parent, proposed, filter, extension);
+        return ScriptedPrompts::askSaveFileName(parent, proposed, filter, extension);
     }
     void Drop() {
         if (::geteuid() == 0) {
@@ -75,32 +75,32 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     const std::string path = MakeFile("locked.htm", kFile);
     ASSERT_EQ(::chmod(m_start.Path().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
-    Doc().UpdateTitle(true);
+    ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
+    Doc().updateTitle(true);
     const std::string copy = m_start / "copy.htm";
     prompts.fileNames = {QString::fromStdString(copy)};
 
     prompts.Drop();
-    EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(path)))
         << prompts.errors[0].toStdString();
     EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("書き込みが許可されていません")));
     // The reason came before the question.
     EXPECT_EQ(prompts.errorsBeforeAsking, (std::vector<std::size_t>{1}));
-    EXPECT_EQ(Doc().GetPathName(), copy);
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Doc().pathName(), copy);
+    EXPECT_FALSE(Doc().isModified());
     EXPECT_EQ(pinbox::test::ReadFile(path), kFile);
     EXPECT_NE(pinbox::test::ReadFile(copy).find("http://first/"), std::string::npos);
 
     // Cancelling the question leaves the document as it was.
-    ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
-    Doc().UpdateTitle(true);
+    ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
+    Doc().updateTitle(true);
     prompts.Drop();
-    Frame().Dispatch(ID_FILE_SAVE);
+    Frame().dispatch(ID_FILE_SAVE);
     EXPECT_EQ(prompts.errors.size(), 2u);
-    EXPECT_EQ(Doc().GetPathName(), path);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().pathName(), path);
+    EXPECT_TRUE(Doc().isModified());
     prompts.saveAnswers = {Prompts::Answer::No};
     Stop();
 }
@@ -108,22 +108,22 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
 TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start();
     const std::string last = MakeFile("last.htm", kFile);
-    ASSERT_EQ(m_app->OpenDocumentFile(last), DocumentApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->openDocumentFile(last), DocumentApp::OpenResult::Opened);
     Stop();
 
     const std::string missing = m_start / "no/such/x.htm";
     Start({QString::fromStdString(missing)});
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
-    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Doc().pathName(), "");
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-    EXPECT_EQ(m_app->RecentFiles()[0], last);
+    EXPECT_EQ(m_app->recentFiles()[0], last);
     Stop();
 
     // A named file that opens is the one shown, not the last one.
     const std::string named = MakeFile("named.htm", kFile);
     Start({QString::fromStdString(named)});
-    EXPECT_EQ(Doc().GetPathName(), named);
+    EXPECT_EQ(Doc().pathName(), named);
     EXPECT_EQ(m_prompts.errors.size(), 1u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
         offered = dialog->nameFilters();
         dialog->reject();
     });
-    EXPECT_TRUE(dialogs.AskOpenFileName(&Frame(), m_app->m_fileFilter).isEmpty());
+    EXPECT_TRUE(dialogs.askOpenFileName(&Frame(), m_app->m_fileFilter).isEmpty());
     EXPECT_EQ(offered, expected);
 
     const struct {
@@ -160,7 +160,7 @@ TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
             QTest::keyClick(name, Qt::Key_Return);
         });
         QString chosen =
-            dialogs.AskSaveFileName(&Frame(), QString::fromStdString(m_start / "untitled"),
+            dialogs.askSaveFileName(&Frame(), QString::fromStdString(m_start / "untitled"),
                                     m_app->m_fileFilter, m_app->m_defaultExtension);
         EXPECT_EQ(chosen.toStdString(), m_start / c.saved) << c.typed;
         EXPECT_EQ(offered, expected);

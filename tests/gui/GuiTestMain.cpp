@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pinbox"));
     // The window's texts as the tests expect them; a test of another
     // language puts this one back when it is done.
-    language::Install(QString::fromLatin1(language::kJapanese));
+    language::install(QString::fromLatin1(language::kJapanese));
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::error_code ignored;

@@ -82,28 +82,28 @@ protected:
 TEST_F(ImagesTest, TreeImagesAreDrawn16x16) {
     for (int index = 0; index < kTreeImageCount; ++index) {
         SCOPED_TRACE(index);
-        ExpectDrawnOnTransparent(TreeImage(index), QSize(16, 16));
+        ExpectDrawnOnTransparent(treeImage(index), QSize(16, 16));
     }
 }
 
 TEST_F(ImagesTest, RootIsGreyAndFoldersAreYellow) {
-    EXPECT_LT(Yellowness(TreeImage(kTreeImageRoot).toImage()), 5.0);
-    EXPECT_GT(Yellowness(TreeImage(kTreeImageFolder).toImage()), 80.0);
-    EXPECT_GT(Yellowness(TreeImage(kTreeImageFolderOpen).toImage()), 80.0);
-    EXPECT_NE(TreeImage(kTreeImageFolder).toImage(), TreeImage(kTreeImageFolderOpen).toImage());
+    EXPECT_LT(Yellowness(treeImage(kTreeImageRoot).toImage()), 5.0);
+    EXPECT_GT(Yellowness(treeImage(kTreeImageFolder).toImage()), 80.0);
+    EXPECT_GT(Yellowness(treeImage(kTreeImageFolderOpen).toImage()), 80.0);
+    EXPECT_NE(treeImage(kTreeImageFolder).toImage(), treeImage(kTreeImageFolderOpen).toImage());
 }
 
 TEST_F(ImagesTest, TreeIndexOutsideTheImagesGivesNull) {
-    EXPECT_TRUE(TreeImage(-1).isNull());
-    EXPECT_TRUE(TreeImage(kTreeImageCount).isNull());
+    EXPECT_TRUE(treeImage(-1).isNull());
+    EXPECT_TRUE(treeImage(kTreeImageCount).isNull());
 }
 
 TEST_F(ImagesTest, ListPageIsDrawn12x12) {
-    ExpectDrawnOnTransparent(ListPageImage(), QSize(12, 12));
+    ExpectDrawnOnTransparent(listPageImage(), QSize(12, 12));
 }
 
 TEST_F(ImagesTest, AppIconHasEveryDesktopSize) {
-    const QIcon icon = AppIcon();
+    const QIcon icon = appIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     for (int size : {16, 32, 48, 64, 128, 256}) {

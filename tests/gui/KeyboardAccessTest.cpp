@@ -1,18 +1,18 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PaneSplitter.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
-#include "app/VersionDialog.h"
+#include "detail/DetailPane.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
 #include "framework/Language.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/PaneSplitter.h"
+#include "window/PinboxApp.h"
+#include "window/VersionDialog.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -42,7 +42,7 @@ namespace {
 using pinbox::test::AppFixture;
 
 QString Text(const char* source) {
-    return strings::Tr(source);
+    return strings::tr(source);
 }
 
 // The languages of the window, each test of names runs in both.
@@ -116,7 +116,7 @@ protected:
     void SetUp() override {
         Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
-    void TearDown() override { language::Install(QString::fromLatin1(language::kJapanese)); }
+    void TearDown() override { language::install(QString::fromLatin1(language::kJapanese)); }
 
     std::vector<QString> m_opened;
 };
@@ -125,7 +125,7 @@ protected:
 // Tab and opened from the keyboard as a click opens it.
 TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
     const char* address = "https://example.net/pinbox";
-    const QString opened = ShellUrlFor(address).toString();
+    const QString opened = shellUrlFor(address).toString();
     struct Case {
         const char* what;
         std::function<void(QWidget& link)> activate;
@@ -145,12 +145,12 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
         SCOPED_TRACE(c.what);
         m_opened.clear();
         VersionLinkDialog dialog;
-        dialog.SetLinkText(address);
+        dialog.setLinkText(address);
         bool seen = false;
         WhileModal<QDialog>(
             [&](QDialog& open) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
-                QWidget* link = dialog.GetDlgItem(IDC_VERSION_LINK);
+                QWidget* link = dialog.dlgItem(IDC_VERSION_LINK);
                 QAccessibleInterface* iface = Accessible(link);
                 EXPECT_EQ(iface->role(), QAccessible::Link);
                 EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(address));
@@ -161,9 +161,9 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
                     QAccessibleActionInterface::pressAction()));
 
                 // The dialog opens on its button; Tab goes to the link and back.
-                QWidget* button = dialog.GetDlgItem(
-                    dialog.GetLanguage() == VersionDialog::Language::Japanese ? IDC_VERSION_OK
-                                                                              : IDC_VERSION_CANCEL);
+                QWidget* button = dialog.dlgItem(
+                    dialog.language() == VersionDialog::Language::Japanese ? IDC_VERSION_OK
+                                                                           : IDC_VERSION_CANCEL);
                 ASSERT_EQ(dialog.focusWidget(), button);
                 QTest::keyClick(button, Qt::Key_Tab);
                 EXPECT_EQ(dialog.focusWidget(), link);
@@ -178,7 +178,7 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
                 EXPECT_EQ(dialog.focusWidget(), button);
             },
             &seen);
-        dialog.DoModal(nullptr);
+        dialog.doModal(nullptr);
         EXPECT_TRUE(seen);
     }
 }
@@ -186,32 +186,32 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
 // The focused link draws its focus; the base dialog's link is no stop.
 TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffersIt) {
     VersionLinkDialog dialog;
-    dialog.SetLinkText("https://example.net/");
+    dialog.setLinkText("https://example.net/");
     bool seen = false;
     WhileModal<QDialog>(
         [&](QDialog& open) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
-            QWidget* link = dialog.GetDlgItem(IDC_VERSION_LINK);
+            QWidget* link = dialog.dlgItem(IDC_VERSION_LINK);
             const QImage plain = link->grab().toImage();
             link->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(link->hasFocus());
             EXPECT_NE(link->grab().toImage(), plain);
         },
         &seen);
-    dialog.DoModal(nullptr);
+    dialog.doModal(nullptr);
     EXPECT_TRUE(seen);
 
     VersionDialog base;
     seen = false;
     WhileModal<QDialog>(
         [&](QDialog&) {
-            QWidget* link = base.GetDlgItem(IDC_VERSION_LINK);
+            QWidget* link = base.dlgItem(IDC_VERSION_LINK);
             EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
             QTest::keyClick(link, Qt::Key_Return);
             EXPECT_TRUE(m_opened.empty());
         },
         &seen);
-    base.DoModal(nullptr);
+    base.doModal(nullptr);
     EXPECT_TRUE(seen);
 }
 
@@ -222,7 +222,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
     Start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    PaneSplitter* splitter = Frame().Splitter();
+    PaneSplitter* splitter = Frame().splitter();
     QWidget* upper = splitter->handle(1);
     QWidget* lower = splitter->handle(2);
     struct Step {
@@ -233,7 +233,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
     auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return [k, modifiers] { QTest::keyClick(QApplication::focusWidget(), k, modifiers); };
     };
-    auto command = [this] { ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER)); };
+    auto command = [this] { ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER)); };
     const Step steps[] = {
         {"the command", command, upper},
         {"the command again", command, lower},
@@ -271,11 +271,11 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     Start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    PaneSplitter* splitter = Frame().Splitter();
-    ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
+    PaneSplitter* splitter = Frame().splitter();
+    ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER));
     auto* handle = static_cast<PaneHandle*>(splitter->handle(1));
     ASSERT_EQ(QApplication::focusWidget(), handle);
-    const int line = handle->LineStep();
+    const int line = handle->lineStep();
     ASSERT_GT(line, 1);
     struct Case {
         Qt::Key key;
@@ -307,7 +307,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     }
 
     // The lower handle moves the list against the detail pane.
-    ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
+    ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER));
     auto* lower = static_cast<PaneHandle*>(splitter->handle(2));
     ASSERT_EQ(QApplication::focusWidget(), lower);
     const QList<int> before = splitter->sizes();
@@ -343,14 +343,14 @@ TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
     Start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    QWidget* handle = Frame().Splitter()->handle(1);
+    QWidget* handle = Frame().splitter()->handle(1);
     const QColor highlight = handle->palette().color(QPalette::Highlight);
     auto highlighted = [&] {
         const QImage image = handle->grab().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2) == highlight;
     };
     EXPECT_FALSE(highlighted());
-    ASSERT_TRUE(Frame().Dispatch(ID_MOVE_SPLITTER));
+    ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER));
     EXPECT_TRUE(highlighted());
     QTest::keyClick(handle, Qt::Key_Escape);
     EXPECT_FALSE(highlighted());
@@ -368,7 +368,7 @@ TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
         bool active;
     };
     auto folders = [this] { return Folders().viewport(); };
-    auto list = [this] { return List().ActiveItemView()->viewport(); };
+    auto list = [this] { return List().activeItemView()->viewport(); };
     const Case cases[] = {
         {"folders, keyboard", folders, QContextMenuEvent::Keyboard, true},
         {"folders, mouse", folders, QContextMenuEvent::Mouse, false},
@@ -430,14 +430,14 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     const Case cases[] = {
         {"chosen from the menu", [&] { topMost->trigger(); }, true},
-        {"by the command", [&] { ASSERT_TRUE(Frame().Dispatch(ID_TOP_MOST)); }, false},
+        {"by the command", [&] { ASSERT_TRUE(Frame().dispatch(ID_TOP_MOST)); }, false},
         {"unchanged", [] {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.act();
         changes.clear();
-        Frame().UpdateMenu(view);
+        Frame().updateMenu(view);
         bool told = false;
         for (const auto& [item, state] : changes) {
             told = told || (item == name && state.checked);
@@ -470,12 +470,12 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
     };
     for (int language = 0; language < 2; ++language) {
         SCOPED_TRACE(kLanguages[language]);
-        language::Install(QString::fromLatin1(kLanguages[language]));
+        language::install(QString::fromLatin1(kLanguages[language]));
         Start();
         // One recent file, so that its item shows in place of the placeholder.
         const std::string recent =
             MakeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
-        m_app->RecentFiles().add(recent);
+        m_app->recentFiles().add(recent);
         QMenuBar* bar = Frame().menuBar();
         EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
         EXPECT_TRUE(Unnamed(bar).isEmpty()) << Unnamed(bar).join(u'\n').toStdString();
@@ -557,29 +557,29 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
 
     for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
-        language::Install(QString::fromLatin1(language));
+        language::install(QString::fromLatin1(language));
         Start();
 
         // The find dialog, before and after a search that found nothing.
-        ASSERT_TRUE(Frame().Dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(ID_FIND));
         FindDialog* find = OpenDialog<FindDialog>();
         ASSERT_NE(find, nullptr);
-        auto* label = qobject_cast<QLabel*>(find->TextBox()->parentWidget()->findChild<QLabel*>());
+        auto* label = qobject_cast<QLabel*>(find->textBox()->parentWidget()->findChild<QLabel*>());
         ASSERT_NE(label, nullptr);
         std::vector<Control> findControls = {
             {QAccessible::Dialog, find->windowTitle()},
             {QAccessible::EditableText, Named(label->text())},
-            {QAccessible::CheckBox, Named(find->MatchCaseBox()->text())},
-            {QAccessible::RadioButton, Named(find->UpButton()->text())},
-            {QAccessible::RadioButton, Named(find->DownButton()->text())},
-            {QAccessible::Button, Named(find->FindNextButton()->text())},
-            {QAccessible::Button, Named(find->CancelButton()->text())},
+            {QAccessible::CheckBox, Named(find->matchCaseBox()->text())},
+            {QAccessible::RadioButton, Named(find->upButton()->text())},
+            {QAccessible::RadioButton, Named(find->downButton()->text())},
+            {QAccessible::Button, Named(find->findNextButton()->text())},
+            {QAccessible::Button, Named(find->cancelButton()->text())},
         };
         check(*find, findControls);
-        find->TextBox()->setText(QStringLiteral("no such title anywhere"));
-        QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
-        ASSERT_FALSE(find->StatusLabel()->text().isEmpty());
-        findControls.push_back({QAccessible::StaticText, find->StatusLabel()->text()});
+        find->textBox()->setText(QStringLiteral("no such title anywhere"));
+        QTest::mouseClick(find->findNextButton(), Qt::LeftButton);
+        ASSERT_FALSE(find->statusLabel()->text().isEmpty());
+        findControls.push_back({QAccessible::StaticText, find->statusLabel()->text()});
         check(*find, findControls);
         find->close();
 
@@ -595,7 +595,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
                               });
             },
             &seen);
-        ASSERT_TRUE(Frame().Dispatch(ID_APP_ABOUT));
+        ASSERT_TRUE(Frame().dispatch(ID_APP_ABOUT));
         EXPECT_TRUE(seen);
 
         // The save prompt, as the program shows it.
@@ -611,7 +611,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
             },
             &seen);
         Prompts dialogs;
-        dialogs.AskSaveChanges(&Frame(), QStringLiteral("a.htm"));
+        dialogs.askSaveChanges(&Frame(), QStringLiteral("a.htm"));
         EXPECT_TRUE(seen);
     }
 }

@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
 #include "folders/FolderPane.h"
 #include "framework/Language.h"
 #include "list/BookmarkListPane.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,10 +38,10 @@ language::Environment EnvironmentOf(std::map<std::string, std::string> variables
 // language comes back when the test ends.
 class LanguageTest : public AppFixture {
 protected:
-    ~LanguageTest() override { language::Install(QString::fromLatin1(language::kJapanese)); }
+    ~LanguageTest() override { language::install(QString::fromLatin1(language::kJapanese)); }
 
     void StartIn(const char* lang) {
-        language::Install(language::Choose(language::Requested(EnvironmentOf({{"LANG", lang}}))));
+        language::install(language::choose(language::requested(EnvironmentOf({{"LANG", lang}}))));
         Start();
     }
 
@@ -147,7 +147,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
             EXPECT_EQ(ClashingKeys(*Menu(title)), QStringList()) << title.toStdString();
         }
 
-        const ContextMenu list = OpenContextMenu(List().ActiveItemView());
+        const ContextMenu list = OpenContextMenu(List().activeItemView());
         ASSERT_FALSE(list.texts.isEmpty());
         EXPECT_EQ(list.texts.front(), c.listMenuFirst);
         EXPECT_EQ(list.clashes, QStringList());
@@ -157,7 +157,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
         EXPECT_EQ(folders.clashes, QStringList());
 
         // A new folder's default name, and the change's name in Undo.
-        Frame().Dispatch(ID_NEW_SUBFOLDER);
+        Frame().dispatch(ID_NEW_SUBFOLDER);
         QApplication::processEvents();
         EXPECT_NE(Child(Root(), c.newFolder.toStdString()), nullptr);
         Stop();
@@ -188,7 +188,7 @@ TEST_F(LanguageTest, QtsOwnButtonsFollowTheLanguage) {
             box->button(QMessageBox::No)->click();
         });
         Prompts real;
-        EXPECT_FALSE(real.AskYesNo(&Frame(), QStringLiteral("?")));
+        EXPECT_FALSE(real.askYesNo(&Frame(), QStringLiteral("?")));
         EXPECT_EQ(yes, c.yes);
         EXPECT_EQ(no, c.no);
         Stop();
@@ -222,7 +222,7 @@ TEST_F(LanguageTest, ErrorsAreSaidInTheWindowsLanguage) {
             MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
         m_prompts.errors.clear();
         for (const std::string& path : {missing, folder, binary}) {
-            EXPECT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Failed) << path;
+            EXPECT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Failed) << path;
         }
         const QStringList expected{QString::fromStdString(missing) + u'\n' + c.missing,
                                    QString::fromStdString(folder) + u'\n' + c.folder,
@@ -269,7 +269,7 @@ TEST(LanguageChoice, FollowsTheUsualOrderOfTheEnvironment) {
         for (const auto& [name, value] : c.variables) {
             shown += name + '=' + value + ' ';
         }
-        EXPECT_EQ(language::Choose(language::Requested(EnvironmentOf(c.variables))),
+        EXPECT_EQ(language::choose(language::requested(EnvironmentOf(c.variables))),
                   QString::fromLatin1(c.chosen))
             << shown;
     }

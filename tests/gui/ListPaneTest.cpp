@@ -1,15 +1,15 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/TestSeams.h"
-#include "list/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/Entry.h"
 #include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,7 +50,7 @@ class ListPaneTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("list.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("list.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
         // Short, so that waiting for it takes little time.
@@ -61,12 +61,12 @@ protected:
         Seams().openUrl = nullptr;
         Seams().dragLoop = nullptr;
         QApplication::setDoubleClickInterval(m_savedInterval);
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
-    QAbstractItemView* View() { return List().ActiveItemView(); }
+    QAbstractItemView* View() { return List().activeItemView(); }
     QWidget* Viewport() { return View()->viewport(); }
     QPoint RowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
     // The title editor open in the list, or null.
@@ -121,7 +121,7 @@ protected:
     }
 
     // The width a row's title needs, uncut, in the shown view.
-    int Natural(int row) {
+    int natural(int row) {
         QAbstractItemView* view = View();
         QStyleOptionViewItem option;
         option.initFrom(view);
@@ -151,11 +151,11 @@ protected:
     // The details column spans the pane, up to where a vertical scroll bar
     // would begin.
     bool Fills() {
-        QTableView* details = List().DetailsView();
+        QTableView* details = List().detailsView();
         int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 details->verticalScrollBar());
-        return List().ColumnWidth() == details->maximumViewportSize().width() - bar &&
-               List().ColumnWidth() <= details->viewport()->width();
+        return List().columnWidth() == details->maximumViewportSize().width() - bar &&
+               List().columnWidth() <= details->viewport()->width();
     }
     void ResizeWindow(int width) {
         Frame().resize(width, Frame().height());
@@ -169,7 +169,7 @@ protected:
 TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval) {
     for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
+        Frame().onViewStyle(style);
         Unselect();
         Click(1);
         ASSERT_TRUE(View()->selectionModel()->isRowSelected(1, {}));
@@ -187,7 +187,7 @@ TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval)
         EXPECT_EQ(editor->text(), QStringLiteral("Row one"));
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_FALSE(Editing());
-        EXPECT_EQ(List().itemData(1)->m_title, "Row one");
+        EXPECT_EQ(List().itemData(1)->title(), "Row one");
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
 TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection) {
     for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
+        Frame().onViewStyle(style);
         Unselect();
         Click(2);
         QTest::keyClick(View(), Qt::Key_F2);
@@ -253,92 +253,92 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
     QTest::keyClick(View(), Qt::Key_F2);
     ASSERT_TRUE(Editing());
     Editor()->setText(QStringLiteral("Typed"));
-    Doc().Undo();
+    Doc().undo();
     EXPECT_FALSE(Editing());
-    EXPECT_EQ(List().itemData(1)->m_title, "Row one");
-    Doc().Redo();
-    EXPECT_EQ(List().itemData(1)->m_title, "Typed");
+    EXPECT_EQ(List().itemData(1)->title(), "Row one");
+    Doc().redo();
+    EXPECT_EQ(List().itemData(1)->title(), "Typed");
 
     // Insert: a new bookmark before the selected row.
     Unselect();
     Click(1);
     QTest::keyClick(View(), Qt::Key_Insert);
-    EXPECT_EQ(List().itemData(1)->m_title, "新しいﾌﾞｯｸﾏｰｸ");
-    EXPECT_EQ(List().GetItemCount(), 5);
+    EXPECT_EQ(List().itemData(1)->title(), "新しいﾌﾞｯｸﾏｰｸ");
+    EXPECT_EQ(List().itemCount(), 5);
 }
 
 TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
-    QUndoStack& stack = Doc().UndoStack();
+    QUndoStack& stack = Doc().undoStack();
     for (const pinbox::test::EditorAnswer& c :
          pinbox::test::EditorAnswers(QStringLiteral("Named"))) {
         SCOPED_TRACE(c.name);
         Unselect();
         Click(1);
         int before = stack.index();
-        Frame().SetActiveView(&List());
-        ASSERT_TRUE(Frame().Dispatch(ID_NEW_BOOKMARK));
+        Frame().setActiveView(&List());
+        ASSERT_TRUE(Frame().dispatch(ID_NEW_BOOKMARK));
         Entry* added = List().itemData(1);
-        ASSERT_EQ(added->m_title, "新しいﾌﾞｯｸﾏｰｸ");
-        EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
-        EXPECT_EQ(Detail().m_item, added);
+        ASSERT_EQ(added->title(), "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
+        EXPECT_EQ(Detail().shownEntry(), added);
         ASSERT_TRUE(Editing());
         EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
         c.answer(*Editor());
         QApplication::processEvents(); // the editor commits Enter queued
         EXPECT_FALSE(Editing());
-        EXPECT_EQ(added->m_title, c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
+        EXPECT_EQ(added->title(), c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(stack.index() - before, (c.named ? 2 : 1));
         // The name is undone first, then the bookmark.
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
-            Doc().Undo();
+            Doc().undo();
         }
-        EXPECT_EQ(List().GetItemCount(), 4);
-        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_EQ(List().itemCount(), 4);
+        EXPECT_FALSE(Doc().isModified());
     }
 
     // A separator is selected and shown, with no name to give.
     Unselect();
     Click(1);
-    Frame().SetActiveView(&List());
-    ASSERT_TRUE(Frame().Dispatch(ID_NEW_SEPARATOR));
-    EXPECT_TRUE(List().itemData(1)->m_separator);
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
-    EXPECT_EQ(Detail().m_item, List().itemData(1));
+    Frame().setActiveView(&List());
+    ASSERT_TRUE(Frame().dispatch(ID_NEW_SEPARATOR));
+    EXPECT_TRUE(List().itemData(1)->isSeparator());
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
     EXPECT_FALSE(Editing());
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
-    QTableView* details = List().DetailsView();
+    QTableView* details = List().detailsView();
     for (int width : {300, 500, 260}) {
         ResizeWindow(width);
         EXPECT_TRUE(Fills()) << width;
     }
-    EXPECT_FALSE(List().ColumnWidthSet());
+    EXPECT_FALSE(List().columnWidthSet());
 
     // The user drags the column's right edge 60 pixels to the left.
     QWidget* header = details->horizontalHeader()->viewport();
     const QPoint edge(details->horizontalHeader()->sectionViewportPosition(0) +
-                          List().ColumnWidth() - 1,
+                          List().columnWidth() - 1,
                       header->height() / 2);
-    const int chosen = List().ColumnWidth() - 60;
+    const int chosen = List().columnWidth() - 60;
     QTest::mousePress(header, Qt::LeftButton, {}, edge);
     QMouseEvent move(QEvent::MouseMove, edge - QPoint(60, 0),
                      header->mapToGlobal(edge - QPoint(60, 0)), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(header, &move);
     QTest::mouseRelease(header, Qt::LeftButton, {}, edge - QPoint(60, 0));
-    ASSERT_EQ(List().ColumnWidth(), chosen);
-    EXPECT_TRUE(List().ColumnWidthSet());
+    ASSERT_EQ(List().columnWidth(), chosen);
+    EXPECT_TRUE(List().columnWidthSet());
     ResizeWindow(500);
-    EXPECT_EQ(List().ColumnWidth(), chosen);
+    EXPECT_EQ(List().columnWidth(), chosen);
     ASSERT_TRUE(Close());
     Stop();
     EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", -1, Ini()), chosen);
 
     Start();
-    EXPECT_EQ(List().ColumnWidth(), chosen);
+    EXPECT_EQ(List().columnWidth(), chosen);
     ResizeWindow(420);
-    EXPECT_EQ(List().ColumnWidth(), chosen);
+    EXPECT_EQ(List().columnWidth(), chosen);
     Stop();
 
     // The default width an earlier version stored by itself is no choice.
@@ -346,33 +346,33 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     Start();
     ResizeWindow(380);
     EXPECT_TRUE(Fills());
-    EXPECT_FALSE(List().ColumnWidthSet());
+    EXPECT_FALSE(List().columnWidthSet());
 }
 
 TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
     for (int style : {ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
+        Frame().onViewStyle(style);
         ResizeWindow(2000);
         // Every title fits whole; all items are as wide as the widest.
         for (int row = 0; row < 4; ++row) {
-            EXPECT_GE(ItemWidth(row), Natural(row)) << row;
+            EXPECT_GE(ItemWidth(row), natural(row)) << row;
             EXPECT_EQ(ItemWidth(row), ItemWidth(3)) << row;
         }
-        EXPECT_LT(ItemWidth(3), Natural(3) + 20);
+        EXPECT_LT(ItemWidth(3), natural(3) + 20);
         // In a narrow pane the items are as wide as the pane, no wider.
         ResizeWindow(240);
-        EXPECT_LT(ItemWidth(3), Natural(3));
+        EXPECT_LT(ItemWidth(3), natural(3));
         EXPECT_LE(ItemWidth(3), Viewport()->width());
-        EXPECT_GE(ItemWidth(3), Viewport()->width() - 2 * List().ListView()->spacing() - 20);
-        EXPECT_GE(ItemWidth(1), Natural(1));
+        EXPECT_GE(ItemWidth(3), Viewport()->width() - 2 * List().listView()->spacing() - 20);
+        EXPECT_GE(ItemWidth(1), natural(1));
     }
 }
 
 TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
     for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
         SCOPED_TRACE(style);
-        Frame().OnViewStyle(style);
+        Frame().onViewStyle(style);
         ResizeWindow(240);
         EXPECT_EQ(TooltipOver(3), kLongTitle);
         EXPECT_EQ(TooltipOver(1), QString());
@@ -385,8 +385,8 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
 // Left and Right leave the row as it is, Tab leaves the list, and every row
 // has the one height the first needs.
 TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
-    Frame().OnViewStyle(ID_VIEW_DETAILS);
-    QTableView* details = List().DetailsView();
+    Frame().onViewStyle(ID_VIEW_DETAILS);
+    QTableView* details = List().detailsView();
     ASSERT_EQ(View(), details);
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
@@ -404,16 +404,16 @@ TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
         QTest::keyClick(details, k.key);
         EXPECT_EQ(details->currentIndex().row(), k.row);
         EXPECT_EQ(details->currentIndex().column(), 0);
-        EXPECT_EQ(SelectedRows(), (std::vector<int>{k.row}));
+        EXPECT_EQ(selectedRows(), (std::vector<int>{k.row}));
     }
     // As tall as the rows of a tree view with uniform heights.
     QTreeView tree;
-    tree.setModel(&List().Rows());
+    tree.setModel(&List().rowModel());
     tree.setUniformRowHeights(true);
     tree.setFont(details->font());
-    const int height = tree.visualRect(List().Rows().index(0, 0)).height();
+    const int height = tree.visualRect(List().rowModel().index(0, 0)).height();
     ASSERT_GT(height, 0);
-    for (int row = 0; row < List().GetItemCount(); ++row) {
+    for (int row = 0; row < List().itemCount(); ++row) {
         EXPECT_EQ(details->rowHeight(row), height) << row;
     }
     QTest::keyClick(details, Qt::Key_Tab);
@@ -421,7 +421,7 @@ TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
 }
 
 TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
-    QHeaderView* header = List().DetailsView()->horizontalHeader();
+    QHeaderView* header = List().detailsView()->horizontalHeader();
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);
@@ -440,7 +440,7 @@ TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
         EXPECT_EQ(ListTitles(), click.titles);
     }
     // The folder shown again comes in its own order, without an arrow.
-    List().ShowFolder(List().m_contents);
+    List().showFolder(List().shownFolder());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     EXPECT_EQ(ListTitles().front(), "zero");
 }

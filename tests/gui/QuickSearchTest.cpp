@@ -1,18 +1,18 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
-#include "list/BookmarkDrag.h"
+#include "framework/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "list/QuickSearch.h"
 #include "model/DragPayload.h"
 #include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -59,7 +59,7 @@ class QuickSearchTest : public AppFixture {
 protected:
     void SetUp() override { Open(); }
     void TearDown() override {
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -68,33 +68,35 @@ protected:
         m_rowTester.reset();
         Start();
         m_path = MakeFile("search.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     Folder* Work() { return Child(Root(), "Work"); }
     Folder* Tools() { return Child(Work(), "Tools"); }
     Folder* Home() { return Child(Root(), "Home"); }
-    FolderContents* Node(Folder* item) { return Tree().itemData(item); }
+    FolderContents* Node(Folder* item) { return tree().itemData(item); }
     Titles EntryTitles(Folder* item) {
         Titles titles;
         for (const Entry* entry : Node(item)->m_itemList) {
-            titles.push_back(entry->m_title);
+            titles.push_back(entry->title());
         }
         return titles;
     }
-    QLineEdit& Field() { return *List().SearchField(); }
+    QLineEdit& Field() { return *List().searchField(); }
     void Type(const QString& text) { Field().setText(text); }
-    QString Cell(int row, int column) { return List().Rows().index(row, column).data().toString(); }
+    QString Cell(int row, int column) {
+        return List().rowModel().index(row, column).data().toString();
+    }
 
     // Lets the idle work lay the texts out, as when the user types a while
     // after a change.
     void WaitForTheIdleWork() {
-        for (int wait = 0; wait < 400 && !List().Search().IsBuilt(); ++wait) {
+        for (int wait = 0; wait < 400 && !List().search().isBuilt(); ++wait) {
             QTest::qWait(5);
         }
-        ASSERT_TRUE(List().Search().IsBuilt());
+        ASSERT_TRUE(List().search().isBuilt());
     }
 
     std::string m_path;
@@ -131,7 +133,7 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         Type(QString::fromUtf8(c.query));
-        EXPECT_TRUE(List().IsSearching());
+        EXPECT_TRUE(List().isSearching());
         EXPECT_EQ(ListTitles(), c.hits);
     }
     // A narrower query after a wider one, and back.
@@ -146,37 +148,37 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
 }
 
 TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsTheFolderAgain) {
-    Folders().SelectItem(Home());
+    Folders().selectFolder(Home());
     ASSERT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(Field().placeholderText(), QStringLiteral("検索"));
 
     Type("git");
-    EXPECT_EQ(Folders().GetSelectedItem(), nullptr);
-    EXPECT_EQ(List().m_contents, nullptr);
+    EXPECT_EQ(Folders().selectedFolder(), nullptr);
+    EXPECT_EQ(List().shownFolder(), nullptr);
     // Each hit names its folder in a tooltip and, without the address
     // column, in the second column.
-    ASSERT_EQ(List().Rows().columnCount(), 2);
-    EXPECT_EQ(List().Rows().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ﾌｫﾙﾀﾞ"));
+    ASSERT_EQ(List().rowModel().columnCount(), 2);
+    EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ﾌｫﾙﾀﾞ"));
     EXPECT_EQ(Cell(0, 1), QStringLiteral("Bookmark/Work/Tools"));
-    EXPECT_EQ(List().Rows().index(1, 0).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(List().rowModel().index(1, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Work"));
     EXPECT_EQ(Cell(2, 1), QStringLiteral("Bookmark/Home"));
 
     // Escape in the field empties it and ends the search.
     QTest::keyClick(&Field(), Qt::Key_Escape);
     EXPECT_TRUE(Field().text().isEmpty());
-    EXPECT_FALSE(List().IsSearching());
-    EXPECT_EQ(Folders().GetSelectedItem(), Home());
+    EXPECT_FALSE(List().isSearching());
+    EXPECT_EQ(Folders().selectedFolder(), Home());
     EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
-    EXPECT_EQ(List().Rows().columnCount(), 1);
+    EXPECT_EQ(List().rowModel().columnCount(), 1);
 
     // A field of blanks searches nothing either; a folder chosen in the tree
     // ends the search too, the field emptied.
     Type("   ");
-    EXPECT_FALSE(List().IsSearching());
+    EXPECT_FALSE(List().isSearching());
     Type("wiki");
-    Folders().SelectItem(Tools());
-    EXPECT_FALSE(List().IsSearching());
+    Folders().selectFolder(Tools());
+    EXPECT_FALSE(List().isSearching());
     EXPECT_TRUE(Field().text().isEmpty());
     EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "ＡＢＣ tools"}));
 }
@@ -191,7 +193,7 @@ TEST_F(QuickSearchTest, TheShortcutReachesTheFieldAndClashesWithNoMenuItem) {
     Frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     Frame().activateWindow();
-    List().ActiveItemView()->setFocus();
+    List().activeItemView()->setFocus();
     QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(Field().hasFocus());
 }
@@ -200,11 +202,11 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     Type("git");
     // Selecting a hit shows it in the detail pane, with its folder.
     Select({1});
-    EXPECT_EQ(Detail().m_item, Node(Work())->m_itemList.front());
+    EXPECT_EQ(Detail().shownEntry(), Node(Work())->m_itemList.front());
 
     // A title edited in place changes the entry in its folder; the row stays.
-    ASSERT_TRUE(List().Rows().setData(List().Rows().index(1, 0), QStringLiteral("Team wiki 2"),
-                                      Qt::EditRole));
+    ASSERT_TRUE(List().rowModel().setData(List().rowModel().index(1, 0),
+                                          QStringLiteral("Team wiki 2"), Qt::EditRole));
     EXPECT_EQ(EntryTitles(Work()), (Titles{"Team wiki 2", "==============="}));
     EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki 2", "Recipes"}));
     // The changed text is searched from then on.
@@ -215,19 +217,19 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     // Hits of two folders deleted at once: one change, undone at once.
     Select({0, 2});
     m_prompts.confirmations = {true};
-    List().OnDelete();
+    List().onDelete();
     EXPECT_EQ(ListTitles(), (Titles{"Team wiki 2"}));
     EXPECT_EQ(EntryTitles(Tools()), (Titles{"ＡＢＣ tools"}));
     EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理"}));
     std::string saved = m_start / "saved.htm";
-    ASSERT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(saved)));
+    ASSERT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(saved)));
     EXPECT_EQ(ReadFile(saved).find("Recipes"), std::string::npos);
     EXPECT_NE(ReadFile(saved).find("Team wiki 2"), std::string::npos);
 
-    Frame().UndoAction()->trigger();
+    Frame().undoAction()->trigger();
     EXPECT_EQ(EntryTitles(Tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
     EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
-    Frame().UndoAction()->trigger();
+    Frame().undoAction()->trigger();
     EXPECT_EQ(EntryTitles(Work()), (Titles{"Team wiki", "==============="}));
 }
 
@@ -235,15 +237,15 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
     Type("recipes");
     ASSERT_EQ(ListTitles(), (Titles{"Recipes"}));
     Select({0});
-    Frame().SetActiveView(&List());
-    ASSERT_TRUE(Frame().Dispatch(ID_SHOW_FOLDER));
-    EXPECT_FALSE(List().IsSearching());
+    Frame().setActiveView(&List());
+    ASSERT_TRUE(Frame().dispatch(ID_SHOW_FOLDER));
+    EXPECT_FALSE(List().isSearching());
     EXPECT_TRUE(Field().text().isEmpty());
-    EXPECT_EQ(Folders().GetSelectedItem(), Home());
+    EXPECT_EQ(Folders().selectedFolder(), Home());
     EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     // Outside a search there is no folder to show.
-    EXPECT_FALSE(Frame().QueryCommand(ID_SHOW_FOLDER).m_enabled);
+    EXPECT_FALSE(Frame().queryCommand(ID_SHOW_FOLDER).m_enabled);
 }
 
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
@@ -251,40 +253,40 @@ TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange
     Select({0, 2});
     std::unique_ptr<QMimeData> data = MakeBookmarkDragData(makeDragPayload({0, 2}));
     Folders().expandAll();
-    QPoint onTop = Folders().visualRect(Folders().Model().IndexOf(Root())).center();
-    EXPECT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, onTop));
+    QPoint onTop = Folders().visualRect(Folders().treeModel().indexOf(Root())).center();
+    EXPECT_TRUE(Folders().dropRows(*data, Qt::NoModifier, onTop));
     EXPECT_EQ(EntryTitles(Root()), (Titles{"Top page", "Git Hosting", "Recipes"}));
     EXPECT_EQ(EntryTitles(Tools()), (Titles{"ＡＢＣ tools"}));
     EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理"}));
-    Frame().UndoAction()->trigger();
+    Frame().undoAction()->trigger();
     EXPECT_EQ(EntryTitles(Root()), (Titles{"Top page"}));
     EXPECT_EQ(EntryTitles(Tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
     EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
 
 TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
-    QTableView* details = List().DetailsView();
-    EXPECT_FALSE(List().UrlColumnShown());
-    EXPECT_EQ(List().Rows().columnCount(), 1);
-    EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_check, 0);
+    QTableView* details = List().detailsView();
+    EXPECT_FALSE(List().urlColumnShown());
+    EXPECT_EQ(List().rowModel().columnCount(), 1);
+    EXPECT_EQ(Frame().queryCommand(ID_VIEW_URL_COLUMN).m_check, 0);
 
-    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
-    EXPECT_EQ(Frame().QueryCommand(ID_VIEW_URL_COLUMN).m_check, 1);
-    Folders().SelectItem(Home());
-    ASSERT_EQ(List().Rows().columnCount(), 2);
-    EXPECT_EQ(List().Rows().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
+    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    EXPECT_EQ(Frame().queryCommand(ID_VIEW_URL_COLUMN).m_check, 1);
+    Folders().selectFolder(Home());
+    ASSERT_EQ(List().rowModel().columnCount(), 2);
+    EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
     EXPECT_EQ(Cell(0, 1), QStringLiteral("http://jp.example/"));
     // A search shows addresses there too; the folder is in the tooltip.
     Type("git");
     EXPECT_EQ(Cell(2, 1), QStringLiteral("http://recipes.example/git"));
-    EXPECT_EQ(List().Rows().index(2, 0).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Home"));
     Type("");
 
     // The header sorts the view by address, and back.
-    List().OnColumnclick(1);
+    List().onHeaderClicked(1);
     EXPECT_EQ(ListTitles(), (Titles{"Recipes", "ブックマーク管理"}));
-    List().OnColumnclick(1);
+    List().onHeaderClicked(1);
     EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
 
     details->setColumnWidth(1, 157);
@@ -294,15 +296,15 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     EXPECT_NE(ini.find("Address=157"), std::string::npos);
 
     Open();
-    EXPECT_TRUE(List().UrlColumnShown());
-    ASSERT_EQ(List().Rows().columnCount(), 2);
-    EXPECT_EQ(List().DetailsView()->columnWidth(1), 157);
+    EXPECT_TRUE(List().urlColumnShown());
+    ASSERT_EQ(List().rowModel().columnCount(), 2);
+    EXPECT_EQ(List().detailsView()->columnWidth(1), 157);
     // Off and on again, it keeps its width.
-    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
-    EXPECT_EQ(List().Rows().columnCount(), 1);
-    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
-    EXPECT_EQ(List().DetailsView()->columnWidth(1), 157);
-    ASSERT_TRUE(Frame().Dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    EXPECT_EQ(List().rowModel().columnCount(), 1);
+    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    EXPECT_EQ(List().detailsView()->columnWidth(1), 157);
+    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
     Stop();
     EXPECT_NE(ReadFile(Ini()).find("ShowUrlColumn=0"), std::string::npos);
 }
@@ -314,27 +316,27 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
 TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
     Type("git");
     ASSERT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
-    Frame().SetActiveView(&List());
+    Frame().setActiveView(&List());
     Select({0, 1});
-    ASSERT_TRUE(Frame().Dispatch(ID_EDIT_COPY));
+    ASSERT_TRUE(Frame().dispatch(ID_EDIT_COPY));
     Select({2});
-    ASSERT_TRUE(Frame().Dispatch(ID_EDIT_PASTE));
-    ASSERT_TRUE(List().IsSearching());
+    ASSERT_TRUE(Frame().dispatch(ID_EDIT_PASTE));
+    ASSERT_TRUE(List().isSearching());
     EXPECT_EQ(EntryTitles(Home()),
               (Titles{"ブックマーク管理", "Git Hosting", "Team wiki", "Recipes"}));
     EXPECT_EQ(ListTitles(),
               (Titles{"Git Hosting", "Team wiki", "Git Hosting", "Team wiki", "Recipes"}));
-    EXPECT_EQ(List().FolderOfRow(2), Node(Home()));
-    EXPECT_EQ(List().FolderOfRow(3), Node(Home()));
-    Frame().UndoAction()->trigger();
+    EXPECT_EQ(List().folderOfRow(2), Node(Home()));
+    EXPECT_EQ(List().folderOfRow(3), Node(Home()));
+    Frame().undoAction()->trigger();
     EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
 
 class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<bool> {
 protected:
     bool Run(Pane* pane, int id) {
-        Frame().SetActiveView(pane);
-        return Frame().Dispatch(id);
+        Frame().setActiveView(pane);
+        return Frame().dispatch(id);
     }
 };
 
@@ -345,10 +347,10 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         const char* query;
         Titles hits;
     };
-    auto undo = [this] { Frame().UndoAction()->trigger(); };
-    auto redo = [this] { Frame().RedoAction()->trigger(); };
+    auto undo = [this] { Frame().undoAction()->trigger(); };
+    auto redo = [this] { Frame().redoAction()->trigger(); };
     auto deleteFolder = [this](Folder* folder) {
-        Folders().SelectItem(folder);
+        Folders().selectFolder(folder);
         m_prompts.confirmations = {true};
         ASSERT_TRUE(Run(&Folders(), ID_DELETE));
     };
@@ -362,8 +364,8 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"a title edited while searching",
          [this] {
              Type("recipes");
-             ASSERT_TRUE(List().Rows().setData(List().Rows().index(0, 0),
-                                               QStringLiteral("Ｃooking"), Qt::EditRole));
+             ASSERT_TRUE(List().rowModel().setData(List().rowModel().index(0, 0),
+                                                   QStringLiteral("Ｃooking"), Qt::EditRole));
          },
          "cooking",
          {"Ｃooking"}},
@@ -371,7 +373,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"the edit undone, the old title", [] {}, "recipes", {"Recipes"}},
         {"a bookmark deleted",
          [&] {
-             Folders().SelectItem(Home());
+             Folders().selectFolder(Home());
              Select({1});
              m_prompts.confirmations = {true};
              ASSERT_TRUE(Run(&List(), ID_DELETE));
@@ -381,9 +383,9 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"the deletion undone", undo, "git", allGit},
         {"a folder copied and pasted",
          [&] {
-             Folders().SelectItem(Tools());
+             Folders().selectFolder(Tools());
              ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
-             Folders().SelectItem(Home());
+             Folders().selectFolder(Home());
              ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
          },
          "hosting",
@@ -394,7 +396,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
              std::string other =
                  MakeFile("other.htm", "<DL><p>\n<DT><A HREF=\"http://new.example/\">"
                                        "Ｎew ｷﾞｯﾄ notes</A>\n</DL><p>\n");
-             ASSERT_EQ(m_app->OpenDocumentFile(other), DocumentApp::OpenResult::Opened);
+             ASSERT_EQ(m_app->openDocumentFile(other), DocumentApp::OpenResult::Opened);
          },
          "ギット",
          {"Ｎew ｷﾞｯﾄ notes"}},
@@ -424,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, QuickSearchChangeTest, testing::Values(false, tr
 
 TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLeft) {
     // The window's first paint after an open comes before the idle work.
-    EXPECT_FALSE(List().Search().IsBuilt());
+    EXPECT_FALSE(List().search().isBuilt());
     WaitForTheIdleWork();
 
     // More bookmarks than one slice of no time lays out.
@@ -437,39 +439,39 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
                             root, {});
         for (int entry = 0; entry < 300; ++entry) {
             auto* bookmark = new Entry({});
-            bookmark->m_title = "Entry " + std::to_string(folder) + "-" + std::to_string(entry);
-            bookmark->m_url = entry % 2 == 0 ? "http://even.example/" : "http://odd.example/";
+            bookmark->setTitle("Entry " + std::to_string(folder) + "-" + std::to_string(entry));
+            bookmark->setUrl(entry % 2 == 0 ? "http://even.example/" : "http://odd.example/");
             tree.itemData(item)->addTail(bookmark);
             if (entry % 2 == 0) {
-                expected.push_back(bookmark->m_title);
+                expected.push_back(bookmark->title());
             }
         }
     }
     QuickSearch search;
-    search.BuildLater(tree, root, std::chrono::milliseconds(0));
+    search.buildLater(tree, root, std::chrono::milliseconds(0));
     // Slices of no time each do a little and stop; a query finishes the rest.
-    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
-    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
+    ASSERT_FALSE(search.buildSome(std::chrono::microseconds(0)));
+    ASSERT_FALSE(search.buildSome(std::chrono::microseconds(0)));
     auto titles = [](const std::vector<SearchHit>& hits) {
         Titles found;
         for (const SearchHit& hit : hits) {
-            found.push_back(hit.entry->m_title);
+            found.push_back(hit.entry->title());
         }
         return found;
     };
-    EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("EVEN"))), expected);
-    EXPECT_TRUE(search.IsBuilt());
+    EXPECT_EQ(titles(search.run(tree, root, QStringLiteral("EVEN"))), expected);
+    EXPECT_TRUE(search.isBuilt());
 
     // Left to the idle slices, the layout comes to the same. A hit's folder
     // is known before they reach it.
-    search.Invalidate();
-    ASSERT_FALSE(search.BuildSome(std::chrono::microseconds(0)));
-    EXPECT_EQ(search.FolderOf(tree.itemData(item)), item);
-    for (int wait = 0; wait < 400 && !search.IsBuilt(); ++wait) {
+    search.invalidate();
+    ASSERT_FALSE(search.buildSome(std::chrono::microseconds(0)));
+    EXPECT_EQ(search.folderOf(tree.itemData(item)), item);
+    for (int wait = 0; wait < 400 && !search.isBuilt(); ++wait) {
         QTest::qWait(5);
     }
-    ASSERT_TRUE(search.IsBuilt());
-    EXPECT_EQ(titles(search.Run(tree, root, QStringLiteral("even"))), expected);
+    ASSERT_TRUE(search.isBuilt());
+    EXPECT_EQ(titles(search.run(tree, root, QStringLiteral("even"))), expected);
 }
 
 std::string Utf8(std::u32string_view text) {
@@ -493,8 +495,8 @@ TEST(QuickSearchFold, EachCharacterFoldsAsTheWholeTextDoes) {
                   std::u32string{c, c}, std::u32string{U'\uFF8C', c},
                   std::u32string{U'\uAC00', c}}) {
                 std::string utf8 = Utf8(text);
-                ASSERT_EQ(QuickSearch::FoldUtf8(utf8),
-                          QuickSearch::Fold(QString::fromStdString(utf8)))
+                ASSERT_EQ(QuickSearch::foldUtf8(utf8),
+                          QuickSearch::fold(QString::fromStdString(utf8)))
                     << "U+" << std::hex << static_cast<std::uint32_t>(c);
             }
             ++checked;
@@ -514,9 +516,9 @@ TEST(QuickSearchFold, MalformedTextFoldsAsItIsShown) {
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(QuickSearch::FoldUtf8(text), QuickSearch::Fold(QString::fromStdString(text)));
+        EXPECT_EQ(QuickSearch::foldUtf8(text), QuickSearch::fold(QString::fromStdString(text)));
     }
-    EXPECT_EQ(QuickSearch::FoldUtf8("ＡＢＣ Straße ﾌﾞｯｸﾏｰｸ"), "abc straße ブックマーク");
+    EXPECT_EQ(QuickSearch::foldUtf8("ＡＢＣ Straße ﾌﾞｯｸﾏｰｸ"), "abc straße ブックマーク");
 }
 
 } // namespace

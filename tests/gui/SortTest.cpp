@@ -1,15 +1,15 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "qtmodel/FolderTreeModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -51,30 +51,30 @@ protected:
     void SetUp() override {
         Start();
         std::string path = MakeFile("sort.htm", kFile);
-        ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
     Titles Names(Folder* parent) {
         Titles names;
-        for (Folder* item = Tree().childItem(parent); item != nullptr;
-             item = Tree().nextSiblingItem(item)) {
-            names.push_back(Tree().getItemText(item));
+        for (Folder* item = tree().childItem(parent); item != nullptr;
+             item = tree().nextSiblingItem(item)) {
+            names.push_back(tree().getItemText(item));
         }
         return names;
     }
     Folder* Sub() {
-        for (Folder* item = Tree().childItem(Root()); item != nullptr;
-             item = Tree().nextSiblingItem(item)) {
-            if (Tree().getItemText(item) == "Sub") {
+        for (Folder* item = tree().childItem(Root()); item != nullptr;
+             item = tree().nextSiblingItem(item)) {
+            if (tree().getItemText(item) == "Sub") {
                 return item;
             }
         }
@@ -82,22 +82,22 @@ protected:
     }
     Titles EntryTitles(Folder* item) {
         Titles titles;
-        for (const Entry* entry : Tree().itemData(item)->m_itemList) {
-            titles.push_back(entry->m_separator ? "-" : entry->m_title.Str());
+        for (const Entry* entry : tree().itemData(item)->m_itemList) {
+            titles.push_back(entry->isSeparator() ? "-" : entry->title().Str());
         }
         return titles;
     }
     Titles Shown() {
         Titles titles;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
+        for (int row = 0; row < List().itemCount(); ++row) {
             Entry* entry = List().itemData(row);
-            titles.push_back(entry->m_separator ? "-" : entry->m_title.Str());
+            titles.push_back(entry->isSeparator() ? "-" : entry->title().Str());
         }
         return titles;
     }
     bool Run(int id) {
-        Frame().SetActiveView(&Folders());
-        return Frame().Dispatch(id);
+        Frame().setActiveView(&Folders());
+        return Frame().dispatch(id);
     }
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
@@ -137,8 +137,8 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().SelectItem(Root());
-        if (Folders().m_sortSubfolders != c.subfolders) {
+        Folders().selectFolder(Root());
+        if (Folders().sortSubfolders() != c.subfolders) {
             ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
         }
         ASSERT_TRUE(Run(c.command));
@@ -148,19 +148,19 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         EXPECT_EQ(Names(Root()), (Titles{"Beta", "Sub"}));
         EXPECT_EQ(EntryTitles(Sub()), c.sub);
         EXPECT_EQ(Names(Sub()), c.subfolderNames);
-        EXPECT_TRUE(Doc().IsModified());
-        EXPECT_EQ(Doc().UndoStack().undoText(), QStringLiteral("並べ替え"));
+        EXPECT_TRUE(Doc().isModified());
+        EXPECT_EQ(Doc().undoStack().undoText(), QStringLiteral("並べ替え"));
 
         // A save keeps the order.
         std::string path = m_start / "sorted.htm";
-        ASSERT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(path)));
+        ASSERT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(path)));
         FolderTree reread;
         Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    CurrentSysColors());
-        ASSERT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, CurrentSysColors())));
+                                    currentSysColors());
+        ASSERT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentSysColors())));
         Titles saved;
         for (const Entry* entry : reread.itemData(root)->m_itemList) {
-            saved.push_back(entry->m_separator ? "-" : entry->m_title.Str());
+            saved.push_back(entry->isSeparator() ? "-" : entry->title().Str());
         }
         EXPECT_EQ(saved, c.root);
         // The subfolders keep their places among the entries: the first
@@ -175,20 +175,20 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0);
 
         // One undo brings every order back; a redo sorts again.
-        Frame().UndoAction()->trigger();
+        Frame().undoAction()->trigger();
         EXPECT_EQ(EntryTitles(Root()), kOriginal);
         EXPECT_EQ(Names(Root()), (Titles{"Sub", "Beta"}));
         EXPECT_EQ(EntryTitles(Sub()), (Titles{"y", "x"}));
         EXPECT_EQ(Names(Sub()), (Titles{"zeta", "Alpha"}));
-        Frame().RedoAction()->trigger();
+        Frame().redoAction()->trigger();
         EXPECT_EQ(EntryTitles(Root()), c.root);
         EXPECT_EQ(EntryTitles(Sub()), c.sub);
-        Frame().UndoAction()->trigger();
+        Frame().undoAction()->trigger();
         EXPECT_EQ(Shown(), kOriginal);
         // Every entry still knows its place.
-        for (auto it = Tree().itemData(Root())->m_itemList.begin();
-             it != Tree().itemData(Root())->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it);
+        for (auto it = tree().itemData(Root())->m_itemList.begin();
+             it != tree().itemData(Root())->m_itemList.end(); ++it) {
+            EXPECT_EQ((*it)->pos(), it);
         }
     }
 }
@@ -203,7 +203,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions()) {
             if (QMenu* sort = action->menu()) {
-                Frame().UpdateMenu(sort);
+                Frame().updateMenu(sort);
                 for (QAction* item : sort->actions()) {
                     items.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
                     if (item->data().toInt() == ID_SORT_SUBFOLDERS) {
@@ -215,17 +215,17 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
         }
         menu->close();
     });
-    QPoint point = Folders().visualRect(Folders().Model().IndexOf(Root())).center();
-    Folders().OnRclick(point);
+    QPoint point = Folders().visualRect(Folders().treeModel().indexOf(Root())).center();
+    Folders().showContextMenu(point);
     EXPECT_EQ(items, (QStringList{QStringLiteral("並べ替え(&S)"), QStringLiteral("名前順"),
                                   QStringLiteral("ｱﾄﾞﾚｽ順"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも")}));
     EXPECT_FALSE(checked);
 
     ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
-    EXPECT_EQ(Frame().QueryCommand(ID_SORT_SUBFOLDERS).m_check, 1);
+    EXPECT_EQ(Frame().queryCommand(ID_SORT_SUBFOLDERS).m_check, 1);
     Stop();
     Start();
-    EXPECT_TRUE(Folders().m_sortSubfolders);
+    EXPECT_TRUE(Folders().sortSubfolders());
 }
 
 } // namespace

@@ -1,22 +1,22 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/DocCommands.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
 #include "browser/CurrentPage.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/Colors.h"
 #include "framework/DropData.h"
-#include "list/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -70,7 +70,7 @@ protected:
     void SetUp() override { Open("undo.htm"); }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
-        if (m_app != nullptr && Doc().IsModified()) {
+        if (m_app != nullptr && Doc().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -82,54 +82,54 @@ protected:
         m_rowTester.reset();
         Start();
         m_path = MakeFile(name, bytes);
-        ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().Rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     Folder* A() { return Child(Root(), "A"); }
     Folder* B() { return Child(Root(), "B"); }
-    FolderContents* Node(Folder* item) { return Tree().itemData(item); }
+    FolderContents* Node(Folder* item) { return tree().itemData(item); }
     QPoint FolderPoint(Folder* item) {
-        return Folders().visualRect(Folders().Model().IndexOf(item)).center();
+        return Folders().visualRect(Folders().treeModel().indexOf(item)).center();
     }
-    QAbstractItemView* View() { return List().ActiveItemView(); }
+    QAbstractItemView* View() { return List().activeItemView(); }
     bool Run(Pane* pane, int id) {
-        Frame().SetActiveView(pane);
-        return Frame().Dispatch(id);
+        Frame().setActiveView(pane);
+        return Frame().dispatch(id);
     }
-    void Undo() { Frame().UndoAction()->trigger(); }
-    void Redo() { Frame().RedoAction()->trigger(); }
+    void undo() { Frame().undoAction()->trigger(); }
+    void redo() { Frame().redoAction()->trigger(); }
 
     // Saves the document, reads the file back into a model of its own, which
     // must be the document's, and gives the file's bytes.
     std::string SaveAndReread(const std::string& name) {
         std::string path = m_start / name;
-        EXPECT_TRUE(static_cast<bool>(Doc().SaveBookmarkFile(path)));
+        EXPECT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(path)));
         FolderTree reread;
         Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    CurrentSysColors());
-        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, CurrentSysColors())));
-        EXPECT_EQ(dumpTree(reread, root), dumpTree(Tree(), Root()));
+                                    currentSysColors());
+        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentSysColors())));
+        EXPECT_EQ(dumpTree(reread, root), dumpTree(tree(), Root()));
         return ReadFile(path);
     }
     // The list shows the entries of its folder, in the folder's order.
     void ExpectListFollowsItsFolder() {
-        FolderContents* node = List().m_contents;
+        FolderContents* node = List().shownFolder();
         if (node == nullptr) {
-            EXPECT_EQ(List().GetItemCount(), 0);
+            EXPECT_EQ(List().itemCount(), 0);
             return;
         }
         std::vector<Entry*> entries(node->m_itemList.begin(), node->m_itemList.end());
         std::vector<Entry*> rows;
-        for (int row = 0; row < List().GetItemCount(); ++row) {
+        for (int row = 0; row < List().itemCount(); ++row) {
             rows.push_back(List().itemData(row));
         }
         EXPECT_EQ(rows, entries);
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
-            EXPECT_EQ((*it)->m_pos, it);
+            EXPECT_EQ((*it)->pos(), it);
         }
     }
 
@@ -152,7 +152,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"新しい区切り線", [&] { Run(&List(), ID_NEW_SEPARATOR); }},
         {"新しいｻﾌﾞﾌｫﾙﾀﾞ",
          [&] {
-             Folders().SelectItem(A());
+             Folders().selectFolder(A());
              Run(&Folders(), ID_NEW_SUBFOLDER);
          }},
         {"削除",
@@ -162,17 +162,18 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌｫﾙﾀﾞの削除",
          [&] {
-             Folders().SelectItem(A());
+             Folders().selectFolder(A());
              Run(&Folders(), ID_DELETE);
          }},
         {"ﾌｫﾙﾀﾞ名の変更",
          [&] {
-             Folders().model()->setData(Folders().Model().IndexOf(B()), QStringLiteral("Bee"),
+             Folders().model()->setData(Folders().treeModel().indexOf(B()), QStringLiteral("Bee"),
                                         Qt::EditRole);
          }},
         {"ﾀｲﾄﾙの変更",
          [&] {
-             List().Rows().setData(List().Rows().index(1, 0), QStringLiteral("uno"), Qt::EditRole);
+             List().rowModel().setData(List().rowModel().index(1, 0), QStringLiteral("uno"),
+                                       Qt::EditRole);
          }},
         {"文字色の設定",
          [&] {
@@ -189,36 +190,36 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"URLとｺﾒﾝﾄの更新",
          [&] {
              Select({1});
-             Detail().UrlBox()->setText(QStringLiteral("http://uno/"));
-             Detail().CommentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
-             Detail().UpdateButton()->click();
+             Detail().urlBox()->setText(QStringLiteral("http://uno/"));
+             Detail().commentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
+             Detail().updateButton()->click();
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
-             List().m_dragItem = 3;
-             List().m_dropItem = 0;
-             List().MoveDraggedItem();
+             List().setDraggedRow(3);
+             List().setDropRow(0);
+             List().moveDraggedItem();
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
              std::unique_ptr<QMimeData> data = MakeBookmarkDragData("0,2,");
-             Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(B()));
+             Folders().dropRows(*data, Qt::NoModifier, FolderPoint(B()));
          }},
         {"ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ",
          [&] {
              std::unique_ptr<QMimeData> data = MakeBookmarkDragData("1,3,");
-             Folders().OnDrop(*data, Qt::ControlModifier, FolderPoint(A()));
+             Folders().dropRows(*data, Qt::ControlModifier, FolderPoint(A()));
          }},
         {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
          [&] {
              Select({2});
-             List().OnDropFiles(
+             List().onLinksDropped(
                  {{"/home/u/a.txt", "[a.txt]", true}, {"http://link/", "link", false}});
          }},
         {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
          [&] {
-             Folders().SelectItem(B());
-             Folders().OnDropFiles({{"/home/u/b.txt", "[b.txt]", true}});
+             Folders().selectFolder(B());
+             Folders().onLinksDropped({{"/home/u/b.txt", "[b.txt]", true}});
          }},
         {"ﾌﾞﾗｳｻﾞのﾍﾟｰｼﾞの挿入",
          [&] {
@@ -228,7 +229,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
              EXPECT_TRUE(WaitForBrowserPage());
          }},
-        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().MoveBranch(B(), Child(A(), "A1")); }},
+        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), Child(A(), "A1")); }},
         {"切り取り",
          [&] {
              Select({0, 3});
@@ -236,7 +237,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"切り取り",
          [&] {
-             Folders().SelectItem(A());
+             Folders().selectFolder(A());
              Run(&Folders(), ID_EDIT_CUT);
          }},
         {"貼り付け",
@@ -248,15 +249,15 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"貼り付け",
          [&] {
-             Folders().SelectItem(A());
+             Folders().selectFolder(A());
              Run(&Folders(), ID_EDIT_COPY);
-             Folders().SelectItem(B());
+             Folders().selectFolder(B());
              Run(&Folders(), ID_EDIT_PASTE);
          }},
         {"貼り付け",
          [&] {
              QGuiApplication::clipboard()->setText(QStringLiteral("http://x/\nhttp://y/"));
-             Folders().SelectItem(B());
+             Folders().selectFolder(B());
              Run(&Folders(), ID_EDIT_PASTE);
          }},
     };
@@ -267,21 +268,21 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         Open(name + ".htm");
         const std::string before = SaveAndReread(name + "-before.htm");
         c.change();
-        ASSERT_EQ(Doc().UndoStack().count(), 1);
-        EXPECT_EQ(Frame().UndoAction()->text(),
+        ASSERT_EQ(Doc().undoStack().count(), 1);
+        EXPECT_EQ(Frame().undoAction()->text(),
                   QStringLiteral("元に戻す(&U) ") + QString::fromUtf8(c.name));
         ExpectListFollowsItsFolder();
         const std::string after = SaveAndReread(name + "-after.htm");
         EXPECT_NE(after, before);
         for (int round = 0; round < 2; ++round) {
-            Undo();
+            undo();
             ExpectListFollowsItsFolder();
             EXPECT_EQ(SaveAndReread(name + "-undone.htm"), before);
-            Redo();
+            redo();
             ExpectListFollowsItsFolder();
             EXPECT_EQ(SaveAndReread(name + "-redone.htm"), after);
         }
-        Undo();
+        undo();
         EXPECT_EQ(SaveAndReread(name + "-last.htm"), before);
     }
 }
@@ -290,35 +291,35 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
     Run(&List(), ID_NEW_BOOKMARK);
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
-    Undo();
+    undo();
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
-    EXPECT_FALSE(Doc().IsModified());
-    Redo();
+    EXPECT_FALSE(Doc().isModified());
+    redo();
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
 
     // Saved: the stack stays, and the saved state is the clean one.
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
-    EXPECT_TRUE(Frame().UndoAction()->isEnabled());
-    Undo();
+    EXPECT_TRUE(Frame().undoAction()->isEnabled());
+    undo();
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
-    Redo();
+    redo();
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
     // Save As keeps the stack too.
     m_prompts.fileNames = {QString::fromStdString(m_start / "other.htm")};
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE_AS));
-    EXPECT_EQ(Doc().UndoStack().count(), 1);
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE_AS));
+    EXPECT_EQ(Doc().undoStack().count(), 1);
 
     // New and Open forget every change.
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_NEW));
-    EXPECT_EQ(Doc().UndoStack().count(), 0);
-    EXPECT_FALSE(Frame().UndoAction()->isEnabled());
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_NEW));
+    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_FALSE(Frame().undoAction()->isEnabled());
     Run(&List(), ID_NEW_SEPARATOR);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_EQ(m_app->OpenDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Doc().UndoStack().count(), 0);
-    EXPECT_FALSE(Doc().IsModified());
+    ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_FALSE(Doc().isModified());
 }
 
 TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
@@ -332,7 +333,7 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
     ASSERT_NE(edit, nullptr);
     ASSERT_EQ(edit->actions().size(), 8);
     EXPECT_EQ(edit->actions().mid(0, 2),
-              (QList<QAction*>{Frame().UndoAction(), Frame().RedoAction()}));
+              (QList<QAction*>{Frame().undoAction(), Frame().redoAction()}));
     EXPECT_TRUE(edit->actions().at(2)->isSeparator());
     QStringList clipboardItems;
     for (QAction* action : edit->actions().mid(3, 3)) {
@@ -343,9 +344,9 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                            QStringLiteral("貼り付け(&P) Ctrl+V")}));
     EXPECT_TRUE(edit->actions().at(6)->isSeparator());
     EXPECT_EQ(edit->actions().at(7)->text(), QStringLiteral("検索(&F)..."));
-    EXPECT_EQ(Frame().UndoAction()->shortcuts(),
+    EXPECT_EQ(Frame().undoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
-    EXPECT_EQ(Frame().RedoAction()->shortcuts(),
+    EXPECT_EQ(Frame().redoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
@@ -356,21 +357,21 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
         bool redoEnabled;
     };
     auto expect = [&](const State& state) {
-        EXPECT_EQ(Frame().UndoAction()->text(), state.undo);
-        EXPECT_EQ(Frame().UndoAction()->isEnabled(), state.undoEnabled);
-        EXPECT_EQ(Frame().RedoAction()->text(), state.redo);
-        EXPECT_EQ(Frame().RedoAction()->isEnabled(), state.redoEnabled);
+        EXPECT_EQ(Frame().undoAction()->text(), state.undo);
+        EXPECT_EQ(Frame().undoAction()->isEnabled(), state.undoEnabled);
+        EXPECT_EQ(Frame().redoAction()->text(), state.redo);
+        EXPECT_EQ(Frame().redoAction()->isEnabled(), state.redoEnabled);
     };
     expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R)"), false});
     Run(&List(), ID_NEW_BOOKMARK);
-    Folders().SelectItem(B());
+    Folders().selectFolder(B());
     Run(&Folders(), ID_NEW_SUBFOLDER);
     expect({QStringLiteral("元に戻す(&U) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true, QStringLiteral("やり直し(&R)"),
             false});
-    Undo();
+    undo();
     expect({QStringLiteral("元に戻す(&U) 新しいﾌﾞｯｸﾏｰｸ"), true,
             QStringLiteral("やり直し(&R) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true});
-    Undo();
+    undo();
     expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R) 新しいﾌﾞｯｸﾏｰｸ"),
             true});
 
@@ -378,50 +379,50 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
     Frame().activateWindow();
     Folders().setFocus();
     QTest::keyClick(&Folders(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Doc().UndoStack().index(), 1);
-    QTest::keyClick(List().ActiveItemView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Doc().UndoStack().index(), 2);
-    QTest::keyClick(List().ActiveItemView(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Doc().UndoStack().index(), 1);
+    EXPECT_EQ(Doc().undoStack().index(), 1);
+    QTest::keyClick(List().activeItemView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Doc().undoStack().index(), 2);
+    QTest::keyClick(List().activeItemView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc().undoStack().index(), 1);
 }
 
 TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     // Rows: in their folder, selected again, the first one shown.
-    Folders().SelectItem(B());
-    Folders().SelectItem(Root());
+    Folders().selectFolder(B());
+    Folders().selectFolder(Root());
     Select({1, 3});
     Run(&List(), ID_DELETE);
-    Folders().SelectItem(A());
-    Undo();
-    EXPECT_EQ(Folders().GetSelectedItem(), Root());
-    EXPECT_EQ(List().m_contents, Node(Root()));
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3}));
+    Folders().selectFolder(A());
+    undo();
+    EXPECT_EQ(Folders().selectedFolder(), Root());
+    EXPECT_EQ(List().shownFolder(), Node(Root()));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 3}));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
-    EXPECT_EQ(Detail().m_item, List().itemData(1));
+    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
 
     // A folder: selected again, with its entries and record shown.
     Folder* a1 = Child(A(), "A1");
     FolderContents* node = Node(a1);
-    Folders().SelectItem(a1);
+    Folders().selectFolder(a1);
     Run(&Folders(), ID_DELETE);
-    EXPECT_NE(Folders().GetSelectedItem(), nullptr);
-    EXPECT_NE(List().m_contents, node);
-    Undo();
-    EXPECT_EQ(Folders().GetSelectedItem(), a1);
-    EXPECT_EQ(List().m_contents, node);
+    EXPECT_NE(Folders().selectedFolder(), nullptr);
+    EXPECT_NE(List().shownFolder(), node);
+    undo();
+    EXPECT_EQ(Folders().selectedFolder(), a1);
+    EXPECT_EQ(List().shownFolder(), node);
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"deep"}));
-    EXPECT_EQ(Detail().m_item, node->m_record);
+    EXPECT_EQ(Detail().shownEntry(), node->m_record);
 }
 
 TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
-    Folders().SelectItem(B());
+    Folders().selectFolder(B());
     m_prompts.confirmations = {false};
     Run(&Folders(), ID_DELETE);
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("ﾌｫﾙﾀﾞ「B」とその中身をすべて削除しますか?")}));
     EXPECT_NE(B(), nullptr);
-    EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(Doc().UndoStack().count(), 0);
+    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(Doc().undoStack().count(), 0);
     // The Delete key asks the same.
     QTest::keyClick(&Folders(), Qt::Key_Delete);
     EXPECT_EQ(m_prompts.confirmationsAsked.size(), 2u);
@@ -439,31 +440,31 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     }
     bytes += "</DL><p>\n<DT><A HREF=\"http://after/\">after</A>\n</DL><p>\n";
     Open("big.htm", bytes);
-    const std::string dump = dumpTree(Tree(), Root());
+    const std::string dump = dumpTree(tree(), Root());
     Folder* big = Child(Root(), "Big");
     ASSERT_NE(big, nullptr) << dump.substr(0, 300);
     FolderContents* node = Node(big);
     Entry* first = node->m_itemList.front();
-    Folders().SelectItem(big);
-    ASSERT_EQ(List().GetItemCount(), 10000);
+    Folders().selectFolder(big);
+    ASSERT_EQ(List().itemCount(), 10000);
     Run(&Folders(), ID_DELETE);
     EXPECT_EQ(Child(Root(), "Big"), nullptr);
-    EXPECT_NE(List().m_contents, node);
+    EXPECT_NE(List().shownFolder(), node);
     for (int round = 0; round < 2; ++round) {
-        Undo();
+        undo();
         EXPECT_EQ(Child(Root(), "Big"), big);
         EXPECT_EQ(Node(big), node);
         EXPECT_EQ(node->m_itemList.front(), first);
-        EXPECT_EQ(List().GetItemCount(), 10000);
-        EXPECT_EQ(dumpTree(Tree(), Root()), dump);
-        Redo();
+        EXPECT_EQ(List().itemCount(), 10000);
+        EXPECT_EQ(dumpTree(tree(), Root()), dump);
+        redo();
         EXPECT_EQ(Child(Root(), "Big"), nullptr);
     }
     EXPECT_EQ(SaveAndReread("big-saved.htm").find("e9999"), std::string::npos);
     // Dropping the command (Open) frees what it held.
-    ASSERT_EQ(m_app->OpenDocumentFile(MakeFile("small.htm", kFile)),
+    ASSERT_EQ(m_app->openDocumentFile(MakeFile("small.htm", kFile)),
               DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Doc().UndoStack().count(), 0);
+    EXPECT_EQ(Doc().undoStack().count(), 0);
 }
 
 // Rows that do not stand together leave and come back each in its old place,
@@ -482,7 +483,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     auto titles = [](const FolderContents* node) {
         Titles result;
         for (const Entry* entry : node->m_itemList) {
-            result.push_back(entry->m_title);
+            result.push_back(entry->title());
         }
         return result;
     };
@@ -499,11 +500,12 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     auto select = [this](const std::vector<int>& rows) {
         QItemSelection selection;
         for (int row : rows) {
-            selection.select(List().Rows().index(row, 0), List().Rows().index(row, 0));
+            selection.select(List().rowModel().index(row, 0), List().rowModel().index(row, 0));
         }
         QItemSelectionModel& model = *View()->selectionModel();
         model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        model.setCurrentIndex(List().Rows().index(rows.back(), 0), QItemSelectionModel::NoUpdate);
+        model.setCurrentIndex(List().rowModel().index(rows.back(), 0),
+                              QItemSelectionModel::NoUpdate);
     };
     auto command = [this, select](std::vector<int> rows, int id) {
         return [this, select, rows, id] {
@@ -520,7 +522,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             }
             std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
             Folders().expandAll();
-            ASSERT_TRUE(Folders().OnDrop(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
+            ASSERT_TRUE(Folders().dropRows(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
         };
     };
     // The command itself, given the entries in the order of `indices`.
@@ -530,7 +532,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int index : indices) {
                 entries.push_back(entry(index));
             }
-            Doc().Execute(new RemoveEntriesCommand(Doc(), QStringLiteral("x"), Node(Root()),
+            Doc().execute(new RemoveEntriesCommand(Doc(), QStringLiteral("x"), Node(Root()),
                                                    entries,
                                                    move ? Node(Child(Root(), "T")) : nullptr));
         };
@@ -561,10 +563,10 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (search ? " while searching" : ""));
             Open("scattered" + std::to_string(file++) + ".htm", bytes);
-            Folders().SelectItem(Root());
+            Folders().selectFolder(Root());
             if (search) {
-                List().SearchField()->setText(QStringLiteral("item"));
-                ASSERT_TRUE(List().IsSearching());
+                List().searchField()->setText(QStringLiteral("item"));
+                ASSERT_TRUE(List().isSearching());
             }
             Titles left;
             for (int i = 0; i < kItems; ++i) {
@@ -579,37 +581,37 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             FolderContents* root = Node(Root());
             const std::vector<Entry*> before(root->m_itemList.begin(), root->m_itemList.end());
             const Titles rowsBefore = ListTitles();
-            const std::string dump = dumpTree(Tree(), Root());
+            const std::string dump = dumpTree(tree(), Root());
             c.change();
-            ASSERT_EQ(Doc().UndoStack().count(), 1);
-            const std::string changed = dumpTree(Tree(), Root());
+            ASSERT_EQ(Doc().undoStack().count(), 1);
+            const std::string changed = dumpTree(tree(), Root());
             // A current row that went passes to the one before it.
             if (c.current >= 0) {
                 Entry* current = List().itemData(View()->selectionModel()->currentIndex().row());
                 ASSERT_NE(current, nullptr);
-                EXPECT_EQ(current->m_title, item(c.current));
+                EXPECT_EQ(current->title(), item(c.current));
             }
             for (int round = 0; round < 2; ++round) {
                 EXPECT_EQ(titles(root), left);
                 EXPECT_EQ(titles(Node(Child(Root(), "T"))), target);
                 // The search goes on until a change is shown in its folder.
-                if (List().IsSearching()) {
+                if (List().isSearching()) {
                     EXPECT_EQ(ListTitles(), left);
                 } else {
                     ExpectListFollowsItsFolder();
                 }
-                Undo();
+                undo();
                 // The same entries, each in its old place.
                 EXPECT_EQ(std::vector<Entry*>(root->m_itemList.begin(), root->m_itemList.end()),
                           before);
-                EXPECT_EQ(dumpTree(Tree(), Root()), dump);
-                EXPECT_FALSE(List().IsSearching());
+                EXPECT_EQ(dumpTree(tree(), Root()), dump);
+                EXPECT_FALSE(List().isSearching());
                 EXPECT_EQ(ListTitles(), rowsBefore);
                 ExpectListFollowsItsFolder();
                 // What came back is what is selected.
                 Titles selected;
-                for (int row : SelectedRows()) {
-                    selected.push_back(List().itemData(row)->m_title);
+                for (int row : selectedRows()) {
+                    selected.push_back(List().itemData(row)->title());
                 }
                 Titles gone;
                 for (int i : c.gone) {
@@ -618,8 +620,8 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 std::sort(gone.begin(), gone.end());
                 std::sort(selected.begin(), selected.end());
                 EXPECT_EQ(selected, gone);
-                Redo();
-                EXPECT_EQ(dumpTree(Tree(), Root()), changed);
+                redo();
+                EXPECT_EQ(dumpTree(tree(), Root()), changed);
             }
         }
     }

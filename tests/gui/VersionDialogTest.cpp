@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
-#include "app/VersionDialog.h"
+#include "document/Resource.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
+#include "window/VersionDialog.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -58,7 +58,7 @@ void WhileModal(std::function<void(VersionDialog&)> inspect) {
 }
 
 QLabel* Label(VersionDialog& dialog, int id) {
-    auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(id));
+    auto* label = qobject_cast<QLabel*>(dialog.dlgItem(id));
     EXPECT_NE(label, nullptr) << id;
     return label;
 }
@@ -93,26 +93,25 @@ TEST_F(VersionDialogTest, ShowsTheBuildsVersionAndTheRunningSystemModally) {
     version[version.indexOf(u'.', version.indexOf(u'.') + 1)] = u'-';
 
     VersionLinkDialog dialog;
-    dialog.SetLinkText("https://example.net/pinbox");
+    dialog.setLinkText("https://example.net/pinbox");
     bool inspected = false;
     WhileModal([&](VersionDialog& open) {
         inspected = true;
         EXPECT_EQ(&open, &dialog);
         EXPECT_TRUE(open.isModal());
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_PRODUCT), QStringLiteral("Pinbox"));
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_NUMBER), version);
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_COPYRIGHT),
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_PRODUCT), QStringLiteral("Pinbox"));
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_NUMBER), version);
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_COPYRIGHT),
                   QStringLiteral(PINBOX_COMPANY ", " PINBOX_COPYRIGHT));
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_SYSTEM), system);
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_PROCESSOR), processor);
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_LINK),
-                  QStringLiteral("https://example.net/pinbox"));
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_SYSTEM), system);
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_PROCESSOR), processor);
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_LINK), QStringLiteral("https://example.net/pinbox"));
         QLabel* icon = Label(open, IDC_VERSION_ICON);
         ASSERT_NE(icon, nullptr);
         EXPECT_FALSE(icon->pixmap().isNull());
         EXPECT_TRUE(open.isVisible());
     });
-    EXPECT_EQ(dialog.DoModal(nullptr), 1);
+    EXPECT_EQ(dialog.doModal(nullptr), 1);
     EXPECT_TRUE(inspected);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -129,7 +128,7 @@ TEST_F(VersionDialogTest, FormatsTheFourNumbersOfAVersion) {
         {{0, 0, 0, 65535}, "0.0-0.65535"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VersionDialog::FormatVersion(c.version), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(VersionDialog::formatVersion(c.version), QString::fromUtf8(c.text)) << c.text;
     }
 }
 
@@ -147,11 +146,11 @@ TEST_F(VersionDialogTest, SpeaksJapaneseOnlyToAJapaneseLocale) {
         {QLocale::c(), Language::English},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VersionDialog::LanguageOf(c.locale), c.language) << c.locale.name().toStdString();
+        EXPECT_EQ(VersionDialog::languageOf(c.locale), c.language) << c.locale.name().toStdString();
     }
     Seams().locale.reset();
     // Without a locale of its own, the dialog speaks the window's language.
-    EXPECT_EQ(VersionDialog::CurrentLanguage(), VersionDialog::Language::Japanese);
+    EXPECT_EQ(VersionDialog::currentLanguage(), VersionDialog::Language::Japanese);
 }
 
 TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
@@ -174,21 +173,20 @@ TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
         Seams().locale = LocaleOf(c.language);
         VersionLinkDialog dialog;
         WhileModal([&](VersionDialog& open) {
-            EXPECT_EQ(open.GetLanguage(), c.language);
+            EXPECT_EQ(open.language(), c.language);
             EXPECT_EQ(open.windowTitle(), QString::fromUtf8(c.title));
-            EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_SYSTEM_LABEL),
-                      QString::fromUtf8(c.systemLabel));
-            EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_PROCESSOR_LABEL),
+            EXPECT_EQ(open.dlgItemText(IDC_VERSION_SYSTEM_LABEL), QString::fromUtf8(c.systemLabel));
+            EXPECT_EQ(open.dlgItemText(IDC_VERSION_PROCESSOR_LABEL),
                       QString::fromUtf8(c.processorLabel));
-            auto* button = qobject_cast<QPushButton*>(open.GetDlgItem(c.button));
+            auto* button = qobject_cast<QPushButton*>(open.dlgItem(c.button));
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->text(), QStringLiteral("&OK"));
             EXPECT_TRUE(button->isDefault());
-            EXPECT_EQ(open.GetDlgItem(c.noButton), nullptr);
+            EXPECT_EQ(open.dlgItem(c.noButton), nullptr);
             // The filled texts do not depend on the language.
-            EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_PRODUCT), QStringLiteral("Pinbox"));
+            EXPECT_EQ(open.dlgItemText(IDC_VERSION_PRODUCT), QStringLiteral("Pinbox"));
         });
-        dialog.DoModal(nullptr);
+        dialog.doModal(nullptr);
     }
 }
 
@@ -196,7 +194,7 @@ TEST_F(VersionDialogTest, TheLinkIsBlueUnderlinedUnderAHandAndOpensItsText) {
     // Markup in the address is shown and opened as it is.
     const char* address = "https://example.net/a?b=<i>1</i>&c=2";
     VersionLinkDialog dialog;
-    dialog.SetLinkText(address);
+    dialog.setLinkText(address);
     WhileModal([&](VersionDialog& open) {
         QLabel* link = Label(open, IDC_VERSION_LINK);
         ASSERT_NE(link, nullptr);
@@ -219,19 +217,19 @@ TEST_F(VersionDialogTest, TheLinkIsBlueUnderlinedUnderAHandAndOpensItsText) {
         // Other controls neither open the link nor close the dialog.
         for (int id : {IDC_VERSION_ICON, IDC_VERSION_PRODUCT, IDC_VERSION_SYSTEM,
                        IDC_VERSION_PROCESSOR_LABEL}) {
-            QTest::mouseClick(open.GetDlgItem(id), Qt::LeftButton);
+            QTest::mouseClick(open.dlgItem(id), Qt::LeftButton);
         }
         EXPECT_TRUE(m_opened.empty());
         EXPECT_TRUE(open.isVisible());
 
         QTest::mouseClick(link, Qt::LeftButton);
-        EXPECT_EQ(m_opened, std::vector<QString>{ShellUrlFor(address).toString()});
+        EXPECT_EQ(m_opened, std::vector<QString>{shellUrlFor(address).toString()});
         EXPECT_TRUE(open.isVisible());
         // A right click is not a click on the link.
         QTest::mouseClick(link, Qt::RightButton);
         EXPECT_EQ(m_opened.size(), 1u);
     });
-    dialog.DoModal(nullptr);
+    dialog.doModal(nullptr);
 }
 
 TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
@@ -245,8 +243,8 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
         {"Escape", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Escape); }},
         {"OK button",
          [](VersionDialog& d) {
-             int id = d.GetLanguage() == Language::Japanese ? IDC_VERSION_OK : IDC_VERSION_CANCEL;
-             QTest::mouseClick(d.GetDlgItem(id), Qt::LeftButton);
+             int id = d.language() == Language::Japanese ? IDC_VERSION_OK : IDC_VERSION_CANCEL;
+             QTest::mouseClick(d.dlgItem(id), Qt::LeftButton);
          }},
         {"window close", [](VersionDialog& d) { d.close(); }},
     };
@@ -261,7 +259,7 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
                 c.act(open);
                 closed = !open.isVisible();
             });
-            EXPECT_EQ(dialog.DoModal(nullptr), 1);
+            EXPECT_EQ(dialog.doModal(nullptr), 1);
             EXPECT_TRUE(closed);
         }
     }
@@ -269,7 +267,7 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
 
 TEST_F(VersionDialogTest, TheBaseDialogFillsTheLinkButLeavesClicksAndKeysAlone) {
     VersionDialog dialog;
-    dialog.SetLinkText("https://example.net/");
+    dialog.setLinkText("https://example.net/");
     WhileModal([&](VersionDialog& open) {
         QLabel* link = Label(open, IDC_VERSION_LINK);
         ASSERT_NE(link, nullptr);
@@ -283,7 +281,7 @@ TEST_F(VersionDialogTest, TheBaseDialogFillsTheLinkButLeavesClicksAndKeysAlone) 
         EXPECT_TRUE(open.isVisible());
         EXPECT_TRUE(m_opened.empty());
     });
-    EXPECT_EQ(dialog.DoModal(nullptr), 1);
+    EXPECT_EQ(dialog.doModal(nullptr), 1);
 }
 
 TEST_F(VersionDialogTest, SetLinkTextCountsTheBytesCopiedWithTheirNul) {
@@ -305,8 +303,8 @@ TEST_F(VersionDialogTest, SetLinkTextCountsTheBytesCopiedWithTheirNul) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VersionLinkDialog dialog;
-        EXPECT_EQ(dialog.SetLinkText(c.text.c_str()), c.copied);
-        EXPECT_EQ(std::string(dialog.GetLinkText()), c.kept);
+        EXPECT_EQ(dialog.setLinkText(c.text.c_str()), c.copied);
+        EXPECT_EQ(std::string(dialog.linkText()), c.kept);
     }
 }
 
@@ -318,12 +316,12 @@ TEST_F(VersionDialogAboutTest, ShowsTheLinkDialogOverTheMainWindowWithTheHomePag
     WhileModal([&](VersionDialog& open) {
         inspected = true;
         EXPECT_NE(dynamic_cast<VersionLinkDialog*>(&open), nullptr);
-        EXPECT_EQ(open.parentWidget(), app.MainFrame());
-        EXPECT_EQ(open.GetDlgItemText(IDC_VERSION_LINK), QStringLiteral(PINBOX_HOME_PAGE));
+        EXPECT_EQ(open.parentWidget(), app.mainFrame());
+        EXPECT_EQ(open.dlgItemText(IDC_VERSION_LINK), QStringLiteral(PINBOX_HOME_PAGE));
         QTest::keyClick(KeyTarget(open), Qt::Key_Escape);
         EXPECT_FALSE(open.isVisible());
     });
-    EXPECT_TRUE(app.MainFrame()->Dispatch(ID_APP_ABOUT));
+    EXPECT_TRUE(app.mainFrame()->dispatch(ID_APP_ABOUT));
     EXPECT_TRUE(inspected);
     // The dialog lived only as long as the command.
     for (QWidget* widget : QApplication::allWidgets()) {

@@ -1,16 +1,16 @@
 #include "AppFixture.h"
 
-#include "app/BookmarkDocument.h"
-#include "app/MainWindow.h"
-#include "app/PinboxApp.h"
-#include "app/Resource.h"
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
-#include "list/DetailPane.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/ListRowModel.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -48,11 +48,11 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 class WindowTest : public AppFixture {
 protected:
     void SelectRow(int row) {
-        QAbstractItemView* view = List().ActiveItemView();
+        QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    Folder* FirstFolder() { return Folders().GetTreeCtrl().childItem(Folders().RootItem()); }
+    Folder* FirstFolder() { return tree().childItem(Root()); }
     std::string Setting(const char* key) {
         return privateProfileString("Settings", key, "(none)", 512, Ini());
     }
@@ -62,25 +62,25 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
     EXPECT_EQ(Frame().size(), QSize(171, 740));
-    QList<int> heights = Frame().Splitter()->sizes();
+    QList<int> heights = Frame().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
     EXPECT_EQ(heights[0], 272);
     EXPECT_EQ(heights[1], 302);
     EXPECT_GT(heights[2], 0);
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(Folders().RootItem()), "Bookmark");
-    EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
-    EXPECT_EQ(List().GetItemCount(), 0);
-    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
+    EXPECT_EQ(tree().getItemText(Root()), "Bookmark");
+    EXPECT_EQ(Folders().selectedFolder(), Root());
+    EXPECT_EQ(List().itemCount(), 0);
+    EXPECT_FALSE(Detail().updateButton()->isEnabled());
     EXPECT_EQ(Setting("LoadLastFile"), "1");
     EXPECT_EQ(Setting("TopMost"), "0");
     EXPECT_EQ(Setting("UseImage"), "1");
     EXPECT_EQ(Setting("ListStyleID"), "3");
-    EXPECT_EQ(List().GetViewType(), ListViewType::Details);
+    EXPECT_EQ(List().viewType(), ListViewType::Details);
 
     ASSERT_TRUE(Close());
     EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
-    const std::string width = std::to_string(Frame().Splitter()->width());
+    const std::string width = std::to_string(Frame().splitter()->width());
     EXPECT_EQ(Setting("WindowPanePos"),
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
     Stop();
@@ -91,57 +91,57 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
 TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    ASSERT_EQ(m_app->OpenDocumentFile(path), DocumentApp::OpenResult::Opened);
+    ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
 
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
-    EXPECT_EQ(Folders().GetSelectedItem(), Folders().RootItem());
+    EXPECT_EQ(Folders().selectedFolder(), Root());
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
-    QModelIndex coloured = List().Rows().index(1, 0);
+    QModelIndex coloured = List().rowModel().index(1, 0);
     EXPECT_EQ(coloured.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_EQ(coloured.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
-    EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(m_app->RecentFiles()[0], path);
+    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(m_app->recentFiles()[0], path);
 }
 
 TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     Start();
-    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
 
-    Folders().SelectItem(FirstFolder());
+    Folders().selectFolder(FirstFolder());
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"News site"}));
-    EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-    EXPECT_TRUE(Detail().UrlBox()->isReadOnly());
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("daily reading"));
-    EXPECT_TRUE(Detail().UpdateButton()->isEnabled());
+    EXPECT_TRUE(Detail().urlBox()->isEnabled());
+    EXPECT_TRUE(Detail().urlBox()->isReadOnly());
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("daily reading"));
+    EXPECT_TRUE(Detail().updateButton()->isEnabled());
 
-    Folders().SelectItem(Folders().RootItem());
+    Folders().selectFolder(Root());
     SelectRow(0);
-    EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-    EXPECT_EQ(Detail().UrlBox()->text(), QStringLiteral("http://first/"));
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(List().m_selItem, 0);
+    EXPECT_TRUE(Detail().urlBox()->isEnabled());
+    EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://first/"));
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_EQ(List().focusedRow(), 0);
 
     SelectRow(2);
-    EXPECT_TRUE(Detail().UrlBox()->isEnabled());
-    EXPECT_EQ(Detail().UrlBox()->text(), QString());
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_TRUE(Detail().urlBox()->isEnabled());
+    EXPECT_EQ(Detail().urlBox()->text(), QString());
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
 TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    m_app->OpenDocumentFile(path);
+    m_app->openDocumentFile(path);
     SelectRow(0);
-    Detail().UrlBox()->setText(QStringLiteral("http://changed/"));
-    Detail().CommentBox()->setPlainText(QStringLiteral("two\nlines"));
-    Detail().UpdateButton()->click();
+    Detail().urlBox()->setText(QStringLiteral("http://changed/"));
+    Detail().commentBox()->setPlainText(QStringLiteral("two\nlines"));
+    Detail().updateButton()->click();
     Entry* entry = List().itemData(0);
-    EXPECT_EQ(entry->m_url, "http://changed/");
-    EXPECT_EQ(entry->m_comment, "two\nlines");
+    EXPECT_EQ(entry->url(), "http://changed/");
+    EXPECT_EQ(entry->comment(), "two\nlines");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
 
-    EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(ReadFile(m_start / "marks.bak"), kFile);
     const std::string saved = ReadFile(path);
@@ -152,14 +152,14 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
         << saved;
 
     // Pressing the button without a change still marks the document.
-    Detail().UpdateButton()->click();
-    EXPECT_TRUE(Doc().IsModified());
+    Detail().updateButton()->click();
+    EXPECT_TRUE(Doc().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
     Stop();
     Start({QString::fromStdString(path)});
-    EXPECT_EQ(List().itemData(0)->m_url, "http://changed/");
-    EXPECT_EQ(List().itemData(0)->m_comment, "two\nlines");
-    EXPECT_EQ(List().itemData(1)->m_textColor, 255u);
+    EXPECT_EQ(List().itemData(0)->url(), "http://changed/");
+    EXPECT_EQ(List().itemData(0)->comment(), "two\nlines");
+    EXPECT_EQ(List().itemData(1)->textColor(), 255u);
 }
 
 TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
@@ -172,25 +172,25 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
                    Case{Prompts::Answer::Cancel, false, false}}) {
         Start();
         std::string path = MakeFile("new.htm", kFile);
-        m_app->OpenDocumentFile(path);
+        m_app->openDocumentFile(path);
         SelectRow(0);
-        Detail().CommentBox()->setPlainText(QStringLiteral("edited"));
-        Detail().UpdateButton()->click();
+        Detail().commentBox()->setPlainText(QStringLiteral("edited"));
+        Detail().updateButton()->click();
 
         m_prompts.saveAnswers = {c.answer};
-        Frame().Dispatch(ID_FILE_NEW);
+        Frame().dispatch(ID_FILE_NEW);
         EXPECT_EQ(m_prompts.asked.back(), QStringLiteral("new.htm"));
         EXPECT_TRUE(m_prompts.saveAnswers.empty());
         EXPECT_EQ(ReadFile(path).find("edited") != std::string::npos, c.saved);
         if (c.emptied) {
             EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-            EXPECT_FALSE(Doc().IsModified());
-            EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
-            EXPECT_EQ(List().m_contents, Folders().GetTreeCtrl().itemData(Folders().RootItem()));
-            EXPECT_EQ(Doc().GetPathName(), m_start / "無題");
+            EXPECT_FALSE(Doc().isModified());
+            EXPECT_EQ(tree().childItem(Root()), nullptr);
+            EXPECT_EQ(List().shownFolder(), tree().itemData(Root()));
+            EXPECT_EQ(Doc().pathName(), m_start / "無題");
         } else {
             EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
-            EXPECT_EQ(List().GetItemCount(), 3);
+            EXPECT_EQ(List().itemCount(), 3);
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         Stop();
@@ -206,14 +206,14 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
         QAbstractItemView* view;
         const char* stored;
     };
-    for (Case c : {Case{ID_VIEW_LIST, ListViewType::List, List().ListView(), "2"},
-                   Case{ID_VIEW_DETAILS, ListViewType::Details, List().DetailsView(), "3"}}) {
-        EXPECT_TRUE(Frame().Dispatch(c.command));
-        EXPECT_EQ(List().GetViewType(), c.type);
-        EXPECT_EQ(List().ActiveItemView(), c.view);
+    for (Case c : {Case{ID_VIEW_LIST, ListViewType::List, List().listView(), "2"},
+                   Case{ID_VIEW_DETAILS, ListViewType::Details, List().detailsView(), "3"}}) {
+        EXPECT_TRUE(Frame().dispatch(c.command));
+        EXPECT_EQ(List().viewType(), c.type);
+        EXPECT_EQ(List().activeItemView(), c.view);
         EXPECT_EQ(Setting("ListStyleID"), c.stored);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_check, c.command == ID_VIEW_LIST);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_check, c.command == ID_VIEW_DETAILS);
+        EXPECT_EQ(Frame().queryCommand(ID_VIEW_LIST).m_check, c.command == ID_VIEW_LIST);
+        EXPECT_EQ(Frame().queryCommand(ID_VIEW_DETAILS).m_check, c.command == ID_VIEW_DETAILS);
     }
     Stop();
 
@@ -225,9 +225,9 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
           std::pair{"-2147483648", ListViewType::Details}}) {
         ASSERT_TRUE(writePrivateProfileString("Settings", "ListStyleID", stored, Ini()));
         Start();
-        EXPECT_EQ(List().GetViewType(), type) << stored;
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_LIST).m_check, 0);
-        EXPECT_EQ(Frame().QueryCommand(ID_VIEW_DETAILS).m_check, type == ListViewType::Details);
+        EXPECT_EQ(List().viewType(), type) << stored;
+        EXPECT_EQ(Frame().queryCommand(ID_VIEW_LIST).m_check, 0);
+        EXPECT_EQ(Frame().queryCommand(ID_VIEW_DETAILS).m_check, type == ListViewType::Details);
         Stop();
     }
 }
@@ -237,36 +237,36 @@ TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
     for (auto [command, key] :
          {std::pair{ID_LOAD_LAST_FILE, "LoadLastFile"}, std::pair{ID_TOP_MOST, "TopMost"},
           std::pair{ID_USE_IMAGE, "UseImage"}}) {
-        int before = Frame().QueryCommand(command).m_check;
-        EXPECT_TRUE(Frame().Dispatch(command));
-        EXPECT_EQ(Frame().QueryCommand(command).m_check, !before) << key;
+        int before = Frame().queryCommand(command).m_check;
+        EXPECT_TRUE(Frame().dispatch(command));
+        EXPECT_EQ(Frame().queryCommand(command).m_check, !before) << key;
         EXPECT_EQ(Setting(key), std::to_string(!before)) << key;
     }
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
     Stop();
     Start();
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(List().m_useImage);
-    EXPECT_TRUE(List().Rows().index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_FALSE(List().useImage());
+    EXPECT_TRUE(List().rowModel().index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
 TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
     Start();
     Frame().move(40, 50);
     Frame().resize(300, 600);
-    Frame().Splitter()->setSizes({150, 200, 200});
-    List().DetailsView()->setColumnWidth(0, 133);
+    Frame().splitter()->setSizes({150, 200, 200});
+    List().detailsView()->setColumnWidth(0, 133);
     QApplication::processEvents();
-    QList<int> heights = Frame().Splitter()->sizes();
+    QList<int> heights = Frame().splitter()->sizes();
     ASSERT_TRUE(Close());
     Stop();
 
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(40, 50));
     EXPECT_EQ(Frame().size(), QSize(300, 600));
-    EXPECT_EQ(Frame().Splitter()->sizes().value(0), heights[0]);
-    EXPECT_EQ(Frame().Splitter()->sizes().value(1), heights[1]);
-    EXPECT_EQ(List().ColumnWidth(), 133);
+    EXPECT_EQ(Frame().splitter()->sizes().value(0), heights[0]);
+    EXPECT_EQ(Frame().splitter()->sizes().value(1), heights[1]);
+    EXPECT_EQ(List().columnWidth(), 133);
     Frame().showMaximized();
     QApplication::processEvents();
     ASSERT_TRUE(Close());
@@ -288,8 +288,8 @@ TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
     EXPECT_EQ(Frame().size(), QSize(171, 740));
-    EXPECT_EQ(Frame().Splitter()->sizes().value(0), 272);
-    EXPECT_EQ(Frame().Splitter()->sizes().value(1), 302);
+    EXPECT_EQ(Frame().splitter()->sizes().value(0), 272);
+    EXPECT_EQ(Frame().splitter()->sizes().value(1), 302);
     ASSERT_TRUE(Close());
     EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
 }
@@ -298,22 +298,22 @@ TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
     Start();
     std::string first = MakeFile("first.htm", kFile);
     std::string second = MakeFile("second.htm", "<DL><p>\n<DT><A HREF=\"u\">only</A>\n");
-    m_app->OpenDocumentFile(first);
-    m_app->OpenDocumentFile(second);
-    EXPECT_EQ(m_app->RecentFiles()[0], second);
-    EXPECT_EQ(m_app->RecentFiles()[1], first);
+    m_app->openDocumentFile(first);
+    m_app->openDocumentFile(second);
+    EXPECT_EQ(m_app->recentFiles()[0], second);
+    EXPECT_EQ(m_app->recentFiles()[1], first);
     Stop();
 
     Start();
-    EXPECT_EQ(Doc().GetPathName(), second);
+    EXPECT_EQ(Doc().pathName(), second);
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"only"}));
-    EXPECT_TRUE(Frame().Dispatch(ID_FILE_MRU_FILE1 + 1));
-    EXPECT_EQ(Doc().GetPathName(), first);
-    Frame().Dispatch(ID_LOAD_LAST_FILE);
+    EXPECT_TRUE(Frame().dispatch(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(Doc().pathName(), first);
+    Frame().dispatch(ID_LOAD_LAST_FILE);
     Stop();
 
     Start();
-    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Doc().pathName(), "");
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
 }
 
@@ -321,20 +321,20 @@ TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
 TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    m_app->OpenDocumentFile(path);
+    m_app->openDocumentFile(path);
     SelectRow(0);
-    Detail().UpdateButton()->click();
+    Detail().updateButton()->click();
     const std::string missing = m_start / "gone.htm";
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    EXPECT_EQ(m_app->OpenDocumentFile(missing), DocumentApp::OpenResult::Failed);
+    EXPECT_EQ(m_app->openDocumentFile(missing), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
-    EXPECT_EQ(Doc().GetPathName(), path);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().pathName(), path);
+    EXPECT_TRUE(Doc().isModified());
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
-    EXPECT_EQ(m_app->RecentFiles()[0], path);
+    EXPECT_EQ(m_app->recentFiles()[0], path);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
@@ -343,123 +343,123 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
 TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    m_app->OpenDocumentFile(path);
+    m_app->openDocumentFile(path);
     const std::string binary =
         MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
 
-    EXPECT_EQ(m_app->OpenDocumentFile(binary), DocumentApp::OpenResult::Failed);
+    EXPECT_EQ(m_app->openDocumentFile(binary), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("ﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません")))
         << m_prompts.errors[0].toStdString();
-    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_EQ(Doc().pathName(), path);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
 }
 
 TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
     Start();
-    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
-    Detail().UpdateButton()->click();
+    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
+    Detail().updateButton()->click();
     const std::string target = m_start / "no/such/dir/x.htm";
     m_prompts.fileNames = {QString::fromStdString(target)};
-    EXPECT_TRUE(Frame().Dispatch(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE_AS));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(target)));
-    EXPECT_TRUE(Doc().IsModified());
-    EXPECT_EQ(Doc().GetPathName(), m_start / "marks.htm");
+    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(Doc().pathName(), m_start / "marks.htm");
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
 // No pane keeps what a folder deletion or a reset destroyed.
 TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     Start();
-    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
-    Folders().SelectItem(FirstFolder());
+    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
+    Folders().selectFolder(FirstFolder());
     SelectRow(0);
-    ASSERT_EQ(Detail().m_item, List().itemData(0));
+    ASSERT_EQ(Detail().shownEntry(), List().itemData(0));
 
-    Folders().SelectItem(FirstFolder());
-    Folders().OnDeleteFolder();
-    EXPECT_EQ(Folders().GetTreeCtrl().childItem(Folders().RootItem()), nullptr);
+    Folders().selectFolder(FirstFolder());
+    Folders().onDeleteFolder();
+    EXPECT_EQ(tree().childItem(Root()), nullptr);
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    EXPECT_NE(Detail().m_item, nullptr); // the root's record, now selected
-    Detail().UpdateButton()->click();
+    EXPECT_NE(Detail().shownEntry(), nullptr); // the root's record, now selected
+    Detail().updateButton()->click();
 
     SelectRow(0);
-    Folders().ResetTree();
-    EXPECT_EQ(Detail().m_item, nullptr);
-    EXPECT_FALSE(Detail().UpdateButton()->isEnabled());
-    EXPECT_EQ(List().m_contents, nullptr);
-    EXPECT_EQ(List().GetItemCount(), 0);
-    Detail().OnButtonUpdate(); // must not touch the destroyed entry
+    Doc().resetTree();
+    EXPECT_EQ(Detail().shownEntry(), nullptr);
+    EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    EXPECT_EQ(List().shownFolder(), nullptr);
+    EXPECT_EQ(List().itemCount(), 0);
+    Detail().onButtonUpdate(); // must not touch the destroyed entry
 }
 
 TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
     Start();
-    m_app->OpenDocumentFile(
+    m_app->openDocumentFile(
         MakeFile("sort.htm", "<DL><p>\n<DT><A HREF=\"1\">b</A>\n<DT><A HREF=\"2\">B</A>\n<HR>\n"
                              "<DT><A HREF=\"3\">\xE3\x81\x82</A>\n<DT><A HREF=\"4\">a</A>\n"));
     const std::vector<std::string> fileOrder = {"b", "B", "===============", "\xE3\x81\x82", "a"};
     ASSERT_EQ(ListTitles(), fileOrder);
-    List().OnColumnclick(0);
+    List().onHeaderClicked(0);
     EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"\xE3\x81\x82", "b", "a", "B", "==============="}));
-    List().OnColumnclick(0);
+    List().onHeaderClicked(0);
     EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
     // The folder's own order is untouched and comes back when it is shown again.
-    Folders().SelectItem(Folders().RootItem());
-    List().ShowFolder(List().m_contents);
+    Folders().selectFolder(Root());
+    List().showFolder(List().shownFolder());
     EXPECT_EQ(ListTitles(), fileOrder);
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().isModified());
 }
 
 TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
     Start();
-    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
     SelectRow(0);
-    QItemSelectionModel* selection = List().ActiveItemView()->selectionModel();
-    QAbstractItemModel* rows = List().ActiveItemView()->model();
+    QItemSelectionModel* selection = List().activeItemView()->selectionModel();
+    QAbstractItemModel* rows = List().activeItemView()->model();
     // Shift+click to row 2: the selection grows, the focus moves once.
     selection->setCurrentIndex(rows->index(2, 0), QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(rows->index(0, 0), rows->index(2, 0)),
                       QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(List().m_selItem, 2);
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_EQ(List().focusedRow(), 2);
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
     // A row that only joins the selection changes nothing.
     selection->select(rows->index(1, 0), QItemSelectionModel::Deselect);
     selection->select(rows->index(1, 0), QItemSelectionModel::Select);
-    EXPECT_EQ(List().m_selItem, 2);
-    EXPECT_EQ(Detail().CommentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_EQ(List().focusedRow(), 2);
+    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
 TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    m_app->OpenDocumentFile(path);
+    m_app->openDocumentFile(path);
     Folder* news = FirstFolder();
     QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
     ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
-    EXPECT_EQ(Folders().GetTreeCtrl().getItemText(news), "Nachrichten");
-    EXPECT_EQ(Folders().GetTreeCtrl().itemData(news)->m_record->m_title, "");
+    EXPECT_EQ(tree().getItemText(news), "Nachrichten");
+    EXPECT_EQ(tree().itemData(news)->m_record->title(), "");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    ASSERT_TRUE(Frame().Dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
 
     // The Delete key removes the selected folder with its entries.
-    Folders().SelectItem(news);
+    Folders().selectFolder(news);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&Folders(), &del);
     EXPECT_EQ(FirstFolder(), nullptr);
-    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
 TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
     Start();
     std::string path = MakeFile("marks.htm", kFile);
-    m_app->OpenDocumentFile(path);
-    Detail().UpdateButton()->click();
+    m_app->openDocumentFile(path);
+    Detail().updateButton()->click();
 
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
     EXPECT_FALSE(Close());
@@ -475,22 +475,22 @@ TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
 
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
     Start();
-    Folders().SelectItem(Folders().RootItem());
-    Folders().OnDeleteFolder();
+    Folders().selectFolder(Root());
+    Folders().onDeleteFolder();
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(Folders().GetTreeCtrl().rootItem(), Folders().RootItem());
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(tree().rootItem(), Root());
+    EXPECT_FALSE(Doc().isModified());
 }
 
 TEST_F(WindowTest, F6WalksThePanes) {
     Start();
     Frame().activateWindow();
     Folders().setFocus();
-    EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
-    EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&List()));
-    EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
-    EXPECT_TRUE(Frame().Dispatch(ID_PREV_PANE));
-    EXPECT_EQ(Frame().GetActiveView(), static_cast<Pane*>(&Detail()));
+    EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
+    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&List()));
+    EXPECT_TRUE(Frame().dispatch(ID_PREV_PANE));
+    EXPECT_TRUE(Frame().dispatch(ID_PREV_PANE));
+    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Detail()));
 }
 
 // An editor left by F6 with the name as it was changes nothing.
@@ -504,24 +504,23 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         SCOPED_TRACE(c.typed != nullptr ? c.typed : "(as it was)");
         SCOPED_TRACE(c.root ? "root" : "folder");
         Start();
-        m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+        m_app->openDocumentFile(MakeFile("marks.htm", kFile));
         Frame().activateWindow();
-        Folder* folder = c.root ? Folders().RootItem() : FirstFolder();
-        const std::string before = Folders().GetTreeCtrl().getItemText(folder);
-        Folders().SelectItem(folder);
+        Folder* folder = c.root ? Root() : FirstFolder();
+        const std::string before = tree().getItemText(folder);
+        Folders().selectFolder(folder);
         Folders().setFocus();
-        Frame().SetActiveView(&Folders());
+        Frame().setActiveView(&Folders());
         Folders().edit(Folders().currentIndex());
         auto* editor = Folders().findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         if (c.typed != nullptr) {
             editor->setText(QString::fromUtf8(c.typed));
         }
-        EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
+        EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
         QApplication::processEvents();
-        EXPECT_EQ(Doc().IsModified(), c.modified);
-        EXPECT_EQ(Folders().GetTreeCtrl().getItemText(folder),
-                  c.typed != nullptr ? c.typed : before);
+        EXPECT_EQ(Doc().isModified(), c.modified);
+        EXPECT_EQ(tree().getItemText(folder), c.typed != nullptr ? c.typed : before);
         Stop();
     }
 }
@@ -530,7 +529,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
 // the comment box, which takes input.
 TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
     Start();
-    m_app->OpenDocumentFile(MakeFile("marks.htm", kFile));
+    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
     Frame().activateWindow();
     struct Case {
         const char* what;
@@ -538,20 +537,20 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
         QWidget* lands;
     };
     const Case cases[] = {
-        {"folder", true, Detail().CommentBox()},
-        {"bookmark", false, Detail().UrlBox()},
+        {"folder", true, Detail().commentBox()},
+        {"bookmark", false, Detail().urlBox()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Folders().SelectItem(c.folder ? FirstFolder() : Folders().RootItem());
+        Folders().selectFolder(c.folder ? FirstFolder() : Root());
         if (!c.folder) {
             SelectRow(0);
         }
-        List().ActiveItemView()->setFocus();
-        Frame().SetActiveView(&List());
-        EXPECT_TRUE(Frame().Dispatch(ID_NEXT_PANE));
+        List().activeItemView()->setFocus();
+        Frame().setActiveView(&List());
+        EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
         EXPECT_EQ(QApplication::focusWidget(), c.lands);
-        QAccessibleInterface* url = QAccessible::queryAccessibleInterface(Detail().UrlBox());
+        QAccessibleInterface* url = QAccessible::queryAccessibleInterface(Detail().urlBox());
         EXPECT_FALSE(url->state().disabled);
         EXPECT_EQ(bool(url->state().readOnly), c.folder);
     }

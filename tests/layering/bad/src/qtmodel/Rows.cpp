@@ -1,1 +1,1 @@
-#include "app/BookmarkDocument.h"
+#include "list/BookmarkListPane.h"

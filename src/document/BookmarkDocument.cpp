@@ -1,0 +1,357 @@
+#include "document/BookmarkDocument.h"
+
+#include "document/Resource.h"
+#include "framework/Colors.h"
+#include "framework/DocumentApp.h"
+#include "framework/ErrorText.h"
+#include "framework/Prompts.h"
+#include "framework/WaitCursor.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/Entities.h"
+#include "model/FolderContents.h"
+#include "model/FolderWalk.h"
+#include "model/SubfolderPlaces.h"
+#include "model/TagAttributes.h"
+#include "platform/Charset.h"
+
+#include <utility>
+
+BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
+    handleCommand(ID_FILE_NEW, [this] { onFileNew(); });
+    handleCommand(ID_FILE_SAVE, [this] { doFileSave(); });
+    handleCommand(ID_FILE_SAVE_AS, [this] { doSave({}); });
+    handleCommandRange(
+        ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { onReopenWithEncoding(id); },
+        [this](CommandState& ui) {
+            ui.setEnabled(!pathName().empty());
+            ui.setChecked(!pathName().empty() &&
+                          m_format.encoding ==
+                              strings::kReopenEncodings[ui.m_id - ID_REOPEN_FIRST]);
+        });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
+        rebuildTitle();
+        emit modifiedChanged(isModified());
+    });
+    resetTree();
+}
+
+BookmarkDocument::~BookmarkDocument() {
+    // The commands own what they removed; the tree goes after them, and
+    // nobody hears of either any more.
+    disconnect(&m_undoStack, nullptr, this, nullptr);
+    m_titleChanged = nullptr;
+    m_undoStack.clear();
+}
+
+FolderContents* BookmarkDocument::rootNode() const {
+    return m_rootFolder != nullptr ? m_tree.itemData(m_rootFolder) : nullptr;
+}
+
+bool BookmarkDocument::isModified() const {
+    return !m_undoStack.isClean() || m_editPending;
+}
+
+void BookmarkDocument::setEditPending(bool pending) {
+    if (pending == m_editPending) {
+        return;
+    }
+    bool was = isModified();
+    m_editPending = pending;
+    rebuildTitle();
+    if (was != isModified()) {
+        emit modifiedChanged(isModified());
+    }
+}
+
+void BookmarkDocument::finishPendingEdits() {
+    // The commands the panes push meanwhile come here again.
+    if (std::exchange(m_committing, true)) {
+        return;
+    }
+    emit commitPendingEdits();
+    m_committing = false;
+}
+
+void BookmarkDocument::setModifiedFlag(bool modified) {
+    if (modified) {
+        m_undoStack.resetClean();
+    } else {
+        m_undoStack.setClean();
+    }
+}
+
+void BookmarkDocument::updateTitle(bool modified) {
+    setModifiedFlag(modified);
+    rebuildTitle();
+}
+
+void BookmarkDocument::rebuildTitle() {
+    QString title = strings::tr(strings::kUntitled);
+    if (!pathName().empty()) {
+        title = QString::fromStdString(fileTitle(pathName()));
+        if (!pinbox::isUtf8(m_format.encoding)) {
+            title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
+        }
+    }
+    if (isModified()) {
+        title += u'*';
+    }
+    setTitle(title);
+}
+
+bool BookmarkDocument::onNewDocument() {
+    resetTree();
+    return true;
+}
+
+pinbox::IoResult BookmarkDocument::onOpenDocument(const std::string& path) {
+    return loadBookmarkFile(path);
+}
+
+pinbox::IoResult BookmarkDocument::onSaveDocument(const std::string& path) {
+    return saveBookmarkFile(path);
+}
+
+void BookmarkDocument::setPathName(const std::string& path, bool addToRecent) {
+    Document::setPathName(path, addToRecent);
+    rebuildTitle();
+}
+
+void BookmarkDocument::onReopenWithEncoding(int id) {
+    const std::string path = pathName();
+    if (path.empty() || !saveModified()) {
+        return;
+    }
+    pinbox::IoResult read = loadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
+    if (!read) {
+        Prompts::current().showError(m_app.m_mainWidget, fileErrorText(path, read));
+    }
+}
+
+void BookmarkDocument::onFileNew() {
+    if (!saveModified()) {
+        return;
+    }
+    resetTree();
+    setPathName(strings::tr(strings::kUntitled).toStdString(), false);
+    // Until another folder is chosen, the new root is the one shown.
+    reveal(m_rootFolder, {}, true);
+}
+
+void BookmarkDocument::resetTree() {
+    WaitCursor wait;
+    emit treeAboutToReset();
+    m_undoStack.clear();
+    m_tree.deleteAllItems();
+    m_format = {};
+    m_rootFolder = ::insertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
+                                  currentSysColors());
+    emit treeReset();
+    updateTitle(false);
+}
+
+pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
+                                                    const std::string& encoding) {
+    WaitCursor wait;
+    // Read into a model of its own, so that a failed read changes nothing.
+    FolderTree fresh;
+    const ThemeColors colors = currentSysColors();
+    Folder* root =
+        ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
+    BookmarkFileFormat format;
+    pinbox::IoResult read = readBookmarkFile(path, fresh, root, colors, &format, encoding);
+    if (!read) {
+        return read;
+    }
+    emit treeAboutToReset();
+    m_undoStack.clear();
+    m_tree.takeItemsOf(fresh);
+    m_format = std::move(format);
+    m_rootFolder = root;
+    emit treeReset();
+    updateTitle(false);
+    reveal(m_rootFolder, {}, true);
+    return read;
+}
+
+pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
+    WaitCursor wait;
+    pinbox::IoResult written = writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(),
+                                                 backupPathFor(path), m_format);
+    if (written) {
+        updateTitle(false);
+    }
+    return written;
+}
+
+void BookmarkDocument::execute(QUndoCommand* command) {
+    // A pending edit goes first, and never from inside another command.
+    finishPendingEdits();
+    m_undoStack.push(command);
+}
+
+void BookmarkDocument::undo() {
+    finishPendingEdits();
+    m_undoStack.undo();
+}
+
+void BookmarkDocument::redo() {
+    finishPendingEdits();
+    m_undoStack.redo();
+}
+
+void BookmarkDocument::linkEntries(FolderContents& node,
+                                   std::vector<std::unique_ptr<Entry>> entries, Entry* before) {
+    std::vector<EntryRun> runs;
+    runs.push_back({std::move(entries), before});
+    linkEntryRuns(node, std::move(runs));
+}
+
+void BookmarkDocument::linkEntryRuns(FolderContents& node, std::vector<EntryRun> runs) {
+    const SubfolderAnchors anchors(m_tree, folderOf(&node));
+    std::vector<Entry*> linked;
+    for (EntryRun& run : runs) {
+        for (auto& entry : run.entries) {
+            Entry* item = entry.release();
+            if (run.before != nullptr) {
+                node.insertBefore(run.before->pos(), item);
+            } else {
+                node.addTail(item);
+            }
+            linked.push_back(item);
+        }
+    }
+    anchors.apply();
+    if (!linked.empty()) {
+        emit entriesInserted(&node, linked);
+    }
+}
+
+std::vector<std::unique_ptr<Entry>>
+BookmarkDocument::unlinkEntries(FolderContents& node, const std::vector<Entry*>& entries) {
+    std::vector<std::unique_ptr<Entry>> taken;
+    if (entries.empty()) {
+        return taken;
+    }
+    emit entriesAboutToGo(&node, entries);
+    const SubfolderAnchors anchors(m_tree, folderOf(&node), entries);
+    taken.reserve(entries.size());
+    for (Entry* entry : entries) {
+        taken.emplace_back(node.removeAt(entry));
+    }
+    anchors.apply();
+    return taken;
+}
+
+void BookmarkDocument::moveEntry(FolderContents& node, Entry* entry, Entry* before) {
+    const SubfolderAnchors anchors(m_tree, folderOf(&node), {entry});
+    EntryIterator old = entry->pos();
+    node.insertBefore(before != nullptr ? before->pos() : node.m_itemList.end(), entry);
+    node.m_itemList.erase(old);
+    anchors.apply();
+    emit entryMoved(&node, entry);
+}
+
+void BookmarkDocument::reorderEntries(FolderContents& node, const std::vector<Entry*>& order) {
+    // Splicing keeps every entry's list node, so the positions stay good.
+    for (Entry* entry : order) {
+        node.m_itemList.splice(node.m_itemList.end(), node.m_itemList, entry->pos());
+    }
+    emit entriesReordered(&node);
+}
+
+void BookmarkDocument::reorderFolders(Folder* parent, const std::vector<Folder*>& order,
+                                      const std::vector<std::size_t>& places) {
+    m_tree.reorderChildren(parent, order);
+    setFolderPlaces(order, places);
+    emit foldersReordered(parent);
+}
+
+void BookmarkDocument::setFolderPlaces(const std::vector<Folder*>& folders,
+                                       const std::vector<std::size_t>& places) {
+    for (std::size_t i = 0; i < folders.size() && i < places.size(); ++i) {
+        if (FolderContents* node = m_tree.itemData(folders[i])) {
+            node->m_entriesBefore = places[i];
+        }
+    }
+}
+
+void BookmarkDocument::setSubfolderPlaces(Folder* parent, const std::vector<std::size_t>& places) {
+    ::setSubfolderPlaces(m_tree, parent, places);
+}
+
+EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
+    EntryFields old = EntryFields::of(entry);
+    entry.setUrl(std::move(fields.url));
+    entry.setTitle(std::move(fields.title));
+    entry.setComment(std::move(fields.comment));
+    entry.setAttributes(std::move(fields.attributes));
+    entry.setTextColor(fields.text);
+    entry.setBackColor(fields.back);
+    emit entryChanged(&entry);
+    return old;
+}
+
+std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& address,
+                                                          const std::string& title) {
+    auto entry = std::make_unique<Entry>(currentSysColors());
+    entry->setUrl(encodeEntities(address));
+    entry->setTitle(encodeEntities(title)); // titles of any length are kept whole
+    stampAddDate(*entry, secondsNow());
+    return entry;
+}
+
+std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
+    std::unique_ptr<Entry> twin = cloneEntry(entry);
+    const ThemeColors colors = currentSysColors();
+    twin->setTextColor(colors.windowText);
+    twin->setBackColor(colors.window);
+    return twin;
+}
+
+Folder* BookmarkDocument::newFolder(Folder* parent, const std::string& name) {
+    Folder* folder =
+        ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, currentSysColors());
+    emit folderInserted(folder);
+    return folder;
+}
+
+void BookmarkDocument::forgetSubtree(Folder* folder) {
+    for (Folder* at = folder; at != nullptr; at = nextFolderInBranch(m_tree, at, folder)) {
+        if (FolderContents* node = m_tree.itemData(at)) {
+            emit folderAboutToGo(node);
+        }
+    }
+}
+
+DetachedFolder BookmarkDocument::detachFolder(Folder* folder) {
+    forgetSubtree(folder);
+    return m_tree.detachItem(folder);
+}
+
+Folder* BookmarkDocument::attachFolder(DetachedFolder folder, Folder* parent, int row) {
+    Folder* attached = m_tree.attachItem(std::move(folder), parent, row);
+    emit folderInserted(attached);
+    return attached;
+}
+
+void BookmarkDocument::renameFolder(Folder* folder, const std::string& name) {
+    m_tree.setItemText(folder, name);
+}
+
+Folder* BookmarkDocument::folderOf(const FolderContents* node) const {
+    for (Folder* folder = m_tree.rootItem(); folder != nullptr;
+         folder = nextFolder(m_tree, folder)) {
+        if (m_tree.itemData(folder) == node) {
+            return folder;
+        }
+    }
+    return nullptr;
+}
+
+void BookmarkDocument::reveal(Folder* folder, const std::vector<Entry*>& entries, bool expand) {
+    if (folder != nullptr) {
+        emit revealRequested(folder, entries, expand);
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "browser/CurrentPage.h"
+#include "framework/FrameWindow.h"
+#include "window/PaneSplitter.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class BookmarkListPane;
+class BrowserPageFetch;
+class FindDialog;
+class DetailPane;
+class FolderPane;
+class PinboxApp;
+class BookmarkDocument;
+
+// The one top-level window: three panes stacked in a splitter, the placement
+// and pane heights kept in the settings file, the frame's options, the list's
+// view-style commands and the Edit menu's undo and redo of the document.
+class MainWindow : public FrameWindow {
+public:
+    MainWindow(PinboxApp& app, BookmarkDocument& doc);
+    ~MainWindow() override;
+
+    // Shows the window as the stored placement says (normal, minimised or
+    // maximised).
+    void showWindow();
+
+    void onViewStyle(int id);
+    void onLoadLastFile();
+    void onTopMost();
+    void onUseImage();
+    void saveWindowPlacement();
+
+    // Find: the modeless find dialog and its notifications.
+    void onFind();
+    void onUpdateFind(CommandState& ui);
+    // Where a find dialog of frame size `dialog` covers no pane: beside the
+    // window, or below or above it, on the window's screen.
+    QPoint findDialogPlace(const QSize& dialog) const;
+    // A notification of the find dialog: Find Next with its text and
+    // options, or the dialog closing.
+    void onFindNotification(bool findNext, bool matchCase, bool down, bool closing,
+                            const std::string& text);
+
+    // Browser link: the page a running browser shows becomes a new bookmark,
+    // once the browsers have answered.
+    void onInsertBrowserBookmark();
+    BrowserPageFetch* browserPageFetch() const { return m_pageFetch; }
+
+    // The Edit menu's items, which name the change they would undo or redo.
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
+
+    FolderPane* folderPane() const { return m_folders; }
+    BookmarkListPane* listPane() const { return m_list; }
+    DetailPane* detailPane() const { return m_detail; }
+    PaneSplitter* splitter() const { return m_wndSplitter; }
+
+    std::array<QSize, 3> m_sizePane;
+    bool m_loadLastFile = true;
+    bool m_topMost = false;
+    bool m_findDialogOpen = false;
+    std::string m_findText;
+    FindDialog* m_findDialog = nullptr;
+    // Where the find dialog was put when it opened, and where the user moved
+    // it, if anywhere, during this session.
+    QPoint m_findDialogPlaced;
+    std::optional<QPoint> m_findDialogMoved;
+
+protected:
+    bool onClose() override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void insertBrowserPage(const std::optional<pinbox::BrowserPage>& page);
+    void loadWindowPlacement();
+    void createPanes();
+    // The panes know nothing of each other: what one tells, the window hands
+    // to the others.
+    void connectPanes();
+    void onCreate();
+    void buildMenus();
+    void registerFindCommands();
+    void registerBrowserCommands();
+    void applyTopMost();
+    void applyPaneSizes();
+    // Notes where the inside of the normal window lies in its frame.
+    void noteFrameOffset();
+
+    PinboxApp& m_pinbox;
+    BookmarkDocument& m_doc;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    PaneSplitter* m_wndSplitter = nullptr;
+    FolderPane* m_folders = nullptr;
+    BookmarkListPane* m_list = nullptr;
+    DetailPane* m_detail = nullptr;
+    BrowserPageFetch* m_pageFetch = nullptr;
+    Qt::WindowState m_showState = Qt::WindowNoState;
+    bool m_paneSizesApplied = false;
+    QPoint m_normalFrameOffset;
+    // Set when the stored placement was moved onto a screen, until the
+    // window's frame has been fitted too.
+    bool m_frameToFit = false;
+};

@@ -1,0 +1,77 @@
+#include "window/PinboxApp.h"
+
+#include "browser/FirefoxProvider.h"
+#include "diag/DebugLog.h"
+#include "document/BookmarkDocument.h"
+#include "document/PaneContext.h"
+#include "document/Resource.h"
+#include "platform/ModulePath.h"
+#include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/VersionDialog.h"
+
+#include <QApplication>
+
+PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
+    // No drag of rows has happened yet in this application.
+    m_fileFilter = strings::tr(strings::kFileFilter);
+    m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
+    m_firstRecentCommand = ID_FILE_MRU_FILE1;
+    handleCommand(ID_FILE_OPEN, [this] { onFileOpen(); });
+    handleCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
+                       [this](int id) { onOpenRecentFile(id); });
+    handleCommand(ID_APP_ABOUT, [this] { onAppAbout(); });
+    handleCommand(ID_APP_EXIT, [this] {
+        if (m_frame != nullptr) {
+            m_frame->close();
+        }
+    });
+}
+
+PinboxApp::~PinboxApp() {
+    // The frame and its panes go first: they borrow from the document and
+    // write their settings through this object.
+    m_frame.reset();
+    saveStdProfileSettings();
+    m_document.reset();
+}
+
+bool PinboxApp::initInstance(const QStringList& arguments) {
+    loadStdProfileSettings(4);
+    m_debugLevel = profileInt("Options", "DebugLevel", 0);
+    debugInit(strings::kAppTitle, &m_debugLevel);
+
+    // The browsers the browser link asks; tests may add their own later.
+    pinbox::registerBrowserProviders(m_browserPages);
+    m_document = std::make_unique<BookmarkDocument>(*this);
+    m_frame = std::make_unique<MainWindow>(*this, *m_document);
+    m_documentBase = m_document.get();
+    m_frameWindow = m_frame.get();
+    m_mainWidget = m_frame.get();
+    m_document->m_titleChanged = [this] {
+        if (m_frame != nullptr) {
+            m_frame->updateCaption();
+        }
+    };
+    if (!m_document->onNewDocument()) {
+        return false;
+    }
+    m_frame->initialUpdateFrame();
+    // The last file opens only when no file was named on the command line.
+    if (arguments.isEmpty() && m_frame->m_loadLastFile) {
+        openRecentFile(ID_FILE_MRU_FILE1);
+    }
+    m_frame->showWindow();
+    // A named file opens once the window shows; one that cannot be opened is
+    // reported and leaves the untitled document.
+    if (!arguments.isEmpty()) {
+        openDocumentFile(arguments.front().toStdString());
+    }
+    return true;
+}
+
+void PinboxApp::onAppAbout() {
+    VersionLinkDialog dialog;
+    dialog.setLinkText(PINBOX_HOME_PAGE);
+    dialog.doModal(m_mainWidget);
+}

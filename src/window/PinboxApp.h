@@ -1,0 +1,39 @@
+#pragma once
+
+#include "browser/CurrentPage.h"
+#include "framework/DocumentApp.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class MainWindow;
+class BookmarkDocument;
+
+// The application: its settings file in the start directory, the debug
+// level, the document and the main frame.
+class PinboxApp : public DocumentApp {
+public:
+    PinboxApp();
+    ~PinboxApp() override;
+
+    // Starts the framework, makes the document and frame and opens a file
+    // named in `arguments` (the command line without the program's name).
+    bool initInstance(const QStringList& arguments);
+
+    bool openRecentFile(int id) { return onOpenRecentFile(id); }
+    void onAppAbout();
+
+    MainWindow* mainFrame() const { return m_frame.get(); }
+    BookmarkDocument* document() const { return m_document.get(); }
+
+    int m_debugLevel = 0;
+    std::string m_iniFile;
+    // The browsers the browser link asks, in order.
+    pinbox::CurrentPageSource m_browserPages;
+
+private:
+    std::unique_ptr<BookmarkDocument> m_document;
+    std::unique_ptr<MainWindow> m_frame;
+};

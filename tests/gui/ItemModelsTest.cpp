@@ -1,0 +1,186 @@
+#include "AppFixture.h"
+
+#include "document/BookmarkDocument.h"
+#include "document/DocCommands.h"
+#include "folders/FolderPane.h"
+#include "list/BookmarkListPane.h"
+#include "model/FolderContents.h"
+#include "model/FolderTree.h"
+#include "qtmodel/FolderTreeModel.h"
+#include "qtmodel/ListRowModel.h"
+#include "window/PinboxApp.h"
+
+#include <QAbstractItemModelTester>
+#include <QUndoStack>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+// A folder with a subfolder, and entries whose titles hold a character
+// reference, so that what is shown differs from what is stored.
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3 FOLDED>A &amp; B</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a/\">a &lt; b</A>\n"
+                          "<DT><H3 FOLDED>Inner</H3>\n<DL><p>\n"
+                          "</DL><p>\n"
+                          "</DL><p>\n"
+                          "<DT><A HREF=\"http://top/\">top</A>\n"
+                          "<DT><H3 FOLDED>Rows</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://c/\">c</A>\n"
+                          "<DT><A HREF=\"http://a/\">a</A>\n"
+                          "<DT><A HREF=\"http://b/\">b</A>\n"
+                          "</DL><p>\n"
+                          "</DL><p>\n";
+
+// The panes' models under Qt's model tester while the document changes
+// through them: an edit in place pushes one undoable command, and a text
+// left as shown pushes none.
+class ItemModelsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("models.htm", kFile)),
+                  DocumentApp::OpenResult::Opened);
+        m_treeTester = std::make_unique<QAbstractItemModelTester>(
+            &Folders().treeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_rowTester = std::make_unique<QAbstractItemModelTester>(
+            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    Folder* A() { return Child(Root(), "A &amp; B"); }
+    Folder* RowsFolder() { return Child(Root(), "Rows"); }
+    FolderContents* Node(Folder* folder) { return tree().itemData(folder); }
+    Entry* Titled(Folder* folder, const std::string& title) {
+        for (Entry* entry : Node(folder)->m_itemList) {
+            if (entry->title() == title) {
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+    static std::vector<std::string> Titles(const ListRowModel& rows) {
+        std::vector<std::string> titles;
+        for (int row = 0; row < rows.count(); ++row) {
+            titles.push_back(rows.shownEntry(row)->title());
+        }
+        return titles;
+    }
+    QUndoStack& Stack() { return Doc().undoStack(); }
+
+    std::unique_ptr<QAbstractItemModelTester> m_treeTester;
+    std::unique_ptr<QAbstractItemModelTester> m_rowTester;
+};
+
+TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
+    Folders().selectFolder(A());
+    ListRowModel& rows = List().rowModel();
+    ASSERT_EQ(rows.count(), 1);
+    const QModelIndex first = rows.index(0, 0);
+    EXPECT_EQ(first.data(Qt::EditRole).toString(), QStringLiteral("a < b"));
+
+    EXPECT_TRUE(rows.setData(first, QStringLiteral("a < b"), Qt::EditRole));
+    EXPECT_EQ(Stack().count(), 0) << "a title left as shown is no change";
+
+    EXPECT_TRUE(rows.setData(first, QStringLiteral("c & d"), Qt::EditRole));
+    ASSERT_EQ(Stack().count(), 1);
+    Entry* entry = rows.shownEntry(0);
+    EXPECT_EQ(entry->title(), "c &amp; d");
+    EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("c & d"));
+    Doc().undo();
+    EXPECT_EQ(entry->title(), "a &lt; b");
+    EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b"));
+    EXPECT_FALSE(rows.setData(rows.index(0, 0), QStringLiteral("x"), Qt::DisplayRole));
+}
+
+TEST_F(ItemModelsTest, AFoldersNameSetInTheModelIsOneRenameOfTheDocument) {
+    FolderTreeModel& folders = Folders().treeModel();
+    const QModelIndex a = folders.indexOf(A());
+    EXPECT_TRUE(folders.setData(a, QStringLiteral("A & B"), Qt::EditRole));
+    EXPECT_EQ(Stack().count(), 0) << "a name left as shown keeps its bytes";
+
+    Folder* folder = A();
+    EXPECT_TRUE(folders.setData(a, QStringLiteral("<New>"), Qt::EditRole));
+    ASSERT_EQ(Stack().count(), 1);
+    EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
+    EXPECT_EQ(folders.indexOf(folder).data().toString(), QStringLiteral("<New>"));
+    Doc().undo();
+    EXPECT_EQ(tree().getItemText(folder), "A &amp; B");
+    Doc().redo();
+    EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
+}
+
+// A model of its own, with no pane and no selection, follows every change
+// of the folder it shows and is put back by each undo.
+TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
+    ListRowModel rows(Doc());
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.followDocument(nullptr);
+    FolderContents* node = Node(RowsFolder());
+    rows.setShownFolder(node);
+    rows.setRows({node->m_itemList.begin(), node->m_itemList.end()});
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+    Entry* a = Titled(RowsFolder(), "a");
+    Entry* b = Titled(RowsFolder(), "b");
+    Entry* c = Titled(RowsFolder(), "c");
+
+    std::vector<std::unique_ptr<Entry>> added;
+    added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
+    Doc().execute(
+        new InsertEntriesCommand(Doc(), QStringLiteral("insert"), node, std::move(added), a));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "a", "b"}));
+    Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
+    EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n", "a"}));
+    Doc().execute(
+        new SortFolderCommand(Doc(), QStringLiteral("sort"), RowsFolder(), SortKey::Title, false));
+    EXPECT_EQ(this->Titles(rows), (Titles{"a", "b", "c", "n"}));
+    Entry* n = Titled(RowsFolder(), "n");
+    Doc().execute(new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), node, {c, n}));
+    EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
+    // Entries of another folder are not its rows.
+    std::vector<std::unique_ptr<Entry>> elsewhere;
+    elsewhere.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
+    Doc().execute(new InsertEntriesCommand(Doc(), QStringLiteral("insert"), Node(A()),
+                                           std::move(elsewhere), nullptr));
+    EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
+
+    const std::vector<Titles> back = {{"a", "b"},
+                                      {"a", "b", "c", "n"},
+                                      {"b", "c", "n", "a"},
+                                      {"c", "n", "a", "b"},
+                                      {"c", "a", "b"}};
+    for (const Titles& expected : back) {
+        Doc().undo();
+        EXPECT_EQ(this->Titles(rows), expected);
+    }
+}
+
+// Hits name their folders: a folder that goes takes its hits, and an edit
+// of a hit's entry is told as a change of its row.
+TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
+    ListRowModel rows(Doc());
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.followDocument(nullptr);
+    Entry* inA = Node(A())->m_itemList.front();
+    Entry* a = Titled(RowsFolder(), "a");
+    rows.setHitRows({{inA, Node(A())}, {a, Node(RowsFolder())}});
+    int changed = 0;
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+    EntryFields fields = EntryFields::of(*a);
+    fields.title = "a2";
+    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), Node(RowsFolder()), a,
+                                       std::move(fields)));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("a2"));
+    Doc().execute(new RemoveFolderCommand(Doc(), QStringLiteral("delete"), A()));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.shownEntry(0), a);
+    Doc().undo();
+    EXPECT_EQ(rows.count(), 1) << "a hit that went does not come back by itself";
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "../core/TestFiles.h"
+
+#include "framework/SettingsWrite.h"
+#include "platform/PrivateProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <string>
+
+namespace {
+
+using pinbox::test::FileExists;
+using pinbox::test::TempDir;
+
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) {
+        g_warnings.push_back(text);
+    }
+}
+
+// Collects the warnings logged while it lives.
+class WarningLog {
+public:
+    WarningLog() : m_previous(qInstallMessageHandler(KeepWarning)) { g_warnings.clear(); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    const QStringList& Lines() const { return g_warnings; }
+
+private:
+    QtMessageHandler m_previous;
+};
+
+TEST(SettingsWrite, AWrittenOptionReadsBackAndLogsNothing) {
+    TempDir dir;
+    const std::string ini = dir / "Pinbox.ini";
+    WarningLog log;
+    writeSetting("Settings", "TopMost", 1, ini);
+    writeSetting("Settings", "WindowPos", "0:1:-1", ini);
+    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 0, ini), 1);
+    EXPECT_EQ(privateProfileString("Settings", "WindowPos", "", 64, ini), "0:1:-1");
+    EXPECT_TRUE(log.Lines().isEmpty());
+}
+
+TEST(SettingsWrite, AFileThatCannotBeWrittenIsLoggedOnceAndLeftAlone) {
+    TempDir dir;
+    // In a directory that does not exist: no write can make it.
+    const std::string ini = dir / "missing/Pinbox.ini";
+    const std::string other = dir / "gone/Pinbox.conf";
+    WarningLog log;
+    writeSetting("Settings", "TopMost", 1, ini);
+    writeSetting("Settings", "UseImage", 0, ini);
+    writeSetting("Settings", "WindowPos", "0:1", ini);
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(log.Lines().front().contains(QString::fromStdString(ini)));
+    EXPECT_FALSE(FileExists(ini));
+    // Another file is told of on its own.
+    writeSetting("Recent File List", "File1", "/tmp/a.htm", other);
+    ASSERT_EQ(log.Lines().size(), 2);
+    EXPECT_TRUE(log.Lines().back().contains(QString::fromStdString(other)));
+}
+
+} // namespace

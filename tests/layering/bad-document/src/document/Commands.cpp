@@ -1,0 +1,1 @@
+#include "qtmodel/ListRowModel.h"

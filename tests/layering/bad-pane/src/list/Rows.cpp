@@ -1,0 +1,1 @@
+#include "folders/FolderPane.h"
