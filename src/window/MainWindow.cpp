@@ -1,6 +1,5 @@
 #include "window/MainWindow.h"
 
-#include "window/BrowserPageFetch.h"
 #include "browser/CurrentPage.h"
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
@@ -11,6 +10,7 @@
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "res/Images.h"
+#include "window/BrowserPageFetch.h"
 #include "window/PinboxApp.h"
 
 #include <QAction>
