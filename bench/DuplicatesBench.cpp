@@ -24,7 +24,7 @@ AddressOptions optionsFor(std::int64_t arg) {
 }
 
 // range(0): 1 with every option on.
-void FindDuplicatesVsRead(benchmark::State& state) {
+void findDuplicatesVsRead(benchmark::State& state) {
     const std::string& path = BenchFiles::Get().Input(kLargestSize);
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
@@ -60,10 +60,10 @@ void FindDuplicatesVsRead(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "every option" : "no options");
 }
 
-void MergeAllGroupsAndUndo(benchmark::State& state) {
+void mergeAllGroupsAndUndo(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const std::string path = files.PathFor("repeats.html");
-    GenerateFirefoxFileWithDuplicates(path, kMergeBookmarks, kMergeDuplicates);
+    generateFirefoxFileWithDuplicates(path, kMergeBookmarks, kMergeDuplicates);
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
@@ -102,5 +102,5 @@ void MergeAllGroupsAndUndo(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FindDuplicatesVsRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(MergeAllGroupsAndUndo)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(findDuplicatesVsRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(mergeAllGroupsAndUndo)->Unit(benchmark::kMillisecond)->UseManualTime();

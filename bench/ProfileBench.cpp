@@ -35,7 +35,7 @@ std::string SettingsFile(int megabytes) {
 
 // A time in the past of its own for each run, as a file from another session
 // has: the store's memory of the file no longer counts.
-void AsAtStart(const std::string& path, long run) {
+void asAtStart(const std::string& path, long run) {
     timeval times[2]{};
     ::gettimeofday(&times[0], nullptr);
     times[0].tv_sec -= 3600 + run;
@@ -48,7 +48,7 @@ void BM_SettingsAtStartUp(benchmark::State& state) {
     long run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AsAtStart(path, run++);
+        asAtStart(path, run++);
         state.ResumeTiming();
         // What the window reads at start, and the options it writes back.
         int sum = 0;
@@ -94,7 +94,7 @@ void BM_SettingsAtCloseInABatch(benchmark::State& state) {
         if (!ok) {
             state.SkipWithError("a setting was refused");
         }
-        benchmark::DoNotOptimize(batch.Commit());
+        benchmark::DoNotOptimize(batch.commit());
     }
     state.SetLabel(std::to_string(state.range(0)) + " MB");
 }

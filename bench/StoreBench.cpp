@@ -24,14 +24,14 @@ struct StoreFiles {
     std::string html;  // the same bookmarks as a bookmark file
 };
 
-bool ReadStore(BenchModel& model, const std::string& path) {
-    return pinbox::stores::ReadBrowserStore(path, model.tree, model.root, kBenchColors).status.ok;
+bool readStore(BenchModel& model, const std::string& path) {
+    return pinbox::stores::readBrowserStore(path, model.tree, model.root, kBenchColors).status.ok;
 }
 
 // The store's bookmarks as the bookmark file the browser would export.
-void WriteExport(const StoreFiles& files) {
+void writeExport(const StoreFiles& files) {
     BenchModel model;
-    if (!ReadStore(model, files.store) ||
+    if (!readStore(model, files.store) ||
         !writeBookmarkFile(files.html, model.tree, model.root, kBenchColors)) {
         throw std::runtime_error("cannot write the export of " + files.store);
     }
@@ -53,16 +53,16 @@ const StoreFiles& Made(bool firefox, int bookmarks) {
     std::filesystem::create_directories(profile);
     StoreFiles store{profile, files.PathFor(name + ".html")};
     if (firefox) {
-        GenerateFirefoxStore(PINBOX_STORE_FIXTURES, profile, model.tree, model.root);
+        generateFirefoxStore(PINBOX_STORE_FIXTURES, profile, model.tree, model.root);
     } else {
         store.store = profile + "/Bookmarks";
-        GenerateChromiumBookmarks(store.store, model.tree, model.root);
+        generateChromiumBookmarks(store.store, model.tree, model.root);
     }
-    WriteExport(store);
+    writeExport(store);
     return made[key] = store;
 }
 
-void OpenStore(benchmark::State& state, bool firefox) {
+void openStore(benchmark::State& state, bool firefox) {
     const int bookmarks = static_cast<int>(state.range(0));
     const StoreFiles& files = Made(firefox, bookmarks);
     PairedTiming timing;
@@ -72,7 +72,7 @@ void OpenStore(benchmark::State& state, bool firefox) {
         fromStore = std::make_unique<BenchModel>();
         fromFile = std::make_unique<BenchModel>();
         bool ran = timing.Run(
-            state, [&] { return ReadStore(*fromStore, files.store); },
+            state, [&] { return readStore(*fromStore, files.store); },
             [&] {
                 return static_cast<bool>(
                     readBookmarkFile(files.html, fromFile->tree, fromFile->root, kBenchColors));
@@ -92,16 +92,16 @@ void OpenStore(benchmark::State& state, bool firefox) {
 }
 
 // Within 2 times the bookmark file.
-void OpenFirefoxPlaces(benchmark::State& state) {
-    OpenStore(state, true);
+void openFirefoxPlaces(benchmark::State& state) {
+    openStore(state, true);
 }
 
 // Within 1.5 times the bookmark file.
-void OpenChromiumBookmarks(benchmark::State& state) {
-    OpenStore(state, false);
+void openChromiumBookmarks(benchmark::State& state) {
+    openStore(state, false);
 }
 
 } // namespace
 
-BENCHMARK(OpenFirefoxPlaces)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(OpenChromiumBookmarks)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(openFirefoxPlaces)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(openChromiumBookmarks)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -59,7 +59,7 @@ double SummaryReporter::Counter(const std::string& name, int size, const char* c
 void SummaryReporter::PrintSummary(std::ostream& out) const {
     PrintRatios(out);
     PrintMemory(out);
-    PrintDuplicates(out);
+    printDuplicates(out);
 }
 
 // The ratio of the separate runs of `work` and `baseline` or, with `paired`,
@@ -126,7 +126,7 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
     out << line;
 }
 
-void SummaryReporter::PrintDuplicates(std::ostream& out) const {
+void SummaryReporter::printDuplicates(std::ostream& out) const {
     const bool merged = m_results.count({"MergeAllGroupsAndUndo", ""}) != 0;
     if (Find("FindDuplicatesVsRead", 0) == nullptr && Find("FindDuplicatesVsRead", 1) == nullptr &&
         !merged) {

@@ -31,7 +31,7 @@ private:
                       double goal) const;
     void PrintRatios(std::ostream& out) const;
     void PrintMemory(std::ostream& out) const;
-    void PrintDuplicates(std::ostream& out) const;
+    void printDuplicates(std::ostream& out) const;
 
     std::map<Key, Result> m_results;
 };

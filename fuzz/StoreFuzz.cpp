@@ -37,14 +37,14 @@ void Json(std::string_view text) {
     FolderTree tree;
     constexpr ThemeColors kColors{0, 0xFFFFFF};
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-    pinbox::stores::StoreResult read = pinbox::stores::ReadChromiumText(text, tree, root, kColors);
+    pinbox::stores::StoreResult read = pinbox::stores::readChromiumText(text, tree, root, kColors);
     Check(read.status.ok || read.status.cause != nullptr);
 }
 
 void Log(std::string_view log) {
     constexpr std::size_t kImage = 4096;
     std::vector<char> image(kImage + log.size() + 1, '\x5A');
-    std::size_t size = pinbox::stores::ApplyWriteAheadLog(image.data(), kImage, image.size(),
+    std::size_t size = pinbox::stores::applyWriteAheadLog(image.data(), kImage, image.size(),
                                                           log.data(), log.size());
     Check(size <= image.size());
 }

@@ -30,9 +30,9 @@ struct Model {
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
 };
 
-void ExportAll(const Model& model) {
-    for (const ExportFormatInfo& info : ExportFormats()) {
-        Check(ExportText(info.format, model.tree, model.root, kColors).has_value());
+void exportAll(const Model& model) {
+    for (const ExportFormatInfo& info : exportFormats()) {
+        Check(exportText(info.format, model.tree, model.root, kColors).has_value());
     }
 }
 
@@ -43,24 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Model xbel;
     BookmarkFileFormat format;
-    if (ReadXbelText(input, xbel.tree, xbel.root, kColors, &format)) {
-        ExportAll(xbel);
-        std::optional<std::string> saved = XbelText(xbel.tree, xbel.root, kColors, &format);
+    if (readXbelText(input, xbel.tree, xbel.root, kColors, &format)) {
+        exportAll(xbel);
+        std::optional<std::string> saved = xbelText(xbel.tree, xbel.root, kColors, &format);
         Check(saved.has_value());
         Model again;
         BookmarkFileFormat againFormat;
         Check(
-            static_cast<bool>(ReadXbelText(*saved, again.tree, again.root, kColors, &againFormat)));
+            static_cast<bool>(readXbelText(*saved, again.tree, again.root, kColors, &againFormat)));
         Check(dumpTree(again.tree, again.root) == dumpTree(xbel.tree, xbel.root));
-        Check(XbelText(again.tree, again.root, kColors, &againFormat) == saved);
+        Check(xbelText(again.tree, again.root, kColors, &againFormat) == saved);
     }
 
     Model html;
     static_cast<void>(readBookmarkText(input, html.tree, html.root, kColors));
-    ExportAll(html);
-    std::optional<std::string> exported = XbelText(html.tree, html.root, kColors);
+    exportAll(html);
+    std::optional<std::string> exported = xbelText(html.tree, html.root, kColors);
     Check(exported.has_value());
     Model back;
-    Check(static_cast<bool>(ReadXbelText(*exported, back.tree, back.root, kColors)));
+    Check(static_cast<bool>(readXbelText(*exported, back.tree, back.root, kColors)));
     return 0;
 }

@@ -77,7 +77,7 @@ int runDuplicates(const DuplicatesArguments& arguments) {
     constexpr ThemeColors kColors{0, 16777215};
     FolderTree tree;
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-    pinbox::IoResult read = ReadDocumentFile(arguments.file, tree, root, kColors);
+    pinbox::IoResult read = readDocumentFile(arguments.file, tree, root, kColors);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", arguments.file.c_str(), read.reason.c_str());
         return kDuplicatesTrouble;

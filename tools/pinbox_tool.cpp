@@ -72,14 +72,14 @@ int usage() {
 // One line on standard error about `path`, its control characters escaped
 // so that a file name cannot drive the terminal.
 void Tell(const std::string& path, const std::string& text) {
-    std::fprintf(stderr, "pinbox-tool: %s: %s\n", pinbox::PrintableName(path).c_str(),
-                 pinbox::PrintableName(text).c_str());
+    std::fprintf(stderr, "pinbox-tool: %s: %s\n", pinbox::printableName(path).c_str(),
+                 pinbox::printableName(text).c_str());
 }
 
 bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
-    if (pinbox::stores::DetectBrowserStore(path) != pinbox::stores::StoreKind::None) {
+    if (pinbox::stores::detectBrowserStore(path) != pinbox::stores::StoreKind::None) {
         pinbox::stores::StoreResult store =
-            pinbox::stores::ReadBrowserStore(path, tree, root, kColors);
+            pinbox::stores::readBrowserStore(path, tree, root, kColors);
         for (const std::string& warning : store.warnings) {
             Tell(path, "warning: " + warning);
         }
@@ -88,7 +88,7 @@ bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileF
         }
         return store.status.ok;
     }
-    pinbox::IoResult read = ReadDocumentFile(path, tree, root, kColors, &format);
+    pinbox::IoResult read = readDocumentFile(path, tree, root, kColors, &format);
     if (!read) {
         Tell(path, read.reason);
     }
@@ -134,7 +134,7 @@ int Run(int argc, char** argv) {
     const std::string command = argv[1];
     if (command.starts_with('-')) {
         std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n",
-                     pinbox::PrintableName(command).c_str());
+                     pinbox::printableName(command).c_str());
         return usage();
     }
     bool backup = false;
@@ -154,7 +154,7 @@ int Run(int argc, char** argv) {
         } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
             // A lone "-" is a file name; anything longer is an option.
             std::fprintf(stderr, "pinbox-tool: unknown option '%s'\n",
-                         pinbox::PrintableName(argument).c_str());
+                         pinbox::printableName(argument).c_str());
             return usage();
         } else {
             files.push_back(argument);
@@ -169,7 +169,7 @@ int Run(int argc, char** argv) {
             return 1;
         }
         const std::string& out = files[1];
-        pinbox::IoResult written = WriteDocumentFile(
+        pinbox::IoResult written = writeDocumentFile(
             out, tree, root, kColors, backup ? backupPathFor(out) : std::string(), format);
         if (!written) {
             Tell(out, written.reason);
@@ -197,16 +197,16 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (command == "export" && formatName && files.size() == 2) {
-        std::optional<ExportFormat> exportFormat = ExportFormatNamed(*formatName);
+        std::optional<ExportFormat> exportFormat = exportFormatNamed(*formatName);
         if (!exportFormat) {
             std::fprintf(stderr, "pinbox-tool: unknown format '%s'\n",
-                         pinbox::PrintableName(*formatName).c_str());
+                         pinbox::printableName(*formatName).c_str());
             return usage();
         }
         if (!Read(files[0], tree, root, format)) {
             return 1;
         }
-        pinbox::IoResult written = ExportBookmarkFile(files[1], *exportFormat, tree, root, kColors);
+        pinbox::IoResult written = exportBookmarkFile(files[1], *exportFormat, tree, root, kColors);
         if (!written) {
             Tell(files[1], written.reason);
             return 1;
@@ -215,8 +215,8 @@ int Run(int argc, char** argv) {
     }
     if (command == "browsers" && files.empty()) {
         std::string text;
-        for (const pinbox::stores::BrowserProfile& profile : pinbox::stores::FindBrowserProfiles(
-                 pinbox::stores::ProfileSearch::FromEnvironment())) {
+        for (const pinbox::stores::BrowserProfile& profile : pinbox::stores::findBrowserProfiles(
+                 pinbox::stores::ProfileSearch::fromEnvironment())) {
             text += profile.Label() + "\t" + profile.path + "\n";
         }
         errno = 0;

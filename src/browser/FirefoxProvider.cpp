@@ -607,7 +607,7 @@ std::vector<std::string> candidateProfiles(const std::string& configDirectory) {
     return candidates;
 }
 
-std::vector<std::pair<std::string, std::string>> ProfileNames(const std::string& configDirectory) {
+std::vector<std::pair<std::string, std::string>> profileNames(const std::string& configDirectory) {
     std::vector<std::pair<std::string, std::string>> names;
     for (const IniSection& section : readIni(configDirectory + "/profiles.ini")) {
         if (startsWithNoCase(section.name, "Profile")) {

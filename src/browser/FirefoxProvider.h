@@ -67,7 +67,7 @@ std::vector<std::string> candidateProfiles(const std::string& configDirectory);
 
 // The path (as CandidateProfiles gives it) and Name= of each profile that
 // the directory's profiles.ini lists, in its order.
-std::vector<std::pair<std::string, std::string>> ProfileNames(const std::string& configDirectory);
+std::vector<std::pair<std::string, std::string>> profileNames(const std::string& configDirectory);
 
 // True when the profile's lock shows a running Firefox: the "lock" symbolic
 // link names a live process of this user ("address:+pid"), or another process

@@ -7,7 +7,7 @@ namespace {
 
 // A field in quotes when it holds a comma, a quote or a line break; a quote
 // inside is doubled.
-void AppendField(std::string& out, std::string_view field) {
+void appendField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
@@ -22,35 +22,35 @@ void AppendField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-std::string DateField(std::string_view attributes, std::string_view name) {
+std::string dateField(std::string_view attributes, std::string_view name) {
     std::optional<std::int64_t> seconds = DateAttribute(attributes, name);
-    return seconds ? IsoDate(*seconds) : std::string();
+    return seconds ? isoDate(*seconds) : std::string();
 }
 
-void AppendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* folder) {
+void appendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* folder) {
     const std::string path = FolderPath(tree, root, folder);
     visitInFileOrder(
-        tree, folder, [&](Folder* child) { AppendRows(out, tree, root, child); },
+        tree, folder, [&](Folder* child) { appendRows(out, tree, root, child); },
         [&](const Entry* entry) {
             if (entry->isSeparator()) {
                 return;
             }
             std::string tags;
-            for (const std::string& tag : TagsOf(*entry)) {
+            for (const std::string& tag : tagsOf(*entry)) {
                 tags += (tags.empty() ? "" : ",") + tag;
             }
-            const std::string fields[] = {ShownField(entry->title()),
-                                          ShownField(entry->url()),
+            const std::string fields[] = {shownField(entry->title()),
+                                          shownField(entry->url()),
                                           path,
                                           tags,
-                                          DateField(entry->attributes(), "ADD_DATE"),
-                                          DateField(entry->attributes(), "LAST_MODIFIED"),
-                                          ShownField(entry->comment())};
+                                          dateField(entry->attributes(), "ADD_DATE"),
+                                          dateField(entry->attributes(), "LAST_MODIFIED"),
+                                          shownField(entry->comment())};
             for (std::size_t i = 0; i < std::size(fields); ++i) {
                 if (i > 0) {
                     out += ',';
                 }
-                AppendField(out, fields[i]);
+                appendField(out, fields[i]);
             }
             out += "\r\n";
         });
@@ -58,8 +58,8 @@ void AppendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* 
 
 } // namespace
 
-std::string CsvText(const FolderTree& tree, Folder* root) {
+std::string csvText(const FolderTree& tree, Folder* root) {
     std::string out = "title,address,folder path,tags,date added,date modified,comment\r\n";
-    AppendRows(out, tree, root, root);
+    appendRows(out, tree, root, root);
     return out;
 }

@@ -8,4 +8,4 @@
 // mark: a header row, then one row per bookmark in file order with its title,
 // address, folder path, tags, dates added and modified (ISO 8601, UTC) and
 // comment, texts as shown. Separators and folders have no rows of their own.
-std::string CsvText(const FolderTree& tree, Folder* root);
+std::string csvText(const FolderTree& tree, Folder* root);

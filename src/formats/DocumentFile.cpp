@@ -12,7 +12,7 @@ namespace {
 // How far into an XML file its top element is looked for.
 constexpr std::size_t kSniffBytes = 64 * 1024;
 
-bool IsXbelFile(const std::string& path) {
+bool isXbelFile(const std::string& path) {
     pinbox::TextFileReader file;
     if (!file.Open(path)) {
         return false;
@@ -23,15 +23,15 @@ bool IsXbelFile(const std::string& path) {
         return false;
     }
     start.resize(got);
-    return LooksLikeXml(start) && start.find("<xbel") != std::string::npos;
+    return looksLikeXml(start) && start.find("<xbel") != std::string::npos;
 }
 
 } // namespace
 
-pinbox::IoResult ReadDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
+pinbox::IoResult readDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format) {
-    if (IsXbelFile(path)) {
-        return ReadXbelFile(path, tree, root, colors, format);
+    if (isXbelFile(path)) {
+        return readXbelFile(path, tree, root, colors, format);
     }
     if (format != nullptr) {
         format->kind = BookmarkFileKind::Netscape;
@@ -39,13 +39,13 @@ pinbox::IoResult ReadDocumentFile(const std::string& path, FolderTree& tree, Fol
     return readBookmarkFile(path, tree, root, colors, format);
 }
 
-pinbox::IoResult WriteDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
+pinbox::IoResult writeDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
                                    const ThemeColors& colors, const std::string& backupPath,
                                    const BookmarkFileFormat& format) {
     if (format.kind != BookmarkFileKind::Xbel) {
         return writeBookmarkFile(path, tree, root, colors, backupPath, format);
     }
-    std::optional<std::string> text = XbelText(tree, root, colors, &format);
+    std::optional<std::string> text = xbelText(tree, root, colors, &format);
     if (!text) {
         return pinbox::IoResult::Failure("out of memory");
     }

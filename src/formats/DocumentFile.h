@@ -13,12 +13,12 @@
 // Reads the file at `path` under `root` as XBEL when it is an XML file with
 // an `xbel` element, else as a browser's bookmark file; `format` learns which
 // (its kind), and what a save back needs.
-pinbox::IoResult ReadDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
+pinbox::IoResult readDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format = nullptr);
 
 // Saves the model to `path` in the kind of `format`, so that a failure leaves
 // every file as it was; with a non-empty `backupPath` the file replaced is
 // kept under that name.
-pinbox::IoResult WriteDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
+pinbox::IoResult writeDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
                                    const ThemeColors& colors, const std::string& backupPath,
                                    const BookmarkFileFormat& format);

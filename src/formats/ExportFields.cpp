@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-std::string ShownField(std::string_view stored) {
+std::string shownField(std::string_view stored) {
     return stored.find('&') == std::string_view::npos ? std::string(stored)
                                                       : decodeEntities(stored);
 }
@@ -25,7 +25,7 @@ std::optional<std::int64_t> DateAttribute(std::string_view attributes, std::stri
     return seconds;
 }
 
-std::string IsoDate(std::int64_t seconds) {
+std::string isoDate(std::int64_t seconds) {
     std::time_t time = static_cast<std::time_t>(seconds);
     std::tm parts{};
     if (gmtime_r(&time, &parts) == nullptr) {
@@ -66,7 +66,7 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 
 } // namespace
 
-std::optional<std::int64_t> ParseIsoDate(std::string_view text) {
+std::optional<std::int64_t> parseIsoDate(std::string_view text) {
     std::size_t at = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!Digits(text, at, 4, year) || !Expect(text, at, '-') || !Digits(text, at, 2, month) ||
@@ -121,13 +121,13 @@ std::optional<std::int64_t> ParseIsoDate(std::string_view text) {
     return seconds;
 }
 
-std::vector<std::string> TagsOf(const Entry& entry) {
+std::vector<std::string> tagsOf(const Entry& entry) {
     std::vector<std::string> tags;
     std::optional<std::string_view> value = findAttribute(entry.attributes(), "TAGS");
     if (!value) {
         return tags;
     }
-    std::string shown = ShownField(*value);
+    std::string shown = shownField(*value);
     std::string_view rest = shown;
     while (!rest.empty()) {
         std::size_t comma = rest.find(',');
@@ -142,7 +142,7 @@ std::vector<std::string> TagsOf(const Entry& entry) {
     return tags;
 }
 
-std::vector<std::pair<std::string, std::string>> AttributeList(std::string_view attributes) {
+std::vector<std::pair<std::string, std::string>> attributeList(std::string_view attributes) {
     std::vector<std::pair<std::string, std::string>> list;
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
@@ -155,7 +155,7 @@ std::vector<std::pair<std::string, std::string>> AttributeList(std::string_view 
             repeated = repeated || equalsNoCase(name, attribute.name);
         }
         if (!repeated) {
-            list.emplace_back(std::string(attribute.name), ShownField(attribute.value));
+            list.emplace_back(std::string(attribute.name), shownField(attribute.value));
         }
     }
     return list;
@@ -171,7 +171,7 @@ std::string FolderPath(const FolderTree& tree, Folder* root, Folder* folder) {
         if (!path.empty()) {
             path += '/';
         }
-        for (char c : ShownField(tree.getItemText(*it))) {
+        for (char c : shownField(tree.getItemText(*it))) {
             if (c == '/' || c == '\\') {
                 path += '\\';
             }
@@ -188,7 +188,7 @@ std::string ColourName(PackedColor colour) {
     return text;
 }
 
-std::optional<PackedColor> ParseColourName(std::string_view text) {
+std::optional<PackedColor> parseColourName(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') {
         return std::nullopt;
     }

@@ -6,7 +6,7 @@
 #include "formats/XbelWriter.h"
 #include "platform/SafeSave.h"
 
-const std::vector<ExportFormatInfo>& ExportFormats() {
+const std::vector<ExportFormatInfo>& exportFormats() {
     static const std::vector<ExportFormatInfo> formats = {
         {ExportFormat::Xbel, "xbel", ".xbel"},
         {ExportFormat::Csv, "csv", ".csv"},
@@ -16,17 +16,17 @@ const std::vector<ExportFormatInfo>& ExportFormats() {
     return formats;
 }
 
-const ExportFormatInfo& InfoOf(ExportFormat format) {
-    for (const ExportFormatInfo& info : ExportFormats()) {
+const ExportFormatInfo& infoOf(ExportFormat format) {
+    for (const ExportFormatInfo& info : exportFormats()) {
         if (info.format == format) {
             return info;
         }
     }
-    return ExportFormats().front();
+    return exportFormats().front();
 }
 
-std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
-    for (const ExportFormatInfo& info : ExportFormats()) {
+std::optional<ExportFormat> exportFormatNamed(std::string_view name) {
+    for (const ExportFormatInfo& info : exportFormats()) {
         if (name == info.name) {
             return info.format;
         }
@@ -34,25 +34,25 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::string> ExportText(ExportFormat format, const FolderTree& tree, Folder* root,
+std::optional<std::string> exportText(ExportFormat format, const FolderTree& tree, Folder* root,
                                       const ThemeColors& colors) {
     switch (format) {
     case ExportFormat::Xbel:
-        return XbelText(tree, root, colors);
+        return xbelText(tree, root, colors);
     case ExportFormat::Csv:
-        return CsvText(tree, root);
+        return csvText(tree, root);
     case ExportFormat::Markdown:
-        return MarkdownText(tree, root);
+        return markdownText(tree, root);
     case ExportFormat::Json:
-        return JsonText(tree, root);
+        return jsonText(tree, root);
     }
     return std::nullopt;
 }
 
-pinbox::IoResult ExportBookmarkFile(const std::string& path, ExportFormat format,
+pinbox::IoResult exportBookmarkFile(const std::string& path, ExportFormat format,
                                     const FolderTree& tree, Folder* root,
                                     const ThemeColors& colors) {
-    std::optional<std::string> text = ExportText(format, tree, root, colors);
+    std::optional<std::string> text = exportText(format, tree, root, colors);
     if (!text) {
         return pinbox::IoResult::Failure("out of memory");
     }

@@ -22,16 +22,16 @@ struct ExportFormatInfo {
 };
 
 // Every format, in the order a menu offers them.
-const std::vector<ExportFormatInfo>& ExportFormats();
-const ExportFormatInfo& InfoOf(ExportFormat format);
+const std::vector<ExportFormatInfo>& exportFormats();
+const ExportFormatInfo& infoOf(ExportFormat format);
 // The format of a name; nothing for a name no format has.
-std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+std::optional<ExportFormat> exportFormatNamed(std::string_view name);
 
 // The tree below `root` in `format`; nothing when it could not be made.
-std::optional<std::string> ExportText(ExportFormat format, const FolderTree& tree, Folder* root,
+std::optional<std::string> exportText(ExportFormat format, const FolderTree& tree, Folder* root,
                                       const ThemeColors& colors);
 
 // Writes the export to `path` so that a failure leaves every file as it was.
-pinbox::IoResult ExportBookmarkFile(const std::string& path, ExportFormat format,
+pinbox::IoResult exportBookmarkFile(const std::string& path, ExportFormat format,
                                     const FolderTree& tree, Folder* root,
                                     const ThemeColors& colors);

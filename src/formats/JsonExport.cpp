@@ -11,7 +11,7 @@ using Json = nlohmann::ordered_json;
 
 Json Attributes(std::string_view text) {
     Json attributes = Json::object();
-    for (auto& [name, value] : AttributeList(text)) {
+    for (auto& [name, value] : attributeList(text)) {
         attributes[name] = std::move(value);
     }
     return attributes;
@@ -19,7 +19,7 @@ Json Attributes(std::string_view text) {
 
 void AddDate(Json& object, const char* key, std::string_view attributes, std::string_view name) {
     if (std::optional<std::int64_t> seconds = DateAttribute(attributes, name)) {
-        object[key] = IsoDate(*seconds);
+        object[key] = isoDate(*seconds);
     }
 }
 
@@ -29,10 +29,10 @@ Json writeEntry(const Entry& entry) {
         object["type"] = "separator";
     } else {
         object["type"] = "bookmark";
-        object["title"] = ShownField(entry.title());
-        object["address"] = ShownField(entry.url());
-        object["comment"] = ShownField(entry.comment());
-        object["tags"] = TagsOf(entry);
+        object["title"] = shownField(entry.title());
+        object["address"] = shownField(entry.url());
+        object["comment"] = shownField(entry.comment());
+        object["tags"] = tagsOf(entry);
         AddDate(object, "dateAdded", entry.attributes(), "ADD_DATE");
         AddDate(object, "dateModified", entry.attributes(), "LAST_MODIFIED");
         AddDate(object, "dateVisited", entry.attributes(), "LAST_VISIT");
@@ -47,8 +47,8 @@ Json writeFolder(const FolderTree& tree, Folder* folder) {
     const Entry& record = *tree.itemData(folder)->m_record;
     Json object;
     object["type"] = "folder";
-    object["title"] = ShownField(tree.getItemText(folder));
-    object["comment"] = ShownField(record.comment());
+    object["title"] = shownField(tree.getItemText(folder));
+    object["comment"] = shownField(record.comment());
     AddDate(object, "dateAdded", record.attributes(), "ADD_DATE");
     AddDate(object, "dateModified", record.attributes(), "LAST_MODIFIED");
     object["attributes"] = Attributes(record.attributes());
@@ -62,7 +62,7 @@ Json writeFolder(const FolderTree& tree, Folder* folder) {
 
 } // namespace
 
-std::string JsonText(const FolderTree& tree, Folder* root) {
+std::string jsonText(const FolderTree& tree, Folder* root) {
     Json document;
     document["format"] = "pinbox-bookmarks";
     document["version"] = 1;

@@ -13,4 +13,4 @@
 // "dateVisited", "textColour" and "backgroundColour" ("#rrggbb") and
 // "attributes"; a separator has "type": "separator" and "attributes". Texts
 // as shown. The manual page of pinbox-tool documents it for users.
-std::string JsonText(const FolderTree& tree, Folder* root);
+std::string jsonText(const FolderTree& tree, Folder* root);

@@ -24,25 +24,25 @@ std::string Destination(std::string_view address) {
     return out + ">";
 }
 
-void AppendItems(std::string& out, const FolderTree& tree, Folder* folder,
+void appendItems(std::string& out, const FolderTree& tree, Folder* folder,
                  const std::string& indent) {
     visitInFileOrder(
         tree, folder,
         [&](Folder* child) {
-            std::string name = MarkdownEscaped(ShownField(tree.getItemText(child)));
+            std::string name = markdownEscaped(shownField(tree.getItemText(child)));
             out += indent + "- " + (name.empty() ? "\\-" : name) + "\n";
-            AppendItems(out, tree, child, indent + "  ");
+            appendItems(out, tree, child, indent + "  ");
         },
         [&](const Entry* entry) {
             if (entry->isSeparator()) {
                 return;
             }
-            std::string address = ShownField(entry->url());
-            std::string title = ShownField(entry->title());
-            out += indent + "- [" + MarkdownEscaped(title.empty() ? address : title) + "](" +
+            std::string address = shownField(entry->url());
+            std::string title = shownField(entry->title());
+            out += indent + "- [" + markdownEscaped(title.empty() ? address : title) + "](" +
                    Destination(address) + ")";
             if (!entry->comment().empty()) {
-                out += " - " + MarkdownEscaped(ShownField(entry->comment()));
+                out += " - " + markdownEscaped(shownField(entry->comment()));
             }
             out += "\n";
         });
@@ -50,7 +50,7 @@ void AppendItems(std::string& out, const FolderTree& tree, Folder* folder,
 
 } // namespace
 
-std::string MarkdownEscaped(std::string_view text) {
+std::string markdownEscaped(std::string_view text) {
     // Leading and trailing blanks would be dropped or read as a line break.
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
@@ -75,8 +75,8 @@ std::string MarkdownEscaped(std::string_view text) {
     return out;
 }
 
-std::string MarkdownText(const FolderTree& tree, Folder* root) {
+std::string markdownText(const FolderTree& tree, Folder* root) {
     std::string out;
-    AppendItems(out, tree, root, "");
+    appendItems(out, tree, root, "");
     return out;
 }

@@ -9,8 +9,8 @@
 // what it holds, a bookmark an item with a link "[title](<address>)" and its
 // comment after " - ". Texts as shown, with every character that Markdown
 // could take for markup escaped. Separators are left out.
-std::string MarkdownText(const FolderTree& tree, Folder* root);
+std::string markdownText(const FolderTree& tree, Folder* root);
 
 // `text` on one line with the characters Markdown reads as markup escaped by
 // a backslash.
-std::string MarkdownEscaped(std::string_view text);
+std::string markdownEscaped(std::string_view text);

@@ -20,23 +20,23 @@ std::string Content(xmlNodePtr node) {
     return text ? C(text.get()) : std::string();
 }
 
-bool IsBlankText(xmlNodePtr node) {
+bool isBlankText(xmlNodePtr node) {
     return node->type == XML_TEXT_NODE && xmlIsBlankNode(node) != 0;
 }
 
-bool IsColour(xmlAttrPtr attribute) {
+bool isColour(xmlAttrPtr attribute) {
     return attribute->ns != nullptr && xmlStrEqual(attribute->ns->href, X(kColourNamespace));
 }
 
 // The layout between elements goes, so that a save lays them out anew.
-void DropBlanks(xmlNodePtr node) {
+void dropBlanks(xmlNodePtr node) {
     for (xmlNodePtr child = node->children; child != nullptr;) {
         xmlNodePtr next = child->next;
-        if (IsBlankText(child) && (child->prev != nullptr || next != nullptr)) {
+        if (isBlankText(child) && (child->prev != nullptr || next != nullptr)) {
             xmlUnlinkNode(child);
             xmlFreeNode(child);
         } else if (child->type == XML_ELEMENT_NODE) {
-            DropBlanks(child);
+            dropBlanks(child);
         }
         child = next;
     }
@@ -77,7 +77,7 @@ public:
     }
     void Child(xmlNodePtr child) {
         if (xmlNodePtr copy = xmlDocCopyNode(child, m_doc, 1)) {
-            DropBlanks(copy);
+            dropBlanks(copy);
             xmlAddChild(Element(), copy);
         }
     }
@@ -106,24 +106,24 @@ public:
     Reader(FolderTree& tree, const ThemeColors& colors, xmlDocPtr doc)
         : m_tree(tree), m_colors(colors), m_doc(doc) {}
 
-    void ReadRoot(xmlNodePtr xbel, Folder* root) {
+    void readRoot(xmlNodePtr xbel, Folder* root) {
         Entry& record = *m_tree.itemData(root)->m_record;
         Keeper kept(m_doc);
-        KeepAttributes(kept, xbel, nullptr);
+        keepAttributes(kept, xbel, nullptr);
         readFolder(xbel, root, record, kept, false);
     }
 
 private:
     // The attributes of `element` but its address and colours, with the
     // dates also as the model's attributes in `dates`.
-    void KeepAttributes(Keeper& kept, xmlNodePtr element, std::string* dates) {
+    void keepAttributes(Keeper& kept, xmlNodePtr element, std::string* dates) {
         for (xmlNsPtr ns = element->nsDef; ns != nullptr; ns = ns->next) {
             kept.Namespace(ns);
         }
         bool bookmark = xmlStrEqual(element->name, X("bookmark"));
         for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
              attribute = attribute->next) {
-            if (IsColour(attribute) ||
+            if (isColour(attribute) ||
                 (bookmark && attribute->ns == nullptr && xmlStrEqual(attribute->name, X("href")))) {
                 continue;
             }
@@ -143,12 +143,12 @@ private:
             if ((bookmark || std::string_view(name) == "added") &&
                 xmlStrEqual(attribute->name, X(name))) {
                 std::string text = Content(reinterpret_cast<xmlNodePtr>(attribute));
-                std::optional<std::int64_t> seconds = ParseIsoDate(text);
+                std::optional<std::int64_t> seconds = parseIsoDate(text);
                 if (!seconds) {
                     return false;
                 }
                 dates += " " + std::string(modelName) + "=\"" + std::to_string(*seconds) + "\"";
-                return text == IsoDate(*seconds);
+                return text == isoDate(*seconds);
             }
         }
         return false;
@@ -176,7 +176,7 @@ private:
             } else if (!haveDesc && Is(child, "desc")) {
                 record.setComment(encodeEntities(Content(child)));
                 haveDesc = true;
-            } else if (!IsBlankText(child)) {
+            } else if (!isBlankText(child)) {
                 kept.Child(child);
             }
         }
@@ -186,11 +186,11 @@ private:
     void Colours(xmlNodePtr element, Entry& entry) {
         for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
              attribute = attribute->next) {
-            if (!IsColour(attribute)) {
+            if (!isColour(attribute)) {
                 continue;
             }
             std::optional<PackedColor> colour =
-                ParseColourName(Content(reinterpret_cast<xmlNodePtr>(attribute)));
+                parseColourName(Content(reinterpret_cast<xmlNodePtr>(attribute)));
             if (colour && xmlStrEqual(attribute->name, X("text"))) {
                 entry.setTextColor(*colour);
             } else if (colour && xmlStrEqual(attribute->name, X("background"))) {
@@ -215,7 +215,7 @@ private:
             if (Is(child, "folder")) {
                 std::string childDates;
                 Keeper childKept(m_doc);
-                KeepAttributes(childKept, child, &childDates);
+                keepAttributes(childKept, child, &childDates);
                 Folder* sub =
                     insertFolder(m_tree, "", kFolderImage, kOpenFolderImage, folder, m_colors);
                 FolderContents* subNode = m_tree.itemData(sub);
@@ -226,14 +226,14 @@ private:
                 auto* entry = new Entry(m_colors);
                 std::string entryDates;
                 Keeper entryKept(m_doc);
-                KeepAttributes(entryKept, child, &entryDates);
+                keepAttributes(entryKept, child, &entryDates);
                 if (Is(child, "separator")) {
                     entry->setSeparator(true);
                     entry->setTitle(kSeparatorTitle);
                     entry->setComment(kSeparatorComment);
                     for (xmlNodePtr inner = child->children; inner != nullptr;
                          inner = inner->next) {
-                        if (!IsBlankText(inner)) {
+                        if (!isBlankText(inner)) {
                             entryKept.Child(inner);
                         }
                     }
@@ -250,7 +250,7 @@ private:
                 entry->setAttributes(entryDates + entryKept.Take(kXbelKept) +
                                      before.Take(kXbelBefore));
                 node->addTail(entry);
-            } else if (!IsBlankText(child)) {
+            } else if (!isBlankText(child)) {
                 before.Child(child);
             }
         }
@@ -270,7 +270,7 @@ pinbox::IoResult Refused(const std::string& why) {
 
 } // namespace
 
-bool LooksLikeXml(std::string_view start) {
+bool looksLikeXml(std::string_view start) {
     if (start.starts_with("\xEF\xBB\xBF")) {
         start.remove_prefix(3);
     }
@@ -283,7 +283,7 @@ bool LooksLikeXml(std::string_view start) {
            start.starts_with("<xbel");
 }
 
-pinbox::IoResult ReadXbelText(std::string_view text, FolderTree& tree, Folder* root,
+pinbox::IoResult readXbelText(std::string_view text, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, BookmarkFileFormat* format) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
         return Refused("it is too large");
@@ -318,7 +318,7 @@ pinbox::IoResult ReadXbelText(std::string_view text, FolderTree& tree, Folder* r
     if (xbel == nullptr || xbel->ns != nullptr || !xmlStrEqual(xbel->name, X("xbel"))) {
         return Refused("its top element is not xbel");
     }
-    Reader(tree, colors, doc.get()).ReadRoot(xbel, root);
+    Reader(tree, colors, doc.get()).readRoot(xbel, root);
     if (format != nullptr) {
         format->kind = BookmarkFileKind::Xbel;
         format->encoding = "UTF-8";
@@ -332,7 +332,7 @@ pinbox::IoResult ReadXbelText(std::string_view text, FolderTree& tree, Folder* r
     return pinbox::IoResult::success();
 }
 
-pinbox::IoResult ReadXbelFile(const std::string& path, FolderTree& tree, Folder* root,
+pinbox::IoResult readXbelFile(const std::string& path, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, BookmarkFileFormat* format) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
@@ -342,5 +342,5 @@ pinbox::IoResult ReadXbelFile(const std::string& path, FolderTree& tree, Folder*
     if (!file.ReadAll(bytes)) {
         return file.Status();
     }
-    return ReadXbelText(bytes, tree, root, colors, format);
+    return readXbelText(bytes, tree, root, colors, format);
 }

@@ -10,7 +10,7 @@
 
 // Whether the start of a file is XML (an XML declaration, or an XBEL
 // document type or element first), which the XBEL reader reads.
-bool LooksLikeXml(std::string_view start);
+bool looksLikeXml(std::string_view start);
 
 // Builds folders, bookmarks and separators under `root` (which must carry a
 // FolderContents) from an XBEL document, parsed with libxml2: titles become
@@ -20,9 +20,9 @@ bool LooksLikeXml(std::string_view start);
 // it all again. `format` learns the kind and the document type. A document
 // that is not well-formed, declares entities of its own or whose top element
 // is not `xbel` is refused with nothing added to the tree.
-pinbox::IoResult ReadXbelText(std::string_view text, FolderTree& tree, Folder* root,
+pinbox::IoResult readXbelText(std::string_view text, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, BookmarkFileFormat* format = nullptr);
 
 // The same for the file at `path`.
-pinbox::IoResult ReadXbelFile(const std::string& path, FolderTree& tree, Folder* root,
+pinbox::IoResult readXbelFile(const std::string& path, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, BookmarkFileFormat* format = nullptr);

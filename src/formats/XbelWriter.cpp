@@ -16,7 +16,7 @@
 namespace {
 
 // Appends the code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -37,7 +37,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Text that XML can hold: bytes that are not UTF-8 and characters XML 1.0
 // forbids (control characters but tab and line ends) become U+FFFD, so that
 // the document stays well-formed whatever the model holds.
-std::string XmlText(std::string_view text) {
+std::string xmlText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -73,7 +73,7 @@ std::string XmlText(std::string_view text) {
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
             c = 0xFFFD;
         }
-        AppendUtf8(out, c);
+        appendUtf8(out, c);
         i += length;
     }
     return out;
@@ -113,7 +113,7 @@ public:
         Content(xbel, record, root);
         // Kept elements bring the declarations of the namespaces they use;
         // where the same is in scope already they go.
-        DropRedundantNamespaces(xbel);
+        dropRedundantNamespaces(xbel);
 
         xmlChar* bytes = nullptr;
         int size = 0;
@@ -166,7 +166,7 @@ private:
         return list;
     }
 
-    static void Repoint(xmlNodePtr node, xmlNsPtr from, xmlNsPtr to) {
+    static void repoint(xmlNodePtr node, xmlNsPtr from, xmlNsPtr to) {
         if (node->type != XML_ELEMENT_NODE) {
             return;
         }
@@ -180,11 +180,11 @@ private:
             }
         }
         for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-            Repoint(child, from, to);
+            repoint(child, from, to);
         }
     }
 
-    void DropRedundantNamespaces(xmlNodePtr node) {
+    void dropRedundantNamespaces(xmlNodePtr node) {
         if (node->type != XML_ELEMENT_NODE) {
             return;
         }
@@ -195,7 +195,7 @@ private:
                                  ? xmlSearchNs(m_doc.get(), parent, ns->prefix)
                                  : nullptr;
             if (outer != nullptr && xmlStrEqual(outer->href, ns->href)) {
-                Repoint(node, ns, outer);
+                repoint(node, ns, outer);
                 *link = ns->next;
                 xmlFreeNs(ns);
             } else {
@@ -203,12 +203,12 @@ private:
             }
         }
         for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-            DropRedundantNamespaces(child);
+            dropRedundantNamespaces(child);
         }
     }
 
     // Moves the children of a parsed fragment to the end of `parent`.
-    void MoveChildren(xmlNodePtr fragment, xmlNodePtr parent) {
+    void moveChildren(xmlNodePtr fragment, xmlNodePtr parent) {
         if (fragment == nullptr) {
             return;
         }
@@ -222,7 +222,7 @@ private:
 
     // A second element with the same id would make the document invalid:
     // copies of an entry carry the id of the original.
-    void KeepIdUnique(xmlNodePtr element) {
+    void keepIdUnique(xmlNodePtr element) {
         std::unique_ptr<xmlChar, XmlFree> id(xmlGetNoNsProp(element, X("id")));
         if (id && !m_ids.insert(C(id.get())).second) {
             xmlUnsetProp(element, X("id"));
@@ -230,20 +230,20 @@ private:
     }
 
     // A kept date is written as it was while it names the model's second.
-    void SetDate(xmlNodePtr element, const char* name, std::string_view attributes,
+    void setDate(xmlNodePtr element, const char* name, std::string_view attributes,
                  std::string_view attribute) {
         std::optional<std::int64_t> seconds = DateAttribute(attributes, attribute);
         if (!seconds) {
             return;
         }
         std::unique_ptr<xmlChar, XmlFree> kept(xmlGetNoNsProp(element, X(name)));
-        if (kept && ParseIsoDate(C(kept.get())) == seconds) {
+        if (kept && parseIsoDate(C(kept.get())) == seconds) {
             return;
         }
-        xmlSetProp(element, X(name), X(IsoDate(*seconds).c_str()));
+        xmlSetProp(element, X(name), X(isoDate(*seconds).c_str()));
     }
 
-    void SetColours(xmlNodePtr element, const Entry& entry) {
+    void setColours(xmlNodePtr element, const Entry& entry) {
         if (m_saved == nullptr ||
             (entry.textColor() == m_colors.windowText && entry.backColor() == m_colors.window)) {
             return;
@@ -261,41 +261,41 @@ private:
     }
 
     void Text(xmlNodePtr parent, const char* name, std::string_view stored) {
-        xmlNewTextChild(parent, nullptr, X(name), X(XmlText(ShownField(stored)).c_str()));
+        xmlNewTextChild(parent, nullptr, X(name), X(xmlText(shownField(stored)).c_str()));
     }
 
     // Title, kept children, description: the order XBEL gives them.
     void Head(xmlNodePtr element, std::string_view title, const Entry& record, bool withTitle) {
         xmlNodePtr kept = Kept(element, record.attributes(), kXbelKept, element);
-        KeepIdUnique(element);
+        keepIdUnique(element);
         if (withTitle) {
             Text(element, "title", title);
         }
-        MoveChildren(kept, element);
+        moveChildren(kept, element);
         if (!record.comment().empty()) {
             Text(element, "desc", record.comment());
         }
     }
 
     xmlNodePtr Node(xmlNodePtr parent, const char* name, std::string_view attributes) {
-        MoveChildren(Kept(parent, attributes, kXbelBefore, nullptr), parent);
+        moveChildren(Kept(parent, attributes, kXbelBefore, nullptr), parent);
         return xmlNewChild(parent, nullptr, X(name), nullptr);
     }
 
     void writeEntry(xmlNodePtr parent, const Entry& entry) {
         if (entry.isSeparator()) {
             xmlNodePtr separator = Node(parent, "separator", entry.attributes());
-            MoveChildren(Kept(separator, entry.attributes(), kXbelKept, separator), separator);
-            KeepIdUnique(separator);
+            moveChildren(Kept(separator, entry.attributes(), kXbelKept, separator), separator);
+            keepIdUnique(separator);
             return;
         }
         xmlNodePtr bookmark = Node(parent, "bookmark", entry.attributes());
-        xmlSetProp(bookmark, X("href"), X(XmlText(ShownField(entry.url())).c_str()));
+        xmlSetProp(bookmark, X("href"), X(xmlText(shownField(entry.url())).c_str()));
         Head(bookmark, entry.title(), entry, true);
-        SetDate(bookmark, "added", entry.attributes(), "ADD_DATE");
-        SetDate(bookmark, "modified", entry.attributes(), "LAST_MODIFIED");
-        SetDate(bookmark, "visited", entry.attributes(), "LAST_VISIT");
-        SetColours(bookmark, entry);
+        setDate(bookmark, "added", entry.attributes(), "ADD_DATE");
+        setDate(bookmark, "modified", entry.attributes(), "LAST_MODIFIED");
+        setDate(bookmark, "visited", entry.attributes(), "LAST_VISIT");
+        setColours(bookmark, entry);
     }
 
     void Content(xmlNodePtr element, const Entry& record, Folder* folder) {
@@ -305,11 +305,11 @@ private:
                 const Entry& childRecord = *m_tree.itemData(child)->m_record;
                 xmlNodePtr node = Node(element, "folder", childRecord.attributes());
                 Head(node, m_tree.getItemText(child), childRecord, true);
-                SetDate(node, "added", childRecord.attributes(), "ADD_DATE");
+                setDate(node, "added", childRecord.attributes(), "ADD_DATE");
                 Content(node, childRecord, child);
             },
             [&](const Entry* entry) { writeEntry(element, *entry); });
-        MoveChildren(Kept(element, record.attributes(), kXbelEnd, nullptr), element);
+        moveChildren(Kept(element, record.attributes(), kXbelEnd, nullptr), element);
     }
 
     const FolderTree& m_tree;
@@ -322,7 +322,7 @@ private:
 
 } // namespace
 
-std::optional<std::string> XbelText(const FolderTree& tree, Folder* root, const ThemeColors& colors,
+std::optional<std::string> xbelText(const FolderTree& tree, Folder* root, const ThemeColors& colors,
                                     const BookmarkFileFormat* saved) {
     return Writer(tree, colors, saved).Write(root);
 }

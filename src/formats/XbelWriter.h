@@ -19,5 +19,5 @@
 // `saved` it saves a document read from XBEL back: the document type as
 // read, and entry colours that differ from `colors` as attributes of their
 // own namespace. Nothing when the library fails (out of memory).
-std::optional<std::string> XbelText(const FolderTree& tree, Folder* root, const ThemeColors& colors,
+std::optional<std::string> xbelText(const FolderTree& tree, Folder* root, const ThemeColors& colors,
                                     const BookmarkFileFormat* saved = nullptr);

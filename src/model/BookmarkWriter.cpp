@@ -21,20 +21,20 @@ struct Out {
     std::string_view eol; // the file's line end
 };
 
-void EndLine(Out& out) {
+void endLine(Out& out) {
     out.file.writeRaw(out.eol);
 }
 
 // Text whose LFs end lines, as a comment keeps them: each goes out as the
 // file's line end.
-void WriteLines(Out& out, std::string_view text) {
+void writeLines(Out& out, std::string_view text) {
     if (out.eol == "\r\n") {
         out.file.writeString(text);
         return;
     }
     for (std::size_t lf; (lf = text.find('\n')) != std::string_view::npos;) {
         out.file.writeRaw(text.substr(0, lf));
-        EndLine(out);
+        endLine(out);
         text.remove_prefix(lf + 1);
     }
     out.file.writeRaw(text);
@@ -96,7 +96,7 @@ void writeBookmark(Out& out, const Entry& item) {
     // The title runs to its closing tag, line breaks and all, as it was read.
     file.writeRaw(item.title());
     file.writeRaw("</A>");
-    EndLine(out);
+    endLine(out);
 
     // A comment that would read as colours gets them written in front, so
     // that it comes back whole.
@@ -117,14 +117,14 @@ void writeBookmark(Out& out, const Entry& item) {
         writeNumber(file, item.backColor(), digitFollows ? 10 : 0);
     }
     // A comment keeps its line breaks.
-    WriteLines(out, item.comment());
-    EndLine(out);
+    writeLines(out, item.comment());
+    endLine(out);
 }
 
 void writeEntry(Out& out, const Entry& entry) {
     if (entry.isSeparator()) {
         out.file.writeRaw("<HR>");
-        EndLine(out);
+        endLine(out);
     } else {
         writeBookmark(out, entry);
     }
@@ -132,40 +132,40 @@ void writeEntry(Out& out, const Entry& entry) {
 
 // A folder's tag, its description as browsers place it, and the start of
 // its list.
-void OpenFolder(Out& out, Folder* folder) {
+void openFolder(Out& out, Folder* folder) {
     const Entry& record = *out.tree.itemData(folder)->m_record;
     out.file.writeRaw("<DT><H3 FOLDED");
     writeAttributes(out.file, record.attributes());
     out.file.writeRaw(">");
     out.file.writeRaw(out.tree.getItemText(folder));
     out.file.writeRaw("</H3>");
-    EndLine(out);
+    endLine(out);
     if (!record.comment().empty()) {
         out.file.writeRaw("<DD>");
-        WriteLines(out, record.comment());
-        EndLine(out);
+        writeLines(out, record.comment());
+        endLine(out);
     }
     out.file.writeRaw("<DL><p>");
-    EndLine(out);
+    endLine(out);
 }
 
-void CloseList(Out& out) {
+void closeList(Out& out) {
     out.file.writeRaw("</DL><p>");
-    EndLine(out);
+    endLine(out);
 }
 
 // The entries and subfolder blocks of `folder` in the order of the file,
 // each subfolder's whole branch in its place.
-void WriteContent(Out& out, Folder* folder) {
-    VisitBranchInFileOrder(
-        out.tree, folder, [&](Folder* child) { OpenFolder(out, child); },
-        [&](const Entry* entry) { writeEntry(out, *entry); }, [&](Folder*) { CloseList(out); });
+void writeContent(Out& out, Folder* folder) {
+    visitBranchInFileOrder(
+        out.tree, folder, [&](Folder* child) { openFolder(out, child); },
+        [&](const Entry* entry) { writeEntry(out, *entry); }, [&](Folder*) { closeList(out); });
 }
 
-void WriteBlock(Out& out, Folder* folder) {
-    OpenFolder(out, folder);
-    WriteContent(out, folder);
-    CloseList(out);
+void writeBlock(Out& out, Folder* folder) {
+    openFolder(out, folder);
+    writeContent(out, folder);
+    closeList(out);
 }
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -184,14 +184,14 @@ void writeFolders(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* 
                   const ThemeColors& colors) {
     Out out{file, tree, colors, kCrLf};
     for (; item != nullptr; item = tree.nextSiblingItem(item)) {
-        WriteBlock(out, item);
+        writeBlock(out, item);
     }
 }
 
 void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
                         const ThemeColors& colors) {
     Out out{file, tree, colors, kCrLf};
-    WriteContent(out, folder);
+    writeContent(out, folder);
 }
 
 void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
@@ -202,12 +202,12 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
     }
     file.writeRaw(format.header);
     file.writeRaw("<DL><p>");
-    EndLine(out);
-    WriteContent(out, root);
-    CloseList(out);
+    endLine(out);
+    writeContent(out, root);
+    closeList(out);
 }
 
-void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
+void writeBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
                            const ThemeColors& colors, const BookmarkFileFormat& format) {
     if (file.setEncoding(format.encoding)) {
         writeBookmarkDocument(file, tree, root, colors, format);
@@ -224,7 +224,7 @@ pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tr
     return pinbox::saveFileSafely(
         path,
         [&](pinbox::TextFileWriter& file) {
-            WriteBookmarkFileBody(file, tree, root, colors, declaring);
+            writeBookmarkFileBody(file, tree, root, colors, declaring);
         },
         save);
 }
@@ -236,14 +236,14 @@ std::string bookmarkFragment(const FolderTree& tree, Folder* folder,
         [&](pinbox::TextFileWriter& file) {
             Out out{file, tree, colors, kCrLf};
             file.writeRaw("<DL><p>");
-            EndLine(out);
+            endLine(out);
             if (folder != nullptr) {
-                WriteBlock(out, folder);
+                writeBlock(out, folder);
             }
             for (const Entry* entry : entries) {
                 writeEntry(out, *entry);
             }
-            CloseList(out);
+            closeList(out);
         },
         fragment);
     if (!written) {

@@ -33,7 +33,7 @@ void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree,
 
 // The whole file in the encoding of `format`: what a save writes, and a
 // recovery copy too (see RecoveryStore).
-void WriteBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
+void writeBookmarkFileBody(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
                            const ThemeColors& colors, const BookmarkFileFormat& format);
 
 // Writes the model to `path` so that a failure leaves every file as it was.

@@ -168,7 +168,7 @@ std::string decodeEntities(std::string_view text) {
     return out;
 }
 
-void AppendEncodedEntities(std::string& out, std::string_view text) {
+void appendEncodedEntities(std::string& out, std::string_view text) {
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char* reference = nullptr;
@@ -198,7 +198,7 @@ void AppendEncodedEntities(std::string& out, std::string_view text) {
 std::string encodeEntities(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    AppendEncodedEntities(out, text);
+    appendEncodedEntities(out, text);
     return out;
 }
 

@@ -17,7 +17,7 @@ std::string decodeEntities(std::string_view text);
 // "&quot;".
 std::string encodeEntities(std::string_view text);
 // The same, appended to `out`.
-void AppendEncodedEntities(std::string& out, std::string_view text);
+void appendEncodedEntities(std::string& out, std::string_view text);
 
 // A title or folder name as the window shows it, on one line: references
 // decoded and each line break (CR LF, LF or CR) one space. The model keeps

@@ -93,7 +93,7 @@ void visitInFileOrder(const FolderTree& tree, Folder* folder, OnFolder onFolder,
 // subfolder is opened, its own branch visited and closed in its place. A
 // stack of its own holds the open folders, so no branch is too deep for it.
 template <typename OnOpen, typename OnEntry, typename OnClose>
-void VisitBranchInFileOrder(const FolderTree& tree, Folder* folder, OnOpen onOpen, OnEntry onEntry,
+void visitBranchInFileOrder(const FolderTree& tree, Folder* folder, OnOpen onOpen, OnEntry onEntry,
                             OnClose onClose) {
     std::vector<std::pair<FileOrderStep, Folder*>> open;
     open.emplace_back(FileOrderStep(tree, folder), folder);

@@ -6,7 +6,7 @@ namespace pinbox {
 
 namespace {
 
-FileIdentity FromStat(const struct stat& info) {
+FileIdentity fromStat(const struct stat& info) {
     FileIdentity identity;
     identity.exists = true;
     identity.device = info.st_dev;
@@ -19,18 +19,18 @@ FileIdentity FromStat(const struct stat& info) {
 
 } // namespace
 
-FileIdentity IdentityOf(const std::string& path) {
+FileIdentity identityOf(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? FromStat(info) : FileIdentity{};
+    return ::stat(path.c_str(), &info) == 0 ? fromStat(info) : FileIdentity{};
 }
 
-FileIdentity IdentityOfOpenFile(int fd) {
+FileIdentity identityOfOpenFile(int fd) {
     struct stat info {};
-    return ::fstat(fd, &info) == 0 ? FromStat(info) : FileIdentity{};
+    return ::fstat(fd, &info) == 0 ? fromStat(info) : FileIdentity{};
 }
 
-bool ChangedOnDiskSince(const std::string& path, const FileIdentity& known) {
-    return IdentityOf(path) != known;
+bool changedOnDiskSince(const std::string& path, const FileIdentity& known) {
+    return identityOf(path) != known;
 }
 
 } // namespace pinbox

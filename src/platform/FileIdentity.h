@@ -19,12 +19,12 @@ struct FileIdentity {
 
 // The identity of the file `path` leads to (through links); `exists` is
 // false when there is none or it cannot be looked at.
-FileIdentity IdentityOf(const std::string& path);
+FileIdentity identityOf(const std::string& path);
 // The identity of an open file.
-FileIdentity IdentityOfOpenFile(int fd);
+FileIdentity identityOfOpenFile(int fd);
 
 // Whether the file at `path` is no longer the one `known` describes: it was
 // replaced, removed, created, or written since.
-bool ChangedOnDiskSince(const std::string& path, const FileIdentity& known);
+bool changedOnDiskSince(const std::string& path, const FileIdentity& known);
 
 } // namespace pinbox

@@ -20,7 +20,7 @@ Temporary::~Temporary() {
     m_fd.Reset();
     // One left here goes at the next save of the same file, or its next open.
     if (!m_name.empty()) {
-        RemoveOwnFile(m_name);
+        removeOwnFile(m_name);
     }
 }
 
@@ -44,7 +44,7 @@ bool Temporary::create(const std::string& directory, const std::string& spareNam
     return true;
 }
 
-bool Temporary::Publish(const std::string& path) {
+bool Temporary::publish(const std::string& path) {
     if (!m_name.empty()) {
         if (sys::Rename(m_name.c_str(), path.c_str()) != 0) {
             return false;
@@ -92,7 +92,7 @@ bool syncDirectory(const std::string& directory) {
     return folder.Fd() >= 0 && sys::Fsync(folder.Fd()) == 0;
 }
 
-bool RemoveOwnFile(const std::string& path) {
+bool removeOwnFile(const std::string& path) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sys::Unlink(path.c_str()) == 0 || errno == ENOENT) {
             return true;

@@ -40,7 +40,7 @@ public:
     int Fd() const { return m_fd.Fd(); }
     // Gives the file the name `path` in its folder, where no file may be;
     // from then on it is no longer removed. False, with errno, on a failure.
-    bool Publish(const std::string& path);
+    bool publish(const std::string& path);
 
 private:
     FileHandle m_fd;
@@ -56,6 +56,6 @@ bool syncDirectory(const std::string& directory);
 
 // Removes a file of the save's own; one more try when the first fails.
 // False, with errno, when it is still there.
-bool RemoveOwnFile(const std::string& path);
+bool removeOwnFile(const std::string& path);
 
 } // namespace pinbox

@@ -12,7 +12,7 @@ IoResult IoResult::fromErrno(const char* doing, int error, Kind kind) {
     return result;
 }
 
-IoResult IoResult::Refusal(const char* doing, const char* cause, Kind kind) {
+IoResult IoResult::refusal(const char* doing, const char* cause, Kind kind) {
     IoResult result = Failure(std::string(doing) + ": " + cause, kind);
     result.doing = doing;
     result.cause = cause;

@@ -54,7 +54,7 @@ struct [[nodiscard]] IoResult {
     // The text of errno `error`, prefixed with what was being done.
     static IoResult fromErrno(const char* doing, int error, Kind kind = Kind::Failed);
     // A failure told by two fixed phrases: what was being done and why not.
-    static IoResult Refusal(const char* doing, const char* cause, Kind kind = Kind::Failed);
+    static IoResult refusal(const char* doing, const char* cause, Kind kind = Kind::Failed);
     // The same result, with `subject` (a file name, say) standing for %1.
     IoResult& About(std::string text);
     // The refusal of a file whose type (st_mode of stat) is not a regular file.

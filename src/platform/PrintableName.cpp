@@ -12,7 +12,7 @@ void Escape(std::string& out, unsigned char byte) {
 }
 
 // Length of the valid UTF-8 sequence at the start of `text`, 0 if none.
-std::size_t SequenceAt(std::string_view text) {
+std::size_t sequenceAt(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 0;
     unsigned minimum = 0;
@@ -44,7 +44,7 @@ std::size_t SequenceAt(std::string_view text) {
 
 } // namespace
 
-std::string PrintableName(std::string_view name) {
+std::string printableName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     while (!name.empty()) {
@@ -58,7 +58,7 @@ std::string PrintableName(std::string_view name) {
             name.remove_prefix(1);
             continue;
         }
-        const std::size_t length = SequenceAt(name);
+        const std::size_t length = sequenceAt(name);
         // C1 controls (U+0080 to U+009F) act on terminals like C0 ones.
         const bool control =
             length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[1]) < 0xA0;

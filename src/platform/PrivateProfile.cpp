@@ -70,7 +70,7 @@ FileState readWholeFile(const std::string& path, std::string& bytes,
     if (pinbox::sys::Fstat(file.Fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return FileState::Failed;
     }
-    identity = pinbox::IdentityOfOpenFile(file.Fd());
+    identity = pinbox::identityOfOpenFile(file.Fd());
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
@@ -143,7 +143,7 @@ Line parseLine(std::string_view raw, bool first) {
 // Calls `visit(begin, end, line)` for each line that starts in bytes
 // [from, to), until it returns true; true when it did.
 template <typename Visit>
-bool ForEachLine(std::string_view bytes, std::size_t from, std::size_t to, Visit visit) {
+bool forEachLine(std::string_view bytes, std::size_t from, std::size_t to, Visit visit) {
     for (std::size_t begin = from; begin < to;) {
         std::size_t end = bytes.find('\n', begin);
         end = end == std::string_view::npos || end >= to ? to : end + 1;
@@ -186,12 +186,12 @@ struct StoredFile {
     bool indexed = false;
 };
 
-std::mutex& StoreMutex() {
+std::mutex& storeMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::map<std::string, StoredFile>& StoredFiles() {
+std::map<std::string, StoredFile>& storedFiles() {
     static std::map<std::string, StoredFile> files;
     return files;
 }
@@ -199,7 +199,7 @@ std::map<std::string, StoredFile>& StoredFiles() {
 // Some file systems keep modification times to the second or two.
 constexpr std::int64_t kClockTickNs = 3'000'000'000;
 
-std::int64_t NowNs() {
+std::int64_t nowNs() {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
@@ -208,14 +208,14 @@ std::int64_t NowNs() {
 // The file as it is on disk, read again only when it changed (or changed so
 // lately that a change since might not show). Called with the store locked.
 StoredFile& Current(const std::string& file) {
-    StoredFile& stored = StoredFiles()[file];
-    if (stored.edited || (stored.trusted && pinbox::IdentityOf(file) == stored.identity)) {
+    StoredFile& stored = storedFiles()[file];
+    if (stored.edited || (stored.trusted && pinbox::identityOf(file) == stored.identity)) {
         return stored;
     }
     stored.state = readWholeFile(file, stored.bytes, stored.identity);
     stored.trusted =
         stored.state == FileState::Missing ||
-        (stored.state == FileState::Read && stored.identity.mtimeNs + kClockTickNs < NowNs());
+        (stored.state == FileState::Read && stored.identity.mtimeNs + kClockTickNs < nowNs());
     stored.indexed = false;
     return stored;
 }
@@ -223,7 +223,7 @@ StoredFile& Current(const std::string& file) {
 void Index(StoredFile& stored) {
     stored.sections.clear();
     const std::size_t size = stored.bytes.size();
-    ForEachLine(stored.bytes, 0, size, [&](std::size_t begin, std::size_t end, const Line& line) {
+    forEachLine(stored.bytes, 0, size, [&](std::size_t begin, std::size_t end, const Line& line) {
         if (line.kind == LineKind::Section) {
             if (!stored.sections.empty()) {
                 stored.sections.back().end = begin;
@@ -236,7 +236,7 @@ void Index(StoredFile& stored) {
 }
 
 // The value of the key as it reads, from what the store holds.
-std::optional<std::string_view> FindValue(StoredFile& stored, std::string_view section,
+std::optional<std::string_view> findValue(StoredFile& stored, std::string_view section,
                                           std::string_view key) {
     if (stored.state != FileState::Read) {
         return std::nullopt;
@@ -247,7 +247,7 @@ std::optional<std::string_view> FindValue(StoredFile& stored, std::string_view s
     std::optional<std::string_view> value;
     for (const StoredFile::Section& part : stored.sections) {
         if (equalsNoCase(part.name, section) &&
-            ForEachLine(stored.bytes, part.begin, part.end,
+            forEachLine(stored.bytes, part.begin, part.end,
                         [&](std::size_t, std::size_t, const Line& line) {
                             if (line.kind == LineKind::Key && equalsNoCase(line.name, key)) {
                                 value = unquote(line.value);
@@ -262,8 +262,8 @@ std::optional<std::string_view> FindValue(StoredFile& stored, std::string_view s
 
 std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   const std::string& file) {
-    std::lock_guard lock(StoreMutex());
-    std::optional<std::string_view> value = FindValue(Current(file), trim(section), trim(key));
+    std::lock_guard lock(storeMutex());
+    std::optional<std::string_view> value = findValue(Current(file), trim(section), trim(key));
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
@@ -490,7 +490,7 @@ void Edit(StoredFile& stored, std::string_view section, std::string_view key,
         }
         std::optional<std::size_t> valueAt;
         std::size_t valueLength = 0;
-        ForEachLine(bytes, part.begin, part.end,
+        forEachLine(bytes, part.begin, part.end,
                     [&](std::size_t begin, std::size_t end, const Line& line) {
                         if (line.kind != LineKind::Key) {
                             return false;
@@ -540,12 +540,12 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
     if (file.empty() || !canWrite(section, key, value)) {
         return false;
     }
-    std::lock_guard lock(StoreMutex());
+    std::lock_guard lock(storeMutex());
     StoredFile& stored = Current(file);
     if (stored.state == FileState::Failed) {
         return false;
     }
-    if (FindValue(stored, section, key) == value) {
+    if (findValue(stored, section, key) == value) {
         return true; // the file holds it already
     }
     if (stored.state == FileState::Missing) {
@@ -564,21 +564,21 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
 namespace pinbox {
 
 ProfileBatch::ProfileBatch(std::string file) : m_file(std::move(file)) {
-    std::lock_guard lock(StoreMutex());
-    ++StoredFiles()[m_file].batches;
+    std::lock_guard lock(storeMutex());
+    ++storedFiles()[m_file].batches;
 }
 
 ProfileBatch::~ProfileBatch() {
-    static_cast<void>(Commit());
+    static_cast<void>(commit());
 }
 
-bool ProfileBatch::Commit() {
+bool ProfileBatch::commit() {
     if (m_done) {
         return m_written;
     }
     m_done = true;
-    std::lock_guard lock(StoreMutex());
-    StoredFile& stored = StoredFiles()[m_file];
+    std::lock_guard lock(storeMutex());
+    StoredFile& stored = storedFiles()[m_file];
     m_written = --stored.batches > 0 || !stored.edited || Store(m_file, stored);
     return m_written;
 }

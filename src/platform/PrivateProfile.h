@@ -65,7 +65,7 @@ public:
 
     // Writes the changes (when this is the outermost batch); false when they
     // could not be written, and the file is then as it was.
-    [[nodiscard]] bool Commit();
+    [[nodiscard]] bool commit();
 
 private:
     std::string m_file;

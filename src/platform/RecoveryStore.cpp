@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kCopySuffix = ".html";
 constexpr std::string_view kNoteSuffix = ".path";
 
-std::string ReadNote(int fd) {
+std::string readNote(int fd) {
     std::string text;
     char buffer[4096];
     ssize_t got = 0;
@@ -33,15 +33,15 @@ std::string ReadNote(int fd) {
 
 } // namespace
 
-std::string RecoveryStore::DefaultFolder() {
-    const std::string state = StateFolder();
+std::string RecoveryStore::defaultFolder() {
+    const std::string state = stateFolder();
     return state.empty() ? std::string() : state + "/recovery";
 }
 
 RecoveryStore::RecoveryStore(std::string folder)
     : m_folder(std::move(folder)),
       m_untitled("untitled-" + std::to_string(::getpid()) + "-" +
-                 HashName(std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {}
+                 hashName(std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {}
 
 RecoveryStore::~RecoveryStore() {
     for (const auto& [stem, fd] : m_held) {
@@ -49,18 +49,18 @@ RecoveryStore::~RecoveryStore() {
     }
 }
 
-std::string RecoveryStore::StemFor(const std::string& originalPath) const {
+std::string RecoveryStore::stemFor(const std::string& originalPath) const {
     return m_folder + "/" +
-           (originalPath.empty() ? m_untitled : HashName(AbsolutePath(originalPath)));
+           (originalPath.empty() ? m_untitled : hashName(AbsolutePath(originalPath)));
 }
 
 IoResult RecoveryStore::Write(const std::string& originalPath,
                               const std::function<void(TextFileWriter&)>& writeBody) {
-    if (m_folder.empty() || !MakeFolders(m_folder)) {
+    if (m_folder.empty() || !makeFolders(m_folder)) {
         return IoResult::fromErrno("cannot keep a recovery copy",
                                    m_folder.empty() ? ENOENT : errno);
     }
-    const std::string stem = StemFor(originalPath);
+    const std::string stem = stemFor(originalPath);
     const std::string original = originalPath.empty() ? std::string() : AbsolutePath(originalPath);
     const std::string note = stem + std::string(kNoteSuffix);
     if (!m_held.contains(stem)) {
@@ -104,8 +104,8 @@ std::vector<RecoveryCopy> RecoveryStore::List() const {
         }
         // A running store holds its notes locked.
         const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        RecoveryCopy copy{stem + std::string(kCopySuffix), ReadNote(fd),
-                          IdentityOf(stem + std::string(kCopySuffix))};
+        RecoveryCopy copy{stem + std::string(kCopySuffix), readNote(fd),
+                          identityOf(stem + std::string(kCopySuffix))};
         ::close(fd);
         if (free && copy.identity.exists) {
             copies.push_back(std::move(copy));
@@ -131,11 +131,11 @@ IoResult RecoveryStore::Remove(const std::string& stem) {
     return IoResult::success();
 }
 
-IoResult RecoveryStore::Discard(const std::string& originalPath) {
-    return Remove(StemFor(originalPath));
+IoResult RecoveryStore::discard(const std::string& originalPath) {
+    return Remove(stemFor(originalPath));
 }
 
-IoResult RecoveryStore::Discard(const RecoveryCopy& copy) {
+IoResult RecoveryStore::discard(const RecoveryCopy& copy) {
     if (!copy.copyPath.ends_with(kCopySuffix)) {
         return IoResult::fromErrno("cannot remove the recovery copy", EINVAL);
     }

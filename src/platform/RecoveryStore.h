@@ -26,9 +26,9 @@ struct RecoveryCopy {
 class RecoveryStore {
 public:
     // $XDG_STATE_HOME/Pinbox/recovery, else ~/.local/state/Pinbox/recovery.
-    static std::string DefaultFolder();
+    static std::string defaultFolder();
 
-    explicit RecoveryStore(std::string folder = DefaultFolder());
+    explicit RecoveryStore(std::string folder = defaultFolder());
     RecoveryStore(const RecoveryStore&) = delete;
     RecoveryStore& operator=(const RecoveryStore&) = delete;
     ~RecoveryStore();
@@ -41,13 +41,13 @@ public:
     // The copies no running store holds, oldest first.
     std::vector<RecoveryCopy> List() const;
     // Removes a copy: after a save, a clean exit, or when the user turns it down.
-    IoResult Discard(const std::string& originalPath);
-    IoResult Discard(const RecoveryCopy& copy);
+    IoResult discard(const std::string& originalPath);
+    IoResult discard(const RecoveryCopy& copy);
 
     const std::string& visitFolder() const { return m_folder; }
 
 private:
-    std::string StemFor(const std::string& originalPath) const;
+    std::string stemFor(const std::string& originalPath) const;
     IoResult Remove(const std::string& stem);
 
     std::string m_folder;

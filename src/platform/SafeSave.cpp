@@ -20,20 +20,20 @@ namespace {
 using Kind = IoResult::Kind;
 
 // A failure after which the old content lives on only in the journal.
-IoResult KeptIn(const std::string& journal, int error) {
+IoResult keptIn(const std::string& journal, int error) {
     IoResult result = IoResult::fromErrno("cannot write the file; its old content is kept in %1",
                                           error, Kind::Interrupted);
-    return result.About(PrintableName(journal));
+    return result.About(printableName(journal));
 }
 
-IoResult WithWarning(IoResult result, const char* phrase, int error) {
+IoResult withWarning(IoResult result, const char* phrase, int error) {
     result.warningPhrase = phrase;
     result.warning = std::string(phrase) + ": " + std::strerror(error);
     result.systemText = std::strerror(error);
     return result;
 }
 
-bool SameFolder(const std::string& a, const std::string& b) {
+bool sameFolder(const std::string& a, const std::string& b) {
     struct stat one {};
     struct stat two {};
     return a == b || (::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 &&
@@ -60,7 +60,7 @@ struct Save {
     bool inPlace = false; // the file itself is written over
 
     // Makes a synced copy of the target's content as the journal at `path`.
-    bool CopyToJournal(const std::string& path, const std::string& spare) {
+    bool copyToJournal(const std::string& path, const std::string& spare) {
         Temporary copy;
         if (!copy.create(directoryOf(path), spare)) {
             return false;
@@ -70,14 +70,14 @@ struct Save {
         const struct stat& info = lock.Info();
         sys::Fchown(copy.Fd(), info.st_uid, info.st_gid);
         sys::Fchmod(copy.Fd(), info.st_mode & 07777);
-        if (!copyContent(lock.Fd(), copy.Fd()) || !copy.Publish(path)) {
+        if (!copyContent(lock.Fd(), copy.Fd()) || !copy.publish(path)) {
             return false;
         }
         journal = path;
         journalFd.Reset(::dup(copy.Fd()));
         if (journalFd.Fd() < 0 || !syncDirectory(directoryOf(path))) {
             const int error = errno;
-            DropJournal();
+            dropJournal();
             errno = error;
             return false;
         }
@@ -85,11 +85,11 @@ struct Save {
     }
 
     // False (with errno) when the journal is still there.
-    bool DropJournal() {
+    bool dropJournal() {
         if (journal.empty()) {
             return true;
         }
-        if (!RemoveJournal(journal, place)) {
+        if (!removeJournal(journal, place)) {
             return false;
         }
         journal.clear();
@@ -106,7 +106,7 @@ struct Save {
             if (!copyContent(journalFd.Fd(), lock.Fd())) {
                 return false;
             }
-            DropJournal();
+            dropJournal();
             return true;
         }
         if (sys::Rename(journal.c_str(), target.c_str()) != 0) {
@@ -118,7 +118,7 @@ struct Save {
     }
 
     // The journal becomes the backup; false (with errno) when it cannot.
-    bool MoveToBackup() {
+    bool moveToBackup() {
         const std::string& backup = options.backupPath;
         if (sys::Rename(journal.c_str(), backup.c_str()) == 0) {
             journal.clear();
@@ -130,19 +130,19 @@ struct Save {
         // Another file system: a copy, complete before it takes the name.
         FileHandle old(sys::Open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         Temporary copy;
-        const std::string spare = HiddenNameBeside(backup, ".pinbox-new");
-        RemoveOwnFile(spare);
+        const std::string spare = hiddenNameBeside(backup, ".pinbox-new");
+        removeOwnFile(spare);
         if (old.Fd() < 0 || !copy.create(directoryOf(backup), spare) ||
-            !copyContent(old.Fd(), copy.Fd()) || !copy.Publish(spare)) {
+            !copyContent(old.Fd(), copy.Fd()) || !copy.publish(spare)) {
             return false;
         }
         if (sys::Rename(spare.c_str(), backup.c_str()) != 0) {
             const int error = errno;
-            RemoveOwnFile(spare);
+            removeOwnFile(spare);
             errno = error;
             return false;
         }
-        DropJournal();
+        dropJournal();
         return true;
     }
 
@@ -152,16 +152,16 @@ struct Save {
             return IoResult::success();
         }
         if (!backupWanted) {
-            if (!DropJournal()) {
-                return WithWarning(IoResult::success(),
+            if (!dropJournal()) {
+                return withWarning(IoResult::success(),
                                    "the file was saved, but a copy of its old content is left",
                                    errno);
             }
             return IoResult::success();
         }
-        if (MoveToBackup()) {
+        if (moveToBackup()) {
             if (!syncDirectory(directoryOf(options.backupPath))) {
-                return WithWarning(IoResult::success(),
+                return withWarning(IoResult::success(),
                                    "the file was saved, but its backup may not be on disk yet",
                                    errno);
             }
@@ -169,18 +169,18 @@ struct Save {
         }
         const int error = errno;
         if (options.goOnWithoutBackup) {
-            DropJournal();
-            return WithWarning(IoResult::success(),
+            dropJournal();
+            return withWarning(IoResult::success(),
                                "the file was saved, but no backup could be kept", error);
         }
         // The save stops: the old content goes back.
         if (!PutBack()) {
-            return KeptIn(journal, errno);
+            return keptIn(journal, errno);
         }
         return IoResult::fromErrno("cannot keep a backup of the file", error, Kind::NoBackup);
     }
 
-    IoResult ReplaceByRename() {
+    IoResult replaceByRename() {
         if (replacing) {
             // The old file keeps a second name until the new one is safely in
             // place, so that a failure can put it back; without hard links
@@ -189,33 +189,33 @@ struct Save {
                 journal = place.beside;
                 if (!syncDirectory(directory)) {
                     const int error = errno;
-                    DropJournal();
+                    dropJournal();
                     return IoResult::fromErrno("cannot write the folder to disk", error);
                 }
-            } else if (!CopyToJournal(place.beside, HiddenNameBeside(target, ".pinbox-old"))) {
+            } else if (!copyToJournal(place.beside, hiddenNameBeside(target, ".pinbox-old"))) {
                 return IoResult::fromErrno("cannot keep a copy of the file while it is written",
                                            errno);
             }
         }
-        const std::string spare = HiddenNameBeside(target, ".pinbox-new");
-        if (!fresh.Publish(spare)) {
+        const std::string spare = hiddenNameBeside(target, ".pinbox-new");
+        if (!fresh.publish(spare)) {
             const int error = errno;
-            DropJournal();
+            dropJournal();
             return IoResult::fromErrno("cannot create a file in the folder", error);
         }
         if (sys::Rename(spare.c_str(), target.c_str()) != 0) {
             const int error = errno;
-            RemoveOwnFile(spare);
-            DropJournal();
+            removeOwnFile(spare);
+            dropJournal();
             return IoResult::fromErrno("cannot replace the file", error);
         }
         if (!syncDirectory(directory)) {
             // The new name may not be on disk: the old file goes back.
             const int error = errno;
             if (!replacing) {
-                RemoveOwnFile(target);
+                removeOwnFile(target);
             } else if (!PutBack()) {
-                return KeptIn(journal, error);
+                return keptIn(journal, error);
             }
             return IoResult::fromErrno("cannot write the folder to disk", error);
         }
@@ -227,19 +227,19 @@ struct Save {
         // The old content is safe on disk, under a name the next open finds,
         // before the first byte of the file changes.
         if (folderWritable) {
-            if (!CopyToJournal(place.beside, HiddenNameBeside(target, ".pinbox-old"))) {
+            if (!copyToJournal(place.beside, hiddenNameBeside(target, ".pinbox-old"))) {
                 return IoResult::fromErrno("cannot keep a copy of the file while it is written",
                                            errno);
             }
-        } else if (!NotePath() || !CopyToJournal(place.inState, place.inState + ".old")) {
+        } else if (!notePath() || !copyToJournal(place.inState, place.inState + ".old")) {
             const int error = errno;
-            RemoveOwnFile(place.pathFile);
+            removeOwnFile(place.pathFile);
             return IoResult::fromErrno("cannot keep a copy of the file while it is written", error);
         }
         struct stat info {};
         if (sys::Fstat(fresh.Fd(), &info) != 0) {
             const int error = errno;
-            DropJournal();
+            dropJournal();
             return IoResult::fromErrno("cannot write the file", error);
         }
         // Room for the new content is taken before anything changes; a file
@@ -248,13 +248,13 @@ struct Save {
             sys::Fallocate(lock.Fd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
             errno != EOPNOTSUPP && errno != ENOSYS) {
             const int error = errno;
-            DropJournal();
+            dropJournal();
             return IoResult::fromErrno("cannot write the file", error);
         }
         if (!copyContent(fresh.Fd(), lock.Fd())) {
             const int error = errno;
             if (!PutBack()) {
-                return KeptIn(journal, errno);
+                return keptIn(journal, errno);
             }
             return IoResult::fromErrno("cannot write the file", error);
         }
@@ -262,7 +262,7 @@ struct Save {
     }
 
     // In the state folder, the journal's note of the file it belongs to.
-    bool NotePath() {
+    bool notePath() {
         if (place.inState.empty()) {
             errno = ENOENT;
             return false;
@@ -274,11 +274,11 @@ struct Save {
             sys::Fsync(note.Fd()) != 0) {
             return false;
         }
-        return RemoveOwnFile(place.pathFile) && note.Publish(place.pathFile);
+        return removeOwnFile(place.pathFile) && note.publish(place.pathFile);
     }
 };
 
-bool IsSameFile(const std::string& path, const struct stat& file) {
+bool isSameFile(const std::string& path, const struct stat& file) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && info.st_dev == file.st_dev &&
            info.st_ino == file.st_ino;
@@ -295,36 +295,36 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     }
     const std::string& target = save.target;
     save.directory = directoryOf(target);
-    if (IoResult locked = save.lock.Acquire(target, options.lockWaitMs); !locked) {
+    if (IoResult locked = save.lock.acquire(target, options.lockWaitMs); !locked) {
         return locked;
     }
     save.replacing = save.lock.Exists();
     const struct stat& existing = save.lock.Info();
-    if (options.expected != nullptr && (save.replacing ? IdentityOfOpenFile(save.lock.Fd())
+    if (options.expected != nullptr && (save.replacing ? identityOfOpenFile(save.lock.Fd())
                                                        : FileIdentity{}) != *options.expected) {
-        return IoResult::Refusal(
+        return IoResult::refusal(
             "cannot save the file",
             "the file was changed by another program: reload it, or save over it",
             Kind::ChangedOnDisk);
     }
-    save.place = JournalPlaceFor(target);
-    if (std::string pending = ExistingJournal(target, save.place); !pending.empty()) {
+    save.place = journalPlaceFor(target);
+    if (std::string pending = existingJournal(target, save.place); !pending.empty()) {
         IoResult refused = IoResult::Failure(
             "an earlier save of the file was cut short; its old content is kept in %1",
             Kind::Interrupted);
         refused.doing = "an earlier save of the file was cut short; its old content is kept in %1";
-        return refused.About(PrintableName(pending));
+        return refused.About(printableName(pending));
     }
     // Spares that a killed save left; under the lock, none is in use.
-    RemoveSpares(target);
+    removeSpares(target);
 
     // Saving the backup itself, or a file whose backup name leads to it,
     // keeps no backup: it would take the new file's place.
     save.backupWanted = save.replacing && !options.backupPath.empty() &&
-                        options.backupPath != target && !IsSameFile(options.backupPath, existing);
+                        options.backupPath != target && !isSameFile(options.backupPath, existing);
 
     bool folderWritable = true;
-    if (!save.fresh.create(save.directory, HiddenNameBeside(target, ".pinbox-new"))) {
+    if (!save.fresh.create(save.directory, hiddenNameBeside(target, ".pinbox-new"))) {
         const int error = errno;
         if (!save.replacing || (error != EACCES && error != EPERM)) {
             return IoResult::fromErrno("cannot create a file in the folder", error);
@@ -333,10 +333,10 @@ IoResult saveFileSafely(const std::string& requestedTarget,
         // place, its journal in the state folder, and no backup beside it.
         folderWritable = false;
         if (save.backupWanted && !options.goOnWithoutBackup &&
-            SameFolder(directoryOf(options.backupPath), save.directory)) {
+            sameFolder(directoryOf(options.backupPath), save.directory)) {
             return IoResult::fromErrno("cannot keep a backup of the file", error, Kind::NoBackup);
         }
-        if (save.place.inState.empty() || !MakeFolders(directoryOf(save.place.inState)) ||
+        if (save.place.inState.empty() || !makeFolders(directoryOf(save.place.inState)) ||
             !save.fresh.create(directoryOf(save.place.inState), save.place.inState + ".new")) {
             return IoResult::fromErrno("cannot keep a copy of the file while it is written", errno);
         }
@@ -386,9 +386,9 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     if (sys::Fsync(save.fresh.Fd()) != 0) {
         return IoResult::fromErrno("cannot write the file to disk", errno);
     }
-    IoResult result = inPlace ? save.writeInPlace(folderWritable) : save.ReplaceByRename();
+    IoResult result = inPlace ? save.writeInPlace(folderWritable) : save.replaceByRename();
     if (result && options.saved != nullptr) {
-        *options.saved = IdentityOfOpenFile(inPlace ? save.lock.Fd() : save.fresh.Fd());
+        *options.saved = identityOfOpenFile(inPlace ? save.lock.Fd() : save.fresh.Fd());
     }
     return result;
 }

@@ -18,7 +18,7 @@ namespace {
 
 using Kind = IoResult::Kind;
 
-std::string ReadSmallFile(const std::string& path) {
+std::string readSmallFile(const std::string& path) {
     FileHandle file(sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     std::string text;
     char buffer[4096];
@@ -31,53 +31,53 @@ std::string ReadSmallFile(const std::string& path) {
     return text;
 }
 
-bool IsRegular(const std::string& path) {
+bool isRegular(const std::string& path) {
     struct stat info {};
     return sys::Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
 
-std::string ExistingJournal(const std::string& target, const JournalPlace& place) {
-    if (IsRegular(place.beside)) {
+std::string existingJournal(const std::string& target, const JournalPlace& place) {
+    if (isRegular(place.beside)) {
         return place.beside;
     }
-    if (!place.inState.empty() && IsRegular(place.inState) &&
-        ReadSmallFile(place.pathFile) == AbsolutePath(target)) {
+    if (!place.inState.empty() && isRegular(place.inState) &&
+        readSmallFile(place.pathFile) == AbsolutePath(target)) {
         return place.inState;
     }
     return {};
 }
 
-bool RemoveJournal(const std::string& journal, const JournalPlace& place) {
-    if (!RemoveOwnFile(journal)) {
+bool removeJournal(const std::string& journal, const JournalPlace& place) {
+    if (!removeOwnFile(journal)) {
         return false;
     }
     if (journal == place.inState) {
-        RemoveOwnFile(place.pathFile);
+        removeOwnFile(place.pathFile);
     }
     syncDirectory(directoryOf(journal));
     return true;
 }
 
-JournalPlace JournalPlaceFor(const std::string& target) {
+JournalPlace journalPlaceFor(const std::string& target) {
     JournalPlace place;
-    place.beside = HiddenNameBeside(target, ".pinbox-journal");
-    const std::string state = StateFolder();
+    place.beside = hiddenNameBeside(target, ".pinbox-journal");
+    const std::string state = stateFolder();
     if (!state.empty()) {
-        const std::string stem = state + "/journal/" + HashName(AbsolutePath(target));
+        const std::string stem = state + "/journal/" + hashName(AbsolutePath(target));
         place.inState = stem + ".journal";
         place.pathFile = stem + ".path";
     }
     return place;
 }
 
-void RemoveSpares(const std::string& target) {
-    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-new"));
-    RemoveOwnFile(HiddenNameBeside(target, ".pinbox-old"));
+void removeSpares(const std::string& target) {
+    removeOwnFile(hiddenNameBeside(target, ".pinbox-new"));
+    removeOwnFile(hiddenNameBeside(target, ".pinbox-old"));
 }
 
-std::optional<InterruptedSave> FindInterruptedSave(const std::string& path) {
+std::optional<InterruptedSave> findInterruptedSave(const std::string& path) {
     std::string target;
     if (!resolveTarget(path, target)) {
         return std::nullopt;
@@ -93,9 +93,9 @@ std::optional<InterruptedSave> FindInterruptedSave(const std::string& path) {
         if (sys::Flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) {
             return std::nullopt;
         }
-        RemoveSpares(target);
+        removeSpares(target);
     }
-    const std::string journal = ExistingJournal(target, JournalPlaceFor(target));
+    const std::string journal = existingJournal(target, journalPlaceFor(target));
     if (journal.empty()) {
         return std::nullopt;
     }
@@ -115,19 +115,19 @@ struct LockedJournal {
         if (IoResult resolved = resolveTarget(path, target); !resolved) {
             return resolved;
         }
-        if (IoResult locked = lock.Acquire(target); !locked) {
+        if (IoResult locked = lock.acquire(target); !locked) {
             return locked;
         }
-        place = JournalPlaceFor(target);
-        journal = ExistingJournal(target, place);
+        place = journalPlaceFor(target);
+        journal = existingJournal(target, place);
         if (journal.empty()) {
-            return IoResult::Refusal("cannot restore the file", "no save of it was interrupted");
+            return IoResult::refusal("cannot restore the file", "no save of it was interrupted");
         }
         return IoResult::success();
     }
 
     IoResult Remove() {
-        if (!RemoveJournal(journal, place)) {
+        if (!removeJournal(journal, place)) {
             return IoResult::fromErrno("cannot remove the journal of the file", errno);
         }
         return IoResult::success();
@@ -136,7 +136,7 @@ struct LockedJournal {
 
 } // namespace
 
-IoResult RestoreInterruptedSave(const std::string& path) {
+IoResult restoreInterruptedSave(const std::string& path) {
     LockedJournal found;
     if (IoResult taken = found.Take(path); !taken) {
         return taken;
@@ -165,7 +165,7 @@ IoResult RestoreInterruptedSave(const std::string& path) {
     return found.Remove();
 }
 
-IoResult DiscardInterruptedSave(const std::string& path) {
+IoResult discardInterruptedSave(const std::string& path) {
     LockedJournal found;
     if (IoResult taken = found.Take(path); !taken) {
         return taken;

@@ -19,16 +19,16 @@ struct JournalPlace {
     std::string inState;  // the name in the state folder ("" when there is none)
     std::string pathFile; // beside `inState`: the path of the file it belongs to
 };
-JournalPlace JournalPlaceFor(const std::string& target);
+JournalPlace journalPlaceFor(const std::string& target);
 // The journal that lies in `place` for the resolved `target`; "" when none.
-std::string ExistingJournal(const std::string& target, const JournalPlace& place);
+std::string existingJournal(const std::string& target, const JournalPlace& place);
 // Removes a journal (and its note in the state folder); false (with errno)
 // when it is still there.
-bool RemoveJournal(const std::string& journal, const JournalPlace& place);
+bool removeJournal(const std::string& journal, const JournalPlace& place);
 
 // Removes the spare files a killed save of the resolved `target` may have
 // left beside it; call with the target locked.
-void RemoveSpares(const std::string& target);
+void removeSpares(const std::string& target);
 
 // A save that was cut short: the file it was writing and the journal that
 // holds the file's content from before it.
@@ -40,13 +40,13 @@ struct InterruptedSave {
 // The journal a save of `path` left, if any. A save that is still running
 // elsewhere is not one. Spare files that a killed save left beside the file
 // are removed.
-std::optional<InterruptedSave> FindInterruptedSave(const std::string& path);
+std::optional<InterruptedSave> findInterruptedSave(const std::string& path);
 
 // Puts the old content that the journal of `path` holds back into the file
 // (every name of it sees it), then removes the journal.
-IoResult RestoreInterruptedSave(const std::string& path);
+IoResult restoreInterruptedSave(const std::string& path);
 
 // Removes the journal of `path`: the file stays as it is.
-IoResult DiscardInterruptedSave(const std::string& path);
+IoResult discardInterruptedSave(const std::string& path);
 
 } // namespace pinbox

@@ -16,12 +16,12 @@ namespace {
 using Kind = IoResult::Kind;
 
 IoResult Busy() {
-    return IoResult::Refusal("cannot save the file", "it is being saved elsewhere", Kind::Busy);
+    return IoResult::refusal("cannot save the file", "it is being saved elsewhere", Kind::Busy);
 }
 
 } // namespace
 
-bool LockWithin(int fd, int waitMs) {
+bool lockWithin(int fd, int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         if (sys::Flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -34,7 +34,7 @@ bool LockWithin(int fd, int waitMs) {
     }
 }
 
-IoResult SaveLock::Acquire(const std::string& target, int waitMs) {
+IoResult SaveLock::acquire(const std::string& target, int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     auto left = [&] {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -62,7 +62,7 @@ IoResult SaveLock::Acquire(const std::string& target, int waitMs) {
             if (m_folder.Fd() < 0) {
                 return IoResult::fromErrno("cannot create the file", errno);
             }
-            if (!LockWithin(m_folder.Fd(), left())) {
+            if (!lockWithin(m_folder.Fd(), left())) {
                 return errno == EWOULDBLOCK ? Busy()
                                             : IoResult::fromErrno("cannot create the file", errno);
             }
@@ -79,7 +79,7 @@ IoResult SaveLock::Acquire(const std::string& target, int waitMs) {
         if (!S_ISREG(m_info.st_mode)) {
             return IoResult::notAFileResult("cannot write the file", m_info.st_mode);
         }
-        if (!LockWithin(m_file.Fd(), left())) {
+        if (!lockWithin(m_file.Fd(), left())) {
             return errno == EWOULDBLOCK ? Busy()
                                         : IoResult::fromErrno("cannot write the file", errno);
         }

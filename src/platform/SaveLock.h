@@ -21,7 +21,7 @@ public:
     // waiting up to `waitMs`; the file is opened for reading and writing.
     // Refused with kind Busy when another save holds it that long, with
     // NotWritable when the user may not write it.
-    IoResult Acquire(const std::string& target, int waitMs = kSaveLockWaitMs);
+    IoResult acquire(const std::string& target, int waitMs = kSaveLockWaitMs);
 
     bool Exists() const { return m_file.Fd() >= 0; }
     // The locked file, open for reading and writing; -1 for a new one.
@@ -37,6 +37,6 @@ private:
 
 // Takes flock on `fd`, waiting up to `waitMs`; false (with errno) on a failure,
 // EWOULDBLOCK when the wait ran out.
-bool LockWithin(int fd, int waitMs);
+bool lockWithin(int fd, int waitMs);
 
 } // namespace pinbox

@@ -10,7 +10,7 @@
 
 namespace pinbox {
 
-std::string StateFolder() {
+std::string stateFolder() {
     // Only an absolute path counts, as the base directory rules say.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/') {
@@ -27,7 +27,7 @@ std::string StateFolder() {
     return std::string(home) + "/.local/state/Pinbox";
 }
 
-bool MakeFolders(const std::string& path) {
+bool makeFolders(const std::string& path) {
     if (path.empty()) {
         errno = ENOENT;
         return false;

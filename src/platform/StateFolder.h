@@ -6,10 +6,10 @@ namespace pinbox {
 
 // Where the program keeps what must outlive a crash: $XDG_STATE_HOME/Pinbox,
 // else ~/.local/state/Pinbox. Empty when neither can be told.
-std::string StateFolder();
+std::string stateFolder();
 
 // Makes `path` and the folders above it that are missing, each readable by
 // its user only. False (with errno) when it cannot be made.
-bool MakeFolders(const std::string& path);
+bool makeFolders(const std::string& path);
 
 } // namespace pinbox

@@ -39,7 +39,7 @@ template <typename Result, typename Body> Result Make(Call call, Body body) {
 
 } // namespace
 
-const char* NameOf(Call call) {
+const char* nameOf(Call call) {
     switch (call) {
     case Call::Open:
         return "open";
@@ -81,7 +81,7 @@ const char* NameOf(Call call) {
     return "?";
 }
 
-void SetFaultHook(FaultHook hook) {
+void setFaultHook(FaultHook hook) {
     Hook() = std::move(hook);
 }
 

@@ -30,12 +30,12 @@ enum class Call {
     Mkdir,
 };
 
-const char* NameOf(Call call);
+const char* nameOf(Call call);
 
 // Called before each of these calls; a nonzero answer makes the call fail
 // with that errno instead. Empty: every call goes to the system.
 using FaultHook = std::function<int(Call)>;
-void SetFaultHook(FaultHook hook);
+void setFaultHook(FaultHook hook);
 
 int Open(const char* path, int flags, mode_t mode = 0);
 int Fstat(int fd, struct stat* info);

@@ -36,14 +36,14 @@ bool readLink(const std::string& path, std::string& text) {
 
 // A link that another user planted in a shared folder such as /tmp is not
 // followed: the kernel refuses it when it opens a path itself.
-IoResult MayFollow(const std::string& link, const struct stat& info) {
+IoResult mayFollow(const std::string& link, const struct stat& info) {
     struct stat folder {};
     if (sys::Stat(directoryOf(link).c_str(), &folder) != 0) {
         return IoResult::fromErrno("cannot write the file", errno);
     }
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     if (shared && info.st_uid != folder.st_uid && info.st_uid != ::geteuid()) {
-        return IoResult::Refusal("cannot write the file",
+        return IoResult::refusal("cannot write the file",
                                  "it is reached through another user's link in a shared folder",
                                  IoResult::Kind::NotWritable);
     }
@@ -93,7 +93,7 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved) {
         if (links == kMaxLinks) {
             return IoResult::fromErrno("cannot write the file", ELOOP, Kind::NotAFile);
         }
-        if (IoResult allowed = MayFollow(path, info); !allowed) {
+        if (IoResult allowed = mayFollow(path, info); !allowed) {
             return allowed;
         }
         std::string next;
@@ -112,7 +112,7 @@ std::string AbsolutePath(const std::string& path) {
     return std::string(here) + "/" + path;
 }
 
-std::string HashName(const std::string& text) {
+std::string hashName(const std::string& text) {
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
     for (unsigned char c : text) {
         hash = (hash ^ c) * 1099511628211ull;
@@ -125,10 +125,10 @@ std::string HashName(const std::string& text) {
     return name;
 }
 
-std::string HiddenNameBeside(const std::string& target, const char* suffix) {
+std::string hiddenNameBeside(const std::string& target, const char* suffix) {
     std::string name = fileNameOf(target);
     if (1 + name.size() + std::strlen(suffix) > NAME_MAX) {
-        name = name.substr(0, 200) + "~" + HashName(name);
+        name = name.substr(0, 200) + "~" + hashName(name);
     }
     return directoryOf(target) + "/." + name + suffix;
 }

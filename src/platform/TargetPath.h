@@ -20,12 +20,12 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved);
 // A hidden name beside `target` for a file of the save's own, made of the
 // target's name and `suffix`; a long name is cut and given a hash of its
 // whole, so that it fits and still names this target only.
-std::string HiddenNameBeside(const std::string& target, const char* suffix);
+std::string hiddenNameBeside(const std::string& target, const char* suffix);
 
 // `path` from the root: a relative one goes on from the current folder.
 std::string AbsolutePath(const std::string& path);
 
 // A short stable hash of `text`, as hexadecimal digits.
-std::string HashName(const std::string& text);
+std::string hashName(const std::string& text);
 
 } // namespace pinbox

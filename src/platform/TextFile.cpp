@@ -77,12 +77,12 @@ IoResult TextFileReader::Open(const std::string& path) {
         return m_status;
     }
     if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
-        m_status = IoResult::Refusal("cannot open the file", "the file changed while it was read");
+        m_status = IoResult::refusal("cannot open the file", "the file changed while it was read");
         Close();
         return m_status;
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    m_identity = IdentityOfOpenFile(m_fd);
+    m_identity = identityOfOpenFile(m_fd);
     m_buffer.resize(kReadChunk);
     m_begin = m_end = 0;
     m_eof = false;
@@ -94,11 +94,11 @@ IoResult TextFileReader::Open(const std::string& path) {
 // The end of the file is reached: a file that ends before the size it had
 // when it was opened was cut while it was read, and what was read of it is
 // not the file.
-bool TextFileReader::EndReached() {
+bool TextFileReader::endReached() {
     m_eof = true;
     const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
     if (at >= 0 && at < m_identity.size) {
-        m_status = IoResult::Refusal("cannot read the file", "the file changed while it was read");
+        m_status = IoResult::refusal("cannot read the file", "the file changed while it was read");
         return false;
     }
     return true;
@@ -121,7 +121,7 @@ bool TextFileReader::Fill() {
             return true;
         }
         if (got == 0) {
-            EndReached();
+            endReached();
         } else if (errno != EINTR) {
             m_status = IoResult::fromErrno("cannot read the file", errno);
             m_eof = true;
@@ -191,7 +191,7 @@ bool TextFileReader::ReadAll(std::string_view& bytes) {
         } else {
             m_long.resize(used);
             if (got == 0) {
-                if (!EndReached()) {
+                if (!endReached()) {
                     return false;
                 }
             } else if (errno != EINTR) {
@@ -409,7 +409,7 @@ bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& g
                 m_status = IoResult::fromErrno("cannot read the file", error);
                 return false;
             }
-            if (atEnd && !EndReached()) {
+            if (atEnd && !endReached()) {
                 return false;
             }
         }
@@ -419,7 +419,7 @@ bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& g
         if (put > 0) {
             got += static_cast<std::size_t>(put);
         } else if (put == 0) {
-            if (!EndReached()) {
+            if (!endReached()) {
                 return false;
             }
         } else if (errno != EINTR) {

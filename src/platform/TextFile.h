@@ -51,7 +51,7 @@ public:
 
 private:
     bool Fill();
-    bool EndReached();
+    bool endReached();
 
     int m_fd = -1;
     std::vector<char> m_buffer;

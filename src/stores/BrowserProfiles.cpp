@@ -24,7 +24,7 @@ std::string Identity(const std::string& path) {
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
-std::string Packaging(const std::string& directory) {
+std::string packaging(const std::string& directory) {
     if (directory.find("/snap/") != std::string::npos) {
         return " (Snap)";
     }
@@ -34,20 +34,20 @@ std::string Packaging(const std::string& directory) {
     return {};
 }
 
-void AddFirefoxProfiles(const ProfileSearch& where, std::vector<BrowserProfile>& profiles,
+void addFirefoxProfiles(const ProfileSearch& where, std::vector<BrowserProfile>& profiles,
                         std::set<std::string>& seen) {
     for (const std::string& directory : firefox::configDirectories(where.home, where.configHome)) {
-        std::vector<std::pair<std::string, std::string>> names = firefox::ProfileNames(directory);
+        std::vector<std::pair<std::string, std::string>> names = firefox::profileNames(directory);
         for (const std::string& path : firefox::candidateProfiles(directory)) {
-            if (!IsRegularFile(path + "/places.sqlite") || !seen.insert(Identity(path)).second) {
+            if (!isRegularFile(path + "/places.sqlite") || !seen.insert(Identity(path)).second) {
                 continue;
             }
             auto named = std::find_if(names.begin(), names.end(),
                                       [&](const auto& entry) { return entry.first == path; });
             std::string name = named != names.end() && !named->second.empty() ? named->second
-                                                                              : LastComponent(path);
+                                                                              : lastComponent(path);
             profiles.push_back(
-                {BrowserFamily::Firefox, "Firefox" + Packaging(directory), name, path});
+                {BrowserFamily::Firefox, "Firefox" + packaging(directory), name, path});
         }
     }
 }
@@ -81,12 +81,12 @@ constexpr ChromiumPlace kChromiumPlaces[] = {
     {false, ".var/app/com.opera.Opera/config/opera", "Opera (Flatpak)"},
 };
 
-bool HoldsBookmarks(const std::string& folder) {
-    return IsRegularFile(folder + "/Bookmarks") || IsRegularFile(folder + "/AccountBookmarks");
+bool holdsBookmarks(const std::string& folder) {
+    return isRegularFile(folder + "/Bookmarks") || isRegularFile(folder + "/AccountBookmarks");
 }
 
 // "Default" first, then "Profile 2" before "Profile 10", then the rest.
-bool ProfileOrder(const std::string& a, const std::string& b) {
+bool profileOrder(const std::string& a, const std::string& b) {
     auto rank = [](const std::string& name) -> std::pair<int, long> {
         if (name == "Default") {
             return {0, 0};
@@ -101,7 +101,7 @@ bool ProfileOrder(const std::string& a, const std::string& b) {
     return ra != rb ? ra < rb : a < b;
 }
 
-void AddChromiumProfiles(const std::string& dataDirectory, const char* browser,
+void addChromiumProfiles(const std::string& dataDirectory, const char* browser,
                          std::vector<BrowserProfile>& profiles, std::set<std::string>& seen) {
     if (!IsDirectory(dataDirectory)) {
         return;
@@ -110,7 +110,7 @@ void AddChromiumProfiles(const std::string& dataDirectory, const char* browser,
     std::vector<std::pair<std::string, std::string>> named;
     std::string localState;
     JsonDocument json;
-    if (ReadProfileFile(dataDirectory + "/Local State", localState) && json.Parse(localState)) {
+    if (readProfileFile(dataDirectory + "/Local State", localState) && json.Parse(localState)) {
         JsonDocument::Index cache = json.Member(json.Member(json.Root(), "profile"), "info_cache");
         if (json.Is(cache, JsonDocument::Kind::Object)) {
             for (auto entry = json.At(cache).child; entry != JsonDocument::kNone;
@@ -132,9 +132,9 @@ void AddChromiumProfiles(const std::string& dataDirectory, const char* browser,
         }
         ::closedir(dir);
     }
-    std::sort(folders.begin(), folders.end(), ProfileOrder);
+    std::sort(folders.begin(), folders.end(), profileOrder);
     // Opera keeps its one profile in the data directory itself.
-    if (folders.empty() && HoldsBookmarks(dataDirectory)) {
+    if (folders.empty() && holdsBookmarks(dataDirectory)) {
         if (seen.insert(Identity(dataDirectory)).second) {
             profiles.push_back({BrowserFamily::Chromium, browser, "Default", dataDirectory});
         }
@@ -142,7 +142,7 @@ void AddChromiumProfiles(const std::string& dataDirectory, const char* browser,
     }
     for (const std::string& folder : folders) {
         std::string path = dataDirectory + "/" + folder;
-        if (!HoldsBookmarks(path) || !seen.insert(Identity(path)).second) {
+        if (!holdsBookmarks(path) || !seen.insert(Identity(path)).second) {
             continue;
         }
         auto found = std::find_if(named.begin(), named.end(),
@@ -154,25 +154,25 @@ void AddChromiumProfiles(const std::string& dataDirectory, const char* browser,
 
 } // namespace
 
-ProfileSearch ProfileSearch::FromEnvironment() {
+ProfileSearch ProfileSearch::fromEnvironment() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     return {FirefoxProvider::userHome(), configHome != nullptr ? configHome : ""};
 }
 
-std::vector<BrowserProfile> FindBrowserProfiles(const ProfileSearch& where) {
+std::vector<BrowserProfile> findBrowserProfiles(const ProfileSearch& where) {
     std::vector<BrowserProfile> profiles;
     if (where.home.empty()) {
         return profiles;
     }
     std::set<std::string> seen;
-    AddFirefoxProfiles(where, profiles, seen);
+    addFirefoxProfiles(where, profiles, seen);
     // XDG says a relative XDG_CONFIG_HOME is to be ignored.
     const std::string config = !where.configHome.empty() && where.configHome.front() == '/'
                                    ? where.configHome
                                    : where.home + "/.config";
     for (const ChromiumPlace& place : kChromiumPlaces) {
         std::string base = place.underConfig ? config : where.home;
-        AddChromiumProfiles(base + "/" + place.directory, place.browser, profiles, seen);
+        addChromiumProfiles(base + "/" + place.directory, place.browser, profiles, seen);
     }
     return profiles;
 }

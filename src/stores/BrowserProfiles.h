@@ -23,13 +23,13 @@ struct ProfileSearch {
     std::string home;
     std::string configHome;
     // $HOME (else the account's home) and $XDG_CONFIG_HOME.
-    static ProfileSearch FromEnvironment();
+    static ProfileSearch fromEnvironment();
 };
 
 // The profiles that exist and hold bookmarks: Firefox's (its usual, XDG,
 // snap and flatpak places; each install's default first), then the Chromium
 // family's (Chromium, Google Chrome, Brave, Microsoft Edge, Vivaldi, Opera,
 // each also as snap or flatpak), each profile by the name its browser gives it.
-std::vector<BrowserProfile> FindBrowserProfiles(const ProfileSearch& where);
+std::vector<BrowserProfile> findBrowserProfiles(const ProfileSearch& where);
 
 } // namespace pinbox::stores

@@ -30,24 +30,24 @@ std::string Head(const std::string& path) {
 
 } // namespace
 
-StoreKind DetectBrowserStore(const std::string& path) {
+StoreKind detectBrowserStore(const std::string& path) {
     if (IsDirectory(path)) {
-        if (IsRegularFile(path + "/places.sqlite")) {
+        if (isRegularFile(path + "/places.sqlite")) {
             return StoreKind::FirefoxProfile;
         }
-        if (IsRegularFile(path + "/Bookmarks") || IsRegularFile(path + "/AccountBookmarks")) {
+        if (isRegularFile(path + "/Bookmarks") || isRegularFile(path + "/AccountBookmarks")) {
             return StoreKind::ChromiumProfile;
         }
         return StoreKind::EmptyFolder;
     }
-    std::string name = LastComponent(path);
+    std::string name = lastComponent(path);
     if (name == "places.sqlite") {
         return StoreKind::FirefoxPlaces;
     }
     if (name == "Bookmarks" || name == "AccountBookmarks") {
         return StoreKind::ChromiumBookmarks;
     }
-    if (!IsRegularFile(path)) {
+    if (!isRegularFile(path)) {
         return StoreKind::None;
     }
     std::string head = Head(path);
@@ -61,20 +61,20 @@ StoreKind DetectBrowserStore(const std::string& path) {
     return StoreKind::None;
 }
 
-StoreResult ReadBrowserStore(const std::string& path, FolderTree& tree, Folder* root,
+StoreResult readBrowserStore(const std::string& path, FolderTree& tree, Folder* root,
                              const ThemeColors& colors, const StoreProgress& progress) {
-    switch (DetectBrowserStore(path)) {
+    switch (detectBrowserStore(path)) {
     case StoreKind::FirefoxPlaces:
-        return ReadFirefoxPlaces(path, tree, root, colors, progress);
+        return readFirefoxPlaces(path, tree, root, colors, progress);
     case StoreKind::FirefoxProfile:
-        return ReadFirefoxPlaces(path + "/places.sqlite", tree, root, colors, progress);
+        return readFirefoxPlaces(path + "/places.sqlite", tree, root, colors, progress);
     case StoreKind::ChromiumBookmarks:
-        return ReadChromiumBookmarks(path, tree, root, colors, progress);
+        return readChromiumBookmarks(path, tree, root, colors, progress);
     case StoreKind::ChromiumProfile:
-        return ReadChromiumProfile(path, tree, root, colors, progress);
+        return readChromiumProfile(path, tree, root, colors, progress);
     case StoreKind::EmptyFolder: {
         StoreResult result;
-        result.status = StoreFailure(kNoStoreInFolder);
+        result.status = storeFailure(kNoStoreInFolder);
         return result;
     }
     case StoreKind::None:
@@ -82,17 +82,17 @@ StoreResult ReadBrowserStore(const std::string& path, FolderTree& tree, Folder* 
     }
     StoreResult result;
     std::string ignored;
-    result.status = ReadProfileFile(path, ignored);
+    result.status = readProfileFile(path, ignored);
     if (result.status) {
-        result.status = StoreFailure(kNotAStore);
+        result.status = storeFailure(kNotAStore);
     }
     return result;
 }
 
-std::string StoreTitle(const std::string& path) {
-    StoreKind kind = DetectBrowserStore(path);
+std::string storeTitle(const std::string& path) {
+    StoreKind kind = detectBrowserStore(path);
     bool folder = kind == StoreKind::FirefoxProfile || kind == StoreKind::ChromiumProfile;
-    std::string profile = LastComponent(folder ? path : parentFolderOf(path));
+    std::string profile = lastComponent(folder ? path : parentFolderOf(path));
     bool firefox = kind == StoreKind::FirefoxPlaces || kind == StoreKind::FirefoxProfile;
     return std::string(firefox ? "Firefox" : "Chromium") + " - " + profile;
 }

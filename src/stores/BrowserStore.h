@@ -19,7 +19,7 @@ enum class StoreKind {
 };
 
 // Looks at the name and the first bytes only.
-StoreKind DetectBrowserStore(const std::string& path);
+StoreKind detectBrowserStore(const std::string& path);
 
 // Reads the store at `path` (a database, a Bookmarks file or a profile
 // folder) below `root`, which must carry a FolderContents. On failure the tree
@@ -31,11 +31,11 @@ StoreKind DetectBrowserStore(const std::string& path);
 // result is good, takes that tree's items into the document's tree
 // (FolderTree::takeItemsOf) on its own thread: the model's texts are not
 // shared between threads.
-StoreResult ReadBrowserStore(const std::string& path, FolderTree& tree, Folder* root,
+StoreResult readBrowserStore(const std::string& path, FolderTree& tree, Folder* root,
                              const ThemeColors& colors, const StoreProgress& progress = {});
 
 // A name for the document read from `path`: "Firefox - <profile folder>"
 // or "Chromium - <profile folder>".
-std::string StoreTitle(const std::string& path);
+std::string storeTitle(const std::string& path);
 
 } // namespace pinbox::stores

@@ -43,7 +43,7 @@ struct Node {
     Index children = JsonDocument::kNone;
 };
 
-Node NodeOf(const JsonDocument& json, Index object) {
+Node nodeOf(const JsonDocument& json, Index object) {
     Node node;
     if (!json.Is(object, Kind::Object)) {
         return node;
@@ -78,8 +78,8 @@ Node NodeOf(const JsonDocument& json, Index object) {
 
 constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
 
-void AddToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& checksum) {
-    Node node = NodeOf(json, object);
+void addToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& checksum) {
+    Node node = nodeOf(json, object);
     if (node.type == "url") {
         checksum.AddBookmark(node.id, node.name, node.url);
         return;
@@ -88,18 +88,18 @@ void AddToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& che
     if (node.children != JsonDocument::kNone) {
         for (Index child = json.At(node.children).child; child != JsonDocument::kNone;
              child = json.At(child).next) {
-            AddToChecksum(json, child, checksum);
+            addToChecksum(json, child, checksum);
         }
     }
 }
 
 // The checksum Chromium would write for the bookmarks the file holds.
-std::string ChecksumOf(const JsonDocument& json, Index roots) {
+std::string checksumOf(const JsonDocument& json, Index roots) {
     ChromiumChecksum checksum;
     for (const char* name : kRoots) {
         Index root = json.Member(roots, name);
         if (json.Is(root, Kind::Object)) {
-            AddToChecksum(json, root, checksum);
+            addToChecksum(json, root, checksum);
         }
     }
     return checksum.Hex();
@@ -112,9 +112,9 @@ public:
 
     // False when reading is to stop.
     bool Lay(Index roots, Folder* into) {
-        Node bar = NodeOf(m_json, m_json.Member(roots, kRoots[0]));
+        Node bar = nodeOf(m_json, m_json.Member(roots, kRoots[0]));
         if (bar.type == "folder") {
-            FolderDates(bar);
+            folderDates(bar);
             m_attributes.add("PERSONAL_TOOLBAR_FOLDER", "true");
             if (!layFolder(bar, into)) {
                 return false;
@@ -123,7 +123,7 @@ public:
         // The export writes the other and mobile bookmarks without their
         // folders.
         for (const char* name : {kRoots[1], kRoots[2]}) {
-            Node folder = NodeOf(m_json, m_json.Member(roots, name));
+            Node folder = nodeOf(m_json, m_json.Member(roots, name));
             if (folder.type == "folder" && !Children(folder, into)) {
                 return false;
             }
@@ -134,20 +134,20 @@ public:
     std::size_t Skipped() const { return m_skipped; }
 
 private:
-    void FolderDates(const Node& node) {
+    void folderDates(const Node& node) {
         m_attributes.Clear();
-        m_attributes.AddNumber("ADD_DATE", Seconds(node.added));
-        m_attributes.AddNumber("LAST_MODIFIED", Seconds(node.modified));
+        m_attributes.addNumber("ADD_DATE", Seconds(node.added));
+        m_attributes.addNumber("LAST_MODIFIED", Seconds(node.modified));
     }
 
-    void Identify(const Node& node) {
-        m_attributes.AddEncoded("GUID", node.guid);
-        m_attributes.AddEncoded("ID", node.id);
+    void identify(const Node& node) {
+        m_attributes.addEncoded("GUID", node.guid);
+        m_attributes.addEncoded("ID", node.id);
     }
 
     // A folder with its tag; the attributes already hold its dates.
     bool layFolder(const Node& node, Folder* parent) {
-        Identify(node);
+        identify(node);
         Folder* folder = m_builder.AddFolder(parent, node.name, m_attributes.Text());
         return Children(node, folder);
     }
@@ -161,14 +161,14 @@ private:
             if (!m_ticker.Step()) {
                 return false;
             }
-            Node entry = NodeOf(m_json, child);
+            Node entry = nodeOf(m_json, child);
             if (entry.type == "url") {
                 m_attributes.Clear();
-                m_attributes.AddNumber("ADD_DATE", Seconds(entry.added));
-                Identify(entry);
+                m_attributes.addNumber("ADD_DATE", Seconds(entry.added));
+                identify(entry);
                 m_builder.AddBookmark(folder, entry.url, entry.name, m_attributes.Text());
             } else if (entry.type == "folder") {
-                FolderDates(entry);
+                folderDates(entry);
                 if (!layFolder(entry, folder)) {
                     return false;
                 }
@@ -188,7 +188,7 @@ private:
 
 // Whether the text is Chromium's: an object whose "roots" hold the
 // bookmarks bar as a folder.
-Index RootsOf(const JsonDocument& json) {
+Index rootsOf(const JsonDocument& json) {
     Index roots = json.Member(json.Root(), "roots");
     Index bar = json.Member(roots, "bookmark_bar");
     if (!json.Is(bar, Kind::Object) || json.String(bar, "type") != "folder") {
@@ -199,21 +199,21 @@ Index RootsOf(const JsonDocument& json) {
 
 } // namespace
 
-StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* root,
+StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* root,
                              const ThemeColors& colors, const StoreProgress& progress,
                              bool account) {
     StoreResult result;
     JsonDocument json;
     if (!json.Parse(text)) {
-        result.status = StoreFailure(kNotChromiumFile, json.Error());
+        result.status = storeFailure(kNotChromiumFile, json.Error());
         return result;
     }
-    Index roots = RootsOf(json);
+    Index roots = rootsOf(json);
     if (roots == JsonDocument::kNone && !account && isFirefoxBackup(json)) {
         return readFirefoxBackup(json, text.size(), tree, root, colors, progress);
     }
     if (roots == JsonDocument::kNone) {
-        result.status = StoreFailure(kNotChromiumFile);
+        result.status = storeFailure(kNotChromiumFile);
         return result;
     }
     ProgressTicker ticker(progress, text.size() / 200 + 1);
@@ -226,12 +226,12 @@ StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     }
     // The checksum is worked out meanwhile on a thread of its own.
     std::string sum;
-    std::jthread summing([&] { sum = ChecksumOf(json, roots); });
+    std::jthread summing([&] { sum = checksumOf(json, roots); });
     ChromiumLayout layout(json, builder, ticker);
     bool laid = layout.Lay(roots, into);
     summing.join();
     if (!laid || !ticker.Finish()) {
-        result.status = StoreFailure(kCancelled);
+        result.status = storeFailure(kCancelled);
         result.cancelled = true;
         return result;
     }
@@ -246,28 +246,28 @@ StoreResult ReadChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     return result;
 }
 
-StoreResult ReadChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
+StoreResult readChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, const StoreProgress& progress) {
     StoreResult result;
     FileBytes bytes;
-    if (result.status = ReadProfileBytes(path, bytes); !result.status) {
+    if (result.status = readProfileBytes(path, bytes); !result.status) {
         return result;
     }
-    return ReadChromiumText(bytes.View(), tree, root, colors, progress,
-                            LastComponent(path) == "AccountBookmarks");
+    return readChromiumText(bytes.View(), tree, root, colors, progress,
+                            lastComponent(path) == "AccountBookmarks");
 }
 
-StoreResult ReadChromiumProfile(const std::string& folder, FolderTree& tree, Folder* root,
+StoreResult readChromiumProfile(const std::string& folder, FolderTree& tree, Folder* root,
                                 const ThemeColors& colors, const StoreProgress& progress) {
     StoreResult result;
     bool any = false;
     for (const char* name : {"Bookmarks", "AccountBookmarks"}) {
         std::string path = folder + "/" + name;
-        if (!IsRegularFile(path)) {
+        if (!isRegularFile(path)) {
             continue;
         }
         any = true;
-        StoreResult read = ReadChromiumBookmarks(path, tree, root, colors, progress);
+        StoreResult read = readChromiumBookmarks(path, tree, root, colors, progress);
         if (!read.status) {
             return read;
         }
@@ -276,7 +276,7 @@ StoreResult ReadChromiumProfile(const std::string& folder, FolderTree& tree, Fol
         }
     }
     if (!any) {
-        result.status = StoreFailure(kNoStoreInFolder);
+        result.status = storeFailure(kNoStoreInFolder);
     }
     return result;
 }

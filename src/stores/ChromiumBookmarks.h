@@ -14,19 +14,19 @@ namespace pinbox::stores {
 // marked PERSONAL_TOOLBAR_FOLDER, then the other and the mobile bookmarks at
 // the top. Dates become seconds since 1970; each tag keeps the node's GUID
 // and ID. A checksum that does not match is a warning, not a refusal.
-StoreResult ReadChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
+StoreResult readChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, const StoreProgress& progress = {});
 
 // The same for the JSON text of such a file. With `account`, the
 // bookmarks go into a folder of their own, marked ACCOUNT_BOOKMARKS: those a
 // signed-in profile keeps for the account beside its own.
-StoreResult ReadChromiumText(std::string_view json, FolderTree& tree, Folder* root,
+StoreResult readChromiumText(std::string_view json, FolderTree& tree, Folder* root,
                              const ThemeColors& colors, const StoreProgress& progress = {},
                              bool account = false);
 
 // A Chromium-family profile folder: its Bookmarks, then its
 // AccountBookmarks in a folder of their own; either may be missing, not both.
-StoreResult ReadChromiumProfile(const std::string& folder, FolderTree& tree, Folder* root,
+StoreResult readChromiumProfile(const std::string& folder, FolderTree& tree, Folder* root,
                                 const ThemeColors& colors, const StoreProgress& progress = {});
 
 // The name the account's folder gets.

@@ -23,7 +23,7 @@ constexpr unsigned kSines[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-unsigned RotateLeft(unsigned value, unsigned by) {
+unsigned rotateLeft(unsigned value, unsigned by) {
     return (value << by) | (value >> (32 - by));
 }
 
@@ -45,7 +45,7 @@ void ChromiumChecksum::Block(const unsigned char* block) {
     unsigned d = m_state[3];
     // The four rounds apart, so that each runs without a branch.
     auto step = [&](unsigned f, unsigned i, unsigned g) {
-        unsigned rotated = RotateLeft(a + f + kSines[i] + words[g], kShifts[i]);
+        unsigned rotated = rotateLeft(a + f + kSines[i] + words[g], kShifts[i]);
         a = d;
         d = c;
         c = b;
@@ -99,7 +99,7 @@ void ChromiumChecksum::AddBookmark(std::string_view id, std::string_view name,
                                    std::string_view url) {
     Update(id);
     m_utf16.clear();
-    AppendUtf16(m_utf16, name);
+    appendUtf16(m_utf16, name);
     Update(m_utf16);
     Update("url");
     Update(url);
@@ -108,7 +108,7 @@ void ChromiumChecksum::AddBookmark(std::string_view id, std::string_view name,
 void ChromiumChecksum::AddFolder(std::string_view id, std::string_view name) {
     Update(id);
     m_utf16.clear();
-    AppendUtf16(m_utf16, name);
+    appendUtf16(m_utf16, name);
     Update(m_utf16);
     Update("folder");
 }
@@ -135,7 +135,7 @@ std::string ChromiumChecksum::Hex() {
     return hex;
 }
 
-void AppendUtf16(std::string& out, std::string_view utf8) {
+void appendUtf16(std::string& out, std::string_view utf8) {
     auto put = [&](std::uint32_t unit) {
         out += static_cast<char>(unit & 0xFF);
         out += static_cast<char>(unit >> 8);

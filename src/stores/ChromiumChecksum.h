@@ -29,6 +29,6 @@ private:
 
 // `utf8` as UTF-16 code units in little-endian bytes, appended to `out`; a
 // byte that starts or continues no sequence becomes U+FFFD.
-void AppendUtf16(std::string& out, std::string_view utf8);
+void appendUtf16(std::string& out, std::string_view utf8);
 
 } // namespace pinbox::stores

@@ -70,7 +70,7 @@ ChromiumWriteBack writeChromiumProfile(const std::string& profileFolder, const F
     const std::string target = profileFolder + "/Bookmarks";
     std::string current;
     bool missing = false;
-    IoResult read = ReadProfileFile(target, current, &missing);
+    IoResult read = readProfileFile(target, current, &missing);
     if (!read.ok && !missing) {
         result.status = read;
         return result;

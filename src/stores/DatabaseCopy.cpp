@@ -28,7 +28,7 @@ struct Snapshot {
 IoResult Take(const std::string& source, Snapshot& snapshot) {
     for (std::size_t part = 0; part < kParts.size(); ++part) {
         bool missing = false;
-        IoResult read = ReadProfileFile(source + kParts[part], snapshot.bytes[part], &missing);
+        IoResult read = readProfileFile(source + kParts[part], snapshot.bytes[part], &missing);
         snapshot.present[part] = static_cast<bool>(read);
         if (!read && !(part > 0 && missing)) {
             return read;
@@ -37,7 +37,7 @@ IoResult Take(const std::string& source, Snapshot& snapshot) {
     return IoResult::success();
 }
 
-IoResult WritePrivate(const std::string& path, const std::string& bytes) {
+IoResult writePrivate(const std::string& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         return IoResult::fromErrno("cannot write the file", errno);
@@ -89,7 +89,7 @@ IoResult DatabaseCopy::Make(const std::string& source) {
         }
     }
     if (!agreed) {
-        return StoreFailure(kKeptChanging);
+        return storeFailure(kKeptChanging);
     }
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern =
@@ -101,7 +101,7 @@ IoResult DatabaseCopy::Make(const std::string& source) {
     m_path = m_directory + "/store.sqlite";
     for (std::size_t part = 0; part < kParts.size(); ++part) {
         if (current.present[part]) {
-            if (IoResult written = WritePrivate(m_path + kParts[part], current.bytes[part]);
+            if (IoResult written = writePrivate(m_path + kParts[part], current.bytes[part]);
                 !written) {
                 return written;
             }

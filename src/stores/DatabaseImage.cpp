@@ -28,7 +28,7 @@ std::uint32_t BigEndian(const char* at) {
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
 
-std::uint32_t LittleEndian(const char* at) {
+std::uint32_t littleEndian(const char* at) {
     const auto* b = reinterpret_cast<const unsigned char*>(at);
     return std::uint32_t{b[3]} << 24 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[1]} << 8 | b[0];
 }
@@ -37,14 +37,14 @@ std::uint32_t LittleEndian(const char* at) {
 void Checksum(const char* data, std::size_t size, bool bigEndian, std::uint32_t& s0,
               std::uint32_t& s1) {
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        s0 += (bigEndian ? BigEndian(data + i) : LittleEndian(data + i)) + s1;
-        s1 += (bigEndian ? BigEndian(data + i + 4) : LittleEndian(data + i + 4)) + s0;
+        s0 += (bigEndian ? BigEndian(data + i) : littleEndian(data + i)) + s1;
+        s1 += (bigEndian ? BigEndian(data + i + 4) : littleEndian(data + i + 4)) + s0;
     }
 }
 
 } // namespace
 
-std::size_t ApplyWriteAheadLog(char* image, std::size_t imageSize, std::size_t capacity,
+std::size_t applyWriteAheadLog(char* image, std::size_t imageSize, std::size_t capacity,
                                const char* log, std::size_t size) {
     if (size < kLogHeader) {
         return imageSize;
@@ -110,10 +110,10 @@ IoResult DatabaseImage::Make(const std::string& source) {
     FileBytes database;
     FileBytes log;
     auto take = [&] {
-        if (IoResult read = ReadProfileBytes(source + "-wal", log, true); !read) {
+        if (IoResult read = readProfileBytes(source + "-wal", log, true); !read) {
             return read;
         }
-        return ReadProfileBytes(source, database, false, log.size);
+        return readProfileBytes(source, database, false, log.size);
     };
     if (IoResult first = take(); !first) {
         return first;
@@ -121,7 +121,7 @@ IoResult DatabaseImage::Make(const std::string& source) {
     // Agreed when a second look at both files finds the same bytes.
     bool agreed = false;
     for (int attempt = 0; attempt < kAttempts && !agreed; ++attempt) {
-        agreed = StillHolds(source + "-wal", log) && StillHolds(source, database);
+        agreed = stillHolds(source + "-wal", log) && stillHolds(source, database);
         if (!agreed) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20 + 10 * attempt));
             if (IoResult again = take(); !again) {
@@ -130,12 +130,12 @@ IoResult DatabaseImage::Make(const std::string& source) {
         }
     }
     if (!agreed) {
-        return StoreFailure(kKeptChanging);
+        return storeFailure(kKeptChanging);
     }
     m_bytes = std::move(database.bytes);
     m_size = database.size;
     m_capacity = database.capacity;
-    m_size = ApplyWriteAheadLog(m_bytes.get(), m_size, m_capacity, log.bytes.get(),
+    m_size = applyWriteAheadLog(m_bytes.get(), m_size, m_capacity, log.bytes.get(),
                                 log.present ? log.size : 0);
     // The image is read as a database of its own: not in WAL mode.
     if (m_size >= 20 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0) {
@@ -145,12 +145,12 @@ IoResult DatabaseImage::Make(const std::string& source) {
     return IoResult::success();
 }
 
-bool DatabaseImage::IsSqlite() const {
+bool DatabaseImage::isSqlite() const {
     return m_size >= 100 && std::memcmp(m_bytes.get(), "SQLite format 3", 16) == 0;
 }
 
-bool DatabaseImage::OpenIn(SqliteDatabase& db) {
-    if (!db.OpenMemory()) {
+bool DatabaseImage::openIn(SqliteDatabase& db) {
+    if (!db.openMemory()) {
         return false;
     }
     int done =
@@ -158,7 +158,7 @@ bool DatabaseImage::OpenIn(SqliteDatabase& db) {
                             static_cast<sqlite3_int64>(m_size), static_cast<sqlite3_int64>(m_size),
                             SQLITE_DESERIALIZE_READONLY);
     if (done != SQLITE_OK) {
-        db.NoteError();
+        db.noteError();
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ class SqliteDatabase;
 // would: frames up to the last commit whose salts and checksums hold. A log
 // that does not hold is left out, as SQLite does. Gives the image's new
 // size, at most `capacity` (a log that would need more is left out).
-std::size_t ApplyWriteAheadLog(char* image, std::size_t size, std::size_t capacity, const char* log,
+std::size_t applyWriteAheadLog(char* image, std::size_t size, std::size_t capacity, const char* log,
                                std::size_t logSize);
 
 // A private copy, in memory, of a browser's SQLite database as it stands
@@ -27,11 +27,11 @@ public:
     IoResult Make(const std::string& source);
     // A rollback journal lies beside the database: only SQLite itself can
     // tell what it undoes, so the caller copies the files instead.
-    bool HasJournal() const { return m_journal; }
+    bool hasJournal() const { return m_journal; }
     // Whether the bytes begin as an SQLite database does.
-    bool IsSqlite() const;
+    bool isSqlite() const;
     // Opens the image read-only in `db`; the image must outlive it.
-    bool OpenIn(SqliteDatabase& db);
+    bool openIn(SqliteDatabase& db);
 
 private:
     std::unique_ptr<char[]> m_bytes;

@@ -85,10 +85,10 @@ private:
     AttributeText dates(Index node) const {
         AttributeText attributes;
         if (std::int64_t added = number(node, "dateAdded")) {
-            attributes.AddNumber("ADD_DATE", added / 1000000);
+            attributes.addNumber("ADD_DATE", added / 1000000);
         }
         if (std::int64_t modified = number(node, "lastModified")) {
-            attributes.AddNumber("LAST_MODIFIED", modified / 1000000);
+            attributes.addNumber("LAST_MODIFIED", modified / 1000000);
         }
         return attributes;
     }
@@ -120,10 +120,10 @@ private:
             std::string_view guid = m_json.String(child, "guid");
             if (type == 2) {
                 AttributeText attributes = dates(child);
-                attributes.AddEncoded("GUID", guid);
+                attributes.addEncoded("GUID", guid);
                 Folder* inner =
                     m_builder.AddFolder(folder, m_json.String(child, "title"), attributes.Text());
-                describe(child, m_builder.FolderRecord(inner));
+                describe(child, m_builder.folderRecord(inner));
                 if (!fill(child, inner)) {
                     return false;
                 }
@@ -136,10 +136,10 @@ private:
                       std::pair{"postData", "POST_DATA"}, std::pair{"tags", "TAGS"}}) {
                     std::string_view value = m_json.String(child, key);
                     if (!value.empty()) {
-                        attributes.AddEncoded(attribute, value);
+                        attributes.addEncoded(attribute, value);
                     }
                 }
-                attributes.AddEncoded("GUID", guid);
+                attributes.addEncoded("GUID", guid);
                 Entry* entry =
                     m_builder.AddBookmark(folder, m_json.String(child, "uri"),
                                           m_json.String(child, "title"), attributes.Text());
@@ -169,7 +169,7 @@ StoreResult readFirefoxBackup(const JsonDocument& json, std::size_t size, Folder
     BackupLayout layout(json, builder, ticker);
     bool laid = layout.lay(root);
     if (!laid || !ticker.Finish()) {
-        result.status = StoreFailure(kCancelled);
+        result.status = storeFailure(kCancelled);
         result.cancelled = true;
     }
     return result;

@@ -94,7 +94,7 @@ std::int64_t Seconds(std::int64_t microseconds) {
     return microseconds % 1000000 < 0 ? seconds - 1 : seconds;
 }
 
-bool IsSqliteFile(const std::string& path) {
+bool isSqliteFile(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;
@@ -115,39 +115,39 @@ struct PrivateDatabase {
 };
 
 IoResult Damaged(const SqliteDatabase& db) {
-    return StoreFailure(kDamagedDatabase, db.Error());
+    return storeFailure(kDamagedDatabase, db.Error());
 }
 
-IoResult OpenPrivate(const std::string& path, PrivateDatabase& into) {
+IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
     if (IoResult made = into.image.Make(path); !made) {
         return made;
     }
-    if (into.image.HasJournal()) {
+    if (into.image.hasJournal()) {
         if (IoResult copied = into.files.Make(path); !copied) {
             return copied;
         }
-        if (!IsSqliteFile(into.files.Path())) {
-            return StoreFailure(kNotFirefoxDatabase);
+        if (!isSqliteFile(into.files.Path())) {
+            return storeFailure(kNotFirefoxDatabase);
         }
         return into.db.Open(into.files.Path()) ? IoResult::success() : Damaged(into.db);
     }
-    if (!into.image.IsSqlite()) {
-        return StoreFailure(kNotFirefoxDatabase);
+    if (!into.image.isSqlite()) {
+        return storeFailure(kNotFirefoxDatabase);
     }
-    return into.image.OpenIn(into.db) ? IoResult::success() : Damaged(into.db);
+    return into.image.openIn(into.db) ? IoResult::success() : Damaged(into.db);
 }
 
-bool IsPlacesDatabase(SqliteDatabase& db) {
+bool isPlacesDatabase(SqliteDatabase& db) {
     for (const char* column :
          {"id", "type", "fk", "parent", "position", "title", "dateAdded", "lastModified", "guid"}) {
-        if (!db.HasColumn("moz_bookmarks", column)) {
+        if (!db.hasColumn("moz_bookmarks", column)) {
             return false;
         }
     }
-    return db.HasColumn("moz_places", "id") && db.HasColumn("moz_places", "url");
+    return db.hasColumn("moz_places", "id") && db.hasColumn("moz_places", "url");
 }
 
-IoResult ReadRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
+IoResult readRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
     SqliteStatement query(db, "SELECT b.id, b.type, b.parent, b.position, b.title, b.dateAdded, "
                               "b.lastModified, b.guid, b.fk, h.url FROM moz_bookmarks b "
                               "LEFT JOIN moz_places h ON h.id = b.fk");
@@ -165,7 +165,7 @@ IoResult ReadRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
         row.url = places.Keep(query.Text(9));
         places.rows.push_back(row);
         if (!ticker.Step()) {
-            return StoreFailure(kCancelled);
+            return storeFailure(kCancelled);
         }
     }
     if (query.Failed()) {
@@ -186,7 +186,7 @@ IoResult ReadRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
 }
 
 // Tags are folders below the tags root; a bookmark in one tags its place.
-IoResult ReadTags(SqliteDatabase& /*db*/, Places& places) {
+IoResult readTags(SqliteDatabase& /*db*/, Places& places) {
     const Row* tagsRoot = places.Find(kFirefoxTagsGuid);
     if (tagsRoot == nullptr) {
         return IoResult::success();
@@ -224,11 +224,11 @@ IoResult ReadTags(SqliteDatabase& /*db*/, Places& places) {
     return IoResult::success();
 }
 
-IoResult ReadKeywords(SqliteDatabase& db, Places& places) {
-    if (!db.HasTable("moz_keywords")) {
+IoResult readKeywords(SqliteDatabase& db, Places& places) {
+    if (!db.hasTable("moz_keywords")) {
         return IoResult::success();
     }
-    bool postData = db.HasColumn("moz_keywords", "post_data");
+    bool postData = db.hasColumn("moz_keywords", "post_data");
     SqliteStatement query(db, postData ? "SELECT place_id, keyword, post_data FROM moz_keywords "
                                          "ORDER BY id"
                                        : "SELECT place_id, keyword, NULL FROM moz_keywords "
@@ -241,14 +241,14 @@ IoResult ReadKeywords(SqliteDatabase& db, Places& places) {
     return query.Failed() ? Damaged(db) : IoResult::success();
 }
 
-IoResult ReadDescriptions(SqliteDatabase& db, Places& places) {
-    if (!db.HasTable("moz_items_annos") || !db.HasTable("moz_anno_attributes")) {
+IoResult readDescriptions(SqliteDatabase& db, Places& places) {
+    if (!db.hasTable("moz_items_annos") || !db.hasTable("moz_anno_attributes")) {
         return IoResult::success();
     }
     SqliteStatement query(db, "SELECT a.item_id, a.content FROM moz_items_annos a "
                               "JOIN moz_anno_attributes n ON n.id = a.anno_attribute_id "
                               "WHERE n.name = ?");
-    query.Bind(1, kDescriptionAnnotation);
+    query.bind(1, kDescriptionAnnotation);
     while (query.Step()) {
         if (!query.Text(1).empty()) {
             places.descriptions[query.Int(0)] = std::string(query.Text(1));
@@ -259,7 +259,7 @@ IoResult ReadDescriptions(SqliteDatabase& db, Places& places) {
 
 // Whether an icon `width` pixels wide is a better choice than one `than`
 // wide: the smallest of at least 16 pixels, else the largest.
-bool Better(std::int64_t width, std::int64_t than) {
+bool better(std::int64_t width, std::int64_t than) {
     if (width >= 16) {
         return than < 16 || width < than;
     }
@@ -268,15 +268,15 @@ bool Better(std::int64_t width, std::int64_t than) {
 
 // The icons of favicons.sqlite; a missing or unreadable file gives none, as
 // the bookmarks are what matters.
-void ReadIcons(const std::string& path, IconTable& places) {
+void readIcons(const std::string& path, IconTable& places) {
     std::vector<std::string>& warnings = places.warnings;
     PrivateDatabase copy;
-    if (!IsSqliteFile(path) || !OpenPrivate(path, copy)) {
+    if (!isSqliteFile(path) || !openPrivate(path, copy)) {
         return;
     }
     SqliteDatabase& db = copy.db;
-    if (!db.HasTable("moz_icons") || !db.HasTable("moz_pages_w_icons") ||
-        !db.HasTable("moz_icons_to_pages")) {
+    if (!db.hasTable("moz_icons") || !db.hasTable("moz_pages_w_icons") ||
+        !db.hasTable("moz_icons_to_pages")) {
         return;
     }
     std::unordered_map<std::int64_t, std::int64_t> widths;
@@ -291,7 +291,7 @@ void ReadIcons(const std::string& path, IconTable& places) {
             auto at = places.pageIcons.find(query.Text(0));
             if (at == places.pageIcons.end()) {
                 places.pageIcons.emplace(places.pages.emplace_back(query.Text(0)), icon);
-            } else if (Better(width, widths[at->second])) {
+            } else if (better(width, widths[at->second])) {
                 at->second = icon;
             }
         }
@@ -311,11 +311,11 @@ void ReadIcons(const std::string& path, IconTable& places) {
             Icon& icon = places.icons[query.Int(0)];
             icon.url = query.Text(1);
             AttributeText attributes;
-            attributes.AddEncoded("ICON_URI", icon.url);
+            attributes.addEncoded("ICON_URI", icon.url);
             std::string_view data = query.Blob(2);
             // The export leaves out the image of the browser's own icons.
             if (!data.empty() && !icon.url.starts_with("chrome:")) {
-                attributes.add("ICON", IconDataAddress(data));
+                attributes.add("ICON", iconDataAddress(data));
             }
             icon.attributes = attributes.Text();
         }
@@ -392,10 +392,10 @@ private:
     AttributeText& Dates(const Row& row) {
         m_attributes.Clear();
         if (row.added != 0) {
-            m_attributes.AddNumber("ADD_DATE", Seconds(row.added));
+            m_attributes.addNumber("ADD_DATE", Seconds(row.added));
         }
         if (row.modified != 0) {
-            m_attributes.AddNumber("LAST_MODIFIED", Seconds(row.modified));
+            m_attributes.addNumber("LAST_MODIFIED", Seconds(row.modified));
         }
         return m_attributes;
     }
@@ -412,7 +412,7 @@ private:
                 attributes.add("GUID", m_places.Text(row.guid));
                 Folder* item =
                     m_builder.AddFolder(folder, m_places.Text(row.title), attributes.Text());
-                Describe(row, m_builder.FolderRecord(item));
+                Describe(row, m_builder.folderRecord(item));
                 Queue(row.id, item);
             } else if (row.type == kSeparator) {
                 m_builder.AddSeparator(folder);
@@ -433,13 +433,13 @@ private:
             attributes.Append(icon->second->attributes);
         }
         if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
-            attributes.AddEncoded("SHORTCUTURL", keyword->second.keyword);
+            attributes.addEncoded("SHORTCUTURL", keyword->second.keyword);
             if (!keyword->second.postData.empty()) {
-                attributes.AddEncoded("POST_DATA", keyword->second.postData);
+                attributes.addEncoded("POST_DATA", keyword->second.postData);
             }
         }
         if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
-            attributes.AddEncoded("TAGS", tags->second);
+            attributes.addEncoded("TAGS", tags->second);
         }
         attributes.add("GUID", m_places.Text(row.guid));
         Entry* item =
@@ -469,20 +469,20 @@ std::string Beside(const std::string& path, const char* name) {
 
 } // namespace
 
-StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
+StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, const StoreProgress& progress) {
     StoreResult result;
     Places places;
     // The icons are read meanwhile, from their own database.
     std::jthread iconReader([&] {
         try {
-            ReadIcons(Beside(path, "favicons.sqlite"), places.icons);
+            readIcons(Beside(path, "favicons.sqlite"), places.icons);
         } catch (const std::exception&) {
             places.icons = IconTable{};
         }
     });
     PrivateDatabase copy;
-    if (result.status = OpenPrivate(path, copy); !result.status) {
+    if (result.status = openPrivate(path, copy); !result.status) {
         return result;
     }
     SqliteDatabase& db = copy.db;
@@ -491,8 +491,8 @@ StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
         result.status = Damaged(db);
         return result;
     }
-    if (!IsPlacesDatabase(db)) {
-        result.status = StoreFailure(kNotFirefoxDatabase);
+    if (!isPlacesDatabase(db)) {
+        result.status = storeFailure(kNotFirefoxDatabase);
         return result;
     }
     std::uint64_t count = 0;
@@ -506,15 +506,15 @@ StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     }
     ProgressTicker ticker(progress, count * 2);
     places.rows.reserve(count);
-    if (result.status = ReadRows(db, places, ticker); !result.status) {
+    if (result.status = readRows(db, places, ticker); !result.status) {
         result.cancelled = ticker.Stopped();
         return result;
     }
     if (places.Find(kFirefoxMenuGuid) == nullptr) {
-        result.status = StoreFailure(kNotFirefoxDatabase);
+        result.status = storeFailure(kNotFirefoxDatabase);
         return result;
     }
-    for (auto read : {ReadTags, ReadKeywords, ReadDescriptions}) {
+    for (auto read : {readTags, readKeywords, readDescriptions}) {
         if (result.status = read(db, places); !result.status) {
             return result;
         }
@@ -526,7 +526,7 @@ StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     PlacesLayout layout(places, builder, ticker);
     bool laid = layout.Lay(root);
     if (!laid || !ticker.Finish()) {
-        result.status = StoreFailure(kCancelled);
+        result.status = storeFailure(kCancelled);
         result.cancelled = true;
     }
     return result;

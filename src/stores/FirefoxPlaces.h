@@ -16,7 +16,7 @@ namespace pinbox::stores {
 // keywords, POST data, tags, icons) and the item's GUID. The profile's files
 // are read into a private copy first, so a running Firefox does not matter
 // and its files are never written or locked.
-StoreResult ReadFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
+StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, const StoreProgress& progress = {});
 
 // The root folders' GUIDs.

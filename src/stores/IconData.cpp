@@ -2,7 +2,7 @@
 
 namespace pinbox::stores {
 
-std::string_view ImageType(std::string_view bytes) {
+std::string_view imageType(std::string_view bytes) {
     auto startsWith = [&](std::string_view magic) { return bytes.starts_with(magic); };
     if (startsWith("GIF8")) {
         return "image/gif";
@@ -23,7 +23,7 @@ std::string_view ImageType(std::string_view bytes) {
     return "image/png";
 }
 
-void AppendBase64(std::string& out, std::string_view bytes) {
+void appendBase64(std::string& out, std::string_view bytes) {
     static constexpr char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -48,11 +48,11 @@ void AppendBase64(std::string& out, std::string_view bytes) {
     }
 }
 
-std::string IconDataAddress(std::string_view bytes) {
+std::string iconDataAddress(std::string_view bytes) {
     std::string address = "data:";
-    address += ImageType(bytes);
+    address += imageType(bytes);
     address += ";base64,";
-    AppendBase64(address, bytes);
+    appendBase64(address, bytes);
     return address;
 }
 

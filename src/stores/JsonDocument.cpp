@@ -9,7 +9,7 @@ namespace pinbox::stores {
 
 namespace {
 
-void PutUtf8(std::string& out, std::uint32_t code) {
+void putUtf8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -34,7 +34,7 @@ bool JsonDocument::Fail(const char* why) {
     return false;
 }
 
-void JsonDocument::SkipBlanks() {
+void JsonDocument::skipBlanks() {
     while (m_pos < m_text.size()) {
         char c = m_text[m_pos];
         if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
@@ -56,14 +56,14 @@ bool JsonDocument::Parse(std::string_view text) {
     if (!isValidUtf8(text)) {
         return Fail("bytes that are not UTF-8");
     }
-    if (!ParseValue(Root(), 0)) {
+    if (!parseValue(Root(), 0)) {
         return false;
     }
-    SkipBlanks();
+    skipBlanks();
     return m_pos == m_text.size() || Fail("text after the value");
 }
 
-bool JsonDocument::ParseString(std::string_view& out) {
+bool JsonDocument::parseString(std::string_view& out) {
     // m_pos is just past the opening quote.
     const char* data = m_text.data();
     std::size_t start = m_pos;
@@ -162,7 +162,7 @@ bool JsonDocument::ParseString(std::string_view& out) {
             } else if (code >= 0xD800 && code < 0xE000) {
                 code = 0xFFFD; // half of a pair
             }
-            PutUtf8(m_decoded, code);
+            putUtf8(m_decoded, code);
             break;
         }
         default:
@@ -174,7 +174,7 @@ bool JsonDocument::ParseString(std::string_view& out) {
     return Fail("a string that does not end");
 }
 
-bool JsonDocument::ParseNumber() {
+bool JsonDocument::parseNumber() {
     std::size_t pos = m_pos;
     auto digits = [&] {
         std::size_t from = pos;
@@ -208,11 +208,11 @@ bool JsonDocument::ParseNumber() {
     return true;
 }
 
-bool JsonDocument::ParseValue(Index into, int depth) {
+bool JsonDocument::parseValue(Index into, int depth) {
     if (depth > kMaxDepth) {
         return Fail("nesting too deep");
     }
-    SkipBlanks();
+    skipBlanks();
     if (m_pos >= m_text.size()) {
         return Fail("a missing value");
     }
@@ -229,7 +229,7 @@ bool JsonDocument::ParseValue(Index into, int depth) {
     case '"': {
         ++m_pos;
         std::string_view text;
-        if (!ParseString(text)) {
+        if (!parseString(text)) {
             return false;
         }
         m_values[into].kind = Kind::String;
@@ -242,7 +242,7 @@ bool JsonDocument::ParseValue(Index into, int depth) {
         char close = object ? '}' : ']';
         m_values[into].kind = object ? Kind::Object : Kind::Array;
         ++m_pos;
-        SkipBlanks();
+        skipBlanks();
         if (m_pos < m_text.size() && m_text[m_pos] == close) {
             ++m_pos;
             return true;
@@ -251,15 +251,15 @@ bool JsonDocument::ParseValue(Index into, int depth) {
         for (;;) {
             std::string_view key;
             if (object) {
-                SkipBlanks();
+                skipBlanks();
                 if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
                     return Fail("a missing member name");
                 }
                 ++m_pos;
-                if (!ParseString(key)) {
+                if (!parseString(key)) {
                     return false;
                 }
-                SkipBlanks();
+                skipBlanks();
                 if (m_pos >= m_text.size() || m_text[m_pos] != ':') {
                     return Fail("a missing ':'");
                 }
@@ -274,10 +274,10 @@ bool JsonDocument::ParseValue(Index into, int depth) {
                 m_values[last].next = element;
             }
             last = element;
-            if (!ParseValue(element, depth + 1)) {
+            if (!parseValue(element, depth + 1)) {
                 return false;
             }
-            SkipBlanks();
+            skipBlanks();
             if (m_pos < m_text.size() && m_text[m_pos] == ',') {
                 ++m_pos;
                 continue;
@@ -297,7 +297,7 @@ bool JsonDocument::ParseValue(Index into, int depth) {
         return literal("null", Kind::Null);
     default: {
         std::size_t start = m_pos;
-        if (!ParseNumber()) {
+        if (!parseNumber()) {
             return false;
         }
         m_values[into].kind = Kind::Number;

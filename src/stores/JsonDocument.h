@@ -40,11 +40,11 @@ public:
     bool Is(Index index, Kind kind) const { return index != kNone && m_values[index].kind == kind; }
 
 private:
-    bool ParseValue(Index into, int depth);
-    bool ParseString(std::string_view& out);
-    bool ParseNumber();
+    bool parseValue(Index into, int depth);
+    bool parseString(std::string_view& out);
+    bool parseNumber();
     bool Fail(const char* why);
-    void SkipBlanks();
+    void skipBlanks();
 
     std::string_view m_text;
     std::size_t m_pos = 0;

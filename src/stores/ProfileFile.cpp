@@ -8,7 +8,7 @@
 
 namespace pinbox::stores {
 
-IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optional,
+IoResult readProfileBytes(const std::string& path, FileBytes& file, bool optional,
                           std::size_t extra) {
     constexpr const char* kDoing = "cannot read the file";
     file.present = false;
@@ -48,7 +48,7 @@ IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optiona
         if (file.size == file.capacity) {
             ::close(fd);
             file.capacity = 0;
-            return ReadProfileBytes(path, file, optional, extra + (1u << 20));
+            return readProfileBytes(path, file, optional, extra + (1u << 20));
         }
     }
     ::close(fd);
@@ -56,7 +56,7 @@ IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optiona
     return IoResult::success();
 }
 
-bool StillHolds(const std::string& path, const FileBytes& file) {
+bool stillHolds(const std::string& path, const FileBytes& file) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return !file.present && errno == ENOENT;
@@ -75,9 +75,9 @@ bool StillHolds(const std::string& path, const FileBytes& file) {
     return same;
 }
 
-IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing) {
+IoResult readProfileFile(const std::string& path, std::string& bytes, bool* missing) {
     FileBytes file;
-    IoResult read = ReadProfileBytes(path, file, missing != nullptr);
+    IoResult read = readProfileBytes(path, file, missing != nullptr);
     if (missing != nullptr) {
         *missing = read.ok && !file.present;
         if (*missing) {
@@ -95,12 +95,12 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsRegularFile(const std::string& path) {
+bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string LastComponent(const std::string& path) {
+std::string lastComponent(const std::string& path) {
     std::size_t end = path.find_last_not_of('/');
     std::string trimmed = path.substr(0, end == std::string::npos ? 0 : end + 1);
     std::size_t slash = trimmed.rfind('/');

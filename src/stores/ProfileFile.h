@@ -28,23 +28,23 @@ struct FileBytes {
 // and without waiting: anything but a regular file is refused. An
 // `optional` file may be missing. The buffer keeps `room` bytes more than
 // the file holds, and is used again when it is large enough.
-IoResult ReadProfileBytes(const std::string& path, FileBytes& file, bool optional = false,
+IoResult readProfileBytes(const std::string& path, FileBytes& file, bool optional = false,
                           std::size_t room = 0);
 
 // Whether the file at `path` holds exactly the bytes of `file` (or, for a
 // file that was missing, is missing still): a second look at it that copies
 // nothing.
-bool StillHolds(const std::string& path, const FileBytes& file);
+bool stillHolds(const std::string& path, const FileBytes& file);
 
 // The same into a string. A missing file gives Kind::Failed with `missing`
 // set when asked for.
-IoResult ReadProfileFile(const std::string& path, std::string& bytes, bool* missing = nullptr);
+IoResult readProfileFile(const std::string& path, std::string& bytes, bool* missing = nullptr);
 
 // Whether `path` names a directory / a regular file (links followed).
 bool IsDirectory(const std::string& path);
-bool IsRegularFile(const std::string& path);
+bool isRegularFile(const std::string& path);
 
 // The last component of a path, slashes at its end left out.
-std::string LastComponent(const std::string& path);
+std::string lastComponent(const std::string& path);
 
 } // namespace pinbox::stores

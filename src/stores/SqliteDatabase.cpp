@@ -16,22 +16,22 @@ bool SqliteDatabase::Open(const std::string& path) {
     int opened =
         sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
-        NoteError();
+        noteError();
         return false;
     }
     return true;
 }
 
-bool SqliteDatabase::OpenMemory() {
+bool SqliteDatabase::openMemory() {
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
-        NoteError();
+        noteError();
         return false;
     }
     return true;
 }
 
-void SqliteDatabase::NoteError() {
+void SqliteDatabase::noteError() {
     m_error = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
 }
 
@@ -45,22 +45,22 @@ bool SqliteDatabase::Execute(const char* sql) {
     return true;
 }
 
-bool SqliteDatabase::HasTable(std::string_view table) {
+bool SqliteDatabase::hasTable(std::string_view table) {
     SqliteStatement query(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    query.Bind(1, table);
+    query.bind(1, table);
     return query.Step();
 }
 
-bool SqliteDatabase::HasColumn(std::string_view table, std::string_view column) {
+bool SqliteDatabase::hasColumn(std::string_view table, std::string_view column) {
     SqliteStatement query(*this, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
-    query.Bind(1, table);
-    query.Bind(2, column);
+    query.bind(1, table);
+    query.bind(2, column);
     return query.Step();
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : m_db(db) {
     if (sqlite3_prepare_v2(db.Handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-        db.NoteError();
+        db.noteError();
         m_stmt = nullptr;
         m_failed = true;
     }
@@ -79,13 +79,13 @@ bool SqliteStatement::Step() {
         return true;
     }
     if (stepped != SQLITE_DONE) {
-        m_db.NoteError();
+        m_db.noteError();
         m_failed = true;
     }
     return false;
 }
 
-void SqliteStatement::Bind(int index, std::string_view text) {
+void SqliteStatement::bind(int index, std::string_view text) {
     if (m_stmt != nullptr) {
         sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT);

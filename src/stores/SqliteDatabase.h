@@ -21,14 +21,14 @@ public:
     // False with Error() set when the file cannot be opened as a database.
     bool Open(const std::string& path);
     // An empty database in memory, to be given an image.
-    bool OpenMemory();
+    bool openMemory();
     // True when the statement ran to its end.
     bool Execute(const char* sql);
-    bool HasTable(std::string_view table);
-    bool HasColumn(std::string_view table, std::string_view column);
+    bool hasTable(std::string_view table);
+    bool hasColumn(std::string_view table, std::string_view column);
     const std::string& Error() const { return m_error; }
     sqlite3* Handle() const { return m_db; }
-    void NoteError();
+    void noteError();
 
 private:
     sqlite3* m_db = nullptr;
@@ -43,11 +43,11 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
     ~SqliteStatement();
 
-    bool Prepared() const { return m_stmt != nullptr; }
+    bool prepared() const { return m_stmt != nullptr; }
     // True while there is a row; false at the end or on an error (Failed()).
     bool Step();
     bool Failed() const { return m_failed; }
-    void Bind(int index, std::string_view text);
+    void bind(int index, std::string_view text);
 
     std::int64_t Int(int column) const;
     bool IsNull(int column) const;

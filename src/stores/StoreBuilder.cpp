@@ -14,7 +14,7 @@ namespace {
 // Bytes per block: large enough that a block is mapped in large pages.
 constexpr std::size_t kBlockBytes = 8u << 20;
 
-bool NeedsReferences(std::string_view text) {
+bool needsReferences(std::string_view text) {
     for (char c : text) {
         if (c == '&' || c == '<' || c == '>' || c == '"') {
             return true;
@@ -46,11 +46,11 @@ SharedText StoreBuilder::Place(std::string_view text) {
 }
 
 SharedText StoreBuilder::Encoded(std::string_view text) {
-    if (!NeedsReferences(text)) {
+    if (!needsReferences(text)) {
         return Place(text);
     }
     m_scratch.clear();
-    AppendEncodedEntities(m_scratch, text);
+    appendEncodedEntities(m_scratch, text);
     return Place(m_scratch);
 }
 
@@ -87,7 +87,7 @@ void StoreBuilder::SetComment(Entry& item, std::string_view comment) {
     item.setComment(Encoded(comment));
 }
 
-Entry& StoreBuilder::FolderRecord(Folder* folder) {
+Entry& StoreBuilder::folderRecord(Folder* folder) {
     return *m_tree.itemData(folder)->m_record;
 }
 
@@ -99,15 +99,15 @@ void AttributeText::add(std::string_view name, std::string_view value) {
     m_text += '"';
 }
 
-void AttributeText::AddEncoded(std::string_view name, std::string_view value) {
+void AttributeText::addEncoded(std::string_view name, std::string_view value) {
     m_text += ' ';
     m_text += name;
     m_text += "=\"";
-    AppendEncodedEntities(m_text, value);
+    appendEncodedEntities(m_text, value);
     m_text += '"';
 }
 
-void AttributeText::AddNumber(std::string_view name, std::int64_t value) {
+void AttributeText::addNumber(std::string_view name, std::int64_t value) {
     char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     add(name, std::string_view(digits, static_cast<std::size_t>(end - digits)));

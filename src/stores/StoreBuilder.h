@@ -30,7 +30,7 @@ public:
     void AddSeparator(Folder* folder);
     // The comment of an entry or of a folder's record.
     void SetComment(Entry& item, std::string_view comment);
-    Entry& FolderRecord(Folder* folder);
+    Entry& folderRecord(Folder* folder);
 
 private:
     // A copy of `text` in the block being filled.
@@ -53,8 +53,8 @@ public:
     void add(std::string_view name, std::string_view value);
     // A value as the browser keeps it: references written for the four
     // characters.
-    void AddEncoded(std::string_view name, std::string_view value);
-    void AddNumber(std::string_view name, std::int64_t value);
+    void addEncoded(std::string_view name, std::string_view value);
+    void addNumber(std::string_view name, std::int64_t value);
     // Attributes already as a tag holds them.
     void Append(std::string_view attributes) { m_text += attributes; }
     const std::string& Text() const { return m_text; }

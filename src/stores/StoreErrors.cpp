@@ -2,7 +2,7 @@
 
 namespace pinbox::stores {
 
-IoResult StoreFailure(const char* cause, const std::string& detail) {
+IoResult storeFailure(const char* cause, const std::string& detail) {
     IoResult result =
         IoResult::Failure(detail.empty() ? cause : std::string(cause) + " (" + detail + ")");
     result.cause = cause;

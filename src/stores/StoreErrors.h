@@ -16,7 +16,7 @@ inline constexpr const char* kNotAStore = "it is not a browser's bookmarks";
 
 // A failure for one of the causes above; `detail`, when given, is added to
 // the reason for the log and the command line.
-IoResult StoreFailure(const char* cause, const std::string& detail = {});
+IoResult storeFailure(const char* cause, const std::string& detail = {});
 
 // A warning that does not stop the read.
 inline constexpr const char* kChecksumMismatch =

@@ -84,7 +84,7 @@ TEST(BrowserProfiles, FindsEachBrowsersProfilesByTheirNames) {
     home.Profile(".var/app/com.google.Chrome/config/google-chrome/Default", "Bookmarks");
     home.Profile(".config/opera", "Bookmarks");
 
-    EXPECT_EQ(Labels(stores::FindBrowserProfiles({home.Path(), {}}), home.Path()),
+    EXPECT_EQ(Labels(stores::findBrowserProfiles({home.Path(), {}}), home.Path()),
               (std::vector<std::string>{
                   "Firefox - work @ ~/elsewhere/work",
                   "Firefox - default @ ~/.mozilla/firefox/abc.default",
@@ -104,7 +104,7 @@ TEST(BrowserProfiles, TheXdgConfigurationDirectoryReplacesDotConfig) {
     home.Profile("xdg/chromium/Default", "Bookmarks");
     home.Profile(".config/chromium/Default", "Bookmarks");
     std::vector<stores::BrowserProfile> profiles =
-        stores::FindBrowserProfiles({home.Path(), home.Path() + "/xdg"});
+        stores::findBrowserProfiles({home.Path(), home.Path() + "/xdg"});
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles[0].path, home.Path() + "/xdg/chromium/Default");
     EXPECT_EQ(profiles[0].family, stores::BrowserFamily::Chromium);
@@ -112,8 +112,8 @@ TEST(BrowserProfiles, TheXdgConfigurationDirectoryReplacesDotConfig) {
 
 TEST(BrowserProfiles, NothingInstalledFindsNothing) {
     Home home;
-    EXPECT_TRUE(stores::FindBrowserProfiles({home.Path(), {}}).empty());
-    EXPECT_TRUE(stores::FindBrowserProfiles({}).empty());
+    EXPECT_TRUE(stores::findBrowserProfiles({home.Path(), {}}).empty());
+    EXPECT_TRUE(stores::findBrowserProfiles({}).empty());
 }
 
 } // namespace

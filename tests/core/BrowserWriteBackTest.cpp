@@ -22,10 +22,10 @@ namespace {
 
 using pinbox::test::FileExists;
 using pinbox::test::kColors;
-using pinbox::test::MakeChromiumProfile;
+using pinbox::test::makeChromiumProfile;
 using pinbox::test::Model;
 using pinbox::test::ReadFile;
-using pinbox::test::StoreFixture;
+using pinbox::test::storeFixture;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
 namespace stores = pinbox::stores;
@@ -48,16 +48,16 @@ struct Document {
     std::string Dump() const { return dumpTree(model.tree, model.root); }
 };
 
-std::unique_ptr<Document> ReadChromium(std::string_view json) {
+std::unique_ptr<Document> readChromium(std::string_view json) {
     auto document = std::make_unique<Document>();
     stores::StoreResult result =
-        stores::ReadChromiumText(json, document->model.tree, document->model.root, kColors);
+        stores::readChromiumText(json, document->model.tree, document->model.root, kColors);
     EXPECT_TRUE(result.status.ok) << result.status.reason;
     EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
     return document;
 }
 
-std::unique_ptr<Document> ReadHtml(const std::string& text) {
+std::unique_ptr<Document> readHtml(const std::string& text) {
     TempDir dir;
     const std::string path = dir.Path() + "/b.html";
     WriteFile(path, text);
@@ -66,19 +66,19 @@ std::unique_ptr<Document> ReadHtml(const std::string& text) {
     return document;
 }
 
-void CollectNodes(const Json& node, std::vector<const Json*>& out) {
+void collectNodes(const Json& node, std::vector<const Json*>& out) {
     out.push_back(&node);
     if (node.contains("children")) {
         for (const Json& child : node["children"]) {
-            CollectNodes(child, out);
+            collectNodes(child, out);
         }
     }
 }
 
-std::vector<const Json*> NodesOf(const Json& file) {
+std::vector<const Json*> nodesOf(const Json& file) {
     std::vector<const Json*> nodes;
     for (const char* root : {"bookmark_bar", "other", "synced"}) {
-        CollectNodes(file["roots"][root], nodes);
+        collectNodes(file["roots"][root], nodes);
     }
     return nodes;
 }
@@ -86,8 +86,8 @@ std::vector<const Json*> NodesOf(const Json& file) {
 // Chromium's own file, read and written again with the file beside it, is
 // the same file: every node, id, GUID, date and the checksum Chromium gave.
 TEST(ChromiumWriter, TheBrowsersOwnFileComesBackAsItWas) {
-    const std::string original = ReadFile(StoreFixture("chromium-Bookmarks"));
-    auto document = ReadChromium(original);
+    const std::string original = ReadFile(storeFixture("chromium-Bookmarks"));
+    auto document = readChromium(original);
     stores::ChromiumBookmarksText written =
         stores::chromiumBookmarksText(document->model.tree, document->model.root, original);
     EXPECT_EQ(Json::parse(written.json), Json::parse(original));
@@ -98,8 +98,8 @@ TEST(ChromiumWriter, TheBrowsersOwnFileComesBackAsItWas) {
         Json::parse(stores::chromiumBookmarksText(document->model.tree, document->model.root).json);
     Json chromium = Json::parse(original);
     EXPECT_EQ(alone["checksum"], chromium["checksum"]);
-    std::vector<const Json*> ours = NodesOf(alone);
-    std::vector<const Json*> theirs = NodesOf(chromium);
+    std::vector<const Json*> ours = nodesOf(alone);
+    std::vector<const Json*> theirs = nodesOf(chromium);
     ASSERT_EQ(ours.size(), theirs.size());
     for (std::size_t i = 0; i < ours.size(); ++i) {
         for (const char* key : {"guid", "id", "name", "type", "url"}) {
@@ -116,11 +116,11 @@ TEST(ChromiumWriter, TheBrowsersOwnFileComesBackAsItWas) {
     }
 
     // And what it writes reads back as the same document.
-    EXPECT_EQ(ReadChromium(written.json)->Dump(), document->Dump());
+    EXPECT_EQ(readChromium(written.json)->Dump(), document->Dump());
 }
 
 TEST(ChromiumWriter, NewEntriesGetUnusedIdsAndGuidsAndTheTextsAsShown) {
-    auto document = ReadHtml(kPlainFile);
+    auto document = readHtml(kPlainFile);
     stores::ChromiumBookmarksText written =
         stores::chromiumBookmarksText(document->model.tree, document->model.root);
     EXPECT_EQ(written.separators, 1u);
@@ -138,7 +138,7 @@ TEST(ChromiumWriter, NewEntriesGetUnusedIdsAndGuidsAndTheTextsAsShown) {
 
     std::set<std::string> ids;
     std::set<std::string> guids;
-    for (const Json* node : NodesOf(file)) {
+    for (const Json* node : nodesOf(file)) {
         EXPECT_TRUE(ids.insert((*node)["id"].get<std::string>()).second);
         const std::string guid = (*node)["guid"].get<std::string>();
         EXPECT_TRUE(stores::isChromiumGuid(guid)) << guid;
@@ -148,18 +148,18 @@ TEST(ChromiumWriter, NewEntriesGetUnusedIdsAndGuidsAndTheTextsAsShown) {
     EXPECT_EQ(file["roots"]["other"]["id"], "2");
     EXPECT_EQ(file["roots"]["synced"]["id"], "3");
     // The reader checks the checksum: a wrong one would be a warning.
-    ReadChromium(written.json);
+    readChromium(written.json);
 }
 
 class ChromiumWriteBackTest : public testing::Test {
 protected:
     ChromiumWriteBackTest()
-        : m_profile(MakeChromiumProfile(m_dir)), m_original(ReadFile(Bookmarks())),
-          m_document(ReadChromium(m_original)) {}
+        : m_profile(makeChromiumProfile(m_dir)), m_original(ReadFile(Bookmarks())),
+          m_document(readChromium(m_original)) {}
 
     std::string Bookmarks() const { return m_profile + "/Bookmarks"; }
     std::string Lock() const { return m_dir.Path() + "/SingletonLock"; }
-    void LockWith(long pid) {
+    void lockWith(long pid) {
         char host[256] = {};
         ::gethostname(host, sizeof host - 1);
         ::unlink(Lock().c_str());
@@ -179,7 +179,7 @@ protected:
 };
 
 TEST_F(ChromiumWriteBackTest, NothingIsWrittenWhileTheBrowserRuns) {
-    LockWith(::getpid());
+    lockWith(::getpid());
     EXPECT_TRUE(stores::chromiumProfileInUse(m_profile));
     EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::BrowserRunning);
     EXPECT_EQ(ReadFile(Bookmarks()), m_original);
@@ -191,7 +191,7 @@ TEST_F(ChromiumWriteBackTest, NothingIsWrittenWhileTheBrowserRuns) {
         ::_exit(0);
     }
     ::waitpid(child, nullptr, 0);
-    LockWith(child);
+    lockWith(child);
     EXPECT_FALSE(stores::chromiumProfileInUse(m_profile));
     EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::Written);
 }
@@ -207,7 +207,7 @@ TEST_F(ChromiumWriteBackTest, TheWriteKeepsThePreviousFileBeside) {
     ASSERT_EQ(written.outcome, stores::ChromiumWriteBack::Outcome::Written)
         << written.status.reason;
     EXPECT_EQ(ReadFile(m_profile + "/" + stores::kChromiumBackupName), changed);
-    EXPECT_EQ(ReadChromium(ReadFile(Bookmarks()))->Dump(), m_document->Dump());
+    EXPECT_EQ(readChromium(ReadFile(Bookmarks()))->Dump(), m_document->Dump());
 }
 
 TEST_F(ChromiumWriteBackTest, AFailedWriteLeavesTheProfileAsItWas) {
@@ -220,11 +220,11 @@ TEST_F(ChromiumWriteBackTest, AFailedWriteLeavesTheProfileAsItWas) {
     EXPECT_FALSE(FileExists(m_profile + "/" + stores::kChromiumBackupName));
 }
 
-void CollectFirefox(const Json& node, std::vector<const Json*>& out) {
+void collectFirefox(const Json& node, std::vector<const Json*>& out) {
     out.push_back(&node);
     if (node.contains("children")) {
         for (const Json& child : node["children"]) {
-            CollectFirefox(child, out);
+            collectFirefox(child, out);
         }
     }
 }
@@ -233,7 +233,7 @@ TEST(FirefoxBackupWriter, TheRestoreFileHoldsFirefoxsRootsAndEveryBookmark) {
     TempDir dir;
     Document document;
     stores::StoreResult read =
-        stores::ReadBrowserStore(pinbox::test::MakeFirefoxProfile(dir) + "/places.sqlite",
+        stores::readBrowserStore(pinbox::test::makeFirefoxProfile(dir) + "/places.sqlite",
                                  document.model.tree, document.model.root, kColors);
     ASSERT_TRUE(read.status.ok) << read.status.reason;
     Json file = Json::parse(stores::firefoxBackupText(document.model.tree, document.model.root));
@@ -249,7 +249,7 @@ TEST(FirefoxBackupWriter, TheRestoreFileHoldsFirefoxsRootsAndEveryBookmark) {
                          "unfiled_____ unfiledBookmarksFolder", "mobile______ mobileFolder"}));
 
     std::vector<const Json*> nodes;
-    CollectFirefox(file, nodes);
+    collectFirefox(file, nodes);
     std::map<std::string, const Json*> byUri;
     int separators = 0;
     std::set<std::string> guids;
@@ -275,7 +275,7 @@ TEST(FirefoxBackupWriter, TheRestoreFileHoldsFirefoxsRootsAndEveryBookmark) {
     EXPECT_EQ(search["type"], "text/x-moz-place");
     EXPECT_EQ(byUri.at("https://example.jp/%E6%97%A5%E6%9C%AC")->at("tags"), "news,日本");
     // Every bookmark of Firefox's own export is in it.
-    const std::string exported = ReadFile(StoreFixture("firefox-export.html"));
+    const std::string exported = ReadFile(storeFixture("firefox-export.html"));
     std::size_t bookmarks = 0;
     for (std::size_t at = exported.find("HREF="); at != std::string::npos;
          at = exported.find("HREF=", at + 1)) {
@@ -293,14 +293,14 @@ TEST(FirefoxBackupWriter, TheRestoreFileHoldsFirefoxsRootsAndEveryBookmark) {
 TEST(FirefoxBackupWriter, TheRestoreFileReadsBackAsTheDatabaseDid) {
     TempDir dir;
     Document places;
-    ASSERT_TRUE(stores::ReadBrowserStore(pinbox::test::MakeFirefoxProfile(dir) + "/places.sqlite",
+    ASSERT_TRUE(stores::readBrowserStore(pinbox::test::makeFirefoxProfile(dir) + "/places.sqlite",
                                          places.model.tree, places.model.root, kColors)
                     .status.ok);
     const std::string backup = dir.Path() + "/bookmarks.json";
     WriteFile(backup, stores::firefoxBackupText(places.model.tree, places.model.root));
     Document restored;
     stores::StoreResult read =
-        stores::ReadBrowserStore(backup, restored.model.tree, restored.model.root, kColors);
+        stores::readBrowserStore(backup, restored.model.tree, restored.model.root, kColors);
     ASSERT_TRUE(read.status.ok) << read.status.reason;
     std::string expected = places.Dump();
     expected = std::regex_replace(expected, std::regex(R"( @ICON="[^"]*")"), "");

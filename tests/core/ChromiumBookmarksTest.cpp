@@ -23,21 +23,21 @@ namespace {
 
 using pinbox::test::FolderState;
 using pinbox::test::kColors;
-using pinbox::test::MakeChromiumProfile;
+using pinbox::test::makeChromiumProfile;
 using pinbox::test::Model;
 using pinbox::test::ProfileGuard;
 using pinbox::test::ReadFile;
-using pinbox::test::ReadStore;
-using pinbox::test::StateOf;
-using pinbox::test::StoreFixture;
+using pinbox::test::readStore;
+using pinbox::test::stateOf;
+using pinbox::test::storeFixture;
 using pinbox::test::TempDir;
-using pinbox::test::WithoutIdentities;
+using pinbox::test::withoutIdentities;
 using pinbox::test::WriteFile;
 namespace stores = pinbox::stores;
 
-std::unique_ptr<pinbox::test::StoreRead> ReadText(std::string_view json) {
+std::unique_ptr<pinbox::test::StoreRead> readText(std::string_view json) {
     auto read = std::make_unique<pinbox::test::StoreRead>();
-    read->result = stores::ReadChromiumText(json, read->model.tree, read->model.root, kColors);
+    read->result = stores::readChromiumText(json, read->model.tree, read->model.root, kColors);
     return read;
 }
 
@@ -47,8 +47,8 @@ std::string Shown(const std::string& dump) {
     return decodeEntities(dump);
 }
 
-std::string DumpOfExport() {
-    return pinbox::test::DumpOfFile(StoreFixture("chromium-export.html"));
+std::string dumpOfExport() {
+    return pinbox::test::DumpOfFile(storeFixture("chromium-export.html"));
 }
 
 // What Chromium made of rich.html (it dropped the separators, the empty
@@ -56,22 +56,22 @@ std::string DumpOfExport() {
 // the rest in a folder "Imported") as Chromium's own export shows it.
 TEST(ChromiumBookmarks, GivesWhatChromiumsOwnExportGives) {
     TempDir dir;
-    std::string profile = MakeChromiumProfile(dir);
-    FolderState before = StateOf(profile);
-    auto read = ReadStore(profile);
+    std::string profile = makeChromiumProfile(dir);
+    FolderState before = stateOf(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     // The checksum Chromium wrote matches.
     EXPECT_TRUE(read->result.warnings.empty());
-    EXPECT_EQ(Shown(WithoutIdentities(read->Dump())), Shown(DumpOfExport()));
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(Shown(withoutIdentities(read->Dump())), Shown(dumpOfExport()));
+    EXPECT_EQ(stateOf(profile), before);
 }
 
 // Each tag keeps its node's GUID and ID, as the file has them.
 TEST(ChromiumBookmarks, KeepsEachNodesGuidAndId) {
-    ProfileGuard unchanged(StoreFixture(""));
-    auto read = ReadStore(StoreFixture("chromium-Bookmarks"));
+    ProfileGuard unchanged(storeFixture(""));
+    auto read = readStore(storeFixture("chromium-Bookmarks"));
     ASSERT_TRUE(read->result.status);
-    nlohmann::json json = nlohmann::json::parse(ReadFile(StoreFixture("chromium-Bookmarks")));
+    nlohmann::json json = nlohmann::json::parse(ReadFile(storeFixture("chromium-Bookmarks")));
     const nlohmann::json& bar = json["roots"]["bookmark_bar"];
     const nlohmann::json& first = bar["children"][0];
     ASSERT_EQ(first["name"], "On the toolbar");
@@ -111,12 +111,12 @@ std::map<std::string, Bookmark> Bookmarks(const Model& model) {
 
 // Each bookmark Chromium kept has the title and date of the file it imported.
 TEST(ChromiumBookmarks, GivesTheTitlesAndDatesOfTheFileChromiumImported) {
-    ProfileGuard unchanged(StoreFixture(""));
-    auto read = ReadStore(StoreFixture("chromium-Bookmarks"));
+    ProfileGuard unchanged(storeFixture(""));
+    auto read = readStore(storeFixture("chromium-Bookmarks"));
     ASSERT_TRUE(read->result.status);
     Model imported;
     ASSERT_TRUE(static_cast<bool>(
-        readBookmarkFile(StoreFixture("rich.html"), imported.tree, imported.root, kColors)));
+        readBookmarkFile(storeFixture("rich.html"), imported.tree, imported.root, kColors)));
     std::map<std::string, Bookmark> original = Bookmarks(imported);
     std::map<std::string, Bookmark> kept = Bookmarks(read->model);
     ASSERT_EQ(kept.size(), 10u);
@@ -132,11 +132,11 @@ TEST(ChromiumBookmarks, GivesTheTitlesAndDatesOfTheFileChromiumImported) {
 }
 
 TEST(ChromiumBookmarks, AChangedFileIsReadWithAWarningAboutItsChecksum) {
-    std::string json = ReadFile(StoreFixture("chromium-Bookmarks"));
+    std::string json = ReadFile(storeFixture("chromium-Bookmarks"));
     std::size_t at = json.find("\"On the toolbar\"");
     ASSERT_NE(at, std::string::npos);
     json.replace(at, 16, "\"On the toolbaR\"");
-    auto read = ReadText(json);
+    auto read = readText(json);
     ASSERT_TRUE(read->result.status);
     ASSERT_EQ(read->result.warnings.size(), 1u);
     EXPECT_EQ(read->result.warnings[0], stores::kChecksumMismatch);
@@ -158,12 +158,12 @@ TEST(ChromiumBookmarks, TheChecksumIsChromiumsMd5OfIdsNamesAndAddresses) {
     longer.AddBookmark(std::string(70, '7'), "", std::string(100, 'u'));
     EXPECT_EQ(longer.Hex(), "aaf4c9d626caa98da2b7770a5343de33");
     std::string utf16;
-    stores::AppendUtf16(utf16, "a\xE3\x81\x82\xF0\x9F\x98\x80\xFF");
+    stores::appendUtf16(utf16, "a\xE3\x81\x82\xF0\x9F\x98\x80\xFF");
     EXPECT_EQ(utf16, std::string("a\0\x42\x30\x3D\xD8\x00\xDE\xFD\xFF", 10));
 }
 
 TEST(ChromiumBookmarks, MobileAndOtherBookmarksStandAtTheTopAfterTheBar) {
-    auto read = ReadText(R"({"checksum": "", "roots": {
+    auto read = readText(R"({"checksum": "", "roots": {
         "bookmark_bar": {"children": [], "date_added": "0", "date_modified": "0",
                          "guid": "g1", "id": "1", "name": "Bookmarks bar", "type": "folder"},
         "other": {"children": [{"date_added": "11644473601000000", "guid": "g4", "id": "4",
@@ -188,10 +188,10 @@ TEST(ChromiumBookmarks, MobileAndOtherBookmarksStandAtTheTopAfterTheBar) {
 
 TEST(ChromiumBookmarks, AccountBookmarksGoIntoAFolderOfTheirOwn) {
     TempDir dir;
-    std::string profile = MakeChromiumProfile(dir);
-    WriteFile(profile + "/AccountBookmarks", ReadFile(StoreFixture("chromium-Bookmarks")));
+    std::string profile = makeChromiumProfile(dir);
+    WriteFile(profile + "/AccountBookmarks", ReadFile(storeFixture("chromium-Bookmarks")));
     ProfileGuard unchanged(profile);
-    auto read = ReadStore(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     std::string dump = read->Dump();
     std::size_t account = dump.find("\n  + \"Account Bookmarks\" @ACCOUNT_BOOKMARKS=\"true\"\n"
@@ -225,30 +225,30 @@ TEST_P(ChromiumBadFile, GivesAClearMessageAndNoDocument) {
     std::string profile = dir / "Default";
     std::filesystem::create_directories(profile);
     WriteFile(profile + "/Bookmarks", GetParam().text);
-    FolderState before = StateOf(profile);
+    FolderState before = stateOf(profile);
     for (const std::string& path : {profile, profile + "/Bookmarks"}) {
-        auto read = ReadStore(path);
+        auto read = readStore(path);
         EXPECT_FALSE(read->result.status);
         ASSERT_NE(read->result.status.cause, nullptr);
         EXPECT_STREQ(read->result.status.cause, stores::kNotChromiumFile)
             << read->result.status.reason;
     }
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(stateOf(profile), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChromiumBadFile, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& test) { return pinbox::test::CaseName(test.param.what); });
+                         [](const auto& test) { return pinbox::test::caseName(test.param.what); });
 
 TEST(BrowserStore, AFolderWithNoStoreAndAFileOfNoBrowserAreRefused) {
     TempDir dir;
     WriteFile(dir / "notes.txt", "nothing of a browser");
-    auto folder = ReadStore(dir.Path());
+    auto folder = readStore(dir.Path());
     EXPECT_STREQ(folder->result.status.cause, stores::kNoStoreInFolder);
-    auto file = ReadStore(dir / "notes.txt");
+    auto file = readStore(dir / "notes.txt");
     EXPECT_STREQ(file->result.status.cause, stores::kNotAStore);
-    auto missing = ReadStore(dir / "Bookmarks");
+    auto missing = readStore(dir / "Bookmarks");
     EXPECT_FALSE(missing->result.status);
-    EXPECT_EQ(stores::DetectBrowserStore(StoreFixture("rich.html")), stores::StoreKind::None);
+    EXPECT_EQ(stores::detectBrowserStore(storeFixture("rich.html")), stores::StoreKind::None);
 }
 
 } // namespace

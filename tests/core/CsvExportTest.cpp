@@ -14,7 +14,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 // Reads CSV as RFC 4180 has it, each record ended by CR LF; fails the test on
 // anything else.
-Rows ParseCsv(std::string_view text) {
+Rows parseCsv(std::string_view text) {
     Rows rows;
     std::vector<std::string> row;
     std::string field;
@@ -53,15 +53,15 @@ Rows ParseCsv(std::string_view text) {
     return rows;
 }
 
-Rows CsvOf(std::string_view html) {
+Rows csvOf(std::string_view html) {
     Model model;
     EXPECT_TRUE(readBookmarkText(html, model.tree, model.root, kColors));
-    return ParseCsv(CsvText(model.tree, model.root));
+    return parseCsv(csvText(model.tree, model.root));
 }
 
 TEST(CsvExport, HasAHeaderAndOneRowPerBookmarkWithTextsAsShown) {
     Rows rows =
-        CsvOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
+        csvOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"title", "address", "folder path", "tags",
                                                  "date added", "date modified", "comment"}));
@@ -77,7 +77,7 @@ TEST(CsvExport, HasAHeaderAndOneRowPerBookmarkWithTextsAsShown) {
 }
 
 TEST(CsvExport, QuotesWhatWouldBreakARecord) {
-    Rows rows = CsvOf("<DL><p>\n"
+    Rows rows = csvOf("<DL><p>\n"
                       "<DT><H3>a/b \\ c</H3>\n<DL><p>\n<DT><H3>inner</H3>\n<DL><p>\n"
                       "<DT><A HREF=\"http://x/?a,b\" ADD_DATE=\"x\" TAGS=\" one , ,two \">"
                       "Say &quot;hi&quot;, friend</A>\n"

@@ -134,7 +134,7 @@ TEST(DuplicateGroups, AMarkedGroupStaysHiddenUntilItGrows) {
 TEST(DuplicateGroups, AGeneratedFileHasExactlyTheRepeatsItWasMadeWith) {
     pinbox::test::TempDir dir;
     const std::string path = dir / "repeats.html";
-    GenerateFirefoxFileWithDuplicates(path, 40000, 2000, 3, 300);
+    generateFirefoxFileWithDuplicates(path, 40000, 2000, 3, 300);
     Model model;
     ASSERT_TRUE(readBookmarkFile(path, model.tree, model.root, kColors).ok);
     std::unordered_map<const Entry*, std::size_t> walked;

@@ -5,8 +5,8 @@
 namespace {
 
 TEST(ExportFields, IsoDatesReadAndWritten) {
-    EXPECT_EQ(IsoDate(0), "1970-01-01T00:00:00Z");
-    EXPECT_EQ(IsoDate(1700000300), "2023-11-14T22:18:20Z");
+    EXPECT_EQ(isoDate(0), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(isoDate(1700000300), "2023-11-14T22:18:20Z");
     const struct {
         const char* text;
         std::optional<std::int64_t> seconds;
@@ -25,7 +25,7 @@ TEST(ExportFields, IsoDatesReadAndWritten) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseIsoDate(c.text), c.seconds) << c.text;
+        EXPECT_EQ(parseIsoDate(c.text), c.seconds) << c.text;
     }
 }
 
@@ -35,9 +35,9 @@ TEST(ExportFields, DatesAndColoursOfTheModel) {
     EXPECT_EQ(DateAttribute(" ADD_DATE=\"17x\"", "ADD_DATE"), std::nullopt);
     EXPECT_EQ(DateAttribute(" ADD_DATE", "ADD_DATE"), std::nullopt);
     EXPECT_EQ(ColourName(0x00332211), "#112233");
-    EXPECT_EQ(ParseColourName("#112233"), 0x00332211u);
-    EXPECT_EQ(ParseColourName("#11223"), std::nullopt);
-    EXPECT_EQ(ParseColourName("#11223g"), std::nullopt);
+    EXPECT_EQ(parseColourName("#112233"), 0x00332211u);
+    EXPECT_EQ(parseColourName("#11223"), std::nullopt);
+    EXPECT_EQ(parseColourName("#11223g"), std::nullopt);
 }
 
 } // namespace

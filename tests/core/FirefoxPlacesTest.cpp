@@ -21,20 +21,20 @@ namespace {
 
 using pinbox::test::FolderState;
 using pinbox::test::kColors;
-using pinbox::test::MakeFirefoxProfile;
+using pinbox::test::makeFirefoxProfile;
 using pinbox::test::Model;
 using pinbox::test::ProfileGuard;
 using pinbox::test::ReadFile;
-using pinbox::test::ReadStore;
-using pinbox::test::StateOf;
-using pinbox::test::StoreFixture;
+using pinbox::test::readStore;
+using pinbox::test::stateOf;
+using pinbox::test::storeFixture;
 using pinbox::test::TempDir;
-using pinbox::test::WithoutIdentities;
+using pinbox::test::withoutIdentities;
 using pinbox::test::WriteFile;
 namespace stores = pinbox::stores;
 
-std::string DumpOfExport() {
-    return pinbox::test::DumpOfFile(StoreFixture("firefox-export.html"));
+std::string dumpOfExport() {
+    return pinbox::test::DumpOfFile(storeFixture("firefox-export.html"));
 }
 
 // A connection of the test's own to a database, as Firefox holds one.
@@ -68,25 +68,25 @@ private:
 
 TEST(FirefoxPlaces, GivesWhatFirefoxsOwnExportGives) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
-    FolderState before = StateOf(profile);
-    auto read = ReadStore(profile);
+    std::string profile = makeFirefoxProfile(dir);
+    FolderState before = stateOf(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     EXPECT_TRUE(read->result.warnings.empty());
     // Folders, separators, toolbar, keywords with POST data, tags, dates,
     // icons, Japanese and the four characters, all as the export has them.
-    EXPECT_EQ(WithoutIdentities(read->Dump()), DumpOfExport());
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(withoutIdentities(read->Dump()), dumpOfExport());
+    EXPECT_EQ(stateOf(profile), before);
 }
 
 TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
     TempDir dir;
-    std::string places = MakeFirefoxProfile(dir) + "/places.sqlite";
+    std::string places = makeFirefoxProfile(dir) + "/places.sqlite";
     ProfileGuard unchanged(dir / "profile");
     std::string guid = Connection(places).Text("SELECT guid FROM moz_bookmarks "
                                                "WHERE title = 'Menu & more'");
     ASSERT_EQ(guid.size(), 12u);
-    auto read = ReadStore(places);
+    auto read = readStore(places);
     ASSERT_TRUE(read->result.status);
     std::string dump = read->Dump();
     EXPECT_NE(dump.find("\"Menu &amp; more\" <\"https://example.org/menu\"> "
@@ -103,9 +103,9 @@ TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
 
 TEST(FirefoxPlaces, WrittenAsABookmarkFileReadsBackTheSame) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     ProfileGuard unchanged(profile);
-    auto read = ReadStore(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status);
     ASSERT_TRUE(static_cast<bool>(
         writeBookmarkFile(dir / "out.html", read->model.tree, read->model.root, kColors)));
@@ -123,7 +123,7 @@ TEST(FirefoxPlaces, WrittenAsABookmarkFileReadsBackTheSame) {
 // transaction open while Pinbox reads.
 TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     Connection firefox(profile + "/places.sqlite");
     firefox.Run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
     firefox.Run("INSERT INTO moz_places (id, url, guid, url_hash) "
@@ -133,15 +133,15 @@ TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
                 "1700009000000000, 1700009000000000, 'runningguid1')");
     firefox.Run("BEGIN; SELECT count(*) FROM moz_bookmarks;");
     ASSERT_TRUE(pinbox::test::FileExists(profile + "/places.sqlite-wal"));
-    FolderState before = StateOf(profile);
+    FolderState before = stateOf(profile);
 
-    auto read = ReadStore(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     EXPECT_NE(read->Dump().find("- \"Added while running\" <\"https://example.org/while-running\"> "
                                 "text=0 back=16777215 @ADD_DATE=\"1700009000\""),
               std::string::npos)
         << read->Dump();
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(stateOf(profile), before);
     firefox.Run("COMMIT");
 }
 
@@ -149,7 +149,7 @@ TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
 // are not yet committed and are left out; what was committed before counts.
 TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     {
         Connection firefox(profile + "/places.sqlite");
         firefox.Run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
@@ -165,7 +165,7 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
     // Half a frame of a transaction that goes on.
     WriteFile(running + "/places.sqlite-wal", log + log.substr(32, 1500));
     std::optional<ProfileGuard> unchanged(running);
-    auto read = ReadStore(running);
+    auto read = readStore(running);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     EXPECT_NE(read->Dump().find("- \"Renamed\" <\"https://example.org/menu\">"), std::string::npos);
     // A log whose frames do not hold is left out whole.
@@ -174,7 +174,7 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
     unchanged.reset();
     WriteFile(running + "/places.sqlite-wal", damaged);
     unchanged.emplace(running);
-    auto old = ReadStore(running);
+    auto old = readStore(running);
     ASSERT_TRUE(old->result.status) << old->result.status.reason;
     EXPECT_NE(old->Dump().find("- \"Menu &amp; more\" <\"https://example.org/menu\">"),
               std::string::npos);
@@ -184,18 +184,18 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
 // journal stays as it was all the same.
 TEST(FirefoxPlaces, AJournalBesideTheDatabaseStaysInTheProfile) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     WriteFile(profile + "/places.sqlite-journal", std::string(512, '\x17'));
-    FolderState before = StateOf(profile);
-    auto read = ReadStore(profile);
+    FolderState before = stateOf(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    EXPECT_EQ(WithoutIdentities(read->Dump()), DumpOfExport());
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(withoutIdentities(read->Dump()), dumpOfExport());
+    EXPECT_EQ(stateOf(profile), before);
 }
 
 TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     {
         Connection db(profile + "/places.sqlite");
         db.Run("INSERT INTO moz_places (id, url, guid, url_hash) "
@@ -210,7 +210,7 @@ TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
                "VALUES (901, 50, 'Said <this> & that', 0, 4, 3, 0, 0)");
     }
     ProfileGuard unchanged(profile);
-    auto read = ReadStore(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     std::string dump = read->Dump();
     std::size_t unfiled = dump.find("+ \"Other Bookmarks\"");
@@ -227,10 +227,10 @@ TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
 
 TEST(FirefoxPlaces, StopsWhenTheProgressSaysSo) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     ProfileGuard unchanged(profile);
     int asked = 0;
-    auto read = ReadStore(profile, [&](std::uint64_t done, std::uint64_t total) {
+    auto read = readStore(profile, [&](std::uint64_t done, std::uint64_t total) {
         EXPECT_LE(done, total);
         ++asked;
         return false;
@@ -245,9 +245,9 @@ TEST(FirefoxPlaces, TellsHowFarItCame) {
     TempDir dir;
     std::uint64_t last = 0;
     std::uint64_t total = 0;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     ProfileGuard unchanged(profile);
-    auto read = ReadStore(profile, [&](std::uint64_t done, std::uint64_t all) {
+    auto read = readStore(profile, [&](std::uint64_t done, std::uint64_t all) {
         EXPECT_GE(done, last);
         last = done;
         total = all;
@@ -306,25 +306,25 @@ class FirefoxBadDatabase : public ::testing::TestWithParam<BadDatabase> {};
 
 TEST_P(FirefoxBadDatabase, GivesAClearMessageAndChangesNothing) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     GetParam().make(profile + "/places.sqlite");
-    FolderState before = StateOf(profile);
-    auto read = ReadStore(profile);
+    FolderState before = stateOf(profile);
+    auto read = readStore(profile);
     EXPECT_FALSE(read->result.status);
     ASSERT_NE(read->result.status.cause, nullptr) << read->result.status.reason;
     EXPECT_STREQ(read->result.status.cause, GetParam().cause) << read->result.status.reason;
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(stateOf(profile), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirefoxBadDatabase, ::testing::ValuesIn(kBadDatabases),
-                         [](const auto& test) { return pinbox::test::CaseName(test.param.what); });
+                         [](const auto& test) { return pinbox::test::caseName(test.param.what); });
 
 TEST(FirefoxPlaces, WithoutItsIconsStillGivesTheBookmarks) {
     TempDir dir;
-    std::string profile = MakeFirefoxProfile(dir);
+    std::string profile = makeFirefoxProfile(dir);
     WriteFile(profile + "/favicons.sqlite", "damaged");
     ProfileGuard unchanged(profile);
-    auto read = ReadStore(profile);
+    auto read = readStore(profile);
     ASSERT_TRUE(read->result.status);
     EXPECT_EQ(read->Dump().find("@ICON"), std::string::npos);
     EXPECT_NE(read->Dump().find("\"On the toolbar\""), std::string::npos);

@@ -13,15 +13,15 @@ using nlohmann::json;
 using pinbox::test::kColors;
 using pinbox::test::Model;
 
-json JsonOf(std::string_view html) {
+json jsonOf(std::string_view html) {
     Model model;
     EXPECT_TRUE(readBookmarkText(html, model.tree, model.root, kColors));
-    return json::parse(JsonText(model.tree, model.root));
+    return json::parse(jsonText(model.tree, model.root));
 }
 
 TEST(JsonExport, HoldsEveryFolderAndBookmarkWithEveryAttribute) {
     json document =
-        JsonOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
+        jsonOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
     EXPECT_EQ(document["format"], "pinbox-bookmarks");
     EXPECT_EQ(document["version"], 1);
     const json& root = document["root"];
@@ -48,7 +48,7 @@ TEST(JsonExport, HoldsEveryFolderAndBookmarkWithEveryAttribute) {
 }
 
 TEST(JsonExport, KeepsColoursAndStaysJsonWhateverTheBytes) {
-    json document = JsonOf("<DL><p><DT><A HREF=\"http://a/\" FLAG>\"q\" \\ \xFF\x01</A>\n"
+    json document = jsonOf("<DL><p><DT><A HREF=\"http://a/\" FLAG>\"q\" \\ \xFF\x01</A>\n"
                            "<DD>%255#65535comment\n</DL>");
     const json& entry = document["root"]["children"][0];
     EXPECT_EQ(entry["title"], "\"q\" \\ \xEF\xBF\xBD\x01");

@@ -26,7 +26,7 @@ TEST(MarkdownExport, NestsFoldersAndEscapesWhatMarkdownReads) {
         "</DL><p>\n"
         "</DL><p>\n",
         model.tree, model.root, kColors));
-    EXPECT_EQ(MarkdownText(model.tree, model.root),
+    EXPECT_EQ(markdownText(model.tree, model.root),
               "- [Plain](<https://a.example/>)\n"
               "- \\# 1\\. Not a heading\n"
               "  - [\\[\\*bold\\*\\] \\_under\\_ \\`code\\` \\<b\\> \\&amp;]"

@@ -407,7 +407,7 @@ struct ProfileCalls {
     int opens = 0;
     int renames = 0;
     ProfileCalls() {
-        pinbox::sys::SetFaultHook([this](pinbox::sys::Call call) {
+        pinbox::sys::setFaultHook([this](pinbox::sys::Call call) {
             opens += call == pinbox::sys::Call::Open ? 1 : 0;
             renames += call == pinbox::sys::Call::Rename ? 1 : 0;
             return 0;
@@ -415,11 +415,11 @@ struct ProfileCalls {
     }
     ProfileCalls(const ProfileCalls&) = delete;
     ProfileCalls& operator=(const ProfileCalls&) = delete;
-    ~ProfileCalls() { pinbox::sys::SetFaultHook({}); }
+    ~ProfileCalls() { pinbox::sys::setFaultHook({}); }
 };
 
 // As a settings file is at start-up: last written a while ago.
-void MakeOld(const std::string& file) {
+void makeOld(const std::string& file) {
     timeval times[2]{};
     ::gettimeofday(&times[0], nullptr);
     times[0].tv_sec -= 3600;
@@ -439,7 +439,7 @@ TEST(PrivateProfileStore, ReadsTheFileOnceForAllItsKeysUntilItChanges) {
     TempDir dir;
     const std::string file = dir / "Pinbox.ini";
     WriteFile(file, kLayout);
-    MakeOld(file);
+    makeOld(file);
     ProfileCalls calls;
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 0);
@@ -472,7 +472,7 @@ TEST(PrivateProfileStore, WritingTheValueTheFileHoldsWritesNothing) {
     TempDir dir;
     const std::string file = dir / "Pinbox.ini";
     WriteFile(file, kLayout);
-    MakeOld(file);
+    makeOld(file);
     ProfileCalls calls;
     EXPECT_TRUE(writePrivateProfileString("Settings", "TopMost", "0", file));
     EXPECT_TRUE(writePrivateProfileString("ColumnWidth", "url", "120", file));
@@ -512,7 +512,7 @@ TEST(PrivateProfileStore, ABatchWritesOnceAndKeepsTheLayout) {
         EXPECT_EQ(privateProfileString("Settings", "TopMost", "", 512, batched), " spaced ");
         EXPECT_EQ(ReadFile(batched), kLayout);
         EXPECT_EQ(calls.renames, 0);
-        EXPECT_TRUE(batch.Commit());
+        EXPECT_TRUE(batch.commit());
         EXPECT_EQ(calls.renames, 1);
     }
     EXPECT_EQ(ReadFile(batched), ReadFile(single));
@@ -527,10 +527,10 @@ TEST(PrivateProfileStore, ABatchThatCannotBeWrittenLeavesTheFile) {
     {
         pinbox::ProfileBatch batch(file);
         ASSERT_TRUE(writePrivateProfileString("Settings", "TopMost", "1", file));
-        pinbox::sys::SetFaultHook(
+        pinbox::sys::setFaultHook(
             [](pinbox::sys::Call call) { return call == pinbox::sys::Call::Fsync ? EIO : 0; });
-        EXPECT_FALSE(batch.Commit());
-        pinbox::sys::SetFaultHook({});
+        EXPECT_FALSE(batch.commit());
+        pinbox::sys::setFaultHook({});
     }
     EXPECT_EQ(ReadFile(file), kLayout);
     EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 0);

@@ -41,11 +41,11 @@ TEST(RecoveryStore, LivesInTheUsersStateFolder) {
     ScopedEnv home("HOME", "/home/someone");
     {
         ScopedEnv state("XDG_STATE_HOME", "/var/state-of/someone");
-        EXPECT_EQ(pinbox::RecoveryStore::DefaultFolder(), "/var/state-of/someone/Pinbox/recovery");
+        EXPECT_EQ(pinbox::RecoveryStore::defaultFolder(), "/var/state-of/someone/Pinbox/recovery");
     }
     for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/state"}) {
         ScopedEnv state("XDG_STATE_HOME", ignored);
-        EXPECT_EQ(pinbox::RecoveryStore::DefaultFolder(),
+        EXPECT_EQ(pinbox::RecoveryStore::defaultFolder(),
                   "/home/someone/.local/state/Pinbox/recovery");
     }
 }
@@ -67,7 +67,7 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
     if (child == 0) {
         pinbox::RecoveryStore store(folder);
         auto body = [&](pinbox::TextFileWriter& file) {
-            WriteBookmarkFileBody(file, model.tree, model.root, kColors, format);
+            writeBookmarkFileBody(file, model.tree, model.root, kColors, format);
         };
         const bool written = store.Write(document, body).ok && store.Write("", body).ok &&
                              store.Write(document, body).ok; // written again a while later
@@ -98,9 +98,9 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
     // Nothing was ever written beside the document.
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{});
 
-    ASSERT_TRUE(store.Discard(copies[0]).ok);
+    ASSERT_TRUE(store.discard(copies[0]).ok);
     ASSERT_EQ(store.List().size(), 1u);
-    ASSERT_TRUE(store.Discard(copies[1]).ok);
+    ASSERT_TRUE(store.discard(copies[1]).ok);
     EXPECT_TRUE(store.List().empty());
     EXPECT_EQ(Names(folder), std::vector<std::string>{});
 }
@@ -115,7 +115,7 @@ TEST(RecoveryStore, ACopyIsRemovedOnceTheDocumentIsSaved) {
                    [](pinbox::TextFileWriter& file) { file.writeRaw("<DL><p>\r\n</DL><p>\r\n"); })
             .ok);
     EXPECT_EQ(Names(state / "recovery").size(), 2u);
-    ASSERT_TRUE(store.Discard("/some/file.htm").ok);
+    ASSERT_TRUE(store.discard("/some/file.htm").ok);
     EXPECT_EQ(Names(state / "recovery"), std::vector<std::string>{});
 }
 

@@ -57,24 +57,24 @@ struct Injection {
 
 class SaveFault : public testing::TestWithParam<SaveScenario> {
 protected:
-    void TearDown() override { sys::SetFaultHook({}); }
+    void TearDown() override { sys::setFaultHook({}); }
 };
 
 // How many system calls a save of the scenario makes.
-int CallsOfASave(const SaveScenario& scenario) {
+int callsOfASave(const SaveScenario& scenario) {
     pinbox::test::SaveSetUp setUp(scenario);
     Injection count{scenario};
-    sys::SetFaultHook(count.Hook());
+    sys::setFaultHook(count.Hook());
     pinbox::IoResult saved = setUp.Save();
-    sys::SetFaultHook({});
+    sys::setFaultHook({});
     EXPECT_TRUE(saved.ok) << saved.reason;
-    setUp.ExpectSaved(saved);
+    setUp.expectSaved(saved);
     return count.calls;
 }
 
 // Runs `body` as the scenario's user: the ordinary user, in a child process,
 // for a folder that must be closed to the saver.
-void AsTheSaver(const SaveScenario& scenario, const std::function<void()>& body) {
+void asTheSaver(const SaveScenario& scenario, const std::function<void()>& body) {
     if (!scenario.closedFolder) {
         body();
         return;
@@ -90,30 +90,30 @@ void AsTheSaver(const SaveScenario& scenario, const std::function<void()>& body)
     }));
 }
 
-void InjectEveryFailure(const SaveScenario& scenario) {
-    const int calls = CallsOfASave(scenario);
+void injectEveryFailure(const SaveScenario& scenario) {
+    const int calls = callsOfASave(scenario);
     ASSERT_GT(calls, 10);
     int failures = 0;
     for (int at = 0; at < calls; ++at) {
         for (int error : kErrors) {
             pinbox::test::SaveSetUp setUp(scenario);
             Injection injection{scenario, at, error};
-            sys::SetFaultHook(injection.Hook());
+            sys::setFaultHook(injection.Hook());
             pinbox::IoResult saved = setUp.Save();
-            sys::SetFaultHook({});
+            sys::setFaultHook({});
             SCOPED_TRACE(std::string(scenario.name) + ": call " + std::to_string(at) + " (" +
-                         sys::NameOf(injection.failed) + ") fails with " + std::strerror(error));
+                         sys::nameOf(injection.failed) + ") fails with " + std::strerror(error));
             if (error == EINTR) {
                 // An interrupted call is made again.
                 EXPECT_TRUE(saved.ok) << saved.reason;
             }
             if (saved.ok) {
-                setUp.ExpectSaved(saved);
+                setUp.expectSaved(saved);
                 continue;
             }
             ++failures;
             EXPECT_NE(saved.reason.find(std::strerror(error)), std::string::npos) << saved.reason;
-            setUp.ExpectUnchanged();
+            setUp.expectUnchanged();
         }
     }
     EXPECT_GT(failures, calls); // most calls matter, with every error but EINTR
@@ -122,15 +122,15 @@ void InjectEveryFailure(const SaveScenario& scenario) {
                 testing::Test::HasFailure() ? "SOMETHING LOST OR MISREPORTED" : "nothing lost");
 }
 
-void KillAtEveryCall(const SaveScenario& scenario) {
-    const int calls = CallsOfASave(scenario);
+void killAtEveryCall(const SaveScenario& scenario) {
+    const int calls = callsOfASave(scenario);
     int journals = 0;
     for (int at = 0; at < calls; ++at) {
         pinbox::test::SaveSetUp setUp(scenario);
         pid_t child = ::fork();
         if (child == 0) {
             int count = 0;
-            sys::SetFaultHook([&](sys::Call call) {
+            sys::setFaultHook([&](sys::Call call) {
                 if (int refused = Refused(scenario, call); refused != 0) {
                     return refused;
                 }
@@ -146,12 +146,12 @@ void KillAtEveryCall(const SaveScenario& scenario) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         SCOPED_TRACE(std::string(scenario.name) + ": killed at call " + std::to_string(at));
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        journals += setUp.ExpectRecoverableAfterKill() ? 1 : 0;
+        journals += setUp.expectRecoverableAfterKill() ? 1 : 0;
         // Whatever was left, the next save goes through and cleans up.
         const std::string before = setUp.Current();
         pinbox::IoResult again = setUp.Save();
         EXPECT_TRUE(again.ok) << again.reason;
-        setUp.ExpectSaved(again, before);
+        setUp.expectSaved(again, before);
     }
     std::printf("[ figures  ] %s: %d kills, %d left a journal that was offered, %s\n",
                 scenario.name, calls, journals,
@@ -159,11 +159,11 @@ void KillAtEveryCall(const SaveScenario& scenario) {
 }
 
 TEST_P(SaveFault, AFailureAtAnyCallLosesNothingAndIsReported) {
-    AsTheSaver(GetParam(), [&] { InjectEveryFailure(GetParam()); });
+    asTheSaver(GetParam(), [&] { injectEveryFailure(GetParam()); });
 }
 
 TEST_P(SaveFault, AProcessKilledAtAnyCallLeavesTheOldContentFindable) {
-    AsTheSaver(GetParam(), [&] { KillAtEveryCall(GetParam()); });
+    asTheSaver(GetParam(), [&] { killAtEveryCall(GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SaveFault, testing::ValuesIn(kSaveScenarios),

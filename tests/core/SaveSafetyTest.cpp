@@ -35,7 +35,7 @@ IoResult Save(const std::string& target, const std::string& text,
         target, [&](pinbox::TextFileWriter& file) { file.writeRaw(text); }, options);
 }
 
-ino_t InodeOf(const std::string& path) {
+ino_t inodeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_ino;
@@ -46,7 +46,7 @@ ino_t InodeOf(const std::string& path) {
 class SaveSafety : public testing::Test {
 protected:
     void SetUp() override { ::setenv("XDG_STATE_HOME", m_state.Path().c_str(), 1); }
-    void TearDown() override { pinbox::sys::SetFaultHook({}); }
+    void TearDown() override { pinbox::sys::setFaultHook({}); }
 
     TempDir m_state;
 };
@@ -147,11 +147,11 @@ TEST_F(SaveSafety, AFailedLookAtTheNewFileNeverCostsTheOwner) {
         WriteFile(target, "old");
         ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
         int seen = 0;
-        pinbox::sys::SetFaultHook([&](pinbox::sys::Call call) {
+        pinbox::sys::setFaultHook([&](pinbox::sys::Call call) {
             return call == pinbox::sys::Call::Fstat && seen++ == failAt ? EIO : 0;
         });
         IoResult saved = Save(target, "new");
-        pinbox::sys::SetFaultHook({});
+        pinbox::sys::setFaultHook({});
         struct stat info {};
         ASSERT_EQ(::stat(target.c_str(), &info), 0);
         EXPECT_EQ(ReadFile(target), saved.ok ? "new" : "old") << saved.reason;
@@ -269,19 +269,19 @@ TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
     TempDir dir;
     const std::string target = dir / "x.htm";
     WriteFile(target, "as read");
-    pinbox::FileIdentity known = pinbox::IdentityOf(target);
-    EXPECT_FALSE(pinbox::ChangedOnDiskSince(target, known));
+    pinbox::FileIdentity known = pinbox::identityOf(target);
+    EXPECT_FALSE(pinbox::changedOnDiskSince(target, known));
 
     pinbox::SaveOptions options(backupPathFor(target));
     options.expected = &known;
     options.saved = &known;
     ASSERT_TRUE(Save(target, "first save", options).ok);
-    EXPECT_EQ(known, pinbox::IdentityOf(target));
-    EXPECT_FALSE(pinbox::ChangedOnDiskSince(target, known));
+    EXPECT_EQ(known, pinbox::identityOf(target));
+    EXPECT_FALSE(pinbox::changedOnDiskSince(target, known));
 
     WriteFile(dir / "other.htm", "another program's export");
     ASSERT_EQ(::rename((dir / "other.htm").c_str(), target.c_str()), 0);
-    EXPECT_TRUE(pinbox::ChangedOnDiskSince(target, known));
+    EXPECT_TRUE(pinbox::changedOnDiskSince(target, known));
     IoResult refused = Save(target, "second save", options);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.kind, Kind::ChangedOnDisk);
@@ -305,15 +305,15 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     const std::string journal = dir / ".x.htm.pinbox-journal";
     WriteFile(target, "half new, half ol");
     WriteFile(journal, "all old");
-    EXPECT_FALSE(pinbox::FindInterruptedSave(dir / "other.htm").has_value());
+    EXPECT_FALSE(pinbox::findInterruptedSave(dir / "other.htm").has_value());
     {
         // While a save holds the file, its journal is in use.
         const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        EXPECT_FALSE(pinbox::FindInterruptedSave(target).has_value());
+        EXPECT_FALSE(pinbox::findInterruptedSave(target).has_value());
         ::close(held);
     }
-    std::optional<pinbox::InterruptedSave> found = pinbox::FindInterruptedSave(target);
+    std::optional<pinbox::InterruptedSave> found = pinbox::findInterruptedSave(target);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->journal, journal);
 
@@ -322,13 +322,13 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     EXPECT_EQ(refused.kind, Kind::Interrupted);
     EXPECT_NE(refused.reason.find(journal), std::string::npos) << refused.reason;
 
-    ASSERT_TRUE(pinbox::RestoreInterruptedSave(target).ok);
+    ASSERT_TRUE(pinbox::restoreInterruptedSave(target).ok);
     EXPECT_EQ(ReadFile(target), "all old");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
-    EXPECT_FALSE(pinbox::RestoreInterruptedSave(target).ok);
+    EXPECT_FALSE(pinbox::restoreInterruptedSave(target).ok);
 
     WriteFile(journal, "unwanted");
-    ASSERT_TRUE(pinbox::DiscardInterruptedSave(target).ok);
+    ASSERT_TRUE(pinbox::discardInterruptedSave(target).ok);
     EXPECT_EQ(ReadFile(target), "all old");
     EXPECT_TRUE(Save(target, "new", backupPathFor(target)).ok);
 }
@@ -342,7 +342,7 @@ TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
     const std::string target = dir / "shared.htm";
     WriteFile(target, "old");
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
-    const ino_t inode = InodeOf(target);
+    const ino_t inode = inodeOf(target);
     const std::string backup = backupPathFor(target);
 
     EXPECT_TRUE(pinbox::test::RunAsOrdinaryUser(m_state.Path(), [&] {
@@ -364,7 +364,7 @@ TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
         return told.ok && told.warning.find("no backup could be kept") != std::string::npos;
     }));
     EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_EQ(InodeOf(target), inode);
+    EXPECT_EQ(inodeOf(target), inode);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"shared.htm"});
     EXPECT_EQ(Names(m_state / "Pinbox/journal"), std::vector<std::string>{});
 }

@@ -43,7 +43,7 @@ testing::AssertionResult Holds(const std::string& path, const std::string& expec
            << now.size() << " bytes), not the " << expected.size() << " bytes expected";
 }
 
-std::string NameOf(const std::string& path) {
+std::string nameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
@@ -80,13 +80,13 @@ IoResult SaveSetUp::Save() const {
         m_scenario.backup ? backupPathFor(m_requested) : std::string());
 }
 
-std::vector<std::string> SaveSetUp::ExpectedNames(bool saved, bool backedUp) const {
+std::vector<std::string> SaveSetUp::expectedNames(bool saved, bool backedUp) const {
     std::vector<std::string> names;
     if (m_scenario.exists || saved) {
         names.push_back("x.htm");
     }
     if (m_scenario.exists || backedUp) {
-        names.push_back(NameOf(backupPathFor(m_requested)));
+        names.push_back(nameOf(backupPathFor(m_requested)));
     }
     if (m_scenario.hardLinked) {
         names.push_back("y.htm");
@@ -98,11 +98,11 @@ std::vector<std::string> SaveSetUp::ExpectedNames(bool saved, bool backedUp) con
     return names;
 }
 
-void SaveSetUp::ExpectSaved(const IoResult& saved) const {
-    ExpectSaved(saved, m_scenario.exists ? oldText : std::string());
+void SaveSetUp::expectSaved(const IoResult& saved) const {
+    expectSaved(saved, m_scenario.exists ? oldText : std::string());
 }
 
-void SaveSetUp::ExpectSaved(const IoResult& saved, const std::string& replaced) const {
+void SaveSetUp::expectSaved(const IoResult& saved, const std::string& replaced) const {
     ASSERT_TRUE(saved.ok) << saved.reason;
     EXPECT_TRUE(Holds(m_target, newText, *this));
     if (m_scenario.hardLinked) {
@@ -115,11 +115,11 @@ void SaveSetUp::ExpectSaved(const IoResult& saved, const std::string& replaced) 
                           backedUp ? replaced : std::string(kOlderBackup), *this))
             << saved.warning;
     }
-    EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(true, backedUp)) << saved.warning;
-    EXPECT_FALSE(FindInterruptedSave(m_requested).has_value());
+    EXPECT_EQ(Names(m_dir.Path()), expectedNames(true, backedUp)) << saved.warning;
+    EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
 }
 
-void SaveSetUp::ExpectUnchanged() const {
+void SaveSetUp::expectUnchanged() const {
     if (m_scenario.exists) {
         EXPECT_TRUE(Holds(m_target, oldText, *this));
         EXPECT_TRUE(Holds(backupPathFor(m_requested), kOlderBackup, *this));
@@ -127,26 +127,26 @@ void SaveSetUp::ExpectUnchanged() const {
     if (m_scenario.hardLinked) {
         EXPECT_TRUE(Holds(m_dir / "y.htm", oldText, *this));
     }
-    EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(false, false));
-    EXPECT_FALSE(FindInterruptedSave(m_requested).has_value());
+    EXPECT_EQ(Names(m_dir.Path()), expectedNames(false, false));
+    EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
 }
 
 std::string SaveSetUp::Current() const {
     return FileExists(m_target) ? ReadFile(m_target) : std::string();
 }
 
-bool SaveSetUp::ExpectRecoverableAfterKill() const {
-    std::optional<InterruptedSave> found = FindInterruptedSave(m_requested);
+bool SaveSetUp::expectRecoverableAfterKill() const {
+    std::optional<InterruptedSave> found = findInterruptedSave(m_requested);
     if (found) {
         EXPECT_EQ(found->target, m_target);
         EXPECT_TRUE(Holds(found->journal, oldText, *this));
-        IoResult restored = RestoreInterruptedSave(m_requested);
+        IoResult restored = restoreInterruptedSave(m_requested);
         EXPECT_TRUE(restored.ok) << restored.reason;
         EXPECT_TRUE(Holds(m_target, oldText, *this));
         if (m_scenario.hardLinked) {
             EXPECT_TRUE(Holds(m_dir / "y.htm", oldText, *this));
         }
-        EXPECT_FALSE(FindInterruptedSave(m_requested).has_value());
+        EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
     }
     const std::string now = Current();
     const bool saved = now == newText;
@@ -160,7 +160,7 @@ bool SaveSetUp::ExpectRecoverableAfterKill() const {
                           saved && m_scenario.backup ? oldText : std::string(kOlderBackup), *this));
     }
     // The look for a journal removed any spare the save left.
-    EXPECT_EQ(Names(m_dir.Path()), ExpectedNames(saved, false));
+    EXPECT_EQ(Names(m_dir.Path()), expectedNames(saved, false));
     return found.has_value();
 }
 

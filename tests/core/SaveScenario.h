@@ -57,17 +57,17 @@ public:
     IoResult Save() const;
     // After a save that says it succeeded: the new content everywhere it
     // belongs, the old one in the backup, nothing else in the folder.
-    void ExpectSaved(const IoResult& saved) const;
+    void expectSaved(const IoResult& saved) const;
     // The same when the file replaced held `replaced`.
-    void ExpectSaved(const IoResult& saved, const std::string& replaced) const;
+    void expectSaved(const IoResult& saved, const std::string& replaced) const;
     // What the target holds now ("" when it is not there).
     std::string Current() const;
     // After a save that failed: every file as it was.
-    void ExpectUnchanged() const;
+    void expectUnchanged() const;
     // After a process killed while saving: the target is old or new, or else
     // the journal is offered; a journal holds the old content, and restoring
     // it gives the old file back. True when there was a journal.
-    bool ExpectRecoverableAfterKill() const;
+    bool expectRecoverableAfterKill() const;
 
     std::string oldText;
     std::string newText;
@@ -75,7 +75,7 @@ public:
 private:
     // The names the folder holds once the file is `saved` (or not), with a
     // backup made of a file that was not there at first when `backedUp`.
-    std::vector<std::string> ExpectedNames(bool saved, bool backedUp) const;
+    std::vector<std::string> expectedNames(bool saved, bool backedUp) const;
 
     SaveScenario m_scenario;
     TempDir m_dir;

@@ -13,7 +13,7 @@
 
 namespace pinbox::test {
 
-std::string StoreFixture(const std::string& name) {
+std::string storeFixture(const std::string& name) {
     return std::string(PINBOX_TEST_DATA_DIR) + "/stores/" + name;
 }
 
@@ -27,16 +27,16 @@ std::string makeFolder(const TempDir& dir, const std::string& name) {
 
 } // namespace
 
-std::string MakeFirefoxProfile(const TempDir& dir, const std::string& name) {
+std::string makeFirefoxProfile(const TempDir& dir, const std::string& name) {
     std::string profile = makeFolder(dir, name);
-    WriteFile(profile + "/places.sqlite", ReadFile(StoreFixture("firefox-places.sqlite")));
-    WriteFile(profile + "/favicons.sqlite", ReadFile(StoreFixture("firefox-favicons.sqlite")));
+    WriteFile(profile + "/places.sqlite", ReadFile(storeFixture("firefox-places.sqlite")));
+    WriteFile(profile + "/favicons.sqlite", ReadFile(storeFixture("firefox-favicons.sqlite")));
     return profile;
 }
 
-std::string MakeChromiumProfile(const TempDir& dir, const std::string& name) {
+std::string makeChromiumProfile(const TempDir& dir, const std::string& name) {
     std::string profile = makeFolder(dir, name);
-    WriteFile(profile + "/Bookmarks", ReadFile(StoreFixture("chromium-Bookmarks")));
+    WriteFile(profile + "/Bookmarks", ReadFile(storeFixture("chromium-Bookmarks")));
     return profile;
 }
 
@@ -44,10 +44,10 @@ std::string StoreRead::Dump() const {
     return dumpTree(model.tree, model.root);
 }
 
-std::unique_ptr<StoreRead> ReadStore(const std::string& path,
+std::unique_ptr<StoreRead> readStore(const std::string& path,
                                      const pinbox::stores::StoreProgress& progress) {
     auto read = std::make_unique<StoreRead>();
-    read->result = pinbox::stores::ReadBrowserStore(path, read->model.tree, read->model.root,
+    read->result = pinbox::stores::readBrowserStore(path, read->model.tree, read->model.root,
                                                     kColors, progress);
     return read;
 }
@@ -58,7 +58,7 @@ std::string DumpOfFile(const std::string& path) {
     return dumpTree(model.tree, model.root);
 }
 
-FolderState StateOf(const std::string& folder) {
+FolderState stateOf(const std::string& folder) {
     FolderState state;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (!entry.is_regular_file()) {
@@ -74,15 +74,15 @@ FolderState StateOf(const std::string& folder) {
 }
 
 ProfileGuard::~ProfileGuard() {
-    EXPECT_TRUE(StateOf(m_folder) == m_before) << m_folder << " changed";
+    EXPECT_TRUE(stateOf(m_folder) == m_before) << m_folder << " changed";
 }
 
-std::string WithoutIdentities(std::string dump) {
+std::string withoutIdentities(std::string dump) {
     static const std::regex identity(" @(GUID|ID)=\"[^\"]*\"");
     return std::regex_replace(dump, identity, "");
 }
 
-std::string CaseName(const char* words) {
+std::string caseName(const char* words) {
     std::string name;
     for (const char* c = words; *c != '\0'; ++c) {
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

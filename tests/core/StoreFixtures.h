@@ -12,14 +12,14 @@
 namespace pinbox::test {
 
 // The fixtures the real browsers made (tests/data/stores).
-std::string StoreFixture(const std::string& name);
+std::string storeFixture(const std::string& name);
 
 // A Firefox profile folder in `dir` holding copies of the fixture's
 // places.sqlite and favicons.sqlite; gives its path.
-std::string MakeFirefoxProfile(const TempDir& dir, const std::string& name = "profile");
+std::string makeFirefoxProfile(const TempDir& dir, const std::string& name = "profile");
 // A Chromium profile folder in `dir` holding a copy of the fixture's
 // Bookmarks; gives its path.
-std::string MakeChromiumProfile(const TempDir& dir, const std::string& name = "Default");
+std::string makeChromiumProfile(const TempDir& dir, const std::string& name = "Default");
 
 // What ReadBrowserStore made of a store.
 struct StoreRead {
@@ -27,7 +27,7 @@ struct StoreRead {
     pinbox::stores::StoreResult result;
     std::string Dump() const;
 };
-std::unique_ptr<StoreRead> ReadStore(const std::string& path,
+std::unique_ptr<StoreRead> readStore(const std::string& path,
                                      const pinbox::stores::StoreProgress& progress = {});
 
 // The dump of a bookmark file as the reader reads it.
@@ -44,14 +44,14 @@ struct FolderState {
     std::map<std::string, File> files;
     bool operator==(const FolderState&) const = default;
 };
-FolderState StateOf(const std::string& folder);
+FolderState stateOf(const std::string& folder);
 
 // Fails the test unless the folder is as it was when the guard was made,
 // once the guard goes.
 class ProfileGuard {
 public:
     explicit ProfileGuard(std::string folder)
-        : m_folder(std::move(folder)), m_before(StateOf(m_folder)) {}
+        : m_folder(std::move(folder)), m_before(stateOf(m_folder)) {}
     ProfileGuard(const ProfileGuard&) = delete;
     ProfileGuard& operator=(const ProfileGuard&) = delete;
     ~ProfileGuard();
@@ -63,9 +63,9 @@ private:
 
 // A dump without the GUID and ID attributes, which a browser's HTML export
 // does not write.
-std::string WithoutIdentities(std::string dump);
+std::string withoutIdentities(std::string dump);
 
 // A test case's name made of its words: letters and digits, "_" between.
-std::string CaseName(const char* words);
+std::string caseName(const char* words);
 
 } // namespace pinbox::test

@@ -15,9 +15,9 @@ namespace {
 using pinbox::test::DumpOfFile;
 using pinbox::test::FolderState;
 using pinbox::test::Model;
-using pinbox::test::StateOf;
+using pinbox::test::stateOf;
 using pinbox::test::TempDir;
-using pinbox::test::WithoutIdentities;
+using pinbox::test::withoutIdentities;
 
 pinbox::test::ProgramRun RunTool(const TempDir& dir, const std::string& arguments) {
     return pinbox::test::RunProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
@@ -29,13 +29,13 @@ std::string Quoted(const std::string& path) {
 
 TEST(StoreTool, RewritesAFirefoxProfileAsTheBookmarkFileFirefoxExports) {
     TempDir dir;
-    std::string profile = pinbox::test::MakeFirefoxProfile(dir);
-    FolderState before = StateOf(profile);
+    std::string profile = pinbox::test::makeFirefoxProfile(dir);
+    FolderState before = stateOf(profile);
     auto run = RunTool(dir, "rewrite " + Quoted(profile) + " " + Quoted(dir / "out.html"));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(WithoutIdentities(DumpOfFile(dir / "out.html")),
-              DumpOfFile(pinbox::test::StoreFixture("firefox-export.html")));
-    EXPECT_EQ(StateOf(profile), before);
+    EXPECT_EQ(withoutIdentities(DumpOfFile(dir / "out.html")),
+              DumpOfFile(pinbox::test::storeFixture("firefox-export.html")));
+    EXPECT_EQ(stateOf(profile), before);
 }
 
 // What the tool writes for each browser reads back as the document it came
@@ -50,8 +50,8 @@ TEST(StoreTool, ExportsForTheBrowsersReadBackWhole) {
         bool icons; // the export keeps the icons' data
     };
     const Case cases[] = {
-        {pinbox::test::MakeChromiumProfile(dir) + "/Bookmarks", "chromium", "Bookmarks", true},
-        {pinbox::test::MakeFirefoxProfile(dir) + "/places.sqlite", "firefox-json", "backup.json",
+        {pinbox::test::makeChromiumProfile(dir) + "/Bookmarks", "chromium", "Bookmarks", true},
+        {pinbox::test::makeFirefoxProfile(dir) + "/places.sqlite", "firefox-json", "backup.json",
          false},
     };
     for (const Case& c : cases) {
@@ -72,12 +72,12 @@ TEST(StoreTool, ExportsForTheBrowsersReadBackWhole) {
 
 TEST(StoreTool, DumpsAChromiumBookmarksFileAndAPlacesDatabase) {
     TempDir dir;
-    std::string chromium = pinbox::test::MakeChromiumProfile(dir);
+    std::string chromium = pinbox::test::makeChromiumProfile(dir);
     pinbox::test::ProfileGuard chromiumUnchanged(chromium);
     auto bookmarks = RunTool(dir, "dump " + Quoted(chromium + "/Bookmarks"));
     ASSERT_EQ(bookmarks.status, 0) << bookmarks.err;
     EXPECT_NE(bookmarks.out.find("\"Menu &amp; more\" (shown \"Menu & more\")"), std::string::npos);
-    std::string firefox = pinbox::test::MakeFirefoxProfile(dir);
+    std::string firefox = pinbox::test::makeFirefoxProfile(dir);
     pinbox::test::ProfileGuard firefoxUnchanged(firefox);
     auto places = RunTool(dir, "dump " + Quoted(firefox + "/places.sqlite"));
     ASSERT_EQ(places.status, 0) << places.err;
@@ -95,7 +95,7 @@ TEST(StoreTool, AFolderWithoutBookmarksIsAnErrorWithItsReason) {
 
 TEST(StoreTool, ListsTheProfilesFound) {
     TempDir dir;
-    std::string profile = pinbox::test::MakeChromiumProfile(dir, ".config/chromium/Default");
+    std::string profile = pinbox::test::makeChromiumProfile(dir, ".config/chromium/Default");
     auto run = pinbox::test::RunProgram(
         dir, "HOME=" + Quoted(dir.Path()) + " XDG_CONFIG_HOME= " + PINBOX_TOOL_PATH + " browsers");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -156,7 +156,7 @@ TEST(PinboxTool, ExportWritesEachFormat) {
 // Each format the tool writes has its paragraph in the manual page.
 TEST(PinboxTool, TheManualPageDescribesEveryExportFormat) {
     const std::string page = ReadFile(PINBOX_TOOL_MAN_PAGE);
-    for (const ExportFormatInfo& info : ExportFormats()) {
+    for (const ExportFormatInfo& info : exportFormats()) {
         EXPECT_NE(page.find(std::string(".TP\n.B ") + info.name + "\n"), std::string::npos)
             << info.name;
     }

@@ -23,7 +23,7 @@ using pinbox::test::Model;
 using pinbox::test::ReadFile;
 using pinbox::test::TempDir;
 using pinbox::test::WriteFile;
-using pinbox::test::XmlShape;
+using pinbox::test::xmlShape;
 
 const std::string kData = PINBOX_TEST_DATA_DIR;
 
@@ -33,7 +33,7 @@ std::string Fixture(const std::string& name) {
 
 // Whether xmllint finds the document valid against the XBEL 1.0 DTD kept
 // with the fixtures; its complaints go into `why`.
-bool ValidXbel(const TempDir& dir, const std::string& xbel, std::string& why) {
+bool validXbel(const TempDir& dir, const std::string& xbel, std::string& why) {
     WriteFile(dir / "valid.xbel", xbel);
     pinbox::test::ProgramRun run =
         pinbox::test::RunProgram(dir, std::string(PINBOX_XMLLINT) + " --nonet --noout --dtdvalid " +
@@ -43,7 +43,7 @@ bool ValidXbel(const TempDir& dir, const std::string& xbel, std::string& why) {
 }
 
 std::string Export(const Model& model) {
-    std::optional<std::string> xbel = XbelText(model.tree, model.root, kColors);
+    std::optional<std::string> xbel = xbelText(model.tree, model.root, kColors);
     EXPECT_TRUE(xbel.has_value());
     return xbel.value_or("");
 }
@@ -51,7 +51,7 @@ std::string Export(const Model& model) {
 // A browser's view of a file, texts as it shows them, with only what XBEL
 // 1.0 carries of a tag: the address and the dates, but a folder's date of
 // change, which XBEL has no attribute for.
-std::vector<std::string> DatedView(std::string_view file) {
+std::vector<std::string> datedView(std::string_view file) {
     static const std::regex kOther(
         R"((, )?(ICON|ICON_URI|LAST_CHARSET|SHORTCUTURL|TAGS|PERSONAL_TOOLBAR_FOLDER|)"
         R"(UNFILED_BOOKMARKS_FOLDER)=.*?(?=, [A-Z_]+=|\}$))");
@@ -75,7 +75,7 @@ TEST(XbelExport, IsValidXbelForEveryFixture) {
         Model model;
         ASSERT_TRUE(readBookmarkText(Fixture(name), model.tree, model.root, kColors));
         std::string why;
-        EXPECT_TRUE(ValidXbel(dir, Export(model), why)) << why;
+        EXPECT_TRUE(validXbel(dir, Export(model), why)) << why;
     }
 }
 
@@ -87,7 +87,7 @@ TEST(XbelExport, ControlCharactersAndBrokenBytesStayWellFormed) {
     TempDir dir;
     std::string xbel = Export(model);
     std::string why;
-    EXPECT_TRUE(ValidXbel(dir, xbel, why)) << why;
+    EXPECT_TRUE(validXbel(dir, xbel, why)) << why;
     EXPECT_NE(xbel.find("<title>bell\xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD &amp; &lt;x&gt;"
                         "</title>"),
               std::string::npos)
@@ -102,8 +102,8 @@ TEST(XbelExport, ANetscapeFileComesBackAsABrowserSawIt) {
         Model model;
         ASSERT_TRUE(readBookmarkText(original, model.tree, model.root, kColors));
         Model back;
-        ASSERT_TRUE(ReadXbelText(Export(model), back.tree, back.root, kColors));
-        EXPECT_EQ(DatedView(pinbox::test::WriteToString(back)), DatedView(original));
+        ASSERT_TRUE(readXbelText(Export(model), back.tree, back.root, kColors));
+        EXPECT_EQ(datedView(pinbox::test::WriteToString(back)), datedView(original));
     }
 }
 
@@ -117,7 +117,7 @@ TEST(XbelExport, TheDeepestTreeOfABrowsersFileReadsBack) {
     Model model;
     ASSERT_TRUE(readBookmarkText(html, model.tree, model.root, kColors));
     Model back;
-    pinbox::IoResult read = ReadXbelText(Export(model), back.tree, back.root, kColors);
+    pinbox::IoResult read = readXbelText(Export(model), back.tree, back.root, kColors);
     ASSERT_TRUE(read) << read.reason;
     // The same folders and entries; the top one keeps the version of the file.
     auto below = [](const Model& m) {
@@ -131,24 +131,24 @@ TEST(XbelRead, KeepsEverythingWhenWrittenBack) {
     std::string original = Fixture("xbel/kde-style.xbel");
     Model model;
     BookmarkFileFormat format;
-    ASSERT_TRUE(ReadXbelText(original, model.tree, model.root, kColors, &format));
+    ASSERT_TRUE(readXbelText(original, model.tree, model.root, kColors, &format));
     EXPECT_EQ(format.kind, BookmarkFileKind::Xbel);
-    std::optional<std::string> written = XbelText(model.tree, model.root, kColors, &format);
+    std::optional<std::string> written = xbelText(model.tree, model.root, kColors, &format);
     ASSERT_TRUE(written);
-    ASSERT_FALSE(XmlShape(original).empty());
-    EXPECT_EQ(XmlShape(*written), XmlShape(original)) << *written;
+    ASSERT_FALSE(xmlShape(original).empty());
+    EXPECT_EQ(xmlShape(*written), xmlShape(original)) << *written;
     EXPECT_NE(written->find("<!DOCTYPE xbel>"), std::string::npos);
 
     // Written back once more, nothing changes.
     Model again;
     BookmarkFileFormat againFormat;
-    ASSERT_TRUE(ReadXbelText(*written, again.tree, again.root, kColors, &againFormat));
-    EXPECT_EQ(XbelText(again.tree, again.root, kColors, &againFormat), written);
+    ASSERT_TRUE(readXbelText(*written, again.tree, again.root, kColors, &againFormat));
+    EXPECT_EQ(xbelText(again.tree, again.root, kColors, &againFormat), written);
 }
 
 TEST(XbelRead, GivesTheModelWhatTheWindowShows) {
     Model model;
-    ASSERT_TRUE(ReadXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors));
+    ASSERT_TRUE(readXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors));
     FolderContents* top = model.tree.itemData(model.root);
     ASSERT_EQ(top->m_itemList.size(), 3u);
     const Entry& kde = *top->m_itemList.front();
@@ -178,7 +178,7 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
     Model model;
     BookmarkFileFormat format;
     ASSERT_TRUE(
-        ReadXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors, &format));
+        readXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors, &format));
     Entry& kde = *model.tree.itemData(model.root)->m_itemList.front();
     kde.setTitle("KDE &lt;3");
     touchLastModified(kde, 1800000000);
@@ -188,7 +188,7 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
     FolderContents* workNode = model.tree.itemData(work);
     workNode->addTail(cloneEntry(*workNode->m_itemList.front()).release());
 
-    std::optional<std::string> written = XbelText(model.tree, model.root, kColors, &format);
+    std::optional<std::string> written = xbelText(model.tree, model.root, kColors, &format);
     ASSERT_TRUE(written);
     EXPECT_NE(written->find("<title>KDE &lt;3</title>"), std::string::npos) << *written;
     EXPECT_NE(written->find("modified=\"2027-01-15T08:00:00Z\""), std::string::npos);
@@ -201,7 +201,7 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
 
     // The colours come back; an export carries none, so it stays valid.
     Model back;
-    ASSERT_TRUE(ReadXbelText(*written, back.tree, back.root, kColors));
+    ASSERT_TRUE(readXbelText(*written, back.tree, back.root, kColors));
     EXPECT_EQ(back.tree.itemData(back.root)->m_itemList.front()->textColor(), 0x0000FFu);
     EXPECT_EQ(Export(model).find("pinbox:"), std::string::npos);
 }
@@ -230,7 +230,7 @@ TEST(XbelRead, RefusesWhatIsNoXbelAndAddsNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Model model;
-        pinbox::IoResult read = ReadXbelText(c.text, model.tree, model.root, kColors);
+        pinbox::IoResult read = readXbelText(c.text, model.tree, model.root, kColors);
         EXPECT_FALSE(read);
         EXPECT_EQ(read.kind, pinbox::IoResult::Kind::NotBookmarkFile);
         EXPECT_NE(read.reason.find(c.reason), std::string::npos) << read.reason;
@@ -247,14 +247,14 @@ TEST(DocumentFile, OpensEitherKindAndSavesItBackInIt) {
     for (const char* name : {"bookmarks.xml", "bookmarks.html"}) {
         SCOPED_TRACE(name);
         Model model;
-        ASSERT_TRUE(ReadDocumentFile(dir / name, model.tree, model.root, kColors, &format));
+        ASSERT_TRUE(readDocumentFile(dir / name, model.tree, model.root, kColors, &format));
         bool xbel = std::string_view(name).ends_with(".xml");
         EXPECT_EQ(format.kind, xbel ? BookmarkFileKind::Xbel : BookmarkFileKind::Netscape);
-        ASSERT_TRUE(WriteDocumentFile(dir / "saved", model.tree, model.root, kColors,
+        ASSERT_TRUE(writeDocumentFile(dir / "saved", model.tree, model.root, kColors,
                                       dir / "saved.bak", format));
         std::string saved = ReadFile(dir / "saved");
         if (xbel) {
-            EXPECT_EQ(XmlShape(saved), XmlShape(Fixture("xbel/kde-style.xbel")));
+            EXPECT_EQ(xmlShape(saved), xmlShape(Fixture("xbel/kde-style.xbel")));
         } else {
             EXPECT_EQ(pinbox::test::BrowserView(saved),
                       pinbox::test::BrowserView(Fixture("firefox-style.html")));

@@ -44,7 +44,7 @@ void Shape(std::string& out, xmlNodePtr node, const std::string& indent) {
 
 } // namespace
 
-std::string XmlShape(std::string_view xml) {
+std::string xmlShape(std::string_view xml) {
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (doc == nullptr) {

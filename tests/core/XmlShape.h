@@ -9,6 +9,6 @@ namespace pinbox::test {
 // element, text and comment, indented by depth; elements and attributes by
 // namespace and local name, attributes sorted; blank text left out, and
 // where namespaces are declared too. Empty when the text does not parse.
-std::string XmlShape(std::string_view xml);
+std::string xmlShape(std::string_view xml);
 
 } // namespace pinbox::test

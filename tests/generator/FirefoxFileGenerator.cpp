@@ -170,7 +170,7 @@ private:
 
     // Unique addresses but for the scheduled repeats; only then does this
     // draw more numbers, so that the plain files stay as they were.
-    std::string NextAddress() {
+    std::string nextAddress() {
         std::string url = Address();
         if (m_duplicates < 0) {
             return url;
@@ -211,7 +211,7 @@ private:
         --m_remaining;
         ++m_result.bookmarks;
         std::uint64_t added = Date();
-        std::string url = NextAddress();
+        std::string url = nextAddress();
         Indent(depth);
         Put("<DT><A HREF=\"");
         Put(url);
@@ -320,7 +320,7 @@ GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::u
     return Generate(path, bookmarks, seed, maxIconBytes, -1);
 }
 
-GeneratedFile GenerateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
+GeneratedFile generateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
                                                 int duplicates, std::uint64_t seed,
                                                 int maxIconBytes) {
     return Generate(path, bookmarks, seed, maxIconBytes, std::max(0, duplicates));

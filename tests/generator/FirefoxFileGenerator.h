@@ -25,6 +25,6 @@ GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks,
 // default port, a fragment, a trailing "/"), with a title, dates, icon and
 // tags of its own. So the file holds exactly `duplicates` bookmarks more than
 // addresses, however they are compared.
-GeneratedFile GenerateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
+GeneratedFile generateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
                                                 int duplicates, std::uint64_t seed = 20240601,
                                                 int maxIconBytes = 4000);

@@ -93,7 +93,7 @@ std::int64_t Number(std::string_view attributes, std::string_view name) {
     return value;
 }
 
-std::string Base64Decoded(std::string_view text) {
+std::string base64Decoded(std::string_view text) {
     std::string out;
     unsigned value = 0;
     int bits = 0;
@@ -214,7 +214,7 @@ private:
             std::size_t comma = icon->find(',');
             m_icon.Int(1, iconId).Text(2, decodeEntities(iconUrl));
             m_icon.Blob(
-                3, Base64Decoded(icon->substr(comma == std::string_view::npos ? 0 : comma + 1)));
+                3, base64Decoded(icon->substr(comma == std::string_view::npos ? 0 : comma + 1)));
             m_icon.Run();
             m_page.Int(1, iconId).Text(2, url).Run();
             m_iconPage.Int(1, iconId).Int(2, iconId).Run();
@@ -234,7 +234,7 @@ private:
     std::map<std::string, std::vector<std::int64_t>> m_tags;
 };
 
-void PutJsonString(std::string& out, std::string_view text) {
+void putJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
         if (c == '"' || c == '\\') {
@@ -281,9 +281,9 @@ public:
                 Bookmark(out, *entry);
             });
         out += "],\n \"date_added\": \"" + Time(record, "ADD_DATE") + "\", \"date_modified\": \"" +
-               Time(record, "LAST_MODIFIED") + "\", \"guid\": \"" + Uuid(m_lastId) +
+               Time(record, "LAST_MODIFIED") + "\", \"guid\": \"" + uuid(m_lastId) +
                "\", \"id\": \"" + id + "\", \"name\": ";
-        PutJsonString(out, name);
+        putJsonString(out, name);
         out += ", \"type\": \"folder\"}";
     }
 
@@ -294,7 +294,7 @@ private:
         std::int64_t seconds = Number(item.attributes(), name);
         return std::to_string(seconds == 0 ? 0 : seconds * 1000000 + kEpochOffset);
     }
-    static std::string Uuid(std::int64_t n) {
+    static std::string uuid(std::int64_t n) {
         std::string digits = std::to_string(n);
         return "00000000-0000-4000-8000-" +
                std::string(12 - std::min<std::size_t>(12, digits.size()), '0') + digits;
@@ -306,11 +306,11 @@ private:
         std::string url = decodeEntities(entry.url());
         m_checksum.AddBookmark(id, name, url);
         out += "{\"date_added\": \"" + Time(entry, "ADD_DATE") +
-               "\", \"date_last_used\": \"0\", \"guid\": \"" + Uuid(m_lastId) + "\", \"id\": \"" +
+               "\", \"date_last_used\": \"0\", \"guid\": \"" + uuid(m_lastId) + "\", \"id\": \"" +
                id + "\", \"name\": ";
-        PutJsonString(out, name);
+        putJsonString(out, name);
         out += ", \"type\": \"url\", \"url\": ";
-        PutJsonString(out, url);
+        putJsonString(out, url);
         out += "}";
     }
 
@@ -321,7 +321,7 @@ private:
 
 } // namespace
 
-void GenerateFirefoxStore(const std::string& fixtureDirectory, const std::string& profile,
+void generateFirefoxStore(const std::string& fixtureDirectory, const std::string& profile,
                           const FolderTree& tree, Folder* root) {
     Copy(fixtureDirectory + "/firefox-places.sqlite", profile + "/places.sqlite");
     Copy(fixtureDirectory + "/firefox-favicons.sqlite", profile + "/favicons.sqlite");
@@ -344,7 +344,7 @@ void GenerateFirefoxStore(const std::string& fixtureDirectory, const std::string
     icons.Run("COMMIT");
 }
 
-void GenerateChromiumBookmarks(const std::string& path, const FolderTree& tree, Folder* root) {
+void generateChromiumBookmarks(const std::string& path, const FolderTree& tree, Folder* root) {
     ChromiumWriter writer(tree);
     std::string roots = "{\"bookmark_bar\": ";
     Entry none(ThemeColors{});

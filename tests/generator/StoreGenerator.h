@@ -11,9 +11,9 @@
 // Firefox fixtures (so with Firefox's schema) holding the folders, bookmarks,
 // separators, tags, keywords and icons below `root`, in the menu. Throws
 // std::runtime_error when a database cannot be written.
-void GenerateFirefoxStore(const std::string& fixtureDirectory, const std::string& profile,
+void generateFirefoxStore(const std::string& fixtureDirectory, const std::string& profile,
                           const FolderTree& tree, Folder* root);
 
 // Writes a Chromium Bookmarks file at `path` holding the folders and
 // bookmarks below `root` in the bookmarks bar, with Chromium's checksum.
-void GenerateChromiumBookmarks(const std::string& path, const FolderTree& tree, Folder* root);
+void generateChromiumBookmarks(const std::string& path, const FolderTree& tree, Folder* root);

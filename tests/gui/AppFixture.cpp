@@ -222,7 +222,7 @@ void AppFixture::Stop() {
     }
 }
 
-bool AppFixture::WaitForBrowserPage() const {
+bool AppFixture::waitForBrowserPage() const {
     const BrowserPageFetch* fetch = Frame().browserPageFetch();
     QDeadlineTimer deadline(10000);
     while (fetch->busy() && !deadline.hasExpired()) {

@@ -99,7 +99,7 @@ protected:
     static std::vector<std::string> DebugLogLines(const TempDir& directory);
     // Waits (a few seconds at most) until the browsers have answered every
     // request of the browser link; false when they have not.
-    bool WaitForBrowserPage() const;
+    bool waitForBrowserPage() const;
     // A copy of `bytes` in the start directory.
     std::string MakeFile(const std::string& name, const std::string& bytes) const;
     static std::string Corpus(const std::string& name);

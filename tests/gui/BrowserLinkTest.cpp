@@ -70,7 +70,7 @@ public:
         return m_asked;
     }
     // Waits until the browser has been asked `times` times.
-    bool WaitAsked(int times) {
+    bool waitAsked(int times) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_asked >= times; });
     }
@@ -94,7 +94,7 @@ protected:
         Start();
         m_path = MakeFile("link.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-        Browsers().clear();
+        browsers().clear();
     }
     void TearDown() override {
         if (m_app != nullptr && m_app->document() != nullptr && m_app->document()->isModified()) {
@@ -102,16 +102,16 @@ protected:
         }
     }
 
-    pinbox::CurrentPageSource& Browsers() { return m_app->m_browserPages; }
+    pinbox::CurrentPageSource& browsers() { return m_app->m_browserPages; }
     std::shared_ptr<TestBrowser> Register(std::optional<BrowserPage> page, bool held = false) {
         auto browser = std::make_shared<TestBrowser>(std::move(page), held);
-        Browsers().add(browser);
+        browsers().add(browser);
         return browser;
     }
     // Runs the command from a pane's context menu and waits for its answer.
     bool Run(Pane* pane) {
         Frame().setActiveView(pane);
-        return Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK) && WaitForBrowserPage();
+        return Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK) && waitForBrowserPage();
     }
     void Select(int row) {
         QAbstractItemView* view = List().activeItemView();
@@ -159,7 +159,7 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Browsers().clear();
+        browsers().clear();
         std::shared_ptr<TestBrowser> first = Register(c.first);
         std::shared_ptr<TestBrowser> second = Register(c.second);
         const std::vector<std::string> before = rowModel();
@@ -207,7 +207,7 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
     // No browsers at all, then browsers that do not run.
     for (bool refusing : {false, true}) {
         SCOPED_TRACE(refusing ? "browsers that do not run" : "no browsers");
-        Browsers().clear();
+        browsers().clear();
         if (refusing) {
             Register(std::nullopt);
             Register(std::nullopt);
@@ -276,7 +276,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
     // With the application's level at 0 nothing is written.
     m_app->m_debugLevel = 0;
     ASSERT_TRUE(Run(&List()));
-    Browsers().clear();
+    browsers().clear();
     ASSERT_TRUE(Run(&List()));
     EXPECT_EQ(Lines(), expected);
 }
@@ -287,7 +287,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     const std::vector<std::string> before = rowModel();
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    ASSERT_TRUE(browser->WaitAsked(1));
+    ASSERT_TRUE(browser->waitAsked(1));
     // The window's thread is free: its timers run and its commands work.
     bool timerRan = false;
     QTimer::singleShot(0, [&] { timerRan = true; });
@@ -302,7 +302,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
 
     browser->Release();
-    ASSERT_TRUE(WaitForBrowserPage());
+    ASSERT_TRUE(waitForBrowserPage());
     EXPECT_EQ(browser->Asked(), 1) << "the second request waited for the same answer";
     std::vector<std::string> expected = before;
     expected.push_back("http://slow/ Slow");
@@ -318,7 +318,7 @@ TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    ASSERT_TRUE(browser->WaitAsked(1));
+    ASSERT_TRUE(browser->waitAsked(1));
     ASSERT_TRUE(Close());
     Stop(); // the request is told to stop and the window waits for it
     EXPECT_EQ(browser->Asked(), 1);
@@ -350,7 +350,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     Start();
     Folders().selectFolder(Root());
     ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    ASSERT_TRUE(WaitForBrowserPage());
+    ASSERT_TRUE(waitForBrowserPage());
     ASSERT_EQ(List().itemCount(), 1);
     Entry* entry = List().itemData(0);
     EXPECT_EQ(entry->url(), "https://example.org/a,b");
@@ -361,7 +361,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
     ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
-    ASSERT_TRUE(WaitForBrowserPage());
+    ASSERT_TRUE(waitForBrowserPage());
     EXPECT_EQ(List().itemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }

@@ -52,7 +52,7 @@ protected:
             &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     Folder* A() { return Child(Root(), "A &amp; B"); }
-    Folder* RowsFolder() { return Child(Root(), "Rows"); }
+    Folder* rowsFolder() { return Child(Root(), "Rows"); }
     FolderContents* Node(Folder* folder) { return tree().itemData(folder); }
     Entry* Titled(Folder* folder, const std::string& title) {
         for (Entry* entry : Node(folder)->m_itemList) {
@@ -119,14 +119,14 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
     ListRowModel rows(Doc());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
-    FolderContents* node = Node(RowsFolder());
+    FolderContents* node = Node(rowsFolder());
     rows.setShownFolder(node);
     rows.setRows({node->m_itemList.begin(), node->m_itemList.end()});
     using Titles = std::vector<std::string>;
     ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
-    Entry* a = Titled(RowsFolder(), "a");
-    Entry* b = Titled(RowsFolder(), "b");
-    Entry* c = Titled(RowsFolder(), "c");
+    Entry* a = Titled(rowsFolder(), "a");
+    Entry* b = Titled(rowsFolder(), "b");
+    Entry* c = Titled(rowsFolder(), "c");
 
     std::vector<std::unique_ptr<Entry>> added;
     added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
@@ -136,9 +136,9 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
     Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
     EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n", "a"}));
     Doc().execute(
-        new SortFolderCommand(Doc(), QStringLiteral("sort"), RowsFolder(), SortKey::Title, false));
+        new SortFolderCommand(Doc(), QStringLiteral("sort"), rowsFolder(), SortKey::Title, false));
     EXPECT_EQ(this->Titles(rows), (Titles{"a", "b", "c", "n"}));
-    Entry* n = Titled(RowsFolder(), "n");
+    Entry* n = Titled(rowsFolder(), "n");
     Doc().execute(new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), node, {c, n}));
     EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
     // Entries of another folder are not its rows.
@@ -166,13 +166,13 @@ TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
     Entry* inA = Node(A())->m_itemList.front();
-    Entry* a = Titled(RowsFolder(), "a");
-    rows.setHitRows({{inA, Node(A())}, {a, Node(RowsFolder())}});
+    Entry* a = Titled(rowsFolder(), "a");
+    rows.setHitRows({{inA, Node(A())}, {a, Node(rowsFolder())}});
     int changed = 0;
     QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
     EntryFields fields = EntryFields::of(*a);
     fields.title = "a2";
-    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), Node(RowsFolder()), a,
+    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), Node(rowsFolder()), a,
                                        std::move(fields)));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("a2"));

@@ -18,7 +18,7 @@ using pinbox::test::TempDir;
 
 QStringList g_warnings;
 
-void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtWarningMsg) {
         g_warnings.push_back(text);
     }
@@ -27,7 +27,7 @@ void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 // Collects the warnings logged while it lives.
 class WarningLog {
 public:
-    WarningLog() : m_previous(qInstallMessageHandler(KeepWarning)) { g_warnings.clear(); }
+    WarningLog() : m_previous(qInstallMessageHandler(keepWarning)) { g_warnings.clear(); }
     ~WarningLog() { qInstallMessageHandler(m_previous); }
     const QStringList& Lines() const { return g_warnings; }
 

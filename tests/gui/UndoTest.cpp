@@ -227,7 +227,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              m_app->m_browserPages.add(std::make_shared<PageBrowser>());
              Select({1});
              Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
-             EXPECT_TRUE(WaitForBrowserPage());
+             EXPECT_TRUE(waitForBrowserPage());
          }},
         {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), Child(A(), "A1")); }},
         {"切り取り",
