@@ -5,10 +5,12 @@
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "platform/Charset.h"
+#include "platform/MappedFile.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -500,12 +502,48 @@ pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folde
     return readBlock(reader, block, std::string_view(block->Data(), text.size()), format);
 }
 
+namespace {
+
+// Reads a file from its mapping, which the model's texts then share.
+pinbox::IoResult ReadMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTree& tree,
+                            Folder* root, const ThemeColors& colors, BookmarkFileFormat* format,
+                            std::string_view encoding) {
+    TextBlock* block = TextBlock::create(std::move(mapped));
+    SharedText holder(block, {});
+    const std::string_view bytes(block->Data(), block->Size());
+    std::string used;
+    std::string converted;
+    std::string_view text;
+    pinbox::IoResult read = pinbox::decodeText(bytes, encoding, used, converted, text);
+    if (read) {
+        BookmarkReader reader(tree, root, colors);
+        read = text.data() == bytes.data() ? readBlock(reader, block, bytes, format)
+                                           : readBookmarkText(text, tree, root, colors, format);
+    }
+    // Bytes lost while read (the file shrank) read as zeros: that is no
+    // result, whatever it parsed to.
+    if (block->File()->Damaged()) {
+        return pinbox::IoResult::fromErrno("cannot read the file", EIO);
+    }
+    if (read && format != nullptr) {
+        format->encoding = used;
+    }
+    return read;
+}
+
+} // namespace
+
 pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format,
                                   std::string_view encoding) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
+    }
+    // A large file is read where the kernel keeps it: no copy, no fresh pages.
+    if (auto mapped = pinbox::MappedFile::Map(file.Descriptor(), file.SizeHint())) {
+        file.Close();
+        return ReadMapped(std::move(mapped), tree, root, colors, format, encoding);
     }
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::create(file.SizeHint());

@@ -1,5 +1,7 @@
 #include "model/SharedText.h"
 
+#include "platform/MappedFile.h"
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -41,10 +43,24 @@ TextBlock* TextBlock::create(std::size_t size) {
     } else {
         memory = ::operator new(sizeof(TextBlock) + size);
     }
-    return new (memory) TextBlock(size);
+    return new (memory) TextBlock(static_cast<char*>(memory) + sizeof(TextBlock), size);
+}
+
+TextBlock* TextBlock::create(std::unique_ptr<pinbox::MappedFile> file) {
+    // The file's bytes are only ever read.
+    auto* block = new TextBlock(const_cast<char*>(file->Data()), file->Size());
+    block->m_file = file.release();
+    mappedBytes += block->m_size;
+    return block;
 }
 
 void TextBlock::destroy() {
+    if (m_file != nullptr) {
+        mappedBytes -= m_size;
+        delete m_file;
+        delete this;
+        return;
+    }
     std::size_t size = m_size;
     this->~TextBlock();
     if (size >= kLargePage) {

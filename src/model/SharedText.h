@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,12 +10,20 @@
 // of a file that was read, or the text of one edited field. The last field
 // to let go frees it, so a model of a file is freed in one go, and no field
 // outlives its bytes. One thread only.
+namespace pinbox {
+class MappedFile;
+}
+
 class TextBlock {
 public:
     // A block of `size` bytes, not yet held by anyone.
     static TextBlock* create(std::size_t size);
-    char* Data() { return reinterpret_cast<char*>(this + 1); }
+    // A block of the bytes of a mapped file, read-only; it keeps the mapping.
+    static TextBlock* create(std::unique_ptr<pinbox::MappedFile> file);
+    char* Data() { return m_data; }
     std::size_t Size() const { return m_size; }
+    // The mapping the bytes lie in, or null.
+    const pinbox::MappedFile* File() const { return m_file; }
 
     // Bytes mapped for blocks outside the heap, for measuring the model.
     static inline std::size_t mappedBytes = 0;
@@ -27,11 +36,13 @@ public:
     }
 
 private:
-    explicit TextBlock(std::size_t size) : m_size(size) {}
+    TextBlock(char* data, std::size_t size) : m_data(data), m_size(size) {}
     void destroy();
 
+    char* m_data;
     std::size_t m_size;
     std::size_t m_holders = 0;
+    pinbox::MappedFile* m_file = nullptr;
 };
 
 // Text that lives in a TextBlock: a view of a file's bytes as read, or

@@ -43,6 +43,8 @@ public:
     bool readInto(char* buffer, std::size_t capacity, std::size_t& got,
                   const std::function<void(std::size_t)>& ready);
     void Close();
+    // The file open for reading, or -1.
+    int Descriptor() const { return m_fd; }
 
 private:
     bool Fill();
