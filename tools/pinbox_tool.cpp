@@ -72,7 +72,9 @@ int Run(int argc, char** argv) {
             return usage();
         }
     }
-    FolderTree tree;
+    // The model lives until the process ends, which frees its memory at
+    // once: taking a large tree apart entry by entry would only cost time.
+    static FolderTree& tree = *new FolderTree;
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     BookmarkFileFormat format;
 

@@ -64,6 +64,8 @@ public:
     explicit TextFileWriter(int fd);
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
+    // What is not flushed is not written.
+    ~TextFileWriter();
 
     // Appends text; each LF in it goes out as CR LF.
     void writeString(std::string_view text);
@@ -77,16 +79,21 @@ public:
             writeLarge(bytes);
         }
     }
-    // Writes out what is buffered; the first failure sticks.
+    // Writes out what is buffered and waits until it is written; the first
+    // failure sticks.
     bool flush();
     // What is written from here on is UTF-8 that goes out in `encoding`.
     // When it cannot be written in that encoding, the writer fails.
     bool setEncoding(std::string_view encoding);
+    // The outcome so far; up to date after Flush.
     const IoResult& Status() const { return m_status; }
 
 private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
+    class Drain;
     void writeLarge(std::string_view bytes);
+    void HandOff();
+    void WaitDrained();
     bool writeOut(const char* data, std::size_t size);
     bool writeBytes(const char* data, std::size_t size);
 
@@ -97,6 +104,10 @@ private:
     std::string m_encoded;
     std::unique_ptr<char[]> m_data;
     std::size_t m_used = 0;
+    // A large file's full buffers are encoded and written on a thread of
+    // their own while the next is filled.
+    std::unique_ptr<char[]> m_spare;
+    std::unique_ptr<Drain> m_drain;
     // Bytes written so far, and how many of them the disk was asked to take.
     std::size_t m_written = 0;
     std::size_t m_writebackFrom = 0;
