@@ -93,15 +93,17 @@ int Run(int argc, char** argv) {
         if (!Read(argv[2], tree, root, format)) {
             return 1;
         }
-        std::string text = dumpTree(tree, root, true);
-        if (!pinbox::isUtf8(format.encoding)) {
-            text = "[" + format.encoding + "]\n" + text;
-        }
+        // Printed as it is made: the dump of a large file is larger than it.
+        bool written = true;
         errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-            return outputFailed(errno);
+        auto print = [&](std::string_view text) {
+            written = written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        };
+        if (!pinbox::isUtf8(format.encoding)) {
+            print("[" + format.encoding + "]\n");
         }
-        return 0;
+        dumpTree(tree, root, true, print);
+        return written ? 0 : outputFailed(errno);
     }
     return usage();
 }
