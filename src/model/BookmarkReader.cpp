@@ -504,29 +504,45 @@ pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folde
 
 namespace {
 
+// Reads the bytes of a file, which lie in `block`, in `encoding` or the one
+// they are in: UTF-8 where it lies (what `reader` read of its start counts),
+// any other encoding converted first into a block of its own.
+pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::string_view bytes,
+                               std::string_view encoding, BookmarkFileFormat* format) {
+    std::string used;
+    TextBlock* converted = nullptr;
+    std::string_view text;
+    pinbox::IoResult read = pinbox::decodeText(
+        bytes, encoding, used,
+        [&](std::size_t size) {
+            converted = TextBlock::create(size);
+            return converted->Data();
+        },
+        text);
+    SharedText holder(converted, {});
+    if (read) {
+        read = converted == nullptr ? readBlock(reader, block, bytes, format)
+                                    : readBlock(reader, converted, text, format);
+    }
+    if (read && format != nullptr) {
+        format->encoding = used;
+    }
+    return read;
+}
+
 // Reads a file from its mapping, which the model's texts then share.
 pinbox::IoResult ReadMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTree& tree,
                             Folder* root, const ThemeColors& colors, BookmarkFileFormat* format,
                             std::string_view encoding) {
     TextBlock* block = TextBlock::create(std::move(mapped));
     SharedText holder(block, {});
-    const std::string_view bytes(block->Data(), block->Size());
-    std::string used;
-    std::string converted;
-    std::string_view text;
-    pinbox::IoResult read = pinbox::decodeText(bytes, encoding, used, converted, text);
-    if (read) {
-        BookmarkReader reader(tree, root, colors);
-        read = text.data() == bytes.data() ? readBlock(reader, block, bytes, format)
-                                           : readBookmarkText(text, tree, root, colors, format);
-    }
+    BookmarkReader reader(tree, root, colors);
+    pinbox::IoResult read = ReadFileBytes(
+        reader, block, std::string_view(block->Data(), block->Size()), encoding, format);
     // Bytes lost while read (the file shrank) read as zeros: that is no
     // result, whatever it parsed to.
     if (block->File()->Damaged()) {
         return pinbox::IoResult::fromErrno("cannot read the file", EIO);
-    }
-    if (read && format != nullptr) {
-        format->encoding = used;
     }
     return read;
 }
@@ -582,21 +598,5 @@ pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Fol
         block = larger;
         got += rest.size();
     }
-    // UTF-8 is read where it lies; any other encoding is converted first.
-    const std::string_view bytes(block->Data(), got);
-    std::string used;
-    std::string converted;
-    std::string_view text;
-    if (pinbox::IoResult decoded = pinbox::decodeText(bytes, encoding, used, converted, text);
-        !decoded) {
-        return decoded;
-    }
-    // What was read of the start is UTF-8 too, so the reader goes on.
-    pinbox::IoResult read = text.data() == bytes.data()
-                                ? readBlock(reader, block, bytes, format)
-                                : readBookmarkText(text, tree, root, colors, format);
-    if (format != nullptr) {
-        format->encoding = used;
-    }
-    return read;
+    return ReadFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format);
 }

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/Cores.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -226,16 +228,6 @@ struct Part {
         }
     }
 };
-
-// The cores this process may run on.
-std::size_t usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof(set), &set) != 0) {
-        return 1;
-    }
-    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-}
 
 // The run of bytes in place from the start: up to the first part that is
 // not whole yet (or came short).
