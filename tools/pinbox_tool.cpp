@@ -1,6 +1,7 @@
 // pinbox-tool: the bookmark-file reader and writer for scripts and tests.
 
 #include "model/BookmarkReader.h"
+#include "model/BookmarkRewrite.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -79,13 +81,13 @@ int Run(int argc, char** argv) {
     BookmarkFileFormat format;
 
     if (std::strcmp(argv[1], "rewrite") == 0 && argc == 4) {
-        if (!Read(argv[2], tree, root, format)) {
-            return 1;
-        }
-        pinbox::IoResult written = writeBookmarkFile(argv[3], tree, root, kColors, {}, format);
-        if (!written) {
-            std::fprintf(stderr, "pinbox-tool: %s: %s\n", argv[3], written.reason.c_str());
-            return 1;
+        RewriteResult rewritten = RewriteBookmarkFile(argv[2], argv[3], tree, root, kColors);
+        for (const auto& [path, result] :
+             {std::pair{argv[2], &rewritten.read}, std::pair{argv[3], &rewritten.written}}) {
+            if (!*result) {
+                std::fprintf(stderr, "pinbox-tool: %s: %s\n", path, result->reason.c_str());
+                return 1;
+            }
         }
         return 0;
     }

@@ -188,9 +188,27 @@ Folder* BookmarkReader::currentFolder() const {
 }
 
 void BookmarkReader::Append(Entry* item) {
-    m_tree.itemData(currentFolder())->addTail(item);
+    TellMadeLast();
+    Folder* folder = currentFolder();
+    m_tree.itemData(folder)->addTail(item);
     m_current = item;
+    m_untoldIn = folder;
     m_sawEntry = true;
+}
+
+// What was made last is told of once the next is made: until then a
+// description may still be added to it.
+void BookmarkReader::TellMadeLast() {
+    if (m_follower == nullptr) {
+        return;
+    }
+    if (m_untoldFolder != nullptr) {
+        m_follower->folder(m_untoldFolder);
+    } else if (m_untoldIn != nullptr) {
+        m_follower->Entry(m_untoldIn, *m_current);
+    }
+    m_untoldFolder = nullptr;
+    m_untoldIn = nullptr;
 }
 
 std::size_t BookmarkReader::tagEnd(std::size_t afterName) {
@@ -267,6 +285,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     // A folder outside any list stands in the top one, as if the file had
     // opened it: its own list then follows, and its depth is its level.
     m_level = std::max<std::int64_t>(m_level, 1);
+    TellMadeLast();
     Folder* parent = currentFolder();
     Folder* folder =
         insertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
@@ -277,6 +296,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
     }
     m_current = node->m_record;
+    m_untoldFolder = folder;
     m_sawEntry = true;
     return next;
 }
@@ -420,6 +440,9 @@ bool BookmarkReader::scan(TextBlock* block, std::string_view text, bool whole) {
                 break;
             }
             m_headerEnd = at;
+            if (m_follower != nullptr) {
+                m_follower->Header(t.substr(0, at), m_bom);
+            }
         }
         m_openQuote = false;
         std::size_t next = kLater;
@@ -469,6 +492,7 @@ void BookmarkReader::readStart(TextBlock* block, std::string_view start) {
 
 bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
     bool scanned = scan(block, text, true);
+    TellMadeLast();
     format.bom = format.bom || m_bom;
     if (!scanned) {
         return false;
@@ -508,7 +532,8 @@ namespace {
 // they are in: UTF-8 where it lies (what `reader` read of its start counts),
 // any other encoding converted first into a block of its own.
 pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::string_view bytes,
-                               std::string_view encoding, BookmarkFileFormat* format) {
+                               std::string_view encoding, BookmarkFileFormat* format,
+                               ReadFollower* follower) {
     std::string used;
     TextBlock* converted = nullptr;
     std::string_view text;
@@ -520,6 +545,9 @@ pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::st
         },
         text);
     SharedText holder(converted, {});
+    if (read && follower != nullptr) {
+        follower->Encoding(used);
+    }
     if (read) {
         read = converted == nullptr ? readBlock(reader, block, bytes, format)
                                     : readBlock(reader, converted, text, format);
@@ -533,12 +561,13 @@ pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::st
 // Reads a file from its mapping, which the model's texts then share.
 pinbox::IoResult ReadMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTree& tree,
                             Folder* root, const ThemeColors& colors, BookmarkFileFormat* format,
-                            std::string_view encoding) {
+                            std::string_view encoding, ReadFollower* follower) {
     TextBlock* block = TextBlock::create(std::move(mapped));
     SharedText holder(block, {});
     BookmarkReader reader(tree, root, colors);
+    reader.SetFollower(follower);
     pinbox::IoResult read = ReadFileBytes(
-        reader, block, std::string_view(block->Data(), block->Size()), encoding, format);
+        reader, block, std::string_view(block->Data(), block->Size()), encoding, format, follower);
     // Bytes lost while read (the file shrank) read as zeros: that is no
     // result, whatever it parsed to.
     if (block->File()->Damaged()) {
@@ -551,7 +580,7 @@ pinbox::IoResult ReadMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTr
 
 pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format,
-                                  std::string_view encoding) {
+                                  std::string_view encoding, ReadFollower* follower) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
@@ -559,7 +588,7 @@ pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Fol
     // A large file is read where the kernel keeps it: no copy, no fresh pages.
     if (auto mapped = pinbox::MappedFile::Map(file.Descriptor(), file.SizeHint())) {
         file.Close();
-        return ReadMapped(std::move(mapped), tree, root, colors, format, encoding);
+        return ReadMapped(std::move(mapped), tree, root, colors, format, encoding, follower);
     }
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::create(file.SizeHint());
@@ -574,11 +603,17 @@ pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Fol
     }
     const std::size_t head = got;
     BookmarkReader reader(tree, root, colors);
+    reader.SetFollower(follower);
     std::function<void(std::size_t)> ready;
+    bool told = false;
     if (pinbox::isUtf8(encoding.empty()
                            ? pinbox::namedEncoding(std::string_view(block->Data(), head))
                            : std::string(encoding))) {
         ready = [&](std::size_t inPlace) {
+            if (follower != nullptr && !told) {
+                follower->Encoding(pinbox::kUtf8);
+                told = true;
+            }
             reader.readStart(block, std::string_view(block->Data(), head + inPlace));
         };
     }
@@ -598,5 +633,7 @@ pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Fol
         block = larger;
         got += rest.size();
     }
-    return ReadFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format);
+    // Once told, the follower is not told again.
+    return ReadFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format,
+                         told ? nullptr : follower);
 }

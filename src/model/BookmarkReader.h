@@ -11,6 +11,22 @@
 #include <string>
 #include <string_view>
 
+// Told of what a reader makes, in the order the file holds it, each folder
+// and entry once nothing after it in the file can change it: so that what is
+// read can be written out while the rest is still read.
+class ReadFollower {
+public:
+    virtual ~ReadFollower() = default;
+    // The encoding the text is in, before anything else.
+    virtual void Encoding(std::string_view encoding) = 0;
+    // The lines before the first list, as the first tag that counts is met.
+    virtual void Header(std::string_view header, bool bom) = 0;
+    // A folder, with its name and record; its parent is its tree parent.
+    virtual void folder(Folder* folder) = 0;
+    // An entry or separator at the end of `folder`.
+    virtual void Entry(Folder* folder, const Entry& entry) = 0;
+};
+
 // Builds folders, bookmarks and separators from the tags of a bookmark file
 // under a given root. It looks at the tags that make the structure (lists,
 // folders, bookmarks, separators, descriptions) wherever they stand, in any
@@ -33,7 +49,13 @@ public:
     // file.
     bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
+    // Who is told of what is read; none when null.
+    void SetFollower(ReadFollower* follower) { m_follower = follower; }
+
 private:
+    // Tells the follower of the folder or entry made last, if any.
+    void TellMadeLast();
+
     static constexpr int kSlots = 255;
     // Given by a step that may go on past the text read so far.
     static constexpr std::size_t kLater = std::string_view::npos;
@@ -69,6 +91,9 @@ private:
     Entry* m_current = nullptr;           // what a description describes
     bool m_sawList = false;
     bool m_sawEntry = false;
+    ReadFollower* m_follower = nullptr;
+    Folder* m_untoldFolder = nullptr; // made last, not yet told of
+    Folder* m_untoldIn = nullptr;     // the folder of the entry made last
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
@@ -77,9 +102,10 @@ private:
 // or seems to be in; a file that is not text in it is refused, and so is a
 // file that is not blank but holds no list and no entry. On any failure the
 // tree may hold part of the file.
+// `follower`, when given, is told of what is read as it is read.
 pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format = nullptr,
-                                  std::string_view encoding = {});
+                                  std::string_view encoding = {}, ReadFollower* follower = nullptr);
 
 // The same for bytes in memory.
 pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folder* root,

@@ -103,6 +103,8 @@ void writeBookmark(pinbox::TextFileWriter& file, const Entry& item, const ThemeC
     file.writeRaw("\r\n");
 }
 
+} // namespace
+
 void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors) {
     if (entry.m_separator) {
         file.writeRaw("<HR>\r\n");
@@ -111,7 +113,36 @@ void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeCol
     }
 }
 
-} // namespace
+void WriteFolderHead(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item) {
+    const Entry& record = *tree.itemData(item)->m_record;
+    file.writeRaw("<DT><H3 FOLDED");
+    writeAttributes(file, record.m_attributes);
+    file.writeRaw(">");
+    writeOnOneLine(file, tree.getItemText(item));
+    file.writeRaw("</H3>\r\n");
+    WriteListStart(file);
+    if (!record.m_comment.empty()) {
+        file.writeRaw("<DD>");
+        file.writeString(record.m_comment);
+        file.writeRaw("\r\n");
+    }
+}
+
+void WriteListStart(pinbox::TextFileWriter& file) {
+    file.writeRaw("<DL><p>\r\n");
+}
+
+void WriteListEnd(pinbox::TextFileWriter& file) {
+    file.writeRaw("</DL><p>\r\n");
+}
+
+void WriteDocumentHead(pinbox::TextFileWriter& file, const BookmarkFileFormat& format) {
+    if (format.bom) {
+        file.writeRaw("\xEF\xBB\xBF");
+    }
+    file.writeRaw(format.header);
+    WriteListStart(file);
+}
 
 void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
                         const ThemeColors& colors);
@@ -120,19 +151,9 @@ namespace {
 
 void writeOneFolder(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
                     const ThemeColors& colors) {
-    const Entry& record = *tree.itemData(item)->m_record;
-    file.writeRaw("<DT><H3 FOLDED");
-    writeAttributes(file, record.m_attributes);
-    file.writeRaw(">");
-    writeOnOneLine(file, tree.getItemText(item));
-    file.writeRaw("</H3>\r\n<DL><p>\r\n");
-    if (!record.m_comment.empty()) {
-        file.writeRaw("<DD>");
-        file.writeString(record.m_comment);
-        file.writeRaw("\r\n");
-    }
+    WriteFolderHead(file, tree, item);
     writeFolderContent(file, tree, item, colors);
-    file.writeRaw("</DL><p>\r\n");
+    WriteListEnd(file);
 }
 
 } // namespace
@@ -160,13 +181,9 @@ void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Fo
 
 void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
                            const ThemeColors& colors, const BookmarkFileFormat& format) {
-    if (format.bom) {
-        file.writeRaw("\xEF\xBB\xBF");
-    }
-    file.writeRaw(format.header);
-    file.writeRaw("<DL><p>\r\n");
+    WriteDocumentHead(file, format);
     writeFolderContent(file, tree, root, colors);
-    file.writeRaw("</DL><p>\r\n");
+    WriteListEnd(file);
 }
 
 pinbox::IoResult writeBookmarkFile(const std::string& path, const FolderTree& tree, Folder* root,

@@ -487,6 +487,14 @@ void TextFileWriter::writeString(std::string_view text) {
     }
 }
 
+void TextFileWriter::Abandon() {
+    WaitDrained();
+    m_used = 0;
+    if (m_status) {
+        m_status = IoResult::Failure("the writing was given up");
+    }
+}
+
 bool TextFileWriter::flush() {
     WaitDrained();
     bool ok = writeOut(m_data.get(), m_used);

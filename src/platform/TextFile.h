@@ -85,6 +85,9 @@ public:
     // What is written from here on is UTF-8 that goes out in `encoding`.
     // When it cannot be written in that encoding, the writer fails.
     bool setEncoding(std::string_view encoding);
+    // Gives up: nothing more is written and Flush fails, so that a save
+    // leaves the file it would replace as it was.
+    void Abandon();
     // The outcome so far; up to date after Flush.
     const IoResult& Status() const { return m_status; }
 
