@@ -94,6 +94,7 @@ private:
     ReadFollower* m_follower = nullptr;
     Folder* m_untoldFolder = nullptr; // made last, not yet told of
     Folder* m_untoldIn = nullptr;     // the folder of the entry made last
+    std::size_t m_letGoFrom = 0;      // where the text was last let go of up to
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a

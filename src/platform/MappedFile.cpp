@@ -1,5 +1,6 @@
 #include "platform/MappedFile.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -27,6 +29,7 @@ enum State : int {
     kCopying, // the lease breaks: the handler puts a copy in place
     kCopied,  // a private copy, the lease let go
     kLeaving, // being unmapped
+    kLetting, // the file's pages are let go of
 };
 
 struct Slot {
@@ -37,6 +40,7 @@ struct Slot {
     std::atomic<std::size_t> size{0};
     std::atomic<bool> broken{false}; // the lease broke before the slot was ready
     std::atomic<bool> damaged{false};
+    std::atomic<std::size_t> letGo{0}; // bytes at the start let go of
 };
 
 constexpr std::size_t kSlots = 64;
@@ -91,6 +95,11 @@ void OnLeaseBreak(int signal, siginfo_t* info, void* context) {
             continue;
         }
         int expected = kShared;
+        // Pages are let go of on another thread (this signal is blocked on
+        // that one): that ends soon.
+        while (slot.state.load() == kLetting) {
+            ::sched_yield();
+        }
         if (slot.state.compare_exchange_strong(expected, kCopying)) {
             CopyInPlace(slot);
             ::fcntl(info->si_fd, F_SETLEASE, F_UNLCK);
@@ -166,6 +175,7 @@ Slot* Claim() {
         if (slot.state.compare_exchange_strong(expected, kClaimed)) {
             slot.broken.store(false);
             slot.damaged.store(false);
+            slot.letGo.store(0);
             return &slot;
         }
     }
@@ -209,7 +219,9 @@ std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::size_t size) {
         Unclaim(*slot, own, true);
         return nullptr;
     }
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, own, 0);
+    // Not populated: pages come as the reader reaches them, so that a
+    // reader that lets them go behind it never holds the whole file.
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, own, 0);
     if (mapped == MAP_FAILED) {
         Unclaim(*slot, own, true);
         return nullptr;
@@ -240,8 +252,9 @@ MappedFile::~MappedFile() {
     Slot& slot = g_slots[static_cast<std::size_t>(m_slot)];
     int state = slot.state.load();
     // A copy being put in place is waited for.
-    while (state == kCopying || !slot.state.compare_exchange_weak(state, kLeaving)) {
-        if (state == kCopying) {
+    while (state == kCopying || state == kLetting ||
+           !slot.state.compare_exchange_weak(state, kLeaving)) {
+        if (state == kCopying || state == kLetting) {
             ::sched_yield();
             state = slot.state.load();
         }
@@ -259,6 +272,30 @@ MappedFile::~MappedFile() {
 
 bool MappedFile::Damaged() const {
     return g_slots[static_cast<std::size_t>(m_slot)].damaged.load();
+}
+
+void MappedFile::LetGo(std::size_t size) const {
+    Slot& slot = g_slots[static_cast<std::size_t>(m_slot)];
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t upTo = std::min(size, m_size) / page * page;
+    const std::size_t from = slot.letGo.load();
+    if (upTo <= from) {
+        return;
+    }
+    // A copy made meanwhile has no file behind it: only the file's own
+    // pages may go, so the lease's signal waits on this thread meanwhile.
+    sigset_t io;
+    sigset_t before;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    ::pthread_sigmask(SIG_BLOCK, &io, &before);
+    int expected = kShared;
+    if (slot.state.compare_exchange_strong(expected, kLetting)) {
+        ::madvise(const_cast<char*>(m_data) + from, upTo - from, MADV_DONTNEED);
+        slot.letGo.store(upTo);
+        slot.state.store(kShared);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool MappedFile::SharesFile() const {

@@ -34,6 +34,11 @@ public:
     bool Damaged() const;
     // Whether the bytes are still the file's own pages rather than a copy.
     bool SharesFile() const;
+    // Lets the process's memory go of the first `size` bytes, as far as they
+    // are the file's own pages: they come back from the file (which the
+    // kernel likely still caches) when read again. For a reader that is done
+    // with them for now.
+    void LetGo(std::size_t size) const;
 
     // Files smaller than this are read as before: a map and a lease cost
     // more than copying a few pages.

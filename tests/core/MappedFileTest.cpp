@@ -78,6 +78,25 @@ TEST(MappedFile, KeepsItsBytesWhenTheFileIsCutAndOverwritten) {
     EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
 }
 
+// Pages let go of come back from the file, and a copy made after is whole.
+TEST(MappedFile, BytesLetGoOfReadTheSameAgain) {
+    TempDir dir;
+    const std::string path = dir / "large.html";
+    const std::string bytes = Pattern(MappedFile::kSmallest + 12345);
+    pinbox::test::WriteFile(path, bytes);
+    OpenFile file(path);
+    std::unique_ptr<MappedFile> mapped = MappedFile::Map(file.fd, bytes.size());
+    ASSERT_NE(mapped, nullptr);
+    mapped->LetGo(bytes.size() / 2);
+    mapped->LetGo(bytes.size() / 3); // less than before: nothing
+    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+    mapped->LetGo(bytes.size());
+    ASSERT_TRUE(Finished(CutLater(path, 100, 0)));
+    EXPECT_FALSE(mapped->SharesFile());
+    mapped->LetGo(bytes.size()); // a copy now: it stays
+    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+}
+
 TEST(MappedFile, LeavesSmallFilesAndFilesOpenForWritingToBeRead) {
     TempDir dir;
     const std::string path = dir / "file.html";
