@@ -325,13 +325,14 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     }
     const std::string directory = directoryOf(target);
 
-    // The file to replace, opened for writing to learn whether the user may
-    // write it: replacing it needs only the folder's permission.
-    FileHandle current(
-        ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    // The file to replace, and whether the user may write it: replacing it
+    // needs only the folder's permission. It is not opened for writing
+    // unless it is written in place: a reader that maps it (this program's
+    // own model of it) would have to copy it first.
+    FileHandle current(::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat existing {};
     if (current.fd < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+        if (errno == EACCES || errno == EPERM) {
             return IoResult::fromErrno("you may not write to the file", errno, Kind::NotWritable);
         }
         if (errno != ENOENT) {
@@ -343,6 +344,13 @@ IoResult saveFileSafely(const std::string& requestedTarget,
         }
         if (!S_ISREG(existing.st_mode)) {
             return IoResult::notAFileResult("cannot write the file", existing.st_mode);
+        }
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == EACCES || errno == EPERM || errno == EROFS) {
+                return IoResult::fromErrno("you may not write to the file", errno,
+                                           Kind::NotWritable);
+            }
+            return IoResult::fromErrno("cannot write the file", errno);
         }
     }
     const bool replacing = current.fd >= 0;
@@ -390,7 +398,12 @@ IoResult saveFileSafely(const std::string& requestedTarget,
         return IoResult::fromErrno("cannot write the file to disk", errno);
     }
     if (inPlace) {
-        return writeInPlace(target, current.fd, fresh.Fd(), backupPath);
+        FileHandle writable(
+            ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        if (writable.fd < 0) {
+            return IoResult::fromErrno("cannot write the file", errno);
+        }
+        return writeInPlace(target, writable.fd, fresh.Fd(), backupPath);
     }
 
     Temporary backup;

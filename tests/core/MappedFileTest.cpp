@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "model/BookmarkReader.h"
 #include "model/TreeDump.h"
+#include "platform/SafeSave.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,23 @@ TEST(MappedFile, BytesLetGoOfReadTheSameAgain) {
     ASSERT_TRUE(Finished(CutLater(path, 100, 0)));
     EXPECT_FALSE(mapped->SharesFile());
     mapped->LetGo(bytes.size()); // a copy now: it stays
+    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+}
+
+// A save that replaces the file leaves the old one to its readers: the
+// mapping needs no copy.
+TEST(MappedFile, ASaveOverTheFileNeedsNoCopy) {
+    TempDir dir;
+    const std::string path = dir / "large.html";
+    const std::string bytes = Pattern(MappedFile::kSmallest + 12345);
+    pinbox::test::WriteFile(path, bytes);
+    OpenFile file(path);
+    std::unique_ptr<MappedFile> mapped = MappedFile::Map(file.fd, bytes.size());
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_TRUE(pinbox::saveFileSafely(
+        path, [](pinbox::TextFileWriter& writer) { writer.writeRaw("saved"); }, {}));
+    EXPECT_EQ(pinbox::test::ReadFile(path), "saved");
+    EXPECT_TRUE(mapped->SharesFile());
     EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
 }
 
