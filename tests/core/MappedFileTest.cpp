@@ -56,63 +56,54 @@ struct OpenFile {
     int fd;
 };
 
-TEST(MappedFile, KeepsItsBytesWhenTheFileIsCutAndOverwritten) {
+// A large file of patterned bytes, mapped.
+class MappedLarge : public testing::Test {
+protected:
+    void SetUp() override {
+        pinbox::test::WriteFile(path, bytes);
+        OpenFile file(path);
+        mapped = MappedFile::Map(file.fd, bytes.size());
+        ASSERT_NE(mapped, nullptr) << "the temporary directory's file system keeps no leases";
+    }
+    // Not EXPECT_EQ: a failure would print megabytes.
+    bool KeepsItsBytes() const { return std::string_view(mapped->Data(), mapped->Size()) == bytes; }
+
     TempDir dir;
     const std::string path = dir / "large.html";
     const std::string bytes = Pattern(MappedFile::kSmallest + 12345);
-    pinbox::test::WriteFile(path, bytes);
     std::unique_ptr<MappedFile> mapped;
-    {
-        OpenFile file(path);
-        mapped = MappedFile::Map(file.fd, bytes.size());
-    }
-    ASSERT_NE(mapped, nullptr) << "the temporary directory's file system keeps no leases";
-    EXPECT_TRUE(mapped->SharesFile());
+};
 
+TEST_F(MappedLarge, KeepsItsBytesWhenTheFileIsCutAndOverwritten) {
+    EXPECT_TRUE(mapped->SharesFile());
     // The child's truncation waits until the mapping holds a copy.
     ASSERT_TRUE(Finished(CutLater(path, 100, 0)));
     EXPECT_EQ(pinbox::test::ReadFile(path).substr(0, 8), "XXXXXXXX");
     EXPECT_FALSE(mapped->SharesFile());
     EXPECT_FALSE(mapped->Damaged());
-    ASSERT_EQ(mapped->Size(), bytes.size());
-    // Not EXPECT_EQ: a failure would print megabytes.
-    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+    EXPECT_TRUE(KeepsItsBytes());
 }
 
 // Pages let go of come back from the file, and a copy made after is whole.
-TEST(MappedFile, BytesLetGoOfReadTheSameAgain) {
-    TempDir dir;
-    const std::string path = dir / "large.html";
-    const std::string bytes = Pattern(MappedFile::kSmallest + 12345);
-    pinbox::test::WriteFile(path, bytes);
-    OpenFile file(path);
-    std::unique_ptr<MappedFile> mapped = MappedFile::Map(file.fd, bytes.size());
-    ASSERT_NE(mapped, nullptr);
+TEST_F(MappedLarge, BytesLetGoOfReadTheSameAgain) {
     mapped->LetGo(bytes.size() / 2);
     mapped->LetGo(bytes.size() / 3); // less than before: nothing
-    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+    EXPECT_TRUE(KeepsItsBytes());
     mapped->LetGo(bytes.size());
     ASSERT_TRUE(Finished(CutLater(path, 100, 0)));
     EXPECT_FALSE(mapped->SharesFile());
     mapped->LetGo(bytes.size()); // a copy now: it stays
-    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+    EXPECT_TRUE(KeepsItsBytes());
 }
 
 // A save that replaces the file leaves the old one to its readers: the
 // mapping needs no copy.
-TEST(MappedFile, ASaveOverTheFileNeedsNoCopy) {
-    TempDir dir;
-    const std::string path = dir / "large.html";
-    const std::string bytes = Pattern(MappedFile::kSmallest + 12345);
-    pinbox::test::WriteFile(path, bytes);
-    OpenFile file(path);
-    std::unique_ptr<MappedFile> mapped = MappedFile::Map(file.fd, bytes.size());
-    ASSERT_NE(mapped, nullptr);
+TEST_F(MappedLarge, ASaveOverTheFileNeedsNoCopy) {
     ASSERT_TRUE(pinbox::saveFileSafely(
         path, [](pinbox::TextFileWriter& writer) { writer.writeRaw("saved"); }, {}));
     EXPECT_EQ(pinbox::test::ReadFile(path), "saved");
     EXPECT_TRUE(mapped->SharesFile());
-    EXPECT_TRUE(std::string_view(mapped->Data(), mapped->Size()) == bytes);
+    EXPECT_TRUE(KeepsItsBytes());
 }
 
 TEST(MappedFile, LeavesSmallFilesAndFilesOpenForWritingToBeRead) {
