@@ -210,11 +210,12 @@ void BookmarkReader::TellMadeLast() {
     m_untoldFolder = nullptr;
     m_untoldIn = nullptr;
     // What the follower has is not read again: a mapped file's pages before
-    // it may leave memory.
+    // it may leave memory, a step behind, as the follower may lag a little.
     constexpr std::size_t kLetGoStep = 32 << 20;
     if (m_block != nullptr && m_block->File() != nullptr && m_pos >= m_letGoFrom + kLetGoStep) {
+        m_block->File()->LetGo(static_cast<std::size_t>(m_text.data() - m_block->Data()) +
+                               m_letGoFrom);
         m_letGoFrom = m_pos;
-        m_block->File()->LetGo(static_cast<std::size_t>(m_text.data() - m_block->Data()) + m_pos);
     }
 }
 

@@ -5,6 +5,11 @@
 #include "platform/SafeSave.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -13,35 +18,42 @@ namespace {
 // writer makes of the model as long as each comes at the end of a folder
 // still open: the open folders are a path down from the root, and a folder
 // the path leaves is closed for good. Anything else gives up.
+//
+// The reader's thread only notes what it is told; a thread of its own
+// writes it out (and the file's own thread sends that to the disk), so that
+// reading, writing and the disk each have a core.
 class FollowingWriter : public ReadFollower {
 public:
     FollowingWriter(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
                     const ThemeColors& colors)
-        : m_file(file), m_tree(tree), m_colors(colors), m_open{root} {}
+        : m_file(file), m_tree(tree), m_colors(colors), m_open{root} {
+        try {
+            m_thread = std::jthread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: what is told is written at once.
+        }
+    }
+    ~FollowingWriter() override { Stop(); }
+    FollowingWriter(const FollowingWriter&) = delete;
+    FollowingWriter& operator=(const FollowingWriter&) = delete;
 
     void Encoding(std::string_view encoding) override {
-        m_following = m_following && m_file.setEncoding(encoding);
+        m_encoding = encoding;
+        Note({Step::kEncoding, nullptr, nullptr});
     }
     void Header(std::string_view header, bool bom) override {
-        BookmarkFileFormat format;
-        format.header = header;
-        format.bom = bom;
-        Start(format);
+        m_format.header = header;
+        m_format.bom = bom;
+        Note({Step::kHeader, nullptr, nullptr});
     }
-    void visitFolder(Folder* folder) override {
-        if (CloseDownTo(m_tree.parentItem(folder))) {
-            WriteFolderHead(m_file, m_tree, folder);
-            m_open.push_back(folder);
-        }
-    }
+    void visitFolder(Folder* folder) override { Note({Step::kFolder, folder, nullptr}); }
     void visitEntry(Folder* folder, const Entry& entry) override {
-        if (CloseDownTo(folder)) {
-            writeEntry(m_file, entry, m_colors);
-        }
+        Note({Step::kEntry, folder, &entry});
     }
 
     // Ends the file; false when it could not follow the reader.
     bool Finish(const BookmarkFileFormat& format) {
+        Stop();
         Start(format);
         if (m_following) {
             for (std::size_t open = m_open.size(); open > 0; --open) {
@@ -52,6 +64,89 @@ public:
     }
 
 private:
+    struct Step {
+        enum Kind : unsigned char { kEncoding, kHeader, kFolder, kEntry } kind;
+        Folder* folder;
+        const Entry* entry;
+    };
+    static constexpr std::size_t kBatch = 2048;
+    static constexpr std::size_t kMaxWaiting = 4;
+
+    void Note(const Step& step) {
+        if (!m_thread.joinable()) {
+            Take(step);
+            return;
+        }
+        m_noted.push_back(step);
+        if (m_noted.size() >= kBatch) {
+            Hand();
+        }
+    }
+
+    // Passes what was noted to the writing thread.
+    void Hand() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting.size() < kMaxWaiting; });
+        m_waiting.push_back(std::move(m_noted));
+        m_noted = {};
+        m_noted.reserve(kBatch);
+        m_changed.notify_all();
+    }
+
+    // Waits until everything noted is written.
+    void Stop() {
+        if (!m_thread.joinable()) {
+            return;
+        }
+        Hand();
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_done; });
+            if (m_waiting.empty()) {
+                return;
+            }
+            std::vector<Step> steps = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_changed.notify_all();
+            lock.unlock();
+            for (const Step& step : steps) {
+                Take(step);
+            }
+            lock.lock();
+        }
+    }
+
+    void Take(const Step& step) {
+        switch (step.kind) {
+        case Step::kEncoding:
+            m_following = m_following && m_file.setEncoding(m_encoding);
+            break;
+        case Step::kHeader:
+            Start(m_format);
+            break;
+        case Step::kFolder:
+            if (CloseDownTo(m_tree.parentItem(step.folder))) {
+                WriteFolderHead(m_file, m_tree, step.folder);
+                m_open.push_back(step.folder);
+            }
+            break;
+        case Step::kEntry:
+            if (CloseDownTo(step.folder)) {
+                writeEntry(m_file, *step.entry, m_colors);
+            }
+            break;
+        }
+    }
+
     void Start(const BookmarkFileFormat& format) {
         if (!m_started && m_following) {
             WriteDocumentHead(m_file, format);
@@ -73,12 +168,23 @@ private:
         return true;
     }
 
+    // Used on the writing thread only, once it runs.
     pinbox::TextFileWriter& m_file;
     const FolderTree& m_tree;
     ThemeColors m_colors;
     std::vector<Folder*> m_open; // from the root down
     bool m_started = false;
     bool m_following = true;
+    // Set on the reader's thread before the step that uses it is handed on.
+    std::string m_encoding;
+    BookmarkFileFormat m_format;
+
+    std::vector<Step> m_noted; // the reader's thread's
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<Step>> m_waiting;
+    bool m_done = false;
+    std::jthread m_thread;
 };
 
 } // namespace
@@ -95,7 +201,9 @@ RewriteResult RewriteBookmarkFile(const std::string& in, const std::string& out,
                                                 result.read = readBookmarkFile(
                                                     in, tree, root, colors, &format, {}, &writer);
                                                 read = true;
-                                                followed = result.read && writer.Finish(format);
+                                                // Finished in any case: the file is not used on two
+                                                // threads.
+                                                followed = writer.Finish(format) && result.read;
                                                 if (!followed) {
                                                     file.Abandon();
                                                 }
