@@ -57,7 +57,7 @@ TextBlock* TextBlock::create(std::unique_ptr<pinbox::MappedFile> file) {
 void TextBlock::destroy() {
     if (m_file != nullptr) {
         mappedBytes -= m_size;
-        delete m_file;
+        pinbox::MappedFile::DiscardSoon(std::unique_ptr<pinbox::MappedFile>(m_file));
         delete this;
         return;
     }

@@ -14,6 +14,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace pinbox {
@@ -268,6 +270,14 @@ MappedFile::~MappedFile() {
     }
     ::close(fd);
     slot.state.store(kFree);
+}
+
+void MappedFile::DiscardSoon(std::unique_ptr<MappedFile> file) {
+    try {
+        std::thread([gone = std::move(file)]() mutable { gone.reset(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: `file` goes here, now.
+    }
 }
 
 bool MappedFile::Damaged() const {

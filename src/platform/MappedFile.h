@@ -25,6 +25,9 @@ public:
     // writing somewhere, or the lease is refused. The caller then reads it.
     static std::unique_ptr<MappedFile> Map(int fd, std::size_t size);
     ~MappedFile();
+    // Unmaps on a thread of its own: undoing a large mapping takes
+    // milliseconds that its owner need not wait for.
+    static void DiscardSoon(std::unique_ptr<MappedFile> file);
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
