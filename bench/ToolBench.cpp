@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,7 +42,7 @@ struct Outcome {
 };
 
 // Runs a program to its end, its standard output to /dev/null.
-Outcome Run(std::vector<std::string> arguments) {
+Outcome RunHere(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -70,6 +71,113 @@ Outcome Run(std::vector<std::string> arguments) {
     outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outcome.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
     return outcome;
+}
+
+// Starts the programs timed, from a small process of its own made before
+// the benchmarks run: a program started from the benchmark's process, which
+// grows large with the models of other benchmarks, would be told that
+// process's peak memory as its own.
+class Spawner {
+public:
+    Spawner() {
+        int requests[2];
+        int replies[2];
+        if (::pipe2(requests, O_CLOEXEC) != 0 || ::pipe2(replies, O_CLOEXEC) != 0) {
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(requests[1]);
+            ::close(replies[0]);
+            Serve(requests[0], replies[1]);
+        }
+        ::close(requests[0]);
+        ::close(replies[1]);
+        if (child > 0) {
+            m_to = requests[1];
+            m_from = replies[0];
+        } else {
+            ::close(requests[1]);
+            ::close(replies[0]);
+        }
+    }
+
+    Outcome Run(const std::vector<std::string>& arguments) const {
+        Outcome outcome;
+        std::string request;
+        for (const std::string& argument : arguments) {
+            request += argument;
+            request += '\0';
+        }
+        const auto size = static_cast<std::uint32_t>(request.size());
+        if (m_to < 0 || !Put(m_to, &size, sizeof size) || !Put(m_to, request.data(), size) ||
+            !Get(m_from, &outcome, sizeof outcome)) {
+            return Outcome{};
+        }
+        return outcome;
+    }
+
+private:
+    [[noreturn]] static void Serve(int from, int to) {
+        for (;;) {
+            std::uint32_t size = 0;
+            if (!Get(from, &size, sizeof size)) {
+                ::_exit(0); // the benchmark has ended
+            }
+            std::string request(size, '\0');
+            if (!Get(from, request.data(), size)) {
+                ::_exit(0);
+            }
+            std::vector<std::string> arguments;
+            for (std::size_t at = 0; at < request.size();) {
+                std::size_t end = request.find('\0', at);
+                arguments.push_back(request.substr(at, end - at));
+                at = end + 1;
+            }
+            Outcome outcome = RunHere(arguments);
+            if (!Put(to, &outcome, sizeof outcome)) {
+                ::_exit(0);
+            }
+        }
+    }
+    static bool Put(int fd, const void* data, std::size_t size) {
+        const char* at = static_cast<const char*>(data);
+        while (size > 0) {
+            ssize_t put = ::write(fd, at, size);
+            if (put <= 0 && errno != EINTR) {
+                return false;
+            }
+            if (put > 0) {
+                at += put;
+                size -= static_cast<std::size_t>(put);
+            }
+        }
+        return true;
+    }
+    static bool Get(int fd, void* data, std::size_t size) {
+        char* at = static_cast<char*>(data);
+        while (size > 0) {
+            ssize_t got = ::read(fd, at, size);
+            if (got <= 0 && (got == 0 || errno != EINTR)) {
+                return false;
+            }
+            if (got > 0) {
+                at += got;
+                size -= static_cast<std::size_t>(got);
+            }
+        }
+        return true;
+    }
+
+    int m_to = -1;
+    int m_from = -1;
+};
+
+// Made as the program starts, while it is small.
+const Spawner g_spawner;
+
+Outcome Run(const std::vector<std::string>& arguments) {
+    return g_spawner.Run(arguments);
 }
 
 double Median(std::vector<double> values) {
