@@ -43,25 +43,28 @@ TextBlock* TextBlock::create(std::size_t size) {
     } else {
         memory = ::operator new(sizeof(TextBlock) + size);
     }
-    return new (memory) TextBlock(static_cast<char*>(memory) + sizeof(TextBlock), size);
+    return new (memory) TextBlock(size);
 }
 
 TextBlock* TextBlock::create(std::unique_ptr<pinbox::MappedFile> file) {
+    void* memory = ::operator new(sizeof(TextBlock) + sizeof(MappedTail));
+    auto* block = new (memory) TextBlock(file->Size() | kMapped);
     // The file's bytes are only ever read.
-    auto* block = new TextBlock(const_cast<char*>(file->Data()), file->Size());
-    block->m_file = file.release();
-    mappedBytes += block->m_size;
+    new (block->Tail()) MappedTail{const_cast<char*>(file->Data()), file.get()};
+    file.release();
+    mappedBytes += block->Size();
     return block;
 }
 
 void TextBlock::destroy() {
-    if (m_file != nullptr) {
-        mappedBytes -= m_size;
-        pinbox::MappedFile::DiscardSoon(std::unique_ptr<pinbox::MappedFile>(m_file));
-        delete this;
+    const std::size_t size = Size();
+    if (IsMapped()) {
+        mappedBytes -= size;
+        pinbox::MappedFile::DiscardSoon(std::unique_ptr<pinbox::MappedFile>(Tail()->file));
+        this->~TextBlock();
+        ::operator delete(this);
         return;
     }
-    std::size_t size = m_size;
     this->~TextBlock();
     if (size >= kLargePage) {
         ::munmap(this, MappedBytes(size));

@@ -20,10 +20,10 @@ public:
     static TextBlock* create(std::size_t size);
     // A block of the bytes of a mapped file, read-only; it keeps the mapping.
     static TextBlock* create(std::unique_ptr<pinbox::MappedFile> file);
-    char* Data() { return m_data; }
-    std::size_t Size() const { return m_size; }
+    char* Data() { return IsMapped() ? Tail()->data : reinterpret_cast<char*>(this + 1); }
+    std::size_t Size() const { return m_size & ~kMapped; }
     // The mapping the bytes lie in, or null.
-    const pinbox::MappedFile* File() const { return m_file; }
+    const pinbox::MappedFile* File() const { return IsMapped() ? Tail()->file : nullptr; }
 
     // Bytes mapped for blocks outside the heap, for measuring the model.
     static inline std::size_t mappedBytes = 0;
@@ -36,13 +36,23 @@ public:
     }
 
 private:
-    TextBlock(char* data, std::size_t size) : m_data(data), m_size(size) {}
-    void destroy();
+    // A block of a mapped file has this after it, in place of its bytes:
+    // a block of an edited field stays two words.
+    struct MappedTail {
+        char* data;
+        pinbox::MappedFile* file;
+    };
+    static constexpr std::size_t kMapped = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 
-    char* m_data;
-    std::size_t m_size;
+    explicit TextBlock(std::size_t size) : m_size(size) {}
+    void destroy();
+    bool IsMapped() const { return (m_size & kMapped) != 0; }
+    MappedTail* Tail() const {
+        return reinterpret_cast<MappedTail*>(const_cast<TextBlock*>(this) + 1);
+    }
+
+    std::size_t m_size; // kMapped or'ed in for a mapped file's block
     std::size_t m_holders = 0;
-    pinbox::MappedFile* m_file = nullptr;
 };
 
 // Text that lives in a TextBlock: a view of a file's bytes as read, or
