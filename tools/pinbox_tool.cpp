@@ -4,6 +4,7 @@
 #include "DuplicatesCommand.h"
 #include "formats/DocumentFile.h"
 #include "formats/ExportFormat.h"
+#include "model/BookmarkRewrite.h"
 #include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
@@ -160,10 +161,32 @@ int Run(int argc, char** argv) {
             files.push_back(argument);
         }
     }
-    FolderTree tree;
+    // The model lives until the process ends, which frees its memory at
+    // once: taking a large tree apart entry by entry would only cost time.
+    static FolderTree& tree = *new FolderTree;
     Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
     BookmarkFileFormat format;
 
+    if (command == "rewrite" && files.size() == 2 &&
+        pinbox::stores::detectBrowserStore(files[0]) == pinbox::stores::StoreKind::None &&
+        !isXbelFile(files[0])) {
+        // A bookmark file is written while it is still read.
+        const std::string& out = files[1];
+        RewriteResult rewritten = RewriteBookmarkFile(files[0], out, tree, root, kColors,
+                                                      backup ? backupPathFor(out) : std::string());
+        if (!rewritten.read) {
+            Tell(files[0], rewritten.read.reason);
+            return 1;
+        }
+        if (!rewritten.written) {
+            Tell(out, rewritten.written.reason);
+            return 1;
+        }
+        if (!rewritten.written.warning.empty()) {
+            Tell(out, rewritten.written.warning);
+        }
+        return 0;
+    }
     if (command == "rewrite" && files.size() == 2) {
         if (!Read(files[0], tree, root, format)) {
             return 1;
@@ -229,15 +252,17 @@ int Run(int argc, char** argv) {
         if (!Read(files[0], tree, root, format)) {
             return 1;
         }
-        std::string text = dumpTree(tree, root, true);
-        if (!pinbox::isUtf8(format.encoding)) {
-            text = "[" + format.encoding + "]\n" + text;
-        }
+        // Printed as it is made: the dump of a large file is larger than it.
+        bool written = true;
         errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-            return outputFailed(errno);
+        auto print = [&](std::string_view text) {
+            written = written && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        };
+        if (!pinbox::isUtf8(format.encoding)) {
+            print("[" + format.encoding + "]\n");
         }
-        return 0;
+        dumpTree(tree, root, true, print);
+        return written ? 0 : outputFailed(errno);
     }
     return usage();
 }

@@ -12,6 +12,8 @@ namespace {
 // How far into an XML file its top element is looked for.
 constexpr std::size_t kSniffBytes = 64 * 1024;
 
+} // namespace
+
 bool isXbelFile(const std::string& path) {
     pinbox::TextFileReader file;
     if (!file.Open(path)) {
@@ -25,8 +27,6 @@ bool isXbelFile(const std::string& path) {
     start.resize(got);
     return looksLikeXml(start) && start.find("<xbel") != std::string::npos;
 }
-
-} // namespace
 
 pinbox::IoResult readDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format) {

@@ -10,6 +10,9 @@
 // Opening and saving a document in whichever format it came in: a browser's
 // bookmark file or XBEL.
 
+// Whether the file at `path` is XML with an `xbel` element.
+bool isXbelFile(const std::string& path);
+
 // Reads the file at `path` under `root` as XBEL when it is an XML file with
 // an `xbel` element, else as a browser's bookmark file; `format` learns which
 // (its kind), and what a save back needs.

@@ -5,10 +5,12 @@
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
 #include "platform/Charset.h"
+#include "platform/MappedFile.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -190,10 +192,36 @@ Folder* BookmarkReader::currentFolder() const {
 }
 
 void BookmarkReader::Append(Entry* item) {
-    m_tree.itemData(currentFolder())->addTail(item);
+    TellMadeLast();
+    Folder* folder = currentFolder();
+    m_tree.itemData(folder)->addTail(item);
     m_current = item;
     m_described = false;
+    m_untoldIn = folder;
     m_sawEntry = true;
+}
+
+// What was made last is told of once the next is made: until then a
+// description may still be added to it.
+void BookmarkReader::TellMadeLast() {
+    if (m_follower == nullptr) {
+        return;
+    }
+    if (m_untoldFolder != nullptr) {
+        m_follower->folderRead(m_untoldFolder);
+    } else if (m_untoldIn != nullptr) {
+        m_follower->entryRead(m_untoldIn, *m_current);
+    }
+    m_untoldFolder = nullptr;
+    m_untoldIn = nullptr;
+    // What the follower has is not read again: a mapped file's pages before
+    // it may leave memory, a step behind, as the follower may lag a little.
+    constexpr std::size_t kLetGoStep = 32 << 20;
+    if (m_block != nullptr && m_block->File() != nullptr && m_pos >= m_letGoFrom + kLetGoStep) {
+        m_block->File()->LetGo(static_cast<std::size_t>(m_text.data() - m_block->Data()) +
+                               m_letGoFrom);
+        m_letGoFrom = m_pos;
+    }
 }
 
 std::size_t BookmarkReader::tagEnd(std::size_t afterName) {
@@ -289,6 +317,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     // A folder outside any list stands in the top one, as if the file had
     // opened it: its own list then follows, and its depth is its level.
     m_level = std::max<std::int64_t>(m_level, 1);
+    TellMadeLast();
     Folder* parent = currentFolder();
     Folder* folder =
         insertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
@@ -300,6 +329,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     }
     m_current = node->m_record;
     m_described = false;
+    m_untoldFolder = folder;
     m_sawEntry = true;
     return next;
 }
@@ -461,6 +491,9 @@ bool BookmarkReader::scan(TextBlock* block, std::string_view text, bool whole) {
                 break;
             }
             m_headerEnd = at;
+            if (m_follower != nullptr) {
+                m_follower->headerRead(t.substr(0, at), m_bom);
+            }
         }
         m_openQuote = false;
         std::size_t next = kLater;
@@ -510,6 +543,7 @@ void BookmarkReader::readStart(TextBlock* block, std::string_view start) {
 
 bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
     bool scanned = scan(block, text, true);
+    TellMadeLast();
     format.bom = format.bom || m_bom;
     if (!scanned) {
         return false;
@@ -551,15 +585,70 @@ pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folde
 
 namespace {
 
+// Reads the bytes of a file, which lie in `block`, in `encoding` or the one
+// they are in: UTF-8 where it lies (what `reader` read of its start counts),
+// any other encoding converted first into a block of its own.
+pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::string_view bytes,
+                               std::string_view encoding, BookmarkFileFormat* format,
+                               ReadFollower* follower) {
+    std::string used;
+    TextBlock* converted = nullptr;
+    std::string_view text;
+    pinbox::IoResult read = pinbox::decodeText(
+        bytes, encoding, used,
+        [&](std::size_t size) {
+            converted = TextBlock::create(size);
+            return converted->Data();
+        },
+        text);
+    SharedText holder(converted, {});
+    if (read && follower != nullptr) {
+        follower->encodingRead(used);
+    }
+    if (read) {
+        read = converted == nullptr ? readBlock(reader, block, bytes, format)
+                                    : readBlock(reader, converted, text, format);
+    }
+    if (read && format != nullptr) {
+        format->encoding = used;
+    }
+    return read;
+}
+
+// Reads a file from its mapping, which the model's texts then share.
+pinbox::IoResult ReadMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTree& tree,
+                            Folder* root, const ThemeColors& colors, BookmarkFileFormat* format,
+                            std::string_view encoding, ReadFollower* follower) {
+    TextBlock* block = TextBlock::create(std::move(mapped));
+    SharedText holder(block, {});
+    BookmarkReader reader(tree, root, colors);
+    reader.SetFollower(follower);
+    pinbox::IoResult read = ReadFileBytes(
+        reader, block, std::string_view(block->Data(), block->Size()), encoding, format, follower);
+    // Bytes lost while read (the file shrank) read as zeros: that is no
+    // result, whatever it parsed to.
+    if (block->File()->Damaged()) {
+        return pinbox::IoResult::refusal("cannot read the file",
+                                         "the file changed while it was read");
+    }
+    return read;
+}
+
 pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder* root,
                                const ThemeColors& colors, BookmarkFileFormat* format,
-                               std::string_view encoding, pinbox::FileIdentity* identity) {
+                               std::string_view encoding, pinbox::FileIdentity* identity,
+                               ReadFollower* follower) {
     pinbox::TextFileReader file;
     if (pinbox::IoResult opened = file.Open(path); !opened) {
         return opened;
     }
     if (identity != nullptr) {
         *identity = file.Identity();
+    }
+    // A large file is read where the kernel keeps it: no copy, no fresh pages.
+    if (auto mapped = pinbox::MappedFile::Map(file.Descriptor(), file.SizeHint())) {
+        file.Close();
+        return ReadMapped(std::move(mapped), tree, root, colors, format, encoding, follower);
     }
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::create(file.SizeHint());
@@ -574,11 +663,17 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     }
     const std::size_t head = got;
     BookmarkReader reader(tree, root, colors);
+    reader.SetFollower(follower);
     std::function<void(std::size_t)> ready;
+    bool told = false;
     if (pinbox::isUtf8(encoding.empty()
                            ? pinbox::namedEncoding(std::string_view(block->Data(), head))
                            : std::string(encoding))) {
         ready = [&](std::size_t inPlace) {
+            if (follower != nullptr && !told) {
+                follower->encodingRead(pinbox::kUtf8);
+                told = true;
+            }
             reader.readStart(block, std::string_view(block->Data(), head + inPlace));
         };
     }
@@ -598,32 +693,19 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
         block = larger;
         got += rest.size();
     }
-    // UTF-8 is read where it lies; any other encoding is converted first.
-    const std::string_view bytes(block->Data(), got);
-    std::string used;
-    std::string converted;
-    std::string_view text;
-    if (pinbox::IoResult decoded = pinbox::decodeText(bytes, encoding, used, converted, text);
-        !decoded) {
-        return decoded;
-    }
-    // What was read of the start is UTF-8 too, so the reader goes on.
-    pinbox::IoResult read = text.data() == bytes.data()
-                                ? readBlock(reader, block, bytes, format)
-                                : readBookmarkText(text, tree, root, colors, format);
-    if (format != nullptr) {
-        format->encoding = used;
-    }
-    return read;
+    // Once told, the follower is not told again.
+    return ReadFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format,
+                         told ? nullptr : follower);
 }
 
 } // namespace
 
 pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format,
-                                  std::string_view encoding, pinbox::FileIdentity* identity) {
+                                  std::string_view encoding, pinbox::FileIdentity* identity,
+                                  ReadFollower* follower) {
     try {
-        return readWholeFile(path, tree, root, colors, format, encoding, identity);
+        return readWholeFile(path, tree, root, colors, format, encoding, identity, follower);
     } catch (const std::bad_alloc&) {
         // A file larger than the memory there is: the caller's document stays.
         pinbox::IoResult failed = pinbox::IoResult::Failure("not enough memory to read the file");

@@ -12,6 +12,22 @@
 #include <string>
 #include <string_view>
 
+// Told of what a reader makes, in the order the file holds it, each folder
+// and entry once nothing after it in the file can change it: so that what is
+// read can be written out while the rest is still read.
+class ReadFollower {
+public:
+    virtual ~ReadFollower() = default;
+    // The encoding the text is in, before anything else.
+    virtual void encodingRead(std::string_view encoding) = 0;
+    // The lines before the first list, as the first tag that counts is met.
+    virtual void headerRead(std::string_view header, bool bom) = 0;
+    // A folder, with its name and record; its parent is its tree parent.
+    virtual void folderRead(Folder* folder) = 0;
+    // An entry or separator at the end of `folder`.
+    virtual void entryRead(Folder* folder, const Entry& entry) = 0;
+};
+
 // Builds folders, bookmarks and separators from the tags of a bookmark file
 // under a given root. It looks at the tags that make the structure (lists,
 // folders, bookmarks, separators, descriptions) wherever they stand, in any
@@ -34,7 +50,13 @@ public:
     // file.
     bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
+    // Who is told of what is read; none when null.
+    void SetFollower(ReadFollower* follower) { m_follower = follower; }
+
 private:
+    // Tells the follower of the folder or entry made last, if any.
+    void TellMadeLast();
+
     static constexpr int kSlots = 255;
     // Given by a step that may go on past the text read so far.
     static constexpr std::size_t kLater = std::string_view::npos;
@@ -71,6 +93,10 @@ private:
     bool m_described = false;             // m_current has had its description
     bool m_sawList = false;
     bool m_sawEntry = false;
+    ReadFollower* m_follower = nullptr;
+    Folder* m_untoldFolder = nullptr; // made last, not yet told of
+    Folder* m_untoldIn = nullptr;     // the folder of the entry made last
+    std::size_t m_letGoFrom = 0;      // where the text was last let go of up to
 };
 
 // Reads the file at `path` into `tree` below `root` (which must carry a
@@ -80,11 +106,13 @@ private:
 // file that is not blank but holds no list and no entry, one that shrinks
 // while it is read and one larger than the memory there is. On any failure
 // the tree may hold part of the file. `identity`, when given, receives the
-// identity of the file read, as it was when it was opened.
+// identity of the file read, as it was when it was opened; `follower`, when
+// given, is told of what is read as it is read.
 pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format = nullptr,
                                   std::string_view encoding = {},
-                                  pinbox::FileIdentity* identity = nullptr);
+                                  pinbox::FileIdentity* identity = nullptr,
+                                  ReadFollower* follower = nullptr);
 
 // The same for bytes in memory.
 pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folder* root,

@@ -170,7 +170,41 @@ void writeBlock(Out& out, Folder* folder) {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// The tree a piece without folders is written with.
+const FolderTree& noTree() {
+    static const FolderTree tree;
+    return tree;
+}
+
 } // namespace
+
+void writeEntryLine(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors,
+                    std::string_view lineEnd) {
+    Out out{file, noTree(), colors, lineEnd};
+    writeEntry(out, entry);
+}
+
+void writeFolderHead(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
+                     std::string_view lineEnd) {
+    ThemeColors colors;
+    Out out{file, tree, colors, lineEnd};
+    openFolder(out, folder);
+}
+
+void writeListEnd(pinbox::TextFileWriter& file, std::string_view lineEnd) {
+    ThemeColors colors;
+    Out out{file, noTree(), colors, lineEnd};
+    closeList(out);
+}
+
+void writeDocumentHead(pinbox::TextFileWriter& file, const BookmarkFileFormat& format) {
+    if (format.bom) {
+        file.writeRaw("\xEF\xBB\xBF");
+    }
+    file.writeRaw(format.header);
+    file.writeRaw("<DL><p>");
+    file.writeRaw(format.lineEnd);
+}
 
 void writeItems(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
                 const ThemeColors& colors) {
@@ -197,12 +231,7 @@ void writeFolderContent(pinbox::TextFileWriter& file, const FolderTree& tree, Fo
 void writeBookmarkDocument(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* root,
                            const ThemeColors& colors, const BookmarkFileFormat& format) {
     Out out{file, tree, colors, format.lineEnd};
-    if (format.bom) {
-        file.writeRaw("\xEF\xBB\xBF");
-    }
-    file.writeRaw(format.header);
-    file.writeRaw("<DL><p>");
-    endLine(out);
+    writeDocumentHead(file, format);
     writeContent(out, root);
     closeList(out);
 }

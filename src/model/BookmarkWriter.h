@@ -8,7 +8,28 @@
 #include "platform/TextFile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The pieces of a file, for a writer that follows a reader: an entry's line
+// (a separator's too), a folder's lines up to its entries, the start and end
+// of a list, and the BOM and header of `format` with the top list's start.
+void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors);
+void WriteFolderHead(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item);
+void WriteListStart(pinbox::TextFileWriter& file);
+void WriteListEnd(pinbox::TextFileWriter& file);
+void WriteDocumentHead(pinbox::TextFileWriter& file, const BookmarkFileFormat& format);
+
+// The pieces of a file, for a writer that follows a reader: an entry's line
+// (a separator's too), a folder's lines up to its entries (its description
+// before its list, as browsers write it), the end of a list, and the BOM and
+// header of `format` with the top list's start; each line ended by `lineEnd`.
+void writeEntryLine(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors,
+                    std::string_view lineEnd);
+void writeFolderHead(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* folder,
+                     std::string_view lineEnd);
+void writeListEnd(pinbox::TextFileWriter& file, std::string_view lineEnd);
+void writeDocumentHead(pinbox::TextFileWriter& file, const BookmarkFileFormat& format);
 
 // Writes the folder block of `item` and of each of its following siblings,
 // recursing into their subfolders. Nothing for a null item.

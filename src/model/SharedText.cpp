@@ -1,5 +1,7 @@
 #include "model/SharedText.h"
 
+#include "platform/MappedFile.h"
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -44,8 +46,25 @@ TextBlock* TextBlock::create(std::size_t size) {
     return new (memory) TextBlock(size);
 }
 
+TextBlock* TextBlock::create(std::unique_ptr<pinbox::MappedFile> file) {
+    void* memory = ::operator new(sizeof(TextBlock) + sizeof(MappedTail));
+    auto* block = new (memory) TextBlock(file->Size() | kMapped);
+    // The file's bytes are only ever read.
+    new (block->Tail()) MappedTail{const_cast<char*>(file->Data()), file.get()};
+    file.release();
+    mappedBytes += block->Size();
+    return block;
+}
+
 void TextBlock::destroy() {
-    std::size_t size = m_size;
+    const std::size_t size = Size();
+    if (IsMapped()) {
+        mappedBytes -= size;
+        pinbox::MappedFile::DiscardSoon(std::unique_ptr<pinbox::MappedFile>(Tail()->file));
+        this->~TextBlock();
+        ::operator delete(this);
+        return;
+    }
     this->~TextBlock();
     if (size >= kLargePage) {
         ::munmap(this, MappedBytes(size));

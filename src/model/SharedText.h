@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,12 +10,20 @@
 // of a file that was read, or the text of one edited field. The last field
 // to let go frees it, so a model of a file is freed in one go, and no field
 // outlives its bytes. One thread only.
+namespace pinbox {
+class MappedFile;
+}
+
 class TextBlock {
 public:
     // A block of `size` bytes, not yet held by anyone.
     static TextBlock* create(std::size_t size);
-    char* Data() { return reinterpret_cast<char*>(this + 1); }
-    std::size_t Size() const { return m_size; }
+    // A block of the bytes of a mapped file, read-only; it keeps the mapping.
+    static TextBlock* create(std::unique_ptr<pinbox::MappedFile> file);
+    char* Data() { return IsMapped() ? Tail()->data : reinterpret_cast<char*>(this + 1); }
+    std::size_t Size() const { return m_size & ~kMapped; }
+    // The mapping the bytes lie in, or null.
+    const pinbox::MappedFile* File() const { return IsMapped() ? Tail()->file : nullptr; }
 
     // Bytes mapped for blocks outside the heap, for measuring the model.
     static inline std::size_t mappedBytes = 0;
@@ -27,10 +36,22 @@ public:
     }
 
 private:
+    // A block of a mapped file has this after it, in place of its bytes:
+    // a block of an edited field stays two words.
+    struct MappedTail {
+        char* data;
+        pinbox::MappedFile* file;
+    };
+    static constexpr std::size_t kMapped = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
     explicit TextBlock(std::size_t size) : m_size(size) {}
     void destroy();
+    bool IsMapped() const { return (m_size & kMapped) != 0; }
+    MappedTail* Tail() const {
+        return reinterpret_cast<MappedTail*>(const_cast<TextBlock*>(this) + 1);
+    }
 
-    std::size_t m_size;
+    std::size_t m_size; // kMapped or'ed in for a mapped file's block
     std::size_t m_holders = 0;
 };
 

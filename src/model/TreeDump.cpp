@@ -87,7 +87,11 @@ void appendEntry(std::string& out, const Entry& item) {
     }
 }
 
-void dumpFolder(std::string& out, const FolderTree& tree, Folder* folder, int depth) {
+// Hands what is dumped on in pieces once a piece is this large.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+void dumpFolder(std::string& out, const DumpSink& sink, const FolderTree& tree, Folder* folder,
+                int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     const FolderContents* node = tree.itemData(folder);
     out += indent + "+ ";
@@ -103,25 +107,37 @@ void dumpFolder(std::string& out, const FolderTree& tree, Folder* folder, int de
     if (node == nullptr) {
         for (Folder* child = tree.childItem(folder); child != nullptr;
              child = tree.nextSiblingItem(child)) {
-            dumpFolder(out, tree, child, depth + 1);
+            dumpFolder(out, sink, tree, child, depth + 1);
         }
         return;
     }
     visitInFileOrder(
-        tree, folder, [&](Folder* child) { dumpFolder(out, tree, child, depth + 1); },
+        tree, folder, [&](Folder* child) { dumpFolder(out, sink, tree, child, depth + 1); },
         [&](const Entry* item) {
             out += indent + "  ";
             appendEntry(out, *item);
             out += '\n';
+            if (out.size() >= kPieceBytes) {
+                sink(out);
+                out.clear();
+            }
         });
 }
 
 } // namespace
 
 std::string dumpTree(const FolderTree& tree, Folder* root, bool showDecoded) {
+    std::string whole;
+    dumpTree(tree, root, showDecoded, [&](std::string_view piece) { whole += piece; });
+    return whole;
+}
+
+void dumpTree(const FolderTree& tree, Folder* root, bool showDecoded, const DumpSink& sink) {
     std::string out;
     t_showDecoded = showDecoded;
-    dumpFolder(out, tree, root, 0);
+    dumpFolder(out, sink, tree, root, 0);
     t_showDecoded = false;
-    return out;
+    if (!out.empty()) {
+        sink(out);
+    }
 }

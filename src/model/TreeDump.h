@@ -2,7 +2,9 @@
 
 #include "model/FolderTree.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // The tree below `root` as text a person can read, one line per folder or
 // entry, indented two spaces per level:
@@ -17,3 +19,10 @@
 // text that holds character references is followed by what the window shows
 // of it: "A &amp; B" (shown "A & B").
 std::string dumpTree(const FolderTree& tree, Folder* root, bool showDecoded = false);
+
+// Takes the dump a piece at a time.
+using DumpSink = std::function<void(std::string_view)>;
+
+// The same dump handed to `sink` in pieces of whole lines as it is made, so
+// that the dump of a large tree is never all in memory.
+void dumpTree(const FolderTree& tree, Folder* root, bool showDecoded, const DumpSink& sink);

@@ -1,5 +1,7 @@
 #include "platform/Charset.h"
 
+#include "platform/JapaneseTable.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -366,12 +368,9 @@ std::string detectEncoding(std::string_view bytes) {
     return std::string(kWindows1252);
 }
 
-bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out) {
-    out.clear();
-    if (std::string_view bom = encodingOfBom(bytes);
-        !bom.empty() && !isUtf8(bom) && equalsIgnoringCase(bom, encoding)) {
-        bytes.remove_prefix(2);
-    }
+namespace {
+
+bool DecodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out) {
     Converter cd("UTF-8", IconvName(encoding));
     if (!cd.isOpen()) {
         return false;
@@ -399,6 +398,50 @@ bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string
     return true;
 }
 
+// The bytes without a UTF-16 byte-order mark that names their encoding.
+std::string_view WithoutOwnBom(std::string_view bytes, std::string_view encoding) {
+    if (std::string_view bom = encodingOfBom(bytes);
+        !bom.empty() && !isUtf8(bom) && equalsIgnoringCase(bom, encoding)) {
+        bytes.remove_prefix(2);
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out) {
+    out.clear();
+    bytes = WithoutOwnBom(bytes, encoding);
+    if (const JapaneseTable* table = JapaneseTable::For(IconvName(encoding));
+        table != nullptr && table->Decode(bytes, [&](std::size_t size) {
+            out.resize(size);
+            return out.data();
+        })) {
+        return true;
+    }
+    return DecodeWithIconv(bytes, encoding, out);
+}
+
+bool decodeToUtf8(std::string_view bytes, std::string_view encoding, const Allocate& allocate,
+                  std::string_view& text) {
+    bytes = WithoutOwnBom(bytes, encoding);
+    auto place = [&](std::size_t size) {
+        char* data = allocate(size);
+        text = std::string_view(data, size);
+        return data;
+    };
+    if (const JapaneseTable* table = JapaneseTable::For(IconvName(encoding));
+        table != nullptr && table->Decode(bytes, place)) {
+        return true;
+    }
+    std::string out;
+    if (!DecodeWithIconv(bytes, encoding, out)) {
+        return false;
+    }
+    std::memcpy(place(out.size()), out.data(), out.size());
+    return true;
+}
+
 Utf8Encoder::~Utf8Encoder() {
     Close();
 }
@@ -414,6 +457,7 @@ void Utf8Encoder::Close() {
 
 bool Utf8Encoder::Open(std::string_view encoding) {
     Close();
+    m_table = JapaneseTable::For(IconvName(encoding));
     m_to = ::iconv_open(IconvName(encoding).c_str(), "UTF-8");
     m_codePoint = ::iconv_open("UTF-32BE", "UTF-8");
     if (isWindows1252(encoding)) {
@@ -457,6 +501,31 @@ void Utf8Encoder::appendReference(std::string_view& utf8, std::string& out) {
     convert(m_to, text, out);
 }
 
+// The bytes of the UTF-8 character at the start of `utf8`, or 1 for a byte
+// that does not start one: what iconv would take as one.
+std::size_t Utf8Encoder::CharacterLength(std::string_view utf8) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > utf8.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
+
+void Utf8Encoder::EncodeWithIconv(std::string_view utf8, std::string& out) {
+    while (!utf8.empty()) {
+        if (convert(m_to, utf8, out) == 0) {
+            break;
+        }
+        appendReference(utf8, out);
+    }
+}
+
 void Utf8Encoder::encode(std::string_view utf8, std::string& out) {
     if (m_to == kNoConverter) {
         return;
@@ -466,10 +535,20 @@ void Utf8Encoder::encode(std::string_view utf8, std::string& out) {
         m_bomPending = false;
     }
     while (!utf8.empty()) {
-        if (convert(m_to, utf8, out) == 0) {
-            break;
+        if (m_table != nullptr) {
+            // What the table holds goes at once; the next character, which
+            // it does not, through iconv.
+            utf8.remove_prefix(m_table->encode(utf8, out));
+            if (utf8.empty()) {
+                break;
+            }
+            std::string_view one = utf8.substr(0, CharacterLength(utf8));
+            utf8.remove_prefix(one.size());
+            EncodeWithIconv(one, out);
+            continue;
         }
-        appendReference(utf8, out);
+        EncodeWithIconv(utf8, out);
+        break;
     }
     // Back to the initial shift state at the end of every piece.
     char buffer[16];
@@ -491,18 +570,28 @@ std::string encodeFromUtf8(std::string_view utf8, std::string_view encoding) {
 
 IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
                     std::string& converted, std::string_view& text) {
-    encoding = chosenEncoding.empty() ? detectEncoding(bytes) : std::string(chosenEncoding);
     converted.clear();
+    return decodeText(
+        bytes, chosenEncoding, encoding,
+        [&](std::size_t size) {
+            converted.resize(size);
+            return converted.data();
+        },
+        text);
+}
+
+IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
+                    const Allocate& allocate, std::string_view& text) {
+    encoding = chosenEncoding.empty() ? detectEncoding(bytes) : std::string(chosenEncoding);
     if (isUtf8(encoding)) {
         encoding = kUtf8;
         text = bytes;
         return IoResult::success();
     }
-    if (!decodeToUtf8(bytes, encoding, converted)) {
+    if (!decodeToUtf8(bytes, encoding, allocate, text)) {
         text = {};
         return IoResult::Undecodable(encoding);
     }
-    text = converted;
     return IoResult::success();
 }
 

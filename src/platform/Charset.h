@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -69,10 +70,20 @@ std::string detectEncoding(std::string_view bytes);
 // encoding (or iconv does not know it).
 bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out);
 
+// Gives a buffer of the size asked for, which its caller fills and keeps.
+using Allocate = std::function<char*(std::size_t)>;
+
+// The same, the UTF-8 put in a buffer from `allocate` and shown by `text`:
+// nothing is copied or cleared on the way.
+bool decodeToUtf8(std::string_view bytes, std::string_view encoding, const Allocate& allocate,
+                  std::string_view& text);
+
 // Converts UTF-8 into one encoding, piece by piece. A character the encoding
 // cannot hold goes out as a numeric character reference ("&#8364;"); so does
 // a byte that is not UTF-8, as U+FFFD. A UTF-16 output starts with its
 // byte-order mark.
+class JapaneseTable;
+
 class Utf8Encoder {
 public:
     Utf8Encoder() = default;
@@ -88,10 +99,13 @@ public:
 private:
     void Close();
     void appendReference(std::string_view& utf8, std::string& out);
+    void EncodeWithIconv(std::string_view utf8, std::string& out);
+    static std::size_t CharacterLength(std::string_view utf8);
 
     iconv_t m_to = reinterpret_cast<iconv_t>(-1);
     iconv_t m_codePoint = reinterpret_cast<iconv_t>(-1); // UTF-8 to UTF-32, for references
     iconv_t m_spare = reinterpret_cast<iconv_t>(-1);     // see the .cpp: Windows-1252's gaps
+    const JapaneseTable* m_table = nullptr;              // the encoding's own table, if it has one
     bool m_bomPending = false;
     std::string m_bom;
 };
@@ -105,5 +119,8 @@ std::string encodeFromUtf8(std::string_view utf8, std::string_view encoding);
 // Undecodable when the bytes are not text in that encoding.
 IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
                     std::string& converted, std::string_view& text);
+// The same, a conversion put in a buffer from `allocate`.
+IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std::string& encoding,
+                    const Allocate& allocate, std::string_view& text);
 
 } // namespace pinbox

@@ -103,7 +103,7 @@ struct Save {
         // Written in place, the file itself takes the old bytes back; else the
         // file that took its name goes, and the old one (or its copy) returns.
         if (inPlace) {
-            if (!copyContent(journalFd.Fd(), lock.Fd())) {
+            if (lock.writableFd() < 0 || !copyContent(journalFd.Fd(), lock.writableFd())) {
                 return false;
             }
             dropJournal();
@@ -244,14 +244,19 @@ struct Save {
         }
         // Room for the new content is taken before anything changes; a file
         // system that cannot reserve it says so and the copy below finds out.
+        if (lock.writableFd() < 0) {
+            const int error = errno;
+            dropJournal();
+            return IoResult::fromErrno("cannot write the file", error);
+        }
         if (info.st_size > 0 &&
-            sys::Fallocate(lock.Fd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
+            sys::Fallocate(lock.writableFd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
             errno != EOPNOTSUPP && errno != ENOSYS) {
             const int error = errno;
             dropJournal();
             return IoResult::fromErrno("cannot write the file", error);
         }
-        if (!copyContent(fresh.Fd(), lock.Fd())) {
+        if (!copyContent(fresh.Fd(), lock.writableFd())) {
             const int error = errno;
             if (!PutBack()) {
                 return keptIn(journal, errno);

@@ -141,7 +141,7 @@ IoResult restoreInterruptedSave(const std::string& path) {
     if (IoResult taken = found.Take(path); !taken) {
         return taken;
     }
-    const SaveLock& lock = found.lock;
+    SaveLock& lock = found.lock;
     if (!lock.Exists()) {
         // The file is gone: the journal takes its name again.
         if (found.journal != found.place.beside ||
@@ -159,7 +159,7 @@ IoResult restoreInterruptedSave(const std::string& path) {
     // A journal that is the file itself (a save cut short before it replaced
     // the file) holds nothing the file lacks.
     const bool same = info.st_dev == lock.Info().st_dev && info.st_ino == lock.Info().st_ino;
-    if (!same && !copyContent(old.Fd(), lock.Fd())) {
+    if (!same && (lock.writableFd() < 0 || !copyContent(old.Fd(), lock.writableFd()))) {
         return IoResult::fromErrno("cannot restore the file", errno);
     }
     return found.Remove();

@@ -41,12 +41,24 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
             deadline - std::chrono::steady_clock::now());
         return static_cast<int>(std::max<long long>(0, ms.count()));
     };
+    m_target = target;
     // Each turn finds the file replaced by a save that ended meanwhile.
     for (int turn = 0; turn < 1000; ++turn) {
         m_file.Reset(
-            sys::Open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+            sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        if (m_file.Fd() < 0 && errno == EACCES) {
+            // A file the user may write but not read.
+            m_file.Reset(sys::Open(target.c_str(),
+                                   O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        }
         if (m_file.Fd() < 0) {
             const int error = errno;
+            // A reader's lease on the file (a large document mapped by this
+            // program) is being broken: the open goes through once it is.
+            if (error == EWOULDBLOCK && left() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             if (error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY) {
                 return IoResult::fromErrno("you may not write to the file", error,
                                            Kind::NotWritable);
@@ -79,6 +91,10 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
         if (!S_ISREG(m_info.st_mode)) {
             return IoResult::notAFileResult("cannot write the file", m_info.st_mode);
         }
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+            (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            return IoResult::fromErrno("you may not write to the file", errno, Kind::NotWritable);
+        }
         if (!lockWithin(m_file.Fd(), left())) {
             return errno == EWOULDBLOCK ? Busy()
                                         : IoResult::fromErrno("cannot write the file", errno);
@@ -94,6 +110,35 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
         }
     }
     return Busy();
+}
+
+int SaveLock::writableFd() {
+    if (m_writable.Fd() >= 0) {
+        return m_writable.Fd();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        m_writable.Reset(
+            sys::Open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        if (m_writable.Fd() >= 0 || errno != EWOULDBLOCK ||
+            std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        // A reader's lease is being let go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    struct stat info {};
+    if (m_writable.Fd() >= 0) {
+        if (sys::Fstat(m_writable.Fd(), &info) != 0) {
+            const int error = errno;
+            m_writable.Reset();
+            errno = error;
+        } else if (info.st_dev != m_info.st_dev || info.st_ino != m_info.st_ino) {
+            m_writable.Reset();
+            errno = ESTALE;
+        }
+    }
+    return m_writable.Fd();
 }
 
 } // namespace pinbox

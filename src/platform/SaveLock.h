@@ -18,19 +18,27 @@ inline constexpr int kSaveLockWaitMs = 3000;
 class SaveLock {
 public:
     // Locks `target` (a regular file or a free name, links resolved),
-    // waiting up to `waitMs`; the file is opened for reading and writing.
+    // waiting up to `waitMs`; the file is opened for reading only, so that a
+    // reader's lease on it (a large document this program maps) holds.
     // Refused with kind Busy when another save holds it that long, with
     // NotWritable when the user may not write it.
     IoResult acquire(const std::string& target, int waitMs = kSaveLockWaitMs);
 
     bool Exists() const { return m_file.Fd() >= 0; }
-    // The locked file, open for reading and writing; -1 for a new one.
+    // The locked file, open for reading; -1 for a new one.
     int Fd() const { return m_file.Fd(); }
+    // The locked file open for writing, for a save in place: opened the first
+    // time it is asked for, once a reader's lease on it has been let go;
+    // -1 (with errno) when it cannot be, or when the name now names another
+    // file.
+    int writableFd();
     // What the locked file was when locked.
     const struct stat& Info() const { return m_info; }
 
 private:
+    std::string m_target;
     FileHandle m_file;
+    FileHandle m_writable;
     FileHandle m_folder;
     struct stat m_info {};
 };

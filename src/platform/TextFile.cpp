@@ -1,14 +1,17 @@
 #include "platform/TextFile.h"
 
+#include "platform/Cores.h"
 #include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sched.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -265,16 +268,6 @@ struct Part {
     }
 };
 
-// The cores this process may run on.
-std::size_t usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof(set), &set) != 0) {
-        return 1;
-    }
-    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-}
-
 // The run of bytes in place from the start: up to the first part that is
 // not whole yet (or came short).
 std::size_t InPlace(const std::array<Part, kMaxParts>& parts, std::size_t count) {
@@ -430,15 +423,95 @@ bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& g
     return true;
 }
 
+// The thread that writes the full buffers, one at a time.
+class TextFileWriter::Drain {
+public:
+    explicit Drain(TextFileWriter& writer) : m_thread([this, &writer] { Run(writer); }) {}
+    ~Drain() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void Give(const char* data, std::size_t size) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_data = data;
+            m_size = size;
+            m_busy = true;
+        }
+        m_changed.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+    }
+
+private:
+    void Run(TextFileWriter& writer) {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_busy || m_stop; });
+            if (!m_busy) {
+                return;
+            }
+            lock.unlock();
+            writer.writeOut(m_data, m_size);
+            lock.lock();
+            m_busy = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const char* m_data = nullptr;
+    std::size_t m_size = 0;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::jthread m_thread; // last: it starts once the rest is in place
+};
+
 TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
 
-void TextFileWriter::writeLarge(std::string_view bytes) {
-    if (!flush()) {
+TextFileWriter::~TextFileWriter() {
+    WaitDrained();
+}
+
+void TextFileWriter::WaitDrained() {
+    if (m_drain != nullptr) {
+        m_drain->Wait();
+    }
+}
+
+// Passes the full buffer to the drain and goes on in the other one.
+void TextFileWriter::HandOff() {
+    if (m_drain == nullptr) {
+        try {
+            m_spare.reset(new char[kCapacity]);
+            m_drain = std::make_unique<Drain>(*this);
+        } catch (const std::system_error&) {
+            flush(); // no thread to spare: written here
+            return;
+        }
+    }
+    m_drain->Wait();
+    if (!m_status) {
+        m_used = 0;
         return;
     }
+    std::swap(m_data, m_spare);
+    m_drain->Give(m_spare.get(), m_used);
+    m_used = 0;
+}
+
+void TextFileWriter::writeLarge(std::string_view bytes) {
     if (bytes.size() <= kCapacity) {
+        HandOff();
         writeRaw(bytes);
-    } else {
+    } else if (flush()) {
         writeOut(bytes.data(), bytes.size());
     }
 }
@@ -457,7 +530,16 @@ void TextFileWriter::writeString(std::string_view text) {
     }
 }
 
+void TextFileWriter::Abandon() {
+    WaitDrained();
+    m_used = 0;
+    if (m_status) {
+        m_status = IoResult::Failure("the writing was given up");
+    }
+}
+
 bool TextFileWriter::flush() {
+    WaitDrained();
     bool ok = writeOut(m_data.get(), m_used);
     m_used = 0;
     return ok;

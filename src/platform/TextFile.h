@@ -48,6 +48,8 @@ public:
     bool readInto(char* buffer, std::size_t capacity, std::size_t& got,
                   const std::function<void(std::size_t)>& ready);
     void Close();
+    // The file open for reading, or -1.
+    int Descriptor() const { return m_fd; }
 
 private:
     bool Fill();
@@ -69,6 +71,8 @@ public:
     explicit TextFileWriter(int fd);
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
+    // What is not flushed is not written.
+    ~TextFileWriter();
 
     // Appends text; each LF in it goes out as CR LF.
     void writeString(std::string_view text);
@@ -82,16 +86,24 @@ public:
             writeLarge(bytes);
         }
     }
-    // Writes out what is buffered; the first failure sticks.
+    // Writes out what is buffered and waits until it is written; the first
+    // failure sticks.
     bool flush();
     // What is written from here on is UTF-8 that goes out in `encoding`.
     // When it cannot be written in that encoding, the writer fails.
     bool setEncoding(std::string_view encoding);
+    // Gives up: nothing more is written and Flush fails, so that a save
+    // leaves the file it would replace as it was.
+    void Abandon();
+    // The outcome so far; up to date after Flush.
     const IoResult& Status() const { return m_status; }
 
 private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
+    class Drain;
     void writeLarge(std::string_view bytes);
+    void HandOff();
+    void WaitDrained();
     bool writeOut(const char* data, std::size_t size);
     bool writeBytes(const char* data, std::size_t size);
 
@@ -102,6 +114,10 @@ private:
     std::string m_encoded;
     std::unique_ptr<char[]> m_data;
     std::size_t m_used = 0;
+    // A large file's full buffers are encoded and written on a thread of
+    // their own while the next is filled.
+    std::unique_ptr<char[]> m_spare;
+    std::unique_ptr<Drain> m_drain;
     // Bytes written so far, and how many of them the disk was asked to take.
     std::size_t m_written = 0;
     std::size_t m_writebackFrom = 0;

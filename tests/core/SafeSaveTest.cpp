@@ -332,6 +332,22 @@ TEST(SafeSave, AWriteThatFailsLeavesEveryFileAsItWas) {
     EXPECT_EQ(ReadFile(dir / "x.htm"), "fits");
 }
 
+// A large file is written by a thread of its own while the rest is made: its
+// failure counts all the same.
+TEST(SafeSave, AWriteThatFailsWhileTheRestIsMadeLeavesTheOldFile) {
+    TempDir dir;
+    WriteFile(dir / "x.htm", "the old content");
+    // Lines, so that the text goes through the buffer in pieces.
+    std::string lines;
+    while (lines.size() < 9 * 1024 * 1024) {
+        lines += std::string(99, 'n') + "\n";
+    }
+    FullDisk disk{dir / "x.htm", lines};
+    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(3 * 1024 * 1024, SaveOnFullDisk, &disk));
+    EXPECT_EQ(ReadFile(dir / "x.htm"), "the old content");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+}
+
 TEST(SafeSave, AFailedWriteOfAHardLinkedFileLeavesBothNamesAsTheyWere) {
     TempDir dir;
     WriteFile(dir / "x.htm", "the old content");

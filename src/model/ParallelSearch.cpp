@@ -1,0 +1,307 @@
+#include "model/ParallelSearch.h"
+
+#include "platform/Cores.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <system_error>
+
+namespace {
+
+// Work is handed out in steps of about this many bytes of text, and a
+// request to stop is looked at between steps.
+constexpr std::size_t kStepBytes = 256 * 1024;
+// Parts of about this size, many more than the cores, which take them as
+// they get free: on a busy machine a core that lags holds up only its part.
+constexpr std::size_t kPartBytes = 512 * 1024;
+constexpr std::size_t kMaxParts = 4096;
+
+std::size_t StartOf(const SearchRecords& records, std::size_t record) {
+    return record == 0 ? 0 : records.ends[record - 1];
+}
+
+std::string_view TextOf(const SearchRecords& records, std::size_t record) {
+    std::size_t start = StartOf(records, record);
+    return records.buffer.substr(start, records.ends[record] - start);
+}
+
+// Texts of a record are short: a plain search beats one that first makes a
+// table for the word.
+bool Holds(std::string_view text, const std::string& word) {
+    return text.find(word) != std::string_view::npos;
+}
+
+bool HoldsAll(std::string_view text, const std::vector<std::string>& words, std::size_t except) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i != except && !Holds(text, words[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The records from `first` up to `last` that hold all words: the longest
+// word is looked for through their text in one go, and each record it is
+// found in is checked for the others.
+bool ScanRecords(const SearchRecords& records, const std::vector<std::string>& words,
+                 std::size_t first, std::size_t last, std::vector<std::uint32_t>& hits,
+                 const std::stop_token& stop) {
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        longest = words[i].size() > words[longest].size() ? i : longest;
+    }
+    const std::string& word = words[longest];
+    std::size_t record = first;
+    while (record < last) {
+        if (stop.stop_requested()) {
+            return false;
+        }
+        // The records of the next step.
+        const std::size_t from = StartOf(records, record);
+        std::size_t stepEnd = record + 1;
+        while (stepEnd < last && records.ends[stepEnd] - from < kStepBytes) {
+            ++stepEnd;
+        }
+        const std::size_t to = records.ends[stepEnd - 1];
+        std::size_t at = from;
+        std::size_t hit = record;
+        while (at < to) {
+            // The first byte is looked for many bytes at a step, which
+            // beats memmem on the short words typed into a search.
+            const std::size_t start = records.buffer.substr(0, to).find(word, at);
+            if (start == std::string_view::npos) {
+                break;
+            }
+            // The record it starts in: hits come in order, so a walk on
+            // from the last one costs little over the step.
+            while (records.ends[hit] <= start) {
+                ++hit;
+            }
+            // A match that runs into the next record is none; nor can a
+            // later one in the same record be.
+            if (start + word.size() <= records.ends[hit] &&
+                HoldsAll(TextOf(records, hit), words, longest)) {
+                hits.push_back(static_cast<std::uint32_t>(hit));
+            }
+            at = records.ends[hit];
+            ++hit;
+        }
+        record = stepEnd;
+    }
+    return true;
+}
+
+// The records of `among` that hold all words, one by one.
+bool CheckRecords(const SearchRecords& records, const std::vector<std::string>& words,
+                  std::span<const std::uint32_t> among, std::vector<std::uint32_t>& hits,
+                  const std::stop_token& stop) {
+    constexpr std::size_t kStepRecords = 2048;
+    for (std::size_t i = 0; i < among.size(); ++i) {
+        if (i % kStepRecords == 0 && stop.stop_requested()) {
+            return false;
+        }
+        if (HoldsAll(TextOf(records, among[i]), words, words.size())) {
+            hits.push_back(among[i]);
+        }
+    }
+    return true;
+}
+
+// Threads kept for the searches, one for each core but the caller's: a
+// keystroke's search must not wait for threads to start.
+class Pool {
+public:
+    static Pool& Get() {
+        static Pool pool;
+        return pool;
+    }
+
+    // Runs `work(i)` for each i below `parts`, spread over the threads and
+    // the caller; returns when all are done.
+    void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+        std::unique_lock lock(m_mutex);
+        // One search at a time uses the threads; another waits its turn.
+        m_idle.wait(lock, [this] { return m_work == nullptr; });
+        m_work = &work;
+        m_parts = parts;
+        m_next.store(0);
+        m_left = parts;
+        ++m_round;
+        m_wake.notify_all();
+        lock.unlock();
+        Share();
+        lock.lock();
+        m_finished.wait(lock, [this] { return m_left == 0; });
+        m_work = nullptr;
+        m_idle.notify_all();
+    }
+
+private:
+    Pool() {
+        const std::size_t helpers = std::min<std::size_t>(pinbox::usableCores(), 64) - 1;
+        for (std::size_t i = 0; i < helpers; ++i) {
+            try {
+                m_threads.emplace_back([this](std::stop_token quit) { Serve(quit); });
+            } catch (const std::system_error&) {
+                break; // the caller does what the others do not
+            }
+        }
+    }
+    ~Pool() {
+        for (std::jthread& thread : m_threads) {
+            thread.request_stop();
+        }
+        m_wake.notify_all();
+    }
+
+    // Takes parts until none is left.
+    void Share() {
+        for (;;) {
+            const std::size_t part = m_next.fetch_add(1);
+            if (part >= m_parts) {
+                return;
+            }
+            (*m_work)(part);
+            std::lock_guard lock(m_mutex);
+            if (--m_left == 0) {
+                m_finished.notify_all();
+            }
+        }
+    }
+
+    void Serve(std::stop_token quit) {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (!m_wake.wait(lock, quit, [&] { return m_round != seen && m_work != nullptr; })) {
+                return;
+            }
+            seen = m_round;
+            lock.unlock();
+            Share();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_finished;
+    std::condition_variable m_idle;
+    const std::function<void(std::size_t)>* m_work = nullptr;
+    std::size_t m_parts = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::size_t m_left = 0;
+    std::uint64_t m_round = 0;
+    std::vector<std::jthread> m_threads; // last: they start once the rest is in place
+};
+
+} // namespace
+
+std::optional<std::vector<std::uint32_t>>
+FindRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
+                      const std::vector<std::uint32_t>* among, std::stop_token stop) {
+    std::vector<std::uint32_t> all;
+    const std::size_t count = among != nullptr ? among->size() : records.ends.size();
+    if (words.empty() || count == 0 ||
+        std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); })) {
+        return all;
+    }
+    const std::size_t bytes = among != nullptr
+                                  ? count * (records.buffer.size() / records.ends.size() + 1)
+                                  : records.buffer.size();
+    const std::size_t parts =
+        std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(kMaxParts, count));
+    // Part i holds the records from bounds[i] to bounds[i + 1], by count
+    // among chosen ones and by bytes of text over all.
+    std::vector<std::size_t> bounds(parts + 1, count);
+    bounds[0] = 0;
+    for (std::size_t i = 1; i < parts; ++i) {
+        if (among != nullptr) {
+            bounds[i] = count * i / parts;
+        } else {
+            const auto target = static_cast<std::uint32_t>(records.buffer.size() * i / parts);
+            bounds[i] = static_cast<std::size_t>(
+                std::upper_bound(records.ends.begin(), records.ends.end(), target) -
+                records.ends.begin());
+            bounds[i] = std::clamp(bounds[i], bounds[i - 1], count);
+        }
+    }
+    std::vector<std::vector<std::uint32_t>> hits(parts);
+    std::vector<char> finished(parts, 0);
+    Pool::Get().Run(parts, [&](std::size_t i) {
+        finished[i] =
+            among != nullptr
+                ? CheckRecords(records, words,
+                               std::span(*among).subspan(bounds[i], bounds[i + 1] - bounds[i]),
+                               hits[i], stop)
+                : ScanRecords(records, words, bounds[i], bounds[i + 1], hits[i], stop);
+    });
+    if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
+        return std::nullopt;
+    }
+    std::size_t total = 0;
+    for (const auto& part : hits) {
+        total += part.size();
+    }
+    all.reserve(total);
+    for (const auto& part : hits) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+SearchRunner::SearchRunner(Done done)
+    : m_done(std::move(done)), m_thread([this](std::stop_token quit) { Run(quit); }) {}
+
+SearchRunner::~SearchRunner() {
+    Cancel();
+    m_thread.request_stop();
+}
+
+void SearchRunner::Start(Query query) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_current.request_stop();
+        m_next = std::move(query);
+    }
+    m_changed.notify_all();
+}
+
+void SearchRunner::Cancel() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_current.request_stop();
+        m_next.reset();
+    }
+    m_changed.notify_all();
+}
+
+void SearchRunner::Wait() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy && !m_next; });
+}
+
+void SearchRunner::Run(std::stop_token quit) {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (!m_changed.wait(lock, quit, [this] { return m_next.has_value(); })) {
+            return;
+        }
+        Query query = std::move(*m_next);
+        m_next.reset();
+        m_current = std::stop_source();
+        std::stop_token stop = m_current.get_token();
+        m_busy = true;
+        lock.unlock();
+        std::optional<std::vector<std::uint32_t>> hits = FindRecordsInParallel(
+            query.records, query.words, query.among ? &*query.among : nullptr, stop);
+        if (hits && !stop.stop_requested()) {
+            m_done(query, std::move(*hits));
+        }
+        lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}

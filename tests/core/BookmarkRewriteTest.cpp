@@ -1,0 +1,94 @@
+#include "model/BookmarkRewrite.h"
+#include "FirefoxFileGenerator.h"
+#include "ModelHelpers.h"
+#include "TestFiles.h"
+#include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
+#include "model/TreeDump.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pinbox::test::kColors;
+using pinbox::test::Model;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+
+// What reading `in` and then writing its model gives.
+std::string ReadThenWrite(const std::string& in, const std::string& out, std::string& dump) {
+    Model model;
+    BookmarkFileFormat format;
+    EXPECT_TRUE(readBookmarkFile(in, model.tree, model.root, kColors, &format));
+    EXPECT_TRUE(writeBookmarkFile(out, model.tree, model.root, kColors, {}, format));
+    dump = dumpTree(model.tree, model.root);
+    return ReadFile(out);
+}
+
+std::vector<std::string> Inputs(const TempDir& dir) {
+    std::vector<std::string> inputs;
+    for (const char* folder : {"", "/encodings", "/lossless"}) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(PINBOX_TEST_DATA_DIR) + folder)) {
+            if (entry.is_regular_file() && entry.path().filename() != "empty.htm") {
+                inputs.push_back(entry.path().string());
+            }
+        }
+    }
+    // Read from a mapping, and written by the thread of a large file.
+    inputs.push_back(dir / "generated.html");
+    GenerateFirefoxFile(inputs.back(), 8000);
+    // A folder's list that goes on after the root's did: its last entry
+    // belongs in a folder already written.
+    inputs.push_back(dir / "reopened.htm");
+    pinbox::test::WriteFile(inputs.back(), "<DL><p>\n"
+                                           "<DT><H3>A</H3>\n"
+                                           "<DL><p>\n"
+                                           "<DT><A HREF=\"y\">in A</A>\n"
+                                           "</DL><p>\n"
+                                           "<DT><A HREF=\"r\">in the root</A>\n"
+                                           "</DL><p>\n"
+                                           "<DL><p><DL><p><DT><A HREF=\"z\">back in A</A>\n");
+    return inputs;
+}
+
+TEST(BookmarkRewrite, WritesWhatReadingThenWritingWrites) {
+    TempDir dir;
+    for (const std::string& in : Inputs(dir)) {
+        SCOPED_TRACE(in);
+        std::string expectedDump;
+        const std::string expected = ReadThenWrite(in, dir / "expected.htm", expectedDump);
+        Model model;
+        RewriteResult result =
+            RewriteBookmarkFile(in, dir / "rewritten.htm", model.tree, model.root, kColors);
+        ASSERT_TRUE(result.read) << result.read.reason;
+        ASSERT_TRUE(result.written) << result.written.reason;
+        EXPECT_TRUE(ReadFile(dir / "rewritten.htm") == expected);
+        EXPECT_EQ(dumpTree(model.tree, model.root), expectedDump);
+    }
+}
+
+TEST(BookmarkRewrite, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
+    TempDir dir;
+    pinbox::test::WriteFile(dir / "out.htm", "the old content");
+    pinbox::test::WriteFile(dir / "binary.bin", std::string("\0\0<DL>\0", 7));
+    for (const std::string& in : {dir / "binary.bin", dir / "missing.htm"}) {
+        Model model;
+        RewriteResult result =
+            RewriteBookmarkFile(in, dir / "out.htm", model.tree, model.root, kColors);
+        EXPECT_FALSE(result.read);
+        EXPECT_FALSE(result.read.reason.empty());
+        EXPECT_EQ(ReadFile(dir / "out.htm"), "the old content");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names.size(), 2U) << "a temporary file was left behind";
+}
+
+} // namespace

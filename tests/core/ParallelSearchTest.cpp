@@ -1,0 +1,128 @@
+#include "model/ParallelSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records of random words from a small alphabet, so that words of two or
+// three letters are found often, some across the end of a record.
+struct Records {
+    explicit Records(std::size_t count) {
+        std::mt19937 random(7);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t length = 20 + random() % 200;
+            for (std::size_t k = 0; k < length; ++k) {
+                buffer += static_cast<char>('a' + random() % 6);
+            }
+            ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+        }
+    }
+    SearchRecords View() const { return {buffer, ends}; }
+    std::string_view Text(std::size_t i) const {
+        std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(buffer).substr(start, ends[i] - start);
+    }
+    // Record by record, the plain way.
+    std::vector<std::uint32_t> Expected(const std::vector<std::string>& words,
+                                        const std::vector<std::uint32_t>* among) const {
+        std::vector<std::uint32_t> hits;
+        auto check = [&](std::uint32_t i) {
+            bool all = !words.empty();
+            for (const std::string& word : words) {
+                all = all && Text(i).find(word) != std::string_view::npos;
+            }
+            if (all) {
+                hits.push_back(i);
+            }
+        };
+        if (among != nullptr) {
+            for (std::uint32_t i : *among) {
+                check(i);
+            }
+        } else {
+            for (std::uint32_t i = 0; i < ends.size(); ++i) {
+                check(i);
+            }
+        }
+        return hits;
+    }
+    std::string buffer;
+    std::vector<std::uint32_t> ends;
+};
+
+TEST(ParallelSearch, FindsTheRecordsThatHoldEveryWordAsARecordByRecordSearchDoes) {
+    // Large enough to be cut into parts for several cores.
+    const Records records(60000);
+    ASSERT_GT(records.buffer.size(), 4U << 20);
+    const std::vector<std::vector<std::string>> queries = {
+        {"abcdef"}, {"fed"}, {"aaaa", "ff"}, {"ab", "cd", "ef"}, {"abcabcabc"}, {"zz"}, {}};
+    for (const auto& words : queries) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        auto hits = FindRecordsInParallel(records.View(), words, nullptr, {});
+        ASSERT_TRUE(hits.has_value());
+        EXPECT_EQ(*hits, records.Expected(words, nullptr));
+        // A longer query among the hits of a shorter one.
+        std::vector<std::string> longer = words;
+        longer.push_back("ddd");
+        auto narrowed = FindRecordsInParallel(records.View(), longer, &*hits, {});
+        ASSERT_TRUE(narrowed.has_value());
+        EXPECT_EQ(*narrowed, records.Expected(longer, &*hits));
+    }
+}
+
+TEST(ParallelSearch, AMatchAcrossTwoRecordsIsNone) {
+    const std::string buffer = "xxab"
+                               "cdyy"
+                               "abcd";
+    const std::vector<std::uint32_t> ends = {4, 8, 12};
+    auto hits = FindRecordsInParallel({buffer, ends}, {"abcd"}, nullptr, {});
+    ASSERT_TRUE(hits.has_value());
+    EXPECT_EQ(*hits, std::vector<std::uint32_t>{2});
+}
+
+TEST(ParallelSearch, AStoppedSearchGivesNothing) {
+    const Records records(20000);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(FindRecordsInParallel(records.View(), {"ab"}, nullptr, stop.get_token()));
+    std::vector<std::uint32_t> all(records.ends.size());
+    for (std::uint32_t i = 0; i < all.size(); ++i) {
+        all[i] = i;
+    }
+    EXPECT_FALSE(FindRecordsInParallel(records.View(), {"ab"}, &all, stop.get_token()));
+}
+
+// Keystrokes that come faster than the searches: the last query's hits are
+// told last, and a search is never told twice.
+TEST(SearchRunner, TellsTheHitsOfTheLastQueryLast) {
+    const Records records(60000);
+    std::mutex mutex;
+    std::vector<std::string> told;
+    SearchRunner runner([&](const SearchRunner::Query& query, std::vector<std::uint32_t> hits) {
+        std::lock_guard lock(mutex);
+        told.push_back(query.words.front());
+        EXPECT_EQ(hits, records.Expected(query.words, nullptr));
+    });
+    const std::vector<std::string> typed = {"a", "ab", "abc", "abcd", "abcde"};
+    for (const std::string& word : typed) {
+        runner.Start({records.View(), {word}, std::nullopt});
+    }
+    runner.Wait();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "abcde");
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_LT(told[i - 1].size(), told[i].size()) << "told twice or out of order";
+    }
+
+    // Cancelled before it could run: nothing more is told.
+    const std::size_t before = told.size();
+    runner.Cancel();
+    runner.Wait();
+    EXPECT_EQ(told.size(), before);
+}
+
+} // namespace
