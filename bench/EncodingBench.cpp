@@ -35,7 +35,7 @@ std::string Load(const std::string& path) {
 }
 
 // The text with its charset declaration naming `to` instead of `from`.
-std::string Redeclared(std::string text, std::string_view from, std::string_view to) {
+std::string redeclared(std::string text, std::string_view from, std::string_view to) {
     const std::string declared = "charset=" + std::string(from);
     std::size_t at = text.find(declared);
     if (at != std::string::npos) {
@@ -72,7 +72,7 @@ bool ReadAndWrite(const std::string& path, const std::string& out, Timing& timin
     return true;
 }
 
-void EncodedVsUtf8(benchmark::State& state) {
+void encodedVsUtf8(benchmark::State& state) {
     const std::string_view encoding = kEncodings[state.range(0)];
     BenchFiles& files = BenchFiles::Get();
     const std::string name(encoding);
@@ -81,13 +81,13 @@ void EncodedVsUtf8(benchmark::State& state) {
     {
         const std::string text = Load(files.Input(kLargestSize));
         Save(encodedPath,
-             pinbox::encodeFromUtf8(Redeclared(text, pinbox::kUtf8, encoding), encoding));
+             pinbox::encodeFromUtf8(redeclared(text, pinbox::kUtf8, encoding), encoding));
         std::string back;
         if (!pinbox::decodeToUtf8(Load(encodedPath), encoding, back)) {
             state.SkipWithError("the encoded file does not read back");
             return;
         }
-        Save(utf8Path, Redeclared(back, encoding, pinbox::kUtf8));
+        Save(utf8Path, redeclared(back, encoding, pinbox::kUtf8));
     }
     Timing encoded;
     Timing utf8;
@@ -123,7 +123,7 @@ void EncodedVsUtf8(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(EncodedVsUtf8)
+BENCHMARK(encodedVsUtf8)
     ->DenseRange(0, 1)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond)

@@ -38,7 +38,7 @@ void AppendFolded(std::string& out, std::string_view text) {
     out += '\n';
 }
 
-Laid LayOut(const BenchModel& model) {
+Laid layOut(const BenchModel& model) {
     Laid laid;
     for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
         for (const Entry* item : model.tree.itemData(folder)->m_itemList) {
@@ -52,7 +52,7 @@ Laid LayOut(const BenchModel& model) {
 }
 
 // The same search record by record on this thread.
-std::vector<std::uint32_t> OneThread(const SearchRecords& records, const std::string& word,
+std::vector<std::uint32_t> oneThread(const SearchRecords& records, const std::string& word,
                                      const std::vector<std::uint32_t>* among) {
     std::vector<std::uint32_t> hits;
     auto check = [&](std::uint32_t i) {
@@ -83,7 +83,7 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void SearchAsYouType(benchmark::State& state) {
+void searchAsYouType(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(BenchFiles::Get().Input(bookmarks), model->tree, model->root,
@@ -91,7 +91,7 @@ void SearchAsYouType(benchmark::State& state) {
         state.SkipWithError("cannot read the generated file");
         return;
     }
-    const Laid laid = LayOut(*model);
+    const Laid laid = layOut(*model);
     const SearchRecords records{laid.buffer, laid.ends};
     std::vector<double> first;
     std::vector<double> later;
@@ -104,7 +104,7 @@ void SearchAsYouType(benchmark::State& state) {
         for (std::size_t typed = 1; typed <= kTyped.size(); ++typed) {
             const std::vector<std::string> words = {std::string(kTyped.substr(0, typed))};
             auto start = std::chrono::steady_clock::now();
-            auto found = FindRecordsInParallel(records, words, typed == 1 ? nullptr : &hits, {});
+            auto found = findRecordsInParallel(records, words, typed == 1 ? nullptr : &hits, {});
             (typed == 1 ? first : later).push_back(Seconds(start));
             hits = std::move(*found);
         }
@@ -113,7 +113,7 @@ void SearchAsYouType(benchmark::State& state) {
         for (std::size_t typed = 1; typed <= kTyped.size(); ++typed) {
             const std::string word(kTyped.substr(0, typed));
             auto start = std::chrono::steady_clock::now();
-            alone = OneThread(records, word, typed == 1 ? nullptr : &alone);
+            alone = oneThread(records, word, typed == 1 ? nullptr : &alone);
             (typed == 1 ? firstAlone : laterAlone).push_back(Seconds(start));
         }
         if (alone != hits) {
@@ -125,7 +125,7 @@ void SearchAsYouType(benchmark::State& state) {
         std::stop_source stop;
         std::chrono::steady_clock::time_point asked;
         std::thread search([&] {
-            FindRecordsInParallel(records, {"pinbox-no-such-text"}, nullptr, stop.get_token());
+            findRecordsInParallel(records, {"pinbox-no-such-text"}, nullptr, stop.get_token());
         });
         std::this_thread::sleep_for(std::chrono::microseconds(500));
         asked = std::chrono::steady_clock::now();
@@ -146,7 +146,7 @@ void SearchAsYouType(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(SearchAsYouType)
+BENCHMARK(searchAsYouType)
     ->Arg(kLargestSize)
     ->Arg(1000000)
     ->Iterations(9)

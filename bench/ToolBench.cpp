@@ -30,7 +30,7 @@ constexpr int kMillion = 1000000;
 
 // The tool that is timed: the one built beside this, or PINBOX_TOOL, so that
 // an older build can be timed in the same way.
-std::string ToolPath() {
+std::string toolPath() {
     const char* chosen = std::getenv("PINBOX_TOOL");
     return chosen != nullptr && *chosen != '\0' ? chosen : PINBOX_TOOL_PATH;
 }
@@ -42,7 +42,7 @@ struct Outcome {
 };
 
 // Runs a program to its end, its standard output to /dev/null.
-Outcome RunHere(std::vector<std::string> arguments) {
+Outcome runHere(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -89,7 +89,7 @@ public:
         if (child == 0) {
             ::close(requests[1]);
             ::close(replies[0]);
-            Serve(requests[0], replies[1]);
+            serve(requests[0], replies[1]);
         }
         ::close(requests[0]);
         ::close(replies[1]);
@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void Serve(int from, int to) {
+    [[noreturn]] static void serve(int from, int to) {
         for (;;) {
             std::uint32_t size = 0;
             if (!Get(from, &size, sizeof size)) {
@@ -134,7 +134,7 @@ private:
                 arguments.push_back(request.substr(at, end - at));
                 at = end + 1;
             }
-            Outcome outcome = RunHere(arguments);
+            Outcome outcome = runHere(arguments);
             if (!Put(to, &outcome, sizeof outcome)) {
                 ::_exit(0);
             }
@@ -189,7 +189,7 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void RewriteVsCopySync(benchmark::State& state) {
+void rewriteVsCopySync(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchFiles& files = BenchFiles::Get();
     const std::string& input = files.Input(bookmarks);
@@ -208,11 +208,11 @@ void RewriteVsCopySync(benchmark::State& state) {
             sync = Run({"sync", copy});
         };
         if (tool.size() % 2 == 0) {
-            rewrite = Run({ToolPath(), "rewrite", input, output});
+            rewrite = Run({toolPath(), "rewrite", input, output});
             copyAndSync();
         } else {
             copyAndSync();
-            rewrite = Run({ToolPath(), "rewrite", input, output});
+            rewrite = Run({toolPath(), "rewrite", input, output});
         }
         if (!rewrite.ok || !cp.ok || !sync.ok) {
             state.SkipWithError("a program failed");
@@ -235,7 +235,7 @@ void RewriteVsCopySync(benchmark::State& state) {
     ReportFileBytes(state, info.bytes);
 }
 
-void DumpPeakMemory(benchmark::State& state) {
+void dumpPeakMemory(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchFiles& files = BenchFiles::Get();
     const std::string& input = files.Input(bookmarks);
@@ -243,7 +243,7 @@ void DumpPeakMemory(benchmark::State& state) {
     std::vector<double> peak;
     std::vector<double> seconds;
     for (auto _ : state) {
-        Outcome dump = Run({ToolPath(), "dump", input});
+        Outcome dump = Run({toolPath(), "dump", input});
         if (!dump.ok) {
             state.SkipWithError("the tool failed");
             break;
@@ -261,13 +261,13 @@ void DumpPeakMemory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(RewriteVsCopySync)
+BENCHMARK(rewriteVsCopySync)
     ->Arg(kLargestSize)
     ->Arg(kMillion)
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(DumpPeakMemory)
+BENCHMARK(dumpPeakMemory)
     ->Arg(kMillion)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)

@@ -172,7 +172,7 @@ int Run(int argc, char** argv) {
         !isXbelFile(files[0])) {
         // A bookmark file is written while it is still read.
         const std::string& out = files[1];
-        RewriteResult rewritten = RewriteBookmarkFile(files[0], out, tree, root, kColors,
+        RewriteResult rewritten = rewriteBookmarkFile(files[0], out, tree, root, kColors,
                                                       backup ? backupPathFor(out) : std::string());
         if (!rewritten.read) {
             Tell(files[0], rewritten.read.reason);

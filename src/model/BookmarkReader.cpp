@@ -192,7 +192,7 @@ Folder* BookmarkReader::currentFolder() const {
 }
 
 void BookmarkReader::Append(Entry* item) {
-    TellMadeLast();
+    tellMadeLast();
     Folder* folder = currentFolder();
     m_tree.itemData(folder)->addTail(item);
     m_current = item;
@@ -203,7 +203,7 @@ void BookmarkReader::Append(Entry* item) {
 
 // What was made last is told of once the next is made: until then a
 // description may still be added to it.
-void BookmarkReader::TellMadeLast() {
+void BookmarkReader::tellMadeLast() {
     if (m_follower == nullptr) {
         return;
     }
@@ -317,7 +317,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     // A folder outside any list stands in the top one, as if the file had
     // opened it: its own list then follows, and its depth is its level.
     m_level = std::max<std::int64_t>(m_level, 1);
-    TellMadeLast();
+    tellMadeLast();
     Folder* parent = currentFolder();
     Folder* folder =
         insertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
@@ -543,7 +543,7 @@ void BookmarkReader::readStart(TextBlock* block, std::string_view start) {
 
 bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
     bool scanned = scan(block, text, true);
-    TellMadeLast();
+    tellMadeLast();
     format.bom = format.bom || m_bom;
     if (!scanned) {
         return false;
@@ -588,7 +588,7 @@ namespace {
 // Reads the bytes of a file, which lie in `block`, in `encoding` or the one
 // they are in: UTF-8 where it lies (what `reader` read of its start counts),
 // any other encoding converted first into a block of its own.
-pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::string_view bytes,
+pinbox::IoResult readFileBytes(BookmarkReader& reader, TextBlock* block, std::string_view bytes,
                                std::string_view encoding, BookmarkFileFormat* format,
                                ReadFollower* follower) {
     std::string used;
@@ -616,14 +616,14 @@ pinbox::IoResult ReadFileBytes(BookmarkReader& reader, TextBlock* block, std::st
 }
 
 // Reads a file from its mapping, which the model's texts then share.
-pinbox::IoResult ReadMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTree& tree,
+pinbox::IoResult readMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTree& tree,
                             Folder* root, const ThemeColors& colors, BookmarkFileFormat* format,
                             std::string_view encoding, ReadFollower* follower) {
     TextBlock* block = TextBlock::create(std::move(mapped));
     SharedText holder(block, {});
     BookmarkReader reader(tree, root, colors);
-    reader.SetFollower(follower);
-    pinbox::IoResult read = ReadFileBytes(
+    reader.setFollower(follower);
+    pinbox::IoResult read = readFileBytes(
         reader, block, std::string_view(block->Data(), block->Size()), encoding, format, follower);
     // Bytes lost while read (the file shrank) read as zeros: that is no
     // result, whatever it parsed to.
@@ -646,9 +646,9 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
         *identity = file.Identity();
     }
     // A large file is read where the kernel keeps it: no copy, no fresh pages.
-    if (auto mapped = pinbox::MappedFile::Map(file.Descriptor(), file.SizeHint())) {
+    if (auto mapped = pinbox::MappedFile::Map(file.descriptor(), file.SizeHint())) {
         file.Close();
-        return ReadMapped(std::move(mapped), tree, root, colors, format, encoding, follower);
+        return readMapped(std::move(mapped), tree, root, colors, format, encoding, follower);
     }
     // The bytes go straight into the block the model keeps.
     TextBlock* block = TextBlock::create(file.SizeHint());
@@ -663,7 +663,7 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     }
     const std::size_t head = got;
     BookmarkReader reader(tree, root, colors);
-    reader.SetFollower(follower);
+    reader.setFollower(follower);
     std::function<void(std::size_t)> ready;
     bool told = false;
     if (pinbox::isUtf8(encoding.empty()
@@ -694,7 +694,7 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
         got += rest.size();
     }
     // Once told, the follower is not told again.
-    return ReadFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format,
+    return readFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format,
                          told ? nullptr : follower);
 }
 

@@ -51,11 +51,11 @@ public:
     bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
     // Who is told of what is read; none when null.
-    void SetFollower(ReadFollower* follower) { m_follower = follower; }
+    void setFollower(ReadFollower* follower) { m_follower = follower; }
 
 private:
     // Tells the follower of the folder or entry made last, if any.
-    void TellMadeLast();
+    void tellMadeLast();
 
     static constexpr int kSlots = 255;
     // Given by a step that may go on past the text read so far.

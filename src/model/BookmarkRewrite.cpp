@@ -91,12 +91,12 @@ private:
         }
         m_noted.push_back(step);
         if (m_noted.size() >= kBatch) {
-            Hand();
+            hand();
         }
     }
 
     // Passes what was noted to the writing thread.
-    void Hand() {
+    void hand() {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_waiting.size() < kMaxWaiting; });
         m_waiting.push_back(std::move(m_noted));
@@ -110,7 +110,7 @@ private:
         if (!m_thread.joinable()) {
             return;
         }
-        Hand();
+        hand();
         {
             std::lock_guard lock(m_mutex);
             m_done = true;
@@ -146,13 +146,13 @@ private:
             Start(m_format);
             break;
         case Step::kFolder:
-            if (CloseDownTo(m_tree.parentItem(step.folder))) {
+            if (closeDownTo(m_tree.parentItem(step.folder))) {
                 writeFolderHead(m_file, m_tree, step.folder, m_format.lineEnd);
                 m_open.push_back(step.folder);
             }
             break;
         case Step::kEntry:
-            if (CloseDownTo(step.folder)) {
+            if (closeDownTo(step.folder)) {
                 writeEntryLine(m_file, *step.entry, m_colors, m_format.lineEnd);
             }
             break;
@@ -167,7 +167,7 @@ private:
     }
 
     // Closes the folders below `folder`, which must be open.
-    bool CloseDownTo(Folder* folder) {
+    bool closeDownTo(Folder* folder) {
         auto at = std::find(m_open.begin(), m_open.end(), folder);
         m_following = m_following && m_started && at != m_open.end();
         if (!m_following) {
@@ -201,7 +201,7 @@ private:
 
 } // namespace
 
-RewriteResult RewriteBookmarkFile(const std::string& in, const std::string& out, FolderTree& tree,
+RewriteResult rewriteBookmarkFile(const std::string& in, const std::string& out, FolderTree& tree,
                                   Folder* root, const ThemeColors& colors,
                                   const pinbox::SaveOptions& save) {
     RewriteResult result;
@@ -218,7 +218,7 @@ RewriteResult RewriteBookmarkFile(const std::string& in, const std::string& out,
             // threads.
             followed = writer.Finish(format) && result.read;
             if (!followed) {
-                file.Abandon();
+                file.abandon();
             }
         },
         save);

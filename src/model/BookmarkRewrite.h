@@ -21,6 +21,6 @@ struct RewriteResult {
 // the reader does. A file whose entries do not come in the order they are
 // written (a list that goes on after a deeper one ended) is written again
 // from the model once read. Nothing is written when the input cannot be read.
-RewriteResult RewriteBookmarkFile(const std::string& in, const std::string& out, FolderTree& tree,
+RewriteResult rewriteBookmarkFile(const std::string& in, const std::string& out, FolderTree& tree,
                                   Folder* root, const ThemeColors& colors,
                                   const pinbox::SaveOptions& save = {});

@@ -12,15 +12,6 @@
 #include <vector>
 
 // The pieces of a file, for a writer that follows a reader: an entry's line
-// (a separator's too), a folder's lines up to its entries, the start and end
-// of a list, and the BOM and header of `format` with the top list's start.
-void writeEntry(pinbox::TextFileWriter& file, const Entry& entry, const ThemeColors& colors);
-void WriteFolderHead(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item);
-void WriteListStart(pinbox::TextFileWriter& file);
-void WriteListEnd(pinbox::TextFileWriter& file);
-void WriteDocumentHead(pinbox::TextFileWriter& file, const BookmarkFileFormat& format);
-
-// The pieces of a file, for a writer that follows a reader: an entry's line
 // (a separator's too), a folder's lines up to its entries (its description
 // before its list, as browsers write it), the end of a list, and the BOM and
 // header of `format` with the top list's start; each line ended by `lineEnd`.

@@ -18,12 +18,12 @@ constexpr std::size_t kStepBytes = 256 * 1024;
 constexpr std::size_t kPartBytes = 512 * 1024;
 constexpr std::size_t kMaxParts = 4096;
 
-std::size_t StartOf(const SearchRecords& records, std::size_t record) {
+std::size_t startOf(const SearchRecords& records, std::size_t record) {
     return record == 0 ? 0 : records.ends[record - 1];
 }
 
 std::string_view TextOf(const SearchRecords& records, std::size_t record) {
-    std::size_t start = StartOf(records, record);
+    std::size_t start = startOf(records, record);
     return records.buffer.substr(start, records.ends[record] - start);
 }
 
@@ -33,7 +33,7 @@ bool Holds(std::string_view text, const std::string& word) {
     return text.find(word) != std::string_view::npos;
 }
 
-bool HoldsAll(std::string_view text, const std::vector<std::string>& words, std::size_t except) {
+bool holdsAll(std::string_view text, const std::vector<std::string>& words, std::size_t except) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i != except && !Holds(text, words[i])) {
             return false;
@@ -45,7 +45,7 @@ bool HoldsAll(std::string_view text, const std::vector<std::string>& words, std:
 // The records from `first` up to `last` that hold all words: the longest
 // word is looked for through their text in one go, and each record it is
 // found in is checked for the others.
-bool ScanRecords(const SearchRecords& records, const std::vector<std::string>& words,
+bool scanRecords(const SearchRecords& records, const std::vector<std::string>& words,
                  std::size_t first, std::size_t last, std::vector<std::uint32_t>& hits,
                  const std::stop_token& stop) {
     std::size_t longest = 0;
@@ -59,7 +59,7 @@ bool ScanRecords(const SearchRecords& records, const std::vector<std::string>& w
             return false;
         }
         // The records of the next step.
-        const std::size_t from = StartOf(records, record);
+        const std::size_t from = startOf(records, record);
         std::size_t stepEnd = record + 1;
         while (stepEnd < last && records.ends[stepEnd] - from < kStepBytes) {
             ++stepEnd;
@@ -82,7 +82,7 @@ bool ScanRecords(const SearchRecords& records, const std::vector<std::string>& w
             // A match that runs into the next record is none; nor can a
             // later one in the same record be.
             if (start + word.size() <= records.ends[hit] &&
-                HoldsAll(TextOf(records, hit), words, longest)) {
+                holdsAll(TextOf(records, hit), words, longest)) {
                 hits.push_back(static_cast<std::uint32_t>(hit));
             }
             at = records.ends[hit];
@@ -94,7 +94,7 @@ bool ScanRecords(const SearchRecords& records, const std::vector<std::string>& w
 }
 
 // The records of `among` that hold all words, one by one.
-bool CheckRecords(const SearchRecords& records, const std::vector<std::string>& words,
+bool checkRecords(const SearchRecords& records, const std::vector<std::string>& words,
                   std::span<const std::uint32_t> among, std::vector<std::uint32_t>& hits,
                   const std::stop_token& stop) {
     constexpr std::size_t kStepRecords = 2048;
@@ -102,7 +102,7 @@ bool CheckRecords(const SearchRecords& records, const std::vector<std::string>& 
         if (i % kStepRecords == 0 && stop.stop_requested()) {
             return false;
         }
-        if (HoldsAll(TextOf(records, among[i]), words, words.size())) {
+        if (holdsAll(TextOf(records, among[i]), words, words.size())) {
             hits.push_back(among[i]);
         }
     }
@@ -131,7 +131,7 @@ public:
         ++m_round;
         m_wake.notify_all();
         lock.unlock();
-        Share();
+        share();
         lock.lock();
         m_finished.wait(lock, [this] { return m_left == 0; });
         m_work = nullptr;
@@ -143,7 +143,7 @@ private:
         const std::size_t helpers = std::min<std::size_t>(pinbox::usableCores(), 64) - 1;
         for (std::size_t i = 0; i < helpers; ++i) {
             try {
-                m_threads.emplace_back([this](std::stop_token quit) { Serve(quit); });
+                m_threads.emplace_back([this](std::stop_token quit) { serve(quit); });
             } catch (const std::system_error&) {
                 break; // the caller does what the others do not
             }
@@ -157,7 +157,7 @@ private:
     }
 
     // Takes parts until none is left.
-    void Share() {
+    void share() {
         for (;;) {
             const std::size_t part = m_next.fetch_add(1);
             if (part >= m_parts) {
@@ -171,7 +171,7 @@ private:
         }
     }
 
-    void Serve(std::stop_token quit) {
+    void serve(std::stop_token quit) {
         std::uint64_t seen = 0;
         std::unique_lock lock(m_mutex);
         for (;;) {
@@ -180,7 +180,7 @@ private:
             }
             seen = m_round;
             lock.unlock();
-            Share();
+            share();
             lock.lock();
         }
     }
@@ -200,7 +200,7 @@ private:
 } // namespace
 
 std::optional<std::vector<std::uint32_t>>
-FindRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
+findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop) {
     std::vector<std::uint32_t> all;
     const std::size_t count = among != nullptr ? among->size() : records.ends.size();
@@ -233,10 +233,10 @@ FindRecordsInParallel(const SearchRecords& records, const std::vector<std::strin
     Pool::Get().Run(parts, [&](std::size_t i) {
         finished[i] =
             among != nullptr
-                ? CheckRecords(records, words,
+                ? checkRecords(records, words,
                                std::span(*among).subspan(bounds[i], bounds[i + 1] - bounds[i]),
                                hits[i], stop)
-                : ScanRecords(records, words, bounds[i], bounds[i + 1], hits[i], stop);
+                : scanRecords(records, words, bounds[i], bounds[i + 1], hits[i], stop);
     });
     if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
         return std::nullopt;
@@ -295,7 +295,7 @@ void SearchRunner::Run(std::stop_token quit) {
         std::stop_token stop = m_current.get_token();
         m_busy = true;
         lock.unlock();
-        std::optional<std::vector<std::uint32_t>> hits = FindRecordsInParallel(
+        std::optional<std::vector<std::uint32_t>> hits = findRecordsInParallel(
             query.records, query.words, query.among ? &*query.among : nullptr, stop);
         if (hits && !stop.stop_requested()) {
             m_done(query, std::move(*hits));

@@ -28,7 +28,7 @@ struct SearchRecords {
 // those of `among` (in order) when it is given, as when a longer query
 // narrows the last. Nullopt when `stop` was requested before the end.
 std::optional<std::vector<std::uint32_t>>
-FindRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
+findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop);
 
 // Runs searches off the calling thread, one at a time: a search started

@@ -58,9 +58,9 @@ TextBlock* TextBlock::create(std::unique_ptr<pinbox::MappedFile> file) {
 
 void TextBlock::destroy() {
     const std::size_t size = Size();
-    if (IsMapped()) {
+    if (isMapped()) {
         mappedBytes -= size;
-        pinbox::MappedFile::DiscardSoon(std::unique_ptr<pinbox::MappedFile>(Tail()->file));
+        pinbox::MappedFile::discardSoon(std::unique_ptr<pinbox::MappedFile>(Tail()->file));
         this->~TextBlock();
         ::operator delete(this);
         return;

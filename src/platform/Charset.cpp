@@ -370,7 +370,7 @@ std::string detectEncoding(std::string_view bytes) {
 
 namespace {
 
-bool DecodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out) {
+bool decodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out) {
     Converter cd("UTF-8", IconvName(encoding));
     if (!cd.isOpen()) {
         return false;
@@ -399,7 +399,7 @@ bool DecodeWithIconv(std::string_view bytes, std::string_view encoding, std::str
 }
 
 // The bytes without a UTF-16 byte-order mark that names their encoding.
-std::string_view WithoutOwnBom(std::string_view bytes, std::string_view encoding) {
+std::string_view withoutOwnBom(std::string_view bytes, std::string_view encoding) {
     if (std::string_view bom = encodingOfBom(bytes);
         !bom.empty() && !isUtf8(bom) && equalsIgnoringCase(bom, encoding)) {
         bytes.remove_prefix(2);
@@ -411,31 +411,31 @@ std::string_view WithoutOwnBom(std::string_view bytes, std::string_view encoding
 
 bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out) {
     out.clear();
-    bytes = WithoutOwnBom(bytes, encoding);
+    bytes = withoutOwnBom(bytes, encoding);
     if (const JapaneseTable* table = JapaneseTable::For(IconvName(encoding));
-        table != nullptr && table->Decode(bytes, [&](std::size_t size) {
+        table != nullptr && table->decode(bytes, [&](std::size_t size) {
             out.resize(size);
             return out.data();
         })) {
         return true;
     }
-    return DecodeWithIconv(bytes, encoding, out);
+    return decodeWithIconv(bytes, encoding, out);
 }
 
 bool decodeToUtf8(std::string_view bytes, std::string_view encoding, const Allocate& allocate,
                   std::string_view& text) {
-    bytes = WithoutOwnBom(bytes, encoding);
+    bytes = withoutOwnBom(bytes, encoding);
     auto place = [&](std::size_t size) {
         char* data = allocate(size);
         text = std::string_view(data, size);
         return data;
     };
     if (const JapaneseTable* table = JapaneseTable::For(IconvName(encoding));
-        table != nullptr && table->Decode(bytes, place)) {
+        table != nullptr && table->decode(bytes, place)) {
         return true;
     }
     std::string out;
-    if (!DecodeWithIconv(bytes, encoding, out)) {
+    if (!decodeWithIconv(bytes, encoding, out)) {
         return false;
     }
     std::memcpy(place(out.size()), out.data(), out.size());
@@ -503,7 +503,7 @@ void Utf8Encoder::appendReference(std::string_view& utf8, std::string& out) {
 
 // The bytes of the UTF-8 character at the start of `utf8`, or 1 for a byte
 // that does not start one: what iconv would take as one.
-std::size_t Utf8Encoder::CharacterLength(std::string_view utf8) {
+std::size_t Utf8Encoder::characterLength(std::string_view utf8) {
     const auto lead = static_cast<unsigned char>(utf8[0]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (length > utf8.size()) {
@@ -517,7 +517,7 @@ std::size_t Utf8Encoder::CharacterLength(std::string_view utf8) {
     return length;
 }
 
-void Utf8Encoder::EncodeWithIconv(std::string_view utf8, std::string& out) {
+void Utf8Encoder::encodeWithIconv(std::string_view utf8, std::string& out) {
     while (!utf8.empty()) {
         if (convert(m_to, utf8, out) == 0) {
             break;
@@ -542,12 +542,12 @@ void Utf8Encoder::encode(std::string_view utf8, std::string& out) {
             if (utf8.empty()) {
                 break;
             }
-            std::string_view one = utf8.substr(0, CharacterLength(utf8));
+            std::string_view one = utf8.substr(0, characterLength(utf8));
             utf8.remove_prefix(one.size());
-            EncodeWithIconv(one, out);
+            encodeWithIconv(one, out);
             continue;
         }
-        EncodeWithIconv(utf8, out);
+        encodeWithIconv(utf8, out);
         break;
     }
     // Back to the initial shift state at the end of every piece.

@@ -99,8 +99,8 @@ public:
 private:
     void Close();
     void appendReference(std::string_view& utf8, std::string& out);
-    void EncodeWithIconv(std::string_view utf8, std::string& out);
-    static std::size_t CharacterLength(std::string_view utf8);
+    void encodeWithIconv(std::string_view utf8, std::string& out);
+    static std::size_t characterLength(std::string_view utf8);
 
     iconv_t m_to = reinterpret_cast<iconv_t>(-1);
     iconv_t m_codePoint = reinterpret_cast<iconv_t>(-1); // UTF-8 to UTF-32, for references

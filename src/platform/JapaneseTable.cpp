@@ -56,7 +56,7 @@ private:
 constexpr std::size_t kParallelFrom = 4 << 20;
 constexpr std::size_t kMaxPieces = 8;
 
-std::size_t Utf8Size(std::uint32_t c) {
+std::size_t utf8Size(std::uint32_t c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
@@ -75,7 +75,7 @@ char* PutUtf8(std::uint32_t c, char* out) {
 }
 
 // The length of the run of bytes below 0x80 at the start of [at, end).
-std::size_t AsciiRun(const unsigned char* at, const unsigned char* end) {
+std::size_t asciiRun(const unsigned char* at, const unsigned char* end) {
     const unsigned char* start = at;
     while (end - at >= 8) {
         std::uint64_t word;
@@ -93,7 +93,7 @@ std::size_t AsciiRun(const unsigned char* at, const unsigned char* end) {
 
 // Runs `work(i)` for i below `count` on threads of their own (the first on
 // this one); what cannot get a thread runs here.
-template <typename Work> void OnCores(std::size_t count, Work&& work) {
+template <typename Work> void onCores(std::size_t count, Work&& work) {
     std::vector<std::jthread> threads;
     threads.reserve(count);
     for (std::size_t i = 1; i < count; ++i) {
@@ -191,7 +191,7 @@ JapaneseTable::JapaneseTable(const char* iconvName) {
     m_ok = m_asciiAsIs;
 }
 
-std::uint32_t JapaneseTable::DecodeOne(const unsigned char* at, const unsigned char* end,
+std::uint32_t JapaneseTable::decodeOne(const unsigned char* at, const unsigned char* end,
                                        std::size_t& length) const {
     std::uint32_t entry = m_rows[0][*at];
     length = 1;
@@ -209,33 +209,33 @@ std::uint32_t JapaneseTable::DecodeOne(const unsigned char* at, const unsigned c
     return entry;
 }
 
-std::size_t JapaneseTable::DecodedSize(std::string_view bytes) const {
+std::size_t JapaneseTable::decodedSize(std::string_view bytes) const {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = at + bytes.size();
     std::size_t size = 0;
     while (at < end) {
-        std::size_t ascii = AsciiRun(at, end);
+        std::size_t ascii = asciiRun(at, end);
         size += ascii;
         at += ascii;
         if (at == end) {
             break;
         }
         std::size_t length = 0;
-        std::uint32_t c = DecodeOne(at, end, length);
+        std::uint32_t c = decodeOne(at, end, length);
         if (length == 0) {
             return std::string_view::npos;
         }
-        size += Utf8Size(c);
+        size += utf8Size(c);
         at += length;
     }
     return size;
 }
 
-void JapaneseTable::DecodeInto(std::string_view bytes, char* out) const {
+void JapaneseTable::decodeInto(std::string_view bytes, char* out) const {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* end = at + bytes.size();
     while (at < end) {
-        std::size_t ascii = AsciiRun(at, end);
+        std::size_t ascii = asciiRun(at, end);
         std::memcpy(out, at, ascii);
         out += ascii;
         at += ascii;
@@ -243,12 +243,12 @@ void JapaneseTable::DecodeInto(std::string_view bytes, char* out) const {
             break;
         }
         std::size_t length = 0;
-        out = PutUtf8(DecodeOne(at, end, length), out);
+        out = PutUtf8(decodeOne(at, end, length), out);
         at += length;
     }
 }
 
-bool JapaneseTable::Decode(std::string_view bytes,
+bool JapaneseTable::decode(std::string_view bytes,
                            const std::function<char*(std::size_t)>& allocate) const {
     // Pieces end after a byte that stands alone and follows no lead byte.
     std::vector<std::string_view> pieces;
@@ -267,7 +267,7 @@ bool JapaneseTable::Decode(std::string_view bytes,
     pieces.push_back(bytes.substr(from));
 
     std::vector<std::size_t> sizes(pieces.size());
-    OnCores(pieces.size(), [&](std::size_t i) { sizes[i] = DecodedSize(pieces[i]); });
+    onCores(pieces.size(), [&](std::size_t i) { sizes[i] = decodedSize(pieces[i]); });
     std::size_t total = 0;
     for (std::size_t size : sizes) {
         if (size == std::string_view::npos) {
@@ -281,7 +281,7 @@ bool JapaneseTable::Decode(std::string_view bytes,
         starts[i] = out;
         out += sizes[i];
     }
-    OnCores(pieces.size(), [&](std::size_t i) { DecodeInto(pieces[i], starts[i]); });
+    onCores(pieces.size(), [&](std::size_t i) { decodeInto(pieces[i], starts[i]); });
     return true;
 }
 
@@ -299,7 +299,7 @@ std::size_t JapaneseTable::encode(std::string_view utf8, std::string& out) const
         }
     };
     while (at < end) {
-        std::size_t ascii = AsciiRun(at, at + std::min<std::size_t>(kStep, end - at));
+        std::size_t ascii = asciiRun(at, at + std::min<std::size_t>(kStep, end - at));
         room(ascii);
         std::memcpy(out.data() + used, at, ascii);
         used += ascii;

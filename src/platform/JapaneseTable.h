@@ -25,7 +25,7 @@ public:
     // the size it is asked for; large input is converted in pieces on
     // several cores. False, before anything is allocated, when the bytes
     // hold a sequence the table lacks.
-    bool Decode(std::string_view bytes, const std::function<char*(std::size_t)>& allocate) const;
+    bool decode(std::string_view bytes, const std::function<char*(std::size_t)>& allocate) const;
 
     // Appends the encoded form of the longest start of `utf8` whose
     // characters the table holds; gives how many bytes of `utf8` that took.
@@ -40,10 +40,10 @@ private:
 
     // The code point of the sequence at `at`, and its length; length 0 when
     // the table lacks it.
-    std::uint32_t DecodeOne(const unsigned char* at, const unsigned char* end,
+    std::uint32_t decodeOne(const unsigned char* at, const unsigned char* end,
                             std::size_t& length) const;
-    std::size_t DecodedSize(std::string_view bytes) const;
-    void DecodeInto(std::string_view bytes, char* out) const;
+    std::size_t decodedSize(std::string_view bytes) const;
+    void decodeInto(std::string_view bytes, char* out) const;
 
     // Row 0 is the first byte of a sequence; a kRow entry names the row of
     // the byte after it.

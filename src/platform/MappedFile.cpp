@@ -68,7 +68,7 @@ void Chain(const struct sigaction& previous, int signal, siginfo_t* info, void* 
 }
 
 // Puts a private copy of the slot's bytes where the file's pages were.
-void CopyInPlace(Slot& slot) {
+void copyInPlace(Slot& slot) {
     char* address = slot.address.load();
     const std::size_t length = slot.length.load();
     void* copy =
@@ -89,7 +89,7 @@ void CopyInPlace(Slot& slot) {
 
 // The kernel tells of a lease that breaks: another open for writing or a
 // truncation waits until the lease is let go.
-void OnLeaseBreak(int signal, siginfo_t* info, void* context) {
+void onLeaseBreak(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
     bool ours = false;
     for (Slot& slot : g_slots) {
@@ -103,7 +103,7 @@ void OnLeaseBreak(int signal, siginfo_t* info, void* context) {
             ::sched_yield();
         }
         if (slot.state.compare_exchange_strong(expected, kCopying)) {
-            CopyInPlace(slot);
+            copyInPlace(slot);
             ::fcntl(info->si_fd, F_SETLEASE, F_UNLCK);
             ours = true;
         } else if (expected == kClaimed) {
@@ -119,7 +119,7 @@ void OnLeaseBreak(int signal, siginfo_t* info, void* context) {
 
 // A page of a mapping is gone (the file shrank and its bytes could not be
 // kept): the rest of the mapping reads as zeros from now on.
-void OnBusError(int signal, siginfo_t* info, void* context) {
+void onBusError(int signal, siginfo_t* info, void* context) {
     const auto fault = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (Slot& slot : g_slots) {
         const int state = slot.state.load();
@@ -141,15 +141,15 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
     Chain(g_previousBus, signal, info, context, true);
 }
 
-void InstallHandlers() {
+void installHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
         struct sigaction action {};
         action.sa_flags = SA_SIGINFO | SA_RESTART;
         sigemptyset(&action.sa_mask);
-        action.sa_sigaction = OnLeaseBreak;
+        action.sa_sigaction = onLeaseBreak;
         ::sigaction(SIGIO, &action, &g_previousIo);
-        action.sa_sigaction = OnBusError;
+        action.sa_sigaction = onBusError;
         action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NODEFER;
         ::sigaction(SIGBUS, &action, &g_previousBus);
     });
@@ -157,7 +157,7 @@ void InstallHandlers() {
 
 // File systems whose files are changed only through this kernel, so that a
 // lease sees every writer.
-bool KeepsLeases(int fd) {
+bool keepsLeases(int fd) {
     struct statfs info {};
     if (::fstatfs(fd, &info) != 0) {
         return false;
@@ -171,7 +171,7 @@ bool KeepsLeases(int fd) {
     return type == kExt || type == kXfs || type == kBtrfs || type == kTmpfs || type == kF2fs;
 }
 
-Slot* Claim() {
+Slot* claim() {
     for (Slot& slot : g_slots) {
         int expected = kFree;
         if (slot.state.compare_exchange_strong(expected, kClaimed)) {
@@ -184,7 +184,7 @@ Slot* Claim() {
     return nullptr;
 }
 
-void Unclaim(Slot& slot, int fd, bool leased) {
+void unclaim(Slot& slot, int fd, bool leased) {
     slot.fd.store(-1);
     if (leased) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
@@ -196,11 +196,11 @@ void Unclaim(Slot& slot, int fd, bool leased) {
 } // namespace
 
 std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::size_t size) {
-    if (size < kSmallest || !KeepsLeases(fd)) {
+    if (size < kSmallest || !keepsLeases(fd)) {
         return nullptr;
     }
-    InstallHandlers();
-    Slot* slot = Claim();
+    installHandlers();
+    Slot* slot = claim();
     if (slot == nullptr) {
         return nullptr;
     }
@@ -214,18 +214,18 @@ std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::size_t size) {
     struct stat info {};
     if (::fcntl(own, F_SETSIG, SIGIO) != 0 || ::fcntl(own, F_SETOWN, ::getpid()) != 0 ||
         ::fcntl(own, F_SETLEASE, F_RDLCK) != 0) {
-        Unclaim(*slot, own, false);
+        unclaim(*slot, own, false);
         return nullptr;
     }
     if (::fstat(own, &info) != 0 || static_cast<std::size_t>(info.st_size) != size) {
-        Unclaim(*slot, own, true);
+        unclaim(*slot, own, true);
         return nullptr;
     }
     // Not populated: pages come as the reader reaches them, so that a
     // reader that lets them go behind it never holds the whole file.
     void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, own, 0);
     if (mapped == MAP_FAILED) {
-        Unclaim(*slot, own, true);
+        unclaim(*slot, own, true);
         return nullptr;
     }
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -240,7 +240,7 @@ std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::size_t size) {
         ::munmap(mapped, length);
         slot->address.store(nullptr);
         slot->state.store(kClaimed);
-        Unclaim(*slot, own, true);
+        unclaim(*slot, own, true);
         return nullptr;
     }
     std::unique_ptr<MappedFile> file(new MappedFile);
@@ -272,7 +272,7 @@ MappedFile::~MappedFile() {
     slot.state.store(kFree);
 }
 
-void MappedFile::DiscardSoon(std::unique_ptr<MappedFile> file) {
+void MappedFile::discardSoon(std::unique_ptr<MappedFile> file) {
     try {
         std::thread([gone = std::move(file)]() mutable { gone.reset(); }).detach();
     } catch (const std::system_error&) {
@@ -308,7 +308,7 @@ void MappedFile::LetGo(std::size_t size) const {
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-bool MappedFile::SharesFile() const {
+bool MappedFile::sharesFile() const {
     return g_slots[static_cast<std::size_t>(m_slot)].state.load() == kShared;
 }
 

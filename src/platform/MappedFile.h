@@ -27,7 +27,7 @@ public:
     ~MappedFile();
     // Unmaps on a thread of its own: undoing a large mapping takes
     // milliseconds that its owner need not wait for.
-    static void DiscardSoon(std::unique_ptr<MappedFile> file);
+    static void discardSoon(std::unique_ptr<MappedFile> file);
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
@@ -36,7 +36,7 @@ public:
     // Whether bytes were lost: the file shrank and they could not be kept.
     bool Damaged() const;
     // Whether the bytes are still the file's own pages rather than a copy.
-    bool SharesFile() const;
+    bool sharesFile() const;
     // Lets the process's memory go of the first `size` bytes, as far as they
     // are the file's own pages: they come back from the file (which the
     // kernel likely still caches) when read again. For a reader that is done

@@ -435,7 +435,7 @@ public:
         m_changed.notify_all();
     }
 
-    void Give(const char* data, std::size_t size) {
+    void give(const char* data, std::size_t size) {
         {
             std::lock_guard lock(m_mutex);
             m_data = data;
@@ -477,17 +477,17 @@ private:
 TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
 
 TextFileWriter::~TextFileWriter() {
-    WaitDrained();
+    waitDrained();
 }
 
-void TextFileWriter::WaitDrained() {
+void TextFileWriter::waitDrained() {
     if (m_drain != nullptr) {
         m_drain->Wait();
     }
 }
 
 // Passes the full buffer to the drain and goes on in the other one.
-void TextFileWriter::HandOff() {
+void TextFileWriter::handOff() {
     if (m_drain == nullptr) {
         try {
             m_spare.reset(new char[kCapacity]);
@@ -503,13 +503,13 @@ void TextFileWriter::HandOff() {
         return;
     }
     std::swap(m_data, m_spare);
-    m_drain->Give(m_spare.get(), m_used);
+    m_drain->give(m_spare.get(), m_used);
     m_used = 0;
 }
 
 void TextFileWriter::writeLarge(std::string_view bytes) {
     if (bytes.size() <= kCapacity) {
-        HandOff();
+        handOff();
         writeRaw(bytes);
     } else if (flush()) {
         writeOut(bytes.data(), bytes.size());
@@ -530,8 +530,8 @@ void TextFileWriter::writeString(std::string_view text) {
     }
 }
 
-void TextFileWriter::Abandon() {
-    WaitDrained();
+void TextFileWriter::abandon() {
+    waitDrained();
     m_used = 0;
     if (m_status) {
         m_status = IoResult::Failure("the writing was given up");
@@ -539,7 +539,7 @@ void TextFileWriter::Abandon() {
 }
 
 bool TextFileWriter::flush() {
-    WaitDrained();
+    waitDrained();
     bool ok = writeOut(m_data.get(), m_used);
     m_used = 0;
     return ok;

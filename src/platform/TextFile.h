@@ -49,7 +49,7 @@ public:
                   const std::function<void(std::size_t)>& ready);
     void Close();
     // The file open for reading, or -1.
-    int Descriptor() const { return m_fd; }
+    int descriptor() const { return m_fd; }
 
 private:
     bool Fill();
@@ -94,7 +94,7 @@ public:
     bool setEncoding(std::string_view encoding);
     // Gives up: nothing more is written and Flush fails, so that a save
     // leaves the file it would replace as it was.
-    void Abandon();
+    void abandon();
     // The outcome so far; up to date after Flush.
     const IoResult& Status() const { return m_status; }
 
@@ -102,8 +102,8 @@ private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
     class Drain;
     void writeLarge(std::string_view bytes);
-    void HandOff();
-    void WaitDrained();
+    void handOff();
+    void waitDrained();
     bool writeOut(const char* data, std::size_t size);
     bool writeBytes(const char* data, std::size_t size);
 

@@ -20,7 +20,7 @@ using pinbox::test::ReadFile;
 using pinbox::test::TempDir;
 
 // What reading `in` and then writing its model gives.
-std::string ReadThenWrite(const std::string& in, const std::string& out, std::string& dump) {
+std::string readThenWrite(const std::string& in, const std::string& out, std::string& dump) {
     Model model;
     BookmarkFileFormat format;
     EXPECT_TRUE(readBookmarkFile(in, model.tree, model.root, kColors, &format));
@@ -61,10 +61,10 @@ TEST(BookmarkRewrite, WritesWhatReadingThenWritingWrites) {
     for (const std::string& in : Inputs(dir)) {
         SCOPED_TRACE(in);
         std::string expectedDump;
-        const std::string expected = ReadThenWrite(in, dir / "expected.htm", expectedDump);
+        const std::string expected = readThenWrite(in, dir / "expected.htm", expectedDump);
         Model model;
         RewriteResult result =
-            RewriteBookmarkFile(in, dir / "rewritten.htm", model.tree, model.root, kColors);
+            rewriteBookmarkFile(in, dir / "rewritten.htm", model.tree, model.root, kColors);
         ASSERT_TRUE(result.read) << result.read.reason;
         ASSERT_TRUE(result.written) << result.written.reason;
         EXPECT_TRUE(ReadFile(dir / "rewritten.htm") == expected);
@@ -79,7 +79,7 @@ TEST(BookmarkRewrite, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
     for (const std::string& in : {dir / "binary.bin", dir / "missing.htm"}) {
         Model model;
         RewriteResult result =
-            RewriteBookmarkFile(in, dir / "out.htm", model.tree, model.root, kColors);
+            rewriteBookmarkFile(in, dir / "out.htm", model.tree, model.root, kColors);
         EXPECT_FALSE(result.read);
         EXPECT_FALSE(result.read.reason.empty());
         EXPECT_EQ(ReadFile(dir / "out.htm"), "the old content");

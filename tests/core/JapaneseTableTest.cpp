@@ -59,7 +59,7 @@ private:
     iconv_t m_cd;
 };
 
-std::string Utf8Of(std::uint32_t c) {
+std::string utf8Of(std::uint32_t c) {
     std::string out;
     EXPECT_TRUE(pinbox::appendCodePoint(c, out));
     return out;
@@ -124,7 +124,7 @@ TEST_P(JapaneseTable, WritesEveryCharacterAsIconvDoes) {
         if (c >= 0xD800 && c <= 0xDFFF) {
             continue;
         }
-        const std::string utf8 = Utf8Of(c);
+        const std::string utf8 = utf8Of(c);
         text += utf8;
         expected += iconv.convert(utf8, one) ? one : "&#" + std::to_string(c) + ";";
     }
@@ -169,7 +169,7 @@ TEST_P(JapaneseTable, ReadsALargeTextAsIconvDoes) {
     std::string line;
     std::string one;
     for (std::uint32_t c = 0x3041; c < 0x9FA0; c += 7) {
-        if (toBytes.convert(Utf8Of(c), one)) {
+        if (toBytes.convert(utf8Of(c), one)) {
             line += one;
         }
         if (c % 97 == 0) {
@@ -190,10 +190,10 @@ TEST_P(JapaneseTable, ReadsALargeTextAsIconvDoes) {
     EXPECT_FALSE(pinbox::decodeToUtf8(bytes, encoding.name, ours));
 }
 
-std::string LabelOf(const testing::TestParamInfo<Encoding>& param) {
+std::string labelOf(const testing::TestParamInfo<Encoding>& param) {
     return param.param.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, JapaneseTable, testing::ValuesIn(kEncodings), LabelOf);
+INSTANTIATE_TEST_SUITE_P(Encodings, JapaneseTable, testing::ValuesIn(kEncodings), labelOf);
 
 } // namespace

@@ -29,7 +29,7 @@ std::string Pattern(std::size_t size) {
 
 // A child process that, after `delayMicros`, cuts the file at `path` to
 // `keep` bytes and writes over what is left.
-pid_t CutLater(const std::string& path, off_t keep, unsigned delayMicros) {
+pid_t cutLater(const std::string& path, off_t keep, unsigned delayMicros) {
     pid_t child = ::fork();
     if (child == 0) {
         ::usleep(delayMicros);
@@ -66,7 +66,7 @@ protected:
         ASSERT_NE(mapped, nullptr) << "the temporary directory's file system keeps no leases";
     }
     // Not EXPECT_EQ: a failure would print megabytes.
-    bool KeepsItsBytes() const { return std::string_view(mapped->Data(), mapped->Size()) == bytes; }
+    bool keepsItsBytes() const { return std::string_view(mapped->Data(), mapped->Size()) == bytes; }
 
     TempDir dir;
     const std::string path = dir / "large.html";
@@ -75,25 +75,25 @@ protected:
 };
 
 TEST_F(MappedLarge, KeepsItsBytesWhenTheFileIsCutAndOverwritten) {
-    EXPECT_TRUE(mapped->SharesFile());
+    EXPECT_TRUE(mapped->sharesFile());
     // The child's truncation waits until the mapping holds a copy.
-    ASSERT_TRUE(Finished(CutLater(path, 100, 0)));
+    ASSERT_TRUE(Finished(cutLater(path, 100, 0)));
     EXPECT_EQ(pinbox::test::ReadFile(path).substr(0, 8), "XXXXXXXX");
-    EXPECT_FALSE(mapped->SharesFile());
+    EXPECT_FALSE(mapped->sharesFile());
     EXPECT_FALSE(mapped->Damaged());
-    EXPECT_TRUE(KeepsItsBytes());
+    EXPECT_TRUE(keepsItsBytes());
 }
 
 // Pages let go of come back from the file, and a copy made after is whole.
 TEST_F(MappedLarge, BytesLetGoOfReadTheSameAgain) {
     mapped->LetGo(bytes.size() / 2);
     mapped->LetGo(bytes.size() / 3); // less than before: nothing
-    EXPECT_TRUE(KeepsItsBytes());
+    EXPECT_TRUE(keepsItsBytes());
     mapped->LetGo(bytes.size());
-    ASSERT_TRUE(Finished(CutLater(path, 100, 0)));
-    EXPECT_FALSE(mapped->SharesFile());
+    ASSERT_TRUE(Finished(cutLater(path, 100, 0)));
+    EXPECT_FALSE(mapped->sharesFile());
     mapped->LetGo(bytes.size()); // a copy now: it stays
-    EXPECT_TRUE(KeepsItsBytes());
+    EXPECT_TRUE(keepsItsBytes());
 }
 
 // A save that replaces the file leaves the old one to its readers: the
@@ -102,8 +102,8 @@ TEST_F(MappedLarge, ASaveOverTheFileNeedsNoCopy) {
     ASSERT_TRUE(pinbox::saveFileSafely(
         path, [](pinbox::TextFileWriter& writer) { writer.writeRaw("saved"); }, {}));
     EXPECT_EQ(pinbox::test::ReadFile(path), "saved");
-    EXPECT_TRUE(mapped->SharesFile());
-    EXPECT_TRUE(KeepsItsBytes());
+    EXPECT_TRUE(mapped->sharesFile());
+    EXPECT_TRUE(keepsItsBytes());
 }
 
 TEST(MappedFile, LeavesSmallFilesAndFilesOpenForWritingToBeRead) {
@@ -129,7 +129,7 @@ TEST(MappedFile, LeavesSmallFilesAndFilesOpenForWritingToBeRead) {
 }
 
 // The dump of the model of `bytes`, or "refused" when they are refused.
-std::string DumpOfText(std::string_view bytes) {
+std::string dumpOfText(std::string_view bytes) {
     pinbox::test::Model model;
     if (!readBookmarkText(bytes, model.tree, model.root, pinbox::test::kColors)) {
         return "refused";
@@ -146,14 +146,14 @@ TEST(MappedFile, AFileCutWhileReadGivesTheWholeFileOrTheCutOneOrAnError) {
     const off_t keep = static_cast<off_t>(bytes.size() / 2);
     // The child cuts, then writes: a read may fall between the two.
     std::string cut = bytes.substr(0, static_cast<std::size_t>(keep));
-    const std::string cutOnly = DumpOfText(cut);
+    const std::string cutOnly = dumpOfText(cut);
     cut.replace(0, 8, "XXXXXXXX");
-    const std::string whole = DumpOfText(bytes);
-    const std::string afterCut = DumpOfText(cut);
+    const std::string whole = dumpOfText(bytes);
+    const std::string afterCut = dumpOfText(cut);
     for (unsigned delay : {0U, 500U, 2000U, 5000U, 10000U}) {
         SCOPED_TRACE(delay);
         pinbox::test::WriteFile(path, bytes);
-        pid_t child = CutLater(path, keep, delay);
+        pid_t child = cutLater(path, keep, delay);
         std::string dump;
         {
             pinbox::test::Model model;

@@ -62,13 +62,13 @@ TEST(ParallelSearch, FindsTheRecordsThatHoldEveryWordAsARecordByRecordSearchDoes
         {"abcdef"}, {"fed"}, {"aaaa", "ff"}, {"ab", "cd", "ef"}, {"abcabcabc"}, {"zz"}, {}};
     for (const auto& words : queries) {
         SCOPED_TRACE(testing::PrintToString(words));
-        auto hits = FindRecordsInParallel(records.View(), words, nullptr, {});
+        auto hits = findRecordsInParallel(records.View(), words, nullptr, {});
         ASSERT_TRUE(hits.has_value());
         EXPECT_EQ(*hits, records.Expected(words, nullptr));
         // A longer query among the hits of a shorter one.
         std::vector<std::string> longer = words;
         longer.push_back("ddd");
-        auto narrowed = FindRecordsInParallel(records.View(), longer, &*hits, {});
+        auto narrowed = findRecordsInParallel(records.View(), longer, &*hits, {});
         ASSERT_TRUE(narrowed.has_value());
         EXPECT_EQ(*narrowed, records.Expected(longer, &*hits));
     }
@@ -79,7 +79,7 @@ TEST(ParallelSearch, AMatchAcrossTwoRecordsIsNone) {
                                "cdyy"
                                "abcd";
     const std::vector<std::uint32_t> ends = {4, 8, 12};
-    auto hits = FindRecordsInParallel({buffer, ends}, {"abcd"}, nullptr, {});
+    auto hits = findRecordsInParallel({buffer, ends}, {"abcd"}, nullptr, {});
     ASSERT_TRUE(hits.has_value());
     EXPECT_EQ(*hits, std::vector<std::uint32_t>{2});
 }
@@ -88,12 +88,12 @@ TEST(ParallelSearch, AStoppedSearchGivesNothing) {
     const Records records(20000);
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_FALSE(FindRecordsInParallel(records.View(), {"ab"}, nullptr, stop.get_token()));
+    EXPECT_FALSE(findRecordsInParallel(records.View(), {"ab"}, nullptr, stop.get_token()));
     std::vector<std::uint32_t> all(records.ends.size());
     for (std::uint32_t i = 0; i < all.size(); ++i) {
         all[i] = i;
     }
-    EXPECT_FALSE(FindRecordsInParallel(records.View(), {"ab"}, &all, stop.get_token()));
+    EXPECT_FALSE(findRecordsInParallel(records.View(), {"ab"}, &all, stop.get_token()));
 }
 
 // Keystrokes that come faster than the searches: the last query's hits are
