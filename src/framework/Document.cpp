@@ -86,6 +86,9 @@ bool Document::doSave(const std::string& requested, bool replace) {
         QString proposed = QString::fromStdString(m_pathName);
         if (proposed.isEmpty()) {
             proposed = m_title;
+            if (proposed.endsWith(u'*')) {
+                proposed.chop(1);
+            }
         }
         path = Prompts::current()
                    .askSaveFileName(m_app.m_mainWidget, proposed, m_app.m_fileFilter,
@@ -104,6 +107,9 @@ bool Document::doSave(const std::string& requested, bool replace) {
             return doSave({}, replace);
         }
         return false;
+    }
+    if (QString warning = warningText(saved); !warning.isEmpty()) {
+        Prompts::current().showError(m_app.m_mainWidget, warning);
     }
     if (replace) {
         setPathName(path);
