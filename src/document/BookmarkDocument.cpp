@@ -19,6 +19,8 @@
 
 #include <utility>
 
+#include <QFile>
+
 BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
     handleCommand(ID_FILE_NEW, [this] { onFileNew(); });
     handleCommand(ID_FILE_SAVE, [this] { doFileSave(); });
@@ -91,7 +93,7 @@ void BookmarkDocument::updateTitle(bool modified) {
 void BookmarkDocument::rebuildTitle() {
     QString title = strings::tr(strings::kUntitled);
     if (!pathName().empty()) {
-        title = QString::fromStdString(fileTitle(pathName()));
+        title = QFile::decodeName(fileTitle(pathName()).c_str());
         if (!pinbox::isUtf8(m_format.encoding)) {
             title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
         }
