@@ -241,15 +241,11 @@ void QuickSearch::append(const Entry& entry) {
     // word is found across two fields.
     bool first = true;
     for (const SharedText* field : {&entry.title(), &entry.url(), &entry.comment()}) {
-        const bool title = std::exchange(first, false);
-        if (!title) {
+        if (!std::exchange(first, false)) {
             m_text += '\n';
         }
         std::string_view text = field->View();
-        if (title && text.find_first_of("\r\n") != std::string_view::npos) {
-            // A title is found as the list shows it, on one line.
-            appendFolded(shownOnOneLine(text), m_text);
-        } else if (text.find('&') == std::string_view::npos) {
+        if (text.find('&') == std::string_view::npos) {
             appendFolded(text, m_text);
         } else {
             appendFolded(decodeEntities(text), m_text);
