@@ -215,6 +215,36 @@
     </message>
 </context>
 <context>
+    <name>addresses</name>
+    <message>
+        <source>This address is not a web or FTP address. Opening it may open a local file or run a program:
+
+%1
+
+Open it?</source>
+        <translation>このｱﾄﾞﾚｽはWebやFTPのｱﾄﾞﾚｽではありません。開くとﾛｰｶﾙのﾌｧｲﾙが開いたり、ﾌﾟﾛｸﾞﾗﾑが実行されたりすることがあります:
+
+%1
+
+開きますか?</translation>
+    </message>
+</context>
+<context>
+    <name>saving</name>
+    <message>
+        <source>%1
+
+Save the file without keeping a backup of it?</source>
+        <translation>%1
+
+ﾊﾞｯｸｱｯﾌﾟを残さずにﾌｧｲﾙを保存しますか?</translation>
+    </message>
+    <message>
+        <source>The file&apos;s header declares another encoding than %1, the one it is read and written in. So that browsers read it as Pinbox does, the saved file will declare %1.</source>
+        <translation>ﾌｧｲﾙのﾍｯﾀﾞｰは、読み書きに使う %1 とは別のｴﾝｺｰﾃﾞｨﾝｸﾞを宣言しています。ﾌﾞﾗｳｻﾞがPinboxと同じように読めるよう、保存するﾌｧｲﾙには %1 を宣言します。</translation>
+    </message>
+</context>
+<context>
     <name>strings</name>
     <message>
         <source>Address</source>

@@ -49,6 +49,14 @@ void copyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<E
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+std::vector<OfferedLink> offeredLinks(const std::vector<Entry*>& entries) {
+    std::vector<OfferedLink> links;
+    for (const Entry* entry : entries) {
+        addLink(links, *entry);
+    }
+    return links;
+}
+
 void copyAddressesToClipboard(const std::vector<Entry*>& entries) {
     QString text;
     for (const Entry* entry : entries) {

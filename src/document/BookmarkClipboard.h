@@ -33,6 +33,10 @@ struct ClipboardContents {
 // clipboard.
 void copyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<Entry*>& entries);
 
+// The entries' links as other programs are offered them (addresses and titles
+// decoded, separators left out), for a drag out of the window.
+std::vector<OfferedLink> offeredLinks(const std::vector<Entry*>& entries);
+
 // The entries' addresses, one a line, as plain text.
 void copyAddressesToClipboard(const std::vector<Entry*>& entries);
 

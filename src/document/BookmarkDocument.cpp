@@ -1,6 +1,7 @@
 #include "document/BookmarkDocument.h"
 
 #include "document/Resource.h"
+#include "document/SaveNotices.h"
 #include "framework/Colors.h"
 #include "framework/DocumentApp.h"
 #include "framework/ErrorText.h"
@@ -14,8 +15,11 @@
 #include "model/SubfolderPlaces.h"
 #include "model/TagAttributes.h"
 #include "platform/Charset.h"
+#include "platform/SafeSave.h"
 
 #include <utility>
+
+#include <QFile>
 
 BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
     handleCommand(ID_FILE_NEW, [this] { onFileNew(); });
@@ -89,7 +93,7 @@ void BookmarkDocument::updateTitle(bool modified) {
 void BookmarkDocument::rebuildTitle() {
     QString title = strings::tr(strings::kUntitled);
     if (!pathName().empty()) {
-        title = QString::fromStdString(fileTitle(pathName()));
+        title = QFile::decodeName(fileTitle(pathName()).c_str());
         if (!pinbox::isUtf8(m_format.encoding)) {
             title += QStringLiteral(" [%1]").arg(QString::fromStdString(m_format.encoding));
         }
@@ -134,7 +138,8 @@ void BookmarkDocument::onFileNew() {
         return;
     }
     resetTree();
-    setPathName(strings::tr(strings::kUntitled).toStdString(), false);
+    // No path until the first save asks for one: the title alone says "Untitled".
+    setPathName({}, false);
     // Until another folder is chosen, the new root is the one shown.
     reveal(m_rootFolder, {}, true);
 }
@@ -168,6 +173,7 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     m_undoStack.clear();
     m_tree.takeItemsOf(fresh);
     m_format = std::move(format);
+    m_toldOfCharset = false;
     m_rootFolder = root;
     emit treeReset();
     updateTitle(false);
@@ -176,9 +182,28 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
 }
 
 pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
-    WaitCursor wait;
-    pinbox::IoResult written = writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(),
-                                                 backupPathFor(path), m_format);
+    // Said once, before the first save writes a declaration the file did not have.
+    if (!m_toldOfCharset && pinbox::declaresOtherCharset(m_format.header, m_format.encoding)) {
+        m_toldOfCharset = true;
+        Prompts::current().showError(
+            m_app.m_mainWidget,
+            saving::tr(saving::kOtherCharset).arg(QString::fromStdString(m_format.encoding)));
+    }
+    pinbox::SaveOptions options(backupPathFor(path));
+    auto write = [&] {
+        WaitCursor wait;
+        return writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(), options, m_format);
+    };
+    pinbox::IoResult written = write();
+    // A file in a folder that takes no new file (a shared or mounted one) can
+    // still be saved in place, without its backup, when the user says so.
+    if (!written && written.kind == pinbox::IoResult::Kind::NoBackup &&
+        Prompts::current().askYesNo(
+            m_app.m_mainWidget,
+            saving::tr(saving::kAskWithoutBackup).arg(fileErrorText(path, written)))) {
+        options.goOnWithoutBackup = true;
+        written = write();
+    }
     if (written) {
         updateTitle(false);
     }

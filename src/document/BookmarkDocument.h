@@ -154,7 +154,8 @@ private:
     QUndoStack m_undoStack;
     FolderTree m_tree;
     Folder* m_rootFolder = nullptr;
-    BookmarkFileFormat m_format; // of the file the tree came from
+    BookmarkFileFormat m_format;  // of the file the tree came from
+    bool m_toldOfCharset = false; // that a save declares another charset
     bool m_editPending = false;
     bool m_committing = false;
 };

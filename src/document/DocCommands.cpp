@@ -2,6 +2,7 @@
 
 #include "document/BookmarkDocument.h"
 #include "document/Resource.h"
+#include "document/SortCollator.h"
 #include "framework/ShownText.h"
 #include "model/FolderContents.h"
 #include "model/SubfolderPlaces.h"
@@ -275,20 +276,6 @@ void RenameFolderCommand::undo() {
 
 namespace {
 
-QCollator sortCollator() {
-    // The user's language, numbers by their value: "2" before "10". The C
-    // locale has no collation of its own, not even for numbers, so it sorts
-    // as English does.
-    QLocale locale;
-    if (locale.language() == QLocale::C) {
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    }
-    QCollator collator{locale};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 // The indices 0..keys.size()-1 in the keys' order, equal keys keeping theirs.
 std::vector<std::size_t> orderOf(const std::vector<QCollatorSortKey>& keys) {
     std::vector<std::size_t> order(keys.size());
@@ -313,8 +300,8 @@ std::vector<Entry*> sortedEntries(const QCollator& collator, const FolderContent
         keys.reserve(static_cast<std::size_t>(end - run));
         for (auto it = run; it != end; ++it) {
             // As the list shows them, references decoded.
-            keys.push_back(
-                collator.sortKey(shownText(key == SortKey::Title ? (*it)->title() : (*it)->url())));
+            keys.push_back(collator.sortKey(key == SortKey::Title ? shownTitle((*it)->title())
+                                                                  : shownText((*it)->url())));
         }
         std::vector<Entry*> original(run, end);
         std::vector<std::size_t> order = orderOf(keys);
@@ -349,7 +336,7 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
         std::vector<QCollatorSortKey> keys;
         for (int row = 0; row < tree.ChildCount(item); ++row) {
             children.push_back(tree.Child(item, row));
-            keys.push_back(collator.sortKey(shownText(tree.getItemText(children.back()))));
+            keys.push_back(collator.sortKey(shownTitle(tree.getItemText(children.back()))));
         }
         std::vector<Folder*> named;
         for (std::size_t index : orderOf(keys)) {

@@ -3,6 +3,9 @@
 
 #include "framework/DocumentApp.h"
 #include "framework/Prompts.h"
+#include "platform/CleanPath.h"
+
+#include <QFile>
 
 #include <unistd.h>
 
@@ -11,28 +14,11 @@ std::string fileTitle(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-namespace {
-
-std::string absolutePath(const std::string& path) {
-    if (path.empty() || path.front() == '/') {
-        return path;
-    }
-    char* cwd = ::getcwd(nullptr, 0);
-    if (cwd == nullptr) {
-        return path;
-    }
-    std::string absolute = std::string(cwd) + "/" + path;
-    std::free(cwd);
-    return absolute;
-}
-
-} // namespace
-
 Document::Document(DocumentApp& app) : m_app(app) {}
 
 void Document::setPathName(const std::string& path, bool addToRecent) {
-    m_pathName = absolutePath(path);
-    setTitle(QString::fromStdString(fileTitle(m_pathName)));
+    m_pathName = pinbox::cleanAbsolutePath(path);
+    setTitle(QFile::decodeName(fileTitle(m_pathName).c_str()));
     if (addToRecent) {
         m_app.addToRecentFileList(m_pathName);
     }
@@ -83,13 +69,16 @@ bool Document::doSave(const std::string& requested, bool replace) {
     finishPendingEdits();
     std::string path = requested;
     if (path.empty()) {
-        QString proposed = QString::fromStdString(m_pathName);
+        QString proposed = QFile::decodeName(m_pathName.c_str());
         if (proposed.isEmpty()) {
             proposed = m_title;
+            if (proposed.endsWith(u'*')) {
+                proposed.chop(1);
+            }
         }
-        path = Prompts::current()
-                   .askSaveFileName(m_app.m_mainWidget, proposed, m_app.m_fileFilter,
-                                    m_app.m_defaultExtension)
+        path = QFile::encodeName(Prompts::current().askSaveFileName(m_app.m_mainWidget, proposed,
+                                                                    m_app.m_fileFilter,
+                                                                    m_app.m_defaultExtension))
                    .toStdString();
         if (path.empty()) {
             return false;
@@ -104,6 +93,9 @@ bool Document::doSave(const std::string& requested, bool replace) {
             return doSave({}, replace);
         }
         return false;
+    }
+    if (QString warning = warningText(saved); !warning.isEmpty()) {
+        Prompts::current().showError(m_app.m_mainWidget, warning);
     }
     if (replace) {
         setPathName(path);

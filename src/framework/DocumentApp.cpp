@@ -1,5 +1,6 @@
 #include "framework/DocumentApp.h"
 #include "framework/ErrorText.h"
+#include "platform/CleanPath.h"
 
 #include "framework/Document.h"
 #include "framework/FrameWindow.h"
@@ -7,6 +8,7 @@
 #include "platform/PrivateProfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 DocumentApp::DocumentApp() {
@@ -41,7 +43,7 @@ DocumentApp::OpenResult DocumentApp::openDocumentFile(const std::string& path) {
     if (path.empty() || m_documentBase == nullptr) {
         return OpenResult::Failed;
     }
-    if (path == m_documentBase->pathName()) {
+    if (pinbox::cleanAbsolutePath(path) == m_documentBase->pathName()) {
         if (m_mainWidget != nullptr) {
             m_mainWidget->activateWindow();
         }
@@ -65,7 +67,7 @@ DocumentApp::OpenResult DocumentApp::openDocumentFile(const std::string& path) {
 void DocumentApp::onFileOpen() {
     QString path = Prompts::current().askOpenFileName(m_mainWidget, m_fileFilter);
     if (!path.isEmpty()) {
-        openDocumentFile(path.toStdString());
+        openDocumentFile(QFile::encodeName(path).toStdString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "framework/ErrorText.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstring>
 
@@ -93,5 +94,5 @@ QString warningText(const pinbox::IoResult& saved) {
 }
 
 QString fileErrorText(const std::string& path, const pinbox::IoResult& failure) {
-    return QStringLiteral("%1\n%2").arg(QString::fromStdString(path), errorText(failure));
+    return QStringLiteral("%1\n%2").arg(QFile::decodeName(path.c_str()), errorText(failure));
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -324,7 +325,7 @@ void FrameWindow::rebuildRecentFiles(QMenu* menu) {
     RecentFileList& recent = m_app.recentFiles();
     for (int i = 0; i < recent.size() && !recent[i].empty(); ++i) {
         auto* action = new QAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(recent[i])), menu);
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFile::decodeName(recent[i].c_str())), menu);
         const int id = m_app.m_firstRecentCommand + i;
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });

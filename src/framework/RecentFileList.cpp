@@ -21,7 +21,9 @@ void RecentFileList::readList() {
     m_paths.clear();
     for (int i = 0; i < m_size; ++i) {
         std::string path = privateProfileString(kSection, keyOf(i), "", kPathBuffer, m_profile);
-        if (!path.empty()) {
+        // A relative name was stored by an older version; from which folder
+        // it was meant is not known, so it would open the wrong file.
+        if (path.starts_with('/')) {
             m_paths.push_back(path);
         }
     }

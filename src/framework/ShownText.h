@@ -16,3 +16,12 @@ inline QString shownText(std::string_view stored) {
     }
     return QString::fromStdString(decodeEntities(stored));
 }
+
+// A title or folder name as the panes show it: references decoded and each
+// line break a space, so that a name read over two lines stays one line.
+inline QString shownTitle(std::string_view stored) {
+    if (stored.find_first_of("&\r\n") == std::string_view::npos) {
+        return QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    }
+    return QString::fromStdString(shownOnOneLine(stored));
+}

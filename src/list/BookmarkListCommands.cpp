@@ -5,11 +5,11 @@
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "document/Resource.h"
+#include "framework/AddressOpen.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/Keys.h"
 #include "framework/Prompts.h"
-#include "framework/Shell.h"
 #include "framework/ShownText.h"
 #include "list/BookmarkListPane.h"
 #include "list/DragItemView.h"
@@ -306,7 +306,7 @@ void BookmarkListPane::openSelectedRows() {
         if (entry == nullptr) {
             break;
         }
-        openWithShell(entry->url());
+        openAddress(window(), entry->url());
     }
 }
 
@@ -375,7 +375,7 @@ void BookmarkListPane::renameSelectedRow() {
 void BookmarkListPane::onDoubleClick(QAbstractItemView* view, const QPoint& position) {
     int row = folderAt(view, position.y());
     if (Entry* entry = row >= 0 ? itemData(row) : nullptr) {
-        openWithShell(entry->url());
+        openAddress(window(), entry->url());
     }
 }
 

@@ -1,6 +1,7 @@
 // The list pane's drag and drop: dragging rows out, reordering them by a drop
 // on the list, and files and links dropped from other programs.
 
+#include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "framework/BookmarkDrag.h"
@@ -31,7 +32,16 @@ void BookmarkListPane::beginDrag(QAbstractItemView* view, int row) {
 void BookmarkListPane::startRowDrag(QAbstractItemView* view, const std::string& payload,
                                     const QPixmap& image) {
     auto* drag = new QDrag(view);
-    drag->setMimeData(MakeBookmarkDragData(payload).release());
+    std::unique_ptr<QMimeData> mime = MakeBookmarkDragData(payload);
+    // What a browser or an editor takes when the rows are dropped there.
+    std::vector<Entry*> entries;
+    for (long row : parseDragPayload(payload)) {
+        if (Entry* entry = itemData(static_cast<int>(row))) {
+            entries.push_back(entry);
+        }
+    }
+    offerLinks(*mime, offeredLinks(entries), {});
+    drag->setMimeData(mime.release());
     // Its top-left corner follows the pointer; Qt takes it away at the end.
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(0, 0));

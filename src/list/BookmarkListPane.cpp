@@ -2,6 +2,7 @@
 
 #include "document/BookmarkDocument.h"
 #include "document/Resource.h"
+#include "document/SortCollator.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
 #include "framework/NamedEditorDelegate.h"
@@ -16,6 +17,7 @@
 #include "res/Images.h"
 
 #include <QApplication>
+#include <QCollatorSortKey>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -622,7 +624,7 @@ QString BookmarkListPane::folderPath(const FolderContents* node) const {
     QStringList names;
     const FolderTree& tree = m_doc.tree();
     for (; folder != nullptr; folder = tree.parentItem(folder)) {
-        names.prepend(shownText(tree.getItemText(folder)));
+        names.prepend(shownTitle(tree.getItemText(folder)));
     }
     return names.join(u'/');
 }
@@ -660,34 +662,29 @@ void BookmarkListPane::cancelRename() {
     m_renameIndex = QPersistentModelIndex();
 }
 
-int BookmarkListPane::compareTitles(const Entry* a, const Entry* b, int descending) {
-    if (a == nullptr || b == nullptr) {
-        return 0;
-    }
-    // Raw bytes, unsigned: no case folding, no locale.
-    int order = a->title().compare(b->title());
-    order = order < 0 ? -1 : (order > 0 ? 1 : 0);
-    return descending != 0 ? -order : order;
-}
-
-int BookmarkListPane::compareUrls(const Entry* a, const Entry* b, int descending) {
-    if (a == nullptr || b == nullptr) {
-        return 0;
-    }
-    int order = a->url().compare(b->url());
-    order = order < 0 ? -1 : (order > 0 ? 1 : 0);
-    return descending != 0 ? -order : order;
-}
-
 void BookmarkListPane::onHeaderClicked(int column) {
     m_sortDescending = !m_sortDescending;
     m_details->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder
                                                                              : Qt::AscendingOrder);
-    int descending = m_sortDescending ? 1 : 0;
-    // The second column sorts by address, also where it shows a hit's folder.
-    auto compare = column == 1 ? &compareUrls : &compareTitles;
-    m_rows->sortRows([descending, compare](const Entry* a, const Entry* b) {
-        return compare(a, b, descending) < 0;
+    // The text as the column shows it, in the user's language; the second
+    // column sorts by address, also where it shows a hit's folder.
+    const QCollator collator = sortCollator();
+    std::unordered_map<const Entry*, QCollatorSortKey> keys;
+    for (int row = 0; row < m_rows->count(); ++row) {
+        if (const Entry* entry = itemData(row)) {
+            keys.emplace(entry, collator.sortKey(column == 1 ? shownText(entry->url())
+                                                             : shownTitle(entry->title())));
+        }
+    }
+    const bool descending = m_sortDescending;
+    m_rows->sortRows([&keys, descending](const Entry* a, const Entry* b) {
+        auto first = keys.find(a);
+        auto second = keys.find(b);
+        if (first == keys.end() || second == keys.end()) {
+            return false;
+        }
+        int order = first->second.compare(second->second);
+        return descending ? order > 0 : order < 0;
     });
     // The focused entry keeps its role after the move, so the commands that
     // act on the last selected row still find it.

@@ -159,10 +159,6 @@ public:
     void onItemDragMove(QAbstractItemView* view, QDragMoveEvent& event);
     void onItemDrop(QAbstractItemView* view, QDropEvent& event);
 
-    // Byte order of the titles, reversed when `descending` is nonzero.
-    static int compareTitles(const Entry* a, const Entry* b, int descending);
-    // The same for the addresses.
-    static int compareUrls(const Entry* a, const Entry* b, int descending);
     void onHeaderClicked(int column);
     bool sortDescending() const { return m_sortDescending; }
     void setSortDescending(bool on) { m_sortDescending = on; }

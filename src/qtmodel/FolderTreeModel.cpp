@@ -79,7 +79,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return shownText(m_tree.getItemText(item));
+        return shownTitle(m_tree.getItemText(item));
     case Qt::DecorationRole: {
         int image = item == m_selected ? m_tree.itemSelectedImage(item) : m_tree.itemImage(item);
         if (image >= 0 && image < static_cast<int>(m_images.size())) {

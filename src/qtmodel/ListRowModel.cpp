@@ -401,7 +401,7 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         if (pathHere && m_folderPath) {
             return m_folderPath(folder);
         }
-        return shownText(index.column() == 1 ? item->url() : item->title());
+        return index.column() == 1 ? shownText(item->url()) : shownTitle(item->title());
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:

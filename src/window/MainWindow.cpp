@@ -24,6 +24,7 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -352,10 +353,46 @@ void MainWindow::noteFrameOffset() {
 
 void MainWindow::applyPaneSizes() {
     // A row above the last whose height is under the minimum is hidden; the
-    // last row takes the rest.
-    int top = m_sizePane[0].height() < kMinimumPaneHeight ? 0 : m_sizePane[0].height();
-    int middle = m_sizePane[1].height() < kMinimumPaneHeight ? 0 : m_sizePane[1].height();
-    int total = m_wndSplitter->height() - 2 * m_wndSplitter->handleWidth();
+    // last row takes the rest. Every row shown gets at least the height its
+    // content needs to be used, and heights stored for a larger window (or
+    // another scale) that leave the last row less are scaled down to fit.
+    const std::array<QWidget*, 3> panes{m_folders, m_list, m_detail};
+    std::array<int, 3> least{};
+    for (std::size_t row = 0; row < panes.size(); ++row) {
+        least[row] = std::max({kMinimumPaneHeight, panes[row]->minimumSizeHint().height(),
+                               2 * panes[row]->fontMetrics().height()});
+    }
+    int top = m_sizePane[0].height() < kMinimumPaneHeight
+                  ? 0
+                  : std::max(least[0], m_sizePane[0].height());
+    int middle = m_sizePane[1].height() < kMinimumPaneHeight
+                     ? 0
+                     : std::max(least[1], m_sizePane[1].height());
+    const int total = m_wndSplitter->height() - 2 * m_wndSplitter->handleWidth();
+    const int room = std::max(0, total - least[2]);
+    if (top + middle > room) {
+        const double scale = static_cast<double>(room) / (top + middle);
+        const int scaledTop = top == 0 ? 0 : std::max(least[0], static_cast<int>(top * scale));
+        const int scaledMiddle =
+            middle == 0 ? 0 : std::max(least[1], static_cast<int>(middle * scale));
+        // What the least heights added, the other row gives back as far as
+        // its own least allows.
+        int excess = scaledTop + scaledMiddle - room;
+        const int fromTop = top == 0 ? 0 : std::clamp(scaledTop - least[0], 0, std::max(0, excess));
+        excess -= fromTop;
+        const int fromMiddle =
+            middle == 0 ? 0 : std::clamp(scaledMiddle - least[1], 0, std::max(0, excess));
+        excess -= fromMiddle;
+        if (excess <= 0) {
+            top = scaledTop - fromTop;
+            middle = scaledMiddle - fromMiddle;
+        } else {
+            // Not even the least heights fit: the room is shared as they are.
+            const int wanted = top + middle;
+            top = static_cast<int>(static_cast<long long>(room) * top / wanted);
+            middle = room - top;
+        }
+    }
     m_wndSplitter->setSizes({top, middle, std::max(0, total - top - middle)});
 }
 

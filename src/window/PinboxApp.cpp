@@ -11,6 +11,7 @@
 #include "window/VersionDialog.h"
 
 #include <QApplication>
+#include <QFile>
 
 PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
@@ -37,6 +38,14 @@ PinboxApp::~PinboxApp() {
 }
 
 bool PinboxApp::initInstance(const QStringList& arguments) {
+    std::vector<std::string> files;
+    for (const QString& argument : arguments) {
+        files.push_back(QFile::encodeName(argument).toStdString());
+    }
+    return initInstanceWithFiles(files);
+}
+
+bool PinboxApp::initInstanceWithFiles(const std::vector<std::string>& arguments) {
     loadStdProfileSettings(4);
     m_debugLevel = profileInt("Options", "DebugLevel", 0);
     debugInit(strings::kAppTitle, &m_debugLevel);
@@ -58,14 +67,14 @@ bool PinboxApp::initInstance(const QStringList& arguments) {
     }
     m_frame->initialUpdateFrame();
     // The last file opens only when no file was named on the command line.
-    if (arguments.isEmpty() && m_frame->m_loadLastFile) {
+    if (arguments.empty() && m_frame->m_loadLastFile) {
         openRecentFile(ID_FILE_MRU_FILE1);
     }
     m_frame->showWindow();
     // A named file opens once the window shows; one that cannot be opened is
     // reported and leaves the untitled document.
-    if (!arguments.isEmpty()) {
-        openDocumentFile(arguments.front().toStdString());
+    if (!arguments.empty()) {
+        openDocumentFile(arguments.front());
     }
     return true;
 }

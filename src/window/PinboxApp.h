@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class MainWindow;
 class BookmarkDocument;
@@ -21,6 +22,8 @@ public:
     // Starts the framework, makes the document and frame and opens a file
     // named in `arguments` (the command line without the program's name).
     bool initInstance(const QStringList& arguments);
+    // The same with the file names as the system's bytes.
+    bool initInstanceWithFiles(const std::vector<std::string>& files);
 
     bool openRecentFile(int id) { return onOpenRecentFile(id); }
     void onAppAbout();

@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,8 +84,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The file's name as the system gave it, so that a name that is no valid
+    // text in the locale's encoding still opens.
+    std::vector<std::string> files;
+    for (const QString& name : parser.positionalArguments()) {
+        files.push_back(QFile::encodeName(name).toStdString());
+        for (int i = argc - 1; i > 0; --i) {
+            if (QFile::decodeName(argv[i]) == name) {
+                files.back() = argv[i];
+                break;
+            }
+        }
+    }
     PinboxApp pinbox;
-    if (!pinbox.initInstance(parser.positionalArguments())) {
+    if (!pinbox.initInstanceWithFiles(files)) {
         pinbox::markNormalEnd();
         return 1;
     }

@@ -261,6 +261,57 @@ TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
     }
 }
 
+// Up visits exactly the hits down visits, in reverse, across nested folders
+// and in both case modes; the first press up after the last hit moves.
+TEST_F(FindTest, UpVisitsTheHitsOfDownInReverseFromEveryStart) {
+    ::FolderShape tree;
+    tree.root = {{"hit r"}, {"none"}};
+    tree.a = {{"Hit a"}};
+    tree.a1 = {{"x"}, {"hit c"}, {"x"}};
+    tree.a2 = {{"HIT d", "http://e/", "Hit in a comment"}};
+    tree.b = {{"hit e"}, {"x"}, {"Hit e2"}};
+    tree.b1 = {{"x"}, {"x", "http://hit/"}};
+    Open(tree);
+    struct Case {
+        const char* text;
+        bool matchCase;
+        std::vector<Shown> down; // from the top
+    };
+    const std::vector<Case> cases = {
+        {"hit",
+         false,
+         {{"Bookmark", 0}, {"A", 0}, {"A1", 1}, {"A2", 0}, {"B", 0}, {"B", 2}, {"B1", 1}}},
+        {"Hit", true, {{"A", 0}, {"A2", 0}, {"B", 2}}},
+        {"hit", true, {{"Bookmark", 0}, {"A1", 1}, {"B", 0}, {"B1", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.matchCase ? " matching case" : ""));
+        StartIn("Bookmark");
+        std::vector<Shown> down = c.down;
+        down.push_back(kMiss);
+        ExpectHits(c.text, c.matchCase, true, down);
+        // Back up from the last hit: every other hit in reverse, then the end.
+        std::vector<Shown> up(c.down.rbegin() + 1, c.down.rend());
+        up.push_back(kMiss);
+        ExpectHits(c.text, c.matchCase, false, up);
+        // From each hit's folder anew, up begins at its last entry: its own
+        // hits and every one before them, in reverse.
+        for (std::size_t i = 0; i < c.down.size(); ++i) {
+            SCOPED_TRACE("up from " + c.down[i].folder);
+            StartIn(c.down[i].folder);
+            std::size_t last = i;
+            while (last + 1 < c.down.size() && c.down[last + 1].folder == c.down[i].folder) {
+                ++last;
+            }
+            std::vector<Shown> expected(c.down.rbegin() +
+                                            static_cast<std::ptrdiff_t>(c.down.size() - 1 - last),
+                                        c.down.rend());
+            expected.push_back(kMiss);
+            ExpectHits(c.text, c.matchCase, false, expected);
+        }
+    }
+}
+
 TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
     ::FolderShape tree;
     tree.root = {{"m0"}, {"m1"}, {"m2"}};

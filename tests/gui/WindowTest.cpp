@@ -187,7 +187,8 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
             EXPECT_FALSE(Doc().isModified());
             EXPECT_EQ(tree().childItem(Root()), nullptr);
             EXPECT_EQ(List().shownFolder(), tree().itemData(Root()));
-            EXPECT_EQ(Doc().pathName(), m_start / "無題");
+            // No path: the first save asks for one.
+            EXPECT_TRUE(Doc().pathName().empty());
         } else {
             EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
             EXPECT_EQ(List().itemCount(), 3);
@@ -394,23 +395,35 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     Detail().onButtonUpdate(); // must not touch the destroyed entry
 }
 
-TEST_F(WindowTest, AHeaderClickSortsTheRowsByTitleBytesFirstDescending) {
+// The header sorts by the text as the list shows it (references decoded, a
+// break as a space), in the user's language: case aside, numbers by value.
+TEST_F(WindowTest, AHeaderClickSortsTheRowsByTheShownTextFirstDescending) {
     Start();
+    auto shownTitles = [this] {
+        std::vector<std::string> titles;
+        QAbstractItemModel* rows = List().activeItemView()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            titles.push_back(rows->index(row, 0).data().toString().toStdString());
+        }
+        return titles;
+    };
     m_app->openDocumentFile(
         MakeFile("sort.htm", "<DL><p>\n<DT><A HREF=\"1\">b</A>\n<DT><A HREF=\"2\">B</A>\n<HR>\n"
-                             "<DT><A HREF=\"3\">\xE3\x81\x82</A>\n<DT><A HREF=\"4\">a</A>\n"));
-    const std::vector<std::string> fileOrder = {"b", "B", "===============", "\xE3\x81\x82", "a"};
-    ASSERT_EQ(ListTitles(), fileOrder);
+                             "<DT><A HREF=\"3\">&#122;ebra</A>\n<DT><A HREF=\"4\">a</A>\n"
+                             "<DT><A HREF=\"5\">item 10</A>\n<DT><A HREF=\"6\">item\n2</A>\n"));
+    const std::vector<std::string> fileOrder = {"b", "B",       "===============", "zebra",
+                                                "a", "item 10", "item 2"};
+    ASSERT_EQ(shownTitles(), fileOrder);
     List().onHeaderClicked(0);
-    EXPECT_EQ(ListTitles(),
-              (std::vector<std::string>{"\xE3\x81\x82", "b", "a", "B", "==============="}));
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"zebra", "item 10", "item 2", "b", "B", "a",
+                                                       "==============="}));
     List().onHeaderClicked(0);
-    EXPECT_EQ(ListTitles(),
-              (std::vector<std::string>{"===============", "B", "a", "b", "\xE3\x81\x82"}));
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"===============", "a", "b", "B", "item 2",
+                                                       "item 10", "zebra"}));
     // The folder's own order is untouched and comes back when it is shown again.
     Folders().selectFolder(Root());
     List().showFolder(List().shownFolder());
-    EXPECT_EQ(ListTitles(), fileOrder);
+    EXPECT_EQ(shownTitles(), fileOrder);
     EXPECT_FALSE(Doc().isModified());
 }
 

@@ -1,0 +1,112 @@
+// What a save asks and tells besides its errors: the name of an untitled
+// document, a declaration of another charset, a backup that could not be kept.
+
+#include "AppFixture.h"
+
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
+#include "list/BookmarkListPane.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+const char* const kFile = "<DL><p>\n<DT><A HREF=\"http://one/\">one</A>\n</DL><p>\n";
+
+class SaveNoticesTest : public AppFixture {
+protected:
+    void TearDown() override {
+        if (m_app != nullptr && Doc().isModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+    }
+    void Save() {
+        Frame().setActiveView(nullptr);
+        Frame().dispatch(ID_FILE_SAVE);
+    }
+};
+
+// After New, Save asks for a name as Save As does, and a file named as the
+// untitled document is neither overwritten nor taken for the open document.
+TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
+    Start();
+    const std::string untitled = MakeFile("無題", kFile);
+    Frame().dispatch(ID_FILE_NEW);
+    EXPECT_TRUE(Doc().pathName().empty());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+    // Cancelled: nothing is written.
+    Save();
+    EXPECT_EQ(ReadFile(untitled), kFile);
+    EXPECT_TRUE(Doc().pathName().empty());
+    // A name given: the document is saved there and takes it.
+    const std::string named = m_start / "named.htm";
+    m_prompts.fileNames = {QString::fromStdString(named)};
+    Save();
+    EXPECT_TRUE(m_prompts.fileNames.empty());
+    EXPECT_EQ(ReadFile(untitled), kFile);
+    EXPECT_NE(ReadFile(named).find("<DL>"), std::string::npos);
+    EXPECT_EQ(Doc().pathName(), named);
+    // A file named "無題" opens as any other.
+    Frame().dispatch(ID_FILE_NEW);
+    ASSERT_EQ(m_app->openDocumentFile(untitled), DocumentApp::OpenResult::Opened);
+    EXPECT_EQ(Doc().pathName(), untitled);
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"one"});
+}
+
+// A file reopened in another encoding than its META line declares is told
+// of once, before its first save, and the saved file declares the encoding
+// it is written in.
+TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
+    Start();
+    const std::string path =
+        MakeFile("declared.htm", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                 "charset=Shift_JIS\">\n<DL><p>\n<DT><A HREF=\"http://x/\">"
+                                 "caf\xC3\xA9</A>\n</DL><p>\n");
+    ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
+    Save();
+    EXPECT_TRUE(m_prompts.errors.empty()) << "the file is read as it declares";
+    Frame().dispatch(ID_REOPEN_FIRST); // UTF-8
+    EXPECT_TRUE(m_prompts.errors.empty()) << "nothing is said before a save";
+    Save();
+    ASSERT_EQ(m_prompts.errors.size(), 1U);
+    EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("UTF-8")))
+        << m_prompts.errors[0].toStdString();
+    EXPECT_NE(ReadFile(path).find("charset=UTF-8"), std::string::npos);
+    Save();
+    EXPECT_EQ(m_prompts.errors.size(), 1U) << "said once";
+}
+
+// A backup that cannot be kept stops the save until the person agrees to go
+// on without it; then the message says the file has no backup.
+TEST_F(SaveNoticesTest, ASaveThatKeepsNoBackupAsksAndThenSaysSo) {
+    Start();
+    const std::string path = MakeFile("kept.htm", kFile);
+    // A folder where the backup would go: the old file cannot become it.
+    const std::string backup = m_start / "kept.bak";
+    ASSERT_EQ(::mkdir(backup.c_str(), 0755), 0);
+    MakeFile("kept.bak/inside", "x");
+    ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
+    for (bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        m_prompts.errors.clear();
+        m_prompts.confirmationsAsked.clear();
+        m_prompts.confirmations = {goOn};
+        Save();
+        ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
+        EXPECT_TRUE(m_prompts.confirmationsAsked[0].contains(QString::fromStdString(path)));
+        ASSERT_EQ(m_prompts.errors.size(), 1U);
+        const std::string said = m_prompts.errors[0].toStdString();
+        if (goOn) {
+            EXPECT_NE(said.find("保存されましたが"), std::string::npos) << said;
+        } else {
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+        }
+    }
+}
+
+} // namespace

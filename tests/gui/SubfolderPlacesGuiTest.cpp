@@ -1,0 +1,192 @@
+// A subfolder keeps its place among its folder's entries through the
+// window's own commands, their undo and their redo, as the saved file shows.
+
+#include "AppFixture.h"
+
+#include "document/BookmarkDocument.h"
+#include "document/Resource.h"
+#include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
+#include "framework/Pane.h"
+#include "list/BookmarkListPane.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUndoStack>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+
+// F holds A, [S1], B, C, [S2], D; the addresses run the other way, so that a
+// sort by address turns the entries round.
+const char* const kFile = "<DL><p>\n"
+                          "<DT><H3>F</H3>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://4/\">A</A>\n"
+                          "<DT><H3>S1</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://3/\">B</A>\n"
+                          "<DT><A HREF=\"http://2/\">C</A>\n"
+                          "<DT><H3>S2</H3>\n<DL><p>\n</DL><p>\n"
+                          "<DT><A HREF=\"http://1/\">D</A>\n"
+                          "</DL><p>\n"
+                          "</DL><p>\n";
+const char* const kAsRead = "A [S1] B C [S2] D";
+
+class SubfolderPlacesGuiTest : public AppFixture {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->clear();
+        Start();
+        m_path = MakeFile("places.htm", kFile);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+        ShowF();
+    }
+    void TearDown() override {
+        if (m_app != nullptr && Doc().isModified()) {
+            m_prompts.saveAnswers = {Prompts::Answer::No};
+        }
+        QGuiApplication::clipboard()->clear();
+    }
+    void ShowF() { Folders().selectFolder(Child(Root(), "F")); }
+    bool Run(Pane* pane, int id) {
+        Frame().setActiveView(pane);
+        return Frame().dispatch(id);
+    }
+    // Saves, and gives F's lines of the saved file: titles, [subfolders], "-"
+    // for a separator.
+    std::string Saved() {
+        EXPECT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(m_path)));
+        std::istringstream lines(ReadFile(m_path));
+        std::string line;
+        std::string shown;
+        int depth = 0;
+        static const QRegularExpression title(QStringLiteral(">([^<]*)</(A|H3)>"));
+        while (std::getline(lines, line)) {
+            if (line.find("</DL>") != std::string::npos) {
+                --depth;
+            } else if (line.find("<DL>") != std::string::npos) {
+                ++depth;
+            } else if (depth == 2) {
+                QRegularExpressionMatch match = title.match(QString::fromStdString(line));
+                std::string text = line.find("<HR") != std::string::npos ? "-"
+                                   : match.hasMatch() ? match.captured(1).toStdString()
+                                                      : std::string();
+                if (match.hasMatch() && match.captured(2) == u"H3") {
+                    text = "[" + text + "]";
+                }
+                if (!text.empty()) {
+                    shown += (shown.empty() ? "" : " ") + text;
+                }
+            }
+        }
+        return shown;
+    }
+    QAbstractItemView* View() { return List().activeItemView(); }
+    void Drop(int row, int onto) {
+        List().setDraggedRow(row);
+        std::unique_ptr<QMimeData> data = MakeBookmarkDragData(std::to_string(row) + ",");
+        const QRect rect = View()->visualRect(View()->model()->index(onto, 0));
+        EXPECT_TRUE(List().dropRows(*data, View(), rect.center()));
+    }
+
+    std::string m_path;
+};
+
+TEST_F(SubfolderPlacesGuiTest, EveryCommandItsUndoAndItsRedoKeepTheSubfoldersInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"new bookmark at the start",
+         [this] {
+             Select({0});
+             ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+         },
+         "新しいﾌﾞｯｸﾏｰｸ A [S1] B C [S2] D"},
+        {"new bookmark in the middle",
+         [this] {
+             Select({1});
+             ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+         },
+         "A [S1] 新しいﾌﾞｯｸﾏｰｸ B C [S2] D"},
+        {"new separator at the end",
+         [this] {
+             Select({3});
+             ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
+         },
+         "A [S1] B C [S2] - D"},
+        {"delete the first",
+         [this] {
+             Select({0});
+             ASSERT_TRUE(Run(&List(), ID_DELETE));
+         },
+         "[S1] B C [S2] D"},
+        {"delete in the middle",
+         [this] {
+             Select({1, 2});
+             ASSERT_TRUE(Run(&List(), ID_DELETE));
+         },
+         "A [S1] [S2] D"},
+        {"delete the last",
+         [this] {
+             Select({3});
+             ASSERT_TRUE(Run(&List(), ID_DELETE));
+         },
+         "A [S1] B C [S2]"},
+        {"cut the first, paste before the last",
+         [this] {
+             Select({0});
+             ASSERT_TRUE(Run(&List(), ID_EDIT_CUT));
+             Select({2});
+             ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+         },
+         "[S1] B C [S2] A D"},
+        {"copy the last, paste before the first",
+         [this] {
+             Select({3});
+             ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
+             Select({0});
+             ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+         },
+         "D A [S1] B C [S2] D"},
+        {"drop the first on the last", [this] { Drop(0, 3); }, "[S1] B C [S2] A D"},
+        {"drop the last on the first", [this] { Drop(3, 0); }, "D A [S1] B C [S2]"},
+        {"drop the second before the last", [this] { Drop(1, 3); }, "A [S1] C [S2] B D"},
+        {"sort by address", [this] { ASSERT_TRUE(Run(&Folders(), ID_SORT_BY_URL)); },
+         "D [S1] C B [S2] A"},
+    };
+    QUndoStack& stack = Doc().undoStack();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowF();
+        const int start = stack.index();
+        c.change();
+        const std::string after = Saved();
+        EXPECT_EQ(after, c.after);
+        while (stack.index() > start) {
+            stack.undo();
+        }
+        EXPECT_EQ(Saved(), kAsRead);
+        while (stack.canRedo()) {
+            stack.redo();
+        }
+        EXPECT_EQ(Saved(), after);
+        while (stack.index() > start) {
+            stack.undo();
+        }
+        EXPECT_EQ(Saved(), kAsRead);
+    }
+}
+
+} // namespace
