@@ -31,6 +31,7 @@ DuplicatesView::DuplicatesView(const PaneContext& context, QWidget* parent)
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setUniformRowHeights(true);
+    m_tree->setRootIsDecorated(false);
     m_tree->setAllColumnsShowFocus(true);
     m_tree->header()->setStretchLastSection(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -59,7 +60,6 @@ void DuplicatesView::hideEvent(QHideEvent* event) {
 }
 
 void DuplicatesView::onReset() {
-    m_tree->expandAll();
     const auto& groups = m_model->groups();
     m_summary->setText(groups.empty() ? duplicateTexts::tr(duplicateTexts::kNoDuplicates)
                                       : duplicateTexts::tr(duplicateTexts::kSummary)

@@ -6,18 +6,14 @@
 #include "model/Entry.h"
 
 #include <QDateTime>
+#include <QFont>
+
+#include <algorithm>
 
 #include <utility>
 
-namespace {
-
-// Group rows carry no id; a bookmark's row carries its group's index + 1.
-constexpr quintptr kGroupRow = 0;
-
-} // namespace
-
 DuplicatesModel::DuplicatesModel(BookmarkDocument& doc, QObject* parent)
-    : QAbstractItemModel(parent), m_doc(doc) {
+    : QAbstractTableModel(parent), m_doc(doc) {
     followDocument();
 }
 
@@ -69,6 +65,13 @@ void DuplicatesModel::refresh() {
 void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups) {
     beginResetModel();
     m_groups = std::move(groups);
+    m_firstRows.clear();
+    m_firstRows.reserve(m_groups.size());
+    m_rowCount = 0;
+    for (const DuplicateGroup& group : m_groups) {
+        m_firstRows.push_back(m_rowCount);
+        m_rowCount += 1 + static_cast<int>(group.members.size());
+    }
     m_stale = false;
     endResetModel();
 }
@@ -85,53 +88,49 @@ int DuplicatesModel::groupOf(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) {
         return -1;
     }
-    return index.internalId() == kGroupRow ? index.row() : static_cast<int>(index.internalId() - 1);
+    auto after = std::upper_bound(m_firstRows.begin(), m_firstRows.end(), index.row());
+    return static_cast<int>(after - m_firstRows.begin()) - 1;
 }
 
 int DuplicatesModel::memberOf(const QModelIndex& index) const {
-    if (!index.isValid() || index.model() != this || index.internalId() == kGroupRow) {
-        return -1;
-    }
-    return index.row();
+    const int group = groupOf(index);
+    return group < 0 ? -1 : index.row() - m_firstRows[static_cast<std::size_t>(group)] - 1;
 }
 
 QModelIndex DuplicatesModel::groupIndex(int group) const {
-    return index(group, 0);
-}
-
-QModelIndex DuplicatesModel::index(int row, int column, const QModelIndex& parent) const {
-    if (!hasIndex(row, column, parent)) {
+    if (group < 0 || group >= static_cast<int>(m_groups.size())) {
         return {};
     }
-    if (!parent.isValid()) {
-        return createIndex(row, column, kGroupRow);
-    }
-    return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+    return index(m_firstRows[static_cast<std::size_t>(group)], 0);
 }
 
-QModelIndex DuplicatesModel::parent(const QModelIndex& child) const {
-    if (!child.isValid() || child.internalId() == kGroupRow) {
+QModelIndex DuplicatesModel::memberIndex(int group, int member, int column) const {
+    if (group < 0 || group >= static_cast<int>(m_groups.size()) || member < 0 ||
+        member >= static_cast<int>(m_groups[static_cast<std::size_t>(group)].members.size())) {
         return {};
     }
-    return createIndex(static_cast<int>(child.internalId() - 1), 0, kGroupRow);
+    return index(m_firstRows[static_cast<std::size_t>(group)] + 1 + member, column);
 }
 
 int DuplicatesModel::rowCount(const QModelIndex& parent) const {
-    if (!parent.isValid()) {
-        return static_cast<int>(m_groups.size());
-    }
-    if (parent.column() != 0 || parent.internalId() != kGroupRow) {
-        return 0;
-    }
-    return static_cast<int>(m_groups[static_cast<std::size_t>(parent.row())].members.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
-int DuplicatesModel::columnCount(const QModelIndex& /*parent*/) const {
-    return ColumnCount;
+int DuplicatesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant DuplicatesModel::data(const QModelIndex& index, int role) const {
-    if (m_stale || !index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+    if (m_stale || !index.isValid()) {
+        return {};
+    }
+    if (role == Qt::FontRole && memberOf(index) < 0) {
+        // A group's row stands out from its bookmarks'.
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return {};
     }
     const DuplicateGroup& group = m_groups[static_cast<std::size_t>(groupOf(index))];

@@ -72,14 +72,17 @@ public:
     // What the model shows in a column of each bookmark of a group.
     std::vector<std::string> Column(int group, int column) const {
         std::vector<std::string> texts;
-        const QModelIndex parent = Model().groupIndex(group);
-        for (int row = 0; row < Model().rowCount(parent); ++row) {
-            texts.push_back(Model().index(row, column, parent).data().toString().toStdString());
+        const std::size_t members =
+            Model().groups()[static_cast<std::size_t>(group)].members.size();
+        for (int member = 0; member < static_cast<int>(members); ++member) {
+            texts.push_back(
+                Model().memberIndex(group, member, column).data().toString().toStdString());
         }
         return texts;
     }
+    int GroupCount() const { return static_cast<int>(Model().groups().size()); }
     void PointAt(int group, int member) const {
-        View().treeView()->setCurrentIndex(Model().index(member, 0, Model().groupIndex(group)));
+        View().treeView()->setCurrentIndex(Model().memberIndex(group, member));
     }
     // The file saved and read back, as its tree dump.
     std::string SavedAndReadBack() {
@@ -102,7 +105,12 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     EXPECT_EQ(List().shownInstead(), &View());
     EXPECT_TRUE(View().isVisible());
     EXPECT_FALSE(Folders().selectionModel()->hasSelection());
-    ASSERT_EQ(Model().rowCount(), 2);
+    ASSERT_EQ(Model().groups().size(), 2U);
+    // A group's row, then its bookmarks', group after group.
+    EXPECT_EQ(Model().rowCount(), 7);
+    EXPECT_EQ(Model().groupOf(Model().index(4, 0)), 1);
+    EXPECT_EQ(Model().memberOf(Model().index(4, 0)), -1);
+    EXPECT_EQ(Model().memberOf(Model().index(6, 0)), 1);
     EXPECT_EQ(Column(0, DuplicatesModel::TitleColumn),
               (std::vector<std::string>{"Dup top", "Dup news", "Dup work"}));
     EXPECT_EQ(Column(0, DuplicatesModel::AddressColumn),
@@ -236,7 +244,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
         ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
-        ASSERT_EQ(Model().rowCount(), 2);
+        ASSERT_EQ(GroupCount(), 2);
         const std::string before = Dump();
         c.point(*this);
         ASSERT_TRUE(Frame().dispatch(c.command));
@@ -252,27 +260,27 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
             c.check(after);
         }
         // The view found the groups again once the change was done.
-        EXPECT_EQ(Model().rowCount(), c.groupsAfter);
+        EXPECT_EQ(GroupCount(), c.groupsAfter);
         EXPECT_EQ(List().shownInstead(), &View());
 
         Doc().undo();
         EXPECT_EQ(Dump(), before);
-        EXPECT_EQ(Model().rowCount(), 2);
+        EXPECT_EQ(GroupCount(), 2);
         Doc().redo();
         EXPECT_EQ(Dump(), after);
-        EXPECT_EQ(Model().rowCount(), c.groupsAfter);
+        EXPECT_EQ(GroupCount(), c.groupsAfter);
         EXPECT_EQ(SavedAndReadBack(), after);
     }
 }
 
 TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
     ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
-    ASSERT_EQ(Model().rowCount(), 2);
+    ASSERT_EQ(GroupCount(), 2);
     // http and https as the same: the third group.
     EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 0);
     ASSERT_TRUE(Frame().dispatch(ID_DUP_OPTION_FIRST));
     EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 1);
-    ASSERT_EQ(Model().rowCount(), 3);
+    ASSERT_EQ(GroupCount(), 3);
     EXPECT_EQ(Column(1, DuplicatesModel::TitleColumn),
               (std::vector<std::string>{"Other https", "Other http"}));
     EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 0, Ini()), 1);
@@ -284,9 +292,9 @@ TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
               DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 1);
     ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
-    EXPECT_EQ(Frame().duplicatesView()->model().rowCount(), 3);
+    EXPECT_EQ(GroupCount(), 3);
     ASSERT_TRUE(Frame().dispatch(ID_DUP_OPTION_FIRST));
-    EXPECT_EQ(Frame().duplicatesView()->model().rowCount(), 2);
+    EXPECT_EQ(GroupCount(), 2);
     EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 1, Ini()), 0);
 }
 
