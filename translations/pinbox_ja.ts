@@ -233,18 +233,6 @@
         <translation>1 つを残して削除</translation>
     </message>
     <message>
-        <source>Keep the Oldest</source>
-        <translation>最も古いものを残す</translation>
-    </message>
-    <message>
-        <source>Keep the Newest</source>
-        <translation>最も新しいものを残す</translation>
-    </message>
-    <message>
-        <source>Keep the One in This Bookmark&apos;s Folder</source>
-        <translation>このﾌﾞｯｸﾏｰｸのﾌｫﾙﾀﾞにあるものを残す</translation>
-    </message>
-    <message>
         <source>Merge</source>
         <translation>統合</translation>
     </message>
@@ -339,6 +327,18 @@
     <message>
         <source>%1 bookmarks added, %2 left out, %3 merged; %4 folders added, %5 matched.</source>
         <translation>ﾌﾞｯｸﾏｰｸ %1 個を追加、%2 個を除外、%3 個を統合。ﾌｫﾙﾀﾞ %4 個を追加、%5 個が一致。</translation>
+    </message>
+    <message>
+        <source>The Oldest</source>
+        <translation>最も古いもの</translation>
+    </message>
+    <message>
+        <source>The Newest</source>
+        <translation>最も新しいもの</translation>
+    </message>
+    <message>
+        <source>The One in This Bookmark&apos;s Folder</source>
+        <translation>このﾌﾞｯｸﾏｰｸのﾌｫﾙﾀﾞにあるもの</translation>
     </message>
 </context>
 <context>

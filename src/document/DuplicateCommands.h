@@ -41,10 +41,10 @@ inline constexpr const char* kMenuMergeFile = QT_TRANSLATE_NOOP("duplicates", "M
 inline constexpr const char* kMenuCompareAddresses =
     QT_TRANSLATE_NOOP("duplicates", "Compare Addresses");
 inline constexpr const char* kMenuKeepOne = QT_TRANSLATE_NOOP("duplicates", "Keep One");
-inline constexpr const char* kMenuKeepOldest = QT_TRANSLATE_NOOP("duplicates", "Keep the Oldest");
-inline constexpr const char* kMenuKeepNewest = QT_TRANSLATE_NOOP("duplicates", "Keep the Newest");
+inline constexpr const char* kMenuKeepOldest = QT_TRANSLATE_NOOP("duplicates", "The Oldest");
+inline constexpr const char* kMenuKeepNewest = QT_TRANSLATE_NOOP("duplicates", "The Newest");
 inline constexpr const char* kMenuKeepInFolder =
-    QT_TRANSLATE_NOOP("duplicates", "Keep the One in This Bookmark's Folder");
+    QT_TRANSLATE_NOOP("duplicates", "The One in This Bookmark's Folder");
 inline constexpr const char* kMenuMerge = QT_TRANSLATE_NOOP("duplicates", "Merge");
 inline constexpr const char* kMenuMergeWithTitle =
     QT_TRANSLATE_NOOP("duplicates", "Merge with This Title");

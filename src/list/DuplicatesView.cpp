@@ -171,18 +171,23 @@ void DuplicatesView::notDuplicate(bool allGroups) {
 }
 
 void DuplicatesView::showContextMenu(const QPoint& position) {
+    auto text = [](const char* source) { return duplicateTexts::tr(source); };
     FrameWindow& frame = m_context.frame;
     QMenu* menu = frame.makePopupMenu(
-        this, {{ID_DUP_KEEP_OLDEST, duplicateTexts::tr(duplicateTexts::kMenuKeepOldest)},
-               {ID_DUP_KEEP_NEWEST, duplicateTexts::tr(duplicateTexts::kMenuKeepNewest)},
-               {ID_DUP_KEEP_IN_FOLDER, duplicateTexts::tr(duplicateTexts::kMenuKeepInFolder)},
+        this, {{ID_DUP_MERGE, text(duplicateTexts::kMenuMerge)},
+               {ID_DUP_MERGE_WITH_TITLE, text(duplicateTexts::kMenuMergeWithTitle)},
                {0, {}},
-               {ID_DUP_MERGE, duplicateTexts::tr(duplicateTexts::kMenuMerge)},
-               {ID_DUP_MERGE_WITH_TITLE, duplicateTexts::tr(duplicateTexts::kMenuMergeWithTitle)},
+               {ID_DUP_NOT_DUPLICATE, text(duplicateTexts::kMenuNotDuplicate)},
                {0, {}},
-               {ID_DUP_NOT_DUPLICATE, duplicateTexts::tr(duplicateTexts::kMenuNotDuplicate)},
-               {0, {}},
-               {ID_CLOSE_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuClose)}});
+               {ID_CLOSE_DUPLICATES, text(duplicateTexts::kMenuClose)}});
+    // Keep One first, with its choice of which one.
+    QMenu* keep = frame.makePopupMenu(
+        menu, {{ID_DUP_KEEP_OLDEST, text(duplicateTexts::kMenuKeepOldest)},
+               {ID_DUP_KEEP_NEWEST, text(duplicateTexts::kMenuKeepNewest)},
+               {ID_DUP_KEEP_IN_FOLDER, text(duplicateTexts::kMenuKeepInFolder)}});
+    keep->setTitle(text(duplicateTexts::kMenuKeepOne));
+    frame.bindMenu(keep);
+    menu->insertMenu(menu->actions().front(), keep);
     frame.trackPopupMenu(menu, m_tree->viewport()->mapToGlobal(position));
     menu->deleteLater();
 }

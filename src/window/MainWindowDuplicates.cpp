@@ -111,23 +111,29 @@ void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     QMenu* groups = edit->addMenu(duplicateTexts::tr(duplicateTexts::kAccView));
     bindMenu(groups);
-    addCommand(groups, ID_DUP_KEEP_OLDEST, duplicateTexts::tr(duplicateTexts::kMenuKeepOldest));
-    addCommand(groups, ID_DUP_KEEP_NEWEST, duplicateTexts::tr(duplicateTexts::kMenuKeepNewest));
-    addCommand(groups, ID_DUP_KEEP_IN_FOLDER,
-               duplicateTexts::tr(duplicateTexts::kMenuKeepInFolder));
-    addCommand(groups, ID_DUP_MERGE, duplicateTexts::tr(duplicateTexts::kMenuMerge));
-    addCommand(groups, ID_DUP_MERGE_WITH_TITLE,
-               duplicateTexts::tr(duplicateTexts::kMenuMergeWithTitle));
-    addCommand(groups, ID_DUP_NOT_DUPLICATE, duplicateTexts::tr(duplicateTexts::kMenuNotDuplicate));
+    // The same commands on the selected groups and on all of them.
+    auto addGroupCommands = [this](QMenu* menu, bool all) {
+        QMenu* keep = menu->addMenu(duplicateTexts::tr(duplicateTexts::kMenuKeepOne));
+        bindMenu(keep);
+        addCommand(keep, all ? ID_DUP_KEEP_OLDEST_ALL : ID_DUP_KEEP_OLDEST,
+                   duplicateTexts::tr(duplicateTexts::kMenuKeepOldest));
+        addCommand(keep, all ? ID_DUP_KEEP_NEWEST_ALL : ID_DUP_KEEP_NEWEST,
+                   duplicateTexts::tr(duplicateTexts::kMenuKeepNewest));
+        addCommand(keep, all ? ID_DUP_KEEP_IN_FOLDER_ALL : ID_DUP_KEEP_IN_FOLDER,
+                   duplicateTexts::tr(duplicateTexts::kMenuKeepInFolder));
+        addCommand(menu, all ? ID_DUP_MERGE_ALL : ID_DUP_MERGE,
+                   duplicateTexts::tr(duplicateTexts::kMenuMerge));
+        if (!all) {
+            addCommand(menu, ID_DUP_MERGE_WITH_TITLE,
+                       duplicateTexts::tr(duplicateTexts::kMenuMergeWithTitle));
+        }
+        addCommand(menu, all ? ID_DUP_NOT_DUPLICATE_ALL : ID_DUP_NOT_DUPLICATE,
+                   duplicateTexts::tr(duplicateTexts::kMenuNotDuplicate));
+    };
+    addGroupCommands(groups, false);
     QMenu* all = groups->addMenu(duplicateTexts::tr(duplicateTexts::kMenuAllGroups));
     bindMenu(all);
-    addCommand(all, ID_DUP_KEEP_OLDEST_ALL, duplicateTexts::tr(duplicateTexts::kMenuKeepOldest));
-    addCommand(all, ID_DUP_KEEP_NEWEST_ALL, duplicateTexts::tr(duplicateTexts::kMenuKeepNewest));
-    addCommand(all, ID_DUP_KEEP_IN_FOLDER_ALL,
-               duplicateTexts::tr(duplicateTexts::kMenuKeepInFolder));
-    addCommand(all, ID_DUP_MERGE_ALL, duplicateTexts::tr(duplicateTexts::kMenuMerge));
-    addCommand(all, ID_DUP_NOT_DUPLICATE_ALL,
-               duplicateTexts::tr(duplicateTexts::kMenuNotDuplicate));
+    addGroupCommands(all, true);
     groups->addSeparator();
     addCommand(groups, ID_CLOSE_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuClose));
     QMenu* compare = edit->addMenu(duplicateTexts::tr(duplicateTexts::kMenuCompareAddresses));
