@@ -42,6 +42,19 @@ DuplicatesView::DuplicatesView(const PaneContext& context, QWidget* parent)
         m_selectAfterReset = selected.empty() ? currentGroup() : selected.front();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { onReset(); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                const int member = m_model->memberOf(current);
+                if (member >= 0) {
+                    const DuplicateMember& chosen =
+                        m_model->groups()[static_cast<std::size_t>(m_model->groupOf(current))]
+                            .members[static_cast<std::size_t>(member)];
+                    emit entryChosen(chosen.entry, chosen.node);
+                }
+            });
+    // Enter or a double click shows the bookmark where it lies.
+    connect(m_tree, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { revealMember(index); });
     setFocusProxy(m_tree);
 }
 
@@ -168,6 +181,17 @@ void DuplicatesView::mergeWithTitle() {
 void DuplicatesView::notDuplicate(bool allGroups) {
     const std::vector<DuplicateGroup> groups = chosenGroups(allGroups);
     execute(planNotDuplicate(groups), duplicateTexts::kCmdNotDuplicate);
+}
+
+void DuplicatesView::revealMember(const QModelIndex& index) {
+    const int member = m_model->memberOf(index);
+    if (member < 0) {
+        return;
+    }
+    const DuplicateMember& chosen =
+        m_model->groups()[static_cast<std::size_t>(m_model->groupOf(index))]
+            .members[static_cast<std::size_t>(member)];
+    m_context.doc.reveal(chosen.folder, {chosen.entry});
 }
 
 void DuplicatesView::showContextMenu(const QPoint& position) {

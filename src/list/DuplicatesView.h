@@ -8,6 +8,8 @@
 #include <vector>
 
 class DuplicatesModel;
+class Entry;
+class FolderContents;
 class QLabel;
 class QTreeView;
 
@@ -48,6 +50,8 @@ public:
 signals:
     // The view was put away (another folder shown, or closed).
     void closed();
+    // The current row's bookmark and its folder, to be shown in detail.
+    void entryChosen(Entry* entry, FolderContents* folder);
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -57,6 +61,8 @@ private:
     void execute(TreeChange change, const char* name);
     void onReset();
     void showContextMenu(const QPoint& position);
+    // The bookmark of a row, shown in its folder: the view is put away.
+    void revealMember(const QModelIndex& index);
 
     PaneContext m_context;
     DuplicatesModel* m_model;

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
 #include "document/DuplicateCommands.h"
 #include "document/Resource.h"
@@ -37,6 +38,9 @@ void MainWindow::registerDuplicateCommands() {
             m_folders->selectFolder(folder);
         }
     });
+    connect(
+        m_duplicates, &DuplicatesView::entryChosen, m_detail,
+        [this](Entry* entry, FolderContents* folder) { m_detail->showItem(entry, true, folder); });
     connect(&m_doc, &BookmarkDocument::treeAboutToReset, this,
             [this] { m_duplicatesReturn = nullptr; });
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
 #include "document/DuplicateCommands.h"
 #include "folders/FolderPane.h"
@@ -20,6 +21,7 @@
 #include <QDateTime>
 #include <QItemSelectionModel>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QUndoStack>
@@ -124,6 +126,16 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     const QDateTime added = QDateTime::fromSecsSinceEpoch(300);
     EXPECT_EQ(Column(0, DuplicatesModel::AddedColumn)[1],
               added.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString());
+
+    // The bookmark pointed at shows in detail; Enter shows it where it lies.
+    PointAt(0, 1);
+    EXPECT_EQ(Detail().shownEntry(), Model().groups()[0].members[1].entry);
+    QTest::keyClick(View().treeView(), Qt::Key_Return);
+    EXPECT_EQ(List().shownInstead(), nullptr);
+    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "News")));
+    EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "News"));
+    EXPECT_EQ(List().selectedEntries().size(), 1U);
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
 
     // Another folder chosen puts the view away; closing it brings back the
     // folder shown before.
