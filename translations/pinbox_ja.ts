@@ -242,6 +242,130 @@ Save the file without keeping a backup of it?</source>
     <message>
         <source>The file&apos;s header declares another encoding than %1, the one it is read and written in. So that browsers read it as Pinbox does, the saved file will declare %1.</source>
         <translation>ﾌｧｲﾙのﾍｯﾀﾞｰは、読み書きに使う %1 とは別のｴﾝｺｰﾃﾞｨﾝｸﾞを宣言しています。ﾌﾞﾗｳｻﾞがPinboxと同じように読めるよう、保存するﾌｧｲﾙには %1 を宣言します。</translation>
+    <name>duplicates</name>
+    <message>
+        <source>Find Duplicates</source>
+        <translation>重複を探す</translation>
+    </message>
+    <message>
+        <source>Merge File...</source>
+        <translation>ﾌｧｲﾙを統合...</translation>
+    </message>
+    <message>
+        <source>Compare Addresses</source>
+        <translation>ｱﾄﾞﾚｽの比較</translation>
+    </message>
+    <message>
+        <source>Keep One</source>
+        <translation>1 つを残して削除</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>統合</translation>
+    </message>
+    <message>
+        <source>Merge with This Title</source>
+        <translation>このﾀｲﾄﾙで統合</translation>
+    </message>
+    <message>
+        <source>Not a Duplicate</source>
+        <translation>重複ではない</translation>
+    </message>
+    <message>
+        <source>All Groups</source>
+        <translation>すべてのｸﾞﾙｰﾌﾟ</translation>
+    </message>
+    <message>
+        <source>Close Duplicates</source>
+        <translation>重複の表示を閉じる</translation>
+    </message>
+    <message>
+        <source>http and https as the Same</source>
+        <translation>http と https を同じとみなす</translation>
+    </message>
+    <message>
+        <source>Ignore a Leading www.</source>
+        <translation>先頭の www. を無視</translation>
+    </message>
+    <message>
+        <source>Query Parameters in Any Order</source>
+        <translation>ｸｴﾘ ﾊﾟﾗﾒｰﾀの順序を無視</translation>
+    </message>
+    <message>
+        <source>Ignore Tracking Parameters</source>
+        <translation>ﾄﾗｯｷﾝｸﾞ ﾊﾟﾗﾒｰﾀを無視</translation>
+    </message>
+    <message>
+        <source>Ignore index.html, index.htm and index.php</source>
+        <translation>index.html、index.htm、index.php を無視</translation>
+    </message>
+    <message>
+        <source>Merge File</source>
+        <translation>ﾌｧｲﾙを統合</translation>
+    </message>
+    <message>
+        <source>Duplicates</source>
+        <translation>重複</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>ﾀｲﾄﾙ</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>ﾌｫﾙﾀﾞ</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>ｱﾄﾞﾚｽ</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>追加日</translation>
+    </message>
+    <message>
+        <source>%1 bookmarks</source>
+        <translation>%1 個のﾌﾞｯｸﾏｰｸ</translation>
+    </message>
+    <message>
+        <source>%1 groups of duplicates, %2 bookmarks</source>
+        <translation>重複 %1 ｸﾞﾙｰﾌﾟ、ﾌﾞｯｸﾏｰｸ %2 個</translation>
+    </message>
+    <message>
+        <source>No duplicates.</source>
+        <translation>重複はありません。</translation>
+    </message>
+    <message>
+        <source>Under a new folder named after the file</source>
+        <translation>ﾌｧｲﾙ名の新しいﾌｫﾙﾀﾞの下へ</translation>
+    </message>
+    <message>
+        <source>Into the folders of the same path</source>
+        <translation>同じﾊﾟｽのﾌｫﾙﾀﾞへ</translation>
+    </message>
+    <message>
+        <source>Leave out bookmarks whose address is already here</source>
+        <translation>既にあるｱﾄﾞﾚｽのﾌﾞｯｸﾏｰｸは入れない</translation>
+    </message>
+    <message>
+        <source>Merge them into the bookmark already here</source>
+        <translation>既にあるﾌﾞｯｸﾏｰｸに統合する</translation>
+    </message>
+    <message>
+        <source>%1 bookmarks added, %2 left out, %3 merged; %4 folders added, %5 matched.</source>
+        <translation>ﾌﾞｯｸﾏｰｸ %1 個を追加、%2 個を除外、%3 個を統合。ﾌｫﾙﾀﾞ %4 個を追加、%5 個が一致。</translation>
+    </message>
+    <message>
+        <source>The Oldest</source>
+        <translation>最も古いもの</translation>
+    </message>
+    <message>
+        <source>The Newest</source>
+        <translation>最も新しいもの</translation>
+    </message>
+    <message>
+        <source>The One in This Bookmark&apos;s Folder</source>
+        <translation>このﾌﾞｯｸﾏｰｸのﾌｫﾙﾀﾞにあるもの</translation>
     </message>
 </context>
 <context>

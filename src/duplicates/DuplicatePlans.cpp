@@ -110,7 +110,7 @@ TreeChange planKeepOne(std::span<const DuplicateGroup> groups, const KeepRule& r
     return change;
 }
 
-EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
+EntryTexts mergedFields(const DuplicateGroup& group, const MergePick& pick) {
     const auto& members = group.members;
     const Entry& kept = *members[pick.keep].entry;
 
@@ -181,7 +181,7 @@ EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick) {
         }
     }
 
-    EntryFields fields;
+    EntryTexts fields;
     fields.title = members[pick.title].entry->title();
     fields.comment = comment;
     fields.attributes = attributes;
@@ -216,7 +216,7 @@ TreeChange planNotDuplicate(std::span<const DuplicateGroup> groups) {
             const Entry& entry = *member.entry;
             std::string attributes = entry.attributes();
             SetAttribute(attributes, kNotDuplicateAttribute, mark);
-            EntryFields fields{entry.title(), entry.comment(), {}};
+            EntryTexts fields{entry.title(), entry.comment(), {}};
             fields.attributes = attributes;
             change.setFields(member.entry, std::move(fields));
         }

@@ -41,7 +41,7 @@ struct MergePick {
 // every tag of the group once in TAGS, and each attribute that only other
 // members have (an icon, a keyword) from the first that has it. The group's
 // mark of no duplicates goes.
-EntryFields mergedFields(const DuplicateGroup& group, const MergePick& pick);
+EntryTexts mergedFields(const DuplicateGroup& group, const MergePick& pick);
 
 // Merge: each group into one bookmark, the others removed. `picks` holds one
 // pick a group, or nothing for the first member and its title in each.

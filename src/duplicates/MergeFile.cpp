@@ -189,7 +189,7 @@ private:
         for (Entry* other : others) {
             group.members.push_back({nullptr, nullptr, other, {}, {}});
         }
-        EntryFields fields = mergedFields(group, MergePick{});
+        EntryTexts fields = mergedFields(group, MergePick{});
         if (fields.title == entry->title() && fields.comment == entry->comment() &&
             fields.attributes == entry->attributes()) {
             return;

@@ -14,7 +14,7 @@ void TreeChange::removeEntry(Folder* folder, Entry* entry) {
     m_removals[at->second].entries.push_back(entry);
 }
 
-void TreeChange::setFields(Entry* entry, EntryFields fields) {
+void TreeChange::setFields(Entry* entry, EntryTexts fields) {
     m_edits.push_back({entry, std::move(fields)});
 }
 

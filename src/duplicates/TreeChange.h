@@ -13,7 +13,7 @@ class Entry;
 class FolderContents;
 
 // The fields of an entry that a change may give it.
-struct EntryFields {
+struct EntryTexts {
     SharedText title;
     SharedText comment;
     SharedText attributes;
@@ -37,7 +37,7 @@ public:
     // Making the change, before it is first applied. An entry removed twice
     // is removed once.
     void removeEntry(Folder* folder, Entry* entry);
-    void setFields(Entry* entry, EntryFields fields);
+    void setFields(Entry* entry, EntryTexts fields);
     void addEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries);
     void addFolder(DetachedFolder folder, Folder* parent);
 
@@ -54,7 +54,7 @@ public:
 private:
     struct FieldEdit {
         Entry* entry;
-        EntryFields fields; // what the entry does not hold at the moment
+        EntryTexts fields; // what the entry does not hold at the moment
     };
     // Entries of one folder that stood together, and the entry after them
     // that stays (null: the folder's end).

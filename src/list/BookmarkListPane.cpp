@@ -89,7 +89,12 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
       m_details(new DetailsTable(*this)), m_renameTimer(new QTimer(this)),
       m_itemSize(new ItemSizeDelegate(strings::tr(strings::kAccTitleColumn), this)) {
     m_searchField = new QLineEdit(this);
-    auto* layout = new QVBoxLayout(this);
+    // The field and the rows are one page; a view shown in their place
+    // (showInstead) another.
+    m_pages = new QStackedLayout(this);
+    m_rowsPage = new QWidget(this);
+    m_pages->addWidget(m_rowsPage);
+    auto* layout = new QVBoxLayout(m_rowsPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_searchField);
@@ -481,7 +486,9 @@ void BookmarkListPane::setViewType(ListViewType type) {
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setFocusPolicy(view == activeItemView() ? Qt::StrongFocus : Qt::NoFocus);
     }
-    setFocusProxy(activeItemView());
+    if (shownInstead() == nullptr) {
+        setFocusProxy(activeItemView());
+    }
     if (hadFocus) {
         activeItemView()->setFocus();
     }
@@ -534,10 +541,38 @@ void BookmarkListPane::selectFoundRow(FolderContents* node, int index) {
     }
 }
 
+void BookmarkListPane::showInstead(QWidget* view) {
+    if (view == nullptr) {
+        if (m_pages->currentWidget() != m_rowsPage) {
+            const bool hadFocus = m_pages->currentWidget()->hasFocus() ||
+                                  m_pages->currentWidget()->isAncestorOf(focusWidget());
+            m_pages->setCurrentWidget(m_rowsPage);
+            setFocusProxy(activeItemView());
+            if (hadFocus) {
+                activeItemView()->setFocus();
+            }
+        }
+        return;
+    }
+    cancelRename();
+    leaveSearch();
+    showFolder(nullptr);
+    if (m_pages->indexOf(view) < 0) {
+        m_pages->addWidget(view);
+    }
+    m_pages->setCurrentWidget(view);
+    setFocusProxy(view);
+}
+
+QWidget* BookmarkListPane::shownInstead() const {
+    return m_pages->currentWidget() == m_rowsPage ? nullptr : m_pages->currentWidget();
+}
+
 void BookmarkListPane::showFolder(FolderContents* node) {
     cancelRename();
     if (node != nullptr) {
         leaveSearch();
+        showInstead(nullptr);
     }
     // The rows come in the folder's order again.
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);

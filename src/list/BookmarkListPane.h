@@ -51,6 +51,10 @@ public:
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.
     void showFolder(FolderContents* node);
+    // Shows `view` in place of the search field and the rows, which have
+    // ended; null shows them again. A folder shown puts the view away.
+    void showInstead(QWidget* view);
+    QWidget* shownInstead() const;
     // The folder whose entries the rows are (null while searching).
     FolderContents* shownFolder() const;
     // A folder was revealed: shown, unless it is already, and those of the
@@ -232,6 +236,8 @@ private:
     ListViewType m_viewType = ListViewType::Details;
     ListRowModel* m_rows;
     QItemSelectionModel* m_selection;
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_rowsPage = nullptr;
     QStackedLayout* m_stack;
     QListView* m_list;
     DetailsTable* m_details;

@@ -206,6 +206,7 @@ void MainWindow::onCreate() {
     });
     registerFindCommands();
     registerBrowserCommands();
+    registerDuplicateCommands();
     handleCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->focusHandle(); });
     handleCommand(ID_NEXT_PANE, [this] { moveToPane(1); });
     handleCommand(ID_PREV_PANE, [this] { moveToPane(-1); });
@@ -257,6 +258,7 @@ void MainWindow::buildMenus() {
     addCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(QKeySequence::Paste));
     edit->addSeparator();
     addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(QKeySequence::Find));
+    addDuplicateMenuItems(file, edit);
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     bindMenu(view);

@@ -12,11 +12,14 @@
 #include <string>
 
 class BookmarkListPane;
+class DuplicatesView;
+class Folder;
 class BrowserPageFetch;
 class FindDialog;
 class DetailPane;
 class FolderPane;
 class PinboxApp;
+class QMenu;
 class BookmarkDocument;
 
 // The one top-level window: three panes stacked in a splitter, the placement
@@ -57,6 +60,11 @@ public:
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
 
+    // Duplicates: the view shown in the list's place, and Merge File.
+    void onFindDuplicates();
+    void onMergeFile();
+    DuplicatesView* duplicatesView() const { return m_duplicates; }
+
     FolderPane* folderPane() const { return m_folders; }
     BookmarkListPane* listPane() const { return m_list; }
     DetailPane* detailPane() const { return m_detail; }
@@ -90,6 +98,8 @@ private:
     void buildMenus();
     void registerFindCommands();
     void registerBrowserCommands();
+    void registerDuplicateCommands();
+    void addDuplicateMenuItems(QMenu* file, QMenu* edit);
     void applyTopMost();
     void applyPaneSizes();
     // Notes where the inside of the normal window lies in its frame.
@@ -104,6 +114,8 @@ private:
     BookmarkListPane* m_list = nullptr;
     DetailPane* m_detail = nullptr;
     BrowserPageFetch* m_pageFetch = nullptr;
+    DuplicatesView* m_duplicates = nullptr;
+    Folder* m_duplicatesReturn = nullptr; // selected before the duplicates showed
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;

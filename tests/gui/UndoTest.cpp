@@ -331,7 +331,8 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                   QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
     QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->actions().size(), 8);
+    // Items of other features follow the first eight.
+    ASSERT_GE(edit->actions().size(), 8);
     EXPECT_EQ(edit->actions().mid(0, 2),
               (QList<QAction*>{Frame().undoAction(), Frame().redoAction()}));
     EXPECT_TRUE(edit->actions().at(2)->isSeparator());

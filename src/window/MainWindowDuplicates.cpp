@@ -1,0 +1,202 @@
+#include "window/MainWindow.h"
+
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/DuplicateCommands.h"
+#include "document/Resource.h"
+#include "document/TreeChangeCommand.h"
+#include "duplicates/AddressSettings.h"
+#include "folders/FolderPane.h"
+#include "framework/Colors.h"
+#include "framework/ErrorText.h"
+#include "framework/Prompts.h"
+#include "framework/WaitCursor.h"
+#include "list/BookmarkListPane.h"
+#include "list/DuplicatesView.h"
+#include "model/BookmarkReader.h"
+#include "model/Entities.h"
+#include "qtmodel/DuplicatesModel.h"
+#include "window/MergeFileDialog.h"
+#include "window/PinboxApp.h"
+
+#include <QMenu>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
+
+void MainWindow::registerDuplicateCommands() {
+    const PaneContext context{m_doc, *this, m_pinbox.m_iniFile, m_pinbox.m_debugLevel};
+    m_duplicates = new DuplicatesView(context, m_list);
+    m_duplicates->hide();
+    m_duplicates->model().setOptions(readAddressOptions(m_pinbox.m_iniFile));
+    // Put away (another folder chosen, or closed): the folder shown before
+    // comes back unless another was chosen.
+    connect(m_duplicates, &DuplicatesView::closed, this, [this] {
+        if (Folder* folder = std::exchange(m_duplicatesReturn, nullptr);
+            folder != nullptr && m_folders->selectedFolder() == nullptr) {
+            m_folders->selectFolder(folder);
+        }
+    });
+    connect(
+        m_duplicates, &DuplicatesView::entryChosen, m_detail,
+        [this](Entry* entry, FolderContents* folder) { m_detail->showItem(entry, true, folder); });
+    connect(&m_doc, &BookmarkDocument::treeAboutToReset, this,
+            [this] { m_duplicatesReturn = nullptr; });
+    connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
+        if (m_duplicatesReturn != nullptr && m_doc.tree().itemData(m_duplicatesReturn) == node) {
+            m_duplicatesReturn = nullptr;
+        }
+    });
+
+    handleCommand(ID_FIND_DUPLICATES, [this] { onFindDuplicates(); });
+    handleCommand(
+        ID_CLOSE_DUPLICATES, [this] { m_list->showInstead(nullptr); },
+        [this](CommandState& ui) { ui.setEnabled(m_list->shownInstead() == m_duplicates); });
+    handleCommand(ID_MERGE_FILE, [this] { onMergeFile(); });
+
+    auto onGroups = [this](int id, std::function<void(DuplicatesView&)> run, bool allGroups) {
+        handleCommand(
+            id, [this, run] { run(*m_duplicates); },
+            [this, allGroups](CommandState& ui) {
+                ui.setEnabled(m_duplicates->canAct(allGroups));
+            });
+    };
+    using Which = KeepRule::Which;
+    for (bool all : {false, true}) {
+        onGroups(
+            all ? ID_DUP_KEEP_OLDEST_ALL : ID_DUP_KEEP_OLDEST,
+            [all](DuplicatesView& view) { view.keepOne(Which::Oldest, all); }, all);
+        onGroups(
+            all ? ID_DUP_KEEP_NEWEST_ALL : ID_DUP_KEEP_NEWEST,
+            [all](DuplicatesView& view) { view.keepOne(Which::Newest, all); }, all);
+        onGroups(
+            all ? ID_DUP_MERGE_ALL : ID_DUP_MERGE, [all](DuplicatesView& view) { view.merge(all); },
+            all);
+        onGroups(
+            all ? ID_DUP_NOT_DUPLICATE_ALL : ID_DUP_NOT_DUPLICATE,
+            [all](DuplicatesView& view) { view.notDuplicate(all); }, all);
+        // Keep One in a folder: the folder of the bookmark pointed at.
+        handleCommand(
+            all ? ID_DUP_KEEP_IN_FOLDER_ALL : ID_DUP_KEEP_IN_FOLDER,
+            [this, all] { m_duplicates->keepOne(Which::InFolder, all); },
+            [this](CommandState& ui) { ui.setEnabled(m_duplicates->canActOnCurrentMember()); });
+    }
+    handleCommand(
+        ID_DUP_MERGE_WITH_TITLE, [this] { m_duplicates->mergeWithTitle(); },
+        [this](CommandState& ui) { ui.setEnabled(m_duplicates->canActOnCurrentMember()); });
+
+    handleCommandRange(
+        ID_DUP_OPTION_FIRST, ID_DUP_OPTION_LAST,
+        [this](int id) {
+            AddressOptions options = m_duplicates->model().options();
+            bool AddressOptions::*option = kAddressOptionNames[id - ID_DUP_OPTION_FIRST].option;
+            options.*option = !(options.*option);
+            // A setting that cannot be written still holds for this session.
+            (void)writeAddressOptions(options, m_pinbox.m_iniFile);
+            m_duplicates->model().setOptions(options);
+        },
+        [this](CommandState& ui) {
+            const AddressOptions& options = m_duplicates->model().options();
+            ui.setChecked(options.*(kAddressOptionNames[ui.m_id - ID_DUP_OPTION_FIRST].option) ? 1
+                                                                                               : 0);
+        });
+}
+
+void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
+    auto* mergeFile =
+        addCommand(nullptr, ID_MERGE_FILE, duplicateTexts::tr(duplicateTexts::kMenuMergeFile));
+    // After Save As, with the other commands that read or write files.
+    QList<QAction*> fileItems = file->actions();
+    file->insertAction(fileItems.size() > 4 ? fileItems[4] : nullptr, mergeFile);
+
+    edit->addSeparator();
+    addCommand(edit, ID_FIND_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuFindDuplicates),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    QMenu* groups = edit->addMenu(duplicateTexts::tr(duplicateTexts::kAccView));
+    bindMenu(groups);
+    // The same commands on the selected groups and on all of them.
+    auto addGroupCommands = [this](QMenu* menu, bool all) {
+        QMenu* keep = menu->addMenu(duplicateTexts::tr(duplicateTexts::kMenuKeepOne));
+        bindMenu(keep);
+        addCommand(keep, all ? ID_DUP_KEEP_OLDEST_ALL : ID_DUP_KEEP_OLDEST,
+                   duplicateTexts::tr(duplicateTexts::kMenuKeepOldest));
+        addCommand(keep, all ? ID_DUP_KEEP_NEWEST_ALL : ID_DUP_KEEP_NEWEST,
+                   duplicateTexts::tr(duplicateTexts::kMenuKeepNewest));
+        addCommand(keep, all ? ID_DUP_KEEP_IN_FOLDER_ALL : ID_DUP_KEEP_IN_FOLDER,
+                   duplicateTexts::tr(duplicateTexts::kMenuKeepInFolder));
+        addCommand(menu, all ? ID_DUP_MERGE_ALL : ID_DUP_MERGE,
+                   duplicateTexts::tr(duplicateTexts::kMenuMerge));
+        if (!all) {
+            addCommand(menu, ID_DUP_MERGE_WITH_TITLE,
+                       duplicateTexts::tr(duplicateTexts::kMenuMergeWithTitle));
+        }
+        addCommand(menu, all ? ID_DUP_NOT_DUPLICATE_ALL : ID_DUP_NOT_DUPLICATE,
+                   duplicateTexts::tr(duplicateTexts::kMenuNotDuplicate));
+    };
+    addGroupCommands(groups, false);
+    QMenu* all = groups->addMenu(duplicateTexts::tr(duplicateTexts::kMenuAllGroups));
+    bindMenu(all);
+    addGroupCommands(all, true);
+    groups->addSeparator();
+    addCommand(groups, ID_CLOSE_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuClose));
+    QMenu* compare = edit->addMenu(duplicateTexts::tr(duplicateTexts::kMenuCompareAddresses));
+    bindMenu(compare);
+    for (int id = ID_DUP_OPTION_FIRST; id <= ID_DUP_OPTION_LAST; ++id) {
+        addCommand(compare, id,
+                   duplicateTexts::tr(duplicateTexts::kOptionTexts[id - ID_DUP_OPTION_FIRST]))
+            ->setCheckable(true);
+    }
+}
+
+void MainWindow::onFindDuplicates() {
+    if (m_list->shownInstead() != m_duplicates) {
+        // The tree shows no folder while the rows come from all of them.
+        m_duplicatesReturn = m_folders->selectedFolder();
+        m_list->showInstead(m_duplicates);
+        m_folders->selectionModel()->clear();
+    }
+    m_duplicates->start();
+    m_duplicates->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::onMergeFile() {
+    const QString chosen = Prompts::current().askOpenFileName(this, m_pinbox.m_fileFilter);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::string path = chosen.toStdString();
+    MergeFileDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    MergeFileOptions options = dialog.options();
+    options.folderName = encodeEntities(std::filesystem::path(path).stem().string());
+    WaitCursor wait;
+    const ThemeColors colors = currentSysColors();
+    // Read beside the document, so that a file that cannot be read changes
+    // nothing; the plan copies what it brings.
+    FolderTree scratch;
+    Folder* root =
+        insertFolder(scratch, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
+    pinbox::IoResult read = readBookmarkFile(path, scratch, root, colors);
+    if (!read) {
+        Prompts::current().showError(this, fileErrorText(path, read));
+        return;
+    }
+    MergeFilePlan plan =
+        planMergeFile(m_doc.tree(), m_doc.rootFolder(), scratch, root,
+                      AddressNormaliser(m_duplicates->model().options()), options, colors);
+    const MergeFileSummary& counts = plan.summary;
+    const QString summary = duplicateTexts::tr(duplicateTexts::kMergeSummary)
+                                .arg(counts.added)
+                                .arg(counts.leftOut)
+                                .arg(counts.merged)
+                                .arg(counts.foldersAdded)
+                                .arg(counts.foldersMatched);
+    if (!Prompts::current().askYesNo(this, summary) || plan.change.isEmpty()) {
+        return;
+    }
+    m_doc.execute(new TreeChangeCommand(m_doc, std::move(plan.change),
+                                        duplicateTexts::tr(duplicateTexts::kCmdMergeFile)));
+}

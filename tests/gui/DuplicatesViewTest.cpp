@@ -1,0 +1,415 @@
+#include "AppFixture.h"
+
+#include "detail/DetailPane.h"
+#include "document/BookmarkDocument.h"
+#include "document/DuplicateCommands.h"
+#include "folders/FolderPane.h"
+#include "framework/Colors.h"
+#include "list/BookmarkListPane.h"
+#include "list/DuplicatesView.h"
+#include "model/BookmarkReader.h"
+#include "model/FolderContents.h"
+#include "model/TreeDump.h"
+#include "platform/PrivateProfile.h"
+#include "qtmodel/DuplicatesModel.h"
+#include "window/MainWindow.h"
+#include "window/MergeFileDialog.h"
+#include "window/PinboxApp.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pinbox::test::AppFixture;
+
+// Two groups: one address three times (written three ways, in three
+// folders, a subfolder between entries of the root), one twice; and an
+// address under http and https, a group only with that option.
+const char* const kFile =
+    "<DL><p>\n"
+    "<DT><A HREF=\"https://dup.example/a\" ADD_DATE=\"200\">Dup top</A>\n"
+    "<DT><H3>News</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"https://dup.example/a/\" ADD_DATE=\"300\" TAGS=\"x\">Dup news</A>\n"
+    "<DD>note one\n"
+    "<DT><A HREF=\"http://other.example/\" ADD_DATE=\"10\">Other http</A>\n"
+    "</DL><p>\n"
+    "<DT><A HREF=\"https://two.example\" ADD_DATE=\"60\">Two top</A>\n"
+    "<DT><A HREF=\"https://other.example/\">Other https</A>\n"
+    "<DT><H3>Work</H3>\n<DL><p>\n"
+    "<DT><A HREF=\"https://DUP.example:443/a#part\" ADD_DATE=\"100\" TAGS=\"y\">Dup work</A>\n"
+    "<DD>note two\n"
+    "<DT><A HREF=\"https://two.example/\" ADD_DATE=\"50\">Two work</A>\n"
+    "</DL><p>\n"
+    "</DL><p>\n";
+
+class DuplicatesViewTest : public AppFixture {
+public:
+    using AppFixture::Child;
+    using AppFixture::Root;
+    using AppFixture::tree;
+
+    void SetUp() override {
+        Start();
+        ASSERT_EQ(m_app->openDocumentFile(MakeFile("dups.htm", kFile)),
+                  DocumentApp::OpenResult::Opened);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            &View().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    DuplicatesView& View() const { return *Frame().duplicatesView(); }
+    DuplicatesModel& Model() const { return View().model(); }
+    std::string Dump() const { return dumpTree(tree(), Root()); }
+    // What the model shows in a column of each bookmark of a group.
+    std::vector<std::string> Column(int group, int column) const {
+        std::vector<std::string> texts;
+        const std::size_t members =
+            Model().groups()[static_cast<std::size_t>(group)].members.size();
+        for (int member = 0; member < static_cast<int>(members); ++member) {
+            texts.push_back(
+                Model().memberIndex(group, member, column).data().toString().toStdString());
+        }
+        return texts;
+    }
+    int GroupCount() const { return static_cast<int>(Model().groups().size()); }
+    void PointAt(int group, int member) const {
+        View().treeView()->setCurrentIndex(Model().memberIndex(group, member));
+    }
+    // The file saved and read back, as its tree dump.
+    std::string SavedAndReadBack() {
+        const std::string path = m_start / "saved.htm";
+        EXPECT_TRUE(Doc().saveBookmarkFile(path));
+        FolderTree read;
+        const ThemeColors colors = currentSysColors();
+        Folder* root = insertFolder(read, tree().getItemText(Root()), kRootImage, kRootImage,
+                                    kTopLevel, colors);
+        EXPECT_TRUE(readBookmarkFile(path, read, root, colors));
+        return dumpTree(read, root);
+    }
+
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
+
+TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNoFolder) {
+    Folders().selectFolder(Child(Root(), "News"));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    EXPECT_EQ(List().shownInstead(), &View());
+    EXPECT_TRUE(View().isVisible());
+    EXPECT_FALSE(Folders().selectionModel()->hasSelection());
+    ASSERT_EQ(Model().groups().size(), 2U);
+    // A group's row, then its bookmarks', group after group.
+    EXPECT_EQ(Model().rowCount(), 7);
+    EXPECT_EQ(Model().groupOf(Model().index(4, 0)), 1);
+    EXPECT_EQ(Model().memberOf(Model().index(4, 0)), -1);
+    EXPECT_EQ(Model().memberOf(Model().index(6, 0)), 1);
+    EXPECT_EQ(Column(0, DuplicatesModel::TitleColumn),
+              (std::vector<std::string>{"Dup top", "Dup news", "Dup work"}));
+    EXPECT_EQ(Column(0, DuplicatesModel::AddressColumn),
+              (std::vector<std::string>{"https://dup.example/a", "https://dup.example/a/",
+                                        "https://DUP.example:443/a#part"}));
+    const std::string top = Column(0, DuplicatesModel::FolderColumn)[0];
+    EXPECT_EQ(Column(0, DuplicatesModel::FolderColumn),
+              (std::vector<std::string>{top, top + "/News", top + "/Work"}));
+    EXPECT_EQ(Column(1, DuplicatesModel::TitleColumn),
+              (std::vector<std::string>{"Two top", "Two work"}));
+    const QDateTime added = QDateTime::fromSecsSinceEpoch(300);
+    EXPECT_EQ(Column(0, DuplicatesModel::AddedColumn)[1],
+              added.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString());
+
+    // The bookmark pointed at shows in detail; Enter shows it where it lies.
+    PointAt(0, 1);
+    EXPECT_EQ(Detail().shownEntry(), Model().groups()[0].members[1].entry);
+    QTest::keyClick(View().treeView(), Qt::Key_Return);
+    EXPECT_EQ(List().shownInstead(), nullptr);
+    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "News")));
+    EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "News"));
+    EXPECT_EQ(List().selectedEntries().size(), 1U);
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+
+    // Another folder chosen puts the view away; closing it brings back the
+    // folder shown before.
+    Folders().selectFolder(Child(Root(), "Work"));
+    EXPECT_EQ(List().shownInstead(), nullptr);
+    EXPECT_FALSE(Model().isActive());
+    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "Work")));
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    ASSERT_TRUE(Frame().dispatch(ID_CLOSE_DUPLICATES));
+    EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "Work"));
+    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "Work")));
+}
+
+// Each action: what the user points at, the command, and what the tree
+// holds after it. Each is one command, undone, redone, saved and read back.
+TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
+    struct Case {
+        const char* name;
+        std::function<void(DuplicatesViewTest&)> point;
+        int command;
+        std::vector<std::string> gone; // titles no longer in the file
+        std::vector<std::string> kept;
+        int groupsAfter;
+        std::function<void(const std::string& dump)> check = {};
+    };
+    auto firstGroup = [](DuplicatesViewTest& t) { t.View().selectGroup(0); };
+    auto bothGroups = [](DuplicatesViewTest& t) {
+        t.View().selectGroup(0);
+        t.View().treeView()->selectionModel()->select(
+            t.Model().groupIndex(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    auto workBookmark = [](DuplicatesViewTest& t) { t.PointAt(0, 2); };
+    auto newsBookmark = [](DuplicatesViewTest& t) { t.PointAt(0, 1); };
+    const Case cases[] = {
+        {"keep the oldest of one group",
+         firstGroup,
+         ID_DUP_KEEP_OLDEST,
+         {"Dup top", "Dup news"},
+         {"Dup work", "Two top", "Two work"},
+         1,
+         [](const std::string& dump) {
+             // The subfolders keep their places among the entries that stay.
+             EXPECT_LT(dump.find("+ \"News\""), dump.find("\"Two top\"")) << dump;
+             EXPECT_LT(dump.find("\"Other https\""), dump.find("+ \"Work\"")) << dump;
+         }},
+        {"keep the newest of two selected",
+         bothGroups,
+         ID_DUP_KEEP_NEWEST,
+         {"Dup top", "Dup work", "Two work"},
+         {"Dup news", "Two top"},
+         0},
+        {"keep the newest of all",
+         firstGroup,
+         ID_DUP_KEEP_NEWEST_ALL,
+         {"Dup top", "Dup work", "Two work"},
+         {"Dup news", "Two top"},
+         0},
+        {"keep the one in a folder, all groups",
+         workBookmark,
+         ID_DUP_KEEP_IN_FOLDER_ALL,
+         {"Dup top", "Dup news", "Two top"},
+         {"Dup work", "Two work"},
+         0},
+        {"keep the one in a folder, its group",
+         workBookmark,
+         ID_DUP_KEEP_IN_FOLDER,
+         {"Dup top", "Dup news"},
+         {"Dup work", "Two top", "Two work"},
+         1},
+        {"merge one group",
+         firstGroup,
+         ID_DUP_MERGE,
+         {"Dup news", "Dup work"},
+         {"Dup top", "Two top", "Two work"},
+         1,
+         [](const std::string& dump) {
+             // The first stays where it was, with the earliest date, every
+             // tag and both comments.
+             EXPECT_NE(dump.find("\"Dup top\" <\"https://dup.example/a\">"), std::string::npos)
+                 << dump;
+             EXPECT_NE(dump.find("ADD_DATE=\"100\""), std::string::npos) << dump;
+             EXPECT_NE(dump.find("TAGS=\"x,y\""), std::string::npos) << dump;
+             EXPECT_NE(dump.find("note one\\nnote two"), std::string::npos) << dump;
+         }},
+        {"merge with the title pointed at",
+         newsBookmark,
+         ID_DUP_MERGE_WITH_TITLE,
+         {"Dup top", "Dup work"},
+         {"Dup news", "Two top", "Two work"},
+         1,
+         [](const std::string& dump) {
+             EXPECT_NE(dump.find("\"Dup news\" <\"https://dup.example/a\">"), std::string::npos)
+                 << dump;
+         }},
+        {"merge all",
+         firstGroup,
+         ID_DUP_MERGE_ALL,
+         {"Dup news", "Dup work", "Two work"},
+         {"Dup top", "Two top"},
+         0},
+        {"not a duplicate, one group",
+         firstGroup,
+         ID_DUP_NOT_DUPLICATE,
+         {},
+         {"Dup top", "Dup news", "Dup work", "Two top", "Two work"},
+         1,
+         [](const std::string& dump) {
+             EXPECT_NE(dump.find("PINBOX_NOT_DUPLICATE"), std::string::npos) << dump;
+         }},
+        {"not a duplicate, all",
+         firstGroup,
+         ID_DUP_NOT_DUPLICATE_ALL,
+         {},
+         {"Dup top", "Dup news", "Dup work", "Two top", "Two work"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+        ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+        ASSERT_EQ(GroupCount(), 2);
+        const std::string before = Dump();
+        c.point(*this);
+        ASSERT_TRUE(Frame().dispatch(c.command));
+        EXPECT_EQ(Doc().undoStack().count(), 1);
+        const std::string after = Dump();
+        for (const std::string& title : c.gone) {
+            EXPECT_EQ(after.find('"' + title + '"'), std::string::npos) << title;
+        }
+        for (const std::string& title : c.kept) {
+            EXPECT_NE(after.find('"' + title + '"'), std::string::npos) << title;
+        }
+        if (c.check) {
+            c.check(after);
+        }
+        // The view found the groups again once the change was done.
+        EXPECT_EQ(GroupCount(), c.groupsAfter);
+        EXPECT_EQ(List().shownInstead(), &View());
+
+        Doc().undo();
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(GroupCount(), 2);
+        Doc().redo();
+        EXPECT_EQ(Dump(), after);
+        EXPECT_EQ(GroupCount(), c.groupsAfter);
+        EXPECT_EQ(SavedAndReadBack(), after);
+    }
+}
+
+TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    ASSERT_EQ(GroupCount(), 2);
+    // http and https as the same: the third group.
+    EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 0);
+    ASSERT_TRUE(Frame().dispatch(ID_DUP_OPTION_FIRST));
+    EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 1);
+    ASSERT_EQ(GroupCount(), 3);
+    EXPECT_EQ(Column(1, DuplicatesModel::TitleColumn),
+              (std::vector<std::string>{"Other https", "Other http"}));
+    EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 0, Ini()), 1);
+
+    // Kept for the next start.
+    ASSERT_TRUE(Close());
+    Start();
+    ASSERT_EQ(m_app->openDocumentFile(MakeFile("dups.htm", kFile)),
+              DocumentApp::OpenResult::Opened);
+    EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 1);
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    EXPECT_EQ(GroupCount(), 3);
+    ASSERT_TRUE(Frame().dispatch(ID_DUP_OPTION_FIRST));
+    EXPECT_EQ(GroupCount(), 2);
+    EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 1, Ini()), 0);
+}
+
+TEST_F(DuplicatesViewTest, WithoutTheViewTheGroupCommandsAreOff) {
+    for (int id : {ID_DUP_KEEP_OLDEST, ID_DUP_MERGE, ID_DUP_NOT_DUPLICATE, ID_DUP_MERGE_ALL,
+                   ID_DUP_KEEP_IN_FOLDER_ALL, ID_DUP_MERGE_WITH_TITLE, ID_CLOSE_DUPLICATES}) {
+        EXPECT_FALSE(Frame().queryCommand(id).m_enabled) << id;
+    }
+    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    // A group's row points at no bookmark, so no folder or title.
+    View().selectGroup(0);
+    EXPECT_TRUE(Frame().queryCommand(ID_DUP_MERGE).m_enabled);
+    EXPECT_FALSE(Frame().queryCommand(ID_DUP_KEEP_IN_FOLDER).m_enabled);
+    EXPECT_FALSE(Frame().queryCommand(ID_DUP_MERGE_WITH_TITLE).m_enabled);
+}
+
+// Merge File: another file with a folder of the same name, one bookmark
+// already here and one new, each way of placing and of treating what is
+// already here.
+TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
+    const std::string other = MakeFile("other.htm", "<DL><p>\n"
+                                                    "<DT><H3>Work</H3>\n<DL><p>\n"
+                                                    "<DT><A HREF=\"https://two.example/\" "
+                                                    "ADD_DATE=\"5\" TAGS=\"z\">Two elsewhere</A>\n"
+                                                    "<DT><A HREF=\"https://new.example/\">New</A>\n"
+                                                    "</DL><p>\n"
+                                                    "</DL><p>\n");
+    struct Case {
+        const char* name;
+        bool matching;
+        bool merge;
+        const char* summary;
+        std::function<void(DuplicatesViewTest&)> check;
+    };
+    const Case cases[] = {
+        {"new folder, left out", false, false,
+         "ﾌﾞｯｸﾏｰｸ 1 個を追加、1 個を除外、0 個を統合。ﾌｫﾙﾀﾞ 2 個を追加、0 個が一致。",
+         [](DuplicatesViewTest& t) {
+             Folder* added = t.Child(t.Root(), "other");
+             ASSERT_NE(added, nullptr);
+             ASSERT_NE(t.Child(added, "Work"), nullptr);
+             EXPECT_EQ(t.tree().itemData(t.Child(added, "Work"))->m_itemList.size(), 1U);
+         }},
+        {"matching folders, merged", true, true,
+         "ﾌﾞｯｸﾏｰｸ 1 個を追加、0 個を除外、1 個を統合。ﾌｫﾙﾀﾞ 0 個を追加、2 個が一致。",
+         [](DuplicatesViewTest& t) {
+             EXPECT_EQ(t.Child(t.Root(), "other"), nullptr);
+             const std::string dump = t.Dump();
+             EXPECT_NE(dump.find("\"New\""), std::string::npos) << dump;
+             EXPECT_EQ(dump.find("Two elsewhere"), std::string::npos) << dump;
+             EXPECT_NE(dump.find("ADD_DATE=\"5\""), std::string::npos) << dump;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+        const std::string before = Dump();
+        m_prompts.fileNames.push_back(QString::fromStdString(other));
+        m_prompts.confirmationsAsked.clear();
+        // The dialog is answered as a person would, once it shows.
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* merge = dynamic_cast<MergeFileDialog*>(dialog);
+            ASSERT_NE(merge, nullptr);
+            (c.matching ? merge->m_matchingFolders : merge->m_newFolder)->setChecked(true);
+            (c.merge ? merge->m_merge : merge->m_leaveOut)->setChecked(true);
+            merge->accept();
+        });
+        ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+        ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
+        EXPECT_EQ(m_prompts.confirmationsAsked[0].toStdString(), c.summary);
+        EXPECT_EQ(Doc().undoStack().count(), 1);
+        c.check(*this);
+        const std::string after = Dump();
+        Doc().undo();
+        EXPECT_EQ(Dump(), before);
+        Doc().redo();
+        EXPECT_EQ(Dump(), after);
+        EXPECT_EQ(SavedAndReadBack(), after);
+    }
+    // Answered no, nothing changes.
+    ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+    m_prompts.fileNames.push_back(QString::fromStdString(other));
+    m_prompts.confirmations.push_back(false);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->accept();
+        }
+    });
+    ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+    EXPECT_EQ(Doc().undoStack().count(), 0);
+}
+
+TEST_F(DuplicatesViewTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
+    m_prompts.fileNames.push_back(QString::fromStdString(m_start / "missing.htm"));
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->accept();
+        }
+    });
+    ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+    EXPECT_EQ(m_prompts.errors.size(), 1U);
+    EXPECT_EQ(Doc().undoStack().count(), 0);
+}
+
+} // namespace
