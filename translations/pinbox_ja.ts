@@ -215,6 +215,33 @@
     </message>
 </context>
 <context>
+    <name>looks</name>
+    <message>
+        <source>Title</source>
+        <translation>ﾀｲﾄﾙ</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>区切り線</translation>
+    </message>
+    <message>
+        <source>T&amp;heme Colours for Bookmarks</source>
+        <translation>ﾃｰﾏの色でﾌﾞｯｸﾏｰｸを表示(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <translation>「%1」を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete the separator?</source>
+        <translation>区切り線を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete %1 items?</source>
+        <translation>選択した%1個の項目を削除しますか?</translation>
+    </message>
+</context>
+<context>
     <name>strings</name>
     <message>
         <source>Address</source>
