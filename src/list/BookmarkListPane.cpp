@@ -12,6 +12,7 @@
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/AccessibleText.h"
+#include "qtmodel/EntryIcons.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 #include "res/Images.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedLayout>
@@ -80,6 +82,22 @@ std::size_t widthGuess(const std::string& title) {
     return guess;
 }
 
+// The picture in the middle of a clear square of `size`, so that rows with
+// and without an icon of their own line their titles up.
+QPixmap centredIcon(const QPixmap& picture, QSize size) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap square(size * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    const QSize shown = picture.deviceIndependentSize().toSize();
+    painter.drawPixmap(
+        QRect(QPoint((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2),
+              shown),
+        picture);
+    return square;
+}
+
 } // namespace
 
 BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
@@ -112,7 +130,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
     writeSetting("Settings", "UseImage", m_useImage ? 1 : 0, ini);
     if (m_useImage) {
-        m_rows->setIcon(listPageImage());
+        m_rows->setIcon(centredIcon(listPageImage(), EntryIcons::kSize));
     }
 
     // Measured before the views see the new rows, so that a new height

@@ -13,8 +13,11 @@
 // by the bytes it holds; one that does not decode is remembered as none.
 class EntryIcons {
 public:
+    // The size icons are drawn at.
+    static constexpr QSize kSize{16, 16};
+
     // `budget`: the bytes the cache may hold, keys and pixels together.
-    explicit EntryIcons(qsizetype budget = 4 * 1024 * 1024, QSize size = QSize(16, 16));
+    explicit EntryIcons(qsizetype budget = 4 * 1024 * 1024, QSize size = kSize);
 
     // The icon of a tag's attributes, or a null pixmap when it has none or
     // it does not decode.

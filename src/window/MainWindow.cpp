@@ -395,6 +395,14 @@ void MainWindow::applyPaneSizes() {
     int top = m_sizePane[0].height() < kMinimumPaneHeight ? 0 : m_sizePane[0].height();
     int middle = m_sizePane[1].height() < kMinimumPaneHeight ? 0 : m_sizePane[1].height();
     int total = m_wndSplitter->height() - 2 * m_wndSplitter->handleWidth();
+    // A window smaller than the heights (a large scale, a small screen)
+    // shares them out, keeping a few lines for the last row.
+    const int kept = std::max(0, total - fontMetrics().height() * 4);
+    if (top + middle > kept && top + middle > 0) {
+        const int sum = top + middle;
+        top = static_cast<int>(static_cast<long long>(top) * kept / sum);
+        middle = static_cast<int>(static_cast<long long>(middle) * kept / sum);
+    }
     m_wndSplitter->setSizes({top, middle, std::max(0, total - top - middle)});
 }
 

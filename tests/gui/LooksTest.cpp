@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -341,6 +342,22 @@ TEST_F(LooksTest, TheTreesSelectionLooksInactiveWhileTheFocusIsElsewhere) {
               palette.color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::HighlightedText),
               palette.color(QPalette::Active, QPalette::Text));
+}
+
+// A window lower than the panes' heights (a large scale, a small screen)
+// shares them out and keeps a few lines for the details.
+TEST_F(LooksTest, ALowWindowKeepsRoomForTheDetails) {
+    Stop();
+    ASSERT_TRUE(
+        writePrivateProfileString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:360", Ini()));
+    Start();
+    const QList<int> heights = Frame().splitter()->sizes();
+    ASSERT_EQ(heights.size(), 3);
+    EXPECT_GT(heights[0], 0);
+    EXPECT_GT(heights[1], 0);
+    EXPECT_GE(heights[2], Frame().fontMetrics().height() * 4 - 1);
+    EXPECT_LT(heights[0], 272);
+    EXPECT_GT(heights[0], heights[1] * 272 / 302 - 2);
 }
 
 // The question before a deletion names what goes.
