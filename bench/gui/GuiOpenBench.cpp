@@ -16,6 +16,7 @@
 #include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
+#include "qtmodel/EntryIcons.h"
 #include "qtmodel/ListRowModel.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
@@ -24,8 +25,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QItemSelection>
 #include <QLineEdit>
 #include <QMetaEnum>
@@ -121,6 +124,7 @@ struct Figures {
     double freeCoreMs = 0;
     double resetMs = 0;           // the window dropping an open file
     std::map<int, double> showMs; // by folder size
+    double iconShowMs = 0;        // a folder whose rows carry icons not drawn yet
     int idleWakeUps = -1;
     int idleTotal = 0;
     std::map<std::string, int> idleByReceiver;
@@ -302,6 +306,57 @@ void ShowFolder(benchmark::State& state) {
     state.counters["paints"] = paints / iterations;
     state.counters["passes"] = passes / iterations;
     g_figures.showMs[entries] = totalMs / iterations;
+}
+
+// A pool of distinct icons as ICON data addresses.
+std::vector<std::string> iconPool(int count) {
+    std::vector<std::string> pool;
+    for (int i = 0; i < count; ++i) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(QColor::fromRgb(
+            static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(i) * 2654435761u)));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        pool.push_back("HREF=\"x\" ICON=\"data:image/png;base64," + png.toBase64().toStdString() +
+                       "\"");
+    }
+    return pool;
+}
+
+// Showing a folder whose every entry carries an icon never drawn before:
+// the rows on screen decode theirs, the others cost nothing.
+void ShowIconFolder(benchmark::State& state) {
+    constexpr int kPool = 4000;
+    static const std::vector<std::string> pool = iconPool(kPool);
+    FolderContents* node = nullptr;
+    std::unique_ptr<BenchModel> model = folderOf(kLargeFolder, node);
+    List().showFolder(nullptr);
+    Settle();
+    double totalMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        // New icons for every row, outside the timing.
+        int row = 0;
+        for (Entry* entry : node->m_itemList) {
+            entry->setAttributes(pool[static_cast<std::size_t>((row++ + round * 97) % kPool)]);
+        }
+        ++round;
+        EventCounter counter;
+        auto start = std::chrono::steady_clock::now();
+        List().showFolder(node);
+        Settle(counter);
+        double ms = MillisecondsSince(start);
+        state.SetIterationTime(ms / 1e3);
+        totalMs += ms;
+        List().showFolder(nullptr);
+        Settle();
+    }
+    List().showFolder(nullptr);
+    Settle();
+    g_figures.iconShowMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["decoded"] = List().rowModel().icons().decodeCount();
 }
 
 void Idle(benchmark::State& state) {
@@ -697,6 +752,7 @@ BENCHMARK(ShowFolder)
     ->Arg(kLargeFolder)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(ShowIconFolder)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -732,6 +788,12 @@ void PrintGuiSummary(std::ostream& out) {
     }
     double small = g_figures.showMs[kSmallFolder];
     double large = g_figures.showMs[kLargeFolder];
+    if (g_figures.iconShowMs > 0 && large > 0) {
+        print(out,
+              "  show %d entries each with an icon not drawn before: %.2f ms, %.2fx the "
+              "plain folder (goal <= 2)",
+              kLargeFolder, g_figures.iconShowMs, g_figures.iconShowMs / large);
+    }
     if (small > 0) {
         print(out,
               "  show %d entries: %.2f ms, %d entries: %.2f ms, ratio %.1f (goal <= 12, "
