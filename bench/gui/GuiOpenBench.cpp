@@ -273,8 +273,34 @@ std::unique_ptr<BenchModel> folderOf(int entries, FolderContents*& node) {
     return model;
 }
 
+// A pool of distinct icons as ICON data addresses.
+std::vector<std::string> iconPool(int count) {
+    std::vector<std::string> pool;
+    for (int i = 0; i < count; ++i) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(QColor::fromRgb(
+            static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(i) * 2654435761u)));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        pool.push_back("HREF=\"x\" ICON=\"data:image/png;base64," + png.toBase64().toStdString() +
+                       "\"");
+    }
+    return pool;
+}
+
+// Showing a folder; with a second argument of 1, every entry carries an
+// icon never drawn before: the rows on screen decode theirs, the others
+// cost nothing.
 void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
+    const bool icons = state.range(1) != 0;
+    constexpr int kPool = 4000;
+    static std::vector<std::string> pool;
+    if (icons && pool.empty()) {
+        pool = iconPool(kPool);
+    }
     FolderContents* node = nullptr;
     std::unique_ptr<BenchModel> model = folderOf(entries, node);
     List().showFolder(nullptr);
@@ -282,7 +308,16 @@ void ShowFolder(benchmark::State& state) {
     double totalMs = 0;
     int paints = 0;
     int passes = 0;
+    int round = 0;
     for (auto _ : state) {
+        // New icons for every row, outside the timing.
+        int row = 0;
+        for (Entry* entry : node->m_itemList) {
+            if (icons) {
+                entry->setAttributes(pool[static_cast<std::size_t>((row++ + round * 97) % kPool)]);
+            }
+        }
+        ++round;
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
         List().showFolder(node);
@@ -305,58 +340,10 @@ void ShowFolder(benchmark::State& state) {
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
     state.counters["passes"] = passes / iterations;
-    g_figures.showMs[entries] = totalMs / iterations;
-}
-
-// A pool of distinct icons as ICON data addresses.
-std::vector<std::string> iconPool(int count) {
-    std::vector<std::string> pool;
-    for (int i = 0; i < count; ++i) {
-        QImage image(16, 16, QImage::Format_ARGB32);
-        image.fill(QColor::fromRgb(
-            static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(i) * 2654435761u)));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        pool.push_back("HREF=\"x\" ICON=\"data:image/png;base64," + png.toBase64().toStdString() +
-                       "\"");
+    (icons ? g_figures.iconShowMs : g_figures.showMs[entries]) = totalMs / iterations;
+    if (icons) {
+        state.counters["decoded"] = List().rowModel().icons().decodeCount();
     }
-    return pool;
-}
-
-// Showing a folder whose every entry carries an icon never drawn before:
-// the rows on screen decode theirs, the others cost nothing.
-void ShowIconFolder(benchmark::State& state) {
-    constexpr int kPool = 4000;
-    static const std::vector<std::string> pool = iconPool(kPool);
-    FolderContents* node = nullptr;
-    std::unique_ptr<BenchModel> model = folderOf(kLargeFolder, node);
-    List().showFolder(nullptr);
-    Settle();
-    double totalMs = 0;
-    int round = 0;
-    for (auto _ : state) {
-        // New icons for every row, outside the timing.
-        int row = 0;
-        for (Entry* entry : node->m_itemList) {
-            entry->setAttributes(pool[static_cast<std::size_t>((row++ + round * 97) % kPool)]);
-        }
-        ++round;
-        EventCounter counter;
-        auto start = std::chrono::steady_clock::now();
-        List().showFolder(node);
-        Settle(counter);
-        double ms = MillisecondsSince(start);
-        state.SetIterationTime(ms / 1e3);
-        totalMs += ms;
-        List().showFolder(nullptr);
-        Settle();
-    }
-    List().showFolder(nullptr);
-    Settle();
-    g_figures.iconShowMs = totalMs / static_cast<double>(state.iterations());
-    state.counters["decoded"] = List().rowModel().icons().decodeCount();
 }
 
 void Idle(benchmark::State& state) {
@@ -748,11 +735,16 @@ void SortFolder(benchmark::State& state) {
 
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(ShowFolder)
-    ->Arg(kSmallFolder)
-    ->Arg(kLargeFolder)
+    ->Args({kSmallFolder, 0})
+    ->Args({kLargeFolder, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(ShowIconFolder)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Few enough rounds that each draws icons the cache has not seen.
+BENCHMARK(ShowFolder)
+    ->Args({kLargeFolder, 1})
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
