@@ -737,11 +737,29 @@ void BookmarkListPane::onHeaderClicked(int column) {
     m_details->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder
                                                                              : Qt::AscendingOrder);
     int descending = m_sortDescending ? 1 : 0;
-    // The second column sorts by address, also where it shows a hit's folder.
-    auto compare = column == 1 ? &compareUrls : &compareTitles;
-    m_rows->sortRows([descending, compare](const Entry* a, const Entry* b) {
-        return compare(a, b, descending) < 0;
-    });
+    switch (m_rows->columnKind(column)) {
+    case ListColumn::Folder: {
+        // Hits by the path of their folder, as the column shows it.
+        std::unordered_map<const Entry*, QString> paths;
+        for (int row = 0; row < m_rows->count(); ++row) {
+            paths.emplace(m_rows->shownEntry(row), folderPath(m_rows->folderOf(row)));
+        }
+        m_rows->sortRows([descending, &paths](const Entry* a, const Entry* b) {
+            const int order = paths[a].compare(paths[b]);
+            return descending != 0 ? order > 0 : order < 0;
+        });
+        break;
+    }
+    case ListColumn::Title:
+    case ListColumn::Address: {
+        auto compare =
+            m_rows->columnKind(column) == ListColumn::Address ? &compareUrls : &compareTitles;
+        m_rows->sortRows([descending, compare](const Entry* a, const Entry* b) {
+            return compare(a, b, descending) < 0;
+        });
+        break;
+    }
+    }
     // The focused entry keeps its role after the move, so the commands that
     // act on the last selected row still find it.
     if (m_focusedSelected.isValid()) {

@@ -171,6 +171,17 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
         for (int column = 0; column < Rows().columnCount(); ++column) {
             EXPECT_GE(List().detailsView()->columnWidth(column), Readable()) << column;
         }
+        // The folder's header sorts the hits by folder, the address's by address.
+        List().setSortDescending(false);
+        List().onHeaderClicked(1);
+        EXPECT_EQ(Rows().index(0, 1).data().toString(), QStringLiteral("Bookmark/Work"));
+        EXPECT_EQ(Rows().index(2, 1).data().toString(), QStringLiteral("Bookmark"));
+        if (c.address) {
+            List().setSortDescending(true);
+            List().onHeaderClicked(2);
+            EXPECT_EQ(Rows().index(0, 0).data().toString(), QStringLiteral("long git"));
+            EXPECT_EQ(Rows().index(2, 0).data().toString(), QStringLiteral("git at work"));
+        }
         EXPECT_GE(ColumnsWidth(), Room());
         Type("");
         EXPECT_EQ(Rows().columnCount(), c.address ? 2 : 1);
