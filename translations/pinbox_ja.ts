@@ -230,18 +230,6 @@ Open it?</source>
     </message>
 </context>
 <context>
-    <name>saving</name>
-    <message>
-        <source>%1
-
-Save the file without keeping a backup of it?</source>
-        <translation>%1
-
-ﾊﾞｯｸｱｯﾌﾟを残さずにﾌｧｲﾙを保存しますか?</translation>
-    </message>
-    <message>
-        <source>The file&apos;s header declares another encoding than %1, the one it is read and written in. So that browsers read it as Pinbox does, the saved file will declare %1.</source>
-        <translation>ﾌｧｲﾙのﾍｯﾀﾞｰは、読み書きに使う %1 とは別のｴﾝｺｰﾃﾞｨﾝｸﾞを宣言しています。ﾌﾞﾗｳｻﾞがPinboxと同じように読めるよう、保存するﾌｧｲﾙには %1 を宣言します。</translation>
     <name>duplicates</name>
     <message>
         <source>Find Duplicates</source>
@@ -366,6 +354,48 @@ Save the file without keeping a backup of it?</source>
     <message>
         <source>The One in This Bookmark&apos;s Folder</source>
         <translation>このﾌﾞｯｸﾏｰｸのﾌｫﾙﾀﾞにあるもの</translation>
+    </message>
+</context>
+<context>
+    <name>looks</name>
+    <message>
+        <source>Title</source>
+        <translation>ﾀｲﾄﾙ</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>区切り線</translation>
+    </message>
+    <message>
+        <source>T&amp;heme Colours for Bookmarks</source>
+        <translation>ﾃｰﾏの色でﾌﾞｯｸﾏｰｸを表示(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Delete “%1”?</source>
+        <translation>「%1」を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete the separator?</source>
+        <translation>区切り線を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Delete %1 items?</source>
+        <translation>選択した%1個の項目を削除しますか?</translation>
+    </message>
+</context>
+<context>
+    <name>saving</name>
+    <message>
+        <source>%1
+
+Save the file without keeping a backup of it?</source>
+        <translation>%1
+
+ﾊﾞｯｸｱｯﾌﾟを残さずにﾌｧｲﾙを保存しますか?</translation>
+    </message>
+    <message>
+        <source>The file&apos;s header declares another encoding than %1, the one it is read and written in. So that browsers read it as Pinbox does, the saved file will declare %1.</source>
+        <translation>ﾌｧｲﾙのﾍｯﾀﾞｰは、読み書きに使う %1 とは別のｴﾝｺｰﾃﾞｨﾝｸﾞを宣言しています。ﾌﾞﾗｳｻﾞがPinboxと同じように読めるよう、保存するﾌｧｲﾙには %1 を宣言します。</translation>
     </message>
 </context>
 <context>

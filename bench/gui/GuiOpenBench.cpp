@@ -16,6 +16,7 @@
 #include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
+#include "qtmodel/EntryIcons.h"
 #include "qtmodel/ListRowModel.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
@@ -24,8 +25,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QItemSelection>
 #include <QLineEdit>
 #include <QMetaEnum>
@@ -121,6 +124,7 @@ struct Figures {
     double freeCoreMs = 0;
     double resetMs = 0;           // the window dropping an open file
     std::map<int, double> showMs; // by folder size
+    double iconShowMs = 0;        // a folder whose rows carry icons not drawn yet
     int idleWakeUps = -1;
     int idleTotal = 0;
     std::map<std::string, int> idleByReceiver;
@@ -269,8 +273,34 @@ std::unique_ptr<BenchModel> folderOf(int entries, FolderContents*& node) {
     return model;
 }
 
+// A pool of distinct icons as ICON data addresses.
+std::vector<std::string> iconPool(int count) {
+    std::vector<std::string> pool;
+    for (int i = 0; i < count; ++i) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(QColor::fromRgb(
+            static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(i) * 2654435761u)));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        pool.push_back("HREF=\"x\" ICON=\"data:image/png;base64," + png.toBase64().toStdString() +
+                       "\"");
+    }
+    return pool;
+}
+
+// Showing a folder; with a second argument of 1, every entry carries an
+// icon never drawn before: the rows on screen decode theirs, the others
+// cost nothing.
 void ShowFolder(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
+    const bool icons = state.range(1) != 0;
+    constexpr int kPool = 4000;
+    static std::vector<std::string> pool;
+    if (icons && pool.empty()) {
+        pool = iconPool(kPool);
+    }
     FolderContents* node = nullptr;
     std::unique_ptr<BenchModel> model = folderOf(entries, node);
     List().showFolder(nullptr);
@@ -278,7 +308,16 @@ void ShowFolder(benchmark::State& state) {
     double totalMs = 0;
     int paints = 0;
     int passes = 0;
+    int round = 0;
     for (auto _ : state) {
+        // New icons for every row, outside the timing.
+        int row = 0;
+        for (Entry* entry : node->m_itemList) {
+            if (icons) {
+                entry->setAttributes(pool[static_cast<std::size_t>((row++ + round * 97) % kPool)]);
+            }
+        }
+        ++round;
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
         List().showFolder(node);
@@ -301,7 +340,10 @@ void ShowFolder(benchmark::State& state) {
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
     state.counters["passes"] = passes / iterations;
-    g_figures.showMs[entries] = totalMs / iterations;
+    (icons ? g_figures.iconShowMs : g_figures.showMs[entries]) = totalMs / iterations;
+    if (icons) {
+        state.counters["decoded"] = List().rowModel().icons().decodeCount();
+    }
 }
 
 void Idle(benchmark::State& state) {
@@ -693,8 +735,14 @@ void SortFolder(benchmark::State& state) {
 
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(ShowFolder)
-    ->Arg(kSmallFolder)
-    ->Arg(kLargeFolder)
+    ->Args({kSmallFolder, 0})
+    ->Args({kLargeFolder, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+// Few enough rounds that each draws icons the cache has not seen.
+BENCHMARK(ShowFolder)
+    ->Args({kLargeFolder, 1})
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -732,6 +780,12 @@ void PrintGuiSummary(std::ostream& out) {
     }
     double small = g_figures.showMs[kSmallFolder];
     double large = g_figures.showMs[kLargeFolder];
+    if (g_figures.iconShowMs > 0 && large > 0) {
+        print(out,
+              "  show %d entries each with an icon not drawn before: %.2f ms, %.2fx the "
+              "plain folder (goal <= 2)",
+              kLargeFolder, g_figures.iconShowMs, g_figures.iconShowMs / large);
+    }
     if (small > 0) {
         print(out,
               "  show %d entries: %.2f ms, %d entries: %.2f ms, ratio %.1f (goal <= 12, "

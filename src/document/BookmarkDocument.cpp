@@ -90,6 +90,12 @@ void BookmarkDocument::updateTitle(bool modified) {
     rebuildTitle();
 }
 
+QString BookmarkDocument::promptName() const {
+    // The file's name alone: the encoding the title adds is no part of it.
+    return pathName().empty() ? strings::tr(strings::kUntitled)
+                              : QString::fromStdString(fileTitle(pathName()));
+}
+
 void BookmarkDocument::rebuildTitle() {
     QString title = strings::tr(strings::kUntitled);
     if (!pathName().empty()) {

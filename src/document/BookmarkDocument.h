@@ -46,6 +46,7 @@ public:
     // undo, redo and save.
     void setEditPending(bool pending);
     void finishPendingEdits() override;
+    QString promptName() const override;
 
     bool onNewDocument() override;
     pinbox::IoResult onOpenDocument(const std::string& path) override;

@@ -1,5 +1,7 @@
 #include "folders/FolderPane.h"
 
+#include "framework/InactiveSelection.h"
+
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "document/Resource.h"
@@ -30,6 +32,7 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
         }
     });
     setHeaderHidden(true);
+    showInactiveSelection(this);
     setAccessibleName(strings::tr(strings::kAccFolderPane));
     m_model->setHeader(strings::tr(strings::kFolderColumn));
     setRootIsDecorated(false); // the root has no button or line of its own

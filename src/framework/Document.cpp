@@ -36,16 +36,20 @@ bool Document::onNewDocument() {
     return true;
 }
 
+QString Document::promptName() const {
+    QString name = m_title;
+    if (name.endsWith(u'*')) {
+        name.chop(1);
+    }
+    return name;
+}
+
 bool Document::saveModified() {
     finishPendingEdits();
     if (!isModified()) {
         return true;
     }
-    QString name = m_title;
-    if (name.endsWith(u'*')) {
-        name.chop(1);
-    }
-    switch (Prompts::current().askSaveChanges(m_app.m_mainWidget, name)) {
+    switch (Prompts::current().askSaveChanges(m_app.m_mainWidget, promptName())) {
     case Prompts::Answer::Yes:
         return doFileSave();
     case Prompts::Answer::No:

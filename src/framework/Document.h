@@ -25,6 +25,9 @@ public:
     const QString& title() const { return m_title; }
     virtual void setTitle(const QString& title);
 
+    // The document as the save prompt names it: its title without the "*".
+    virtual QString promptName() const;
+
     virtual bool isModified() const { return m_modified; }
     virtual void setModifiedFlag(bool modified) { m_modified = modified; }
 

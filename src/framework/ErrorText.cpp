@@ -66,7 +66,15 @@ QString phrase(const char* phrase) {
 
 } // namespace
 
-QString errorText(const pinbox::IoResult& failure) {
+// A message as a sentence: its first letter a capital.
+static QString sentence(QString text) {
+    if (!text.isEmpty() && text.front().isLower()) {
+        text.front() = text.front().toUpper();
+    }
+    return text;
+}
+
+static QString errorPhrase(const pinbox::IoResult& failure) {
     QString doing;
     if (failure.doing != nullptr) {
         doing = phrase(failure.doing);
@@ -85,12 +93,17 @@ QString errorText(const pinbox::IoResult& failure) {
     return QCoreApplication::translate(kContext, "%1: %2").arg(doing, cause);
 }
 
+QString errorText(const pinbox::IoResult& failure) {
+    return sentence(errorPhrase(failure));
+}
+
 QString warningText(const pinbox::IoResult& saved) {
     if (saved.warningPhrase == nullptr) {
-        return QString::fromStdString(saved.warning);
+        return sentence(QString::fromStdString(saved.warning));
     }
-    return QCoreApplication::translate(kContext, "%1: %2")
-        .arg(phrase(saved.warningPhrase), QString::fromLocal8Bit(saved.systemText));
+    return sentence(
+        QCoreApplication::translate(kContext, "%1: %2")
+            .arg(phrase(saved.warningPhrase), QString::fromLocal8Bit(saved.systemText)));
 }
 
 QString fileErrorText(const std::string& path, const pinbox::IoResult& failure) {

@@ -4,6 +4,7 @@
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
+#include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "framework/AddressOpen.h"
 #include "framework/Colors.h"
@@ -216,10 +217,13 @@ void BookmarkListPane::forEachFolder(
 void BookmarkListPane::onDelete() {
     std::vector<int> rows = selectedRows();
     if (!rows.empty()) {
-        const QString question =
-            rows.size() == 1
-                ? strings::tr(strings::kAskDeleteRow)
-                : strings::tr(strings::kAskDeleteRows).arg(static_cast<int>(rows.size()));
+        // The question names what goes: the one title, or how many.
+        QString question = looks::tr(looks::kAskDeleteCount).arg(static_cast<int>(rows.size()));
+        if (const Entry* only = rows.size() == 1 ? itemData(rows.front()) : nullptr) {
+            question = only->isSeparator()
+                           ? looks::tr(looks::kAskDeleteSeparator)
+                           : looks::tr(looks::kAskDeleteNamed).arg(shownText(only->title()));
+        }
         if (!Prompts::current().askYesNo(window(), question)) {
             return;
         }

@@ -1,17 +1,19 @@
 #include "list/BookmarkListPane.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "document/SortCollator.h"
 #include "framework/Colors.h"
 #include "framework/FrameWindow.h"
-#include "framework/NamedEditorDelegate.h"
 #include "framework/SettingsWrite.h"
 #include "framework/ShownText.h"
 #include "list/DragItemView.h"
+#include "list/RowDelegate.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/AccessibleText.h"
+#include "qtmodel/EntryIcons.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
 #include "res/Images.h"
@@ -21,6 +23,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedLayout>
@@ -39,9 +42,9 @@
 
 // The list, icon and small-icon views give every item one size, which the
 // pane sets; the uncut size is still there to measure.
-class ItemSizeDelegate : public NamedEditorDelegate {
+class ItemSizeDelegate : public RowDelegate {
 public:
-    using NamedEditorDelegate::NamedEditorDelegate;
+    using RowDelegate::RowDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return m_size.isValid() ? m_size : QStyledItemDelegate::sizeHint(option, index);
@@ -65,6 +68,7 @@ constexpr std::size_t kMeasuredTitles = 64;
 // language, and its width until the user gives it one.
 constexpr const char* kUrlWidthKey = "Address";
 constexpr int kDefaultUrlWidth = 200;
+constexpr const char* kThemeColoursKey = "ThemeColours";
 
 // A guess of a title's width from its bytes: a character beyond ASCII counts
 // double, as the full-width ones are drawn.
@@ -78,6 +82,22 @@ std::size_t widthGuess(const std::string& title) {
         }
     }
     return guess;
+}
+
+// The picture in the middle of a clear square of `size`, so that rows with
+// and without an icon of their own line their titles up.
+QPixmap centredIcon(const QPixmap& picture, QSize size) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap square(size * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    const QSize shown = picture.deviceIndependentSize().toSize();
+    painter.drawPixmap(
+        QRect(QPoint((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2),
+              shown),
+        picture);
+    return square;
 }
 
 } // namespace
@@ -111,12 +131,13 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { onSearchTextChanged(text); });
-    m_rows->setFolderPath([this](const FolderContents* node) { return folderPath(node); }, true);
+    m_rows->setFolderPath([this](const FolderContents* node) { return folderPath(node); });
     const std::string& ini = m_context.iniFile;
+    m_rows->setThemeColours(privateProfileInt("Settings", kThemeColoursKey, 0, ini) != 0);
     m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
     writeSetting("Settings", "UseImage", m_useImage ? 1 : 0, ini);
     if (m_useImage) {
-        m_rows->setIcon(listPageImage());
+        m_rows->setIcon(centredIcon(listPageImage(), EntryIcons::kSize));
     }
 
     // Measured before the views see the new rows, so that a new height
@@ -140,8 +161,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     }
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(m_itemSize);
-    m_details->setItemDelegate(
-        new NamedEditorDelegate(strings::tr(strings::kAccTitleColumn), m_details));
+    m_details->setItemDelegate(new RowDelegate(strings::tr(strings::kAccTitleColumn), m_details));
     // Read on request only: nothing is kept per row.
     m_rows->m_describe = [](const Entry& entry) {
         return describeEntry(entry, currentSysColors());
@@ -161,10 +181,12 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
                 }
                 if (section == 0) {
                     m_columnWidthSet = true;
-                } else {
+                } else if (m_rows->columnKind(section) == ListColumn::Address) {
                     m_urlWidth = size;
-                    fitColumn();
+                } else {
+                    m_folderWidth = size;
                 }
+                fitColumn();
             });
     // Titles added or changed may be wider than the widest so far; removed
     // ones leave it as it is. The details view needs none of it, so new rows
@@ -316,7 +338,9 @@ void BookmarkListPane::buildColumns(const char* definition) {
         } else if (QString::fromStdString(alignment).compare(u"R", Qt::CaseInsensitive) == 0) {
             align = Qt::AlignRight;
         }
-        m_rows->setHeader(m_caption);
+        // The stored width keeps the caption's key; the heading names what
+        // the column shows.
+        m_rows->setHeader(looks::tr(looks::kTitleColumn));
         m_details->horizontalHeader()->setDefaultAlignment(align | Qt::AlignVCenter);
         m_fittingColumn = true;
         m_details->setColumnWidth(0, width);
@@ -331,19 +355,24 @@ void BookmarkListPane::buildColumns(const char* definition) {
 }
 
 void BookmarkListPane::updateColumns() {
-    bool second = m_urlColumn || m_searching;
-    // Without the address column, a hit's folder takes its place. Sections
-    // that come and go are no widths of the user's.
-    m_fittingColumn = true;
-    m_rows->setColumns(second ? 2 : 1,
-                       strings::tr(m_urlColumn ? strings::kUrlColumn : strings::kFolderColumn));
-    m_rows->setFolderPath([this](const FolderContents* node) { return folderPath(node); },
-                          !m_urlColumn);
-    if (second) {
-        m_details->setColumnWidth(1, m_urlWidth);
+    // A search's hits name their folder; the address follows when chosen.
+    // Sections that come and go are no widths of the user's.
+    std::vector<ListColumn> columns{ListColumn::Title};
+    if (m_searching) {
+        columns.push_back(ListColumn::Folder);
     }
+    if (m_urlColumn) {
+        columns.push_back(ListColumn::Address);
+    }
+    m_fittingColumn = true;
+    m_rows->setColumns(columns);
     m_fittingColumn = false;
     fitColumn();
+}
+
+void BookmarkListPane::showThemeColours(bool on) {
+    m_rows->setThemeColours(on);
+    writeSetting("Settings", kThemeColoursKey, on ? 1 : 0, m_context.iniFile);
 }
 
 void BookmarkListPane::showUrlColumn(bool show) {
@@ -353,17 +382,38 @@ void BookmarkListPane::showUrlColumn(bool show) {
 }
 
 void BookmarkListPane::fitColumn() {
-    if (m_columns == 0 || m_columnWidthSet) {
+    if (m_columns == 0) {
         return;
     }
     // The width beside a vertical scroll bar, whether it shows or not: a
     // folder that brings or takes away the bar lays the rows out once.
-    int width = m_details->maximumViewportSize().width() -
-                m_details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                m_details->verticalScrollBar()) -
-                (m_rows->columnCount() > 1 ? m_details->columnWidth(1) : 0);
+    const int room = m_details->maximumViewportSize().width() -
+                     m_details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                     m_details->verticalScrollBar());
+    const int last = m_rows->columnCount() - 1;
+    const int readable = m_details->fontMetrics().averageCharWidth() * 12;
     m_fittingColumn = true;
-    m_details->setColumnWidth(0, std::max(1, width));
+    if (!m_columnWidthSet) {
+        // Alone, the title fills the pane; beside other columns it takes a
+        // share that grows with the pane, and never less than a few words.
+        const int share = last == 0 ? room : room * (last == 1 ? 1 : 2) / (last == 1 ? 2 : 5);
+        m_details->setColumnWidth(0, std::max(last == 0 ? 1 : readable, share));
+    }
+    for (int column = 1; column < last; ++column) {
+        m_details->setColumnWidth(column,
+                                  m_folderWidth > 0 ? m_folderWidth : std::max(readable, room / 4));
+    }
+    // The last column fills what is left, at least its own width.
+    if (last > 0) {
+        int used = 0;
+        for (int column = 0; column < last; ++column) {
+            used += m_details->columnWidth(column);
+        }
+        const int own = m_rows->columnKind(last) == ListColumn::Address
+                            ? m_urlWidth
+                            : (m_folderWidth > 0 ? m_folderWidth : readable);
+        m_details->setColumnWidth(last, std::max(own, room - used));
+    }
     m_fittingColumn = false;
 }
 
@@ -418,12 +468,15 @@ void BookmarkListPane::showCutTitle(QAbstractItemView* view, const QPoint& point
                                     const QPoint& globalPoint) {
     QModelIndex index = view->indexAt(point);
     QRect rect = view->visualRect(index);
-    // A hit names its folder.
-    if (QString path = index.data(Qt::ToolTipRole).toString(); !path.isEmpty()) {
+    const bool separator = index.data(ListRowModel::SeparatorRole).toBool();
+    const bool cut = index.isValid() && !separator && naturalWidth(view, index) > rect.width();
+    // Where no column shows it, a hit names its folder.
+    if (QString path = index.data(Qt::ToolTipRole).toString();
+        !path.isEmpty() && view != m_details && !cut) {
         QToolTip::showText(globalPoint, path, view->viewport(), rect);
         return;
     }
-    if (!index.isValid() || naturalWidth(view, index) <= rect.width()) {
+    if (!cut) {
         QToolTip::hideText();
         return;
     }
@@ -701,14 +754,17 @@ void BookmarkListPane::onHeaderClicked(int column) {
     m_sortDescending = !m_sortDescending;
     m_details->horizontalHeader()->setSortIndicator(column, m_sortDescending ? Qt::DescendingOrder
                                                                              : Qt::AscendingOrder);
-    // The text as the column shows it, in the user's language; the second
-    // column sorts by address, also where it shows a hit's folder.
+    // The text as the column shows it, in the user's language: the title,
+    // the address, or a hit's folder path.
     const QCollator collator = sortCollator();
+    const ListColumn kind = m_rows->columnKind(column);
     std::unordered_map<const Entry*, QCollatorSortKey> keys;
     for (int row = 0; row < m_rows->count(); ++row) {
         if (const Entry* entry = itemData(row)) {
-            keys.emplace(entry, collator.sortKey(column == 1 ? shownText(entry->url())
-                                                             : shownTitle(entry->title())));
+            const QString shown = kind == ListColumn::Folder    ? folderPath(m_rows->folderOf(row))
+                                  : kind == ListColumn::Address ? shownText(entry->url())
+                                                                : shownTitle(entry->title());
+            keys.emplace(entry, collator.sortKey(shown));
         }
     }
     const bool descending = m_sortDescending;

@@ -87,6 +87,8 @@ public:
     // The details view's address column.
     bool urlColumnShown() const { return m_urlColumn; }
     void showUrlColumn(bool show);
+    // The rows in the theme's colours instead of their own (View menu).
+    void showThemeColours(bool on);
     void buildColumns(const char* definition);
     void saveColumnWidths();
 
@@ -232,6 +234,7 @@ private:
     Folder* m_searchReturn = nullptr; // the folder selected before the search
     bool m_urlColumn = false;
     int m_urlWidth = 0;
+    int m_folderWidth = 0; // a hit's folder column, once the user sized it
     bool m_initialized = false;
     ListViewType m_viewType = ListViewType::Details;
     ListRowModel* m_rows;

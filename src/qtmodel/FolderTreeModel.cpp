@@ -1,5 +1,7 @@
 #include "qtmodel/FolderTreeModel.h"
 
+#include "model/FolderContents.h"
+
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "framework/ShownText.h"
@@ -81,6 +83,13 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return shownTitle(m_tree.getItemText(item));
     case Qt::DecorationRole: {
+        // A folder that carries an icon of its own shows it.
+        if (const FolderContents* node = m_tree.itemData(item);
+            node != nullptr && node->m_record != nullptr && !m_images[0].isNull()) {
+            if (QPixmap own = m_icons.iconOf(node->m_record->attributes()); !own.isNull()) {
+                return own;
+            }
+        }
         int image = item == m_selected ? m_tree.itemSelectedImage(item) : m_tree.itemImage(item);
         if (image >= 0 && image < static_cast<int>(m_images.size())) {
             return m_images[static_cast<std::size_t>(image)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FolderTree.h"
+#include "qtmodel/EntryIcons.h"
 
 #include <QAbstractItemModel>
 #include <QPixmap>
@@ -62,6 +63,7 @@ private:
     QString m_header;
     QModelIndexList m_reordered; // the persistent indices while children are reordered
     std::array<QPixmap, 3> m_images;
+    EntryIcons m_icons{1024 * 1024}; // the folders' own icons
     Folder* m_selected = nullptr;
     Folder* m_dropHighlight = nullptr;
 };

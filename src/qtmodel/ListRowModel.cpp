@@ -2,10 +2,12 @@
 
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
+#include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "framework/Colors.h"
 #include "framework/ShownText.h"
 #include "model/TagAttributes.h"
+#include "qtmodel/EntryIcons.h"
 
 #include <QBrush>
 #include <QItemSelectionModel>
@@ -14,9 +16,12 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 ListRowModel::ListRowModel(BookmarkDocument& doc, QObject* parent)
-    : QAbstractListModel(parent), m_doc(doc) {}
+    : QAbstractListModel(parent), m_doc(doc), m_icons(std::make_unique<EntryIcons>()) {}
+
+ListRowModel::~ListRowModel() = default;
 
 void ListRowModel::setRows(std::vector<Entry*> rows) {
     std::vector<ListRow> plain;
@@ -335,7 +340,7 @@ void ListRowModel::sortRows(const std::function<bool(const Entry*, const Entry*)
 }
 
 void ListRowModel::rowChanged(int row) {
-    emit dataChanged(index(row, 0), index(row, m_columns - 1));
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 Entry* ListRowModel::shownEntry(int row) const {
@@ -357,26 +362,37 @@ int ListRowModel::RowOf(const Entry* item) const {
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
-void ListRowModel::setColumns(int count, const QString& second) {
-    m_secondHeader = second;
-    if (count > m_columns) {
-        beginInsertColumns({}, m_columns, count - 1);
-        m_columns = count;
-        endInsertColumns();
-    } else if (count < m_columns) {
-        beginRemoveColumns({}, count, m_columns - 1);
-        m_columns = count;
+void ListRowModel::setColumns(const std::vector<ListColumn>& columns) {
+    if (columns == m_columns) {
+        return;
+    }
+    // The title stays; what follows it is told as removed and inserted.
+    if (m_columns.size() > 1) {
+        beginRemoveColumns({}, 1, static_cast<int>(m_columns.size()) - 1);
+        m_columns.resize(1);
         endRemoveColumns();
     }
-    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    if (columns.size() > 1) {
+        beginInsertColumns({}, 1, static_cast<int>(columns.size()) - 1);
+        m_columns = columns;
+        endInsertColumns();
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void ListRowModel::setFolderPath(std::function<QString(const FolderContents*)> path,
-                                 bool inSecondColumn) {
+ListColumn ListRowModel::columnKind(int column) const {
+    return column >= 0 && column < columnCount() ? m_columns[static_cast<std::size_t>(column)]
+                                                 : ListColumn::Title;
+}
+
+void ListRowModel::setFolderPath(std::function<QString(const FolderContents*)> path) {
     m_folderPath = std::move(path);
-    m_pathInSecondColumn = inSecondColumn;
-    if (count() > 0 && m_columns > 1) {
-        emit dataChanged(index(0, 1), index(count() - 1, 1));
+}
+
+void ListRowModel::setThemeColours(bool on) {
+    if (std::exchange(m_themeColours, on) != on && count() > 0) {
+        emit dataChanged(index(0, 0), index(count() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole, Qt::BackgroundRole});
     }
 }
 
@@ -385,7 +401,7 @@ int ListRowModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_columns;
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
@@ -394,27 +410,49 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const FolderContents* folder = contentsOf(index.row());
-    bool pathHere = index.column() == 1 && m_pathInSecondColumn && folder != nullptr;
+    const ListColumn kind = columnKind(index.column());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (pathHere && m_folderPath) {
-            return m_folderPath(folder);
+        if (kind == ListColumn::Folder) {
+            return folder != nullptr && m_folderPath ? m_folderPath(folder) : QString();
         }
-        return index.column() == 1 ? shownText(item->url()) : shownTitle(item->title());
+        return kind == ListColumn::Address ? shownText(item->url()) : shownTitle(item->title());
+    case Qt::AccessibleTextRole:
+        if (item->isSeparator() && kind == ListColumn::Title) {
+            return looks::tr(looks::kSeparator);
+        }
+        return {};
+    case SeparatorRole:
+        return item->isSeparator();
     case Qt::ToolTipRole:
         return folder != nullptr && m_folderPath ? QVariant(m_folderPath(folder)) : QVariant();
     case Qt::ForegroundRole:
-        return QBrush(toQColor(item->textColor()));
+        return ownColour(item->textColor(), false);
     case Qt::BackgroundRole:
-        return QBrush(toQColor(item->backColor()));
-    case Qt::DecorationRole:
-        return m_icon.isNull() || index.column() != 0 ? QVariant() : QVariant(m_icon);
+        return ownColour(item->backColor(), true);
+    case Qt::DecorationRole: {
+        if (m_icon.isNull() || kind != ListColumn::Title || item->isSeparator()) {
+            return {};
+        }
+        QPixmap own = m_icons->iconOf(item->attributes());
+        return own.isNull() ? m_icon : own;
+    }
     case Qt::AccessibleDescriptionRole:
         return m_describe ? QVariant(m_describe(*item)) : QVariant();
     default:
         return {};
     }
+}
+
+QVariant ListRowModel::ownColour(PackedColor colour, bool back) const {
+    // An entry keeps the colours of the system it was made on; a row in
+    // them follows the theme, as do all rows when the option asks for it.
+    const ThemeColors system = currentSysColors();
+    if (m_themeColours || colour == (back ? system.window : system.windowText)) {
+        return {};
+    }
+    return QBrush(toQColor(colour));
 }
 
 bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -449,13 +487,17 @@ QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int 
         !m_accessibleHeader.isEmpty()) {
         return m_accessibleHeader;
     }
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (section == 0) {
-            return m_header;
-        }
-        if (section == 1 && m_columns > 1) {
-            return m_secondHeader;
-        }
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount()) {
+        return {};
+    }
+    switch (columnKind(section)) {
+    case ListColumn::Title:
+        return m_header;
+    case ListColumn::Folder:
+        return strings::tr(strings::kFolderColumn);
+    case ListColumn::Address:
+        return strings::tr(strings::kUrlColumn);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +22,24 @@ struct ListRow {
     FolderContents* folder = nullptr;
 };
 
+// What a column of the list shows.
+enum class ListColumn { Title, Folder, Address };
+
+// The icon an entry carries as an ICON data address, decoded on first use
+// and kept in a cache of bounded size.
+class EntryIcons;
+
 // The rows of the bookmark list: each borrows one entry and shows its title
-// in the entry's own text and background colours. A second column, when
-// there is one, shows the address, or the folder of a search's hit. A title
-// edited in place becomes the document's edit command.
+// in the entry's own text and background colours (or the theme's). Further
+// columns, when there are any, show a search hit's folder and the address.
+// A title edited in place becomes the document's edit command.
 class ListRowModel : public QAbstractListModel {
 public:
     explicit ListRowModel(BookmarkDocument& doc, QObject* parent = nullptr);
+    ~ListRowModel() override;
+
+    // A separator row answers true to this role.
+    static constexpr int SeparatorRole = Qt::UserRole + 1;
 
     // Follows the document's changes of the entries the rows show: entries
     // linked into the shown folder (or next to a shown hit), entries that
@@ -82,14 +94,20 @@ public:
     FolderContents* folderOf(int row) const;
     int RowOf(const Entry* item) const; // -1 when not shown
 
+    // The generic icon; a null one shows no icons at all, not even the
+    // entries' own.
     void setIcon(const QPixmap& icon) { m_icon = icon; }
     void setHeader(const QString& header) { m_header = header; }
     void setAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
-    // One column, or two with `second` as the second's header.
-    void setColumns(int count, const QString& second = {});
-    // The path shown for a row's folder, in its tooltip and, when
-    // `inSecondColumn`, in place of the address.
-    void setFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
+    // The columns, the title always first.
+    void setColumns(const std::vector<ListColumn>& columns);
+    ListColumn columnKind(int column) const;
+    // The path shown for a row's folder, in its tooltip and folder column.
+    void setFolderPath(std::function<QString(const FolderContents*)> path);
+    // Rows in the theme's colours rather than their entries' own.
+    void setThemeColours(bool on);
+    bool themeColours() const { return m_themeColours; }
+    const EntryIcons& icons() const { return *m_icons; }
     // What assistive technology hears of a row besides its title, asked for
     // only when it reads the row.
     std::function<QString(const Entry&)> m_describe;
@@ -104,6 +122,8 @@ public:
 
 private:
     void resetRows(std::vector<ListRow> rows, bool hits);
+    // The brush of an entry's own colour, or none where the theme's shows.
+    QVariant ownColour(PackedColor colour, bool back) const;
     // Shows entries just linked into the folder, the shown one or one of a
     // search's. Each run of them goes before the row of the entry after it,
     // or the end; among a search's hits, after the row of the entry before
@@ -123,10 +143,10 @@ private:
     bool m_hits = false; // the rows are a search's hits
     QItemSelectionModel* m_selection = nullptr;
     QPixmap m_icon;
+    std::unique_ptr<EntryIcons> m_icons;
     QString m_header;
-    QString m_secondHeader;
     QString m_accessibleHeader; // what the first column holds, for assistive technology
-    int m_columns = 1;
+    std::vector<ListColumn> m_columns{ListColumn::Title};
     std::function<QString(const FolderContents*)> m_folderPath;
-    bool m_pathInSecondColumn = false;
+    bool m_themeColours = false;
 };

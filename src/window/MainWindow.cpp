@@ -3,12 +3,14 @@
 #include "browser/CurrentPage.h"
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/SettingsWrite.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
+#include "qtmodel/ListRowModel.h"
 #include "res/Images.h"
 #include "window/BrowserPageFetch.h"
 #include "window/PinboxApp.h"
@@ -107,6 +109,8 @@ void MainWindow::loadWindowPlacement() {
         scanProfileInts(text, "0:1:-1:-1:-1:-1:0:0:171:740", v, 10, QWIDGETSIZE_MAX) == 10) {
         move(v[6], v[7]);
         resize(v[8] - v[6], v[9] - v[7]);
+        // The default rectangle stands for no placement of the user's.
+        m_placementStored = v[6] != 0 || v[7] != 0 || v[8] != 171 || v[9] != 740;
         if (v[1] == kShowMinimized || v[1] == 6 || v[1] == 7) {
             m_showState = Qt::WindowMinimized;
         } else if (v[1] == kShowMaximized) {
@@ -200,6 +204,10 @@ void MainWindow::onCreate() {
     handleCommand(
         ID_VIEW_URL_COLUMN, [this] { m_list->showUrlColumn(!m_list->urlColumnShown()); },
         [this](CommandState& ui) { ui.setChecked(m_list->urlColumnShown() ? 1 : 0); });
+    handleCommand(
+        ID_VIEW_THEME_COLOURS,
+        [this] { m_list->showThemeColours(!m_list->rowModel().themeColours()); },
+        [this](CommandState& ui) { ui.setChecked(m_list->rowModel().themeColours() ? 1 : 0); });
     handleCommand(ID_QUICK_SEARCH, [this] {
         m_list->searchField()->setFocus(Qt::ShortcutFocusReason);
         m_list->searchField()->selectAll();
@@ -270,6 +278,7 @@ void MainWindow::buildMenus() {
     styles->addAction(addCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails)));
     QList<QAction*> options = styles->actions();
     options << addCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
+    options << addCommand(view, ID_VIEW_THEME_COLOURS, looks::tr(looks::kMenuThemeColours));
     view->addSeparator();
     options << addCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
     options << addCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
@@ -296,7 +305,25 @@ void MainWindow::showWindow() {
         areas.push_back(screen->availableGeometry());
     }
     const QRect stored(pos(), size());
-    if (QRect fitted = fitOntoScreens(stored, areas); fitted != stored) {
+    QRect fitted = fitOntoScreens(stored, areas);
+    // The screen it is on: the first start's size fits it, and a stored
+    // size larger than it is brought within it.
+    const QScreen* on = QGuiApplication::screenAt(fitted.center());
+    if (on == nullptr) {
+        on = QGuiApplication::primaryScreen();
+    }
+    if (on != nullptr) {
+        const QRect area = on->availableGeometry();
+        const QSize wanted = m_placementStored ? fitted.size() : firstSize(area);
+        const QSize size = wanted.boundedTo(area.size());
+        if (size != fitted.size()) {
+            fitted.setSize(size);
+            fitted.moveLeft(
+                std::clamp(fitted.left(), area.left(), area.right() + 1 - size.width()));
+            fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - size.height()));
+        }
+    }
+    if (fitted != stored) {
         move(fitted.topLeft());
         resize(fitted.size());
         m_frameToFit = true;
@@ -308,6 +335,18 @@ void MainWindow::showWindow() {
     } else {
         show();
     }
+}
+
+QSize MainWindow::firstSize(const QRect& area) const {
+    // The frame's edges and title bar are not known before it shows: room
+    // is left for them.
+    const QFontMetrics metrics = fontMetrics();
+    const int frameRoom = metrics.height() * 3;
+    const int width = std::max(menuBar()->sizeHint().width() + metrics.averageCharWidth() * 4,
+                               metrics.averageCharWidth() * 64);
+    const int height = std::max(740, metrics.height() * 40);
+    return QSize(std::min(width, area.width() - frameRoom / 2),
+                 std::min(height, area.height() - frameRoom));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -364,6 +403,8 @@ void MainWindow::applyPaneSizes() {
         least[row] = std::max({kMinimumPaneHeight, panes[row]->minimumSizeHint().height(),
                                2 * panes[row]->fontMetrics().height()});
     }
+    // The detail pane keeps a few lines for the address and comment.
+    least[2] = std::max(least[2], 4 * fontMetrics().height());
     int top = m_sizePane[0].height() < kMinimumPaneHeight
                   ? 0
                   : std::max(least[0], m_sizePane[0].height());

@@ -90,6 +90,9 @@ protected:
 private:
     void insertBrowserPage(const std::optional<pinbox::BrowserPage>& page);
     void loadWindowPlacement();
+    // The first start's size: the whole menu bar and a list of readable
+    // width, within the screen's free area.
+    QSize firstSize(const QRect& area) const;
     void createPanes();
     // The panes know nothing of each other: what one tells, the window hands
     // to the others.
@@ -122,4 +125,5 @@ private:
     // Set when the stored placement was moved onto a screen, until the
     // window's frame has been fitted too.
     bool m_frameToFit = false;
+    bool m_placementStored = false; // a size of the user's, not the first start's
 };

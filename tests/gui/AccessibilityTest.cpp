@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/TestSeams.h"
@@ -301,7 +302,11 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
             SCOPED_TRACE(rows[row].title);
             QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(rows[row].title));
+            // A separator is heard as one, not as its row of equals signs.
+            const bool separator = std::string_view(rows[row].title) == kSeparatorTitle;
+            EXPECT_EQ(cell->text(QAccessible::Name), separator
+                                                         ? looks::tr(looks::kSeparator)
+                                                         : QString::fromUtf8(rows[row].title));
             EXPECT_EQ(cell->text(QAccessible::Description), rows[row].description);
         }
     }

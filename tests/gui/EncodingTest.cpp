@@ -158,6 +158,8 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     m_prompts.saveAnswers = {Prompts::Answer::No};
     Open(MakeFile("plain.htm", kReferences));
     EXPECT_EQ(Caption(), QStringLiteral("plain.htm - Pinbox"));
+    // The save prompt names the file, not the encoding the title adds.
+    EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("bookmarks.htm")}));
 }
 
 TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {

@@ -689,6 +689,8 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     Stop();
 
     Start();
+    Frame().resize(171, 500); // room beside it
+    QApplication::processEvents();
     Folders().selectFolder(Root());
     ASSERT_TRUE(Frame().dispatch(ID_FIND));
     EXPECT_NE(Dialog()->pos(), chosen);

@@ -247,6 +247,9 @@ TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhere
         // Larger than the screen: shrunk to it.
         {{QPoint(right + 10, area.top()), QSize(area.width() + 50, area.height() + 50)},
          {area.topLeft(), area.size()}},
+        // On the screen but larger than it: brought within it.
+        {{area.topLeft() + QPoint(40, 30), QSize(area.width() + 300, area.height() + 200)},
+         {area.topLeft(), area.size()}},
         // Partly off, but reachable: left where it is.
         {{QPoint(right - 120, area.top() + 30), QSize(300, 400)},
          {QPoint(right - 120, area.top() + 30), QSize(300, 400)}},

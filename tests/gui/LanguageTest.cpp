@@ -209,9 +209,9 @@ TEST_F(LanguageTest, ErrorsAreSaidInTheWindowsLanguage) {
     const Case cases[] = {
         {"ja_JP.UTF-8", "ﾌｧｲﾙを開けません: " + system,
          "ﾌｧｲﾙを開けません: 通常のﾌｧｲﾙではなくﾌｫﾙﾀﾞです", "ﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません"},
-        {"en_US.UTF-8", "cannot open the file: " + system,
-         "cannot open the file: it is a folder, not a regular file",
-         "the file is not a bookmark file"},
+        {"en_US.UTF-8", "Cannot open the file: " + system,
+         "Cannot open the file: it is a folder, not a regular file",
+         "The file is not a bookmark file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

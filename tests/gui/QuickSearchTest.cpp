@@ -276,9 +276,10 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     ASSERT_EQ(List().rowModel().columnCount(), 2);
     EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
     EXPECT_EQ(Cell(0, 1), QStringLiteral("http://jp.example/"));
-    // A search shows addresses there too; the folder is in the tooltip.
+    // A search shows the folder beside the title, then the address.
     Type("git");
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("http://recipes.example/git"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Bookmark/Home"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("http://recipes.example/git"));
     EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Home"));
     Type("");
@@ -298,12 +299,14 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     Open();
     EXPECT_TRUE(List().urlColumnShown());
     ASSERT_EQ(List().rowModel().columnCount(), 2);
-    EXPECT_EQ(List().detailsView()->columnWidth(1), 157);
+    // As the last column it fills the pane, never narrower than its width.
+    const int filled = List().detailsView()->columnWidth(1);
+    EXPECT_GE(filled, 157);
     // Off and on again, it keeps its width.
     ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
     EXPECT_EQ(List().rowModel().columnCount(), 1);
     ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
-    EXPECT_EQ(List().detailsView()->columnWidth(1), 157);
+    EXPECT_EQ(List().detailsView()->columnWidth(1), filled);
     ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
     Stop();
     EXPECT_NE(ReadFile(Ini()).find("ShowUrlColumn=0"), std::string::npos);

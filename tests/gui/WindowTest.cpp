@@ -17,8 +17,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTreeView>
@@ -56,12 +58,26 @@ protected:
     std::string Setting(const char* key) {
         return privateProfileString("Settings", key, "(none)", 512, Ini());
     }
+    // The first start's window: the whole menu bar, a list wide enough for
+    // a few words, and all of it on the screen.
+    void ExpectFirstStartSize() {
+        const QRect area = Frame().screen()->availableGeometry();
+        EXPECT_GE(Frame().width(), Frame().menuBar()->sizeHint().width());
+        EXPECT_GE(List().detailsView()->columnWidth(0),
+                  List().fontMetrics().averageCharWidth() * 40);
+        EXPECT_TRUE(area.contains(Frame().geometry())) << Frame().geometry().width();
+        EXPECT_LE(Frame().height(), 740);
+    }
+    std::string StoredSize() {
+        return "0:1:-1:-1:-1:-1:0:0:" + std::to_string(Frame().width()) + ":" +
+               std::to_string(Frame().height());
+    }
 };
 
 TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
-    EXPECT_EQ(Frame().size(), QSize(171, 740));
+    ExpectFirstStartSize();
     QList<int> heights = Frame().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
     EXPECT_EQ(heights[0], 272);
@@ -79,7 +95,7 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     EXPECT_EQ(List().viewType(), ListViewType::Details);
 
     ASSERT_TRUE(Close());
-    EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
+    EXPECT_EQ(Setting("WindowPos"), StoredSize());
     const std::string width = std::to_string(Frame().splitter()->width());
     EXPECT_EQ(Setting("WindowPanePos"),
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
@@ -288,11 +304,11 @@ TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
                                           "1:2147483647:1:2147483647:1:1", Ini()));
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
-    EXPECT_EQ(Frame().size(), QSize(171, 740));
+    ExpectFirstStartSize();
     EXPECT_EQ(Frame().splitter()->sizes().value(0), 272);
     EXPECT_EQ(Frame().splitter()->sizes().value(1), 302);
     ASSERT_TRUE(Close());
-    EXPECT_EQ(Setting("WindowPos"), "0:1:-1:-1:-1:-1:0:0:171:740");
+    EXPECT_EQ(Setting("WindowPos"), StoredSize());
 }
 
 TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
