@@ -155,7 +155,10 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
                 if (section == 0) {
                     m_columnWidthSet = true;
                 } else {
-                    m_urlWidth = size;
+                    // Only the address or folder column's width is kept.
+                    if (section == 1 && (!m_rows->hasExtraColumn() || m_rows->columnCount() > 2)) {
+                        m_urlWidth = size;
+                    }
                     fitColumn();
                 }
             });
@@ -353,8 +356,10 @@ void BookmarkListPane::fitColumn() {
     // folder that brings or takes away the bar lays the rows out once.
     int width = m_details->maximumViewportSize().width() -
                 m_details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                m_details->verticalScrollBar()) -
-                (m_rows->columnCount() > 1 ? m_details->columnWidth(1) : 0);
+                                                m_details->verticalScrollBar());
+    for (int column = 1; column < m_rows->columnCount(); ++column) {
+        width -= m_details->columnWidth(column);
+    }
     m_fittingColumn = true;
     m_details->setColumnWidth(0, std::max(1, width));
     m_fittingColumn = false;

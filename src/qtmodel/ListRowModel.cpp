@@ -335,7 +335,7 @@ void ListRowModel::sortRows(const std::function<bool(const Entry*, const Entry*)
 }
 
 void ListRowModel::rowChanged(int row) {
-    emit dataChanged(index(row, 0), index(row, m_columns - 1));
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 Entry* ListRowModel::shownEntry(int row) const {
@@ -368,7 +368,24 @@ void ListRowModel::setColumns(int count, const QString& second) {
         m_columns = count;
         endRemoveColumns();
     }
-    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void ListRowModel::setExtraColumn(const QString& header,
+                                  std::function<QString(const Entry&)> text) {
+    m_extraHeader = header;
+    if (text && !m_extraText) {
+        beginInsertColumns({}, m_columns, m_columns);
+        m_extraText = std::move(text);
+        endInsertColumns();
+    } else if (!text && m_extraText) {
+        beginRemoveColumns({}, m_columns, m_columns);
+        m_extraText = nullptr;
+        endRemoveColumns();
+    } else {
+        m_extraText = std::move(text);
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void ListRowModel::setFolderPath(std::function<QString(const FolderContents*)> path,
@@ -385,13 +402,16 @@ int ListRowModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_columns;
+    return parent.isValid() ? 0 : m_columns + (m_extraText ? 1 : 0);
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
     const Entry* item = shownEntry(index.row());
     if (item == nullptr) {
         return {};
+    }
+    if (index.column() >= m_columns) {
+        return role == Qt::DisplayRole && m_extraText ? QVariant(m_extraText(*item)) : QVariant();
     }
     const FolderContents* folder = contentsOf(index.row());
     bool pathHere = index.column() == 1 && m_pathInSecondColumn && folder != nullptr;
@@ -455,6 +475,9 @@ QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int 
         }
         if (section == 1 && m_columns > 1) {
             return m_secondHeader;
+        }
+        if (section == m_columns && m_extraText) {
+            return m_extraHeader;
         }
     }
     return {};

@@ -87,6 +87,10 @@ public:
     void setAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
     // One column, or two with `second` as the second's header.
     void setColumns(int count, const QString& second = {});
+    // A last column after those, showing `text` of each row's entry; an
+    // empty function takes it away.
+    void setExtraColumn(const QString& header, std::function<QString(const Entry&)> text);
+    bool hasExtraColumn() const { return static_cast<bool>(m_extraText); }
     // The path shown for a row's folder, in its tooltip and, when
     // `inSecondColumn`, in place of the address.
     void setFolderPath(std::function<QString(const FolderContents*)> path, bool inSecondColumn);
@@ -126,7 +130,9 @@ private:
     QString m_header;
     QString m_secondHeader;
     QString m_accessibleHeader; // what the first column holds, for assistive technology
-    int m_columns = 1;
+    int m_columns = 1;          // besides the extra one
+    QString m_extraHeader;
+    std::function<QString(const Entry&)> m_extraText;
     std::function<QString(const FolderContents*)> m_folderPath;
     bool m_pathInSecondColumn = false;
 };

@@ -256,6 +256,7 @@ void MainWindow::buildMenus() {
     addCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(QKeySequence::Paste));
     edit->addSeparator();
     addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(QKeySequence::Find));
+    registerLinkCommands(edit);
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     bindMenu(view);

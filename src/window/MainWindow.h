@@ -16,6 +16,7 @@ class BrowserPageFetch;
 class FindDialog;
 class DetailPane;
 class FolderPane;
+class LinkCheckView;
 class PinboxApp;
 class BookmarkDocument;
 
@@ -57,6 +58,7 @@ public:
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
 
+    LinkCheckView* linkCheck() const { return m_linkCheck; }
     FolderPane* folderPane() const { return m_folders; }
     BookmarkListPane* listPane() const { return m_list; }
     DetailPane* detailPane() const { return m_detail; }
@@ -90,6 +92,8 @@ private:
     void buildMenus();
     void registerFindCommands();
     void registerBrowserCommands();
+    // The link check's commands and their items in the Edit menu.
+    void registerLinkCommands(QMenu* edit);
     void applyTopMost();
     void applyPaneSizes();
     // Notes where the inside of the normal window lies in its frame.
@@ -104,6 +108,7 @@ private:
     BookmarkListPane* m_list = nullptr;
     DetailPane* m_detail = nullptr;
     BrowserPageFetch* m_pageFetch = nullptr;
+    LinkCheckView* m_linkCheck = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;

@@ -331,7 +331,7 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                   QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
     QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->actions().size(), 8);
+    ASSERT_EQ(edit->actions().size(), 10);
     EXPECT_EQ(edit->actions().mid(0, 2),
               (QList<QAction*>{Frame().undoAction(), Frame().redoAction()}));
     EXPECT_TRUE(edit->actions().at(2)->isSeparator());
@@ -344,6 +344,8 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                            QStringLiteral("貼り付け(&P) Ctrl+V")}));
     EXPECT_TRUE(edit->actions().at(6)->isSeparator());
     EXPECT_EQ(edit->actions().at(7)->text(), QStringLiteral("検索(&F)..."));
+    EXPECT_TRUE(edit->actions().at(8)->isSeparator());
+    EXPECT_EQ(edit->actions().at(9)->text(), QStringLiteral("ﾘﾝｸ(&K)"));
     EXPECT_EQ(Frame().undoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     EXPECT_EQ(Frame().redoAction()->shortcuts(),
