@@ -68,6 +68,9 @@ LinkCheckView::LinkCheckView(BookmarkDocument& doc, QStatusBar& bar, int timeout
 }
 
 LinkCheckView::~LinkCheckView() {
+    // The status bar's widgets may be gone already, and so may the reason to
+    // store anything: nothing more comes here.
+    m_checker->disconnect(this);
     m_checker->stop();
 }
 
@@ -327,12 +330,18 @@ void LinkCheckView::attachList(ListRowModel& rows, std::vector<QAbstractItemView
             applyFilter();
         }
     };
+    // A result changes a row or a few: only those are looked at again.
+    connect(&rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                if (m_problemsOnly) {
+                    applyFilter(first.row(), last.row() + 1);
+                }
+            });
     connect(&rows, &QAbstractItemModel::modelReset, this, apply);
     connect(&rows, &QAbstractItemModel::rowsInserted, this, apply);
     connect(&rows, &QAbstractItemModel::rowsRemoved, this, apply);
     connect(&rows, &QAbstractItemModel::rowsMoved, this, apply);
     connect(&rows, &QAbstractItemModel::layoutChanged, this, apply);
-    connect(&rows, &QAbstractItemModel::dataChanged, this, apply);
     for (QAbstractItemView* view : m_views) {
         if (QItemSelectionModel* selection = view->selectionModel(); selection != nullptr) {
             connect(selection, &QItemSelectionModel::selectionChanged, this, apply);
@@ -346,13 +355,15 @@ void LinkCheckView::setProblemsOnly(bool on) {
     applyFilter();
 }
 
-void LinkCheckView::applyFilter() {
+void LinkCheckView::applyFilter(int first, int end) {
     if (m_rows == nullptr) {
         return;
     }
     const int count = m_rows->count();
+    first = std::max(0, first);
+    end = end < 0 ? count : std::min(end, count);
     std::vector<bool> hidden(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
+    for (int row = first; row < end; ++row) {
         const Entry* entry = m_rows->shownEntry(row);
         hidden[static_cast<std::size_t>(row)] =
             m_problemsOnly && (entry == nullptr || !isProblem(*entry));
@@ -360,7 +371,7 @@ void LinkCheckView::applyFilter() {
     for (QAbstractItemView* view : m_views) {
         auto* list = qobject_cast<QListView*>(view);
         auto* table = qobject_cast<QTableView*>(view);
-        for (int row = 0; row < count; ++row) {
+        for (int row = first; row < end; ++row) {
             const bool hide = hidden[static_cast<std::size_t>(row)];
             if (list != nullptr && list->isRowHidden(row) != hide) {
                 list->setRowHidden(row, hide);
@@ -373,7 +384,8 @@ void LinkCheckView::applyFilter() {
     if (QItemSelectionModel* selection = m_views.empty() ? nullptr : m_views[0]->selectionModel();
         selection != nullptr && m_problemsOnly) {
         for (const QModelIndex& index : selection->selectedRows()) {
-            if (hidden[static_cast<std::size_t>(index.row())]) {
+            if (index.row() >= first && index.row() < end &&
+                hidden[static_cast<std::size_t>(index.row())]) {
                 selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
             }
         }

@@ -95,7 +95,8 @@ private:
     void forgetNode(FolderContents* node);
     void forgetAll();
     void showRunning(bool running);
-    void applyFilter();
+    // Hides or shows the rows from `first` to before `end` (-1: the last).
+    void applyFilter(int first = 0, int end = -1);
     void showLinkColumn(bool show);
     bool fileHasResults() const;
 

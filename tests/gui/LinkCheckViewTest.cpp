@@ -11,6 +11,7 @@
 #include "list/BookmarkListPane.h"
 #include "model/Entities.h"
 #include "model/FolderContents.h"
+#include "model/TagAttributes.h"
 #include "qtmodel/ListRowModel.h"
 #include "window/LinkCheckView.h"
 #include "window/MainWindow.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -192,7 +194,8 @@ TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToChec
     ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
     EXPECT_EQ(m_server.counts().requests, asked);
     EXPECT_EQ(Doc().undoStack().count(), steps);
-    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("確認するﾘﾝｸがありません")));
+    EXPECT_TRUE(
+        Frame().statusBar()->currentMessage().contains(QStringLiteral("確認するﾘﾝｸがありません")));
     EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("確認した 8 件")))
         << Frame().statusBar()->currentMessage().toStdString();
 
@@ -271,6 +274,46 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     for (int row = 0; row < rows.count(); ++row) {
         EXPECT_FALSE(table->isRowHidden(row)) << row;
     }
+}
+
+TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextCheck) {
+    // Failing for three days, moved, and one never checked, as a file keeps
+    // them from earlier days.
+    const std::int64_t now = secondsNow();
+    const std::string checked = std::to_string(now - 60);
+    const std::string file = "<DL><p>\n<DT><A HREF=\"" + m_server.url("/410").toStdString() +
+                             "\" LINK_CHECKED=\"" + checked +
+                             "\" LINK_STATUS=\"410\" LINK_FAILED_SINCE=\"" +
+                             std::to_string(now - 3 * kLinkDay) + "\">dead</A>\n<DT><A HREF=\"" +
+                             m_server.url("/moved301?to=/ok").toStdString() + "\" LINK_CHECKED=\"" +
+                             checked + "\" LINK_STATUS=\"301\" LINK_MOVED=\"" +
+                             m_server.url("/ok").toStdString() + "\">moved</A>\n<DT><A HREF=\"" +
+                             m_server.url("/ok").toStdString() + "\">fresh</A>\n</DL><p>\n";
+    Start();
+    m_path = MakeFile("remembered.html", file);
+    ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+    Folders().selectFolder(Root());
+    EXPECT_EQ(Cell("dead"), QStringLiteral("無効 なし 410"));
+    EXPECT_EQ(Cell("moved"), QStringLiteral("移動 → ") + m_server.url("/ok"));
+    EXPECT_EQ(Cell("fresh"), QString());
+    EXPECT_FALSE(Doc().isModified());
+
+    // Only the one never checked is asked for; the move is applied from the
+    // file alone.
+    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    EXPECT_EQ(m_server.counts().requests, 1);
+    EXPECT_EQ(Cell("fresh"), QStringLiteral("OK"));
+    Select({1});
+    ASSERT_TRUE(Frame().dispatch(ID_UPDATE_ADDRESS));
+    EXPECT_EQ(decodeEntities(Find(Root(), "moved")->url().View()),
+              m_server.url("/ok").toStdString());
+
+    // A file without results has no Link column.
+    m_prompts.saveAnswers = {Prompts::Answer::No};
+    ASSERT_EQ(m_app->openDocumentFile(
+                  MakeFile("plain.html", "<DL><p>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n")),
+              DocumentApp::OpenResult::Opened);
+    EXPECT_FALSE(List().rowModel().hasExtraColumn());
 }
 
 // Bookmarks of a slow server, enough to take a while at two at a time.
@@ -361,23 +404,46 @@ TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
     // The last rows, not yet asked, and then the whole folder's first row.
     Select({9, 10, 11});
+    const std::vector<Entry*> deleted = List().selectedEntries();
+    ASSERT_EQ(deleted.size(), 3U);
     List().onDelete();
     ASSERT_EQ(List().itemCount(), 9);
     bool ended = false;
     QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(Stored(), 9);
-    // Undone, they come back; no result was written into them meanwhile.
-    for (int i = 0; i < 3 && Doc().undoStack().canUndo(); ++i) {
-        Doc().undo();
-        if (List().itemCount() == 12) {
-            break;
-        }
+    // The deletion's command holds them as they were: nothing was written
+    // into them meanwhile, and undone they come back so.
+    for (const Entry* entry : deleted) {
+        EXPECT_EQ(readLinkRecord(entry->attributes().View()).checked, 0);
     }
+    Doc().undo();
+    Doc().undo();
     ASSERT_EQ(List().itemCount(), 12);
-    for (int i = 9; i < 12; ++i) {
-        EXPECT_EQ(readLinkRecord(List().itemData(i)->attributes().View()).checked, 0) << i;
-    }
+}
+
+TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
+    OpenSlow(12);
+    Folder* slow = Child(Root(), "Slow");
+    const std::vector<Entry*> entries(Node(slow)->m_itemList.begin(), Node(slow)->m_itemList.end());
+    auto stored = [&entries] {
+        return std::count_if(entries.begin(), entries.end(), [](const Entry* entry) {
+            return readLinkRecord(entry->attributes().View()).checked != 0;
+        });
+    };
+    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    Folders().selectFolder(slow);
+    Frame().setActiveView(&Folders());
+    ASSERT_TRUE(Frame().dispatch(ID_DELETE));
+    ASSERT_EQ(Child(Root(), "Slow"), nullptr);
+    // What came before the deletion went in before it; nothing after.
+    const auto before = stored();
+    EXPECT_GE(before, 1);
+    bool ended = false;
+    QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+    ASSERT_TRUE(waitUntil([&ended] { return ended; }));
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
