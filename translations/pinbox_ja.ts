@@ -249,22 +249,6 @@
         <translation>ﾘﾝｸ: 一時停止中、%1 件確認済み、残り %2 件</translation>
     </message>
     <message>
-        <source>Checking %1 links; %2 skipped as not http or https, %3 checked within the last day</source>
-        <translation>%1 件のﾘﾝｸを確認しています。http/https 以外の %2 件と、この1日以内に確認した %3 件は除きました</translation>
-    </message>
-    <message>
-        <source>Link check done: %1 checked, %2 with problems</source>
-        <translation>ﾘﾝｸの確認が終わりました: %1 件確認、問題 %2 件</translation>
-    </message>
-    <message>
-        <source>Link check stopped: %1 checked, %2 left</source>
-        <translation>ﾘﾝｸの確認を中止しました: %1 件確認、残り %2 件</translation>
-    </message>
-    <message>
-        <source>No links to check; %1 skipped as not http or https, %2 checked within the last day</source>
-        <translation>確認するﾘﾝｸがありません。http/https 以外の %1 件と、この1日以内に確認した %2 件は除きました</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -319,6 +303,22 @@
     <message>
         <source>&amp;Only Link Problems</source>
         <translation>問題のあるﾘﾝｸだけ表示(&amp;O)</translation>
+    </message>
+    <message>
+        <source>%1 skipped as not http or https, %2 checked within the last day</source>
+        <translation>http/https 以外の %1 件と、この1日以内に確認した %2 件は除きました</translation>
+    </message>
+    <message>
+        <source>Link check done: %1 checked, %2 with problems; %3</source>
+        <translation>ﾘﾝｸの確認が終わりました: %1 件確認、問題 %2 件。%3</translation>
+    </message>
+    <message>
+        <source>Link check stopped: %1 checked, %2 left; %3</source>
+        <translation>ﾘﾝｸの確認を中止しました: %1 件確認、残り %2 件。%3</translation>
+    </message>
+    <message>
+        <source>No links to check; %1</source>
+        <translation>確認するﾘﾝｸがありません。%1</translation>
     </message>
 </context>
 <context>

@@ -51,14 +51,13 @@ inline constexpr const char* kStop = QT_TRANSLATE_NOOP("links", "Stop");
 inline constexpr const char* kProgress = QT_TRANSLATE_NOOP("links", "Links: %1 done, %2 left");
 inline constexpr const char* kPaused =
     QT_TRANSLATE_NOOP("links", "Links: paused, %1 done, %2 left");
-inline constexpr const char* kStarted = QT_TRANSLATE_NOOP(
-    "links", "Checking %1 links; %2 skipped as not http or https, %3 checked within the last day");
+inline constexpr const char* kSkipped =
+    QT_TRANSLATE_NOOP("links", "%1 skipped as not http or https, %2 checked within the last day");
 inline constexpr const char* kFinished =
-    QT_TRANSLATE_NOOP("links", "Link check done: %1 checked, %2 with problems");
+    QT_TRANSLATE_NOOP("links", "Link check done: %1 checked, %2 with problems; %3");
 inline constexpr const char* kStopped =
-    QT_TRANSLATE_NOOP("links", "Link check stopped: %1 checked, %2 left");
-inline constexpr const char* kNothing = QT_TRANSLATE_NOOP(
-    "links", "No links to check; %1 skipped as not http or https, %2 checked within the last day");
+    QT_TRANSLATE_NOOP("links", "Link check stopped: %1 checked, %2 left; %3");
+inline constexpr const char* kNothing = QT_TRANSLATE_NOOP("links", "No links to check; %1");
 // What the Link column shows.
 inline constexpr const char* kOk = QT_TRANSLATE_NOOP("links", "OK");
 inline constexpr const char* kMoved = QT_TRANSLATE_NOOP("links", "moved");

@@ -109,17 +109,17 @@ void LinkCheckView::check(Folder* folder, bool withSubfolders) {
         m_jobsOfNode[node].push_back(job);
         addresses.push_back(std::move(link.address));
     }
-    const auto notWeb = static_cast<qlonglong>(plan.notWeb.size());
-    const auto recent = static_cast<qlonglong>(plan.recent.size());
+    // What was left out is said at the end, when the status bar has room.
+    m_skipped = linktexts::tr(linktexts::kSkipped)
+                    .arg(static_cast<qlonglong>(plan.notWeb.size()))
+                    .arg(static_cast<qlonglong>(plan.recent.size()));
     if (addresses.empty()) {
-        m_statusBar.showMessage(linktexts::tr(linktexts::kNothing).arg(notWeb).arg(recent));
+        m_statusBar.showMessage(linktexts::tr(linktexts::kNothing).arg(m_skipped));
         emit checkEnded();
         return;
     }
-    m_statusBar.showMessage(linktexts::tr(linktexts::kStarted)
-                                .arg(static_cast<qlonglong>(addresses.size()))
-                                .arg(notWeb)
-                                .arg(recent));
+    m_statusBar.clearMessage();
+    m_label->setToolTip(m_skipped);
     showLinkColumn(true);
     m_bar->setRange(0, static_cast<int>(addresses.size()));
     m_bar->setValue(0);
@@ -198,9 +198,10 @@ void LinkCheckView::onFinished(bool stopped) {
     const int done = m_checker->done();
     if (stopped) {
         m_statusBar.showMessage(
-            linktexts::tr(linktexts::kStopped).arg(done).arg(m_checker->left()));
+            linktexts::tr(linktexts::kStopped).arg(done).arg(m_checker->left()).arg(m_skipped));
     } else {
-        m_statusBar.showMessage(linktexts::tr(linktexts::kFinished).arg(done).arg(m_problems));
+        m_statusBar.showMessage(
+            linktexts::tr(linktexts::kFinished).arg(done).arg(m_problems).arg(m_skipped));
     }
     emit checkEnded();
 }

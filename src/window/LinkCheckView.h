@@ -108,6 +108,7 @@ private:
     std::unordered_map<const FolderContents*, std::vector<int>> m_jobsOfNode;
     std::vector<std::pair<int, LinkResult>> m_pending;
     int m_problems = 0;
+    QString m_skipped; // what the check left out, to be said at its end
     int m_run = 0;
     bool m_checkAll = false;
     bool m_problemsOnly = false;

@@ -164,6 +164,9 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
         << Frame().statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("問題 3 件")))
         << Frame().statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(
+        QStringLiteral("http/https 以外の 1 件と、この1日以内に確認した 0 件")))
+        << Frame().statusBar()->currentMessage().toStdString();
 
     // One step, which marks the document changed and goes back whole.
     EXPECT_EQ(Doc().undoStack().count(), steps + 1);
