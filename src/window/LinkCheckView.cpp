@@ -104,7 +104,7 @@ void LinkCheckView::check(Folder* folder, bool withSubfolders) {
         int job = static_cast<int>(m_jobs.size());
         FolderContents* node =
             link.folder != nullptr ? m_doc.tree().itemData(link.folder) : nullptr;
-        m_jobs.push_back({link.item, node});
+        m_jobs.push_back({link.item, node, link.item->url().Str()});
         m_jobOf.emplace(link.item, job);
         m_jobsOfNode[node].push_back(job);
         addresses.push_back(std::move(link.address));
@@ -172,9 +172,11 @@ void LinkCheckView::flush() {
     const std::int64_t now = secondsNow();
     std::vector<EntryBatchCommand::Change> changes;
     for (const auto& [job, result] : pending) {
-        Entry* entry = m_jobs[static_cast<std::size_t>(job)].entry;
-        if (entry == nullptr) {
-            continue; // deleted during the check
+        const Job& checked = m_jobs[static_cast<std::size_t>(job)];
+        Entry* entry = checked.entry;
+        // Deleted during the check, or given another address meanwhile.
+        if (entry == nullptr || entry->url().View() != checked.url) {
+            continue;
         }
         EntryFields fields = EntryFields::of(*entry);
         storeLinkResult(fields.attributes, result, now);

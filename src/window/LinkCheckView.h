@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -86,6 +87,7 @@ private:
     struct Job {
         Entry* entry;
         FolderContents* node;
+        std::string url; // as the entry had it: a result is of this address only
     };
 
     void onChecked(int job, const LinkResult& result);

@@ -449,6 +449,22 @@ TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne) {
+    OpenSlow(12);
+    FolderContents* node = Node(Child(Root(), "Slow"));
+    Entry* last = node->m_itemList.back();
+    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    EntryFields fields = EntryFields::of(*last);
+    fields.url = "http://127.0.0.1:1/elsewhere";
+    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), node, last, fields));
+    bool ended = false;
+    QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+    ASSERT_TRUE(waitUntil([&ended] { return ended; }));
+    EXPECT_EQ(Stored(), 11);
+    EXPECT_EQ(readLinkRecord(last->attributes().View()).checked, 0);
+}
+
 TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
     OpenSlow(12);
     ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
