@@ -357,6 +357,113 @@ Open it?</source>
     </message>
 </context>
 <context>
+    <name>links</name>
+    <message>
+        <source>Check Links</source>
+        <translation>ﾘﾝｸを確認</translation>
+    </message>
+    <message>
+        <source>Update Address</source>
+        <translation>新しいｱﾄﾞﾚｽに更新</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>ﾘﾝｸ</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Links: %1 done, %2 left</source>
+        <translation>ﾘﾝｸ: %1 件確認済み、残り %2 件</translation>
+    </message>
+    <message>
+        <source>Links: paused, %1 done, %2 left</source>
+        <translation>ﾘﾝｸ: 一時停止中、%1 件確認済み、残り %2 件</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>elsewhere</source>
+        <translation>一時的に別の場所</translation>
+    </message>
+    <message>
+        <source>blocked</source>
+        <translation>ﾛｸﾞｲﾝ/拒否</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>dead</source>
+        <translation>無効</translation>
+    </message>
+    <message>
+        <source>Lin&amp;ks</source>
+        <translation>ﾘﾝｸ(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Check &amp;Links</source>
+        <translation>ﾘﾝｸを確認(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k Links with Subfolders</source>
+        <translation>ﾘﾝｸを確認(ｻﾌﾞﾌｫﾙﾀﾞも)(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Also Those Checked Within the &amp;Day</source>
+        <translation>1日以内に確認したﾘﾝｸも確認(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Pause or Resume</source>
+        <translation>一時停止/再開(&amp;P)</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>中止(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Update Address</source>
+        <translation>新しいｱﾄﾞﾚｽに更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Only Link Problems</source>
+        <translation>問題のあるﾘﾝｸだけ表示(&amp;O)</translation>
+    </message>
+    <message>
+        <source>%1 skipped as not http or https, %2 checked within the last day</source>
+        <translation>http/https 以外の %1 件と、この1日以内に確認した %2 件は除きました</translation>
+    </message>
+    <message>
+        <source>Link check done: %1 checked, %2 with problems; %3</source>
+        <translation>ﾘﾝｸの確認が終わりました: %1 件確認、問題 %2 件。%3</translation>
+    </message>
+    <message>
+        <source>Link check stopped: %1 checked, %2 left; %3</source>
+        <translation>ﾘﾝｸの確認を中止しました: %1 件確認、残り %2 件。%3</translation>
+    </message>
+    <message>
+        <source>No links to check; %1</source>
+        <translation>確認するﾘﾝｸがありません。%1</translation>
+    </message>
+</context>
+<context>
     <name>looks</name>
     <message>
         <source>Title</source>

@@ -4,6 +4,7 @@
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
+#include "document/LinkCommands.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FrameWindow.h"
@@ -66,6 +67,9 @@ void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
                    {ID_EDIT_CUT, strings::tr(strings::kMenuCut)},
                    {ID_EDIT_COPY, strings::tr(strings::kMenuCopy)},
                    {ID_EDIT_PASTE, strings::tr(strings::kMenuPaste)},
+                   {0, {}},
+                   {ID_CHECK_LINKS_FOLDER, linktexts::tr(linktexts::kMenuCheckLinks)},
+                   {ID_CHECK_LINKS_SUBFOLDERS, linktexts::tr(linktexts::kMenuCheckLinksSubfolders)},
                    {0, {}},
                    {ID_DELETE, strings::tr(strings::kMenuDelete)}});
         QMenu* sort = frame.makePopupMenu(

@@ -5,6 +5,7 @@
 #include "model/TagAttributes.h"
 
 #include <charconv>
+#include <initializer_list>
 
 namespace {
 
@@ -81,6 +82,12 @@ void storeLinkResult(std::string& attributes, const LinkResult& result, std::int
                              ? before.failingSince
                              : now;
     SetAttribute(attributes, kFailingSince, std::to_string(since));
+}
+
+void clearLinkRecord(std::string& attributes) {
+    for (std::string_view name : {kChecked, kStatus, kMoved, kFailingSince}) {
+        removeAttribute(attributes, name);
+    }
 }
 
 void storeLinkResult(Entry& item, const LinkResult& result, std::int64_t now) {

@@ -38,6 +38,9 @@ LinkRecord readLinkRecord(std::string_view attributes);
 void storeLinkResult(std::string& attributes, const LinkResult& result, std::int64_t now);
 void storeLinkResult(Entry& item, const LinkResult& result, std::int64_t now);
 
+// Forgets every check of the bookmark: its address is a new one.
+void clearLinkRecord(std::string& attributes);
+
 // Failing now, and on a check at least a day before.
 bool isDead(const LinkRecord& record);
 

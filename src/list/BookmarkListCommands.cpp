@@ -4,6 +4,7 @@
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
+#include "document/LinkCommands.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "framework/AddressOpen.h"
@@ -338,6 +339,7 @@ void BookmarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& po
         {ID_EDIT_COPY, strings::tr(strings::kMenuCopy)},
         {ID_EDIT_PASTE, strings::tr(strings::kMenuPaste)},
         {ID_COPY_ADDRESS, strings::tr(strings::kMenuCopyAddress)},
+        {ID_UPDATE_ADDRESS, linktexts::tr(linktexts::kMenuUpdateAddress)},
         {0, {}},
         {ID_DELETE, strings::tr(strings::kMenuDelete)},
         {0, {}},

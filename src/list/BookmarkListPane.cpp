@@ -183,7 +183,8 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
                     m_columnWidthSet = true;
                 } else if (m_rows->columnKind(section) == ListColumn::Address) {
                     m_urlWidth = size;
-                } else {
+                } else if (!m_rows->hasExtraColumn() || section < m_rows->columnCount() - 1) {
+                    // The link check's column keeps no width of its own.
                     m_folderWidth = size;
                 }
                 fitColumn();

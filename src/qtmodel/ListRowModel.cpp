@@ -380,9 +380,28 @@ void ListRowModel::setColumns(const std::vector<ListColumn>& columns) {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void ListRowModel::setExtraColumn(const QString& header,
+                                  std::function<QString(const Entry&)> text) {
+    m_extraHeader = header;
+    const int columns = static_cast<int>(m_columns.size());
+    if (text && !m_extraText) {
+        beginInsertColumns({}, columns, columns);
+        m_extraText = std::move(text);
+        endInsertColumns();
+    } else if (!text && m_extraText) {
+        beginRemoveColumns({}, columns, columns);
+        m_extraText = nullptr;
+        endRemoveColumns();
+    } else {
+        m_extraText = std::move(text);
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 ListColumn ListRowModel::columnKind(int column) const {
-    return column >= 0 && column < columnCount() ? m_columns[static_cast<std::size_t>(column)]
-                                                 : ListColumn::Title;
+    return column >= 0 && column < static_cast<int>(m_columns.size())
+               ? m_columns[static_cast<std::size_t>(column)]
+               : ListColumn::Title;
 }
 
 void ListRowModel::setFolderPath(std::function<QString(const FolderContents*)> path) {
@@ -401,13 +420,16 @@ int ListRowModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ListRowModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size()) + (m_extraText ? 1 : 0);
 }
 
 QVariant ListRowModel::data(const QModelIndex& index, int role) const {
     const Entry* item = shownEntry(index.row());
     if (item == nullptr) {
         return {};
+    }
+    if (index.column() >= static_cast<int>(m_columns.size())) {
+        return role == Qt::DisplayRole && m_extraText ? QVariant(m_extraText(*item)) : QVariant();
     }
     const FolderContents* folder = contentsOf(index.row());
     const ListColumn kind = columnKind(index.column());
@@ -490,6 +512,9 @@ QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= columnCount()) {
         return {};
+    }
+    if (section >= static_cast<int>(m_columns.size())) {
+        return m_extraHeader;
     }
     switch (columnKind(section)) {
     case ListColumn::Title:

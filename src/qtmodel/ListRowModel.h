@@ -108,6 +108,10 @@ public:
     void setThemeColours(bool on);
     bool themeColours() const { return m_themeColours; }
     const EntryIcons& icons() const { return *m_icons; }
+    // A last column after those, showing `text` of each row's entry; an
+    // empty function takes it away.
+    void setExtraColumn(const QString& header, std::function<QString(const Entry&)> text);
+    bool hasExtraColumn() const { return static_cast<bool>(m_extraText); }
     // What assistive technology hears of a row besides its title, asked for
     // only when it reads the row.
     std::function<QString(const Entry&)> m_describe;
@@ -147,6 +151,8 @@ private:
     QString m_header;
     QString m_accessibleHeader; // what the first column holds, for assistive technology
     std::vector<ListColumn> m_columns{ListColumn::Title};
+    QString m_extraHeader;
+    std::function<QString(const Entry&)> m_extraText;
     std::function<QString(const FolderContents*)> m_folderPath;
     bool m_themeColours = false;
 };

@@ -267,6 +267,7 @@ void MainWindow::buildMenus() {
     edit->addSeparator();
     addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(QKeySequence::Find));
     addDuplicateMenuItems(file, edit);
+    registerLinkCommands(edit);
 
     QMenu* view = menuBar()->addMenu(text(strings::kMenuView));
     bindMenu(view);

@@ -18,6 +18,7 @@ class BrowserPageFetch;
 class FindDialog;
 class DetailPane;
 class FolderPane;
+class LinkCheckView;
 class PinboxApp;
 class QMenu;
 class BookmarkDocument;
@@ -65,6 +66,7 @@ public:
     void onMergeFile();
     DuplicatesView* duplicatesView() const { return m_duplicates; }
 
+    LinkCheckView* linkCheck() const { return m_linkCheck; }
     FolderPane* folderPane() const { return m_folders; }
     BookmarkListPane* listPane() const { return m_list; }
     DetailPane* detailPane() const { return m_detail; }
@@ -103,6 +105,8 @@ private:
     void registerBrowserCommands();
     void registerDuplicateCommands();
     void addDuplicateMenuItems(QMenu* file, QMenu* edit);
+    // The link check's commands and their items in the Edit menu.
+    void registerLinkCommands(QMenu* edit);
     void applyTopMost();
     void applyPaneSizes();
     // Notes where the inside of the normal window lies in its frame.
@@ -119,6 +123,7 @@ private:
     BrowserPageFetch* m_pageFetch = nullptr;
     DuplicatesView* m_duplicates = nullptr;
     Folder* m_duplicatesReturn = nullptr; // selected before the duplicates showed
+    LinkCheckView* m_linkCheck = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;

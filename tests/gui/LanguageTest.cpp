@@ -120,7 +120,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
           "ﾌｧｲﾙを統合...", "ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す", "最後に開いたﾌｧｲﾙを自動的に開く(&L)",
           "最近使ったﾌｧｲﾙ", "終了(&X)"},
          {"元に戻す(&U)", "やり直し(&R)", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
-          "検索(&F)...", "重複を探す", "重複", "ｱﾄﾞﾚｽの比較"},
+          "検索(&F)...", "重複を探す", "重複", "ｱﾄﾞﾚｽの比較", "ﾘﾝｸ(&K)"},
          "ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)",
          "新しいﾌｫﾙﾀﾞ"},
         {"en_US.UTF-8",
@@ -128,7 +128,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
          {"&New", "&Open...", "&Save", "Save &As...", "Merge File...", "&Reopen with Encoding",
           "Open the &Last File at Start", "Recent Files", "E&xit"},
          {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "&Find...", "Find Duplicates", "Duplicates",
-          "Compare Addresses"},
+          "Compare Addresses", "Lin&ks"},
          "&Add the Browser's Current Page",
          "New Folder"},
     };

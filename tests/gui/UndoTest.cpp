@@ -345,6 +345,13 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
                                            QStringLiteral("貼り付け(&P) Ctrl+V")}));
     EXPECT_TRUE(edit->actions().at(6)->isSeparator());
     EXPECT_EQ(edit->actions().at(7)->text(), QStringLiteral("検索(&F)..."));
+    EXPECT_TRUE(edit->actions().at(8)->isSeparator());
+    // The link check's submenu is among the other features' items.
+    QStringList rest;
+    for (QAction* action : edit->actions().mid(9)) {
+        rest << action->text();
+    }
+    EXPECT_TRUE(rest.contains(QStringLiteral("ﾘﾝｸ(&K)"))) << rest.join(u',').toStdString();
     EXPECT_EQ(Frame().undoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     EXPECT_EQ(Frame().redoAction()->shortcuts(),

@@ -1,0 +1,81 @@
+// The link check's commands: Check Links over the whole file (Edit menu) or
+// a folder (the folder menu), the option to check again what was checked
+// within the day, Update Address and the filter of the list's problems.
+
+#include "document/BookmarkDocument.h"
+#include "document/LinkCommands.h"
+#include "folders/FolderPane.h"
+#include "list/BookmarkListPane.h"
+#include "platform/PrivateProfile.h"
+#include "qtmodel/ListRowModel.h"
+#include "window/LinkCheckView.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
+
+#include <QListView>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDefaultTimeoutSeconds = 15;
+constexpr int kLongestTimeoutSeconds = 600;
+
+} // namespace
+
+void MainWindow::registerLinkCommands(QMenu* edit) {
+    const std::string& ini = m_pinbox.m_iniFile;
+    int seconds = privateProfileInt("LinkCheck", "Timeout", kDefaultTimeoutSeconds, ini);
+    seconds = std::clamp(seconds, 1, kLongestTimeoutSeconds);
+    m_linkCheck = new LinkCheckView(m_doc, *statusBar(), seconds * 1000, this);
+    m_linkCheck->stopOnClose(this);
+    m_linkCheck->attachList(m_list->rowModel(), {m_list->listView(), m_list->detailsView()});
+
+    auto folderChosen = [this](CommandState& ui) {
+        ui.setEnabled(m_folders->selectedFolder() != nullptr);
+    };
+    handleCommand(ID_CHECK_LINKS_FILE, [this] { m_linkCheck->check(nullptr, true); });
+    handleCommand(
+        ID_CHECK_LINKS_FOLDER, [this] { m_linkCheck->check(m_folders->selectedFolder(), false); },
+        folderChosen);
+    handleCommand(
+        ID_CHECK_LINKS_SUBFOLDERS,
+        [this] { m_linkCheck->check(m_folders->selectedFolder(), true); }, folderChosen);
+    handleCommand(
+        ID_CHECK_LINKS_ALL, [this] { m_linkCheck->setCheckAll(!m_linkCheck->checkAll()); },
+        [this](CommandState& ui) { ui.setChecked(m_linkCheck->checkAll() ? 1 : 0); });
+    handleCommand(
+        ID_UPDATE_ADDRESS, [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); },
+        [this](CommandState& ui) {
+            const std::vector<Entry*> selected = m_list->selectedEntries();
+            ui.setEnabled(std::any_of(selected.begin(), selected.end(), [](const Entry* entry) {
+                return entry != nullptr && LinkCheckView::isMoved(*entry);
+            }));
+        });
+    handleCommand(
+        ID_LINK_PROBLEMS_ONLY,
+        [this] { m_linkCheck->setProblemsOnly(!m_linkCheck->problemsOnly()); },
+        [this](CommandState& ui) { ui.setChecked(m_linkCheck->problemsOnly() ? 1 : 0); });
+    auto running = [this](CommandState& ui) { ui.setEnabled(m_linkCheck->isRunning()); };
+    handleCommand(
+        ID_LINK_PAUSE, [this] { m_linkCheck->togglePause(); }, running);
+    handleCommand(
+        ID_LINK_STOP, [this] { m_linkCheck->stop(); }, running);
+
+    auto text = [](const char* source) { return linktexts::tr(source); };
+    edit->addSeparator();
+    QMenu* links = edit->addMenu(text(linktexts::kMenuLinks));
+    bindMenu(links);
+    addCommand(links, ID_CHECK_LINKS_FILE, text(linktexts::kMenuCheckLinks));
+    addCommand(links, ID_CHECK_LINKS_ALL, text(linktexts::kMenuCheckAll))->setCheckable(true);
+    links->addSeparator();
+    addCommand(links, ID_LINK_PAUSE, text(linktexts::kMenuPause));
+    addCommand(links, ID_LINK_STOP, text(linktexts::kMenuStop));
+    links->addSeparator();
+    addCommand(links, ID_UPDATE_ADDRESS, text(linktexts::kMenuUpdateAddress));
+    addCommand(links, ID_LINK_PROBLEMS_ONLY, text(linktexts::kMenuProblemsOnly))
+        ->setCheckable(true);
+}
