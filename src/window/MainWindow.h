@@ -13,6 +13,7 @@
 
 class BookmarkListPane;
 class BrowserPageFetch;
+class BrowserStoreCommands;
 class FindDialog;
 class DetailPane;
 class FolderPane;
@@ -52,6 +53,8 @@ public:
     // once the browsers have answered.
     void onInsertBrowserBookmark();
     BrowserPageFetch* browserPageFetch() const { return m_pageFetch; }
+    // The browsers' own bookmarks and the exports (File menu).
+    BrowserStoreCommands* storeCommands() const { return m_stores; }
 
     // The Edit menu's items, which name the change they would undo or redo.
     QAction* undoAction() const { return m_undoAction; }
@@ -104,6 +107,7 @@ private:
     BookmarkListPane* m_list = nullptr;
     DetailPane* m_detail = nullptr;
     BrowserPageFetch* m_pageFetch = nullptr;
+    BrowserStoreCommands* m_stores = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;
