@@ -96,6 +96,10 @@ BrowserStoreCommands::BrowserStoreCommands(FrameWindow& frame, BookmarkDocument&
 
 BrowserStoreCommands::~BrowserStoreCommands() = default;
 
+void BrowserStoreCommands::setProgressDelay(int ms) {
+    m_progressDelay->setInterval(ms);
+}
+
 bool BrowserStoreCommands::reading() const {
     return m_job->running();
 }

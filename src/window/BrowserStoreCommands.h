@@ -48,6 +48,8 @@ public:
     bool reading() const;
     // The progress dialog of a read that runs long, once it shows.
     QProgressDialog* progressDialog() const { return m_progress; }
+    // How long a read runs before its progress shows (half a second).
+    void setProgressDelay(int ms);
 
     void writeBack();
     void saveForFirefoxRestore();

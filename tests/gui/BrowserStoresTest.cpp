@@ -363,5 +363,61 @@ TEST_F(BrowserStoresTest, an_xbel_file_opens_as_a_document_and_is_saved_back_as_
     EXPECT_NE(exported, ReadFile(back));
 }
 
+// A Chromium Bookmarks file of `count` bookmarks on the bar.
+std::string largeBookmarks(int count) {
+    std::string json = R"({"roots":{"bookmark_bar":{"children":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            json += ',';
+        }
+        const std::string n = std::to_string(i);
+        json += R"({"date_added":"13344475600000000","guid":"00000000-0000-4000-8000-)" +
+                std::string(12 - n.size(), '0') + n + R"(","id":")" + std::to_string(i + 10) +
+                R"(","name":"Page )" + n + R"(","type":"url","url":"https://example.org/)" + n +
+                R"("})";
+    }
+    json += R"(],"date_added":"0","guid":"0bc5d13f-2cba-5d74-951f-3f233fe6c908","id":"1",)"
+            R"("name":"Bookmarks bar","type":"folder"},)"
+            R"("other":{"children":[],"id":"2","name":"Other bookmarks","type":"folder"},)"
+            R"("synced":{"children":[],"id":"3","name":"Mobile bookmarks","type":"folder"}},)"
+            R"("version":1})";
+    return json;
+}
+
+TEST_F(BrowserStoresTest, a_long_read_shows_its_progress_and_cancelled_changes_nothing) {
+    const std::string file = MakeFile("mine.html", "<DL><DT><A HREF=\"a\">kept</A></DL>");
+    Start({QString::fromStdString(file)});
+    const std::string before = DocDump();
+    const std::string large = m_start / "Bookmarks";
+    WriteFile(large, largeBookmarks(300000));
+    // The read runs on: the window goes on answering, and the progress
+    // shows once the delay is over.
+    Stores().setProgressDelay(0);
+    Stores().openStore(large, "Large");
+    ASSERT_TRUE(Stores().reading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stores().progressDialog() != nullptr; }, 5000));
+    QProgressDialog* progress = Stores().progressDialog();
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->labelText().contains("Large"));
+    QAbstractButton* cancel = progress->findChild<QAbstractButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Stores().reading(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(Stores().progressDialog(), nullptr);
+    EXPECT_TRUE(m_prompts.errors.empty());
+    EXPECT_EQ(DocDump(), before);
+    EXPECT_EQ(Doc().pathName(), file);
+
+    // Not cancelled, the same read gives the document.
+    Stores().openStore(large, "Large");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Stores().reading(); }, 20000));
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().title(), "Large");
+    Folder* bar = tree().childItem(Root());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(tree().itemData(bar)->m_itemList.size(), 300000U);
+}
+
 } // namespace
 } // namespace pinbox::test
