@@ -160,7 +160,10 @@ void BrowserStoreCommands::rebuildProfiles(QMenu* menu) {
             break;
         }
         m_profiles.emplace_back(profile.path, profile.Label());
-        m_frame.addCommand(menu, id++, QString::fromStdString(profile.Label()));
+        // A "&" in a profile's name is shown, not taken for an access key.
+        m_frame.addCommand(
+            menu, id++,
+            QString::fromStdString(profile.Label()).replace(u'&', QStringLiteral("&&")));
     }
     if (m_profiles.empty()) {
         menu->addAction(storeTexts::tr(storeTexts::kMenuNoProfiles))->setEnabled(false);

@@ -75,7 +75,12 @@ protected:
         ::mkdir(m_firefox.c_str(), 0700);
         WriteFile(firefox + "/firefox/profiles.ini",
                   "[Profile0]\nName=default-release\nIsRelative=1\n"
-                  "Path=abcd.default-release\nDefault=1\n\n[General]\nVersion=2\n");
+                  "Path=abcd.default-release\nDefault=1\n\n"
+                  "[Profile1]\nName=Work & Play\nIsRelative=1\nPath=efgh.work\n\n"
+                  "[General]\nVersion=2\n");
+        ::mkdir((firefox + "/firefox/efgh.work").c_str(), 0700);
+        WriteFile(firefox + "/firefox/efgh.work/places.sqlite",
+                  ReadFile(fixture("firefox-places.sqlite")));
         WriteFile(m_firefox + "/places.sqlite", ReadFile(fixture("firefox-places.sqlite")));
         WriteFile(m_firefox + "/favicons.sqlite", ReadFile(fixture("firefox-favicons.sqlite")));
         m_userData = m_config / "chromium";
@@ -157,7 +162,7 @@ TEST_F(BrowserStoresTest, the_menu_lists_the_profiles_found_and_opens_one_as_an_
         }
     }
     EXPECT_EQ(items,
-              (QStringList{"Firefox - default-release", "Chromium - Work",
+              (QStringList{"Firefox - default-release", "Firefox - Work && Play", "Chromium - Work",
                            QCoreApplication::translate("browserStores", "Choose &File...")}));
 
     OpenProfile("Firefox - default-release");
