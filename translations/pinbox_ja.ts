@@ -213,6 +213,10 @@
         <source>Answers</source>
         <translation>応答</translation>
     </message>
+    <message>
+        <source>Information</source>
+        <translation>情報</translation>
+    </message>
 </context>
 <context>
     <name>addresses</name>
@@ -227,6 +231,149 @@ Open it?</source>
 %1
 
 開きますか?</translation>
+    </message>
+</context>
+<context>
+    <name>browserStores</name>
+    <message>
+        <source>Open &amp;Browser Bookmarks</source>
+        <translation>ﾌﾞﾗｳｻﾞのﾌﾞｯｸﾏｰｸを開く(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Choose &amp;File...</source>
+        <translation>ﾌｧｲﾙを指定(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>No browser profiles found</source>
+        <translation>ﾌﾞﾗｳｻﾞのﾌﾟﾛﾌｧｲﾙが見つかりません</translation>
+    </message>
+    <message>
+        <source>&amp;Write Back to Browser</source>
+        <translation>ﾌﾞﾗｳｻﾞに書き戻す(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Save for Firefox Res&amp;tore...</source>
+        <translation>Firefox の復元用に保存(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>ｴｸｽﾎﾟｰﾄ(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;XBEL...</source>
+        <translation>&amp;XBEL...</translation>
+    </message>
+    <message>
+        <source>&amp;CSV...</source>
+        <translation>&amp;CSV...</translation>
+    </message>
+    <message>
+        <source>&amp;Markdown...</source>
+        <translation>&amp;Markdown...</translation>
+    </message>
+    <message>
+        <source>&amp;JSON...</source>
+        <translation>&amp;JSON...</translation>
+    </message>
+    <message>
+        <source>%1 files (*%2)</source>
+        <translation>%1ﾌｧｲﾙ (*%2)</translation>
+    </message>
+    <message>
+        <source>XBEL files (*.xbel *.xml)</source>
+        <translation>XBELﾌｧｲﾙ (*.xbel *.xml)</translation>
+    </message>
+    <message>
+        <source>Browser bookmarks (places.sqlite Bookmarks);;All files (*)</source>
+        <translation>ブラウザのブックマーク (places.sqlite Bookmarks);;すべてのﾌｧｲﾙ (*)</translation>
+    </message>
+    <message>
+        <source>Firefox bookmark backups (*.json)</source>
+        <translation>Firefox のブックマークのバックアップ (*.json)</translation>
+    </message>
+    <message>
+        <source>Reading the bookmarks of %1...</source>
+        <translation>%1 のブックマークを読み込んでいます...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Write the bookmarks into which browser profile?</source>
+        <translation>どのブラウザのプロファイルにブックマークを書き込みますか?</translation>
+    </message>
+    <message>
+        <source>No profile of Chromium or a browser of its family was found to write the bookmarks into.</source>
+        <translation>ブックマークを書き込める Chromium 系ブラウザのプロファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Replace the bookmarks of %1 with this document&apos;s?
+Its present Bookmarks file is kept as %2.</source>
+        <translation>%1 のブックマークをこの文書のもので置き換えますか?
+今の Bookmarks ﾌｧｲﾙは %2 として残します。</translation>
+    </message>
+    <message>
+        <source>%1 is running with this profile. Close the browser first, then write the bookmarks back. Nothing was written.</source>
+        <translation>%1 はこのプロファイルで起動中です。先にブラウザを終了してから書き戻してください。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The bookmarks of %1 changed since they were read: the browser has run meanwhile. Replace them all the same?</source>
+        <translation>%1 のブックマークは読み込んだ後に変更されています (その間にブラウザが動きました)。それでも置き換えますか?</translation>
+    </message>
+    <message>
+        <source>The bookmarks were written back to %1.</source>
+        <translation>%1 にブックマークを書き戻しました。</translation>
+    </message>
+    <message>
+        <source>%n separator(s) were left out: Chromium&apos;s bookmarks have none.</source>
+        <translation>%n 個の区切り線は書き出していません (Chromium のブックマークには区切り線がありません)。</translation>
+    </message>
+    <message>
+        <source>The synced (account) bookmarks were left to the browser, which keeps them with the account.</source>
+        <translation>同期された (アカウントの) ブックマークはブラウザに任せ、書き換えていません。</translation>
+    </message>
+    <message>
+        <source>Saved for Firefox to restore. To replace Firefox&apos;s bookmarks with it:
+1. In Firefox, open Bookmarks &gt; Manage Bookmarks (the Library).
+2. Choose Import and Backup &gt; Restore &gt; Choose File...
+3. Pick %1 and confirm: it replaces every bookmark.</source>
+        <translation>Firefox の復元用に保存しました。Firefox のブックマークをこれで置き換えるには:
+1. Firefox で「ブックマーク」&gt;「ブックマークを管理」(ライブラリー) を開きます。
+2. 「インポートとバックアップ」&gt;「復元」&gt;「ファイルを選択...」を選びます。
+3. %1 を選んで確認します: すべてのブックマークが置き換わります。</translation>
+    </message>
+    <message>
+        <source>The file&apos;s checksum does not match its bookmarks: it was changed by another program. Everything in it was read.</source>
+        <translation>ファイルのチェックサムがブックマークと合いません (他のプログラムが変更しました)。内容はすべて読み込みました。</translation>
+    </message>
+    <message>
+        <source>it is not a Firefox bookmarks database</source>
+        <translation>Firefox のブックマークのデータベースではありません</translation>
+    </message>
+    <message>
+        <source>the database is damaged or only partly written</source>
+        <translation>データベースが壊れているか、書きかけです</translation>
+    </message>
+    <message>
+        <source>it is not a Chromium bookmarks file</source>
+        <translation>Chromium のﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません</translation>
+    </message>
+    <message>
+        <source>the folder holds no browser bookmarks</source>
+        <translation>フォルダにブラウザのブックマークがありません</translation>
+    </message>
+    <message>
+        <source>the browser kept changing it while it was read</source>
+        <translation>読み込む間ブラウザが変更し続けました</translation>
+    </message>
+    <message>
+        <source>reading was cancelled</source>
+        <translation>読み込みを取り消しました</translation>
+    </message>
+    <message>
+        <source>it is not a browser&apos;s bookmarks</source>
+        <translation>ブラウザのブックマークではありません</translation>
     </message>
 </context>
 <context>

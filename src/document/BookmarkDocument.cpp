@@ -2,6 +2,7 @@
 
 #include "document/Resource.h"
 #include "document/SaveNotices.h"
+#include "formats/DocumentFile.h"
 #include "framework/Colors.h"
 #include "framework/DocumentApp.h"
 #include "framework/ErrorText.h"
@@ -97,7 +98,8 @@ QString BookmarkDocument::promptName() const {
 }
 
 void BookmarkDocument::rebuildTitle() {
-    QString title = strings::tr(strings::kUntitled);
+    QString title = m_source.label.empty() ? strings::tr(strings::kUntitled)
+                                           : QString::fromStdString(m_source.label);
     if (!pathName().empty()) {
         title = QFile::decodeName(fileTitle(pathName()).c_str());
         if (!pinbox::isUtf8(m_format.encoding)) {
@@ -156,6 +158,7 @@ void BookmarkDocument::resetTree() {
     m_undoStack.clear();
     m_tree.deleteAllItems();
     m_format = {};
+    m_source = {};
     m_rootFolder = ::insertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
                                   currentSysColors());
     emit treeReset();
@@ -171,21 +174,73 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     Folder* root =
         ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
     BookmarkFileFormat format;
-    pinbox::IoResult read = readBookmarkFile(path, fresh, root, colors, &format, encoding);
+    // An encoding asked for is a browser's file read again in it.
+    pinbox::IoResult read = encoding.empty()
+                                ? readDocumentFile(path, fresh, root, colors, &format)
+                                : readBookmarkFile(path, fresh, root, colors, &format, encoding);
     if (!read) {
         return read;
     }
+    takeTree(fresh, root, std::move(format), {});
+    return read;
+}
+
+void BookmarkDocument::loadStoreTree(FolderTree& fresh, Folder* root, StoreSource source) {
+    WaitCursor wait;
+    takeTree(fresh, root, {}, std::move(source));
+    Document::setPathName({}, false);
+    rebuildTitle();
+}
+
+void BookmarkDocument::takeTree(FolderTree& fresh, Folder* root, BookmarkFileFormat format,
+                                StoreSource source) {
     emit treeAboutToReset();
     m_undoStack.clear();
     m_tree.takeItemsOf(fresh);
     m_format = std::move(format);
     m_toldOfCharset = false;
+    m_source = std::move(source);
     m_rootFolder = root;
     emit treeReset();
     updateTitle(false);
     reveal(m_rootFolder, {}, true);
+}
+
+namespace {
+
+bool endsWith(const std::string& path, const char* suffix) {
+    const std::size_t size = std::char_traits<char>::length(suffix);
+    if (path.size() < size) {
+        return false;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        char c = path[path.size() - size + i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != suffix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The kind a save to `path` writes: the name's extension chooses where it
+// names one, else the document keeps the kind it was read in.
+BookmarkFileFormat formatFor(const std::string& path, const BookmarkFileFormat& read) {
+    if (endsWith(path, ".xbel") && read.kind != BookmarkFileKind::Xbel) {
+        BookmarkFileFormat xbel;
+        xbel.kind = BookmarkFileKind::Xbel;
+        return xbel;
+    }
+    if ((endsWith(path, ".htm") || endsWith(path, ".html")) &&
+        read.kind == BookmarkFileKind::Xbel) {
+        return {};
+    }
     return read;
 }
+
+} // namespace
 
 pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
     // Said once, before the first save writes a declaration the file did not have.
@@ -196,9 +251,10 @@ pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
             saving::tr(saving::kOtherCharset).arg(QString::fromStdString(m_format.encoding)));
     }
     pinbox::SaveOptions options(backupPathFor(path));
+    BookmarkFileFormat format = formatFor(path, m_format);
     auto write = [&] {
         WaitCursor wait;
-        return writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(), options, m_format);
+        return writeDocumentFile(path, m_tree, m_rootFolder, currentSysColors(), options, format);
     };
     pinbox::IoResult written = write();
     // A file in a folder that takes no new file (a shared or mounted one) can
@@ -211,6 +267,7 @@ pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
         written = write();
     }
     if (written) {
+        m_format = std::move(format);
         updateTitle(false);
     }
     return written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/EntryFields.h"
+#include "document/StoreSource.h"
 #include "framework/Document.h"
 #include "model/BookmarkFileFormat.h"
 #include "model/FolderContents.h"
@@ -63,8 +64,16 @@ public:
     pinbox::IoResult loadBookmarkFile(const std::string& path, const std::string& encoding = {});
     // How the file the bookmarks came from is written (its encoding, ...).
     const BookmarkFileFormat& fileFormat() const { return m_format; }
-    // Writes the bookmarks, keeping the replaced file under its ".bak" name.
+    // Writes the bookmarks, keeping the replaced file under its ".bak" name:
+    // as XBEL to a name ending in ".xbel" or for a document read from XBEL
+    // (unless the name ends in ".htm" or ".html"), else as a bookmark file.
     pinbox::IoResult saveBookmarkFile(const std::string& path);
+    // Replaces the bookmarks by those read from a browser's store into
+    // `fresh` below `root`: a new, untitled document named after `source`.
+    void loadStoreTree(FolderTree& fresh, Folder* root, StoreSource source);
+    // The store the document came from; an empty label for any other document.
+    const StoreSource& storeSource() const { return m_source; }
+    void setStoreSource(StoreSource source) { m_source = std::move(source); }
 
     // Runs the command and keeps it for undo.
     void execute(QUndoCommand* command);
@@ -150,6 +159,7 @@ signals:
 
 private:
     void rebuildTitle();
+    void takeTree(FolderTree& fresh, Folder* root, BookmarkFileFormat format, StoreSource source);
     void forgetSubtree(Folder* folder);
 
     QUndoStack m_undoStack;
@@ -157,6 +167,7 @@ private:
     Folder* m_rootFolder = nullptr;
     BookmarkFileFormat m_format;  // of the file the tree came from
     bool m_toldOfCharset = false; // that a save declares another charset
+    StoreSource m_source;
     bool m_editPending = false;
     bool m_committing = false;
 };

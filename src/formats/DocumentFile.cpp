@@ -40,15 +40,15 @@ pinbox::IoResult readDocumentFile(const std::string& path, FolderTree& tree, Fol
 }
 
 pinbox::IoResult writeDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
-                                   const ThemeColors& colors, const std::string& backupPath,
+                                   const ThemeColors& colors, const pinbox::SaveOptions& save,
                                    const BookmarkFileFormat& format) {
     if (format.kind != BookmarkFileKind::Xbel) {
-        return writeBookmarkFile(path, tree, root, colors, backupPath, format);
+        return writeBookmarkFile(path, tree, root, colors, save, format);
     }
     std::optional<std::string> text = xbelText(tree, root, colors, &format);
     if (!text) {
         return pinbox::IoResult::Failure("out of memory");
     }
     return pinbox::saveFileSafely(
-        path, [&](pinbox::TextFileWriter& file) { file.writeRaw(*text); }, backupPath);
+        path, [&](pinbox::TextFileWriter& file) { file.writeRaw(*text); }, save);
 }

@@ -4,6 +4,7 @@
 #include "model/Entry.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
+#include "platform/SafeSave.h"
 
 #include <string>
 
@@ -23,5 +24,5 @@ pinbox::IoResult readDocumentFile(const std::string& path, FolderTree& tree, Fol
 // every file as it was; with a non-empty `backupPath` the file replaced is
 // kept under that name.
 pinbox::IoResult writeDocumentFile(const std::string& path, const FolderTree& tree, Folder* root,
-                                   const ThemeColors& colors, const std::string& backupPath,
+                                   const ThemeColors& colors, const pinbox::SaveOptions& save,
                                    const BookmarkFileFormat& format);

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -22,8 +23,9 @@ QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon ico
     box.setDefaultButton(defaultButton);
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (!label->pixmap().isNull() && label->text().isEmpty()) {
-            label->setAccessibleName(icon == QMessageBox::Question ? Prompts::tr("Question")
-                                                                   : Prompts::tr("Warning"));
+            label->setAccessibleName(icon == QMessageBox::Question      ? Prompts::tr("Question")
+                                     : icon == QMessageBox::Information ? Prompts::tr("Information")
+                                                                        : Prompts::tr("Warning"));
         }
     }
     if (auto* row = box.findChild<QDialogButtonBox*>()) {
@@ -71,6 +73,17 @@ QString Prompts::askSaveFileName(QWidget* parent, const QString& proposed, const
 
 void Prompts::showError(QWidget* parent, const QString& text) {
     runMessageBox(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Prompts::showMessage(QWidget* parent, const QString& text) {
+    runMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+int Prompts::askChoice(QWidget* parent, const QString& text, const QStringList& choices) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, QCoreApplication::applicationName(), text,
+                                                 choices, 0, false, &ok);
+    return ok ? static_cast<int>(choices.indexOf(chosen)) : -1;
 }
 
 bool Prompts::askYesNo(QWidget* parent, const QString& text) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,10 @@ public:
     virtual QString askSaveFileName(QWidget* parent, const QString& proposed, const QString& filter,
                                     const QString& extension);
     virtual void showError(QWidget* parent, const QString& text);
+    // Tells what was done, with nothing to decide.
+    virtual void showMessage(QWidget* parent, const QString& text);
+    // One of `choices`, asked for with `text`; -1 when cancelled.
+    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& choices);
     // Yes/No, with No the default: go ahead with what `text` asks about?
     virtual bool askYesNo(QWidget* parent, const QString& text);
     // A colour chosen starting from `initial`; nothing when cancelled.

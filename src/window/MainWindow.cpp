@@ -13,6 +13,7 @@
 #include "qtmodel/ListRowModel.h"
 #include "res/Images.h"
 #include "window/BrowserPageFetch.h"
+#include "window/BrowserStoreCommands.h"
 #include "window/PinboxApp.h"
 
 #include <QAction>
@@ -215,6 +216,10 @@ void MainWindow::onCreate() {
     registerFindCommands();
     registerBrowserCommands();
     registerDuplicateCommands();
+    m_stores = new BrowserStoreCommands(*this, m_doc);
+    m_stores->registerCommands([this](int first, int last, auto run, auto update) {
+        handleCommandRange(first, last, std::move(run), std::move(update));
+    });
     handleCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->focusHandle(); });
     handleCommand(ID_NEXT_PANE, [this] { moveToPane(1); });
     handleCommand(ID_PREV_PANE, [this] { moveToPane(-1); });
@@ -229,6 +234,9 @@ void MainWindow::buildMenus() {
     addCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(QKeySequence::Open));
     addCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(QKeySequence::Save));
     addCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
+    file->addSeparator();
+    m_stores->addMenuItems(file);
+    file->addSeparator();
     QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
     bindMenu(reopen);
     for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {

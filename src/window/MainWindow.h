@@ -15,6 +15,7 @@ class BookmarkListPane;
 class DuplicatesView;
 class Folder;
 class BrowserPageFetch;
+class BrowserStoreCommands;
 class FindDialog;
 class DetailPane;
 class FolderPane;
@@ -56,6 +57,8 @@ public:
     // once the browsers have answered.
     void onInsertBrowserBookmark();
     BrowserPageFetch* browserPageFetch() const { return m_pageFetch; }
+    // The browsers' own bookmarks and the exports (File menu).
+    BrowserStoreCommands* storeCommands() const { return m_stores; }
 
     // The Edit menu's items, which name the change they would undo or redo.
     QAction* undoAction() const { return m_undoAction; }
@@ -124,6 +127,7 @@ private:
     DuplicatesView* m_duplicates = nullptr;
     Folder* m_duplicatesReturn = nullptr; // selected before the duplicates showed
     LinkCheckView* m_linkCheck = nullptr;
+    BrowserStoreCommands* m_stores = nullptr;
     Qt::WindowState m_showState = Qt::WindowNoState;
     bool m_paneSizesApplied = false;
     QPoint m_normalFrameOffset;

@@ -7,6 +7,7 @@
 #include "document/Resource.h"
 #include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
+#include "window/BrowserStoreTexts.h"
 #include "window/MainWindow.h"
 #include "window/VersionDialog.h"
 
@@ -15,7 +16,7 @@
 
 PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
     // No drag of rows has happened yet in this application.
-    m_fileFilter = strings::tr(strings::kFileFilter);
+    m_fileFilter = storeTexts::withXbelFilter(strings::tr(strings::kFileFilter));
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
     m_firstRecentCommand = ID_FILE_MRU_FILE1;
     handleCommand(ID_FILE_OPEN, [this] { onFileOpen(); });

@@ -64,6 +64,16 @@ bool ScriptedPrompts::askYesNo(QWidget*, const QString& text) {
     return answer;
 }
 
+int ScriptedPrompts::askChoice(QWidget*, const QString& text, const QStringList& offered) {
+    confirmationsAsked.push_back(text + u'\n' + offered.join(u'\n'));
+    if (choices.empty()) {
+        return -1;
+    }
+    int answer = choices.front();
+    choices.pop_front();
+    return answer;
+}
+
 std::optional<QColor> ScriptedPrompts::askColor(QWidget*, const QColor& initial) {
     colorsOffered.push_back(initial);
     if (colors.empty()) {

@@ -37,6 +37,8 @@ public:
     std::vector<QColor> colorsOffered;        // what it started from
     std::vector<QString> asked;               // documents the save prompt named
     std::vector<QString> errors;              // texts of the error messages
+    std::vector<QString> messages;            // texts of the messages that only tell
+    std::deque<int> choices;                  // answers of a choice; cancelled when none are left
     int beeps = 0;
     std::deque<bool> confirmations; // answers before a deletion; yes when none are left
     std::vector<QString> confirmationsAsked;
@@ -46,6 +48,8 @@ public:
     QString askSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
     void showError(QWidget*, const QString& text) override;
     bool askYesNo(QWidget*, const QString& text) override;
+    void showMessage(QWidget*, const QString& text) override { messages.push_back(text); }
+    int askChoice(QWidget*, const QString& text, const QStringList& offered) override;
     std::optional<QColor> askColor(QWidget*, const QColor& initial) override;
     void beep() override { ++beeps; }
 };

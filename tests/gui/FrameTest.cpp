@@ -132,6 +132,7 @@ TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
     Start();
     Prompts dialogs;
     const QStringList expected = {QStringLiteral("Pinboxﾌｧｲﾙ(*.htm *.html)"),
+                                  QStringLiteral("XBELﾌｧｲﾙ (*.xbel *.xml)"),
                                   QStringLiteral("すべてのﾌｧｲﾙ (*)")};
     QStringList offered;
     QTimer::singleShot(0, [&] {
