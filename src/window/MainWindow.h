@@ -100,6 +100,8 @@ private:
     void registerBrowserCommands();
     void registerDuplicateCommands();
     void addDuplicateMenuItems(QMenu* file, QMenu* edit);
+    // The view is hidden while the panes go, after the window's own part.
+    void disconnectDuplicates();
     void applyTopMost();
     void applyPaneSizes();
     // Notes where the inside of the normal window lies in its frame.
