@@ -97,7 +97,9 @@ MainWindow::MainWindow(PinboxApp& app, BookmarkDocument& doc)
     updateCaption();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    disconnectDuplicates();
+}
 
 void MainWindow::loadWindowPlacement() {
     const std::string& ini = m_pinbox.m_iniFile;

@@ -110,6 +110,8 @@ private:
     void addDuplicateMenuItems(QMenu* file, QMenu* edit);
     // The link check's commands and their items in the Edit menu.
     void registerLinkCommands(QMenu* edit);
+    // The view is hidden while the panes go, after the window's own part.
+    void disconnectDuplicates();
     void applyTopMost();
     void applyPaneSizes();
     // Notes where the inside of the normal window lies in its frame.

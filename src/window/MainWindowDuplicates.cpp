@@ -103,6 +103,12 @@ void MainWindow::registerDuplicateCommands() {
         });
 }
 
+void MainWindow::disconnectDuplicates() {
+    if (m_duplicates != nullptr) {
+        m_duplicates->disconnect();
+    }
+}
+
 void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
     auto* mergeFile =
         addCommand(nullptr, ID_MERGE_FILE, duplicateTexts::tr(duplicateTexts::kMenuMergeFile));
