@@ -5,14 +5,14 @@
 #include "document/BookmarkDocument.h"
 #include "document/PaneContext.h"
 #include "document/Resource.h"
-#include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
 #include "window/MainWindow.h"
+#include "window/SettingsLocation.h"
 #include "window/VersionDialog.h"
 
 #include <QApplication>
 
-PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
+PinboxApp::PinboxApp(const std::string& settingsFile) : m_iniFile(settingsFileFor(settingsFile)) {
     // No drag of rows has happened yet in this application.
     m_fileFilter = strings::tr(strings::kFileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);

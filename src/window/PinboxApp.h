@@ -11,11 +11,11 @@
 class MainWindow;
 class BookmarkDocument;
 
-// The application: its settings file in the start directory, the debug
-// level, the document and the main frame.
+// The application: its settings file (settingsFileFor), the debug level, the
+// document and the main frame.
 class PinboxApp : public DocumentApp {
 public:
-    PinboxApp();
+    explicit PinboxApp(const std::string& settingsFile = {});
     ~PinboxApp() override;
 
     // Starts the framework, makes the document and frame and opens a file

@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Opens, edits and saves bookmark files in the Netscape bookmark format."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Keeps the settings in FILE instead of ~/.config/Pinbox/Pinbox.ini."),
+        QStringLiteral("FILE"));
+    parser.addOption(settings);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The bookmark file to open."),
                                  QStringLiteral("[FILE]"));
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    PinboxApp pinbox;
+    PinboxApp pinbox(parser.value(settings).toStdString());
     if (!pinbox.initInstance(parser.positionalArguments())) {
         pinbox::markNormalEnd();
         return 1;
