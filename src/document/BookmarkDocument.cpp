@@ -4,6 +4,7 @@
 #include "framework/Colors.h"
 #include "framework/DocumentApp.h"
 #include "framework/ErrorText.h"
+#include "framework/InterruptedSaveOffer.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "model/BookmarkReader.h"
@@ -106,11 +107,14 @@ bool BookmarkDocument::onNewDocument() {
 }
 
 pinbox::IoResult BookmarkDocument::onOpenDocument(const std::string& path) {
+    // What a save cut short left is offered back before the file is read.
+    offerInterruptedSave(m_app.m_mainWidget, path);
     return loadBookmarkFile(path);
 }
 
-pinbox::IoResult BookmarkDocument::onSaveDocument(const std::string& path) {
-    return saveBookmarkFile(path);
+pinbox::IoResult BookmarkDocument::onSaveDocument(const std::string& path,
+                                                  const pinbox::SaveOptions& options) {
+    return saveBookmarkFile(path, options);
 }
 
 void BookmarkDocument::setPathName(const std::string& path, bool addToRecent) {
@@ -160,10 +164,13 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     Folder* root =
         ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
     BookmarkFileFormat format;
-    pinbox::IoResult read = readBookmarkFile(path, fresh, root, colors, &format, encoding);
+    pinbox::FileIdentity identity;
+    pinbox::IoResult read =
+        readBookmarkFile(path, fresh, root, colors, &format, encoding, &identity);
     if (!read) {
         return read;
     }
+    setFileIdentity(identity);
     emit treeAboutToReset();
     m_undoStack.clear();
     m_tree.takeItemsOf(fresh);
@@ -175,10 +182,20 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     return read;
 }
 
-pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
+pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path,
+                                                    pinbox::SaveOptions options) {
     WaitCursor wait;
-    pinbox::IoResult written = writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(),
-                                                 backupPathFor(path), m_format);
+    options.backupPath = backupPathFor(path);
+    // A save of the document's own file is the file it knows from now on.
+    pinbox::FileIdentity saved;
+    if (options.saved == nullptr && path == pathName()) {
+        options.saved = &saved;
+    }
+    pinbox::IoResult written =
+        writeBookmarkFile(path, m_tree, m_rootFolder, currentSysColors(), options, m_format);
+    if (written && options.saved == &saved) {
+        setFileIdentity(saved);
+    }
     if (written) {
         updateTitle(false);
     }

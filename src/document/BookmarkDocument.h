@@ -49,7 +49,8 @@ public:
 
     bool onNewDocument() override;
     pinbox::IoResult onOpenDocument(const std::string& path) override;
-    pinbox::IoResult onSaveDocument(const std::string& path) override;
+    pinbox::IoResult onSaveDocument(const std::string& path,
+                                    const pinbox::SaveOptions& options) override;
     void onFileNew();
     // Reads the document's file again in the encoding of command `id`,
     // asking first to save changes; a failure leaves the document as it was.
@@ -63,7 +64,7 @@ public:
     // How the file the bookmarks came from is written (its encoding, ...).
     const BookmarkFileFormat& fileFormat() const { return m_format; }
     // Writes the bookmarks, keeping the replaced file under its ".bak" name.
-    pinbox::IoResult saveBookmarkFile(const std::string& path);
+    pinbox::IoResult saveBookmarkFile(const std::string& path, pinbox::SaveOptions options = {});
 
     // Runs the command and keeps it for undo.
     void execute(QUndoCommand* command);

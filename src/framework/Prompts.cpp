@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 Prompts g_dialogs;
@@ -76,6 +77,23 @@ void Prompts::showError(QWidget* parent, const QString& text) {
 bool Prompts::askYesNo(QWidget* parent, const QString& text) {
     return runMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) == QMessageBox::Yes;
+}
+
+int Prompts::askChoice(QWidget* parent, const QString& text, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::Cancel, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    }
+    if (auto* row = box.findChild<QDialogButtonBox*>()) {
+        row->setAccessibleName(Prompts::tr("Answers"));
+    }
+    box.exec();
+    return static_cast<int>(buttons.indexOf(box.clickedButton()));
 }
 
 std::optional<QColor> Prompts::askColor(QWidget* parent, const QColor& initial) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +29,9 @@ public:
     virtual void showError(QWidget* parent, const QString& text);
     // Yes/No, with No the default: go ahead with what `text` asks about?
     virtual bool askYesNo(QWidget* parent, const QString& text);
+    // One of `choices` (its index, the first the default), or -1 when the
+    // person cancels.
+    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& choices);
     // A colour chosen starting from `initial`; nothing when cancelled.
     virtual std::optional<QColor> askColor(QWidget* parent, const QColor& initial);
     virtual void beep();

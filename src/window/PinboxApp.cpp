@@ -6,7 +6,9 @@
 #include "document/PaneContext.h"
 #include "document/Resource.h"
 #include "platform/PrivateProfile.h"
+#include "window/DiskChangeWatch.h"
 #include "window/MainWindow.h"
+#include "window/RecoveryKeeper.h"
 #include "window/SettingsLocation.h"
 #include "window/VersionDialog.h"
 
@@ -30,7 +32,9 @@ PinboxApp::PinboxApp(const std::string& settingsFile) : m_iniFile(settingsFileFo
 
 PinboxApp::~PinboxApp() {
     // The frame and its panes go first: they borrow from the document and
-    // write their settings through this object.
+    // write their settings through this object. Ending cleanly, the recovery
+    // copy goes.
+    m_recovery.reset();
     m_frame.reset();
     saveStdProfileSettings();
     m_document.reset();
@@ -45,6 +49,8 @@ bool PinboxApp::initInstance(const QStringList& arguments) {
     pinbox::registerBrowserProviders(m_browserPages);
     m_document = std::make_unique<BookmarkDocument>(*this);
     m_frame = std::make_unique<MainWindow>(*this, *m_document);
+    m_diskWatch = new DiskChangeWatch(*m_frame, *m_document); // the frame's child
+    m_recovery = std::make_unique<RecoveryKeeper>(*m_document, *m_frame, m_frame.get());
     m_documentBase = m_document.get();
     m_frameWindow = m_frame.get();
     m_mainWidget = m_frame.get();
@@ -67,6 +73,8 @@ bool PinboxApp::initInstance(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
         openDocumentFile(arguments.front().toStdString());
     }
+    // Work a crashed run could not save is offered once the window shows.
+    m_recovery->offerCopies();
     return true;
 }
 

@@ -10,6 +10,8 @@
 
 class MainWindow;
 class BookmarkDocument;
+class DiskChangeWatch;
+class RecoveryKeeper;
 
 // The application: its settings file (settingsFileFor), the debug level, the
 // document and the main frame.
@@ -27,6 +29,8 @@ public:
 
     MainWindow* mainFrame() const { return m_frame.get(); }
     BookmarkDocument* document() const { return m_document.get(); }
+    DiskChangeWatch* diskChangeWatch() const { return m_diskWatch; }
+    RecoveryKeeper* recoveryKeeper() const { return m_recovery.get(); }
 
     int m_debugLevel = 0;
     std::string m_iniFile;
@@ -36,4 +40,6 @@ public:
 private:
     std::unique_ptr<BookmarkDocument> m_document;
     std::unique_ptr<MainWindow> m_frame;
+    DiskChangeWatch* m_diskWatch = nullptr;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };

@@ -66,6 +66,16 @@ bool ScriptedPrompts::askYesNo(QWidget*, const QString& text) {
     return answer;
 }
 
+int ScriptedPrompts::askChoice(QWidget*, const QString& text, const QStringList&) {
+    choicesAsked.push_back(text);
+    if (choices.empty()) {
+        return -1;
+    }
+    int answer = choices.front();
+    choices.pop_front();
+    return answer;
+}
+
 std::optional<QColor> ScriptedPrompts::askColor(QWidget*, const QColor& initial) {
     colorsOffered.push_back(initial);
     if (colors.empty()) {

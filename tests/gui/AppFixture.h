@@ -40,12 +40,15 @@ public:
     int beeps = 0;
     std::deque<bool> confirmations; // answers before a deletion; yes when none are left
     std::vector<QString> confirmationsAsked;
+    std::deque<int> choices; // answers of a question with choices; cancel when none are left
+    std::vector<QString> choicesAsked;
 
     Answer askSaveChanges(QWidget*, const QString& documentName) override;
     QString askOpenFileName(QWidget*, const QString&) override;
     QString askSaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
     void showError(QWidget*, const QString& text) override;
     bool askYesNo(QWidget*, const QString& text) override;
+    int askChoice(QWidget*, const QString& text, const QStringList& offered) override;
     std::optional<QColor> askColor(QWidget*, const QColor& initial) override;
     void beep() override { ++beeps; }
 };
