@@ -134,6 +134,7 @@ pinbox::IoResult Document::saveAsking(const std::string& path, bool replace, boo
     for (int tries = 0; tries < 4; ++tries) {
         result = onSaveDocument(path, options);
         if (result.kind == pinbox::IoResult::Kind::ChangedOnDisk && options.expected != nullptr) {
+            m_changeTold = pinbox::identityOf(path);
             const int choice = Prompts::current().askChoice(
                 parent, safety::tr(safety::kChangedOnDisk).arg(name),
                 {safety::tr(safety::kReload), safety::tr(safety::kSaveOver)});

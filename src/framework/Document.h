@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class DocumentApp;
@@ -48,6 +49,10 @@ public:
     // another, and the window tells when it changed on disk.
     const pinbox::FileIdentity& fileIdentity() const { return m_identity; }
     void setFileIdentity(const pinbox::FileIdentity& identity) { m_identity = identity; }
+    // The file on disk as it was when the person was last told it changed,
+    // so that one change is asked about once.
+    const std::optional<pinbox::FileIdentity>& changeTold() const { return m_changeTold; }
+    void setChangeTold(const pinbox::FileIdentity& identity) { m_changeTold = identity; }
 
     // Asks whether to save a modified document: Yes saves, No goes on, Cancel
     // (or a failed save) gives false.
@@ -75,6 +80,7 @@ private:
 
     std::string m_pathName;
     pinbox::FileIdentity m_identity;
+    std::optional<pinbox::FileIdentity> m_changeTold;
     QString m_title;
     bool m_modified = false;
 };

@@ -58,10 +58,10 @@ void DiskChangeWatch::check() {
         return;
     }
     const pinbox::FileIdentity now = pinbox::identityOf(path);
-    if (now == known || now == m_told) {
+    if (now == known || now == m_document.changeTold()) {
         return;
     }
-    m_told = now;
+    m_document.setChangeTold(now);
     m_asking = true;
     const int choice = Prompts::current().askChoice(
         &m_window, safety::tr(safety::kChangedOnDisk).arg(QString::fromStdString(path)),

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/FileIdentity.h"
-
 #include <QFileSystemWatcher>
 #include <QObject>
 
@@ -34,7 +32,6 @@ private:
     Document& m_document;
     QFileSystemWatcher m_watcher;
     std::string m_watched;
-    pinbox::FileIdentity m_told; // the change last asked about
     bool m_asking = false;
     bool m_queued = false;
 };

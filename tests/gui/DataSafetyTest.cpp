@@ -107,7 +107,9 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
         Frame().dispatch(ID_FILE_SAVE);
-        ASSERT_FALSE(m_prompts.choicesAsked.empty());
+        // Asked once: the window does not ask again of the same change.
+        Activate();
+        ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
         EXPECT_EQ(m_prompts.choicesAsked[0], ChangedText());
         EXPECT_TRUE(m_prompts.errors.empty());
         EXPECT_EQ(Doc().isModified(), c.modified);
@@ -167,6 +169,25 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
     Frame().dispatch(ID_FILE_SAVE);
     EXPECT_EQ(m_prompts.choicesAsked.size(), 4u);
     EXPECT_EQ(ReadFile(m_file), kTheirs + "\n");
+
+    // A file removed is a change too.
+    std::filesystem::remove(m_file);
+    Activate();
+    EXPECT_EQ(m_prompts.choicesAsked.size(), 5u);
+}
+
+// In the active window the change is told as soon as the file is written.
+TEST_F(DataSafetyTest, AChangeOnDiskIsToldAtOnceInTheActiveWindow) {
+    Frame().activateWindow();
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(WaitFor([&] { return Frame().isActiveWindow(); }));
+    QApplication::processEvents();
+    m_prompts.choicesAsked.clear();
+    m_prompts.choices = {0};
+    WriteFile(m_file, kTheirs);
+    ASSERT_TRUE(WaitFor([&] { return !m_prompts.choicesAsked.empty(); }));
+    EXPECT_EQ(m_prompts.choicesAsked[0], ChangedText());
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"theirs"});
 }
 
 // What a save cut short left (the file's old content in its journal) is
