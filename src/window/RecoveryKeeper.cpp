@@ -90,6 +90,10 @@ void RecoveryKeeper::offerCopies() {
             openCopy(copy);
         } else if (choice == 1) {
             (void)m_store.discard(copy);
+        } else if (!copy.originalPath.empty()) {
+            // Asked again next time; meanwhile a copy of this run's changes
+            // to the same file must not take its place.
+            (void)m_store.setAside(copy);
         }
     }
 }
@@ -111,9 +115,9 @@ bool RecoveryKeeper::openCopy(const pinbox::RecoveryCopy& copy) {
     if (m_frame != nullptr) {
         m_frame->initialUpdateFrame();
     }
-    // Our own copy first. For a file, it took the old one's place; one of a
-    // document never saved has a name of its own, and the old one goes.
-    if (writeNow() && copy.originalPath.empty()) {
+    // Our own copy first. Where it took the old one's place, the old one
+    // is rewritten; else the old one goes.
+    if (writeNow() && pinbox::identityOf(copy.copyPath) == copy.identity) {
         (void)m_store.discard(copy);
     }
     return true;

@@ -324,6 +324,7 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
         {"a file, opened", false, 0},
         {"a file, discarded", false, 1},
         {"a new document, opened", true, 0},
+        {"a file, asked about later", false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,9 +355,26 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
             EXPECT_EQ(ReadFile(m_file), kOurs);
             // Held by this run now: a clean exit removes it.
             EXPECT_EQ(RecoveryFiles(), 1u);
-        } else {
+        } else if (c.answer == 1) {
             EXPECT_FALSE(Doc().isModified());
             EXPECT_EQ(RecoveryFiles(), 0u);
+        } else {
+            // Kept, and this run's own copy of the same file does not take
+            // its place; the next start asks again, and it is opened.
+            Stop();
+            Start({QString::fromStdString(m_file)});
+            m_app->recoveryKeeper()->setDelay(50);
+            Change(Frame());
+            Change(Frame());
+            ASSERT_TRUE(WaitFor([&] { return m_app->recoveryKeeper()->writes() == 1; }));
+            EXPECT_EQ(RecoveryFiles(), 2u);
+            Stop();
+            m_prompts.choicesAsked.clear();
+            m_prompts.choices = {0};
+            Start();
+            ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
+            EXPECT_EQ(ListTitles().size(), 2u);
+            EXPECT_EQ(RecoveryFiles(), 1u);
         }
         Stop();
         EXPECT_EQ(RecoveryFiles(), 0u);
