@@ -638,6 +638,61 @@ Its present Bookmarks file is kept as %2.</source>
     </message>
 </context>
 <context>
+    <name>safety</name>
+    <message>
+        <source>%1
+the file was changed by another program: reload it, or save over it</source>
+        <translation>%1
+ﾌｧｲﾙは他のﾌﾟﾛｸﾞﾗﾑによって変更されました: 読み込み直すか、上書き保存してください</translation>
+    </message>
+    <message>
+        <source>Reload it</source>
+        <translation>読み込み直す</translation>
+    </message>
+    <message>
+        <source>Save over it</source>
+        <translation>上書き保存する</translation>
+    </message>
+    <message>
+        <source>%1
+An earlier save of this file was cut short. Its old content is kept in %2.</source>
+        <translation>%1
+このﾌｧｲﾙの前回の保存は途中で中断されました。元の内容は %2 に残っています。</translation>
+    </message>
+    <message>
+        <source>Restore the old content</source>
+        <translation>元の内容に戻す</translation>
+    </message>
+    <message>
+        <source>Keep the file as it is</source>
+        <translation>ﾌｧｲﾙをそのままにする</translation>
+    </message>
+    <message>
+        <source>%1
+
+Save without a backup?</source>
+        <translation>%1
+
+ﾊﾞｯｸｱｯﾌﾟなしで保存しますか?</translation>
+    </message>
+    <message>
+        <source>Pinbox stopped before the changes to %1 were saved. A copy of them was kept at %2.</source>
+        <translation>Pinbox は %1 への変更を保存する前に終了しました。変更の写しが %2 に残っています。</translation>
+    </message>
+    <message>
+        <source>a document never saved</source>
+        <translation>一度も保存されていない文書</translation>
+    </message>
+    <message>
+        <source>Open the copy</source>
+        <translation>写しを開く</translation>
+    </message>
+    <message>
+        <source>Discard it</source>
+        <translation>破棄する</translation>
+    </message>
+</context>
+<context>
     <name>saving</name>
     <message>
         <source>%1

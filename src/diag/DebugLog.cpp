@@ -2,8 +2,8 @@
 
 #include "model/HexDigit.h"
 
-#include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
+#include "platform/StateFolder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -134,10 +134,15 @@ int parseDecimal(const char* text) {
 } // namespace
 
 void debugInit(const char* appName, int* level) {
-    debugInitInDirectory(pinbox::executableDirectory(), appName, level);
+    debugInitInDirectories(pinbox::configFolder(), pinbox::stateFolder(), appName, level);
 }
 
 void debugInitInDirectory(const std::string& directory, const char* appName, int* level) {
+    debugInitInDirectories(directory, directory, appName, level);
+}
+
+void debugInitInDirectories(const std::string& iniDirectory, const std::string& logDirectory,
+                            const char* appName, int* level) {
     std::lock_guard<std::mutex> lock(g_debugMutex);
 
     g_debugEnabled = false;
@@ -151,7 +156,7 @@ void debugInitInDirectory(const std::string& directory, const char* appName, int
     const std::string section = appName != nullptr ? appName : "";
     g_appName = section;
     g_truncateOnOpen = false;
-    const std::string ini = directory + "/DEBUG.INI";
+    const std::string ini = iniDirectory + "/DEBUG.INI";
 
     std::string deleteOnStart =
         privateProfileString(section, "DeleteOnStart", "Yes", kProfileBuffer, ini);
@@ -176,7 +181,10 @@ void debugInitInDirectory(const std::string& directory, const char* appName, int
 
     g_logFile = privateProfileString(section, "LogFile", "", kWholeValue, ini);
     if (g_logFile.empty()) {
-        g_logFile = directory + "/" + section + ".LOG";
+        // The state folder may not be there yet; a log that cannot be
+        // opened is given up below.
+        (void)pinbox::makeFolders(logDirectory);
+        g_logFile = logDirectory + "/" + section + ".LOG";
     }
     if (g_deleteOnStart) {
         deleteOldLog(g_logFile);

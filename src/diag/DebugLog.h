@@ -8,16 +8,20 @@
 // opened, to the log file. The format of every call must be a literal: text
 // from outside is only ever passed as an argument.
 
-// Sets up logging once at start-up. DEBUG.INI beside the executable, section
-// `appName`, gives DeleteOnStart, DebugLevel (read only when *level is 0; the
-// level read is stored back through `level`) and LogFile (default: appName
-// with ".LOG" beside the executable; read whole, never cut). DeleteOnStart
+// Sets up logging once at start-up. DEBUG.INI in the settings folder
+// (configFolder), section `appName`, gives DeleteOnStart, DebugLevel (read
+// only when *level is 0; the level read is stored back through `level`) and
+// LogFile (default: appName with ".LOG" in the state folder; read whole,
+// never cut). DeleteOnStart
 // deletes only a regular file. A log file that cannot be opened or written is
 // given up (a failed write is said on standard error); the lines still go to
 // standard error.
 void debugInit(const char* appName, int* level);
 
-// DebugInit with `directory` in place of the executable's directory.
+// debugInit with DEBUG.INI in `iniDirectory` and the log's default place in
+// `logDirectory`; the second form has both in one.
+void debugInitInDirectories(const std::string& iniDirectory, const std::string& logDirectory,
+                            const char* appName, int* level);
 void debugInitInDirectory(const std::string& directory, const char* appName, int* level);
 
 // Writes one line when logging is on and `flags` pass the level mask.

@@ -6,6 +6,7 @@
 #include "framework/Colors.h"
 #include "framework/DocumentApp.h"
 #include "framework/ErrorText.h"
+#include "framework/InterruptedSaveOffer.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "model/BookmarkReader.h"
@@ -118,11 +119,14 @@ bool BookmarkDocument::onNewDocument() {
 }
 
 pinbox::IoResult BookmarkDocument::onOpenDocument(const std::string& path) {
+    // What a save cut short left is offered back before the file is read.
+    offerInterruptedSave(m_app.m_mainWidget, path);
     return loadBookmarkFile(path);
 }
 
-pinbox::IoResult BookmarkDocument::onSaveDocument(const std::string& path) {
-    return saveBookmarkFile(path);
+pinbox::IoResult BookmarkDocument::onSaveDocument(const std::string& path,
+                                                  const pinbox::SaveOptions& options) {
+    return saveBookmarkFile(path, options);
 }
 
 void BookmarkDocument::setPathName(const std::string& path, bool addToRecent) {
@@ -174,14 +178,17 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     Folder* root =
         ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
     BookmarkFileFormat format;
-    // An encoding asked for is a browser's file read again in it.
-    pinbox::IoResult read = encoding.empty()
-                                ? readDocumentFile(path, fresh, root, colors, &format)
-                                : readBookmarkFile(path, fresh, root, colors, &format, encoding);
+    // An encoding asked for is a browser's file read again in it. The file
+    // is the one it was as it was opened.
+    pinbox::FileIdentity identity = pinbox::identityOf(path);
+    pinbox::IoResult read = encoding.empty() ? readDocumentFile(path, fresh, root, colors, &format)
+                                             : readBookmarkFile(path, fresh, root, colors, &format,
+                                                                encoding, &identity);
     if (!read) {
         return read;
     }
     takeTree(fresh, root, std::move(format), {});
+    setFileIdentity(identity);
     return read;
 }
 
@@ -242,7 +249,8 @@ BookmarkFileFormat formatFor(const std::string& path, const BookmarkFileFormat& 
 
 } // namespace
 
-pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
+pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path,
+                                                    pinbox::SaveOptions options) {
     // Said once, before the first save writes a declaration the file did not have.
     if (!m_toldOfCharset && pinbox::declaresOtherCharset(m_format.header, m_format.encoding)) {
         m_toldOfCharset = true;
@@ -250,21 +258,18 @@ pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path) {
             m_app.m_mainWidget,
             saving::tr(saving::kOtherCharset).arg(QString::fromStdString(m_format.encoding)));
     }
-    pinbox::SaveOptions options(backupPathFor(path));
+    WaitCursor wait;
+    options.backupPath = backupPathFor(path);
+    // A save of the document's own file is the file it knows from now on.
+    pinbox::FileIdentity saved;
+    if (options.saved == nullptr && path == pathName()) {
+        options.saved = &saved;
+    }
     BookmarkFileFormat format = formatFor(path, m_format);
-    auto write = [&] {
-        WaitCursor wait;
-        return writeDocumentFile(path, m_tree, m_rootFolder, currentSysColors(), options, format);
-    };
-    pinbox::IoResult written = write();
-    // A file in a folder that takes no new file (a shared or mounted one) can
-    // still be saved in place, without its backup, when the user says so.
-    if (!written && written.kind == pinbox::IoResult::Kind::NoBackup &&
-        Prompts::current().askYesNo(
-            m_app.m_mainWidget,
-            saving::tr(saving::kAskWithoutBackup).arg(fileErrorText(path, written)))) {
-        options.goOnWithoutBackup = true;
-        written = write();
+    pinbox::IoResult written =
+        writeDocumentFile(path, m_tree, m_rootFolder, currentSysColors(), options, format);
+    if (written && options.saved == &saved) {
+        setFileIdentity(saved);
     }
     if (written) {
         m_format = std::move(format);

@@ -51,7 +51,8 @@ public:
 
     bool onNewDocument() override;
     pinbox::IoResult onOpenDocument(const std::string& path) override;
-    pinbox::IoResult onSaveDocument(const std::string& path) override;
+    pinbox::IoResult onSaveDocument(const std::string& path,
+                                    const pinbox::SaveOptions& options) override;
     void onFileNew();
     // Reads the document's file again in the encoding of command `id`,
     // asking first to save changes; a failure leaves the document as it was.
@@ -67,7 +68,7 @@ public:
     // Writes the bookmarks, keeping the replaced file under its ".bak" name:
     // as XBEL to a name ending in ".xbel" or for a document read from XBEL
     // (unless the name ends in ".htm" or ".html"), else as a bookmark file.
-    pinbox::IoResult saveBookmarkFile(const std::string& path);
+    pinbox::IoResult saveBookmarkFile(const std::string& path, pinbox::SaveOptions options = {});
     // Replaces the bookmarks by those read from a browser's store into
     // `fresh` below `root`: a new, untitled document named after `source`.
     void loadStoreTree(FolderTree& fresh, Folder* root, StoreSource source);

@@ -2,7 +2,9 @@
 #include "framework/ErrorText.h"
 
 #include "framework/DocumentApp.h"
+#include "framework/InterruptedSaveOffer.h"
 #include "framework/Prompts.h"
+#include "framework/SafetyTexts.h"
 #include "platform/CleanPath.h"
 
 #include <QFile>
@@ -88,7 +90,11 @@ bool Document::doSave(const std::string& requested, bool replace) {
             return false;
         }
     }
-    pinbox::IoResult saved = onSaveDocument(path);
+    bool declined = false;
+    pinbox::IoResult saved = saveAsking(path, replace, declined);
+    if (declined) {
+        return false;
+    }
     if (!saved) {
         Prompts::current().showError(m_app.m_mainWidget, fileErrorText(path, saved));
         // The document's own file, which the user may not write, can still
@@ -98,11 +104,77 @@ bool Document::doSave(const std::string& requested, bool replace) {
         }
         return false;
     }
-    if (QString warning = warningText(saved); !warning.isEmpty()) {
-        Prompts::current().showError(m_app.m_mainWidget, warning);
-    }
     if (replace) {
         setPathName(path);
+    }
+    if (!saved.warning.empty()) {
+        Prompts::current().showError(m_app.m_mainWidget,
+                                     QFile::decodeName(path.c_str()) + u'\n' + warningText(saved));
+    }
+    return true;
+}
+
+pinbox::IoResult Document::saveAsking(const std::string& path, bool replace, bool& declined) {
+    QWidget* parent = m_app.m_mainWidget;
+    const QString name = QFile::decodeName(path.c_str());
+    pinbox::FileIdentity saved;
+    pinbox::SaveOptions options;
+    // Only the file the document came from is expected to be as it was.
+    options.expected = path == m_pathName && m_identity.exists ? &m_identity : nullptr;
+    options.saved = &saved;
+    pinbox::IoResult result;
+    // Each answer changes what the next try does; a few are enough.
+    for (int tries = 0; tries < 4; ++tries) {
+        result = onSaveDocument(path, options);
+        if (result.kind == pinbox::IoResult::Kind::ChangedOnDisk && options.expected != nullptr) {
+            m_changeTold = pinbox::identityOf(path);
+            const int choice = Prompts::current().askChoice(
+                parent, safety::tr(safety::kChangedOnDisk).arg(name),
+                {safety::tr(safety::kReload), safety::tr(safety::kSaveOver)});
+            if (choice == 1) {
+                options.expected = nullptr;
+                continue;
+            }
+            if (choice == 0) {
+                reloadFromDisk();
+            }
+            declined = true;
+            return result;
+        }
+        if (result.kind == pinbox::IoResult::Kind::NoBackup && !options.goOnWithoutBackup) {
+            if (!Prompts::current().askYesNo(
+                    parent,
+                    safety::tr(safety::kAskWithoutBackup).arg(fileErrorText(path, result)))) {
+                declined = true;
+                return result;
+            }
+            options.goOnWithoutBackup = true;
+            continue;
+        }
+        if (result.kind == pinbox::IoResult::Kind::Interrupted) {
+            if (!offerInterruptedSave(parent, path)) {
+                declined = true;
+                return result;
+            }
+            continue;
+        }
+        break;
+    }
+    if (result && (replace || path == m_pathName)) {
+        m_identity = saved;
+    }
+    return result;
+}
+
+bool Document::reloadFromDisk() {
+    const std::string path = m_pathName;
+    if (path.empty()) {
+        return false;
+    }
+    pinbox::IoResult read = onOpenDocument(path);
+    if (!read) {
+        Prompts::current().showError(m_app.m_mainWidget, fileErrorText(path, read));
+        return false;
     }
     return true;
 }

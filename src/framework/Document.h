@@ -1,11 +1,14 @@
 #pragma once
 
 #include "framework/CommandTarget.h"
+#include "platform/FileIdentity.h"
 #include "platform/IoResult.h"
+#include "platform/SafeSave.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class DocumentApp;
@@ -36,8 +39,23 @@ public:
     // saved or given up.
     virtual void finishPendingEdits() {}
     // Reads or writes the document's file; a failure comes with its reason.
+    // A read records the file's identity (setFileIdentity); a save follows
+    // `options` (the file it expects to replace, ...) and adds its backup.
     virtual pinbox::IoResult onOpenDocument(const std::string& path) = 0;
-    virtual pinbox::IoResult onSaveDocument(const std::string& path) = 0;
+    virtual pinbox::IoResult onSaveDocument(const std::string& path,
+                                            const pinbox::SaveOptions& options) = 0;
+    // Reads the document's file again as it now is; a failure is reported
+    // and changes nothing.
+    bool reloadFromDisk();
+
+    // The file as it was read or last saved: a save refuses to replace
+    // another, and the window tells when it changed on disk.
+    const pinbox::FileIdentity& fileIdentity() const { return m_identity; }
+    void setFileIdentity(const pinbox::FileIdentity& identity) { m_identity = identity; }
+    // The file on disk as it was when the person was last told it changed,
+    // so that one change is asked about once.
+    const std::optional<pinbox::FileIdentity>& changeTold() const { return m_changeTold; }
+    void setChangeTold(const pinbox::FileIdentity& identity) { m_changeTold = identity; }
 
     // Asks whether to save a modified document: Yes saves, No goes on, Cancel
     // (or a failed save) gives false.
@@ -47,7 +65,10 @@ public:
     // is asked for.
     bool doFileSave();
     // Writes to `path`, or to a name asked for when it is empty; a failure is
-    // reported. With `replace`, the document takes the new path.
+    // reported. With `replace`, the document takes the new path. A file
+    // changed on disk since it was read, a backup that cannot be made and a
+    // save cut short earlier are each asked about first; a save that kept no
+    // backup says so afterwards.
     bool doSave(const std::string& path, bool replace = true);
 
     // Called whenever the title changes, for the frame's caption.
@@ -57,7 +78,12 @@ protected:
     DocumentApp& m_app;
 
 private:
+    // Writes once, then once more for each question the person answers.
+    pinbox::IoResult saveAsking(const std::string& path, bool replace, bool& declined);
+
     std::string m_pathName;
+    pinbox::FileIdentity m_identity;
+    std::optional<pinbox::FileIdentity> m_changeTold;
     QString m_title;
     bool m_modified = false;
 };

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 Prompts g_dialogs;
@@ -79,7 +80,7 @@ void Prompts::showMessage(QWidget* parent, const QString& text) {
     runMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-int Prompts::askChoice(QWidget* parent, const QString& text, const QStringList& choices) {
+int Prompts::askItem(QWidget* parent, const QString& text, const QStringList& choices) {
     bool ok = false;
     const QString chosen = QInputDialog::getItem(parent, QCoreApplication::applicationName(), text,
                                                  choices, 0, false, &ok);
@@ -89,6 +90,23 @@ int Prompts::askChoice(QWidget* parent, const QString& text, const QStringList& 
 bool Prompts::askYesNo(QWidget* parent, const QString& text) {
     return runMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) == QMessageBox::Yes;
+}
+
+int Prompts::askChoice(QWidget* parent, const QString& text, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::Cancel, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    }
+    if (auto* row = box.findChild<QDialogButtonBox*>()) {
+        row->setAccessibleName(Prompts::tr("Answers"));
+    }
+    box.exec();
+    return static_cast<int>(buttons.indexOf(box.clickedButton()));
 }
 
 std::optional<QColor> Prompts::askColor(QWidget* parent, const QColor& initial) {

@@ -29,10 +29,14 @@ public:
     virtual void showError(QWidget* parent, const QString& text);
     // Tells what was done, with nothing to decide.
     virtual void showMessage(QWidget* parent, const QString& text);
-    // One of `choices`, asked for with `text`; -1 when cancelled.
-    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& choices);
+    // One of a list of `choices` (it may be long), asked for with `text`; -1
+    // when cancelled.
+    virtual int askItem(QWidget* parent, const QString& text, const QStringList& choices);
     // Yes/No, with No the default: go ahead with what `text` asks about?
     virtual bool askYesNo(QWidget* parent, const QString& text);
+    // One of `choices` (its index, the first the default), or -1 when the
+    // person cancels.
+    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& choices);
     // A colour chosen starting from `initial`; nothing when cancelled.
     virtual std::optional<QColor> askColor(QWidget* parent, const QColor& initial);
     virtual void beep();

@@ -142,4 +142,27 @@ IoResult RecoveryStore::discard(const RecoveryCopy& copy) {
     return Remove(copy.copyPath.substr(0, copy.copyPath.size() - kCopySuffix.size()));
 }
 
+IoResult RecoveryStore::setAside(const RecoveryCopy& copy) {
+    if (!copy.copyPath.ends_with(kCopySuffix)) {
+        return IoResult::fromErrno("cannot keep the recovery copy apart", EINVAL);
+    }
+    const std::string stem = copy.copyPath.substr(0, copy.copyPath.size() - kCopySuffix.size());
+    const std::string apart = stem + "-" + std::to_string(copy.identity.mtimeNs);
+    const auto named = [](const std::string& base, std::string_view suffix) {
+        return base + std::string(suffix);
+    };
+    // New names first, then the old ones go: a crash in between leaves two.
+    if (::link(named(stem, kCopySuffix).c_str(), named(apart, kCopySuffix).c_str()) != 0 &&
+        errno != EEXIST) {
+        return IoResult::fromErrno("cannot keep the recovery copy apart", errno);
+    }
+    if (::link(named(stem, kNoteSuffix).c_str(), named(apart, kNoteSuffix).c_str()) != 0 &&
+        errno != EEXIST) {
+        const int error = errno;
+        ::unlink(named(apart, kCopySuffix).c_str());
+        return IoResult::fromErrno("cannot keep the recovery copy apart", error);
+    }
+    return Remove(stem);
+}
+
 } // namespace pinbox

@@ -43,6 +43,10 @@ public:
     // Removes a copy: after a save, a clean exit, or when the user turns it down.
     IoResult discard(const std::string& originalPath);
     IoResult discard(const RecoveryCopy& copy);
+    // Keeps a listed copy under a name of its own, so that a new copy of the
+    // same file does not replace it; it is listed again, as it was. At every
+    // step one whole copy with its note is there.
+    IoResult setAside(const RecoveryCopy& copy);
 
     const std::string& visitFolder() const { return m_folder; }
 

@@ -10,11 +10,14 @@
 
 namespace pinbox {
 
-std::string stateFolder() {
-    // Only an absolute path counts, as the base directory rules say.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        return std::string(state) + "/Pinbox";
+namespace {
+
+// $VARIABLE/Pinbox, else ~/FALLBACK/Pinbox; only an absolute path counts, as
+// the base directory rules say.
+std::string baseFolder(const char* variable, const char* fallback) {
+    const char* base = std::getenv(variable);
+    if (base != nullptr && base[0] == '/') {
+        return std::string(base) + "/Pinbox";
     }
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
@@ -24,7 +27,17 @@ std::string stateFolder() {
     if (home == nullptr || home[0] != '/') {
         return {};
     }
-    return std::string(home) + "/.local/state/Pinbox";
+    return std::string(home) + "/" + fallback + "/Pinbox";
+}
+
+} // namespace
+
+std::string stateFolder() {
+    return baseFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::string configFolder() {
+    return baseFolder("XDG_CONFIG_HOME", ".config");
 }
 
 bool makeFolders(const std::string& path) {

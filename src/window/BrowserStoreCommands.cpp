@@ -261,7 +261,7 @@ void BrowserStoreCommands::writeBack() {
             Prompts::current().showError(&m_frame, storeTexts::tr(storeTexts::kNoChromiumProfile));
             return;
         }
-        const int chosen = Prompts::current().askChoice(
+        const int chosen = Prompts::current().askItem(
             &m_frame, storeTexts::tr(storeTexts::kChooseProfile), labels);
         if (chosen < 0 || chosen >= static_cast<int>(chromium.size())) {
             return;

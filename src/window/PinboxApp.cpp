@@ -5,16 +5,18 @@
 #include "document/BookmarkDocument.h"
 #include "document/PaneContext.h"
 #include "document/Resource.h"
-#include "platform/ModulePath.h"
 #include "platform/PrivateProfile.h"
 #include "window/BrowserStoreTexts.h"
+#include "window/DiskChangeWatch.h"
 #include "window/MainWindow.h"
+#include "window/RecoveryKeeper.h"
+#include "window/SettingsLocation.h"
 #include "window/VersionDialog.h"
 
 #include <QApplication>
 #include <QFile>
 
-PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
+PinboxApp::PinboxApp(const std::string& settingsFile) : m_iniFile(settingsFileFor(settingsFile)) {
     // No drag of rows has happened yet in this application.
     m_fileFilter = storeTexts::withXbelFilter(strings::tr(strings::kFileFilter));
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
@@ -32,7 +34,9 @@ PinboxApp::PinboxApp() : m_iniFile(pinbox::currentDirectory() + "/Pinbox.ini") {
 
 PinboxApp::~PinboxApp() {
     // The frame and its panes go first: they borrow from the document and
-    // write their settings through this object.
+    // write their settings through this object. Ending cleanly, the recovery
+    // copy goes.
+    m_recovery.reset();
     m_frame.reset();
     saveStdProfileSettings();
     m_document.reset();
@@ -55,6 +59,8 @@ bool PinboxApp::initInstanceWithFiles(const std::vector<std::string>& arguments)
     pinbox::registerBrowserProviders(m_browserPages);
     m_document = std::make_unique<BookmarkDocument>(*this);
     m_frame = std::make_unique<MainWindow>(*this, *m_document);
+    m_diskWatch = new DiskChangeWatch(*m_frame, *m_document); // the frame's child
+    m_recovery = std::make_unique<RecoveryKeeper>(*m_document, *m_frame, m_frame.get());
     m_documentBase = m_document.get();
     m_frameWindow = m_frame.get();
     m_mainWidget = m_frame.get();
@@ -77,6 +83,8 @@ bool PinboxApp::initInstanceWithFiles(const std::vector<std::string>& arguments)
     if (!arguments.empty()) {
         openDocumentFile(arguments.front());
     }
+    // Work a crashed run could not save is offered once the window shows.
+    m_recovery->offerCopies();
     return true;
 }
 

@@ -11,12 +11,14 @@
 
 class MainWindow;
 class BookmarkDocument;
+class DiskChangeWatch;
+class RecoveryKeeper;
 
-// The application: its settings file in the start directory, the debug
-// level, the document and the main frame.
+// The application: its settings file (settingsFileFor), the debug level, the
+// document and the main frame.
 class PinboxApp : public DocumentApp {
 public:
-    PinboxApp();
+    explicit PinboxApp(const std::string& settingsFile = {});
     ~PinboxApp() override;
 
     // Starts the framework, makes the document and frame and opens a file
@@ -30,6 +32,8 @@ public:
 
     MainWindow* mainFrame() const { return m_frame.get(); }
     BookmarkDocument* document() const { return m_document.get(); }
+    DiskChangeWatch* diskChangeWatch() const { return m_diskWatch; }
+    RecoveryKeeper* recoveryKeeper() const { return m_recovery.get(); }
 
     int m_debugLevel = 0;
     std::string m_iniFile;
@@ -39,4 +43,6 @@ public:
 private:
     std::unique_ptr<BookmarkDocument> m_document;
     std::unique_ptr<MainWindow> m_frame;
+    DiskChangeWatch* m_diskWatch = nullptr;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };

@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Opens, edits and saves bookmark files in the Netscape bookmark format."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Keeps the settings in FILE instead of ~/.config/Pinbox/Pinbox.ini."),
+        QStringLiteral("FILE"));
+    parser.addOption(settings);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The bookmark file to open."),
                                  QStringLiteral("[FILE]"));
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    PinboxApp pinbox;
+    PinboxApp pinbox(QFile::encodeName(parser.value(settings)).toStdString());
     if (!pinbox.initInstanceWithFiles(files)) {
         pinbox::markNormalEnd();
         return 1;

@@ -639,19 +639,39 @@ TEST(ModulePathTest, CurrentDirectoryFollowsChdir) {
     EXPECT_EQ(inside, std::filesystem::canonical(deep).string());
 }
 
-TEST_F(DebugLogTest, DebugInitUsesExecutableDirectory) {
-    // A name of its own, so no real log beside the executable is touched.
-    const std::string name = "DebugLogTest-" + std::to_string(::getpid());
-    const std::string logPath = executableDirectory() + "/" + name + ".LOG";
+// DEBUG.INI is read from the settings folder and the log is written to the
+// state folder, which is made when it is not there yet.
+TEST_F(DebugLogTest, DebugInitUsesTheUsersSettingsAndStateFolders) {
+    TempDir config;
+    TempDir state;
+    const std::string name = "DebugLogTest";
+    std::filesystem::create_directories(config / "Pinbox");
+    WriteFile(config / "Pinbox/DEBUG.INI", "[" + name + "]\nDebugLevel=1\n");
+    const auto saved = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> oldConfig = saved("XDG_CONFIG_HOME");
+    const std::optional<std::string> oldState = saved("XDG_STATE_HOME");
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
     StderrCapture err;
-    int level = 1;
+    int level = 0;
     debugInit(name.c_str(), &level);
-    debugPrintf(1, "beside the executable\n");
-    bool created = FileExists(logPath);
-    std::string log = created ? ReadFile(logPath) : std::string();
-    std::remove(logPath.c_str());
-    EXPECT_TRUE(created);
-    EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> beside the executable\n)")));
+    debugPrintf(1, "in the state folder\n");
+    int off = 0;
+    debugInitInDirectory(config.Path(), "none", &off);
+    for (auto [variable, value] :
+         {std::pair{"XDG_CONFIG_HOME", oldConfig}, std::pair{"XDG_STATE_HOME", oldState}}) {
+        if (value) {
+            ::setenv(variable, value->c_str(), 1);
+        } else {
+            ::unsetenv(variable);
+        }
+    }
+    EXPECT_EQ(level, 1);
+    EXPECT_TRUE(std::regex_match(ReadFile(state / ("Pinbox/" + name + ".LOG")),
+                                 std::regex(R"(\d\d:\d\d:\d\d> in the state folder\n)")));
 }
 
 } // namespace

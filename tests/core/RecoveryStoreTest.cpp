@@ -119,4 +119,30 @@ TEST(RecoveryStore, ACopyIsRemovedOnceTheDocumentIsSaved) {
     EXPECT_EQ(Names(state / "recovery"), std::vector<std::string>{});
 }
 
+// A copy kept apart is listed again as it was, and a new copy of the same
+// file does not replace it.
+TEST(RecoveryStore, ACopySetAsideOutlivesANewCopyOfTheSameFile) {
+    TempDir state;
+    const auto body = [](const char* text) {
+        return [text](pinbox::TextFileWriter& file) { file.writeRaw(text); };
+    };
+    {
+        pinbox::RecoveryStore crashed(state / "recovery");
+        ASSERT_TRUE(crashed.Write("/some/file.htm", body("old work")).ok);
+    }
+    pinbox::RecoveryStore store(state / "recovery");
+    std::vector<pinbox::RecoveryCopy> copies = store.List();
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_TRUE(store.setAside(copies[0]).ok);
+    ASSERT_TRUE(store.Write("/some/file.htm", body("new work")).ok);
+
+    copies = store.List();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].originalPath, "/some/file.htm");
+    EXPECT_EQ(pinbox::test::ReadFile(copies[0].copyPath), "old work");
+    ASSERT_TRUE(store.discard("/some/file.htm").ok);
+    ASSERT_TRUE(store.discard(copies[0]).ok);
+    EXPECT_EQ(Names(state / "recovery"), std::vector<std::string>{});
+}
+
 } // namespace

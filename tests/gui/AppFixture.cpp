@@ -10,6 +10,7 @@
 #include "window/BrowserPageFetch.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
+#include "window/SettingsLocation.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <unistd.h>
 
@@ -64,8 +66,18 @@ bool ScriptedPrompts::askYesNo(QWidget*, const QString& text) {
     return answer;
 }
 
-int ScriptedPrompts::askChoice(QWidget*, const QString& text, const QStringList& offered) {
+int ScriptedPrompts::askItem(QWidget*, const QString& text, const QStringList& offered) {
     confirmationsAsked.push_back(text + u'\n' + offered.join(u'\n'));
+    if (choices.empty()) {
+        return -1;
+    }
+    int answer = choices.front();
+    choices.pop_front();
+    return answer;
+}
+
+int ScriptedPrompts::askChoice(QWidget*, const QString& text, const QStringList&) {
+    choicesAsked.push_back(text);
     if (choices.empty()) {
         return -1;
     }
@@ -104,9 +116,17 @@ AppFixture::AppFixture() {
     char* cwd = ::getcwd(nullptr, 0);
     m_savedDirectory = cwd;
     std::free(cwd);
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    m_savedConfig = config != nullptr ? config : "";
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::string(value) : std::string();
+    };
+    m_savedConfig = saved("XDG_CONFIG_HOME");
+    m_savedState = saved("XDG_STATE_HOME");
+    m_savedSettings = saved(kSettingsVariable);
     ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+    ::setenv("XDG_STATE_HOME", m_state.Path().c_str(), 1);
+    ::unsetenv(kSettingsVariable);
+    std::filesystem::create_directories(m_config / "Pinbox");
     EXPECT_EQ(::chdir(m_start.Path().c_str()), 0);
     Seams().prompts = &m_prompts;
 }
@@ -120,12 +140,18 @@ AppFixture::~AppFixture() {
     Stop();
     Seams() = TestSeams{};
     ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", m_savedState.c_str(), 1);
+    if (m_savedSettings.empty()) {
+        ::unsetenv(kSettingsVariable);
+    } else {
+        ::setenv(kSettingsVariable, m_savedSettings.c_str(), 1);
+    }
     EXPECT_EQ(::chdir(m_savedDirectory.c_str()), 0);
 }
 
-PinboxApp& AppFixture::Start(const QStringList& arguments) {
+PinboxApp& AppFixture::Start(const QStringList& arguments, const std::string& settingsFile) {
     Stop();
-    m_app = std::make_unique<PinboxApp>();
+    m_app = std::make_unique<PinboxApp>(settingsFile);
     EXPECT_TRUE(m_app->initInstance(arguments));
     QApplication::processEvents();
     return *m_app;

@@ -42,6 +42,7 @@ public:
     int beeps = 0;
     std::deque<bool> confirmations; // answers before a deletion; yes when none are left
     std::vector<QString> confirmationsAsked;
+    std::vector<QString> choicesAsked;
 
     Answer askSaveChanges(QWidget*, const QString& documentName) override;
     QString askOpenFileName(QWidget*, const QString&) override;
@@ -50,6 +51,7 @@ public:
     bool askYesNo(QWidget*, const QString& text) override;
     void showMessage(QWidget*, const QString& text) override { messages.push_back(text); }
     int askChoice(QWidget*, const QString& text, const QStringList& offered) override;
+    int askItem(QWidget*, const QString& text, const QStringList& offered) override;
     std::optional<QColor> askColor(QWidget*, const QColor& initial) override;
     void beep() override { ++beeps; }
 };
@@ -65,19 +67,21 @@ struct EditorAnswer {
 std::vector<EditorAnswer> EditorAnswers(const QString& typed);
 
 // The real application started in a temporary start directory, with its own
-// configuration directory; the prompts answer from a script.
+// configuration and state directories; the prompts answer from a script.
 class AppFixture : public testing::Test {
 protected:
     AppFixture();
     ~AppFixture() override;
 
-    // Starts the application (again), with `arguments` as its command line.
-    PinboxApp& Start(const QStringList& arguments = {});
+    // Starts the application (again), with `arguments` as its command line
+    // and `settingsFile` as --settings names one.
+    PinboxApp& Start(const QStringList& arguments = {}, const std::string& settingsFile = {});
     // Closes the window as a person would; false when the close was refused.
     bool Close();
     void Stop();
 
-    std::string Ini() const { return m_start / "Pinbox.ini"; }
+    // The settings file the application uses, in its configuration directory.
+    std::string Ini() const { return m_config / "Pinbox/Pinbox.ini"; }
     // The running application's window, document and panes.
     MainWindow& Frame() const;
     BookmarkDocument& Doc() const;
@@ -110,12 +114,15 @@ protected:
 
     TempDir m_start;
     TempDir m_config;
+    TempDir m_state;
     ScriptedPrompts m_prompts;
     std::unique_ptr<PinboxApp> m_app;
 
 private:
     std::string m_savedDirectory;
     std::string m_savedConfig;
+    std::string m_savedState;
+    std::string m_savedSettings;
     bool m_logging = false;
 };
 

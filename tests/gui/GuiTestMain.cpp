@@ -1,6 +1,8 @@
 // Runs the window tests on Qt's offscreen platform, with a configuration
 // directory of their own.
 
+#include "RecoveryChild.h"
+
 #include "framework/Application.h"
 #include "framework/Language.h"
 
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     // The window's texts as the tests expect them; a test of another
     // language puts this one back when it is done.
     language::install(QString::fromLatin1(language::kJapanese));
+    if (argc >= 2 && std::string(argv[1]) == "--recovery-child") {
+        runRecoveryChild(argc >= 3 ? argv[2] : "");
+    }
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::error_code ignored;

@@ -99,13 +99,16 @@ TEST_F(SaveNoticesTest, ASaveThatKeepsNoBackupAsksAndThenSaysSo) {
         Save();
         ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
         EXPECT_TRUE(m_prompts.confirmationsAsked[0].contains(QString::fromStdString(path)));
+        if (!goOn) {
+            // The person chose not to save: nothing more is said, and the file
+            // stays as it was.
+            EXPECT_TRUE(m_prompts.errors.empty());
+            EXPECT_EQ(pinbox::test::ReadFile(path), kFile);
+            continue;
+        }
         ASSERT_EQ(m_prompts.errors.size(), 1U);
         const std::string said = m_prompts.errors[0].toStdString();
-        if (goOn) {
-            EXPECT_NE(said.find("保存されましたが"), std::string::npos) << said;
-        } else {
-            EXPECT_NE(said.find(path), std::string::npos) << said;
-        }
+        EXPECT_NE(said.find("保存されましたが"), std::string::npos) << said;
     }
 }
 

@@ -1,0 +1,117 @@
+#include "AppFixture.h"
+
+#include "diag/DebugLog.h"
+#include "list/BookmarkListPane.h"
+#include "platform/PrivateProfile.h"
+#include "window/MainWindow.h"
+#include "window/PinboxApp.h"
+#include "window/SettingsLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using pinbox::test::AppFixture;
+using pinbox::test::ReadFile;
+using pinbox::test::TempDir;
+using pinbox::test::WriteFile;
+
+class SettingsPlaceTest : public AppFixture {};
+
+// An older version's settings, with a comment and a section of its own that
+// the program does not know, and CR LF lines: carried over byte for byte.
+const std::string kOldSettings = "; kept by hand\r\n"
+                                 "[Settings]\r\n"
+                                 "ListStyleID=1\r\n"
+                                 "\r\n"
+                                 "[Mine]\r\n"
+                                 "Key = spaced value\r\n";
+
+// What start-up leaves of them: it adds its options to [Settings] but keeps
+// the rest as it was.
+void ExpectKept(const std::string& bytes) {
+    EXPECT_EQ(bytes.rfind("; kept by hand\r\n[Settings]\r\nListStyleID=1\r\n", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("\r\n\r\n[Mine]\r\nKey = spaced value\r\n"), std::string::npos) << bytes;
+}
+
+// Settings go to the configuration folder; the start directory gets nothing.
+TEST_F(SettingsPlaceTest, SettingsAreKeptInTheConfigurationFolder) {
+    Start();
+    EXPECT_EQ(m_app->m_iniFile, Ini());
+    ASSERT_TRUE(Close());
+    Stop();
+    EXPECT_TRUE(std::filesystem::exists(Ini()));
+    EXPECT_FALSE(std::filesystem::exists(m_start / "Pinbox.ini"));
+}
+
+// An old Pinbox.ini in the start directory is read once into the new place
+// and left alone; once the new file is there, the old one is not read again.
+TEST_F(SettingsPlaceTest, AnOldFileInTheStartDirectoryIsCarriedOverOnce) {
+    std::filesystem::remove(Ini());
+    WriteFile(m_start / "Pinbox.ini", kOldSettings);
+    {
+        // Carried over before anything is read from it, byte for byte.
+        PinboxApp app;
+        EXPECT_EQ(ReadFile(Ini()), kOldSettings);
+    }
+    Start();
+    ExpectKept(ReadFile(Ini()));
+    EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
+    Stop();
+    EXPECT_EQ(ReadFile(m_start / "Pinbox.ini"), kOldSettings);
+
+    WriteFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
+    Start();
+    EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
+    Stop();
+    EXPECT_EQ(ReadFile(Ini()).find("ListStyleID=0"), std::string::npos);
+}
+
+// --settings, and the environment variable, name another file; neither the
+// configuration folder nor the start directory is used then.
+TEST_F(SettingsPlaceTest, AnotherSettingsFileCanBeChosen) {
+    std::filesystem::remove(Ini());
+    WriteFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
+    TempDir elsewhere;
+    const struct {
+        const char* name;
+        bool byOption;
+    } cases[] = {{"--settings", true}, {kSettingsVariable, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chosen = elsewhere / (std::string(c.name) + ".ini");
+        WriteFile(chosen, kOldSettings);
+        if (c.byOption) {
+            Start({}, chosen);
+        } else {
+            ::setenv(kSettingsVariable, chosen.c_str(), 1);
+            Start();
+        }
+        EXPECT_EQ(m_app->m_iniFile, chosen);
+        EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
+        ASSERT_TRUE(Close());
+        Stop();
+        ::unsetenv(kSettingsVariable);
+        ExpectKept(ReadFile(chosen));
+        EXPECT_FALSE(std::filesystem::exists(Ini()));
+    }
+}
+
+// DEBUG.INI is read from the configuration folder and the log goes to the
+// state folder.
+TEST_F(SettingsPlaceTest, TheDebugLogSwitchAndLogLiveInTheUsersFolders) {
+    WriteFile(m_config / "Pinbox/DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
+    Start();
+    EXPECT_EQ(m_app->m_debugLevel, 1);
+    debugPrintf(1, "%s", "hello");
+    Stop();
+    TempDir empty;
+    int off = 0;
+    debugInitInDirectory(empty.Path(), "Pinbox", &off);
+    EXPECT_NE(ReadFile(m_state / "Pinbox/Pinbox.LOG").find("hello"), std::string::npos);
+}
+
+} // namespace
