@@ -215,6 +215,93 @@
     </message>
 </context>
 <context>
+    <name>keys</name>
+    <message>
+        <source>Re&amp;name</source>
+        <translation>名前の変更(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>上へ移動(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>下へ移動(&amp;W)</translation>
+    </message>
+    <message>
+        <source>%1 bookmarks found</source>
+        <translation>%1 件のﾌﾞｯｸﾏｰｸが見つかりました</translation>
+    </message>
+    <message>
+        <source>1 bookmark found</source>
+        <translation>1 件のﾌﾞｯｸﾏｰｸが見つかりました</translation>
+    </message>
+    <message>
+        <source>No bookmarks found</source>
+        <translation>ﾌﾞｯｸﾏｰｸは見つかりません</translation>
+    </message>
+    <message>
+        <source>Found: %1</source>
+        <translation>見つかりました: %1</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>濃い灰色</translation>
+    </message>
+    <message>
+        <source>Light grey</source>
+        <translation>薄い灰色</translation>
+    </message>
+    <message>
+        <source>Dark red</source>
+        <translation>濃い赤</translation>
+    </message>
+    <message>
+        <source>Dark blue</source>
+        <translation>濃い青</translation>
+    </message>
+    <message>
+        <source>Light blue</source>
+        <translation>薄い青</translation>
+    </message>
+    <message>
+        <source>Sky blue</source>
+        <translation>空色</translation>
+    </message>
+    <message>
+        <source>Light green</source>
+        <translation>薄い緑</translation>
+    </message>
+    <message>
+        <source>Light yellow</source>
+        <translation>薄い黄色</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>金色</translation>
+    </message>
+    <message>
+        <source>Beige</source>
+        <translation>ﾍﾞｰｼﾞｭ</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>すみれ色</translation>
+    </message>
+    <message>
+        <source>Coral</source>
+        <translation>珊瑚色</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>ｵﾌ</translation>
+    </message>
+</context>
+<context>
     <name>strings</name>
     <message>
         <source>Address</source>
@@ -314,15 +401,15 @@
     </message>
     <message>
         <source>&amp;Reopen with Encoding</source>
-        <translation>ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す</translation>
+        <translation>ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す(&amp;R)</translation>
     </message>
     <message>
         <source>Open the &amp;Last File at Start</source>
         <translation>最後に開いたﾌｧｲﾙを自動的に開く(&amp;L)</translation>
     </message>
     <message>
-        <source>Recent Files</source>
-        <translation>最近使ったﾌｧｲﾙ</translation>
+        <source>Recent &amp;Files</source>
+        <translation>最近使ったﾌｧｲﾙ(&amp;F)</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -418,7 +505,7 @@
     </message>
     <message>
         <source>Te&amp;xt Color...</source>
-        <translation>文字色設定(C)...</translation>
+        <translation>文字色設定(&amp;X)...</translation>
     </message>
     <message>
         <source>Background Colo&amp;r...</source>
@@ -426,7 +513,7 @@
     </message>
     <message>
         <source>Cop&amp;y Address</source>
-        <translation>ｱﾄﾞﾚｽをｺﾋﾟｰ</translation>
+        <translation>ｱﾄﾞﾚｽをｺﾋﾟｰ(&amp;Y)</translation>
     </message>
     <message>
         <source>&amp;Sort</source>
@@ -434,19 +521,19 @@
     </message>
     <message>
         <source>By &amp;Name</source>
-        <translation>名前順</translation>
+        <translation>名前順(&amp;N)</translation>
     </message>
     <message>
         <source>By &amp;Address</source>
-        <translation>ｱﾄﾞﾚｽ順</translation>
+        <translation>ｱﾄﾞﾚｽ順(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Include Subfolders</source>
-        <translation>ｻﾌﾞﾌｫﾙﾀﾞも</translation>
+        <translation>ｻﾌﾞﾌｫﾙﾀﾞも(&amp;I)</translation>
     </message>
     <message>
         <source>Show in &amp;Folder</source>
-        <translation>ﾌｫﾙﾀﾞを表示</translation>
+        <translation>ﾌｫﾙﾀﾞを表示(&amp;F)</translation>
     </message>
     <message>
         <source>New Separator</source>

@@ -45,6 +45,7 @@ void FolderPane::registerCommands() {
             writeSetting("Settings", "SortSubfolders", m_sortSubfolders ? 1 : 0, m_context.iniFile);
         },
         [this](CommandState& ui) { ui.setChecked(m_sortSubfolders ? 1 : 0); });
+    registerKeyCommands();
 }
 
 void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
@@ -60,6 +61,7 @@ void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
             this, {{ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
                    {0, {}},
                    {ID_NEW_SUBFOLDER, strings::tr(strings::kMenuNewSubfolder)},
+                   {ID_NEW_BOOKMARK, strings::tr(strings::kMenuNewBookmark)},
                    {0, {}},
                    {ID_FIND, strings::tr(strings::kMenuFind)},
                    {0, {}},

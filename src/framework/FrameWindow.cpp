@@ -362,7 +362,8 @@ void FrameWindow::moveToPane(int step) {
     int next = ((current + step) % count + count) % count;
     auto& [widget, view] = m_panes[static_cast<std::size_t>(next)];
     m_activeView = view;
-    widget->setFocus(Qt::OtherFocusReason);
+    QWidget* target = view->focusTarget();
+    (target != nullptr ? target : widget)->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrameWindow::onClose() {

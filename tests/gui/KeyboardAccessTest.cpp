@@ -504,7 +504,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
                 }
                 EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << i;
                 const QString text = action->text();
-                texts << text;
+                texts << Named(text);
                 const qsizetype amp = text.indexOf(u'&');
                 if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != u'&') {
                     const QChar access = text[amp + 1].toUpper();
@@ -514,7 +514,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
                 }
             }
             for (const char* item : m.someItems) {
-                EXPECT_TRUE(texts.contains(Text(item))) << item;
+                EXPECT_TRUE(texts.contains(Named(Text(item)))) << item;
             }
         }
 
