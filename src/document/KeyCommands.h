@@ -50,7 +50,4 @@ inline constexpr strings::NamedColour kNearbyColourNames[] = {
     {0x507FFF, QT_TRANSLATE_NOOP("keys", "Coral")},
 };
 
-// An option that is off, as its menu item describes it.
-inline constexpr const char* kOptionOff = QT_TRANSLATE_NOOP("keys", "Off");
-
 } // namespace keys

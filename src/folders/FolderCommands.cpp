@@ -76,6 +76,8 @@ void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
                    {0, {}},
                    {ID_SORT_SUBFOLDERS, strings::tr(strings::kMenuSortSubfolders)}});
         sort->setTitle(strings::tr(strings::kMenuSort));
+        // An option, off as well as on.
+        sort->actions().back()->setCheckable(true);
         frame.bindMenu(sort);
         // Beside find.
         const QList<QAction*> items = menu->actions();

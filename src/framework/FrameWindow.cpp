@@ -3,6 +3,7 @@
 #include "framework/Document.h"
 #include "framework/DocumentApp.h"
 #include "framework/Keys.h"
+#include "framework/OptionItemAccessible.h"
 #include "framework/Pane.h"
 #include "framework/TestSeams.h"
 
@@ -164,6 +165,7 @@ protected:
 
 FrameWindow::FrameWindow(DocumentApp& app)
     : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
+    installOptionItemAccessibility();
     qApp->installEventFilter(m_contextMenuReason);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -264,6 +266,11 @@ void FrameWindow::updateMenu(QMenu* menu) {
             if (item != nullptr) {
                 QAccessibleStateChangeEvent event(item, changed);
                 notifyAccessible(event);
+                // An option says "off" in its description.
+                if (wasChecked != action->isChecked()) {
+                    QAccessibleEvent described(item, QAccessible::DescriptionChanged);
+                    notifyAccessible(described);
+                }
             }
         }
     }

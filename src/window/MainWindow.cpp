@@ -229,7 +229,7 @@ void MainWindow::buildMenus() {
                        QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
     }
     file->addSeparator();
-    addCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));
+    addCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile))->setCheckable(true);
     file->addSeparator();
     QAction* recent = file->addAction(text(strings::kMenuRecentFiles));
     recent->setData(ID_FILE_MRU_FILE1);

@@ -22,8 +22,12 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -280,6 +284,50 @@ TEST_F(AnnouncementsTest, APaneBorderMovedByTheMouseTellsItsNewValue) {
         told = told || (heard.type == QAccessible::ValueChanged && heard.value.toInt() == after);
     }
     EXPECT_TRUE(told);
+}
+
+// An option that is off says so in its description, which a reader hears
+// where Qt 6.4's bridge passes on no check; choosing it tells of the change.
+TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
+    QMenu* view = nullptr;
+    for (QAction* action : Frame().menuBar()->actions()) {
+        if (action->text() == strings::tr(strings::kMenuView)) {
+            view = action->menu();
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QAction* topMost = ActionOf(*view, ID_TOP_MOST);
+    ASSERT_NE(topMost, nullptr);
+    Frame().updateMenu(view);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(menu, nullptr);
+    const int index = static_cast<int>(view->actions().indexOf(topMost));
+    const QString name = strings::tr(strings::kMenuTopMost).remove(u'&');
+    const QString off = QCoreApplication::translate("keys", "Off");
+    for (bool on : {false, true, false}) {
+        SCOPED_TRACE(on);
+        m_heard.clear();
+        if (topMost->isChecked() != on) {
+            ASSERT_TRUE(Frame().dispatch(ID_TOP_MOST));
+        }
+        Frame().updateMenu(view);
+        QAccessibleInterface* item = menu->child(index);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_EQ(item->text(QAccessible::Name), name);
+        EXPECT_TRUE(item->state().checkable);
+        EXPECT_EQ(bool(item->state().checked), on);
+        EXPECT_EQ(item->text(QAccessible::Description), on ? QString() : off);
+        EXPECT_EQ(item->parent()->object(), view);
+        // The item still chooses the option.
+        ASSERT_NE(item->actionInterface(), nullptr);
+    }
+    EXPECT_TRUE(Told(QAccessible::DescriptionChanged, name, off));
+    // Pressed through its accessible action, it is chosen.
+    QAccessibleInterface* item = menu->child(index);
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(Frame().m_topMost);
+    ASSERT_TRUE(Frame().dispatch(ID_TOP_MOST));
 }
 
 // A colour is heard by the name of the nearest named colour, not its code.

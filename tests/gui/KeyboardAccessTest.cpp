@@ -415,12 +415,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     QMenu* view = Frame().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
-    QAction* topMost = nullptr;
-    for (QAction* action : view->actions()) {
-        if (action->data() == ID_TOP_MOST) {
-            topMost = action;
-        }
-    }
+    QAction* topMost = ActionOf(*view, ID_TOP_MOST);
     ASSERT_NE(topMost, nullptr);
     const QString name = Named(Text(strings::kMenuTopMost));
     struct Case {
