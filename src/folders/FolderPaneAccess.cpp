@@ -37,5 +37,5 @@ void FolderPane::focusInEvent(QFocusEvent* event) {
 void FolderPane::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles) {
     QTreeView::dataChanged(topLeft, bottomRight, roles);
-    announceItemsChanged(*this, topLeft, bottomRight);
+    announceItemsChanged(*this, topLeft, bottomRight, roles);
 }

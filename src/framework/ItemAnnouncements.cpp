@@ -41,8 +41,10 @@ QAccessibleInterface* accessibleItem(QAbstractItemView& view, const QModelIndex&
 }
 
 void announceItemsChanged(QAbstractItemView& view, const QModelIndex& topLeft,
-                          const QModelIndex& bottomRight) {
-    if (!view.isVisible() || !accessibleListening() || !topLeft.isValid() ||
+                          const QModelIndex& bottomRight, const QList<int>& roles) {
+    const bool told = roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
+                      roles.contains(Qt::AccessibleDescriptionRole);
+    if (!told || !view.isVisible() || !accessibleListening() || !topLeft.isValid() ||
         !bottomRight.isValid()) {
         return;
     }

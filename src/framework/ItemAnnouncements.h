@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QAbstractItemView;
 class QAccessibleInterface;
 class QModelIndex;
@@ -12,9 +14,10 @@ class QWidget;
 // The accessible cell of `index` in `view`, or null.
 QAccessibleInterface* accessibleItem(QAbstractItemView& view, const QModelIndex& index);
 // Tells of new names and descriptions of the items from `topLeft` to
-// `bottomRight`, a bounded number of them.
+// `bottomRight`, a bounded number of them, unless `roles` (empty: all) holds
+// neither the text nor the description: a new icon or highlight says nothing.
 void announceItemsChanged(QAbstractItemView& view, const QModelIndex& topLeft,
-                          const QModelIndex& bottomRight);
+                          const QModelIndex& bottomRight, const QList<int>& roles);
 // Tells that the item was expanded, or collapsed.
 void announceExpansion(QAbstractItemView& view, const QModelIndex& index);
 // Tells a result of the user's last action through `widget`, which has the

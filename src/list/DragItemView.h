@@ -87,7 +87,7 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override {
         Base::dataChanged(topLeft, bottomRight, roles);
-        announceItemsChanged(*this, topLeft, bottomRight);
+        announceItemsChanged(*this, topLeft, bottomRight, roles);
     }
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override {

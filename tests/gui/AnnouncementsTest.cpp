@@ -194,6 +194,8 @@ TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
         for (const Heard& heard : m_heard) {
             told = told || (heard.type == QAccessible::StateChanged && heard.expansion &&
                             heard.name == QStringLiteral("Renamed"));
+            // Its new icon says nothing new.
+            EXPECT_NE(heard.type, QAccessible::NameChanged);
         }
         EXPECT_TRUE(told);
     }
