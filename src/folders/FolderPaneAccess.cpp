@@ -14,10 +14,16 @@ void FolderPane::registerKeyCommands() {
     handleCommand(
         ID_NEW_BOOKMARK, [this] { emit newBookmarkRequested(); },
         [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); });
-    connect(this, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { announceExpansion(*this, index); });
-    connect(this, &QTreeView::collapsed, this,
-            [this](const QModelIndex& index) { announceExpansion(*this, index); });
+    // Qt 6.4's bus bridge passes on no change of the expanded state: the
+    // focused folder is told again, with its state, as well.
+    auto expansion = [this](const QModelIndex& index) {
+        announceExpansion(*this, index);
+        if (hasFocus() && index == currentIndex().siblingAtColumn(0)) {
+            notifyFocus(this);
+        }
+    };
+    connect(this, &QTreeView::expanded, this, expansion);
+    connect(this, &QTreeView::collapsed, this, expansion);
 }
 
 // Qt tells of the tree alone when it takes the focus, by key or when a

@@ -198,6 +198,10 @@ TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
             EXPECT_NE(heard.type, QAccessible::NameChanged);
         }
         EXPECT_TRUE(told);
+        // Told again as the focus, for the bus bridge that drops the state change.
+        const std::vector<QString> again = FocusedNames();
+        ASSERT_FALSE(again.empty());
+        EXPECT_EQ(again.back(), QStringLiteral("Renamed"));
     }
 }
 
