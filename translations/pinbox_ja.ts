@@ -244,10 +244,6 @@ Open it?</source>
         <translation>ﾌｧｲﾙを指定(&amp;F)...</translation>
     </message>
     <message>
-        <source>No browser profiles found</source>
-        <translation>ﾌﾞﾗｳｻﾞのﾌﾟﾛﾌｧｲﾙが見つかりません</translation>
-    </message>
-    <message>
         <source>&amp;Write Back to Browser</source>
         <translation>ﾌﾞﾗｳｻﾞに書き戻す(&amp;W)</translation>
     </message>
@@ -375,21 +371,13 @@ Its present Bookmarks file is kept as %2.</source>
         <source>it is not a browser&apos;s bookmarks</source>
         <translation>ブラウザのブックマークではありません</translation>
     </message>
+    <message>
+        <source>&amp;No browser profiles found</source>
+        <translation>ﾌﾞﾗｳｻﾞのﾌﾟﾛﾌｧｲﾙが見つかりません(&amp;N)</translation>
+    </message>
 </context>
 <context>
     <name>duplicates</name>
-    <message>
-        <source>Find Duplicates</source>
-        <translation>重複を探す</translation>
-    </message>
-    <message>
-        <source>Merge File...</source>
-        <translation>ﾌｧｲﾙを統合...</translation>
-    </message>
-    <message>
-        <source>Compare Addresses</source>
-        <translation>ｱﾄﾞﾚｽの比較</translation>
-    </message>
     <message>
         <source>Keep One</source>
         <translation>1 つを残して削除</translation>
@@ -399,40 +387,8 @@ Its present Bookmarks file is kept as %2.</source>
         <translation>統合</translation>
     </message>
     <message>
-        <source>Merge with This Title</source>
-        <translation>このﾀｲﾄﾙで統合</translation>
-    </message>
-    <message>
         <source>Not a Duplicate</source>
         <translation>重複ではない</translation>
-    </message>
-    <message>
-        <source>All Groups</source>
-        <translation>すべてのｸﾞﾙｰﾌﾟ</translation>
-    </message>
-    <message>
-        <source>Close Duplicates</source>
-        <translation>重複の表示を閉じる</translation>
-    </message>
-    <message>
-        <source>http and https as the Same</source>
-        <translation>http と https を同じとみなす</translation>
-    </message>
-    <message>
-        <source>Ignore a Leading www.</source>
-        <translation>先頭の www. を無視</translation>
-    </message>
-    <message>
-        <source>Query Parameters in Any Order</source>
-        <translation>ｸｴﾘ ﾊﾟﾗﾒｰﾀの順序を無視</translation>
-    </message>
-    <message>
-        <source>Ignore Tracking Parameters</source>
-        <translation>ﾄﾗｯｷﾝｸﾞ ﾊﾟﾗﾒｰﾀを無視</translation>
-    </message>
-    <message>
-        <source>Ignore index.html, index.htm and index.php</source>
-        <translation>index.html、index.htm、index.php を無視</translation>
     </message>
     <message>
         <source>Merge File</source>
@@ -491,16 +447,163 @@ Its present Bookmarks file is kept as %2.</source>
         <translation>ﾌﾞｯｸﾏｰｸ %1 個を追加、%2 個を除外、%3 個を統合。ﾌｫﾙﾀﾞ %4 個を追加、%5 個が一致。</translation>
     </message>
     <message>
-        <source>The Oldest</source>
-        <translation>最も古いもの</translation>
+        <source>Find &amp;Duplicates</source>
+        <translation>重複を探す(&amp;D)</translation>
     </message>
     <message>
-        <source>The Newest</source>
-        <translation>最も新しいもの</translation>
+        <source>&amp;Merge File...</source>
+        <translation>ﾌｧｲﾙを統合(&amp;M)...</translation>
     </message>
     <message>
-        <source>The One in This Bookmark&apos;s Folder</source>
-        <translation>このﾌﾞｯｸﾏｰｸのﾌｫﾙﾀﾞにあるもの</translation>
+        <source>Compare &amp;Addresses</source>
+        <translation>ｱﾄﾞﾚｽの比較(&amp;A)</translation>
+    </message>
+    <message>
+        <source>The &amp;Oldest</source>
+        <translation>最も古いもの(&amp;O)</translation>
+    </message>
+    <message>
+        <source>The &amp;Newest</source>
+        <translation>最も新しいもの(&amp;N)</translation>
+    </message>
+    <message>
+        <source>The One in This Bookmark&apos;s &amp;Folder</source>
+        <translation>このﾌﾞｯｸﾏｰｸのﾌｫﾙﾀﾞにあるもの(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Merge with This &amp;Title</source>
+        <translation>このﾀｲﾄﾙで統合(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;All Groups</source>
+        <translation>すべてのｸﾞﾙｰﾌﾟ(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Close Duplicates</source>
+        <translation>重複の表示を閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;http and https as the Same</source>
+        <translation>http と https を同じとみなす(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Ignore a Leading &amp;www.</source>
+        <translation>先頭の www. を無視(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Query Parameters in Any Order</source>
+        <translation>ｸｴﾘ ﾊﾟﾗﾒｰﾀの順序を無視(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Ignore &amp;Tracking Parameters</source>
+        <translation>ﾄﾗｯｷﾝｸﾞ ﾊﾟﾗﾒｰﾀを無視(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Ignore &amp;index.html, index.htm and index.php</source>
+        <translation>index.html、index.htm、index.php を無視(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Keep One</source>
+        <translation>1 つを残して削除(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>統合(&amp;M)</translation>
+    </message>
+    <message>
+        <source>N&amp;ot a Duplicate</source>
+        <translation>重複ではない(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Duplicate &amp;Groups</source>
+        <translation>重複(&amp;G)</translation>
+    </message>
+</context>
+<context>
+    <name>keys</name>
+    <message>
+        <source>Re&amp;name</source>
+        <translation>名前の変更(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>上へ移動(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Move Do&amp;wn</source>
+        <translation>下へ移動(&amp;W)</translation>
+    </message>
+    <message>
+        <source>%1 bookmarks found</source>
+        <translation>%1 件のﾌﾞｯｸﾏｰｸが見つかりました</translation>
+    </message>
+    <message>
+        <source>1 bookmark found</source>
+        <translation>1 件のﾌﾞｯｸﾏｰｸが見つかりました</translation>
+    </message>
+    <message>
+        <source>No bookmarks found</source>
+        <translation>ﾌﾞｯｸﾏｰｸは見つかりません</translation>
+    </message>
+    <message>
+        <source>Found: %1</source>
+        <translation>見つかりました: %1</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>濃い灰色</translation>
+    </message>
+    <message>
+        <source>Light grey</source>
+        <translation>薄い灰色</translation>
+    </message>
+    <message>
+        <source>Dark red</source>
+        <translation>濃い赤</translation>
+    </message>
+    <message>
+        <source>Dark blue</source>
+        <translation>濃い青</translation>
+    </message>
+    <message>
+        <source>Light blue</source>
+        <translation>薄い青</translation>
+    </message>
+    <message>
+        <source>Sky blue</source>
+        <translation>空色</translation>
+    </message>
+    <message>
+        <source>Light green</source>
+        <translation>薄い緑</translation>
+    </message>
+    <message>
+        <source>Light yellow</source>
+        <translation>薄い黄色</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>金色</translation>
+    </message>
+    <message>
+        <source>Beige</source>
+        <translation>ﾍﾞｰｼﾞｭ</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>すみれ色</translation>
+    </message>
+    <message>
+        <source>Coral</source>
+        <translation>珊瑚色</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>ｵﾌ</translation>
     </message>
 </context>
 <context>
@@ -586,10 +689,6 @@ Its present Bookmarks file is kept as %2.</source>
         <translation>中止(&amp;T)</translation>
     </message>
     <message>
-        <source>&amp;Update Address</source>
-        <translation>新しいｱﾄﾞﾚｽに更新(&amp;U)</translation>
-    </message>
-    <message>
         <source>&amp;Only Link Problems</source>
         <translation>問題のあるﾘﾝｸだけ表示(&amp;O)</translation>
     </message>
@@ -608,6 +707,10 @@ Its present Bookmarks file is kept as %2.</source>
     <message>
         <source>No links to check; %1</source>
         <translation>確認するﾘﾝｸがありません。%1</translation>
+    </message>
+    <message>
+        <source>Update Addr&amp;ess</source>
+        <translation>新しいｱﾄﾞﾚｽに更新(&amp;E)</translation>
     </message>
 </context>
 <context>
@@ -807,15 +910,11 @@ Save the file without keeping a backup of it?</source>
     </message>
     <message>
         <source>&amp;Reopen with Encoding</source>
-        <translation>ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す</translation>
+        <translation>ｴﾝｺｰﾃﾞｨﾝｸﾞを指定して開き直す(&amp;R)</translation>
     </message>
     <message>
         <source>Open the &amp;Last File at Start</source>
         <translation>最後に開いたﾌｧｲﾙを自動的に開く(&amp;L)</translation>
-    </message>
-    <message>
-        <source>Recent Files</source>
-        <translation>最近使ったﾌｧｲﾙ</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -911,7 +1010,7 @@ Save the file without keeping a backup of it?</source>
     </message>
     <message>
         <source>Te&amp;xt Color...</source>
-        <translation>文字色設定(C)...</translation>
+        <translation>文字色設定(&amp;X)...</translation>
     </message>
     <message>
         <source>Background Colo&amp;r...</source>
@@ -919,7 +1018,7 @@ Save the file without keeping a backup of it?</source>
     </message>
     <message>
         <source>Cop&amp;y Address</source>
-        <translation>ｱﾄﾞﾚｽをｺﾋﾟｰ</translation>
+        <translation>ｱﾄﾞﾚｽをｺﾋﾟｰ(&amp;Y)</translation>
     </message>
     <message>
         <source>&amp;Sort</source>
@@ -927,19 +1026,19 @@ Save the file without keeping a backup of it?</source>
     </message>
     <message>
         <source>By &amp;Name</source>
-        <translation>名前順</translation>
+        <translation>名前順(&amp;N)</translation>
     </message>
     <message>
         <source>By &amp;Address</source>
-        <translation>ｱﾄﾞﾚｽ順</translation>
+        <translation>ｱﾄﾞﾚｽ順(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Include Subfolders</source>
-        <translation>ｻﾌﾞﾌｫﾙﾀﾞも</translation>
+        <translation>ｻﾌﾞﾌｫﾙﾀﾞも(&amp;I)</translation>
     </message>
     <message>
         <source>Show in &amp;Folder</source>
-        <translation>ﾌｫﾙﾀﾞを表示</translation>
+        <translation>ﾌｫﾙﾀﾞを表示(&amp;F)</translation>
     </message>
     <message>
         <source>New Separator</source>
@@ -1140,6 +1239,10 @@ Save the file without keeping a backup of it?</source>
     <message>
         <source>Clear search</source>
         <translation>検索をｸﾘｱ</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Files</source>
+        <translation>最近使ったﾌｧｲﾙ(&amp;F)</translation>
     </message>
 </context>
 </TS>

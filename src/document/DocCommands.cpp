@@ -136,9 +136,9 @@ void RemoveEntriesCommand::undo() {
 }
 
 MoveEntryCommand::MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder, Entry* entry,
-                                   Entry* before)
+                                   Entry* before, std::vector<Entry*> shown)
     : RevealingCommand(doc, strings::tr(strings::kCmdMoveEntry)), m_folder(folder), m_entry(entry),
-      m_before(before) {}
+      m_before(before), m_shown(shown.empty() ? std::vector<Entry*>{entry} : std::move(shown)) {}
 
 void MoveEntryCommand::redo() {
     bool first = firstRun();
@@ -146,14 +146,14 @@ void MoveEntryCommand::redo() {
     m_places = subfolderPlaces(m_doc.tree(), m_doc.folderOf(m_folder));
     m_doc.moveEntry(*m_folder, m_entry, m_before);
     if (!first) {
-        reveal(m_folder, {m_entry});
+        reveal(m_folder, m_shown);
     }
 }
 
 void MoveEntryCommand::undo() {
     m_doc.moveEntry(*m_folder, m_entry, m_oldNext);
     m_doc.setSubfolderPlaces(m_doc.folderOf(m_folder), m_places);
-    reveal(m_folder, {m_entry});
+    reveal(m_folder, m_shown);
 }
 
 EditEntryCommand::EditEntryCommand(BookmarkDocument& doc, const QString& name,

@@ -81,10 +81,13 @@ private:
     std::vector<std::size_t> m_places;           // of the folder's subfolders, before
 };
 
-// One entry moved inside its folder to just before another.
+// One entry moved inside its folder to just before another. Undo and redo
+// show `shown` (the entry itself when empty): a run of rows moved by moving
+// its neighbour past it is shown as the run.
 class MoveEntryCommand : public RevealingCommand {
 public:
-    MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder, Entry* entry, Entry* before);
+    MoveEntryCommand(BookmarkDocument& doc, FolderContents* folder, Entry* entry, Entry* before,
+                     std::vector<Entry*> shown = {});
     void redo() override;
     void undo() override;
 
@@ -93,6 +96,7 @@ private:
     Entry* m_entry;
     Entry* m_before;
     Entry* m_oldNext = nullptr;
+    std::vector<Entry*> m_shown;
     std::vector<std::size_t> m_places; // of the folder's subfolders, before
 };
 

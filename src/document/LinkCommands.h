@@ -40,7 +40,7 @@ inline constexpr const char* kMenuCheckAll =
     QT_TRANSLATE_NOOP("links", "Also Those Checked Within the &Day");
 inline constexpr const char* kMenuPause = QT_TRANSLATE_NOOP("links", "&Pause or Resume");
 inline constexpr const char* kMenuStop = QT_TRANSLATE_NOOP("links", "S&top");
-inline constexpr const char* kMenuUpdateAddress = QT_TRANSLATE_NOOP("links", "&Update Address");
+inline constexpr const char* kMenuUpdateAddress = QT_TRANSLATE_NOOP("links", "Update Addr&ess");
 inline constexpr const char* kMenuProblemsOnly = QT_TRANSLATE_NOOP("links", "&Only Link Problems");
 // The names of the changes, and the status bar's.
 inline constexpr const char* kUpdateAddress = QT_TRANSLATE_NOOP("links", "Update Address");

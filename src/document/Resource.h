@@ -151,7 +151,7 @@ inline constexpr const char* kMenuReopen = QT_TRANSLATE_NOOP("strings", "&Reopen
 inline constexpr const char* kReopenEncodings[] = {"UTF-8", "Shift_JIS", "EUC-JP", "Windows-1252"};
 inline constexpr const char* kMenuLoadLastFile =
     QT_TRANSLATE_NOOP("strings", "Open the &Last File at Start");
-inline constexpr const char* kMenuRecentFiles = QT_TRANSLATE_NOOP("strings", "Recent Files");
+inline constexpr const char* kMenuRecentFiles = QT_TRANSLATE_NOOP("strings", "Recent &Files");
 inline constexpr const char* kMenuExit = QT_TRANSLATE_NOOP("strings", "E&xit");
 inline constexpr const char* kMenuEdit = QT_TRANSLATE_NOOP("strings", "&Edit");
 inline constexpr const char* kMenuUndo = QT_TRANSLATE_NOOP("strings", "&Undo");

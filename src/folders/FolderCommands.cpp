@@ -46,6 +46,7 @@ void FolderPane::registerCommands() {
             writeSetting("Settings", "SortSubfolders", m_sortSubfolders ? 1 : 0, m_context.iniFile);
         },
         [this](CommandState& ui) { ui.setChecked(m_sortSubfolders ? 1 : 0); });
+    registerKeyCommands();
 }
 
 void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
@@ -61,6 +62,7 @@ void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
             this, {{ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
                    {0, {}},
                    {ID_NEW_SUBFOLDER, strings::tr(strings::kMenuNewSubfolder)},
+                   {ID_NEW_BOOKMARK, strings::tr(strings::kMenuNewBookmark)},
                    {0, {}},
                    {ID_FIND, strings::tr(strings::kMenuFind)},
                    {0, {}},
@@ -78,6 +80,8 @@ void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
                    {0, {}},
                    {ID_SORT_SUBFOLDERS, strings::tr(strings::kMenuSortSubfolders)}});
         sort->setTitle(strings::tr(strings::kMenuSort));
+        // An option, off as well as on.
+        sort->actions().back()->setCheckable(true);
         frame.bindMenu(sort);
         // Beside find.
         const QList<QAction*> items = menu->actions();

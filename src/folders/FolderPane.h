@@ -120,6 +120,9 @@ signals:
     void folderRevealed(FolderContents* node, const std::vector<Entry*>& entries);
     // Find stopped at the entry at `index` of the folder.
     void entryFound(FolderContents* node, int index);
+    // The folder menu's new bookmark: one is to be added at the end of the
+    // selected folder's entries, which the list shows.
+    void newBookmarkRequested();
 
 protected:
     // A click on the selected folder renames it once the double-click
@@ -137,11 +140,16 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override;
 
 private:
     // The selected folder if it may leave the tree; beeps for the root.
     Folder* selectedRemovableItem() const;
     void registerCommands();
+    // The commands and announcements of the keyboard and assistive technology.
+    void registerKeyCommands();
     // Selects the folder and, in the list, those of the entries it shows.
     void onReveal(Folder* folder, const std::vector<Entry*>& entries, bool open);
     void onCurrentFolderChanged();

@@ -3,6 +3,7 @@
 #include "framework/Document.h"
 #include "framework/DocumentApp.h"
 #include "framework/Keys.h"
+#include "framework/OptionItemAccessible.h"
 #include "framework/Pane.h"
 #include "framework/TestSeams.h"
 
@@ -165,6 +166,7 @@ protected:
 
 FrameWindow::FrameWindow(DocumentApp& app)
     : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
+    installOptionItemAccessibility();
     qApp->installEventFilter(m_contextMenuReason);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -265,6 +267,11 @@ void FrameWindow::updateMenu(QMenu* menu) {
             if (item != nullptr) {
                 QAccessibleStateChangeEvent event(item, changed);
                 notifyAccessible(event);
+                // An option says "off" in its description.
+                if (wasChecked != action->isChecked()) {
+                    QAccessibleEvent described(item, QAccessible::DescriptionChanged);
+                    notifyAccessible(described);
+                }
             }
         }
     }
@@ -363,7 +370,8 @@ void FrameWindow::moveToPane(int step) {
     int next = ((current + step) % count + count) % count;
     auto& [widget, view] = m_panes[static_cast<std::size_t>(next)];
     m_activeView = view;
-    widget->setFocus(Qt::OtherFocusReason);
+    QWidget* target = view->focusTarget();
+    (target != nullptr ? target : widget)->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrameWindow::onClose() {

@@ -4,6 +4,7 @@
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
+#include "document/KeyCommands.h"
 #include "document/LinkCommands.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
@@ -55,6 +56,7 @@ void BookmarkListPane::registerCommands() {
     handleCommand(
         ID_SHOW_FOLDER, [this] { onShowFolder(); },
         [this](CommandState& ui) { ui.setEnabled(m_searching && m_selection->hasSelection()); });
+    registerKeyCommands();
 }
 
 std::vector<int> BookmarkListPane::selectedRows() const {
@@ -330,6 +332,9 @@ void BookmarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& po
     }
     FrameWindow& frame = m_context.frame;
     std::vector<FrameWindow::MenuItem> items{
+        {ID_OPEN, keys::tr(keys::kMenuOpen)},
+        {ID_RENAME, keys::tr(keys::kMenuRename)},
+        {0, {}},
         {ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
         {0, {}},
         {ID_NEW_BOOKMARK, strings::tr(strings::kMenuNewBookmark)},
@@ -342,6 +347,9 @@ void BookmarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& po
         {ID_UPDATE_ADDRESS, linktexts::tr(linktexts::kMenuUpdateAddress)},
         {0, {}},
         {ID_DELETE, strings::tr(strings::kMenuDelete)},
+        {0, {}},
+        {ID_MOVE_UP, keys::tr(keys::kMenuMoveUp)},
+        {ID_MOVE_DOWN, keys::tr(keys::kMenuMoveDown)},
         {0, {}},
         {ID_TEXT_COLOR, strings::tr(strings::kMenuTextColor)},
         {ID_BACK_COLOR, strings::tr(strings::kMenuBackColor)}};
@@ -417,6 +425,17 @@ bool BookmarkListPane::eventFilter(QObject* watched, QEvent* event) {
             cancelRename();
         }
         break;
+    // Coming into the list from the keyboard lands on a selected row, which
+    // the detail pane shows and the commands act on; a click selects its own.
+    case QEvent::FocusIn:
+        if (watched == view) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason) {
+                selectCurrentRow();
+            }
+        }
+        break;
     default:
         break;
     }
@@ -425,6 +444,9 @@ bool BookmarkListPane::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         !m_searchField->text().isEmpty()) {
         m_searchField->clear();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && handleKey(watched, *static_cast<QKeyEvent*>(event))) {
         return true;
     }
     // Keys typed into a title being edited go to its editor, not here.

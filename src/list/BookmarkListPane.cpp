@@ -216,7 +216,8 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
             [this] { onCurrentRowChanged(); });
     connect(m_selection, &QItemSelectionModel::currentChanged, this,
             [this] { onCurrentRowChanged(); });
-    setFocusProxy(m_details);
+    // No focus proxy: Tab would reach the view through the pane, before the
+    // search field above it. F6 comes through focusTarget().
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -540,9 +541,6 @@ void BookmarkListPane::setViewType(ListViewType type) {
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         view->setFocusPolicy(view == activeItemView() ? Qt::StrongFocus : Qt::NoFocus);
     }
-    if (shownInstead() == nullptr) {
-        setFocusProxy(activeItemView());
-    }
     if (hadFocus) {
         activeItemView()->setFocus();
     }
@@ -659,6 +657,7 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     m_rows->setHitRows(m_search.run(m_doc.tree(), m_doc.rootFolder(), text));
+    announceSearchHits();
 }
 
 void BookmarkListPane::leaveSearch() {
@@ -669,6 +668,7 @@ void BookmarkListPane::leaveSearch() {
     m_searchField->clear();
     m_rows->setRows({});
     updateColumns();
+    announceSearchHits();
 }
 
 void BookmarkListPane::endSearch() {

@@ -27,6 +27,7 @@ class QDropEvent;
 class QMimeData;
 class QPixmap;
 class QItemSelectionModel;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QStackedLayout;
@@ -48,6 +49,7 @@ public:
     ~BookmarkListPane() override;
 
     void initialUpdate() override;
+    QWidget* focusTarget() override;
     // Empties the list and, given a folder, shows its entries; a search
     // going on ends.
     void showFolder(FolderContents* node);
@@ -146,6 +148,12 @@ public:
     QPoint selectionPoint(QAbstractItemView* view) const;
     QModelIndex focusedOrFirstSelected() const;
     void onDoubleClick(QAbstractItemView* view, const QPoint& position);
+    // Moves the run of selected rows one place up (-1) or down (1) in their
+    // folder, as one change; a beep when they are no run, while searching,
+    // or at the folder's edge.
+    void moveSelectedRows(int step);
+    // Selects the current row, or the first, when none is selected.
+    void selectCurrentRow();
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.
     void beginDrag(QAbstractItemView* view, int row);
@@ -192,6 +200,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keys of the list and the search field that are no view's own:
+    // true when `key` was taken.
+    bool handleKey(QObject* watched, const QKeyEvent& key);
+    void registerKeyCommands();
+    // Tells a reader in the search field how many hits there are (nothing
+    // once the search ends).
+    void announceSearchHits();
     void onCurrentRowChanged();
     // Asks for the focused row's text colour (or background) and sets it.
     void setColor(bool text, const char* name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FrameWindow.h"
+#include "framework/ItemAnnouncements.h"
 #include "list/BookmarkListPane.h"
 
 #include <QAbstractItemView>
@@ -80,6 +81,13 @@ protected:
                 }
             });
         }
+    }
+    // A row whose title, colours or comment changed is told anew: a reader
+    // keeps the name it heard last.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        Base::dataChanged(topLeft, bottomRight, roles);
+        announceItemsChanged(*this, topLeft, bottomRight, roles);
     }
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override {

@@ -1,18 +1,42 @@
 #include "qtmodel/AccessibleText.h"
 
+#include "document/KeyCommands.h"
 #include "document/Resource.h"
 #include "framework/Colors.h"
 
 #include <QStringList>
 
+namespace {
+
+// How far apart two colours (0xBBGGRR) look: the distance in RGB weighted by
+// how red they are, near enough to what the eye sees for picking a name.
+long colourDistance(unsigned a, unsigned b) {
+    const long r1 = a & 0xFF, g1 = (a >> 8) & 0xFF, b1 = (a >> 16) & 0xFF;
+    const long r2 = b & 0xFF, g2 = (b >> 8) & 0xFF, b2 = (b >> 16) & 0xFF;
+    const long redMean = (r1 + r2) / 2;
+    const long dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
+    return ((512 + redMean) * dr * dr >> 8) + 4 * dg * dg + ((767 - redMean) * db * db >> 8);
+}
+
+} // namespace
+
 QString colourName(PackedColor colour) {
     colour &= 0xFFFFFF;
-    for (const strings::NamedColour& named : strings::kAccColourNames) {
-        if (named.colour == colour) {
-            return strings::tr(named.name);
+    QString name;
+    long best = -1;
+    auto consider = [&](unsigned named, const QString& text) {
+        if (long distance = colourDistance(colour, named); best < 0 || distance < best) {
+            best = distance;
+            name = text;
         }
+    };
+    for (const strings::NamedColour& named : strings::kAccColourNames) {
+        consider(named.colour, strings::tr(named.name));
     }
-    return toQColor(colour).name(QColor::HexRgb).toUpper();
+    for (const strings::NamedColour& named : keys::kNearbyColourNames) {
+        consider(named.colour, keys::tr(named.name));
+    }
+    return name;
 }
 
 QString describeEntry(const Entry& entry, const ThemeColors& defaults) {

@@ -18,7 +18,7 @@ inline constexpr const char* kMenuOpenBrowser =
 inline constexpr const char* kMenuChooseFile =
     QT_TRANSLATE_NOOP("browserStores", "Choose &File...");
 inline constexpr const char* kMenuNoProfiles =
-    QT_TRANSLATE_NOOP("browserStores", "No browser profiles found");
+    QT_TRANSLATE_NOOP("browserStores", "&No browser profiles found");
 inline constexpr const char* kMenuWriteBack =
     QT_TRANSLATE_NOOP("browserStores", "&Write Back to Browser");
 inline constexpr const char* kMenuFirefoxRestore =

@@ -225,6 +225,7 @@ void MainWindow::onCreate() {
     handleCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->focusHandle(); });
     handleCommand(ID_NEXT_PANE, [this] { moveToPane(1); });
     handleCommand(ID_PREV_PANE, [this] { moveToPane(-1); });
+    registerKeyCommands();
 }
 
 void MainWindow::buildMenus() {
@@ -242,10 +243,13 @@ void MainWindow::buildMenus() {
     QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
     bindMenu(reopen);
     for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
-        addCommand(reopen, id, QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+        // Each by its first letter, which no two share.
+        addCommand(reopen, id,
+                   QStringLiteral("&") +
+                       QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
     }
     file->addSeparator();
-    addCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile));
+    addCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile))->setCheckable(true);
     file->addSeparator();
     QAction* recent = file->addAction(text(strings::kMenuRecentFiles));
     recent->setData(ID_FILE_MRU_FILE1);

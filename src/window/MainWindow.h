@@ -105,6 +105,12 @@ private:
     void onCreate();
     void buildMenus();
     void registerFindCommands();
+    // F10, the order of Tab through the panes, and the list's part in the
+    // folder menu.
+    void registerKeyCommands();
+    // Tells a reader in the find dialog what Find Next found, or that it
+    // found nothing.
+    void announceFindResult(bool found);
     void registerBrowserCommands();
     void registerDuplicateCommands();
     void addDuplicateMenuItems(QMenu* file, QMenu* edit);

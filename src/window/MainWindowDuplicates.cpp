@@ -119,7 +119,7 @@ void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
     edit->addSeparator();
     addCommand(edit, ID_FIND_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuFindDuplicates),
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    QMenu* groups = edit->addMenu(duplicateTexts::tr(duplicateTexts::kAccView));
+    QMenu* groups = edit->addMenu(duplicateTexts::tr(duplicateTexts::kMenuGroups));
     bindMenu(groups);
     // The same commands on the selected groups and on all of them.
     auto addGroupCommands = [this](QMenu* menu, bool all) {

@@ -74,12 +74,14 @@ void MainWindow::onFindNotification(bool findNext, bool matchCase, bool down, bo
                                     const std::string& text) {
     if (findNext) {
         m_findText = limitFindText(text);
-        if (!m_folders->findInFolders(m_findText, matchCase, down)) {
+        const bool found = m_folders->findInFolders(m_findText, matchCase, down);
+        if (!found) {
             Prompts::current().beep();
             if (m_findDialog != nullptr) {
                 m_findDialog->setStatus(strings::tr(strings::kFindNotFound));
             }
         }
+        announceFindResult(found);
     }
     if (closing) {
         // A place the user chose is kept for the rest of the session; one

@@ -90,11 +90,6 @@ int PaneHandle::lineStep() const {
 void PaneHandle::moveBy(int delta) {
     const int at = orientation() == Qt::Vertical ? y() : x();
     moveSplitter(closestLegalPosition(at + delta));
-    // A screen reader speaks the new size.
-    if (accessibleListening()) {
-        QAccessibleValueChangeEvent event(this, sizeBefore());
-        notifyAccessible(event);
-    }
 }
 
 void PaneHandle::keyPressEvent(QKeyEvent* event) {
@@ -153,7 +148,17 @@ void PaneHandle::paintEvent(QPaintEvent* event) {
 }
 
 PaneSplitter::PaneSplitter(Qt::Orientation orientation, QWidget* parent)
-    : QSplitter(orientation, parent) {}
+    : QSplitter(orientation, parent) {
+    // A screen reader speaks the new size, of a handle moved by key or by
+    // the mouse.
+    connect(this, &QSplitter::splitterMoved, this, [this](int, int index) {
+        auto* moved = static_cast<PaneHandle*>(handle(index));
+        if (moved != nullptr && accessibleListening()) {
+            QAccessibleValueChangeEvent event(moved, moved->sizeBefore());
+            notifyAccessible(event);
+        }
+    });
+}
 
 QSplitterHandle* PaneSplitter::createHandle() {
     return new PaneHandle(orientation(), this);

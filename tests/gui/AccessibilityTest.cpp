@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/KeyCommands.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -286,7 +287,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
         QString description;
     } rows[] = {
         {"red on yellow", colours(Text("Red"), Text("Yellow"))},
-        {"dodger blue", colours("#1E90FF", {})},
+        {"dodger blue", colours(keys::tr("Sky blue"), {})},
         {"noted", Text(strings::kAccHasComment)},
         {kSeparatorTitle, Text(strings::kAccSeparator)},
         {"plain", QString()},
@@ -578,13 +579,16 @@ TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
         ASSERT_FALSE(focus.heard.empty());
         EXPECT_EQ(focus.heard.back(),
                   (std::pair<QObject*, QString>(shown, QStringLiteral("dodger blue"))));
-        // Gone before the turn came: nothing is told.
+        // Gone before the turn came: nothing is told of the list (the tree,
+        // which has the focus now, tells its folder).
         focus.heard.clear();
         Folders().setFocus();
         shown->setFocus();
         Folders().setFocus();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(focus.heard.empty());
+        for (const auto& [owner, name] : focus.heard) {
+            EXPECT_NE(owner, shown) << name.toStdString();
+        }
     }
 }
 

@@ -13,10 +13,12 @@
 #include "window/SettingsLocation.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
@@ -225,6 +227,15 @@ void AppFixture::Select(std::initializer_list<int> rows) const {
         view->selectionModel()->setCurrentIndex(
             view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+QAction* AppFixture::ActionOf(const QMenu& menu, int id) {
+    for (QAction* action : menu.actions()) {
+        if (action->data() == id) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<int> AppFixture::selectedRows() const {

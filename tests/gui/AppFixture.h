@@ -24,7 +24,9 @@ class PinboxApp;
 class BookmarkDocument;
 class Folder;
 class FolderTree;
+class QAction;
 class QLineEdit;
+class QMenu;
 
 namespace pinbox::test {
 
@@ -111,6 +113,8 @@ protected:
     // A copy of `bytes` in the start directory.
     std::string MakeFile(const std::string& name, const std::string& bytes) const;
     static std::string Corpus(const std::string& name);
+    // The item of `menu` that runs the command `id`, or null.
+    static QAction* ActionOf(const QMenu& menu, int id);
 
     TempDir m_start;
     TempDir m_config;

@@ -311,14 +311,14 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                      .center();
 
     QStringList items = RightClickFolders(Folders(), onB, 0);
-    EXPECT_EQ(
-        items,
-        (QStringList{QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
-                     QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)"),
-                     QStringLiteral("並べ替え(&S)"), "-", QStringLiteral("切り取り(&T)"),
-                     QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), "-",
-                     QStringLiteral("ﾘﾝｸを確認(&L)"), QStringLiteral("ﾘﾝｸを確認(ｻﾌﾞﾌｫﾙﾀﾞも)(&K)"),
-                     "-", QStringLiteral("削除(&D)")}));
+    EXPECT_EQ(items,
+              (QStringList{
+                  QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
+                  QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ(&B)"), "-",
+                  QStringLiteral("検索(&F)"), QStringLiteral("並べ替え(&S)"), "-",
+                  QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
+                  QStringLiteral("貼り付け(&P)"), "-", QStringLiteral("ﾘﾝｸを確認(&L)"),
+                  QStringLiteral("ﾘﾝｸを確認(ｻﾌﾞﾌｫﾙﾀﾞも)(&K)"), "-", QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().selectedFolder(), folder("B"));
     EXPECT_EQ(List().shownFolder(), tree().itemData(folder("B")));
     EXPECT_EQ(List().itemCount(), 0);
@@ -365,22 +365,26 @@ TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
     View()->selectionModel()->clearSelection();
     QTimer::singleShot(0, capture);
     List().showContextMenu(View(), QPoint(5, 5));
-    ASSERT_EQ(items.size(), 11u);
-    EXPECT_EQ(items[1], std::make_pair(QStringLiteral("新しいﾌﾞｯｸﾏｰｸ(&B)"), true));
-    EXPECT_EQ(items[2], std::make_pair(QStringLiteral("新しい区切り線(&S)"), true));
-    EXPECT_EQ(items[3], std::make_pair(QStringLiteral("切り取り(&T)"), false));
-    EXPECT_EQ(items[4], std::make_pair(QStringLiteral("コピー(&C)"), false));
-    EXPECT_EQ(items[5].first, QStringLiteral("貼り付け(&P)"));
-    EXPECT_EQ(items[6], std::make_pair(QStringLiteral("ｱﾄﾞﾚｽをｺﾋﾟｰ"), false));
+    ASSERT_EQ(items.size(), 15u);
+    EXPECT_EQ(items[0], std::make_pair(QStringLiteral("開く(&O)"), false));
+    EXPECT_EQ(items[1], std::make_pair(QStringLiteral("名前の変更(&M)"), false));
+    EXPECT_EQ(items[3], std::make_pair(QStringLiteral("新しいﾌﾞｯｸﾏｰｸ(&B)"), true));
+    EXPECT_EQ(items[4], std::make_pair(QStringLiteral("新しい区切り線(&S)"), true));
+    EXPECT_EQ(items[5], std::make_pair(QStringLiteral("切り取り(&T)"), false));
+    EXPECT_EQ(items[6], std::make_pair(QStringLiteral("コピー(&C)"), false));
+    EXPECT_EQ(items[7].first, QStringLiteral("貼り付け(&P)"));
+    EXPECT_EQ(items[8], std::make_pair(QStringLiteral("ｱﾄﾞﾚｽをｺﾋﾟｰ(&Y)"), false));
     // Only a moved bookmark can take its new address.
-    EXPECT_EQ(items[7], std::make_pair(QStringLiteral("新しいｱﾄﾞﾚｽに更新(&U)"), false));
-    EXPECT_EQ(items[8], std::make_pair(QStringLiteral("削除(&D)"), false));
-    EXPECT_EQ(items[9], std::make_pair(QStringLiteral("文字色設定(C)..."), true));
-    EXPECT_EQ(items[10], std::make_pair(QStringLiteral("文字背景色設定(&R)..."), true));
+    EXPECT_EQ(items[9], std::make_pair(QStringLiteral("新しいｱﾄﾞﾚｽに更新(&E)"), false));
+    EXPECT_EQ(items[10], std::make_pair(QStringLiteral("削除(&D)"), false));
+    EXPECT_EQ(items[11], std::make_pair(QStringLiteral("上へ移動(&U)"), false));
+    EXPECT_EQ(items[12], std::make_pair(QStringLiteral("下へ移動(&W)"), false));
+    EXPECT_EQ(items[13], std::make_pair(QStringLiteral("文字色設定(&X)..."), true));
+    EXPECT_EQ(items[14], std::make_pair(QStringLiteral("文字背景色設定(&R)..."), true));
     Select({1});
     QTimer::singleShot(0, capture);
     List().showContextMenu(View(), QPoint(5, 5));
-    for (std::size_t item : {3, 4, 6, 8}) {
+    for (std::size_t item : {0, 1, 5, 6, 8, 10, 11, 12}) {
         EXPECT_TRUE(items.at(item).second) << item;
     }
 }

@@ -183,10 +183,23 @@ TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
 
 TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     SelectRow(1);
+    const Entry* deleted = List().itemData(1);
+    // With the focus elsewhere, nothing takes its place.
+    List().searchField()->setFocus();
     List().onDelete();
     EXPECT_EQ(Detail().shownEntry(), nullptr);
     EXPECT_EQ(Detail().urlBox()->text(), QString());
     EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    Doc().undo();
+    // In the focused list, the row that takes its place is selected and shown.
+    ASSERT_EQ(List().itemData(1), deleted);
+    List().activeItemView()->setFocus();
+    SelectRow(1);
+    List().onDelete();
+    ASSERT_NE(Detail().shownEntry(), nullptr);
+    EXPECT_NE(Detail().shownEntry(), deleted);
+    ASSERT_EQ(selectedRows().size(), 1u);
+    EXPECT_EQ(Detail().shownEntry(), List().itemData(selectedRows().front()));
     Doc().undo();
     ASSERT_NE(Detail().shownEntry(), nullptr);
     EXPECT_EQ(Detail().shownEntry()->title(), "Second");

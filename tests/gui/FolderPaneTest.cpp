@@ -125,7 +125,7 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
             ASSERT_GE(amp, 0) << text.toStdString();
             EXPECT_TRUE(keys.insert(text.at(amp + 1)).second) << text.toStdString();
         }
-        EXPECT_EQ(items.size(), 10);
+        EXPECT_EQ(items.size(), 11);
         EXPECT_EQ(Folders().selectedFolder(), folder(1));
     }
 }

@@ -415,12 +415,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     QMenu* view = Frame().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
-    QAction* topMost = nullptr;
-    for (QAction* action : view->actions()) {
-        if (action->data() == ID_TOP_MOST) {
-            topMost = action;
-        }
-    }
+    QAction* topMost = ActionOf(*view, ID_TOP_MOST);
     ASSERT_NE(topMost, nullptr);
     const QString name = Named(Text(strings::kMenuTopMost));
     struct Case {
@@ -504,7 +499,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
                 }
                 EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << i;
                 const QString text = action->text();
-                texts << text;
+                texts << Named(text);
                 const qsizetype amp = text.indexOf(u'&');
                 if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != u'&') {
                     const QChar access = text[amp + 1].toUpper();
@@ -514,7 +509,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
                 }
             }
             for (const char* item : m.someItems) {
-                EXPECT_TRUE(texts.contains(Text(item))) << item;
+                EXPECT_TRUE(texts.contains(Named(Text(item)))) << item;
             }
         }
 

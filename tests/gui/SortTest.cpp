@@ -217,8 +217,9 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
     });
     QPoint point = Folders().visualRect(Folders().treeModel().indexOf(Root())).center();
     Folders().showContextMenu(point);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("並べ替え(&S)"), QStringLiteral("名前順"),
-                                  QStringLiteral("ｱﾄﾞﾚｽ順"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("並べ替え(&S)"), QStringLiteral("名前順(&N)"),
+                           QStringLiteral("ｱﾄﾞﾚｽ順(&A)"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも(&I)")}));
     EXPECT_FALSE(checked);
 
     ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));

@@ -575,7 +575,8 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
         if (!c.folder) {
             SelectRow(0);
         }
-        List().activeItemView()->setFocus();
+        // Clicked into below its rows: the folder stays shown in detail.
+        List().activeItemView()->setFocus(Qt::MouseFocusReason);
         Frame().setActiveView(&List());
         EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
         EXPECT_EQ(QApplication::focusWidget(), c.lands);
