@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,7 +60,14 @@ BookmarkDocument& Doc() {
     return *BenchApp().document();
 }
 
-constexpr int kOpenBookmarks = 100000;
+// The size of the file opened and searched: 100,000 bookmarks unless
+// PINBOX_BENCH_BOOKMARKS asks for another, as 1000000.
+int OpenBookmarks() {
+    const char* asked = std::getenv("PINBOX_BENCH_BOOKMARKS");
+    int bookmarks = asked != nullptr ? std::atoi(asked) : 0;
+    return bookmarks > 0 ? bookmarks : 100000;
+}
+const int kOpenBookmarks = OpenBookmarks();
 constexpr int kUndoFolder = 100000;
 constexpr int kLargeFolder = 10000;
 constexpr int kSmallFolder = 1000;
@@ -547,6 +555,16 @@ constexpr Keystroke kKeystrokes[] = {
     {"narrowing, ex to exa", "ex", "exa"},
 };
 
+// Types `text` into the search field and waits for its hits to be shown.
+double TypedMs(QLineEdit& field, const QString& text) {
+    return TimedMs([&] {
+        field.setText(text);
+        while (List().search().isSearching()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    });
+}
+
 void SearchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
     if (!Doc().loadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
@@ -555,14 +573,12 @@ void SearchKeystroke(benchmark::State& state) {
     }
     Settle();
     QLineEdit& field = *List().searchField();
-    field.setText(QString::fromUtf8(keystroke.from));
-    Settle();
+    TypedMs(field, QString::fromUtf8(keystroke.from));
     double totalMs = 0;
     int hits = 0;
     for (auto _ : state) {
-        field.setText(QString::fromUtf8(keystroke.from));
-        Settle();
-        double ms = TimedMs([&] { field.setText(QString::fromUtf8(keystroke.to)); });
+        TypedMs(field, QString::fromUtf8(keystroke.from));
+        double ms = TypedMs(field, QString::fromUtf8(keystroke.to));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         hits = List().itemCount();
@@ -624,7 +640,7 @@ void FirstKeystroke(benchmark::State& state) {
                                           : "the idle work ran before the keystroke");
             break;
         }
-        double ms = TimedMs([&] { field.setText(QStringLiteral("e")); });
+        double ms = TypedMs(field, QStringLiteral("e"));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         bestMs = std::min(bestMs, ms);

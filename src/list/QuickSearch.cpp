@@ -3,6 +3,7 @@
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/FolderTree.h"
+#include "model/ParallelSearch.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -286,6 +289,7 @@ void QuickSearch::enter(Folder* folder) {
 void QuickSearch::restart() {
     m_text.clear();
     m_index.clear();
+    m_ends.clear();
     m_folders.clear();
     m_visits.clear();
     m_started = true;
@@ -331,6 +335,7 @@ bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
         m_index.push_back({entry, visit.node, offset, m_text.size() - offset});
         // A line break after each: no word is found across two entries.
         m_text += '\n';
+        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
     }
     m_started = false;
     m_indexValid = true;
@@ -433,7 +438,93 @@ Folder* QuickSearch::folderOf(const FolderContents* node) const {
     return nullptr;
 }
 
+QuickSearch::~QuickSearch() = default;
+
+SearchRunner& QuickSearch::runner() {
+    if (m_runner == nullptr) {
+        m_runner = std::make_unique<SearchRunner>(
+            [this](const SearchRunner::Query& query, std::vector<std::uint32_t> records) {
+                // The timer lives on the window's thread and goes with this.
+                QMetaObject::invokeMethod(
+                    &m_idle,
+                    [this, tag = query.tag, records = std::move(records)]() mutable {
+                        found(tag, std::move(records));
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+    return *m_runner;
+}
+
+void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& query, Ready ready) {
+    if (m_tree != &tree || m_root != root) {
+        clear();
+        m_tree = &tree;
+        m_root = root;
+    }
+    ++m_generation;
+    m_searchAgain = false;
+    std::vector<std::string> words = queryWords(query);
+    if (!words.empty()) {
+        build(std::chrono::steady_clock::time_point::max());
+    }
+    if (words.empty() || m_text.size() < m_backgroundFrom ||
+        m_text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        if (m_runner != nullptr) {
+            m_runner->Cancel();
+        }
+        m_pending = false;
+        m_ready = {};
+        ready(run(tree, root, query));
+        return;
+    }
+    std::optional<std::vector<std::uint32_t>> among;
+    if (narrows(words)) {
+        among.emplace(m_hitIndex.begin(), m_hitIndex.end());
+    }
+    m_pending = true;
+    m_pendingQuery = query;
+    m_pendingWords = words;
+    m_ready = std::move(ready);
+    runner().Start({{m_text, m_ends}, std::move(words), std::move(among), m_generation});
+}
+
+void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> records) {
+    if (generation != m_generation || !m_pending) {
+        return;
+    }
+    m_pending = false;
+    m_hitIndex.assign(records.begin(), records.end());
+    m_words = std::move(m_pendingWords);
+    m_hits.clear();
+    m_hits.reserve(m_hitIndex.size());
+    for (std::size_t at : m_hitIndex) {
+        m_hits.push_back({m_index[at].entry, m_index[at].folder});
+    }
+    if (Ready ready = std::move(m_ready)) {
+        ready(m_hits);
+    }
+}
+
+void QuickSearch::stopSearch() {
+    if (m_runner != nullptr) {
+        m_runner->Cancel();
+        m_runner->Wait();
+    }
+    ++m_generation;
+}
+
 void QuickSearch::invalidate() {
+    // The search in flight reads the texts about to be laid out again.
+    stopSearch();
+    if (std::exchange(m_pending, false) && !std::exchange(m_searchAgain, true)) {
+        // Searched again once the change is done, over the new texts.
+        QTimer::singleShot(0, &m_idle, [this] {
+            if (std::exchange(m_searchAgain, false) && m_tree != nullptr) {
+                start(*m_tree, m_root, m_pendingQuery, std::move(m_ready));
+            }
+        });
+    }
     // What was laid out may name entries that went: the layout starts over,
     // and the next query is a new one.
     m_indexValid = false;
@@ -447,6 +538,10 @@ void QuickSearch::invalidate() {
 }
 
 void QuickSearch::clear() {
+    stopSearch();
+    m_pending = false;
+    m_searchAgain = false;
+    m_ready = {};
     m_idle.stop();
     m_tree = nullptr;
     m_root = nullptr;
@@ -457,6 +552,7 @@ void QuickSearch::clear() {
     m_folders = {};
     m_text = {};
     m_index = {};
+    m_ends = {};
     m_hitIndex = {};
     m_hits = {};
     m_words = {};

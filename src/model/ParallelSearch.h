@@ -40,6 +40,7 @@ public:
         SearchRecords records; // must outlive the search
         std::vector<std::string> words;
         std::optional<std::vector<std::uint32_t>> among;
+        std::uint64_t tag = 0; // the caller's own, told back with the hits
     };
     // Told on the runner's thread of the hits of the query it asked for.
     using Done = std::function<void(const Query&, std::vector<std::uint32_t>)>;
