@@ -109,7 +109,7 @@ bool mayJoin(char32_t c) {
 // What each character folds to by itself, learnt from QuickSearch::fold the
 // first time the character is met. Most text is made of characters that fold
 // alone, whatever stands beside them; text with any other goes through
-// QuickSearch::fold as a whole. Used from the GUI thread only.
+// QuickSearch::fold as a whole. One for each thread that folds.
 class CharacterFolds {
 public:
     // Appends the fold of `c`, whose UTF-8 is `bytes`, and gives true; false,
@@ -177,7 +177,7 @@ private:
 };
 
 CharacterFolds& characterFolds() {
-    static CharacterFolds folds;
+    thread_local CharacterFolds folds;
     return folds;
 }
 
@@ -239,21 +239,66 @@ std::vector<std::string> QuickSearch::queryWords(const QString& query) {
     return words;
 }
 
-void QuickSearch::append(const Entry& entry) {
-    // The fields parted by a line break, which no word holds, so that no
-    // word is found across two fields.
-    bool first = true;
+namespace {
+
+// Appends the entry's folded fields, parted by a line break, which no word
+// holds, so that no word is found across two fields; one more after the
+// last, so that none is found across two entries.
+void appendEntry(const Entry& entry, std::string& out) {
     for (const SharedText* field : {&entry.title(), &entry.url(), &entry.comment()}) {
-        if (!std::exchange(first, false)) {
-            m_text += '\n';
-        }
         std::string_view text = field->View();
         if (text.find('&') == std::string_view::npos) {
-            appendFolded(text, m_text);
+            appendFolded(text, out);
         } else {
-            appendFolded(decodeEntities(text), m_text);
+            appendFolded(decodeEntities(text), out);
+        }
+        out += '\n';
+    }
+}
+
+// Entries folded together on one core, and how many are listed before their
+// texts are folded: enough for the cores to share, few enough for an idle
+// slice.
+constexpr std::size_t kPartEntries = 512;
+constexpr std::size_t kFoldEntries = 8192;
+
+} // namespace
+
+void QuickSearch::foldListed() {
+    const std::size_t first = m_folded;
+    const std::size_t count = m_index.size() - first;
+    if (count == 0) {
+        return;
+    }
+    // Each part folds into a text of its own, its entries' offsets within
+    // it; they join the buffer in order after.
+    const std::size_t parts = (count + kPartEntries - 1) / kPartEntries;
+    std::vector<std::string> texts(parts);
+    auto fold = [&](std::size_t part) {
+        std::string& text = texts[part];
+        const std::size_t end = std::min(first + (part + 1) * kPartEntries, m_index.size());
+        for (std::size_t i = first + part * kPartEntries; i < end; ++i) {
+            Indexed& indexed = m_index[i];
+            indexed.offset = text.size();
+            appendEntry(*indexed.entry, text);
+            indexed.length = text.size() - indexed.offset - 1;
+        }
+    };
+    if (parts == 1) {
+        fold(0);
+    } else {
+        runOnCores(parts, fold);
+    }
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::size_t base = m_text.size();
+        m_text += texts[part];
+        const std::size_t end = std::min(first + (part + 1) * kPartEntries, m_index.size());
+        for (std::size_t i = first + part * kPartEntries; i < end; ++i) {
+            m_index[i].offset += base;
+            m_ends.push_back(static_cast<std::uint32_t>(m_index[i].offset + m_index[i].length + 1));
         }
     }
+    m_folded = m_index.size();
 }
 
 QuickSearch::QuickSearch() {
@@ -289,6 +334,7 @@ void QuickSearch::enter(Folder* folder) {
 void QuickSearch::restart() {
     m_text.clear();
     m_index.clear();
+    m_folded = 0;
     m_ends.clear();
     m_folders.clear();
     m_visits.clear();
@@ -330,13 +376,12 @@ bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
         if (entry->isSeparator()) {
             continue;
         }
-        std::size_t offset = m_text.size();
-        append(*entry);
-        m_index.push_back({entry, visit.node, offset, m_text.size() - offset});
-        // A line break after each: no word is found across two entries.
-        m_text += '\n';
-        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
+        m_index.push_back({entry, visit.node, 0, 0});
+        if (m_index.size() - m_folded >= kFoldEntries) {
+            foldListed();
+        }
     }
+    foldListed();
     m_started = false;
     m_indexValid = true;
     m_idle.stop();
@@ -552,6 +597,7 @@ void QuickSearch::clear() {
     m_folders = {};
     m_text = {};
     m_index = {};
+    m_folded = 0;
     m_ends = {};
     m_hitIndex = {};
     m_hits = {};

@@ -101,8 +101,9 @@ private:
 
     // Lays out until `deadline`; true when all is done.
     bool build(std::chrono::steady_clock::time_point deadline);
-    // Appends the entry's folded fields to the buffer.
-    void append(const Entry& entry);
+    // Folds the texts of the entries listed since the last fold, on all the
+    // cores, and appends them to the buffer.
+    void foldListed();
     void enter(Folder* folder);
     // Starts the layout over, from `m_root`.
     void restart();
@@ -123,6 +124,7 @@ private:
     std::unordered_map<const FolderContents*, Folder*> m_folders;
     std::string m_text;
     std::vector<Indexed> m_index;
+    std::size_t m_folded = 0; // the entries of m_index whose texts are in m_text
     bool m_indexValid = false;
     std::vector<std::string> m_words;
     std::vector<std::size_t> m_hitIndex; // the last hits, as places in m_index
