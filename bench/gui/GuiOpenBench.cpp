@@ -15,6 +15,7 @@
 #include "list/BookmarkListPane.h"
 #include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "qtmodel/ListRowModel.h"
 #include "window/MainWindow.h"
@@ -36,12 +37,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 
 // In GuiBenchMain.cpp.
 PinboxApp& BenchApp();
@@ -126,6 +129,8 @@ private:
 struct Figures {
     double openMs = 0;
     double coreMs = 0;
+    double saveMs = 0;     // a save from the window
+    double saveCoreMs = 0; // the core writer alone
     double freeCoreMs = 0;
     double resetMs = 0;           // the window dropping an open file
     std::map<int, double> showMs; // by folder size
@@ -663,6 +668,78 @@ void FirstKeystroke(benchmark::State& state) {
     state.SetLabel(afterIdle ? "after the idle work" : "typed at once");
 }
 
+constexpr int kSaveBookmarks = 100000;
+
+// A save from the window (File > Save of the file open, over itself, keeping
+// the backup) against the core writer alone writing the same model read by
+// the core, with the same backup and format.
+// Prompts that stop the benchmark instead of waiting for an answer.
+class FailingPrompts : public Prompts {
+public:
+    void showError(QWidget*, const QString& text) override { error = text.toStdString(); }
+    QString askSaveFileName(QWidget*, const QString& proposed, const QString&,
+                            const QString&) override {
+        error = "asked where to save " + proposed.toStdString();
+        return {};
+    }
+    bool askYesNo(QWidget*, const QString& text) override {
+        error = text.toStdString();
+        return false;
+    }
+    std::string error;
+};
+
+void Save(benchmark::State& state) {
+    const std::string& input = BenchFiles::Get().Input(kSaveBookmarks);
+    const std::filesystem::path directory = std::filesystem::path(input).parent_path();
+    const std::string windowPath = (directory / "window-save.html").string();
+    const std::string corePath = (directory / "core-save.html").string();
+    std::filesystem::copy_file(input, windowPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (BenchApp().openDocumentFile(windowPath) != DocumentApp::OpenResult::Opened) {
+        state.SkipWithError("cannot open the generated file");
+        return;
+    }
+    Settle();
+    BenchModel core;
+    BookmarkFileFormat format;
+    if (!readBookmarkFile(input, core.tree, core.root, kBenchColors, &format)) {
+        state.SkipWithError("cannot read the generated file");
+        return;
+    }
+    MainWindow& frame = *BenchApp().mainFrame();
+    FailingPrompts prompts;
+    Prompts* previous = std::exchange(Seams().prompts, &prompts);
+    PairedTiming timing;
+    for (auto _ : state) {
+        // Modified, as before a real save; the change itself is not timed.
+        Doc().setModifiedFlag(true);
+        bool ok = timing.Run(
+            state,
+            [&] {
+                frame.dispatch(ID_FILE_SAVE);
+                Settle();
+                return !Doc().isModified() && prompts.error.empty();
+            },
+            [&] {
+                return static_cast<bool>(writeBookmarkFile(
+                    corePath, core.tree, core.root, kBenchColors, backupPathFor(corePath), format));
+            });
+        if (!ok) {
+            break;
+        }
+    }
+    Seams().prompts = previous;
+    if (!prompts.error.empty()) {
+        state.SetLabel(prompts.error);
+    }
+    timing.Report(state, "window_save", "core_write");
+    g_figures.saveMs = state.counters["window_save_ms"];
+    g_figures.saveCoreMs = state.counters["core_write_ms"];
+    Doc().resetTree();
+    Settle();
+}
+
 void SortFolder(benchmark::State& state) {
     BookmarkDocument& doc = *BenchApp().document();
     MainWindow& frame = *BenchApp().mainFrame();
@@ -733,6 +810,7 @@ BENCHMARK(FirstKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Save)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
@@ -745,6 +823,13 @@ void PrintGuiSummary(std::ostream& out) {
         print(out,
               "  dropping both models: core free %.1f ms, then window reset and repaint %.1f ms",
               g_figures.freeCoreMs, g_figures.resetMs);
+    }
+    if (g_figures.saveCoreMs > 0) {
+        print(out,
+              "  save %d bookmarks from the window: %.1f ms, core writer %.1f ms, ratio %.2f "
+              "(goal <= 1.2)",
+              kSaveBookmarks, g_figures.saveMs, g_figures.saveCoreMs,
+              g_figures.saveMs / g_figures.saveCoreMs);
     }
     double small = g_figures.showMs[kSmallFolder];
     double large = g_figures.showMs[kLargeFolder];
