@@ -15,6 +15,7 @@
 #include "list/BookmarkListPane.h"
 #include "list/QuickSearch.h"
 #include "model/BookmarkReader.h"
+#include "model/BookmarkWriter.h"
 #include "model/FolderContents.h"
 #include "qtmodel/EntryIcons.h"
 #include "qtmodel/ListRowModel.h"
@@ -38,12 +39,15 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 
 // In GuiBenchMain.cpp.
 PinboxApp& BenchApp();
@@ -62,7 +66,14 @@ BookmarkDocument& Doc() {
     return *BenchApp().document();
 }
 
-constexpr int kOpenBookmarks = 100000;
+// The size of the file opened and searched: 100,000 bookmarks unless
+// PINBOX_BENCH_BOOKMARKS asks for another, as 1000000.
+int OpenBookmarks() {
+    const char* asked = std::getenv("PINBOX_BENCH_BOOKMARKS");
+    int bookmarks = asked != nullptr ? std::atoi(asked) : 0;
+    return bookmarks > 0 ? bookmarks : 100000;
+}
+const int kOpenBookmarks = OpenBookmarks();
 constexpr int kUndoFolder = 100000;
 constexpr int kLargeFolder = 10000;
 constexpr int kSmallFolder = 1000;
@@ -121,6 +132,8 @@ private:
 struct Figures {
     double openMs = 0;
     double coreMs = 0;
+    double saveMs = 0;     // a save from the window
+    double saveCoreMs = 0; // the core writer alone
     double freeCoreMs = 0;
     double resetMs = 0;           // the window dropping an open file
     std::map<int, double> showMs; // by folder size
@@ -589,6 +602,16 @@ constexpr Keystroke kKeystrokes[] = {
     {"narrowing, ex to exa", "ex", "exa"},
 };
 
+// Types `text` into the search field and waits for its hits to be shown.
+double TypedMs(QLineEdit& field, const QString& text) {
+    return TimedMs([&] {
+        field.setText(text);
+        while (List().search().isSearching()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    });
+}
+
 void SearchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
     if (!Doc().loadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
@@ -597,14 +620,12 @@ void SearchKeystroke(benchmark::State& state) {
     }
     Settle();
     QLineEdit& field = *List().searchField();
-    field.setText(QString::fromUtf8(keystroke.from));
-    Settle();
+    TypedMs(field, QString::fromUtf8(keystroke.from));
     double totalMs = 0;
     int hits = 0;
     for (auto _ : state) {
-        field.setText(QString::fromUtf8(keystroke.from));
-        Settle();
-        double ms = TimedMs([&] { field.setText(QString::fromUtf8(keystroke.to)); });
+        TypedMs(field, QString::fromUtf8(keystroke.from));
+        double ms = TypedMs(field, QString::fromUtf8(keystroke.to));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         hits = List().itemCount();
@@ -666,7 +687,7 @@ void FirstKeystroke(benchmark::State& state) {
                                           : "the idle work ran before the keystroke");
             break;
         }
-        double ms = TimedMs([&] { field.setText(QStringLiteral("e")); });
+        double ms = TypedMs(field, QStringLiteral("e"));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         bestMs = std::min(bestMs, ms);
@@ -687,6 +708,78 @@ void FirstKeystroke(benchmark::State& state) {
     }
     state.counters["best_ms"] = bestMs;
     state.SetLabel(afterIdle ? "after the idle work" : "typed at once");
+}
+
+constexpr int kSaveBookmarks = 100000;
+
+// A save from the window (File > Save of the file open, over itself, keeping
+// the backup) against the core writer alone writing the same model read by
+// the core, with the same backup and format.
+// Prompts that stop the benchmark instead of waiting for an answer.
+class FailingPrompts : public Prompts {
+public:
+    void showError(QWidget*, const QString& text) override { error = text.toStdString(); }
+    QString askSaveFileName(QWidget*, const QString& proposed, const QString&,
+                            const QString&) override {
+        error = "asked where to save " + proposed.toStdString();
+        return {};
+    }
+    bool askYesNo(QWidget*, const QString& text) override {
+        error = text.toStdString();
+        return false;
+    }
+    std::string error;
+};
+
+void Save(benchmark::State& state) {
+    const std::string& input = BenchFiles::Get().Input(kSaveBookmarks);
+    const std::filesystem::path directory = std::filesystem::path(input).parent_path();
+    const std::string windowPath = (directory / "window-save.html").string();
+    const std::string corePath = (directory / "core-save.html").string();
+    std::filesystem::copy_file(input, windowPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (BenchApp().openDocumentFile(windowPath) != DocumentApp::OpenResult::Opened) {
+        state.SkipWithError("cannot open the generated file");
+        return;
+    }
+    Settle();
+    BenchModel core;
+    BookmarkFileFormat format;
+    if (!readBookmarkFile(input, core.tree, core.root, kBenchColors, &format)) {
+        state.SkipWithError("cannot read the generated file");
+        return;
+    }
+    MainWindow& frame = *BenchApp().mainFrame();
+    FailingPrompts prompts;
+    Prompts* previous = std::exchange(Seams().prompts, &prompts);
+    PairedTiming timing;
+    for (auto _ : state) {
+        // Modified, as before a real save; the change itself is not timed.
+        Doc().setModifiedFlag(true);
+        bool ok = timing.Run(
+            state,
+            [&] {
+                frame.dispatch(ID_FILE_SAVE);
+                Settle();
+                return !Doc().isModified() && prompts.error.empty();
+            },
+            [&] {
+                return static_cast<bool>(writeBookmarkFile(
+                    corePath, core.tree, core.root, kBenchColors, backupPathFor(corePath), format));
+            });
+        if (!ok) {
+            break;
+        }
+    }
+    Seams().prompts = previous;
+    if (!prompts.error.empty()) {
+        state.SetLabel(prompts.error);
+    }
+    timing.Report(state, "window_save", "core_write");
+    g_figures.saveMs = state.counters["window_save_ms"];
+    g_figures.saveCoreMs = state.counters["core_write_ms"];
+    Doc().resetTree();
+    Settle();
 }
 
 void SortFolder(benchmark::State& state) {
@@ -765,6 +858,7 @@ BENCHMARK(FirstKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Save)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void PrintGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
@@ -777,6 +871,13 @@ void PrintGuiSummary(std::ostream& out) {
         print(out,
               "  dropping both models: core free %.1f ms, then window reset and repaint %.1f ms",
               g_figures.freeCoreMs, g_figures.resetMs);
+    }
+    if (g_figures.saveCoreMs > 0) {
+        print(out,
+              "  save %d bookmarks from the window: %.1f ms, core writer %.1f ms, ratio %.2f "
+              "(goal <= 1.2)",
+              kSaveBookmarks, g_figures.saveMs, g_figures.saveCoreMs,
+              g_figures.saveMs / g_figures.saveCoreMs);
     }
     double small = g_figures.showMs[kSmallFolder];
     double large = g_figures.showMs[kLargeFolder];

@@ -656,8 +656,14 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
-    m_rows->setHitRows(m_search.run(m_doc.tree(), m_doc.rootFolder(), text));
-    announceSearchHits();
+    // Over a large file the hits come once found, off this thread.
+    m_search.start(m_doc.tree(), m_doc.rootFolder(), text,
+                   [this](const std::vector<SearchHit>& hits) {
+                       if (m_searching) {
+                           m_rows->setHitRows(hits);
+                           announceSearchHits();
+                       }
+                   });
 }
 
 void BookmarkListPane::leaveSearch() {

@@ -3,6 +3,7 @@
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/FolderTree.h"
+#include "model/ParallelSearch.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -106,7 +109,7 @@ bool mayJoin(char32_t c) {
 // What each character folds to by itself, learnt from QuickSearch::fold the
 // first time the character is met. Most text is made of characters that fold
 // alone, whatever stands beside them; text with any other goes through
-// QuickSearch::fold as a whole. Used from the GUI thread only.
+// QuickSearch::fold as a whole. One for each thread that folds.
 class CharacterFolds {
 public:
     // Appends the fold of `c`, whose UTF-8 is `bytes`, and gives true; false,
@@ -174,7 +177,7 @@ private:
 };
 
 CharacterFolds& characterFolds() {
-    static CharacterFolds folds;
+    thread_local CharacterFolds folds;
     return folds;
 }
 
@@ -236,21 +239,66 @@ std::vector<std::string> QuickSearch::queryWords(const QString& query) {
     return words;
 }
 
-void QuickSearch::append(const Entry& entry) {
-    // The fields parted by a line break, which no word holds, so that no
-    // word is found across two fields.
-    bool first = true;
+namespace {
+
+// Appends the entry's folded fields, parted by a line break, which no word
+// holds, so that no word is found across two fields; one more after the
+// last, so that none is found across two entries.
+void appendEntry(const Entry& entry, std::string& out) {
     for (const SharedText* field : {&entry.title(), &entry.url(), &entry.comment()}) {
-        if (!std::exchange(first, false)) {
-            m_text += '\n';
-        }
         std::string_view text = field->View();
         if (text.find('&') == std::string_view::npos) {
-            appendFolded(text, m_text);
+            appendFolded(text, out);
         } else {
-            appendFolded(decodeEntities(text), m_text);
+            appendFolded(decodeEntities(text), out);
+        }
+        out += '\n';
+    }
+}
+
+// Entries folded together on one core, and how many are listed before their
+// texts are folded: enough for the cores to share, few enough for an idle
+// slice.
+constexpr std::size_t kPartEntries = 512;
+constexpr std::size_t kFoldEntries = 8192;
+
+} // namespace
+
+void QuickSearch::foldListed() {
+    const std::size_t first = m_folded;
+    const std::size_t count = m_index.size() - first;
+    if (count == 0) {
+        return;
+    }
+    // Each part folds into a text of its own, its entries' offsets within
+    // it; they join the buffer in order after.
+    const std::size_t parts = (count + kPartEntries - 1) / kPartEntries;
+    std::vector<std::string> texts(parts);
+    auto fold = [&](std::size_t part) {
+        std::string& text = texts[part];
+        const std::size_t end = std::min(first + (part + 1) * kPartEntries, m_index.size());
+        for (std::size_t i = first + part * kPartEntries; i < end; ++i) {
+            Indexed& indexed = m_index[i];
+            indexed.offset = text.size();
+            appendEntry(*indexed.entry, text);
+            indexed.length = text.size() - indexed.offset - 1;
+        }
+    };
+    if (parts == 1) {
+        fold(0);
+    } else {
+        runOnCores(parts, fold);
+    }
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::size_t base = m_text.size();
+        m_text += texts[part];
+        const std::size_t end = std::min(first + (part + 1) * kPartEntries, m_index.size());
+        for (std::size_t i = first + part * kPartEntries; i < end; ++i) {
+            m_index[i].offset += base;
+            m_ends.push_back(static_cast<std::uint32_t>(m_index[i].offset + m_index[i].length + 1));
         }
     }
+    m_folded = m_index.size();
 }
 
 QuickSearch::QuickSearch() {
@@ -286,6 +334,8 @@ void QuickSearch::enter(Folder* folder) {
 void QuickSearch::restart() {
     m_text.clear();
     m_index.clear();
+    m_folded = 0;
+    m_ends.clear();
     m_folders.clear();
     m_visits.clear();
     m_started = true;
@@ -326,12 +376,12 @@ bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
         if (entry->isSeparator()) {
             continue;
         }
-        std::size_t offset = m_text.size();
-        append(*entry);
-        m_index.push_back({entry, visit.node, offset, m_text.size() - offset});
-        // A line break after each: no word is found across two entries.
-        m_text += '\n';
+        m_index.push_back({entry, visit.node, 0, 0});
+        if (m_index.size() - m_folded >= kFoldEntries) {
+            foldListed();
+        }
     }
+    foldListed();
     m_started = false;
     m_indexValid = true;
     m_idle.stop();
@@ -433,7 +483,93 @@ Folder* QuickSearch::folderOf(const FolderContents* node) const {
     return nullptr;
 }
 
+QuickSearch::~QuickSearch() = default;
+
+SearchRunner& QuickSearch::runner() {
+    if (m_runner == nullptr) {
+        m_runner = std::make_unique<SearchRunner>(
+            [this](const SearchRunner::Query& query, std::vector<std::uint32_t> records) {
+                // The timer lives on the window's thread and goes with this.
+                QMetaObject::invokeMethod(
+                    &m_idle,
+                    [this, tag = query.tag, records = std::move(records)]() mutable {
+                        found(tag, std::move(records));
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+    return *m_runner;
+}
+
+void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& query, Ready ready) {
+    if (m_tree != &tree || m_root != root) {
+        clear();
+        m_tree = &tree;
+        m_root = root;
+    }
+    ++m_generation;
+    m_searchAgain = false;
+    std::vector<std::string> words = queryWords(query);
+    if (!words.empty()) {
+        build(std::chrono::steady_clock::time_point::max());
+    }
+    if (words.empty() || m_text.size() < m_backgroundFrom ||
+        m_text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        if (m_runner != nullptr) {
+            m_runner->Cancel();
+        }
+        m_pending = false;
+        m_ready = {};
+        ready(run(tree, root, query));
+        return;
+    }
+    std::optional<std::vector<std::uint32_t>> among;
+    if (narrows(words)) {
+        among.emplace(m_hitIndex.begin(), m_hitIndex.end());
+    }
+    m_pending = true;
+    m_pendingQuery = query;
+    m_pendingWords = words;
+    m_ready = std::move(ready);
+    runner().Start({{m_text, m_ends}, std::move(words), std::move(among), m_generation});
+}
+
+void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> records) {
+    if (generation != m_generation || !m_pending) {
+        return;
+    }
+    m_pending = false;
+    m_hitIndex.assign(records.begin(), records.end());
+    m_words = std::move(m_pendingWords);
+    m_hits.clear();
+    m_hits.reserve(m_hitIndex.size());
+    for (std::size_t at : m_hitIndex) {
+        m_hits.push_back({m_index[at].entry, m_index[at].folder});
+    }
+    if (Ready ready = std::move(m_ready)) {
+        ready(m_hits);
+    }
+}
+
+void QuickSearch::stopSearch() {
+    if (m_runner != nullptr) {
+        m_runner->Cancel();
+        m_runner->Wait();
+    }
+    ++m_generation;
+}
+
 void QuickSearch::invalidate() {
+    // The search in flight reads the texts about to be laid out again.
+    stopSearch();
+    if (std::exchange(m_pending, false) && !std::exchange(m_searchAgain, true)) {
+        // Searched again once the change is done, over the new texts.
+        QTimer::singleShot(0, &m_idle, [this] {
+            if (std::exchange(m_searchAgain, false) && m_tree != nullptr) {
+                start(*m_tree, m_root, m_pendingQuery, std::move(m_ready));
+            }
+        });
+    }
     // What was laid out may name entries that went: the layout starts over,
     // and the next query is a new one.
     m_indexValid = false;
@@ -447,6 +583,10 @@ void QuickSearch::invalidate() {
 }
 
 void QuickSearch::clear() {
+    stopSearch();
+    m_pending = false;
+    m_searchAgain = false;
+    m_ready = {};
     m_idle.stop();
     m_tree = nullptr;
     m_root = nullptr;
@@ -457,6 +597,8 @@ void QuickSearch::clear() {
     m_folders = {};
     m_text = {};
     m_index = {};
+    m_folded = 0;
+    m_ends = {};
     m_hitIndex = {};
     m_hits = {};
     m_words = {};

@@ -7,6 +7,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +19,7 @@ class Entry;
 class FolderContents;
 class Folder;
 class FolderTree;
+class SearchRunner;
 
 // One bookmark the search found, with the folder it lies in.
 using SearchHit = ListRow;
@@ -28,6 +32,7 @@ using SearchHit = ListRow;
 class QuickSearch {
 public:
     QuickSearch();
+    ~QuickSearch();
 
     // The text compatibility-normalised (NFKC) and case-folded, as UTF-8.
     static std::string fold(const QString& text);
@@ -40,6 +45,20 @@ public:
     // Every hit of the query below `root` (the root included), in the order
     // the file holds them.
     const std::vector<SearchHit>& run(const FolderTree& tree, Folder* root, const QString& query);
+    // Told on the window's thread of the hits of a started query.
+    using Ready = std::function<void(const std::vector<SearchHit>&)>;
+    // As run, but a large file is searched on all the cores off the window's
+    // thread and `ready` is told once the hits are found; a newer start or a
+    // change drops the search in flight (a change starts it again). A small
+    // file is searched at once, `ready` told before this returns.
+    void start(const FolderTree& tree, Folder* root, const QString& query, Ready ready);
+    // True while a started query has not told its hits.
+    bool isSearching() const { return m_pending || m_searchAgain; }
+    // Texts of at least this many bytes are searched off the window's thread.
+    void setBackgroundFrom(std::size_t bytes) { m_backgroundFrom = bytes; }
+    // Below this the threads cost more than the search itself.
+    static constexpr std::size_t kBackgroundFrom = std::size_t{1} << 20;
+
     // The folder of a node below the root searched, or null.
     Folder* folderOf(const FolderContents* node) const;
 
@@ -82,14 +101,20 @@ private:
 
     // Lays out until `deadline`; true when all is done.
     bool build(std::chrono::steady_clock::time_point deadline);
-    // Appends the entry's folded fields to the buffer.
-    void append(const Entry& entry);
+    // Folds the texts of the entries listed since the last fold, on all the
+    // cores, and appends them to the buffer.
+    void foldListed();
     void enter(Folder* folder);
     // Starts the layout over, from `m_root`.
     void restart();
     bool matches(const Indexed& indexed, const std::vector<std::string>& words) const;
     // True when every hit of `words` is among those of the last query.
     bool narrows(const std::vector<std::string>& words) const;
+    // Stops the search in flight and drops what it may still tell.
+    void stopSearch();
+    // The hits of the search started as `generation`, on the window's thread.
+    void found(std::uint64_t generation, std::vector<std::uint32_t> records);
+    SearchRunner& runner();
 
     const FolderTree* m_tree = nullptr;
     Folder* m_root = nullptr;
@@ -99,8 +124,20 @@ private:
     std::unordered_map<const FolderContents*, Folder*> m_folders;
     std::string m_text;
     std::vector<Indexed> m_index;
+    std::size_t m_folded = 0; // the entries of m_index whose texts are in m_text
     bool m_indexValid = false;
     std::vector<std::string> m_words;
     std::vector<std::size_t> m_hitIndex; // the last hits, as places in m_index
     std::vector<SearchHit> m_hits;
+    std::vector<std::uint32_t> m_ends; // where each entry's texts end in m_text
+    // The search in flight, if any.
+    std::uint64_t m_generation = 0;
+    bool m_pending = false;
+    bool m_searchAgain = false; // after a change, once it is done
+    QString m_pendingQuery;
+    std::vector<std::string> m_pendingWords;
+    Ready m_ready;
+    std::size_t m_backgroundFrom = kBackgroundFrom;
+    // Last: its thread stops before anything it tells of goes.
+    std::unique_ptr<SearchRunner> m_runner;
 };

@@ -199,6 +199,10 @@ private:
 
 } // namespace
 
+void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    Pool::Get().Run(parts, work);
+}
+
 std::optional<std::vector<std::uint32_t>>
 findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop) {

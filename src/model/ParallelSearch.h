@@ -31,6 +31,10 @@ std::optional<std::vector<std::uint32_t>>
 findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop);
 
+// Runs `work(i)` for each i below `parts` on the threads the searches keep
+// and the caller's, and returns when all are done; one caller at a time.
+void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work);
+
 // Runs searches off the calling thread, one at a time: a search started
 // while another runs stops it, and a stopped search tells nothing. One that
 // ended just before may still be told, so its query comes with its hits.
@@ -40,6 +44,7 @@ public:
         SearchRecords records; // must outlive the search
         std::vector<std::string> words;
         std::optional<std::vector<std::uint32_t>> among;
+        std::uint64_t tag = 0; // the caller's own, told back with the hits
     };
     // Told on the runner's thread of the hits of the query it asked for.
     using Done = std::function<void(const Query&, std::vector<std::uint32_t>)>;

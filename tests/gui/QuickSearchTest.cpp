@@ -525,3 +525,115 @@ TEST(QuickSearchFold, MalformedTextFoldsAsItIsShown) {
 }
 
 } // namespace
+
+namespace {
+
+// Many bookmarks, each titled by its number and the words of a kind, so that
+// each query finds its own share.
+struct ManyBookmarks {
+    FolderTree tree;
+    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
+    std::vector<Entry*> entries;
+
+    ManyBookmarks() {
+        const char* const kinds[] = {"alpha news", "beta wiki", "alphabet wiki", "gamma"};
+        for (int folder = 0; folder < 10; ++folder) {
+            Folder* item = insertFolder(tree, "F" + std::to_string(folder), kFolderImage,
+                                        kOpenFolderImage, root, {});
+            for (int entry = 0; entry < 400; ++entry) {
+                auto* bookmark = new Entry({});
+                bookmark->setTitle(std::to_string(entry) + " " + kinds[entry % 4]);
+                bookmark->setUrl("http://site" + std::to_string(folder) + ".example/");
+                tree.itemData(item)->addTail(bookmark);
+                entries.push_back(bookmark);
+            }
+        }
+    }
+};
+
+Titles TitlesOf(const std::vector<SearchHit>& hits) {
+    Titles found;
+    for (const SearchHit& hit : hits) {
+        found.push_back(hit.entry->title());
+    }
+    return found;
+}
+
+// What the search on the window's thread finds.
+Titles FoundAtOnce(ManyBookmarks& many, const char* query) {
+    QuickSearch search;
+    return TitlesOf(search.run(many.tree, many.root, QString::fromUtf8(query)));
+}
+
+} // namespace
+
+// Off the window's thread the hits are told later, once, and are those the
+// search on it finds; a newer query drops the one in flight, a query that
+// narrows the last one and a change made while a search runs give what a
+// fresh search gives.
+TEST_F(QuickSearchTest, ALargeFileIsSearchedOffTheWindowsThreadAndANewerQueryDropsTheOld) {
+    ManyBookmarks many;
+    QuickSearch search;
+    search.setBackgroundFrom(0);
+    std::vector<std::pair<std::string, Titles>> told;
+    auto start = [&](const char* query) {
+        search.start(many.tree, many.root, QString::fromUtf8(query),
+                     [&told, query](const std::vector<SearchHit>& hits) {
+                         told.emplace_back(query, TitlesOf(hits));
+                     });
+    };
+    auto waitForHits = [&] {
+        for (int wait = 0; wait < 1000 && search.isSearching(); ++wait) {
+            QTest::qWait(2);
+        }
+        ASSERT_FALSE(search.isSearching());
+    };
+    const Titles alpha = FoundAtOnce(many, "alpha");
+    ASSERT_EQ(alpha.size(), 2000U);
+
+    start("alpha");
+    EXPECT_TRUE(search.isSearching());
+    EXPECT_TRUE(told.empty());
+    waitForHits();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0], std::make_pair(std::string("alpha"), alpha));
+
+    // Narrowing, and two new queries typed faster than they are found: only
+    // the last is told.
+    told.clear();
+    start("alpha wiki");
+    start("gamma");
+    start("WIKI 39");
+    waitForHits();
+    QTest::qWait(20);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0], std::make_pair(std::string("WIKI 39"), FoundAtOnce(many, "wiki 39")));
+    told.clear();
+    start("wiki 398");
+    waitForHits();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].second, Titles(10, "398 alphabet wiki"));
+
+    // A change while the search runs: searched again over the changed texts.
+    told.clear();
+    start("gamma");
+    many.entries[0]->setTitle("0 gamma too");
+    search.invalidate();
+    waitForHits();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].second, FoundAtOnce(many, "gamma"));
+    EXPECT_EQ(told[0].second.front(), "0 gamma too");
+
+    // A blank query is told at once, and forgetting drops the search in
+    // flight.
+    told.clear();
+    start("  ");
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_TRUE(told[0].second.empty());
+    told.clear();
+    start("beta");
+    search.clear();
+    EXPECT_FALSE(search.isSearching());
+    QTest::qWait(20);
+    EXPECT_TRUE(told.empty());
+}
