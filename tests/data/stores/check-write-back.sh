@@ -63,48 +63,7 @@ EOF2
 HOME="$work/home" firefox-esr --headless --marionette -remote-allow-system-access --no-remote \
     --profile "$work/firefox" >"$work/firefox.log" 2>&1 &
 firefox_pid=$!
-python3 - "$port" "$work/restore.json" "$work/restored.html" <<'PY'
-import json, socket, sys, time
-port, backup, out = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-for _ in range(120):
-    try:
-        conn = socket.create_connection(("127.0.0.1", port), timeout=60)
-        break
-    except OSError:
-        time.sleep(0.5)
-else:
-    sys.exit("Marionette did not answer")
-def receive():
-    length = b""
-    while not length.endswith(b":"):
-        length += conn.recv(1)
-    size, data = int(length[:-1]), b""
-    while len(data) < size:
-        data += conn.recv(size - len(data))
-    return json.loads(data)
-def send(message_id, name, params):
-    body = json.dumps([0, message_id, name, params]).encode()
-    conn.sendall(str(len(body)).encode() + b":" + body)
-    return receive()
-receive()
-send(1, "WebDriver:NewSession", {"capabilities": {}})
-send(2, "Marionette:SetContext", {"value": "chrome"})
-script = """
-const [backup, out, done] = arguments;
-const { BookmarkJSONUtils } = ChromeUtils.importESModule("resource://gre/modules/BookmarkJSONUtils.sys.mjs");
-const { BookmarkHTMLUtils } = ChromeUtils.importESModule("resource://gre/modules/BookmarkHTMLUtils.sys.mjs");
-(async () => {
-  try {
-    await BookmarkJSONUtils.importFromFile(backup, { replace: true });
-    await BookmarkHTMLUtils.exportToFile(out);
-    done("restored");
-  } catch (e) { done("error: " + e); }
-})();
-"""
-print("Firefox:", send(3, "WebDriver:ExecuteAsyncScript",
-                       {"script": script, "args": [backup, out], "scriptTimeout": 60000})[3]["value"])
-send(4, "Marionette:Quit", {})
-PY
+python3 "$here/marionette.py" "$port" restore "$work/restore.json" "$work/restored.html"
 wait "$firefox_pid" || true
 # The roots' own dates are Firefox's, and it fetches no icon offline.
 strip() { "$tool" dump "$1" | sed -E 's/ @(ICON|ICON_URI|LAST_MODIFIED)="[^"]*"//g; /PERSONAL_TOOLBAR_FOLDER|UNFILED_BOOKMARKS_FOLDER/s/ @ADD_DATE="[0-9]*"//'; }

@@ -56,39 +56,7 @@ firefox_pid=$!
 
 # Quits Firefox cleanly over Marionette once the import has had time: a
 # clean quit writes the HTML export and checkpoints the databases.
-python3 - "$port" <<'EOF'
-import json, socket, sys, time
-
-port = int(sys.argv[1])
-for _ in range(120):
-    try:
-        conn = socket.create_connection(("127.0.0.1", port), timeout=30)
-        break
-    except OSError:
-        time.sleep(0.5)
-else:
-    sys.exit("Marionette did not answer")
-
-def receive():
-    length = b""
-    while not length.endswith(b":"):
-        length += conn.recv(1)
-    size = int(length[:-1])
-    data = b""
-    while len(data) < size:
-        data += conn.recv(size - len(data))
-    return json.loads(data)
-
-def send(message_id, name, params):
-    body = json.dumps([0, message_id, name, params]).encode()
-    conn.sendall(str(len(body)).encode() + b":" + body)
-    return receive()
-
-receive()
-send(1, "WebDriver:NewSession", {"capabilities": {}})
-time.sleep(10)
-send(2, "Marionette:Quit", {})
-EOF
+python3 "$here/marionette.py" "$port" quit 10
 wait "$firefox_pid" || true
 
 grep -q "Deep" "$work/firefox-bookmarks.html" || { echo "Firefox wrote no export" >&2; exit 1; }
