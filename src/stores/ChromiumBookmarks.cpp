@@ -111,7 +111,7 @@ public:
         : m_json(json), m_builder(builder), m_ticker(ticker) {}
 
     // False when reading is to stop.
-    bool Lay(Index roots, Folder* into) {
+    bool lay(Index roots, Folder* into) {
         Node bar = nodeOf(m_json, m_json.Member(roots, kRoots[0]));
         if (bar.type == "folder") {
             folderDates(bar);
@@ -228,11 +228,10 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     std::string sum;
     std::jthread summing([&] { sum = checksumOf(json, roots); });
     ChromiumLayout layout(json, builder, ticker);
-    bool laid = layout.Lay(roots, into);
+    bool laid = layout.lay(roots, into);
     summing.join();
     if (!laid || !ticker.Finish()) {
-        result.status = storeFailure(kCancelled);
-        result.cancelled = true;
+        result.cancel();
         return result;
     }
     std::string_view stored = json.String(json.Root(), "checksum");

@@ -169,8 +169,7 @@ StoreResult readFirefoxBackup(const JsonDocument& json, std::size_t size, Folder
     BackupLayout layout(json, builder, ticker);
     bool laid = layout.lay(root);
     if (!laid || !ticker.Finish()) {
-        result.status = storeFailure(kCancelled);
-        result.cancelled = true;
+        result.cancel();
     }
     return result;
 }

@@ -340,7 +340,7 @@ public:
     PlacesLayout(const Places& places, StoreBuilder& builder, ProgressTicker& ticker)
         : m_places(places), m_builder(builder), m_ticker(ticker) {}
 
-    bool Lay(Folder* root) {
+    bool lay(Folder* root) {
         // The special folders follow the menu's own entries.
         if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
@@ -524,10 +524,9 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
 
     StoreBuilder builder(tree, colors);
     PlacesLayout layout(places, builder, ticker);
-    bool laid = layout.Lay(root);
+    bool laid = layout.lay(root);
     if (!laid || !ticker.Finish()) {
-        result.status = storeFailure(kCancelled);
-        result.cancelled = true;
+        result.cancel();
     }
     return result;
 }

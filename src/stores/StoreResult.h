@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IoResult.h"
+#include "stores/StoreErrors.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,12 @@ struct StoreResult {
     IoResult status;
     std::vector<std::string> warnings;
     bool cancelled = false;
+
+    // The reader was told to stop: what it built is not to be used.
+    void cancel() {
+        status = storeFailure(kCancelled);
+        cancelled = true;
+    }
 };
 
 // Asks the progress callback, at most once every `every` steps.
