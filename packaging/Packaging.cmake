@@ -6,9 +6,14 @@ include(GNUInstallDirs)
 
 set(PINBOX_DEB_MAINTAINER "Pinbox developers <pinbox@example.org>"
     CACHE STRING "Maintainer of the Debian package, as Name <address>")
-# No licence is chosen yet; a packager who has one names it here.
-set(PINBOX_LICENSE "unknown\n The developers have not named a licence for Pinbox yet."
-    CACHE STRING "Licence field of the package's copyright file (DEP-5)")
+# No licence is chosen yet; a packager who has one names it here (a DEP-5
+# short name such as GPL-3+).
+set(PINBOX_LICENSE "unknown" CACHE STRING "Licence of the package's copyright file (DEP-5)")
+if(PINBOX_LICENSE STREQUAL "unknown")
+    set(PINBOX_LICENSE_TEXT " The developers have not named a licence for Pinbox yet.")
+else()
+    set(PINBOX_LICENSE_TEXT " On Debian systems the full text is in /usr/share/common-licenses.")
+endif()
 set(PINBOX_DEB_VERSION "${PROJECT_VERSION}")
 # The date of the release in the AppStream data dates the changelog.
 set(metainfo ${PROJECT_SOURCE_DIR}/src/res/org.example.pinbox.metainfo.xml.in)
