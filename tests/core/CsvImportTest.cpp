@@ -1,3 +1,4 @@
+#include "ImportRefusal.h"
 #include "ModelHelpers.h"
 
 #include "formats/CsvImport.h"
@@ -102,13 +103,7 @@ TEST(CsvImport, RefusesWhatIsNoBookmarkListAndAddsNothing) {
     };
     for (auto [text, why] : cases) {
         SCOPED_TRACE(text);
-        Model model;
-        const std::string before = dumpTree(model.tree, model.root);
-        pinbox::IoResult result = readCsvText(text, model.tree, model.root, kColors);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.kind, pinbox::IoResult::Kind::NotBookmarkFile);
-        EXPECT_EQ(result.reason, std::string("the file is not a CSV bookmark file: ") + why);
-        EXPECT_EQ(dumpTree(model.tree, model.root), before);
+        pinbox::test::expectRefusal(readCsvText, "CSV", text, why);
     }
 }
 

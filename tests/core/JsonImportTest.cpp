@@ -1,3 +1,4 @@
+#include "ImportRefusal.h"
 #include "ModelHelpers.h"
 
 #include "formats/JsonExport.h"
@@ -112,15 +113,7 @@ TEST(JsonImport, RefusesWhatIsNotTheExportAndAddsNothing) {
     };
     for (const auto& [text, why] : cases) {
         SCOPED_TRACE(text.substr(0, 120));
-        Model model;
-        const std::string before = dumpTree(model.tree, model.root);
-        pinbox::IoResult result = readJsonText(text, model.tree, model.root, kColors);
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.kind, pinbox::IoResult::Kind::NotBookmarkFile);
-        EXPECT_TRUE(result.reason.starts_with("the file is not a JSON bookmark file: "))
-            << result.reason;
-        EXPECT_NE(result.reason.find(why), std::string::npos) << result.reason;
-        EXPECT_EQ(dumpTree(model.tree, model.root), before);
+        pinbox::test::expectRefusal(readJsonText, "JSON", text, why);
     }
 }
 

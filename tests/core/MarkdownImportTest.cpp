@@ -1,3 +1,4 @@
+#include "ImportRefusal.h"
 #include "ModelHelpers.h"
 
 #include "formats/MarkdownImport.h"
@@ -70,13 +71,7 @@ TEST(MarkdownImport, RefusesProseWithoutLinksAndAddsNothing) {
     };
     for (auto [text, why] : cases) {
         SCOPED_TRACE(text);
-        Model model;
-        const std::string before = dumpTree(model.tree, model.root);
-        pinbox::IoResult result = readMarkdownText(text, model.tree, model.root, kColors);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.kind, pinbox::IoResult::Kind::NotBookmarkFile);
-        EXPECT_EQ(result.reason, std::string("the file is not a Markdown bookmark file: ") + why);
-        EXPECT_EQ(dumpTree(model.tree, model.root), before);
+        pinbox::test::expectRefusal(readMarkdownText, "Markdown", text, why);
     }
     // Blank text, or lists alone, are an empty tree and folders.
     EXPECT_EQ(read(" \n\n"), "+ \"Bookmark\"\n");
