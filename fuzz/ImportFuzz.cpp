@@ -2,31 +2,19 @@
 // of them: what one reads is exported and read back, and the JSON export of
 // it comes back the same.
 
+#include "FuzzModel.h"
+
 #include "formats/ExportFormat.h"
 #include "formats/ImportFormat.h"
-#include "model/FolderContents.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace {
-
-constexpr ThemeColors kColors{0, 16777215};
-
-void Check(bool holds) {
-    if (!holds) {
-        __builtin_trap();
-    }
-}
-
-struct Model {
-    FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-};
-
-} // namespace
+using fuzz::Check;
+using fuzz::kColors;
+using fuzz::Model;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
