@@ -56,8 +56,9 @@ std::optional<ImportFormat> importFormatOfText(std::string_view start, const std
         return std::nullopt;
     }
     // A bookmark file starts with a tag (its document type, META, TITLE or
-    // DL); one in UTF-16 has NULs.
-    if (start[first] == '<' || looksLikeXml(start) || start.find('\0') != std::string_view::npos) {
+    // DL); one in UTF-16 has its byte-order mark or a NUL at its start.
+    if (start[first] == '<' || looksLikeXml(start) || start.starts_with("\xFF\xFE") ||
+        start.starts_with("\xFE\xFF") || start.find('\0') < 4) {
         return std::nullopt;
     }
     if (looksLikeJsonExport(start)) {

@@ -126,8 +126,9 @@ bool autolinkAt(std::string_view line, std::size_t at, Link& link) {
     }
     link.begin = at;
     link.end = close + 1;
-    link.address = std::string(line.substr(at + 1, close - at - 1));
-    link.text = link.address;
+    // The text is a view of the line: the link is moved, and its address with it.
+    link.text = line.substr(at + 1, close - at - 1);
+    link.address = std::string(link.text);
     link.autolink = true;
     return true;
 }

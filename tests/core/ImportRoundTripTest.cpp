@@ -71,7 +71,7 @@ TEST(ImportRoundTrip, ABookmarkFileThroughJsonShowsABrowserTheSame) {
 }
 
 TEST(ImportFormat, IsToldByContentBeforeTheName) {
-    const std::tuple<const char*, const char*, std::optional<ImportFormat>> cases[] = {
+    const std::tuple<std::string, const char*, std::optional<ImportFormat>> cases[] = {
         {"{\n  \"format\": \"pinbox-bookmarks\",", "a.txt", ImportFormat::Json},
         {"\xEF\xBB\xBFtitle,address\r\n", "a.txt", ImportFormat::Csv},
         {"Name,URL,Tags\n", "a.md", ImportFormat::Csv},
@@ -85,12 +85,14 @@ TEST(ImportFormat, IsToldByContentBeforeTheName) {
         {"<?xml version=\"1.0\"?><xbel>", "a.md", std::nullopt},
         {"Bookmarks\n<DL><p>\n<DT><A HREF=\"x\">- [a](b)</A>", "a", std::nullopt},
         {"{\"roots\": {}}", "Bookmarks.json", std::nullopt},
-        {std::string("\xFF\xFE<\0D\0L\0", 8).c_str(), "a", std::nullopt},
+        {std::string("\xFF\xFE<\0D\0L\0", 8), "a", std::nullopt},
+        {std::string("- \0[\0a\0]\0", 8), "a.md", std::nullopt},
         {"", "bookmarks.html", std::nullopt},
+        {std::string("- [a\0](b)\n", 11), "a", ImportFormat::Markdown},
         {"prose\n", "a.txt", std::nullopt},
     };
     for (const auto& [start, path, format] : cases) {
-        SCOPED_TRACE(std::string(start) + " " + path);
+        SCOPED_TRACE(start + " " + path);
         EXPECT_EQ(importFormatOfText(start, path), format);
     }
 }
