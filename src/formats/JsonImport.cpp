@@ -171,7 +171,10 @@ void readTree(const Json& root, ImportedTree& out) {
     if (rootItem.kind != ImportItem::Kind::Folder) {
         throw Refused{"the root is not a folder"};
     }
-    out.rootTitle = rootItem.title;
+    // A file without a name for the top folder leaves the document's.
+    if (root.contains("title")) {
+        out.rootTitle = rootItem.title;
+    }
     out.rootComment = rootItem.comment;
     out.rootAttributes = rootItem.attributes;
     struct Level {
