@@ -60,9 +60,10 @@ TEST(JsonImport, AHandMadeFileGetsItsDatesAndTagsWithoutAttributes) {
              {"type": "bookmark", "title": "t", "address": "http://t/", "tags": ["a", "b"],
               "dateAdded": "2023-11-14T22:13:20+01:00", "dateVisited": "1700000000"}]}})",
         model.tree, model.root, kColors));
-    EXPECT_EQ(dumpTree(model.tree, model.root),
-              "+ \"Bookmark\"\n  - \"t\" <\"http://t/\"> text=0 back=16777215 @ADD_DATE=\"1699996400\" "
-              "@LAST_VISIT=\"1700000000\" @TAGS=\"a,b\"\n");
+    EXPECT_EQ(
+        dumpTree(model.tree, model.root),
+        "+ \"Bookmark\"\n  - \"t\" <\"http://t/\"> text=0 back=16777215 @ADD_DATE=\"1699996400\" "
+        "@LAST_VISIT=\"1700000000\" @TAGS=\"a,b\"\n");
 }
 
 TEST(JsonImport, TakesAnyDepthOfFolders) {
