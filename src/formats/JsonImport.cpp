@@ -223,7 +223,8 @@ pinbox::IoResult readJsonText(std::string_view text, FolderTree& tree, Folder* r
     Json document;
     try {
         document = Json::parse(withoutBom(text));
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number too large for any type.
         // "[json.exception.parse_error.101] parse error at line 1, ..."
         std::string why = error.what();
         if (std::size_t end = why.find("] "); why.starts_with("[json.") && end != why.npos) {

@@ -94,6 +94,7 @@ TEST(JsonImport, RefusesWhatIsNotTheExportAndAddsNothing) {
     const std::pair<std::string, const char*> cases[] = {
         {"{\"format\": ", "parse error at line 1, column 12"},
         {"\"format\"", "it holds no object"},
+        {"[1e99999]", "number overflow"},
         {std::string(100000, '[') + std::string(100000, ']'), "it holds no object"},
         {"{\"format\": \"pinbox-bookmarks\", \"x\": \"\xFF\"}", "invalid string"},
         {R"({"format": "other", "root": {}})", "its \"format\" is not \"pinbox-bookmarks\""},
