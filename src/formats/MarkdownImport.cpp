@@ -410,9 +410,8 @@ pinbox::IoResult readMarkdownText(std::string_view text, FolderTree& tree, Folde
         end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
         text.remove_prefix(end);
     }
-    // Headings and lists alone are a tree of folders; prose without a link
-    // is no list of bookmarks.
-    if (!reader.sawLink() && reader.sawText()) {
+    // Text without a single link, even in lists, is no list of bookmarks.
+    if (!reader.sawLink() && (reader.sawText() || !imported.items.empty())) {
         return importRefusal("Markdown", "it holds no link");
     }
     buildImportedTree(imported, tree, root, colors);

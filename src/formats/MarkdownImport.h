@@ -15,7 +15,8 @@ bool looksLikeMarkdown(std::string_view start);
 // folder holding what follows up to a heading of its level or above; a list
 // item without a link a folder holding the items nested in it. Backslash
 // escapes are undone; links in fenced code are not read. The export's text
-// thus comes back as it was made. Text that is not UTF-8, or that holds no
-// link, is refused with nothing added to the tree; blank text gives nothing.
+// thus comes back as it was made (but a tree of folders alone). Text that is
+// not UTF-8, or that holds no link, is refused with nothing added to the
+// tree; blank text gives nothing.
 pinbox::IoResult readMarkdownText(std::string_view text, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors);

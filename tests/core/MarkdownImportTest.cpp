@@ -68,14 +68,16 @@ TEST(MarkdownImport, RefusesProseWithoutLinksAndAddsNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"Just a paragraph.\nAnd another.\n", "it holds no link"},
         {"- [t\xC3](http://x/)\n", "it is not UTF-8 text"},
+        {"# Notes\n- one\n  - two\n", "it holds no link"},
     };
     for (auto [text, why] : cases) {
         SCOPED_TRACE(text);
         pinbox::test::expectRefusal(readMarkdownText, "Markdown", text, why);
     }
-    // Blank text, or lists alone, are an empty tree and folders.
+    // Blank text is an empty tree; a folder without links beside others is kept.
     EXPECT_EQ(read(" \n\n"), "+ \"Bookmark\"\n");
-    EXPECT_EQ(read("- Empty\n"), "+ \"Bookmark\"\n  + \"Empty\"\n");
+    EXPECT_EQ(read("- Empty\n- [a](http://a/)\n"),
+              "+ \"Bookmark\"\n  + \"Empty\"\n  - \"a\" <\"http://a/\"> text=0 back=16777215\n");
 }
 
 // Lines made to defeat a scanner that looks ahead from every bracket.
