@@ -98,7 +98,7 @@ std::optional<Layout> layoutOf(const std::vector<std::string>& header) {
             layout.at[*column] = i;
         }
     }
-    if (layout.at[kAddress] == std::string::npos || header.size() < 2) {
+    if (layout.at[kAddress] == std::string::npos) {
         return std::nullopt;
     }
     layout.own = header.size() == std::size(kOwnHeader) &&
@@ -275,8 +275,10 @@ bool looksLikeBookmarkCsv(std::string_view start) {
     }
     std::vector<std::vector<std::string>> records;
     std::string why;
+    // A lone column is told by the name's extension only: "url" alone may
+    // be the first line of anything.
     return csvRecords(start.substr(0, end), records, why) && records.size() == 1 &&
-           layoutOf(records.front()).has_value();
+           records.front().size() >= 2 && layoutOf(records.front()).has_value();
 }
 
 pinbox::IoResult readCsvText(std::string_view text, FolderTree& tree, Folder* root,

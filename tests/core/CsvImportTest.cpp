@@ -92,6 +92,9 @@ TEST(CsvImport, MapsTheColumnsOfOtherProgramsByName) {
                          "    - \"Two\" <\"http://two/\"> text=0 back=16777215 "
                          "@ADD_DATE=\"1700000000\"\n"
                          "  - \"Three\" <\"http://three/\"> text=0 back=16777215\n");
+    // A list of addresses alone.
+    EXPECT_EQ(read("URL\nhttp://one/\n"),
+              "+ \"Bookmark\"\n  - \"\" <\"http://one/\"> text=0 back=16777215\n");
 }
 
 TEST(CsvImport, RefusesWhatIsNoBookmarkListAndAddsNothing) {
