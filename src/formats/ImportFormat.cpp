@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace {
 
@@ -109,7 +110,14 @@ pinbox::IoResult readImportText(ImportFormat format, std::string_view text, Fold
 
 pinbox::IoResult readImportFile(const std::string& path, ImportFormat format, FolderTree& tree,
                                 Folder* root, const ThemeColors& colors) {
-    return readWholeFile(path, [&](std::string_view bytes) {
-        return readImportText(format, bytes, tree, root, colors);
-    });
+    try {
+        return readWholeFile(path, [&](std::string_view bytes) {
+            return readImportText(format, bytes, tree, root, colors);
+        });
+    } catch (const std::bad_alloc&) {
+        // A file that needs more memory than there is: the caller's document stays.
+        pinbox::IoResult failed = pinbox::IoResult::Failure("not enough memory to read the file");
+        failed.doing = "not enough memory to read the file";
+        return failed;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,27 +18,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kFormatName = "pinbox-bookmarks";
 constexpr int kVersion = 1;
 
-// Thrown with the reason a node is refused; caught below.
-struct Refused {
-    std::string why;
-};
-
-std::string where(const std::string& path, const char* key) {
-    return path + (path.empty() ? "" : " ") + "\"" + key + "\"";
-}
-
-// The member `key` as a text; empty when it is missing.
-std::string text(const Json& node, const char* key, const std::string& path) {
-    auto found = node.find(key);
-    if (found == node.end() || found->is_null()) {
-        return {};
-    }
-    if (!found->is_string()) {
-        throw Refused{where(path, key) + " is not a text"};
-    }
-    return found->get<std::string>();
-}
-
 bool sameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
@@ -45,164 +25,397 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
-// The attributes in their order, as a tag holds them; the address and
-// FOLDED have places of their own in a bookmark file.
-std::string attributesOf(const Json& node, const std::string& path, bool* hasAddDate,
-                         bool* hasModified, bool* hasVisited, bool* hasTags, std::string* href) {
-    std::string out;
-    auto found = node.find("attributes");
-    if (found == node.end() || found->is_null()) {
-        return out;
+// The members of one folder, bookmark or separator as they were read; its
+// children are items of their own, read before its object ends.
+struct Node {
+    std::size_t index = ImportItem::kRoot; // its item
+    std::string path;                      // "item 3", for the reasons
+    std::optional<std::string> type, title, address, comment, dateAdded, dateModified, dateVisited,
+        textColour, backgroundColour;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::optional<std::vector<std::string>> tags;
+    bool hasChildren = false;
+};
+
+// The texts a node may have, and where each goes.
+std::optional<std::string>* textMember(Node& node, std::string_view key) {
+    const std::pair<std::string_view, std::optional<std::string> Node::*> kTexts[] = {
+        {"type", &Node::type},
+        {"title", &Node::title},
+        {"address", &Node::address},
+        {"comment", &Node::comment},
+        {"dateAdded", &Node::dateAdded},
+        {"dateModified", &Node::dateModified},
+        {"dateVisited", &Node::dateVisited},
+        {"textColour", &Node::textColour},
+        {"backgroundColour", &Node::backgroundColour}};
+    for (auto [name, member] : kTexts) {
+        if (key == name) {
+            return &(node.*member);
+        }
     }
-    if (!found->is_object()) {
-        throw Refused{where(path, "attributes") + " is not an object"};
-    }
-    for (auto& [name, value] : found->items()) {
-        if (!value.is_string()) {
-            throw Refused{where(path, "attributes") + ": \"" + name + "\" is not a text"};
-        }
-        if (!isAttributeName(name)) {
-            throw Refused{where(path, "attributes") + ": \"" + name +
-                          "\" cannot be the name of an attribute"};
-        }
-        const std::string& shown = value.get_ref<const std::string&>();
-        if (sameName(name, "HREF")) {
-            *href = shown;
-            continue;
-        }
-        if (sameName(name, "FOLDED")) {
-            continue;
-        }
-        *hasAddDate = *hasAddDate || sameName(name, "ADD_DATE");
-        *hasModified = *hasModified || sameName(name, "LAST_MODIFIED");
-        *hasVisited = *hasVisited || sameName(name, "LAST_VISIT");
-        *hasTags = *hasTags || sameName(name, "TAGS");
-        appendAttribute(out, name, shown);
-    }
-    return out;
+    return nullptr;
 }
 
-// A date member the attributes lack, added as the model's attribute.
-void addDate(std::string& attributes, bool present, const Json& node, const char* key,
-             const char* name, const std::string& path) {
-    std::string value = text(node, key, path);
-    if (present || value.empty()) {
-        return;
-    }
-    std::optional<std::int64_t> seconds = parseImportDate(value);
-    if (!seconds) {
-        throw Refused{where(path, key) + " is not a date"};
-    }
-    appendAttribute(attributes, name, std::to_string(*seconds));
-}
+// Reads the export as a stream: the items are made as their objects end,
+// and nothing else of the text is kept, so that a large or hostile file
+// costs no more memory than its bookmarks and is refused at its first fault.
+// Nesting lives on a stack of its own, so any depth reads.
+class Reader : public nlohmann::json_sax<Json> {
+public:
+    explicit Reader(ImportedTree& out) : m_out(out) {}
 
-std::optional<PackedColor> colour(const Json& node, const char* key, const std::string& path) {
-    std::string value = text(node, key, path);
-    if (value.empty()) {
+    const std::string& why() const { return m_why; }
+    // What is wrong with the whole once it has been read, or nothing.
+    std::optional<std::string> missing() const {
+        if (m_format != kFormatName) {
+            return "its \"format\" is not \"pinbox-bookmarks\"";
+        }
+        if (!m_sawRoot) {
+            return "it has no \"root\"";
+        }
         return std::nullopt;
     }
-    std::optional<PackedColor> parsed = parseColourName(value);
-    if (!parsed) {
-        throw Refused{where(path, key) + " is not a colour (#rrggbb)"};
-    }
-    return parsed;
-}
 
-// One node into `item`; its children, if a folder's, into `children`.
-void readNode(const Json& node, const std::string& path, ImportItem& item, const Json** children) {
-    if (!node.is_object()) {
-        throw Refused{path + " is not an object"};
+    bool null() override { return scalar(Scalar::Null, {}); }
+    bool boolean(bool) override { return scalar(Scalar::Other, {}); }
+    bool number_integer(number_integer_t value) override { return number(value > kVersion); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return number(value > static_cast<number_unsigned_t>(kVersion));
     }
-    std::string type = text(node, "type", path);
-    bool folder = type == "folder";
-    bool bookmark = type == "bookmark";
-    if (!folder && !bookmark && type != "separator") {
-        throw Refused{where(path, "type") + " is not folder, bookmark or separator"};
+    bool number_float(number_float_t, const string_t&) override {
+        return scalar(Scalar::Other, {});
     }
-    item.kind = folder     ? ImportItem::Kind::Folder
-                : bookmark ? ImportItem::Kind::Bookmark
-                           : ImportItem::Kind::Separator;
-    bool hasAddDate = false, hasModified = false, hasVisited = false, hasTags = false;
-    std::string href;
-    item.attributes =
-        attributesOf(node, path, &hasAddDate, &hasModified, &hasVisited, &hasTags, &href);
-    if (item.kind == ImportItem::Kind::Separator) {
-        return;
-    }
-    item.title = text(node, "title", path);
-    item.comment = text(node, "comment", path);
-    addDate(item.attributes, hasAddDate, node, "dateAdded", "ADD_DATE", path);
-    addDate(item.attributes, hasModified, node, "dateModified", "LAST_MODIFIED", path);
-    if (folder) {
-        auto found = node.find("children");
-        if (found != node.end() && !found->is_null() && !found->is_array()) {
-            throw Refused{where(path, "children") + " is not an array"};
+    bool string(string_t& value) override { return scalar(Scalar::Text, value); }
+    bool binary(binary_t&) override { return scalar(Scalar::Other, {}); }
+    bool key(string_t& key) override {
+        if (!m_frames.empty()) {
+            m_frames.back().key = key;
         }
-        *children = found != node.end() && found->is_array() ? &*found : nullptr;
-        return;
+        return true;
     }
-    item.address = node.contains("address") ? text(node, "address", path) : href;
-    addDate(item.attributes, hasVisited, node, "dateVisited", "LAST_VISIT", path);
-    if (auto tags = node.find("tags"); tags != node.end() && !tags->is_null() && !hasTags) {
-        if (!tags->is_array()) {
-            throw Refused{where(path, "tags") + " is not an array"};
+
+    bool start_object(std::size_t) override {
+        if (m_frames.empty()) {
+            m_frames.push_back({Frame::Document, {}, ImportItem::kRoot});
+            return true;
         }
-        std::string joined;
-        for (const Json& tag : *tags) {
-            if (!tag.is_string()) {
-                throw Refused{where(path, "tags") + " holds something that is not a text"};
+        Frame& top = m_frames.back();
+        switch (top.kind) {
+        case Frame::Document:
+            if (top.key == "root") {
+                // Another program's JSON is refused before its tree is read.
+                if (m_sawFormat && m_format != kFormatName) {
+                    return fail("its \"format\" is not \"pinbox-bookmarks\"");
+                }
+                m_sawRoot = true;
+                return startNode(ImportItem::kRoot, "the root");
             }
-            joined += (joined.empty() ? "" : ",") + tag.get<std::string>();
+            break;
+        case Frame::Children: {
+            ImportItem item;
+            item.parent = top.parent;
+            m_out.items.push_back(std::move(item));
+            std::size_t index = m_out.items.size() - 1;
+            return startNode(index, "item " + std::to_string(index + 1));
         }
-        if (!joined.empty()) {
-            appendAttribute(item.attributes, "TAGS", joined);
+        case Frame::Node:
+            if (top.key == "attributes") {
+                m_frames.push_back({Frame::Attributes, {}, ImportItem::kRoot});
+                return true;
+            }
+            if (textMember(m_nodes.back(), top.key) != nullptr || top.key == "tags" ||
+                top.key == "children") {
+                return wrongType();
+            }
+            break;
+        default:
+            break;
         }
+        return nestedElsewhere();
     }
-    item.textColour = colour(node, "textColour", path);
-    item.backColour = colour(node, "backgroundColour", path);
-}
 
-// The nodes below the root, depth first in file order, without recursion:
-// a file may nest folders as deep as it likes.
-void readTree(const Json& root, ImportedTree& out) {
-    ImportItem rootItem;
-    const Json* rootChildren = nullptr;
-    readNode(root, "the root", rootItem, &rootChildren);
-    if (rootItem.kind != ImportItem::Kind::Folder) {
-        throw Refused{"the root is not a folder"};
+    bool end_object() override {
+        Frame::Kind kind = m_frames.back().kind;
+        m_frames.pop_back();
+        return kind != Frame::Node || endNode();
     }
-    // A file without a name for the top folder leaves the document's.
-    if (root.contains("title")) {
-        out.rootTitle = rootItem.title;
+
+    bool start_array(std::size_t) override {
+        if (m_frames.empty()) {
+            return fail("it holds no object");
+        }
+        Frame& top = m_frames.back();
+        switch (top.kind) {
+        case Frame::Document:
+            if (top.key == "root") {
+                return fail("the root is not an object");
+            }
+            break;
+        case Frame::Node:
+            if (top.key == "children") {
+                m_nodes.back().hasChildren = true;
+                m_frames.push_back({Frame::Children, {}, m_nodes.back().index});
+                return true;
+            }
+            if (top.key == "tags") {
+                m_nodes.back().tags.emplace();
+                m_frames.push_back({Frame::Tags, {}, ImportItem::kRoot});
+                return true;
+            }
+            if (top.key == "attributes" || textMember(m_nodes.back(), top.key) != nullptr) {
+                return wrongType();
+            }
+            break;
+        default:
+            break;
+        }
+        return nestedElsewhere();
     }
-    out.rootComment = rootItem.comment;
-    out.rootAttributes = rootItem.attributes;
-    struct Level {
-        const Json* children;
-        std::size_t next;
-        std::size_t parent;
+
+    bool end_array() override {
+        m_frames.pop_back();
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        // "[json.exception.parse_error.101] parse error at line 1, ...": a
+        // syntax error, text that is not UTF-8, or a number too large.
+        std::string why = error.what();
+        if (std::size_t end = why.find("] "); why.starts_with("[json.") && end != why.npos) {
+            why.erase(0, end + 2);
+        }
+        return fail(why);
+    }
+
+private:
+    enum class Scalar { Null, Text, Other };
+
+    struct Frame {
+        enum Kind { Document, Node, Children, Attributes, Tags, Skip } kind;
+        std::string key;                        // the member being read
+        std::size_t parent = ImportItem::kRoot; // of Children: the folder's item
     };
-    std::vector<Level> stack;
-    if (rootChildren != nullptr) {
-        stack.push_back({rootChildren, 0, ImportItem::kRoot});
-    }
-    while (!stack.empty()) {
-        Level& level = stack.back();
-        if (level.next == level.children->size()) {
-            stack.pop_back();
-            continue;
+
+    bool fail(std::string why) {
+        if (m_why.empty()) {
+            m_why = std::move(why);
         }
-        const Json& node = (*level.children)[level.next++];
+        return false;
+    }
+
+    std::string where() const {
+        const Frame& frame = m_frames.back();
+        const Frame& owner = frame.kind == Frame::Node ? frame : m_frames[m_frames.size() - 2];
+        return m_nodes.back().path + " \"" + owner.key + "\"";
+    }
+
+    // A value of the wrong kind for the member being read.
+    bool wrongType() {
+        const Frame& top = m_frames.back();
+        if (top.kind == Frame::Attributes) {
+            return fail(where() + ": \"" + top.key + "\" is not a text");
+        }
+        if (top.kind == Frame::Tags) {
+            return fail(where() + " holds something that is not a text");
+        }
+        const char* kind = top.key == "attributes"                      ? "an object"
+                           : top.key == "tags" || top.key == "children" ? "an array"
+                                                                        : "a text";
+        return fail(where() + " is not " + kind);
+    }
+
+    bool notAnObject() {
+        return fail("item " + std::to_string(m_out.items.size() + 1) + " is not an object");
+    }
+
+    // An object or array that no member takes: skipped, where it is no fault.
+    bool nestedElsewhere() {
+        switch (m_frames.back().kind) {
+        case Frame::Attributes:
+        case Frame::Tags:
+            return wrongType();
+        case Frame::Children:
+            return notAnObject();
+        default:
+            m_frames.push_back({Frame::Skip, {}, ImportItem::kRoot});
+            return true;
+        }
+    }
+
+    bool number(bool laterVersion) {
+        if (!m_frames.empty() && m_frames.back().kind == Frame::Document &&
+            m_frames.back().key == "version") {
+            return !laterVersion || fail("it is of a later version than this program reads");
+        }
+        return scalar(Scalar::Other, {});
+    }
+
+    bool scalar(Scalar scalar, std::string_view text) {
+        if (m_frames.empty()) {
+            return fail("it holds no object");
+        }
+        Frame& top = m_frames.back();
+        switch (top.kind) {
+        case Frame::Document:
+            if (top.key == "format") {
+                m_sawFormat = true;
+                m_format = scalar == Scalar::Text ? std::string(text) : std::string();
+            } else if (top.key == "version" && scalar != Scalar::Null) {
+                return fail("it is of a later version than this program reads");
+            } else if (top.key == "root") {
+                return fail("the root is not an object");
+            }
+            return true;
+        case Frame::Node: {
+            if (scalar == Scalar::Null) {
+                return true;
+            }
+            std::optional<std::string>* member = textMember(m_nodes.back(), top.key);
+            if (member != nullptr && scalar == Scalar::Text) {
+                *member = std::string(text);
+                return true;
+            }
+            if (member != nullptr || top.key == "attributes" || top.key == "tags" ||
+                top.key == "children") {
+                return wrongType();
+            }
+            return true;
+        }
+        case Frame::Children:
+            return notAnObject();
+        case Frame::Attributes:
+            if (scalar != Scalar::Text) {
+                return wrongType();
+            }
+            if (!isAttributeName(top.key)) {
+                return fail(where() + ": \"" + top.key + "\" cannot be the name of an attribute");
+            }
+            m_nodes.back().attributes.emplace_back(top.key, text);
+            return true;
+        case Frame::Tags:
+            if (scalar != Scalar::Text) {
+                return wrongType();
+            }
+            m_nodes.back().tags->emplace_back(text);
+            return true;
+        case Frame::Skip:
+            return true;
+        }
+        return true;
+    }
+
+    bool startNode(std::size_t index, std::string path) {
+        Node node;
+        node.index = index;
+        node.path = std::move(path);
+        m_nodes.push_back(std::move(node));
+        m_frames.push_back({Frame::Node, {}, ImportItem::kRoot});
+        return true;
+    }
+
+    // The date member `text` as the model's attribute `name`, unless the
+    // attributes have it.
+    bool addDate(ImportItem& item, const Node& node, const std::optional<std::string>& text,
+                 const char* key, const char* name) {
+        if (!text || text->empty() ||
+            std::any_of(node.attributes.begin(), node.attributes.end(),
+                        [&](const auto& attribute) { return sameName(attribute.first, name); })) {
+            return true;
+        }
+        std::optional<std::int64_t> seconds = parseImportDate(*text);
+        if (!seconds) {
+            return fail(node.path + " \"" + key + "\" is not a date");
+        }
+        appendAttribute(item.attributes, name, std::to_string(*seconds));
+        return true;
+    }
+
+    bool colour(const Node& node, const std::optional<std::string>& text, const char* key,
+                std::optional<PackedColor>& out) {
+        if (!text || text->empty()) {
+            return true;
+        }
+        out = parseColourName(*text);
+        return out.has_value() || fail(node.path + " \"" + key + "\" is not a colour (#rrggbb)");
+    }
+
+    bool endNode() {
+        Node node = std::move(m_nodes.back());
+        m_nodes.pop_back();
+        const std::string type = node.type.value_or("");
+        const bool folder = type == "folder";
+        const bool bookmark = type == "bookmark";
+        if (!folder && !bookmark && type != "separator") {
+            return fail(node.path + " \"type\" is not folder, bookmark or separator");
+        }
+        if (node.hasChildren && !folder) {
+            return fail(node.path + " has \"children\" but is not a folder");
+        }
         ImportItem item;
-        item.parent = level.parent;
-        const Json* children = nullptr;
-        readNode(node, "item " + std::to_string(out.items.size() + 1), item, &children);
-        out.items.push_back(std::move(item));
-        if (children != nullptr) {
-            stack.push_back({children, 0, out.items.size() - 1});
+        item.kind = folder     ? ImportItem::Kind::Folder
+                    : bookmark ? ImportItem::Kind::Bookmark
+                               : ImportItem::Kind::Separator;
+        // The address and FOLDED have places of their own in a bookmark file.
+        std::optional<std::string> href;
+        for (auto& [name, value] : node.attributes) {
+            if (sameName(name, "HREF")) {
+                href = value;
+            } else if (!sameName(name, "FOLDED")) {
+                appendAttribute(item.attributes, name, value);
+            }
         }
+        if (item.kind != ImportItem::Kind::Separator) {
+            item.title = node.title.value_or("");
+            item.comment = node.comment.value_or("");
+            if (!addDate(item, node, node.dateAdded, "dateAdded", "ADD_DATE") ||
+                !addDate(item, node, node.dateModified, "dateModified", "LAST_MODIFIED")) {
+                return false;
+            }
+        }
+        if (bookmark) {
+            item.address = node.address ? *node.address : href.value_or("");
+            if (!addDate(item, node, node.dateVisited, "dateVisited", "LAST_VISIT") ||
+                !colour(node, node.textColour, "textColour", item.textColour) ||
+                !colour(node, node.backgroundColour, "backgroundColour", item.backColour)) {
+                return false;
+            }
+            bool hasTags = std::any_of(node.attributes.begin(), node.attributes.end(),
+                                       [](const auto& a) { return sameName(a.first, "TAGS"); });
+            if (node.tags && !node.tags->empty() && !hasTags) {
+                std::string joined;
+                for (const std::string& tag : *node.tags) {
+                    joined += (joined.empty() ? "" : ",") + tag;
+                }
+                appendAttribute(item.attributes, "TAGS", joined);
+            }
+        }
+        if (node.index == ImportItem::kRoot) {
+            if (!folder) {
+                return fail("the root is not a folder");
+            }
+            // A file without a name for the top folder leaves the document's.
+            if (node.title) {
+                m_out.rootTitle = item.title;
+            }
+            m_out.rootComment = std::move(item.comment);
+            m_out.rootAttributes = std::move(item.attributes);
+            return true;
+        }
+        item.parent = m_out.items[node.index].parent;
+        m_out.items[node.index] = std::move(item);
+        return true;
     }
-}
+
+    ImportedTree& m_out;
+    std::vector<Frame> m_frames;
+    std::vector<Node> m_nodes; // the objects open, innermost last
+    std::string m_format;
+    bool m_sawFormat = false;
+    bool m_sawRoot = false;
+    std::string m_why;
+};
 
 pinbox::IoResult refused(const std::string& why) {
     return importRefusal("JSON", why);
@@ -220,40 +433,13 @@ bool looksLikeJsonExport(std::string_view start) {
 
 pinbox::IoResult readJsonText(std::string_view text, FolderTree& tree, Folder* root,
                               const ThemeColors& colors) {
-    Json document;
-    try {
-        document = Json::parse(withoutBom(text));
-    } catch (const Json::exception& error) {
-        // A syntax error, or a number too large for any type.
-        // "[json.exception.parse_error.101] parse error at line 1, ..."
-        std::string why = error.what();
-        if (std::size_t end = why.find("] "); why.starts_with("[json.") && end != why.npos) {
-            why.erase(0, end + 2);
-        }
-        return refused(why);
-    }
-    if (!document.is_object()) {
-        return refused("it holds no object");
-    }
-    auto format = document.find("format");
-    if (format == document.end() || !format->is_string() ||
-        format->get_ref<const std::string&>() != kFormatName) {
-        return refused("its \"format\" is not \"pinbox-bookmarks\"");
-    }
-    auto version = document.find("version");
-    if (version != document.end() &&
-        (!version->is_number_integer() || version->get<std::int64_t>() > kVersion)) {
-        return refused("it is of a later version than this program reads");
-    }
-    auto rootNode = document.find("root");
-    if (rootNode == document.end()) {
-        return refused("it has no \"root\"");
-    }
     ImportedTree imported;
-    try {
-        readTree(*rootNode, imported);
-    } catch (const Refused& refusal) {
-        return refused(refusal.why);
+    Reader reader(imported);
+    if (!Json::sax_parse(withoutBom(text), &reader)) {
+        return refused(reader.why());
+    }
+    if (std::optional<std::string> missing = reader.missing()) {
+        return refused(*missing);
     }
     buildImportedTree(imported, tree, root, colors);
     return pinbox::IoResult::success();

@@ -94,7 +94,17 @@ TEST(JsonImport, RefusesWhatIsNotTheExportAndAddsNothing) {
     const std::pair<std::string, const char*> cases[] = {
         {"{\"format\": ", "parse error at line 1, column 12"},
         {"\"format\"", "it holds no object"},
-        {"[1e99999]", "number overflow"},
+        {"{\"format\": 1e99999}", "number overflow"},
+        {head + R"({"type": "bookmark", "children": []}})",
+         "the root has \"children\" but is not a folder"},
+        {head + R"({"type": "folder", "children": [{"type": "folder", "tags": "x"}]}})",
+         "item 1 \"tags\" is not an array"},
+        {head + R"({"type": "folder", "children": [{"type": "bookmark", "tags": [1]}]}})",
+         "item 1 \"tags\" holds something that is not a text"},
+        {head +
+             R"({"type": "folder", "children": [{"type": "bookmark", "attributes": {"A": 1}}]}})",
+         "item 1 \"attributes\": \"A\" is not a text"},
+        {head + R"({"type": "folder", "children": [1]}})", "item 1 is not an object"},
         {std::string(100000, '[') + std::string(100000, ']'), "it holds no object"},
         {"{\"format\": \"pinbox-bookmarks\", \"x\": \"\xFF\"}", "invalid string"},
         {R"({"format": "other", "root": {}})", "its \"format\" is not \"pinbox-bookmarks\""},

@@ -435,6 +435,20 @@ TEST(PinboxTool, AFileLargerThanTheMemoryThereIsIsReported) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("not enough memory to read the file"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(big), std::string::npos) << run.err;
+
+    // A tree takes far more memory than its JSON: the reader says so of the file.
+    const std::string json = dir / "big.json";
+    std::string text = R"({"format": "pinbox-bookmarks", "root": {"type": "folder", "children": [)";
+    text.reserve(40'000'000);
+    while (text.size() < 40'000'000) {
+        text += R"({"type":"separator"},)";
+    }
+    WriteFile(json, text + R"({"type":"separator"}]}})");
+    run = pinbox::test::RunProgram(dir, "ulimit -v 300000 && " + std::string(PINBOX_TOOL_PATH) +
+                                            " dump " + json);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(json + ": not enough memory to read the file"), std::string::npos)
+        << run.err;
 }
 #endif
 
