@@ -3,11 +3,12 @@
 // that reads to the same model and saves to the same bytes; every export is
 // made, and the XBEL export of any model is read back.
 
+#include "FuzzModel.h"
+
 #include "formats/ExportFormat.h"
 #include "formats/XbelReader.h"
 #include "formats/XbelWriter.h"
 #include "model/BookmarkReader.h"
-#include "model/FolderContents.h"
 #include "model/TreeDump.h"
 
 #include <cstddef>
@@ -17,18 +18,9 @@
 
 namespace {
 
-constexpr ThemeColors kColors{0, 16777215};
-
-void Check(bool holds) {
-    if (!holds) {
-        __builtin_trap();
-    }
-}
-
-struct Model {
-    FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-};
+using fuzz::Check;
+using fuzz::kColors;
+using fuzz::Model;
 
 void exportAll(const Model& model) {
     for (const ExportFormatInfo& info : exportFormats()) {

@@ -57,10 +57,11 @@ const char* const kUsage =
     "       pinbox-tool browsers         list the browser profiles found, one a line:\n"
     "                                    the name, a tab, the profile's folder\n"
     "       pinbox-tool --help | --version\n"
-    "IN and FILE: a bookmark file (HTML or XBEL), Firefox's places.sqlite, a\n"
-    "Chromium-family Bookmarks file, or a browser's profile folder (read, never\n"
-    "changed). A -- ends the options: what follows is a file name even if it\n"
-    "starts with -.\n";
+    "IN and FILE: a bookmark file (HTML or XBEL), an export in JSON, CSV or\n"
+    "Markdown (told by its content; rewrite writes it as a bookmark file),\n"
+    "Firefox's places.sqlite, a Chromium-family Bookmarks file, or a browser's\n"
+    "profile folder (read, never changed). A -- ends the options: what follows\n"
+    "is a file name even if it starts with -.\n";
 
 // Exit status of a command line that cannot be understood.
 constexpr int kUsageError = 2;
@@ -78,7 +79,9 @@ void Tell(const std::string& path, const std::string& text) {
 }
 
 bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
-    if (pinbox::stores::detectBrowserStore(path) != pinbox::stores::StoreKind::None) {
+    // The JSON export starts as a Chromium store does; its content tells.
+    if (!importFormatOf(path) &&
+        pinbox::stores::detectBrowserStore(path) != pinbox::stores::StoreKind::None) {
         pinbox::stores::StoreResult store =
             pinbox::stores::readBrowserStore(path, tree, root, kColors);
         for (const std::string& warning : store.warnings) {
@@ -169,7 +172,7 @@ int Run(int argc, char** argv) {
 
     if (command == "rewrite" && files.size() == 2 &&
         pinbox::stores::detectBrowserStore(files[0]) == pinbox::stores::StoreKind::None &&
-        !isXbelFile(files[0])) {
+        !isXbelFile(files[0]) && !importFormatOf(files[0])) {
         // A bookmark file is written while it is still read.
         const std::string& out = files[1];
         RewriteResult rewritten = rewriteBookmarkFile(files[0], out, tree, root, kColors,

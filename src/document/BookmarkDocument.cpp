@@ -181,10 +181,23 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     // An encoding asked for is a browser's file read again in it. The file
     // is the one it was as it was opened.
     pinbox::FileIdentity identity = pinbox::identityOf(path);
-    pinbox::IoResult read = encoding.empty() ? readDocumentFile(path, fresh, root, colors, &format)
-                                             : readBookmarkFile(path, fresh, root, colors, &format,
-                                                                encoding, &identity);
+    std::optional<ImportFormat> imported;
+    pinbox::IoResult read =
+        encoding.empty()
+            ? readDocumentFile(path, fresh, root, colors, &format, &imported)
+            : readBookmarkFile(path, fresh, root, colors, &format, encoding, &identity);
     if (!read) {
+        return read;
+    }
+    m_openedUntitled = imported.has_value();
+    if (m_openedUntitled) {
+        // Named after the file, as a browser's store is, with no path: a
+        // save must not write a bookmark file over it.
+        StoreSource source;
+        source.label = fileTitle(path);
+        source.path = path;
+        loadStoreTree(fresh, root, std::move(source));
+        setFileIdentity({});
         return read;
     }
     takeTree(fresh, root, std::move(format), {});

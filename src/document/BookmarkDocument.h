@@ -51,6 +51,7 @@ public:
 
     bool onNewDocument() override;
     pinbox::IoResult onOpenDocument(const std::string& path) override;
+    bool openedUntitled() const override { return m_openedUntitled; }
     pinbox::IoResult onSaveDocument(const std::string& path,
                                     const pinbox::SaveOptions& options) override;
     void onFileNew();
@@ -61,7 +62,9 @@ public:
     // Forgets every change and every bookmark: an empty root, unmodified.
     void resetTree();
     // Replaces the bookmarks by the file's, read in `encoding` when one is
-    // given; on failure nothing changes and the reason is given.
+    // given; on failure nothing changes and the reason is given. A JSON, CSV
+    // or Markdown file gives a new, untitled document named after the file,
+    // so that a save asks where to write a bookmark file.
     pinbox::IoResult loadBookmarkFile(const std::string& path, const std::string& encoding = {});
     // How the file the bookmarks came from is written (its encoding, ...).
     const BookmarkFileFormat& fileFormat() const { return m_format; }
@@ -169,6 +172,7 @@ private:
     BookmarkFileFormat m_format;  // of the file the tree came from
     bool m_toldOfCharset = false; // that a save declares another charset
     StoreSource m_source;
+    bool m_openedUntitled = false; // the last file read was of an import format
     bool m_editPending = false;
     bool m_committing = false;
 };

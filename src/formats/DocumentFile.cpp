@@ -29,7 +29,21 @@ bool isXbelFile(const std::string& path) {
 }
 
 pinbox::IoResult readDocumentFile(const std::string& path, FolderTree& tree, Folder* root,
-                                  const ThemeColors& colors, BookmarkFileFormat* format) {
+                                  const ThemeColors& colors, BookmarkFileFormat* format,
+                                  std::optional<ImportFormat>* imported) {
+    if (imported != nullptr) {
+        imported->reset();
+    }
+    if (std::optional<ImportFormat> other = importFormatOf(path)) {
+        if (format != nullptr) {
+            *format = BookmarkFileFormat{};
+        }
+        pinbox::IoResult read = readImportFile(path, *other, tree, root, colors);
+        if (read && imported != nullptr) {
+            *imported = other;
+        }
+        return read;
+    }
     if (isXbelFile(path)) {
         return readXbelFile(path, tree, root, colors, format);
     }

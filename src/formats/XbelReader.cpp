@@ -1,6 +1,7 @@
 #include "formats/XbelReader.h"
 
 #include "formats/ExportFields.h"
+#include "formats/FileText.h"
 #include "formats/XbelNames.h"
 #include "formats/XmlHelpers.h"
 #include "model/Entities.h"
@@ -334,13 +335,7 @@ pinbox::IoResult readXbelText(std::string_view text, FolderTree& tree, Folder* r
 
 pinbox::IoResult readXbelFile(const std::string& path, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, BookmarkFileFormat* format) {
-    pinbox::TextFileReader file;
-    if (pinbox::IoResult opened = file.Open(path); !opened) {
-        return opened;
-    }
-    std::string_view bytes;
-    if (!file.ReadAll(bytes)) {
-        return file.Status();
-    }
-    return readXbelText(bytes, tree, root, colors, format);
+    return readWholeFile(path, [&](std::string_view bytes) {
+        return readXbelText(bytes, tree, root, colors, format);
+    });
 }

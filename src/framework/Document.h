@@ -44,6 +44,9 @@ public:
     virtual pinbox::IoResult onOpenDocument(const std::string& path) = 0;
     virtual pinbox::IoResult onSaveDocument(const std::string& path,
                                             const pinbox::SaveOptions& options) = 0;
+    // Whether the file last opened became a new, untitled document (one in
+    // a format a save does not write), which then takes no path.
+    virtual bool openedUntitled() const { return false; }
     // Reads the document's file again as it now is; a failure is reported
     // and changes nothing.
     bool reloadFromDisk();

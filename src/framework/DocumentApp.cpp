@@ -57,7 +57,9 @@ DocumentApp::OpenResult DocumentApp::openDocumentFile(const std::string& path) {
         Prompts::current().showError(m_mainWidget, fileErrorText(path, opened));
         return OpenResult::Failed;
     }
-    m_documentBase->setPathName(path);
+    if (!m_documentBase->openedUntitled()) {
+        m_documentBase->setPathName(path);
+    }
     if (m_frameWindow != nullptr) {
         m_frameWindow->initialUpdateFrame();
     }
@@ -65,7 +67,8 @@ DocumentApp::OpenResult DocumentApp::openDocumentFile(const std::string& path) {
 }
 
 void DocumentApp::onFileOpen() {
-    QString path = Prompts::current().askOpenFileName(m_mainWidget, m_fileFilter);
+    QString path = Prompts::current().askOpenFileName(
+        m_mainWidget, m_openFileFilter.isEmpty() ? m_fileFilter : m_openFileFilter);
     if (!path.isEmpty()) {
         openDocumentFile(QFile::encodeName(path).toStdString());
     }

@@ -45,6 +45,8 @@ public:
     FrameWindow* m_frameWindow = nullptr;
     Document* m_documentBase = nullptr;
     QString m_fileFilter;
+    // What File > Open offers, when it is more than a save can write.
+    QString m_openFileFilter;
     QString m_defaultExtension;
     int m_firstRecentCommand = 0;
 

@@ -78,6 +78,19 @@ inline QString withXbelFilter(const QString& filters) {
     return list.join(QStringLiteral(";;"));
 }
 
+// `filters` with those of the formats a file is opened from as a new
+// document before the last: JSON, CSV and Markdown.
+inline QString withImportFilters(const QString& filters) {
+    QStringList list = filters.split(QStringLiteral(";;"));
+    const std::pair<const char*, const char*> formats[] = {
+        {"JSON", ".json"}, {"CSV", ".csv"}, {"Markdown", ".md *.markdown"}};
+    for (auto [name, extensions] : formats) {
+        list.insert(list.size() > 1 ? list.size() - 1 : list.size(),
+                    tr(kFilterFiles).arg(QLatin1String(name), QLatin1String(extensions)));
+    }
+    return list.join(QStringLiteral(";;"));
+}
+
 // The causes of a store that gives no document.
 inline constexpr const char* kCauses[] = {
     QT_TRANSLATE_NOOP("browserStores", "it is not a Firefox bookmarks database"),

@@ -7,13 +7,13 @@
 #include "document/TreeChangeCommand.h"
 #include "duplicates/AddressSettings.h"
 #include "folders/FolderPane.h"
+#include "formats/DocumentFile.h"
 #include "framework/Colors.h"
 #include "framework/ErrorText.h"
 #include "framework/Prompts.h"
 #include "framework/WaitCursor.h"
 #include "list/BookmarkListPane.h"
 #include "list/DuplicatesView.h"
-#include "model/BookmarkReader.h"
 #include "model/Entities.h"
 #include "qtmodel/DuplicatesModel.h"
 #include "window/MergeFileDialog.h"
@@ -167,7 +167,7 @@ void MainWindow::onFindDuplicates() {
 }
 
 void MainWindow::onMergeFile() {
-    const QString chosen = Prompts::current().askOpenFileName(this, m_pinbox.m_fileFilter);
+    const QString chosen = Prompts::current().askOpenFileName(this, m_pinbox.m_openFileFilter);
     if (chosen.isEmpty()) {
         return;
     }
@@ -185,7 +185,8 @@ void MainWindow::onMergeFile() {
     FolderTree scratch;
     Folder* root =
         insertFolder(scratch, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
-    pinbox::IoResult read = readBookmarkFile(path, scratch, root, colors);
+    // Any file File > Open takes: a bookmark file, XBEL, JSON, CSV, Markdown.
+    pinbox::IoResult read = readDocumentFile(path, scratch, root, colors);
     if (!read) {
         Prompts::current().showError(this, fileErrorText(path, read));
         return;

@@ -19,6 +19,7 @@
 PinboxApp::PinboxApp(const std::string& settingsFile) : m_iniFile(settingsFileFor(settingsFile)) {
     // No drag of rows has happened yet in this application.
     m_fileFilter = storeTexts::withXbelFilter(strings::tr(strings::kFileFilter));
+    m_openFileFilter = storeTexts::withImportFilters(m_fileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
     m_firstRecentCommand = ID_FILE_MRU_FILE1;
     handleCommand(ID_FILE_OPEN, [this] { onFileOpen(); });

@@ -184,6 +184,40 @@ TEST(PinboxTool, ReadsXbelAndRewritesItAsXbel) {
     EXPECT_NE(out.find("<metadata owner=\"o\"/>"), std::string::npos) << out;
 }
 
+// Each export, under a name that does not say its format, is told by its
+// content and read back to the same tree; a rewrite makes a bookmark file.
+TEST(PinboxTool, ReadsTheExportsBackByTheirContent) {
+    TempDir dir;
+    const std::string fixture = std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html";
+    ToolRun original = RunTool(dir, "dump " + fixture);
+    ASSERT_EQ(original.status, 0) << original.err;
+    for (const char* format : {"json", "csv", "markdown"}) {
+        SCOPED_TRACE(format);
+        const std::string exported = dir / (std::string("export-") + format);
+        ASSERT_EQ(
+            RunTool(dir, std::string("export --format ") + format + " " + fixture + " " + exported)
+                .status,
+            0);
+        ToolRun dump = RunTool(dir, "dump " + exported);
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        EXPECT_NE(dump.out.find("\"Get Firefox\" <\"https://www.mozilla.org/en-US/firefox/\">"),
+                  std::string::npos)
+            << dump.out;
+        if (std::string_view(format) == "json") {
+            EXPECT_EQ(dump.out, original.out);
+        }
+        ToolRun rewrite = RunTool(dir, "rewrite " + exported + " " + dir / "out.html");
+        ASSERT_EQ(rewrite.status, 0) << rewrite.err;
+        EXPECT_TRUE(ReadFile(dir / "out.html").starts_with("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+        EXPECT_EQ(RunTool(dir, "dump " + dir / "out.html").out, dump.out);
+    }
+    WriteFile(dir / "broken.csv", "title,address\n\"open\n");
+    ToolRun broken = RunTool(dir, "dump " + dir / "broken.csv");
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("line 2: a quoted field has no closing quote"), std::string::npos)
+        << broken.err;
+}
+
 // Help and the version go to standard output with status 0; a command line
 // that cannot be understood gets the usage on standard error and status 2,
 // and nothing is read or written.
@@ -401,6 +435,20 @@ TEST(PinboxTool, AFileLargerThanTheMemoryThereIsIsReported) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("not enough memory to read the file"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(big), std::string::npos) << run.err;
+
+    // A tree takes far more memory than its JSON: the reader says so of the file.
+    const std::string json = dir / "big.json";
+    std::string text = R"({"format": "pinbox-bookmarks", "root": {"type": "folder", "children": [)";
+    text.reserve(40'000'000);
+    while (text.size() < 40'000'000) {
+        text += R"({"type":"separator"},)";
+    }
+    WriteFile(json, text + R"({"type":"separator"}]}})");
+    run = pinbox::test::RunProgram(dir, "ulimit -v 300000 && " + std::string(PINBOX_TOOL_PATH) +
+                                            " dump " + json);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(json + ": not enough memory to read the file"), std::string::npos)
+        << run.err;
 }
 #endif
 

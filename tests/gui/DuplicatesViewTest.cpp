@@ -400,6 +400,25 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
     EXPECT_EQ(Doc().undoStack().count(), 0);
 }
 
+TEST_F(DuplicatesViewTest, MergeFileTakesTheFormatsFileOpenTakes) {
+    const std::string csv = MakeFile("other.csv", "title,address,folder path\r\n"
+                                                  "New,https://new.example/,Work\r\n");
+    ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+    m_prompts.fileNames.push_back(QString::fromStdString(csv));
+    QTimer::singleShot(0, [] {
+        auto* merge = dynamic_cast<MergeFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(merge, nullptr);
+        merge->m_newFolder->setChecked(true);
+        merge->accept();
+    });
+    ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+    EXPECT_TRUE(m_prompts.errors.empty());
+    Folder* added = Child(Root(), "other");
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(Child(added, "Work"), nullptr);
+    EXPECT_EQ(tree().itemData(Child(added, "Work"))->m_itemList.size(), 1U);
+}
+
 TEST_F(DuplicatesViewTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
     m_prompts.fileNames.push_back(QString::fromStdString(m_start / "missing.htm"));
     QTimer::singleShot(0, [] {
