@@ -22,6 +22,16 @@ std::optional<std::int64_t> DateAttribute(std::string_view attributes, std::stri
     if (error != std::errc() || end != value->data() + value->size() || seconds < 0) {
         return std::nullopt;
     }
+    // Some exporters (Google Bookmarks among them) write milli- or
+    // microseconds: a count past the last second of the year 9999 is taken
+    // in the finer unit that brings it within.
+    constexpr std::int64_t kLastSecond = 253402300799;
+    for (int finer = 0; finer < 2 && seconds > kLastSecond; ++finer) {
+        seconds /= 1000;
+    }
+    if (seconds > kLastSecond) {
+        return std::nullopt;
+    }
     return seconds;
 }
 

@@ -17,7 +17,8 @@
 std::string shownField(std::string_view stored);
 
 // The seconds since the epoch of the date attribute `name` (ADD_DATE,
-// LAST_MODIFIED, LAST_VISIT), when it holds a plain number.
+// LAST_MODIFIED, LAST_VISIT), when it holds a plain number: one past the
+// year 9999 is read as milli- or microseconds.
 std::optional<std::int64_t> DateAttribute(std::string_view attributes, std::string_view name);
 
 // A time as ISO 8601 in UTC to the second: "2023-11-14T22:13:20Z".
