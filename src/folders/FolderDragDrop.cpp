@@ -12,8 +12,8 @@
 #include "framework/WaitCursor.h"
 #include "model/DragPayload.h"
 #include "model/FolderContents.h"
+#include "qtmodel/EntryRowModel.h"
 #include "qtmodel/FolderTreeModel.h"
-#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -124,7 +124,7 @@ bool FolderPane::dropRows(const QMimeData& mime, Qt::KeyboardModifiers modifiers
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->setDropHighlight(nullptr);
     Folder* target = std::exchange(m_dropTarget, nullptr);
-    const ListRowModel* list = m_draggedRows;
+    const EntryRowModel* list = m_draggedRows ? m_draggedRows() : nullptr;
     if (target == nullptr || list == nullptr) {
         return true;
     }

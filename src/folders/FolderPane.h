@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class Entry;
 class FolderContents;
 class DragImage;
 class FolderTreeModel;
-class ListRowModel;
+class EntryRowModel;
 class QMimeData;
 class QTimer;
 struct DroppedEntry;
@@ -32,8 +33,10 @@ public:
     explicit FolderPane(const PaneContext& context, QWidget* parent = nullptr);
     ~FolderPane() override;
 
-    // The rows a drag of list rows names by number: those of the list's model.
-    void setDraggedRows(const ListRowModel* rows) { m_draggedRows = rows; }
+    // The rows a drag of list rows names by number: those the list shows.
+    void setDraggedRows(std::function<const EntryRowModel*()> rows) {
+        m_draggedRows = std::move(rows);
+    }
     void initialUpdate() override;
 
     void expandAndSelect(Folder* item, bool ignoreSelChange);
@@ -163,7 +166,7 @@ private:
     BookmarkDocument& m_doc;
     FolderTree& m_tree;
     FolderTreeModel* m_model;
-    const ListRowModel* m_draggedRows = nullptr;
+    std::function<const EntryRowModel*()> m_draggedRows;
     bool m_initialized = false;
     bool m_sortSubfolders = false;
     bool m_ignoreSelChange = false;

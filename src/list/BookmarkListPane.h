@@ -20,7 +20,9 @@ class FolderContents;
 class Folder;
 class DetailsTable;
 class ItemSizeDelegate;
+class EntryRowModel;
 class ListRowModel;
+class SearchHitsModel;
 class QAbstractItemView;
 class QDragMoveEvent;
 class QDropEvent;
@@ -99,7 +101,11 @@ public:
 
     int itemCount() const;
     Entry* itemData(int row) const;
-    ListRowModel& rowModel() { return *m_rows; }
+    // The model the views show: the folder's rows, or the hits while
+    // searching.
+    EntryRowModel& rowModel() { return *m_rows; }
+    ListRowModel& folderRows() { return *m_folderRows; }
+    SearchHitsModel& hitRows() { return *m_hitRows; }
     QAbstractItemView* activeItemView() const;
     QTableView* detailsView() const;
     QListView* listView() const { return m_list; }
@@ -216,6 +222,10 @@ private:
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void updateColumns();
+    // Shows `rows` in both views, under the one selection, which it empties.
+    void showRows(EntryRowModel* rows);
+    // Each of the two models.
+    void forEachRowModel(const std::function<void(EntryRowModel&)>& apply);
     // Leaves the search without selecting a folder.
     void leaveSearch();
     // Runs each change on the entries of one folder at a time, as one change
@@ -252,7 +262,9 @@ private:
     int m_folderWidth = 0; // a hit's folder column, once the user sized it
     bool m_initialized = false;
     ListViewType m_viewType = ListViewType::Details;
-    ListRowModel* m_rows;
+    ListRowModel* m_folderRows;
+    SearchHitsModel* m_hitRows;
+    EntryRowModel* m_rows; // the one shown
     QItemSelectionModel* m_selection;
     QStackedLayout* m_pages = nullptr;
     QWidget* m_rowsPage = nullptr;

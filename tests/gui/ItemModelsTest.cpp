@@ -8,9 +8,15 @@
 #include "model/FolderTree.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
+#include "qtmodel/SearchHitsModel.h"
 #include "window/PinboxApp.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QUndoStack>
 
 #include <memory>
@@ -49,7 +55,17 @@ protected:
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             &Folders().treeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &List().folderRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_hitTester = std::make_unique<QAbstractItemModelTester>(
+            &List().hitRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    // Types the query and waits for its hits.
+    void Search(const QString& text) {
+        List().searchField()->setText(text);
+        for (int wait = 0; wait < 400 && List().search().isSearching(); ++wait) {
+            QTest::qWait(5);
+        }
+        ASSERT_TRUE(List().isSearching());
     }
     Folder* A() { return Child(Root(), "A &amp; B"); }
     Folder* rowsFolder() { return Child(Root(), "Rows"); }
@@ -62,7 +78,7 @@ protected:
         }
         return nullptr;
     }
-    static std::vector<std::string> Titles(const ListRowModel& rows) {
+    static std::vector<std::string> Titles(const EntryRowModel& rows) {
         std::vector<std::string> titles;
         for (int row = 0; row < rows.count(); ++row) {
             titles.push_back(rows.shownEntry(row)->title());
@@ -73,11 +89,12 @@ protected:
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
     std::unique_ptr<QAbstractItemModelTester> m_rowTester;
+    std::unique_ptr<QAbstractItemModelTester> m_hitTester;
 };
 
 TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
     Folders().selectFolder(A());
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     ASSERT_EQ(rows.count(), 1);
     const QModelIndex first = rows.index(0, 0);
     EXPECT_EQ(first.data(Qt::EditRole).toString(), QStringLiteral("a < b"));
@@ -162,12 +179,12 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
 // Hits name their folders: a folder that goes takes its hits, and an edit
 // of a hit's entry is told as a change of its row.
 TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
-    ListRowModel rows(Doc());
+    SearchHitsModel rows(Doc());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
     Entry* inA = Node(A())->m_itemList.front();
     Entry* a = Titled(rowsFolder(), "a");
-    rows.setHitRows({{inA, Node(A())}, {a, Node(rowsFolder())}});
+    rows.setHits({{inA, Node(A())}, {a, Node(rowsFolder())}});
     int changed = 0;
     QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
     EntryFields fields = EntryFields::of(*a);
@@ -181,6 +198,86 @@ TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
     EXPECT_EQ(rows.shownEntry(0), a);
     Doc().undo();
     EXPECT_EQ(rows.count(), 1) << "a hit that went does not come back by itself";
+}
+
+// Entries linked in beside a hit join it; one beside no hit does not; a hit
+// that moves goes before the hit after it, or after the hit before it.
+TEST_F(ItemModelsTest, HitsTakeInTheirNeighboursAndFollowAMove) {
+    SearchHitsModel rows(Doc());
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.followDocument(nullptr);
+    FolderContents* node = Node(rowsFolder());
+    Entry* a = Titled(rowsFolder(), "a");
+    Entry* b = Titled(rowsFolder(), "b");
+    Entry* c = Titled(rowsFolder(), "c");
+    rows.setHits({{c, node}, {b, node}});
+    using Titles = std::vector<std::string>;
+
+    std::vector<std::unique_ptr<Entry>> added;
+    added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
+    Doc().execute(
+        new InsertEntriesCommand(Doc(), QStringLiteral("insert"), node, std::move(added), b));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
+    EXPECT_EQ(rows.folderOf(1), node);
+    std::vector<std::unique_ptr<Entry>> apart;
+    apart.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
+    Doc().execute(new InsertEntriesCommand(Doc(), QStringLiteral("insert"), Node(A()),
+                                           std::move(apart), nullptr));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"})) << "no hit lies beside it";
+
+    Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
+    EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n"}));
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "b"}));
+    EXPECT_EQ(Titled(rowsFolder(), "a"), a);
+}
+
+// While a search goes on the views show the hits' own model under the
+// pane's one selection; a hit renamed in it is one edit of its own folder,
+// a hit deleted leaves it, and the end of the search shows the folder's
+// rows again.
+TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
+    Folders().selectFolder(rowsFolder());
+    QAbstractItemView* view = List().activeItemView();
+    ASSERT_EQ(view->model(), &List().folderRows());
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    SearchHitsModel& hits = List().hitRows();
+    EXPECT_EQ(&List().rowModel(), &hits);
+    EXPECT_EQ(view->model(), &hits);
+    EXPECT_EQ(view->selectionModel()->model(), &hits);
+    EXPECT_EQ(List().detailsView()->model(), &hits);
+    EXPECT_EQ(List().folderRows().count(), 0);
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(this->Titles(hits), (Titles{"a &lt; b", "a"}));
+    EXPECT_EQ(hits.headerData(1, Qt::Horizontal).toString().isEmpty(), false);
+
+    view->selectionModel()->setCurrentIndex(hits.index(1, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    Entry* a = Titled(rowsFolder(), "a");
+    Doc().execute(
+        new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), Node(rowsFolder()), {a}));
+    EXPECT_EQ(this->Titles(hits), (Titles{"a &lt; b"}));
+    EXPECT_FALSE(view->selectionModel()->isSelected(hits.index(0, 0)));
+
+    Entry* inA = hits.shownEntry(0);
+    EXPECT_TRUE(hits.setData(hits.index(0, 0), QStringLiteral("a < z"), Qt::EditRole));
+    ASSERT_EQ(Stack().count(), 2);
+    EXPECT_EQ(inA->title(), "a &lt; z");
+    EXPECT_EQ(hits.index(0, 0).data().toString(), QStringLiteral("a < z"));
+
+    List().searchField()->clear();
+    EXPECT_FALSE(List().isSearching());
+    EXPECT_EQ(view->model(), &List().folderRows());
+    EXPECT_EQ(view->selectionModel()->model(), &List().folderRows());
+    EXPECT_EQ(hits.count(), 0);
+    // The edit was one of the hit's own folder: its undo shows it there.
+    Doc().undo();
+    EXPECT_EQ(inA->title(), "a &lt; b");
+    EXPECT_EQ(List().shownFolder(), Node(A()));
 }
 
 } // namespace
