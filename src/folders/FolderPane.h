@@ -34,9 +34,7 @@ public:
     ~FolderPane() override;
 
     // The rows a drag of list rows names by number: those the list shows.
-    void setDraggedRows(std::function<const EntryRowModel*()> rows) {
-        m_draggedRows = std::move(rows);
-    }
+    void setDraggedRows(std::function<const EntryRowModel*()> rows);
     void initialUpdate() override;
 
     void expandAndSelect(Folder* item, bool ignoreSelChange);
@@ -166,7 +164,6 @@ private:
     BookmarkDocument& m_doc;
     FolderTree& m_tree;
     FolderTreeModel* m_model;
-    std::function<const EntryRowModel*()> m_draggedRows;
     bool m_initialized = false;
     bool m_sortSubfolders = false;
     bool m_ignoreSelChange = false;

@@ -163,9 +163,9 @@ public:
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.
     void beginDrag(QAbstractItemView* view, int row);
-    // Offers the payload under the drag format, for moving only, with
-    // `image` at the pointer; returns when the drag has ended.
-    void startRowDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
+    // Offers the rows' data (the model's), for moving only, with `image` at
+    // the pointer; returns when the drag has ended.
+    void startRowDrag(QAbstractItemView* view, QMimeData* mime, const QPixmap& image);
     // The answer to a drag at `point` of the view's viewport: a move for rows
     // this process drags, noting the row under the point; nothing otherwise.
     Qt::DropAction dragAnswer(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
@@ -173,7 +173,8 @@ public:
     // before the row under the point; false for any other data.
     bool dropRows(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     void moveDraggedItem();
-    // Files and links from other programs, each through InsertEntry.
+    // Files and links from other programs, through the model, before the
+    // first selected row or at the end.
     void onLinksDropped(const std::vector<DroppedEntry>& entries);
     // What the item views hand over of the drags passing over them.
     void onItemDragMove(QAbstractItemView* view, QDragMoveEvent& event);
@@ -222,6 +223,9 @@ private:
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void updateColumns();
+    // The row a drop of links goes before (-1: the end), showing the root
+    // when no folder is shown.
+    int linkDropRow();
     // Shows `rows` in both views, under the one selection, which it empties.
     void showRows(EntryRowModel* rows);
     // Each of the two models.

@@ -1,16 +1,23 @@
 #include "qtmodel/EntryRowModel.h"
 
+#include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
+#include "framework/BookmarkDrag.h"
 #include "framework/Colors.h"
+#include "framework/DropData.h"
 #include "framework/ShownText.h"
+#include "framework/WaitCursor.h"
+#include "model/DragPayload.h"
 #include "model/TagAttributes.h"
+#include "qtmodel/DroppedLinks.h"
 #include "qtmodel/EntryIcons.h"
 
 #include <QBrush>
 #include <QItemSelectionModel>
+#include <QMimeData>
 
 #include <algorithm>
 #include <iterator>
@@ -457,4 +464,66 @@ QVariant EntryRowModel::headerData(int section, Qt::Orientation orientation, int
         return strings::tr(strings::kUrlColumn);
     }
     return {};
+}
+
+QStringList EntryRowModel::mimeTypes() const {
+    return paneDropTypes();
+}
+
+QMimeData* EntryRowModel::mimeData(const QModelIndexList& indexes) const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this) {
+            rows.push_back(index.row());
+        }
+    }
+    // The payload names each row once, ascending, whatever columns came.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::unique_ptr<QMimeData> mime = MakeBookmarkDragData(makeDragPayload(rows));
+    // What a browser or an editor takes when the rows are dropped there.
+    std::vector<Entry*> entries;
+    for (int row : rows) {
+        if (Entry* entry = shownEntry(row)) {
+            entries.push_back(entry);
+        }
+    }
+    offerLinks(*mime, offeredLinks(entries), {});
+    return mime.release();
+}
+
+bool EntryRowModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                    const QModelIndex&) const {
+    if (data == nullptr) {
+        return false;
+    }
+    if (HasBookmarkFormat(*data)) {
+        return action == Qt::MoveAction && OwnBookmarkPayload(*data).has_value();
+    }
+    return (action == Qt::CopyAction || action == Qt::LinkAction) && carriesDroppedEntries(*data);
+}
+
+bool EntryRowModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                 const QModelIndex& parent) {
+    if (data == nullptr || HasBookmarkFormat(*data) ||
+        !canDropMimeData(data, action, row, column, parent)) {
+        return false;
+    }
+    insertDropped(droppedEntries(*data), parent.isValid() ? parent.row() : row);
+    return true;
+}
+
+void EntryRowModel::insertDropped(const std::vector<DroppedEntry>& dropped, int row) {
+    if (dropped.empty()) {
+        return;
+    }
+    WaitCursor wait;
+    Entry* before = shownEntry(row);
+    FolderContents* folder = before != nullptr ? folderOf(row) : shownFolder();
+    if (folder == nullptr) {
+        folder = m_doc.rootNode();
+    }
+    // A drop of only paths too short to take still marks the document.
+    m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdDropFiles), folder,
+                                           entriesFromDrop(dropped), before));
 }

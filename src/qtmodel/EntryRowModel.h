@@ -13,6 +13,8 @@
 
 class BookmarkDocument;
 class FolderContents;
+class QMimeData;
+struct DroppedEntry;
 class QItemSelectionModel;
 
 // A row of the list: the entry it borrows and, for rows of more than one
@@ -116,6 +118,28 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+    // Drag and drop. Rows dragged carry their numbers for this process's
+    // panes and their links for other programs, and only move.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    // Files and links from other programs are copied or linked in; rows of
+    // this process move, which the view that knows the row under the
+    // pointer does.
+    Qt::DropActions supportedDropActions() const override {
+        return Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
+    }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    // Files and links become entries before the row given (as `parent` or
+    // `row`), in that row's folder, or at the end of the shown folder, or of
+    // the root among hits: one insertion for undo, named as a drop, made
+    // even when none of them is taken. False for any other data.
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    // The same for the files and links read off a drop already.
+    void insertDropped(const std::vector<DroppedEntry>& dropped, int row);
 
 protected:
     explicit EntryRowModel(BookmarkDocument& doc, QObject* parent);
