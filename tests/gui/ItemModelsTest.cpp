@@ -3,6 +3,7 @@
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
 #include "model/FolderTree.h"
@@ -15,11 +16,14 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +282,121 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     Doc().undo();
     EXPECT_EQ(inA->title(), "a &lt; b");
     EXPECT_EQ(List().shownFolder(), Node(A()));
+}
+
+// A browser's link pairs, as _NETSCAPE_URL carries them.
+std::unique_ptr<QMimeData> LinkDrop(const QByteArray& pairs) {
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QStringLiteral("_NETSCAPE_URL"), pairs);
+    return mime;
+}
+
+// Links dropped on the folder's model go before the row they fall on, in
+// one undoable insertion; a move of links, and rows another process drags,
+// are refused.
+TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+    std::unique_ptr<QMimeData> links = LinkDrop("http://d/\nD &\nhttp://e/\nE\n");
+    EXPECT_FALSE(rows.canDropMimeData(links.get(), Qt::MoveAction, 1, 0, {}));
+    EXPECT_TRUE(rows.canDropMimeData(links.get(), Qt::CopyAction, 1, 0, {}));
+    auto foreign = std::make_unique<QMimeData>();
+    foreign->setData(QString::fromLatin1(kBookmarkDragMime), "0,");
+    foreign->setData(QString::fromLatin1(kDragSourceMime), "1-another");
+    EXPECT_FALSE(rows.canDropMimeData(foreign.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(rows.dropMimeData(foreign.get(), Qt::MoveAction, 0, 0, {}));
+
+    ASSERT_TRUE(rows.dropMimeData(links.get(), Qt::CopyAction, -1, -1, rows.index(1, 0)));
+    ASSERT_EQ(Stack().count(), 1);
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "D &amp;", "E", "a", "b"}));
+    EXPECT_EQ(rows.shownEntry(1)->url(), "http://d/");
+    ASSERT_TRUE(rows.dropMimeData(links.get(), Qt::LinkAction, -1, 0, {}));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "D &amp;", "E", "a", "b", "D &amp;", "E"}));
+    Doc().undo();
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+    EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
+}
+
+// Among hits a dropped link goes into the folder of the hit it falls on.
+TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    SearchHitsModel& hits = List().hitRows();
+    ASSERT_EQ(hits.count(), 2);
+    ASSERT_TRUE(hits.dropMimeData(LinkDrop("http://x/\nX\n").get(), Qt::CopyAction, -1, -1,
+                                  hits.index(1, 0)));
+    using Titles = std::vector<std::string>;
+    std::vector<std::string> titles;
+    for (const Entry* entry : Node(rowsFolder())->m_itemList) {
+        titles.push_back(entry->title());
+    }
+    EXPECT_EQ(titles, (Titles{"c", "X", "a", "b"}));
+    Doc().undo();
+    EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
+}
+
+// What the rows' model gives a drag: the rows' numbers, once each and
+// ascending, with this process's mark, and their links for other programs.
+TEST_F(ItemModelsTest, DraggedRowsCarryTheirNumbersAndTheirLinks) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    std::unique_ptr<QMimeData> mime(
+        rows.mimeData({rows.index(2, 0), rows.index(0, 0), rows.index(2, 0)}));
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(OwnBookmarkPayload(*mime), std::optional<std::string>("0,2,"));
+    EXPECT_EQ(mime->urls(), (QList<QUrl>{QUrl("http://c/"), QUrl("http://b/")}));
+    EXPECT_TRUE(rows.mimeTypes().contains(QString::fromLatin1(kBookmarkDragMime)));
+    EXPECT_TRUE(rows.canDropMimeData(mime.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(rows.dropMimeData(mime.get(), Qt::MoveAction, 0, 0, {}))
+        << "the view, which knows the row the drag began on, moves it";
+}
+
+// Rows dropped on a folder of the tree model move there, or are copied with
+// the copy action, as one change each that undo takes back; onto their own
+// folder they are refused with no change. Links go to the folder's end.
+TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    FolderTreeModel& folders = Folders().treeModel();
+    const QModelIndex a = folders.indexOf(A());
+    std::unique_ptr<QMimeData> mime(rows.mimeData({rows.index(0, 0), rows.index(2, 0)}));
+    EXPECT_FALSE(
+        folders.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, folders.indexOf(rowsFolder())));
+    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_FALSE(folders.canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}))
+        << "nothing but a folder takes a drop";
+
+    auto titlesOf = [this](Folder* folder) {
+        std::vector<std::string> titles;
+        for (const Entry* entry : Node(folder)->m_itemList) {
+            titles.push_back(entry->title());
+        }
+        return titles;
+    };
+    using Titles = std::vector<std::string>;
+    ASSERT_TRUE(folders.dropMimeData(mime.get(), Qt::CopyAction, -1, -1, a));
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "c", "b"}));
+    EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"c", "a", "b"}));
+    ASSERT_TRUE(folders.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, a));
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "c", "b", "c", "b"}));
+    EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"a"}));
+    EXPECT_EQ(Stack().count(), 2);
+    Doc().undo();
+    EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"c", "a", "b"}));
+    Doc().undo();
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
+
+    ASSERT_TRUE(folders.dropMimeData(LinkDrop("http://l/\nL\n").get(), Qt::LinkAction, -1, -1, a));
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "L"}));
+    QMimeData root;
+    root.setData(QStringLiteral("text/uri-list"), "file:///\r\n");
+    EXPECT_FALSE(folders.dropMimeData(&root, Qt::CopyAction, -1, -1, a))
+        << "a path too short to take makes no change";
+    EXPECT_EQ(Stack().count(), 1);
+    Doc().undo();
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
 }
 
 } // namespace
