@@ -4,7 +4,6 @@
 // makes is the models' (EntryRowModel::mimeData, dropMimeData).
 
 #include "document/BookmarkDocument.h"
-#include "document/DocCommands.h"
 #include "framework/BookmarkDrag.h"
 #include "framework/DropData.h"
 #include "list/BookmarkListPane.h"
@@ -66,15 +65,8 @@ bool BookmarkListPane::dropRows(const QMimeData& mime, QAbstractItemView* view,
 }
 
 void BookmarkListPane::moveDraggedItem() {
-    Entry* moving = itemData(m_dragItem);
-    Entry* before = itemData(m_dropItem);
-    FolderContents* folder = folderOfRow(m_dragItem);
     // A hit of a search moves only among those of its own folder.
-    if (moving == nullptr || before == nullptr || folder == nullptr ||
-        folderOfRow(m_dropItem) != folder) {
-        return;
-    }
-    m_doc.execute(new MoveEntryCommand(m_doc, folder, moving, before));
+    m_rows->moveRow({}, m_dragItem, {}, m_dropItem);
 }
 
 int BookmarkListPane::linkDropRow() {

@@ -433,6 +433,19 @@ bool EntryRowModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
+bool EntryRowModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                             const QModelIndex& destinationParent, int destinationChild) {
+    Entry* moving = shownEntry(sourceRow);
+    Entry* before = shownEntry(destinationChild);
+    FolderContents* folder = folderOf(sourceRow);
+    if (sourceParent.isValid() || destinationParent.isValid() || count != 1 || moving == nullptr ||
+        before == nullptr || folder == nullptr || folderOf(destinationChild) != folder) {
+        return false;
+    }
+    m_doc.execute(new MoveEntryCommand(m_doc, folder, moving, before));
+    return true;
+}
+
 Qt::ItemFlags EntryRowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::ItemIsDropEnabled;

@@ -399,4 +399,25 @@ TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
     EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
 }
 
+// A row moved in the model is the document's move before the row given; a
+// hit moves only among those of its own folder.
+TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    using Titles = std::vector<std::string>;
+    EXPECT_FALSE(rows.moveRows({}, 0, 2, {}, 2)) << "one row at a time";
+    EXPECT_FALSE(rows.moveRow({}, 0, {}, 3)) << "before a row, not past the end";
+    ASSERT_TRUE(rows.moveRow({}, 2, {}, 0));
+    EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "a"}));
+    EXPECT_EQ(Stack().count(), 1);
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    SearchHitsModel& hits = List().hitRows();
+    ASSERT_EQ(hits.count(), 2);
+    EXPECT_FALSE(hits.moveRow({}, 1, {}, 0)) << "the hits lie in two folders";
+    EXPECT_EQ(Stack().index(), 0) << "no command was pushed";
+}
+
 } // namespace
