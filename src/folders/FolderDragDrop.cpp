@@ -3,9 +3,6 @@
 // under a drag, and where a drop goes. What a drop of rows or of links
 // makes is the model's (FolderTreeModel::dropMimeData).
 
-#include "document/BookmarkDocument.h"
-#include "document/DocCommands.h"
-#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
 #include "framework/BookmarkDrag.h"
@@ -75,11 +72,9 @@ void FolderPane::onLeftButtonUp(const QPoint&) {
         return;
     }
     // Not into itself or its own branch, and not where it already is.
-    if (target == nullptr || isInBranch(target, item) || m_tree.parentItem(item) == target) {
+    if (target == nullptr || !moveBranch(item, target)) {
         Prompts::current().beep();
-        return;
     }
-    moveBranch(item, target);
 }
 
 void FolderPane::endDrag() {
@@ -100,9 +95,9 @@ bool FolderPane::isInBranch(Folder* item, Folder* branch) const {
 }
 
 bool FolderPane::moveBranch(Folder* item, Folder* newParent) {
-    m_doc.execute(
-        new RemoveFolderCommand(m_doc, strings::tr(strings::kCmdMoveFolder), item, newParent));
-    return true;
+    const QModelIndex target = m_model->indexOf(newParent);
+    return m_model->moveRow(m_model->indexOf(m_tree.parentItem(item)), m_tree.RowOf(item), target,
+                            m_model->rowCount(target));
 }
 
 Qt::DropAction FolderPane::dragAnswer(const QMimeData& mime, const QPoint& point) {

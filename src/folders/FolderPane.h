@@ -80,7 +80,8 @@ public:
     // True when the item is the branch's top folder or lies below it.
     bool isInBranch(Folder* item, Folder* branch) const;
     // Moves the folder with everything below it to be the last child of
-    // `newParent`, collapsed: the same items, nodes and entries.
+    // `newParent`, collapsed: the same items, nodes and entries, through the
+    // model. False when the model refuses the place.
     bool moveBranch(Folder* item, Folder* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.

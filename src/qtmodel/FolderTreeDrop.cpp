@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-// The folder tree's drops: rows dragged from the list, and files and links
-// from other programs.
+// The folder tree's drops (rows dragged from the list, and files and links
+// from other programs) and its moves of folders.
 
 QStringList FolderTreeModel::mimeTypes() const {
     return paneDropTypes();
@@ -134,5 +134,26 @@ bool FolderTreeModel::insertDropped(const std::vector<DroppedEntry>& dropped, Fo
     }
     m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdDropFiles),
                                            m_tree.itemData(folder), std::move(taken), nullptr));
+    return true;
+}
+
+bool FolderTreeModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                               const QModelIndex& destinationParent, int destinationChild) {
+    Folder* parent = itemOf(sourceParent);
+    Folder* folder = sourceRow >= 0 && sourceRow < rowCount(sourceParent)
+                         ? m_tree.Child(parent, sourceRow)
+                         : nullptr;
+    Folder* target = destinationParent.isValid() ? itemOf(destinationParent) : nullptr;
+    if (count != 1 || folder == nullptr || target == nullptr || target == parent ||
+        destinationChild != rowCount(destinationParent)) {
+        return false;
+    }
+    for (Folder* above = target; above != nullptr; above = m_tree.parentItem(above)) {
+        if (above == folder) {
+            return false; // not into its own branch
+        }
+    }
+    m_doc.execute(
+        new RemoveFolderCommand(m_doc, strings::tr(strings::kCmdMoveFolder), folder, target));
     return true;
 }

@@ -69,6 +69,13 @@ public:
     // insertion, and none when none of them is taken.
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
+    // A folder moved last under another (`destinationChild` the end of
+    // `destinationParent`) is the document's move of the folder with all
+    // below it. False, and no change, for more than one folder, a place
+    // other than the end, a folder at the top, or a move into the folder's
+    // own branch or under its own parent.
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override;
     // The same for files and links read off a drop already; false when none
     // was taken.
     bool insertDropped(const std::vector<DroppedEntry>& dropped, Folder* folder);

@@ -420,4 +420,29 @@ TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
     EXPECT_EQ(Stack().index(), 0) << "no command was pushed";
 }
 
+// A folder moved in the tree model goes last under another, as one move of
+// the document; a move into its own branch, under its own parent, to the top
+// or to any place but the end is refused.
+TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
+    FolderTreeModel& folders = Folders().treeModel();
+    Folder* rows = rowsFolder();
+    Folder* inner = Child(A(), "Inner");
+    const QModelIndex root = folders.indexOf(Root());
+    const QModelIndex a = folders.indexOf(A());
+    const QModelIndex innerIndex = folders.indexOf(inner);
+    const int rowsRow = folders.indexOf(rows).row();
+    EXPECT_FALSE(folders.moveRow(root, a.row(), innerIndex, 0)) << "into its own branch";
+    EXPECT_FALSE(folders.moveRow(a, innerIndex.row(), a, 1)) << "under its own parent";
+    EXPECT_FALSE(folders.moveRow(root, rowsRow, a, 0)) << "only to the end";
+    EXPECT_FALSE(folders.moveRow(root, rowsRow, {}, 1)) << "not to the top";
+    EXPECT_EQ(Stack().count(), 0);
+
+    ASSERT_TRUE(folders.moveRow(root, rowsRow, a, folders.rowCount(a)));
+    ASSERT_EQ(Stack().count(), 1);
+    EXPECT_EQ(tree().parentItem(rows), A());
+    EXPECT_EQ(folders.indexOf(rows).parent(), folders.indexOf(A()));
+    Doc().undo();
+    EXPECT_EQ(tree().parentItem(rows), Root());
+}
+
 } // namespace
