@@ -101,6 +101,19 @@ QPixmap centredIcon(const QPixmap& picture, QSize size) {
     return square;
 }
 
+// Shows the model in the view under the one selection given.
+void showModelIn(QAbstractItemView& view, QAbstractItemModel& model,
+                 QItemSelectionModel& selection) {
+    view.setModel(&model);
+    view.setSelectionModel(&selection);
+    // The view (and a table's headers) made selections of their own for the
+    // model, which that one replaced: left, each would follow the model's
+    // every change for as long as it lives.
+    for (QItemSelectionModel* made : view.findChildren<QItemSelectionModel*>()) {
+        delete made;
+    }
+}
+
 } // namespace
 
 BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
@@ -163,8 +176,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     });
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
-        view->setModel(m_rows);
-        view->setSelectionModel(m_selection);
+        showModelIn(*view, *m_rows, *m_selection);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -696,14 +708,7 @@ void BookmarkListPane::showRows(EntryRowModel* rows) {
     m_selection->setModel(rows);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
-        view->setModel(rows);
-        // The view made a selection of its own for the model: the pane's
-        // one is used instead.
-        QItemSelectionModel* made = view->selectionModel();
-        view->setSelectionModel(m_selection);
-        if (made != m_selection) {
-            delete made;
-        }
+        showModelIn(*view, *rows, *m_selection);
     }
     m_fittingColumn = true;
     m_details->setColumnWidth(0, titleWidth);

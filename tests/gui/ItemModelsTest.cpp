@@ -14,8 +14,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
@@ -278,6 +280,13 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     EXPECT_EQ(view->model(), &List().folderRows());
     EXPECT_EQ(view->selectionModel()->model(), &List().folderRows());
     EXPECT_EQ(hits.count(), 0);
+    // No selection is left behind by the views at each change of model.
+    for (QAbstractItemView* shown : {static_cast<QAbstractItemView*>(List().listView()),
+                                     static_cast<QAbstractItemView*>(List().detailsView())}) {
+        EXPECT_TRUE(shown->findChildren<QItemSelectionModel*>().isEmpty());
+        EXPECT_EQ(shown->selectionModel(), view->selectionModel());
+    }
+    EXPECT_EQ(List().detailsView()->horizontalHeader()->selectionModel(), view->selectionModel());
     // The edit was one of the hit's own folder: its undo shows it there.
     Doc().undo();
     EXPECT_EQ(inA->title(), "a &lt; b");
