@@ -450,8 +450,9 @@ Qt::ItemFlags EntryRowModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::ItemIsDropEnabled;
     }
-    Qt::ItemFlags flags =
-        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    // Links dropped on a row go before it.
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+                          Qt::ItemIsDropEnabled | Qt::ItemNeverHasChildren;
     // Only the title is edited in place.
     return index.column() == 0 ? flags | Qt::ItemIsEditable : flags;
 }
