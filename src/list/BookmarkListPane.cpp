@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedLayout>
@@ -418,7 +419,8 @@ void BookmarkListPane::fitColumn() {
                                                      m_details->verticalScrollBar());
     const int last = m_rows->columnCount() - 1;
     const int readable = m_details->fontMetrics().averageCharWidth() * 12;
-    m_fittingColumn = true;
+    // As it was after: a fitting may come while the views change model.
+    QScopedValueRollback fitting(m_fittingColumn, true);
     if (!m_columnWidthSet) {
         // Alone, the title fills the pane; beside other columns it takes a
         // share that grows with the pane, and never less than a few words.
@@ -440,7 +442,6 @@ void BookmarkListPane::fitColumn() {
                             : (m_folderWidth > 0 ? m_folderWidth : readable);
         m_details->setColumnWidth(last, std::max(own, room - used));
     }
-    m_fittingColumn = false;
 }
 
 int BookmarkListPane::naturalWidth(QAbstractItemView* view, const QModelIndex& index) const {
@@ -700,9 +701,10 @@ void BookmarkListPane::showRows(EntryRowModel* rows) {
     if (rows == m_rows) {
         return;
     }
-    // A new model gives the details view new sections: the title keeps the
-    // width it had; the others are fitted again.
+    // A new model gives the details view new sections, whose widths are no
+    // user's: the title keeps the width it had; the others are fitted again.
     const int titleWidth = m_details->columnWidth(0);
+    QScopedValueRollback fitting(m_fittingColumn, true);
     m_selection->clear();
     m_rows = rows;
     m_selection->setModel(rows);
@@ -710,9 +712,7 @@ void BookmarkListPane::showRows(EntryRowModel* rows) {
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
         showModelIn(*view, *rows, *m_selection);
     }
-    m_fittingColumn = true;
     m_details->setColumnWidth(0, titleWidth);
-    m_fittingColumn = false;
 }
 
 void BookmarkListPane::leaveSearch() {

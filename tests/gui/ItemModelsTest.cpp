@@ -454,4 +454,23 @@ TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
     EXPECT_EQ(tree().parentItem(rows), Root());
 }
 
+// The change of model at the start and end of a search is no width of the
+// user's: the title's width the user chose stays, and one never chosen
+// stays the pane's to fit.
+TEST_F(ItemModelsTest, TheTitlesWidthOutlastsTheChangeOfModel) {
+    Folders().selectFolder(rowsFolder());
+    EXPECT_FALSE(List().columnWidthSet());
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    EXPECT_FALSE(List().columnWidthSet());
+    List().searchField()->clear();
+    EXPECT_FALSE(List().columnWidthSet());
+
+    List().detailsView()->setColumnWidth(0, 151);
+    ASSERT_TRUE(List().columnWidthSet());
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
+    List().searchField()->clear();
+    EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
+}
+
 } // namespace
