@@ -52,8 +52,12 @@ void EntryRowModel::followDocument(QItemSelectionModel* selection) {
 }
 
 void EntryRowModel::insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries) {
-    // Rows of many folders name each row's folder.
+    // Rows of many folders name each row's folder, and take only entries
+    // beside those they have: none beside none.
     const bool hits = shownFolder() == nullptr;
+    if (hits && count() == 0) {
+        return;
+    }
     std::vector<Run> runs;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || std::next(entries[i - 1]->pos()) != entries[i]->pos()) {
@@ -97,6 +101,9 @@ void EntryRowModel::insertRowsOf(FolderContents* node, const std::vector<Entry*>
 }
 
 void EntryRowModel::removeRowsOf(const std::vector<Entry*>& entries) {
+    if (count() == 0) {
+        return; // the hidden model of the two, mostly
+    }
     // One walk over the rows, then each run of them removed at once, the
     // last run first so that the earlier rows keep their numbers.
     const std::unordered_set<const Entry*> leaving(entries.begin(), entries.end());
