@@ -1,19 +1,16 @@
-// The folder pane's drag and drop: moving a folder inside the tree, taking
-// rows dragged from the list, and files and links dropped from other programs.
+// The folder pane's drag and drop as far as only a view can do it: moving a
+// folder inside the tree with its picture at the pointer, the folder marked
+// under a drag, and where a drop goes. What a drop of rows or of links
+// makes is the model's (FolderTreeModel::dropMimeData).
 
-#include "document/BookmarkDocument.h"
-#include "document/DocCommands.h"
-#include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
 #include "framework/BookmarkDrag.h"
 #include "framework/DropData.h"
 #include "framework/Prompts.h"
-#include "framework/WaitCursor.h"
-#include "model/DragPayload.h"
 #include "model/FolderContents.h"
+#include "qtmodel/EntryRowModel.h"
 #include "qtmodel/FolderTreeModel.h"
-#include "qtmodel/ListRowModel.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -22,9 +19,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
+
+void FolderPane::setDraggedRows(std::function<const EntryRowModel*()> rows) {
+    m_model->setDraggedRows(std::move(rows));
+}
 
 Folder* FolderPane::folderAt(const QPoint& point) const {
     QModelIndex index = indexAt(point);
@@ -72,11 +72,9 @@ void FolderPane::onLeftButtonUp(const QPoint&) {
         return;
     }
     // Not into itself or its own branch, and not where it already is.
-    if (target == nullptr || isInBranch(target, item) || m_tree.parentItem(item) == target) {
+    if (target == nullptr || !moveBranch(item, target)) {
         Prompts::current().beep();
-        return;
     }
-    moveBranch(item, target);
 }
 
 void FolderPane::endDrag() {
@@ -97,9 +95,9 @@ bool FolderPane::isInBranch(Folder* item, Folder* branch) const {
 }
 
 bool FolderPane::moveBranch(Folder* item, Folder* newParent) {
-    m_doc.execute(
-        new RemoveFolderCommand(m_doc, strings::tr(strings::kCmdMoveFolder), item, newParent));
-    return true;
+    const QModelIndex target = m_model->indexOf(newParent);
+    return m_model->moveRow(m_model->indexOf(m_tree.parentItem(item)), m_tree.RowOf(item), target,
+                            m_model->rowCount(target));
 }
 
 Qt::DropAction FolderPane::dragAnswer(const QMimeData& mime, const QPoint& point) {
@@ -116,108 +114,28 @@ Qt::DropAction FolderPane::dragAnswer(const QMimeData& mime, const QPoint& point
 
 bool FolderPane::dropRows(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
                           const QPoint& point) {
-    std::optional<std::string> payload = OwnBookmarkPayload(mime);
-    if (!payload) {
+    if (!OwnBookmarkPayload(mime)) {
         return false;
     }
     dragAnswer(mime, point);
     bool copy = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
     m_model->setDropHighlight(nullptr);
     Folder* target = std::exchange(m_dropTarget, nullptr);
-    const ListRowModel* list = m_draggedRows;
-    if (target == nullptr || list == nullptr) {
-        return true;
-    }
-    FolderContents* node = m_tree.itemData(target);
-    FolderContents* shown = list->shownFolder();
-    if (node == shown) {
-        // The entries would land where they are.
+    if (target != nullptr && !m_model->dropMimeData(&mime, copy ? Qt::CopyAction : Qt::MoveAction,
+                                                    -1, -1, m_model->indexOf(target))) {
         Prompts::current().beep();
-        return true;
-    }
-    // The rows as they would be with every moved row taken out in turn: each
-    // one taken moves the later ones up by one.
-    std::vector<Entry*> rows;
-    std::vector<FolderContents*> sources; // each row's folder: the hits of a search have many
-    for (int row = 0; row < list->count(); ++row) {
-        rows.push_back(list->shownEntry(row));
-        sources.push_back(list->folderOf(row));
-    }
-    std::vector<FolderContents*> folders;
-    std::vector<std::vector<Entry*>> moved;
-    std::vector<std::unique_ptr<Entry>> copies;
-    long removed = 0;
-    for (long number : parseDragPayload(*payload)) {
-        long row = number - removed;
-        if (row < 0 || row >= static_cast<long>(rows.size())) {
-            continue;
-        }
-        Entry* entry = rows[static_cast<std::size_t>(row)];
-        if (copy) {
-            copies.push_back(BookmarkDocument::newEntryLike(*entry));
-        } else {
-            FolderContents* source = sources[static_cast<std::size_t>(row)];
-            rows.erase(rows.begin() + row);
-            sources.erase(sources.begin() + row);
-            ++removed;
-            if (source == node) {
-                continue; // already there
-            }
-            auto found = std::find(folders.begin(), folders.end(), source);
-            if (found == folders.end()) {
-                folders.push_back(source);
-                moved.emplace_back();
-                found = std::prev(folders.end());
-            }
-            moved[static_cast<std::size_t>(found - folders.begin())].push_back(entry);
-        }
-    }
-    if (copy) {
-        m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdCopyEntry), node,
-                                               std::move(copies), nullptr));
-    } else if (folders.empty()) {
-        // A folder's own rows (which the check above beeps at) give one
-        // change with nothing in it, as before.
-        m_doc.execute(
-            new RemoveEntriesCommand(m_doc, strings::tr(strings::kCmdMoveEntry), shown, {}, node));
-    } else {
-        // Hits of a search leave each of their folders, as one change.
-        const QString name = strings::tr(strings::kCmdMoveEntry);
-        bool several = folders.size() > 1;
-        if (several) {
-            m_doc.undoStack().beginMacro(name);
-        }
-        for (std::size_t i = 0; i < folders.size(); ++i) {
-            m_doc.execute(
-                new RemoveEntriesCommand(m_doc, name, folders[i], std::move(moved[i]), node));
-        }
-        if (several) {
-            m_doc.undoStack().endMacro();
-        }
     }
     return true;
 }
 
 void FolderPane::onLinksDropped(const std::vector<DroppedEntry>& entries) {
-    WaitCursor wait;
     Folder* selected = selectedFolder();
     if (selected == nullptr) {
         return;
     }
-    FolderContents* node = m_tree.itemData(selected);
-    std::vector<std::unique_ptr<Entry>> taken;
-    for (const DroppedEntry& dropped : entries) {
-        if (!isTaken(dropped)) {
-            continue;
-        }
-        taken.push_back(BookmarkDocument::newEntryFromLink(dropped.address, dropped.title));
-    }
-    if (!taken.empty()) {
-        m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdDropFiles), node,
-                                               std::move(taken), nullptr));
-    }
+    m_model->insertDropped(entries, selected);
     // Once, after all of them.
-    emit currentFolderChanged(node);
+    emit currentFolderChanged(m_tree.itemData(selected));
 }
 
 void FolderPane::mouseMoveEvent(QMouseEvent* event) {
@@ -285,6 +203,11 @@ void FolderPane::dropEvent(QDropEvent* event) {
         return;
     }
     if (acceptExternalDrop(*event)) {
-        onLinksDropped(droppedEntries(*event->mimeData()));
+        // Into the selected folder, whichever is under the pointer.
+        if (Folder* selected = selectedFolder()) {
+            m_model->dropMimeData(event->mimeData(), event->dropAction(), -1, -1,
+                                  m_model->indexOf(selected));
+            emit currentFolderChanged(m_tree.itemData(selected));
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class Entry;
 class FolderContents;
 class DragImage;
 class FolderTreeModel;
-class ListRowModel;
+class EntryRowModel;
 class QMimeData;
 class QTimer;
 struct DroppedEntry;
@@ -32,8 +33,8 @@ public:
     explicit FolderPane(const PaneContext& context, QWidget* parent = nullptr);
     ~FolderPane() override;
 
-    // The rows a drag of list rows names by number: those of the list's model.
-    void setDraggedRows(const ListRowModel* rows) { m_draggedRows = rows; }
+    // The rows a drag of list rows names by number: those the list shows.
+    void setDraggedRows(std::function<const EntryRowModel*()> rows);
     void initialUpdate() override;
 
     void expandAndSelect(Folder* item, bool ignoreSelChange);
@@ -79,7 +80,8 @@ public:
     // True when the item is the branch's top folder or lies below it.
     bool isInBranch(Folder* item, Folder* branch) const;
     // Moves the folder with everything below it to be the last child of
-    // `newParent`, collapsed: the same items, nodes and entries.
+    // `newParent`, collapsed: the same items, nodes and entries, through the
+    // model. False when the model refuses the place.
     bool moveBranch(Folder* item, Folder* newParent);
     // The answer to a drag at the point: a move for rows of this process's
     // list, noting the folder under it as the target; nothing otherwise.
@@ -163,7 +165,6 @@ private:
     BookmarkDocument& m_doc;
     FolderTree& m_tree;
     FolderTreeModel* m_model;
-    const ListRowModel* m_draggedRows = nullptr;
     bool m_initialized = false;
     bool m_sortSubfolders = false;
     bool m_ignoreSelChange = false;

@@ -1,5 +1,6 @@
 #include "framework/BookmarkDrag.h"
 
+#include "framework/DropData.h"
 #include "framework/TestSeams.h"
 
 #include <QDrag>
@@ -19,6 +20,10 @@ std::unique_ptr<QMimeData> MakeBookmarkDragData(const std::string& payload) {
     data->setData(QString::fromLatin1(kBookmarkDragMime), QByteArray::fromStdString(payload));
     data->setData(QString::fromLatin1(kDragSourceMime), ThisProcessDragMark());
     return data;
+}
+
+QStringList paneDropTypes() {
+    return QStringList{QString::fromLatin1(kBookmarkDragMime)} + droppedEntryTypes();
 }
 
 bool HasBookmarkFormat(const QMimeData& data) {

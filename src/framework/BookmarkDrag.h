@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <Qt>
 
 #include <functional>
@@ -20,6 +21,9 @@ QByteArray ThisProcessDragMark();
 
 // The data of a drag of list rows: the payload and this process's mark.
 std::unique_ptr<QMimeData> MakeBookmarkDragData(const std::string& payload);
+
+// What the panes' models take in a drop: list rows, files and links.
+QStringList paneDropTypes();
 
 // Whether the data is a drag of list rows, from any process.
 bool HasBookmarkFormat(const QMimeData& data);

@@ -82,6 +82,10 @@ bool carriesDroppedEntries(const QMimeData& data) {
     return data.hasFormat(kUriList) || data.hasFormat(kMozUrl) || data.hasFormat(kNetscapeUrl);
 }
 
+QStringList droppedEntryTypes() {
+    return {kUriList, kMozUrl, kNetscapeUrl};
+}
+
 std::vector<DroppedEntry> droppedEntries(const QMimeData& data) {
     for (const QString& format : {kMozUrl, kNetscapeUrl}) {
         if (data.hasFormat(format)) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <QStringList>
+
 class QDropEvent;
 class QMimeData;
 class QString;
@@ -17,6 +19,8 @@ struct DroppedEntry {
 // Whether the drop carries files or links at all (text/uri-list,
 // text/x-moz-url or _NETSCAPE_URL).
 bool carriesDroppedEntries(const QMimeData& data);
+// Those types, for a model's mimeTypes().
+QStringList droppedEntryTypes();
 
 // The files and links of a drop, in the order it gives them. A browser's
 // lines of url and title (text/x-moz-url in UTF-16, or _NETSCAPE_URL, which

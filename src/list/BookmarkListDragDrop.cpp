@@ -1,23 +1,19 @@
-// The list pane's drag and drop: dragging rows out, reordering them by a drop
-// on the list, and files and links dropped from other programs.
+// The list pane's drag and drop, as far as only a view can do it: the drag's
+// image, the row a drag began on and the row under a drop of rows, and the
+// place a drop of links goes. What is dragged and what a drop of links
+// makes is the models' (EntryRowModel::mimeData, dropMimeData).
 
-#include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
-#include "document/DocCommands.h"
 #include "framework/BookmarkDrag.h"
 #include "framework/DropData.h"
-#include "framework/WaitCursor.h"
 #include "list/BookmarkListPane.h"
-#include "model/DragPayload.h"
-#include "model/FolderContents.h"
-#include "qtmodel/ListRowModel.h"
+#include "qtmodel/EntryRowModel.h"
 
 #include <QAbstractItemView>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 
-#include <memory>
 #include <vector>
 
 void BookmarkListPane::beginDrag(QAbstractItemView* view, int row) {
@@ -26,22 +22,17 @@ void BookmarkListPane::beginDrag(QAbstractItemView* view, int row) {
     m_dragItem = row;
     m_dropItem = 0;
     QPixmap image = view->viewport()->grab(view->visualRect(m_rows->index(row, 0)));
-    startRowDrag(view, makeDragPayload(selectedRows()), image);
+    QModelIndexList rows;
+    for (int selected : selectedRows()) {
+        rows.push_back(m_rows->index(selected, 0));
+    }
+    startRowDrag(view, m_rows->mimeData(rows), image);
 }
 
-void BookmarkListPane::startRowDrag(QAbstractItemView* view, const std::string& payload,
+void BookmarkListPane::startRowDrag(QAbstractItemView* view, QMimeData* mime,
                                     const QPixmap& image) {
     auto* drag = new QDrag(view);
-    std::unique_ptr<QMimeData> mime = MakeBookmarkDragData(payload);
-    // What a browser or an editor takes when the rows are dropped there.
-    std::vector<Entry*> entries;
-    for (long row : parseDragPayload(payload)) {
-        if (Entry* entry = itemData(static_cast<int>(row))) {
-            entries.push_back(entry);
-        }
-    }
-    offerLinks(*mime, offeredLinks(entries), {});
-    drag->setMimeData(mime.release());
+    drag->setMimeData(mime);
     // Its top-left corner follows the pointer; Qt takes it away at the end.
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(0, 0));
@@ -74,28 +65,24 @@ bool BookmarkListPane::dropRows(const QMimeData& mime, QAbstractItemView* view,
 }
 
 void BookmarkListPane::moveDraggedItem() {
-    Entry* moving = itemData(m_dragItem);
-    Entry* before = itemData(m_dropItem);
-    FolderContents* folder = folderOfRow(m_dragItem);
     // A hit of a search moves only among those of its own folder.
-    if (moving == nullptr || before == nullptr || folder == nullptr ||
-        folderOfRow(m_dropItem) != folder) {
-        return;
+    m_rows->moveRow({}, m_dragItem, {}, m_dropItem);
+}
+
+int BookmarkListPane::linkDropRow() {
+    if (!m_searching && shownFolder() == nullptr) {
+        // No folder shown yet: the root takes them.
+        showFolder(m_doc.rootNode());
+        return -1;
     }
-    m_doc.execute(new MoveEntryCommand(m_doc, folder, moving, before));
+    std::vector<int> selected = selectedRows();
+    return selected.empty() ? -1 : selected.front();
 }
 
 void BookmarkListPane::onLinksDropped(const std::vector<DroppedEntry>& entries) {
-    WaitCursor wait;
-    std::vector<std::unique_ptr<Entry>> taken;
-    for (const DroppedEntry& dropped : entries) {
-        if (isTaken(dropped)) {
-            taken.push_back(BookmarkDocument::newEntryFromLink(dropped.address, dropped.title));
-        }
-    }
-    // A drop of only paths too short to take still marks the document.
     if (!entries.empty()) {
-        insertEntries(std::move(taken), strings::kCmdDropFiles);
+        const int row = linkDropRow();
+        m_rows->insertDropped(entries, row);
     }
 }
 
@@ -117,6 +104,7 @@ void BookmarkListPane::onItemDrop(QAbstractItemView* view, QDropEvent& event) {
         return;
     }
     if (acceptExternalDrop(event)) {
-        onLinksDropped(droppedEntries(*event.mimeData()));
+        const int row = linkDropRow();
+        m_rows->dropMimeData(event.mimeData(), event.dropAction(), row, 0, {});
     }
 }

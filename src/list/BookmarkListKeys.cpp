@@ -9,7 +9,7 @@
 #include "framework/Prompts.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
-#include "qtmodel/ListRowModel.h"
+#include "qtmodel/EntryRowModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -33,14 +33,17 @@ void BookmarkListPane::registerKeyCommands() {
         ID_MOVE_DOWN, [this] { moveSelectedRows(1); }, movable);
     // A cut or delete leaves the focused list with no selection, and so
     // with nothing shown in detail: the row that took the place is selected.
-    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first) {
-        if (!activeItemView()->hasFocus() || m_selection->hasSelection() ||
-            m_rows->rowCount() == 0) {
-            return;
-        }
-        m_selection->setCurrentIndex(m_rows->index(std::min(first, m_rows->rowCount() - 1), 0),
-                                     QItemSelectionModel::ClearAndSelect |
-                                         QItemSelectionModel::Rows);
+    forEachRowModel([this](EntryRowModel& rows) {
+        connect(&rows, &QAbstractItemModel::rowsRemoved, this,
+                [this, &rows](const QModelIndex&, int first) {
+                    if (&rows != m_rows || !activeItemView()->hasFocus() ||
+                        m_selection->hasSelection() || rows.rowCount() == 0) {
+                        return;
+                    }
+                    m_selection->setCurrentIndex(
+                        rows.index(std::min(first, rows.rowCount() - 1), 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                });
     });
 }
 

@@ -16,6 +16,7 @@
 #include "qtmodel/EntryIcons.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
+#include "qtmodel/SearchHitsModel.h"
 #include "res/Images.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedLayout>
@@ -100,11 +102,25 @@ QPixmap centredIcon(const QPixmap& picture, QSize size) {
     return square;
 }
 
+// Shows the model in the view under the one selection given.
+void showModelIn(QAbstractItemView& view, QAbstractItemModel& model,
+                 QItemSelectionModel& selection) {
+    view.setModel(&model);
+    view.setSelectionModel(&selection);
+    // The view (and a table's headers) made selections of their own for the
+    // model, which that one replaced: left, each would follow the model's
+    // every change for as long as it lives.
+    for (QItemSelectionModel* made : view.findChildren<QItemSelectionModel*>()) {
+        delete made;
+    }
+}
+
 } // namespace
 
 BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_doc(context.doc),
-      m_rows(new ListRowModel(m_doc, this)), m_selection(new QItemSelectionModel(m_rows, this)),
+      m_folderRows(new ListRowModel(m_doc, this)), m_hitRows(new SearchHitsModel(m_doc, this)),
+      m_rows(m_folderRows), m_selection(new QItemSelectionModel(m_rows, this)),
       m_stack(new QStackedLayout), m_list(new DragItemView<QListView>(*this)),
       m_details(new DetailsTable(*this)), m_renameTimer(new QTimer(this)),
       m_itemSize(new ItemSizeDelegate(strings::tr(strings::kAccTitleColumn), this)) {
@@ -127,32 +143,41 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
         clear->setAccessibleName(strings::tr(strings::kAccClearSearch));
     }
     setAccessibleName(strings::tr(strings::kAccListPane));
-    m_rows->setAccessibleHeader(strings::tr(strings::kAccTitleColumn));
+    forEachRowModel([](EntryRowModel& rows) {
+        rows.setAccessibleHeader(strings::tr(strings::kAccTitleColumn));
+    });
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { onSearchTextChanged(text); });
-    m_rows->setFolderPath([this](const FolderContents* node) { return folderPath(node); });
     const std::string& ini = m_context.iniFile;
-    m_rows->setThemeColours(privateProfileInt("Settings", kThemeColoursKey, 0, ini) != 0);
+    const bool themeColours = privateProfileInt("Settings", kThemeColoursKey, 0, ini) != 0;
     m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
     writeSetting("Settings", "UseImage", m_useImage ? 1 : 0, ini);
-    if (m_useImage) {
-        m_rows->setIcon(centredIcon(listPageImage(), EntryIcons::kSize));
-    }
+    const QPixmap icon = m_useImage ? centredIcon(listPageImage(), EntryIcons::kSize) : QPixmap();
+    forEachRowModel([this, themeColours, &icon](EntryRowModel& rows) {
+        rows.setFolderPath([this](const FolderContents* node) { return folderPath(node); });
+        rows.setThemeColours(themeColours);
+        rows.setIcon(icon);
+        // Read on request only: nothing is kept per row.
+        rows.m_describe = [](const Entry& entry) {
+            return describeEntry(entry, currentSysColors());
+        };
+    });
 
     // Measured before the views see the new rows, so that a new height
     // meets no sections yet.
-    connect(m_rows, &QAbstractItemModel::modelReset, m_details, &DetailsTable::fitRowHeight);
-    connect(m_rows, &QAbstractItemModel::rowsInserted, m_details,
-            [this](const QModelIndex&, int first) {
-                if (first == 0) {
-                    m_details->fitRowHeight();
-                }
-            });
+    forEachRowModel([this](EntryRowModel& rows) {
+        connect(&rows, &QAbstractItemModel::modelReset, m_details, &DetailsTable::fitRowHeight);
+        connect(&rows, &QAbstractItemModel::rowsInserted, m_details,
+                [this](const QModelIndex&, int first) {
+                    if (first == 0) {
+                        m_details->fitRowHeight();
+                    }
+                });
+    });
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
-        view->setModel(m_rows);
-        view->setSelectionModel(m_selection);
+        showModelIn(*view, *m_rows, *m_selection);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -162,10 +187,6 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(m_itemSize);
     m_details->setItemDelegate(new RowDelegate(strings::tr(strings::kAccTitleColumn), m_details));
-    // Read on request only: nothing is kept per row.
-    m_rows->m_describe = [](const Entry& entry) {
-        return describeEntry(entry, currentSysColors());
-    };
     m_list->setResizeMode(QListView::Adjust);
     m_details->horizontalHeader()->setSectionsClickable(true);
     m_details->horizontalHeader()->setStretchLastSection(false);
@@ -192,10 +213,10 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     // Titles added or changed may be wider than the widest so far; removed
     // ones leave it as it is. The details view needs none of it, so new rows
     // are measured only when the list shows in another view.
-    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+    auto remeasure = [this] {
         m_widestStale = true;
         fitItemSize();
-    });
+    };
     auto widen = [this](int first, int last) {
         if (m_widestStale) {
             fitItemSize();
@@ -206,12 +227,15 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
         }
         fitItemSize();
     };
-    connect(m_rows, &QAbstractItemModel::rowsInserted, this,
-            [widen](const QModelIndex&, int first, int last) { widen(first, last); });
-    connect(m_rows, &QAbstractItemModel::dataChanged, this,
-            [widen](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                widen(topLeft.row(), bottomRight.row());
-            });
+    forEachRowModel([this, remeasure, widen](EntryRowModel& rows) {
+        connect(&rows, &QAbstractItemModel::modelReset, this, remeasure);
+        connect(&rows, &QAbstractItemModel::rowsInserted, this,
+                [widen](const QModelIndex&, int first, int last) { widen(first, last); });
+        connect(&rows, &QAbstractItemModel::dataChanged, this,
+                [widen](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    widen(topLeft.row(), bottomRight.row());
+                });
+    });
     connect(m_selection, &QItemSelectionModel::selectionChanged, this,
             [this] { onCurrentRowChanged(); });
     connect(m_selection, &QItemSelectionModel::currentChanged, this,
@@ -277,7 +301,7 @@ void BookmarkListPane::followDocument() {
         }
     });
     // The rows follow the document themselves.
-    m_rows->followDocument(m_selection);
+    forEachRowModel([this](EntryRowModel& rows) { rows.followDocument(m_selection); });
     connect(&m_doc, &BookmarkDocument::entryMoved, this, [this] {
         m_search.invalidate();
         // The focused entry keeps its role after the move.
@@ -305,7 +329,7 @@ void BookmarkListPane::initialUpdate() {
     if (std::exchange(m_initialized, true)) {
         return;
     }
-    m_rows->setShownFolder(m_doc.rootNode());
+    m_folderRows->setShownFolder(m_doc.rootNode());
     buildColumns(strings::kListColumns);
     int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
     m_context.frame.dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
@@ -342,7 +366,8 @@ void BookmarkListPane::buildColumns(const char* definition) {
         }
         // The stored width keeps the caption's key; the heading names what
         // the column shows.
-        m_rows->setHeader(looks::tr(looks::kTitleColumn));
+        forEachRowModel(
+            [](EntryRowModel& rows) { rows.setHeader(looks::tr(looks::kTitleColumn)); });
         m_details->horizontalHeader()->setDefaultAlignment(align | Qt::AlignVCenter);
         m_fittingColumn = true;
         m_details->setColumnWidth(0, width);
@@ -360,20 +385,20 @@ void BookmarkListPane::updateColumns() {
     // A search's hits name their folder; the address follows when chosen.
     // Sections that come and go are no widths of the user's.
     std::vector<ListColumn> columns{ListColumn::Title};
-    if (m_searching) {
-        columns.push_back(ListColumn::Folder);
-    }
+    std::vector<ListColumn> hitColumns{ListColumn::Title, ListColumn::Folder};
     if (m_urlColumn) {
         columns.push_back(ListColumn::Address);
+        hitColumns.push_back(ListColumn::Address);
     }
     m_fittingColumn = true;
-    m_rows->setColumns(columns);
+    m_folderRows->setColumns(columns);
+    m_hitRows->setColumns(hitColumns);
     m_fittingColumn = false;
     fitColumn();
 }
 
 void BookmarkListPane::showThemeColours(bool on) {
-    m_rows->setThemeColours(on);
+    forEachRowModel([on](EntryRowModel& rows) { rows.setThemeColours(on); });
     writeSetting("Settings", kThemeColoursKey, on ? 1 : 0, m_context.iniFile);
 }
 
@@ -394,7 +419,8 @@ void BookmarkListPane::fitColumn() {
                                                      m_details->verticalScrollBar());
     const int last = m_rows->columnCount() - 1;
     const int readable = m_details->fontMetrics().averageCharWidth() * 12;
-    m_fittingColumn = true;
+    // As it was after: a fitting may come while the views change model.
+    QScopedValueRollback fitting(m_fittingColumn, true);
     if (!m_columnWidthSet) {
         // Alone, the title fills the pane; beside other columns it takes a
         // share that grows with the pane, and never less than a few words.
@@ -416,7 +442,6 @@ void BookmarkListPane::fitColumn() {
                             : (m_folderWidth > 0 ? m_folderWidth : readable);
         m_details->setColumnWidth(last, std::max(own, room - used));
     }
-    m_fittingColumn = false;
 }
 
 int BookmarkListPane::naturalWidth(QAbstractItemView* view, const QModelIndex& index) const {
@@ -470,7 +495,7 @@ void BookmarkListPane::showCutTitle(QAbstractItemView* view, const QPoint& point
                                     const QPoint& globalPoint) {
     QModelIndex index = view->indexAt(point);
     QRect rect = view->visualRect(index);
-    const bool separator = index.data(ListRowModel::SeparatorRole).toBool();
+    const bool separator = index.data(EntryRowModel::SeparatorRole).toBool();
     const bool cut = index.isValid() && !separator && naturalWidth(view, index) > rect.width();
     // Where no column shows it, a hit names its folder.
     if (QString path = index.data(Qt::ToolTipRole).toString();
@@ -563,7 +588,7 @@ Entry* BookmarkListPane::itemData(int row) const {
 }
 
 FolderContents* BookmarkListPane::shownFolder() const {
-    return m_rows->shownFolder();
+    return m_folderRows->shownFolder();
 }
 
 void BookmarkListPane::onFolderRevealed(FolderContents* node, const std::vector<Entry*>& entries) {
@@ -630,12 +655,12 @@ void BookmarkListPane::showFolder(FolderContents* node) {
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     if (node == nullptr) {
-        m_rows->setShownFolder(nullptr);
-        m_rows->setRows({});
+        m_folderRows->setShownFolder(nullptr);
+        m_folderRows->setRows({});
         return;
     }
-    m_rows->setShownFolder(node);
-    m_rows->setRows(std::vector<Entry*>(node->m_itemList.begin(), node->m_itemList.end()));
+    m_folderRows->setShownFolder(node);
+    m_folderRows->setRows(std::vector<Entry*>(node->m_itemList.begin(), node->m_itemList.end()));
 }
 
 void BookmarkListPane::onSearchTextChanged(const QString& text) {
@@ -652,6 +677,7 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
         emit searchStarted();
         showFolder(nullptr);
         m_searching = true;
+        showRows(m_hitRows);
         updateColumns();
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
@@ -660,10 +686,33 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
     m_search.start(m_doc.tree(), m_doc.rootFolder(), text,
                    [this](const std::vector<SearchHit>& hits) {
                        if (m_searching) {
-                           m_rows->setHitRows(hits);
+                           m_hitRows->setHits(hits);
                            announceSearchHits();
                        }
                    });
+}
+
+void BookmarkListPane::forEachRowModel(const std::function<void(EntryRowModel&)>& apply) {
+    apply(*m_folderRows);
+    apply(*m_hitRows);
+}
+
+void BookmarkListPane::showRows(EntryRowModel* rows) {
+    if (rows == m_rows) {
+        return;
+    }
+    // A new model gives the details view new sections, whose widths are no
+    // user's: the title keeps the width it had; the others are fitted again.
+    const int titleWidth = m_details->columnWidth(0);
+    QScopedValueRollback fitting(m_fittingColumn, true);
+    m_selection->clear();
+    m_rows = rows;
+    m_selection->setModel(rows);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_list), static_cast<QAbstractItemView*>(m_details)}) {
+        showModelIn(*view, *rows, *m_selection);
+    }
+    m_details->setColumnWidth(0, titleWidth);
 }
 
 void BookmarkListPane::leaveSearch() {
@@ -672,7 +721,8 @@ void BookmarkListPane::leaveSearch() {
     }
     QSignalBlocker quiet(m_searchField);
     m_searchField->clear();
-    m_rows->setRows({});
+    m_hitRows->setHits({});
+    showRows(m_folderRows);
     updateColumns();
     announceSearchHits();
 }

@@ -20,7 +20,9 @@ class FolderContents;
 class Folder;
 class DetailsTable;
 class ItemSizeDelegate;
+class EntryRowModel;
 class ListRowModel;
+class SearchHitsModel;
 class QAbstractItemView;
 class QDragMoveEvent;
 class QDropEvent;
@@ -99,7 +101,11 @@ public:
 
     int itemCount() const;
     Entry* itemData(int row) const;
-    ListRowModel& rowModel() { return *m_rows; }
+    // The model the views show: the folder's rows, or the hits while
+    // searching.
+    EntryRowModel& rowModel() { return *m_rows; }
+    ListRowModel& folderRows() { return *m_folderRows; }
+    SearchHitsModel& hitRows() { return *m_hitRows; }
     QAbstractItemView* activeItemView() const;
     QTableView* detailsView() const;
     QListView* listView() const { return m_list; }
@@ -157,9 +163,9 @@ public:
 
     // Drag and drop. A drag of the selected rows, begun by a press on `row`.
     void beginDrag(QAbstractItemView* view, int row);
-    // Offers the payload under the drag format, for moving only, with
-    // `image` at the pointer; returns when the drag has ended.
-    void startRowDrag(QAbstractItemView* view, const std::string& payload, const QPixmap& image);
+    // Offers the rows' data (the model's), for moving only, with `image` at
+    // the pointer; returns when the drag has ended.
+    void startRowDrag(QAbstractItemView* view, QMimeData* mime, const QPixmap& image);
     // The answer to a drag at `point` of the view's viewport: a move for rows
     // this process drags, noting the row under the point; nothing otherwise.
     Qt::DropAction dragAnswer(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
@@ -167,7 +173,8 @@ public:
     // before the row under the point; false for any other data.
     bool dropRows(const QMimeData& mime, QAbstractItemView* view, const QPoint& point);
     void moveDraggedItem();
-    // Files and links from other programs, each through InsertEntry.
+    // Files and links from other programs, through the model, before the
+    // first selected row or at the end.
     void onLinksDropped(const std::vector<DroppedEntry>& entries);
     // What the item views hand over of the drags passing over them.
     void onItemDragMove(QAbstractItemView* view, QDragMoveEvent& event);
@@ -216,6 +223,13 @@ private:
     // The second column the rows have now: none, the address, or a hit's
     // folder in its place.
     void updateColumns();
+    // The row a drop of links goes before (-1: the end), showing the root
+    // when no folder is shown.
+    int linkDropRow();
+    // Shows `rows` in both views, under the one selection, which it empties.
+    void showRows(EntryRowModel* rows);
+    // Each of the two models.
+    void forEachRowModel(const std::function<void(EntryRowModel&)>& apply);
     // Leaves the search without selecting a folder.
     void leaveSearch();
     // Runs each change on the entries of one folder at a time, as one change
@@ -252,7 +266,9 @@ private:
     int m_folderWidth = 0; // a hit's folder column, once the user sized it
     bool m_initialized = false;
     ListViewType m_viewType = ListViewType::Details;
-    ListRowModel* m_rows;
+    ListRowModel* m_folderRows;
+    SearchHitsModel* m_hitRows;
+    EntryRowModel* m_rows; // the one shown
     QItemSelectionModel* m_selection;
     QStackedLayout* m_pages = nullptr;
     QWidget* m_rowsPage = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Entry.h"
-#include "qtmodel/ListRowModel.h"
+#include "qtmodel/EntryRowModel.h"
 
 #include <QString>
 #include <QTimer>

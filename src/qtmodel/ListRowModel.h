@@ -1,158 +1,38 @@
 #pragma once
 
-#include "model/Entry.h"
+#include "qtmodel/EntryRowModel.h"
 
-#include <QAbstractListModel>
-#include <QPixmap>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 class BookmarkDocument;
+class Entry;
 class FolderContents;
 class QItemSelectionModel;
 
-// A row of the list: the entry it borrows and, for rows of more than one
-// folder (the hits of a search), the folder the entry lies in.
-struct ListRow {
-    Entry* entry;
-    FolderContents* folder = nullptr;
-};
-
-// What a column of the list shows.
-enum class ListColumn { Title, Folder, Address };
-
-// The icon an entry carries as an ICON data address, decoded on first use
-// and kept in a cache of bounded size.
-class EntryIcons;
-
-// The rows of the bookmark list: each borrows one entry and shows its title
-// in the entry's own text and background colours (or the theme's). Further
-// columns, when there are any, show a search hit's folder and the address.
-// A title edited in place becomes the document's edit command.
-class ListRowModel : public QAbstractListModel {
+// The rows of the bookmark list while it shows a folder: the folder's
+// entries in its order. It follows the document's changes of them itself:
+// entries linked into the folder, entries that leave, move, change or are
+// put in a new order.
+class ListRowModel : public EntryRowModel {
 public:
     explicit ListRowModel(BookmarkDocument& doc, QObject* parent = nullptr);
-    ~ListRowModel() override;
 
-    // A separator row answers true to this role.
-    static constexpr int SeparatorRole = Qt::UserRole + 1;
-
-    // Follows the document's changes of the entries the rows show: entries
-    // linked into the shown folder (or next to a shown hit), entries that
-    // leave, move, change or are put in a new order; hits of a folder that
-    // goes go with it. `selection`, the views' selection (if any), stays on
-    // its rows.
-    void followDocument(QItemSelectionModel* selection);
+    void followDocument(QItemSelectionModel* selection) override;
 
     // A folder's entries as the rows.
     void setRows(std::vector<Entry*> rows);
-    // Rows that each name their folder.
-    void setHitRows(std::vector<ListRow> rows);
-    // The items as rows from `row` on, told to the views as one insertion.
-    void insertEntryRows(int row, const std::vector<Entry*>& items,
-                         FolderContents* folder = nullptr);
-    void removeEntryRow(int row);
-    // `count` rows from `row` on, told to the views as one removal.
-    void removeEntryRows(int row, int count);
-
-    // Rows to go in before the row now at `row` (count(): at the end).
-    struct Run {
-        int row;
-        std::vector<Entry*> items;
-        FolderContents* folder = nullptr;
-    };
-    // Inserts each run before the row now at its `row`, runs at the same row
-    // in the order given. A few runs are told to the views as an insertion
-    // each; many as one change of the layout, which views redo in one pass
-    // instead of one per run; the selection and the current row stay on
-    // their rows either way.
-    void insertRuns(std::vector<Run> runs);
-    // Removes the runs of rows given as first row and count, ascending and
-    // apart, told as InsertRuns tells its runs. A selected or current row
-    // that goes is no longer selected or current.
-    void removeRuns(const std::vector<std::pair<int, int>>& runs);
-    // Moves row `from` to just before the row now at `to`; the selection and
-    // the current row go with it.
-    void moveEntryRow(int from, int to);
-    // Puts the rows in the order `less` gives, keeping equal rows in place.
-    void sortRows(const std::function<bool(const Entry*, const Entry*)>& less);
-    // Redraws a row after its entry changed.
-    void rowChanged(int row);
-
-    int count() const { return static_cast<int>(m_rows.size()); }
-    Entry* shownEntry(int row) const;
-    // The folder given with the row, or null.
-    FolderContents* contentsOf(int row) const;
-    // The folder whose entries the rows are, null for a search's hits; a row
-    // without a folder of its own lies in it.
+    // The folder whose entries the rows are.
     void setShownFolder(FolderContents* folder) { m_shownFolder = folder; }
-    FolderContents* shownFolder() const { return m_shownFolder; }
-    FolderContents* folderOf(int row) const;
-    int RowOf(const Entry* item) const; // -1 when not shown
-
-    // The generic icon; a null one shows no icons at all, not even the
-    // entries' own.
-    void setIcon(const QPixmap& icon) { m_icon = icon; }
-    void setHeader(const QString& header) { m_header = header; }
-    void setAccessibleHeader(const QString& header) { m_accessibleHeader = header; }
-    // The columns, the title always first.
-    void setColumns(const std::vector<ListColumn>& columns);
-    ListColumn columnKind(int column) const;
-    // The path shown for a row's folder, in its tooltip and folder column.
-    void setFolderPath(std::function<QString(const FolderContents*)> path);
-    // Rows in the theme's colours rather than their entries' own.
-    void setThemeColours(bool on);
-    bool themeColours() const { return m_themeColours; }
-    const EntryIcons& icons() const { return *m_icons; }
-    // A last column after those, showing `text` of each row's entry; an
-    // empty function takes it away.
-    void setExtraColumn(const QString& header, std::function<QString(const Entry&)> text);
-    bool hasExtraColumn() const { return static_cast<bool>(m_extraText); }
-    // What assistive technology hears of a row besides its title, asked for
-    // only when it reads the row.
-    std::function<QString(const Entry&)> m_describe;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    FolderContents* shownFolder() const override { return m_shownFolder; }
+    FolderContents* folderOf(int) const override { return m_shownFolder; }
 
 private:
-    void resetRows(std::vector<ListRow> rows, bool hits);
-    // The brush of an entry's own colour, or none where the theme's shows.
-    QVariant ownColour(PackedColor colour, bool back) const;
-    // Shows entries just linked into the folder, the shown one or one of a
-    // search's. Each run of them goes before the row of the entry after it,
-    // or the end; among a search's hits, after the row of the entry before
-    // it when the one after is not shown, and nowhere when neither is.
-    void insertRowsOf(FolderContents* node, const std::vector<Entry*>& entries);
-    // Takes the rows of those entries that it shows out.
-    void removeRowsOf(const std::vector<Entry*>& entries);
+    bool showsEntriesOf(const FolderContents* node) const override {
+        return node != nullptr && node == m_shownFolder;
+    }
     // The row an entry of the shown folder takes: that of the entry after it
     // in the folder, or the end.
     int rowFor(const Entry* entry) const;
-    // Moves each persistent index from its row to newRowOf[row]; -1 drops it.
-    void movePersistentIndexes(const std::vector<int>& newRowOf);
 
-    BookmarkDocument& m_doc;
-    std::vector<ListRow> m_rows;
     FolderContents* m_shownFolder = nullptr;
-    bool m_hits = false; // the rows are a search's hits
-    QItemSelectionModel* m_selection = nullptr;
-    QPixmap m_icon;
-    std::unique_ptr<EntryIcons> m_icons;
-    QString m_header;
-    QString m_accessibleHeader; // what the first column holds, for assistive technology
-    std::vector<ListColumn> m_columns{ListColumn::Title};
-    QString m_extraHeader;
-    std::function<QString(const Entry&)> m_extraText;
-    std::function<QString(const FolderContents*)> m_folderPath;
-    bool m_themeColours = false;
 };

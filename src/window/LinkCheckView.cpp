@@ -9,7 +9,7 @@
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/TagAttributes.h"
-#include "qtmodel/ListRowModel.h"
+#include "qtmodel/EntryRowModel.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -325,26 +325,29 @@ bool LinkCheckView::updateAddresses(const std::vector<Entry*>& entries) {
     return true;
 }
 
-void LinkCheckView::attachList(ListRowModel& rows, std::vector<QAbstractItemView*> views) {
-    m_rows = &rows;
+void LinkCheckView::attachList(std::vector<EntryRowModel*> models,
+                               std::vector<QAbstractItemView*> views) {
+    m_models = std::move(models);
     m_views = std::move(views);
     auto apply = [this] {
         if (m_problemsOnly) {
             applyFilter();
         }
     };
-    // A result changes a row or a few: only those are looked at again.
-    connect(&rows, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& first, const QModelIndex& last) {
-                if (m_problemsOnly) {
-                    applyFilter(first.row(), last.row() + 1);
-                }
-            });
-    connect(&rows, &QAbstractItemModel::modelReset, this, apply);
-    connect(&rows, &QAbstractItemModel::rowsInserted, this, apply);
-    connect(&rows, &QAbstractItemModel::rowsRemoved, this, apply);
-    connect(&rows, &QAbstractItemModel::rowsMoved, this, apply);
-    connect(&rows, &QAbstractItemModel::layoutChanged, this, apply);
+    for (EntryRowModel* rows : m_models) {
+        // A result changes a row or a few: only those are looked at again.
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& first, const QModelIndex& last) {
+                    if (m_problemsOnly) {
+                        applyFilter(first.row(), last.row() + 1);
+                    }
+                });
+        connect(rows, &QAbstractItemModel::modelReset, this, apply);
+        connect(rows, &QAbstractItemModel::rowsInserted, this, apply);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, apply);
+        connect(rows, &QAbstractItemModel::rowsMoved, this, apply);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, apply);
+    }
     for (QAbstractItemView* view : m_views) {
         if (QItemSelectionModel* selection = view->selectionModel(); selection != nullptr) {
             connect(selection, &QItemSelectionModel::selectionChanged, this, apply);
@@ -359,15 +362,18 @@ void LinkCheckView::setProblemsOnly(bool on) {
 }
 
 void LinkCheckView::applyFilter(int first, int end) {
-    if (m_rows == nullptr) {
+    // The rows the views show now: a folder's or a search's.
+    const auto* rows =
+        m_views.empty() ? nullptr : dynamic_cast<const EntryRowModel*>(m_views[0]->model());
+    if (rows == nullptr) {
         return;
     }
-    const int count = m_rows->count();
+    const int count = rows->count();
     first = std::max(0, first);
     end = end < 0 ? count : std::min(end, count);
     std::vector<bool> hidden(static_cast<std::size_t>(count));
     for (int row = first; row < end; ++row) {
-        const Entry* entry = m_rows->shownEntry(row);
+        const Entry* entry = rows->shownEntry(row);
         hidden[static_cast<std::size_t>(row)] =
             m_problemsOnly && (entry == nullptr || !isProblem(*entry));
     }
@@ -396,14 +402,13 @@ void LinkCheckView::applyFilter(int first, int end) {
 }
 
 void LinkCheckView::showLinkColumn(bool show) {
-    if (m_rows == nullptr) {
-        return;
-    }
-    if (show) {
-        m_rows->setExtraColumn(linktexts::tr(linktexts::kLinkColumn),
-                               [](const Entry& entry) { return cellText(entry); });
-    } else {
-        m_rows->setExtraColumn({}, {});
+    for (EntryRowModel* rows : m_models) {
+        if (show) {
+            rows->setExtraColumn(linktexts::tr(linktexts::kLinkColumn),
+                                 [](const Entry& entry) { return cellText(entry); });
+        } else {
+            rows->setExtraColumn({}, {});
+        }
     }
 }
 

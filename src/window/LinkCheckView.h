@@ -23,7 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTimer;
-class ListRowModel;
+class EntryRowModel;
 
 // The window's side of the link check: runs a LinkChecker over the bookmarks
 // of a folder or the whole file, shows its progress in the status bar with
@@ -56,8 +56,9 @@ public:
     // The list shows only the rows whose link is moved, gone or failing.
     void setProblemsOnly(bool on);
     bool problemsOnly() const { return m_problemsOnly; }
-    // The list's model and its views, for the Link column and the filter.
-    void attachList(ListRowModel& rows, std::vector<QAbstractItemView*> views);
+    // The list's models and its views, for the Link column and the filter
+    // of the rows the views show.
+    void attachList(std::vector<EntryRowModel*> models, std::vector<QAbstractItemView*> views);
 
     // Gives each selected moved bookmark its new address, as one change.
     // False when none of them is moved.
@@ -119,6 +120,6 @@ private:
     QProgressBar* m_bar;
     QPushButton* m_pause;
     QPushButton* m_stop;
-    ListRowModel* m_rows = nullptr;
+    std::vector<EntryRowModel*> m_models;
     std::vector<QAbstractItemView*> m_views;
 };

@@ -10,7 +10,7 @@
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
 #include "platform/PrivateProfile.h"
-#include "qtmodel/ListRowModel.h"
+#include "qtmodel/EntryRowModel.h"
 #include "res/Images.h"
 #include "window/BrowserPageFetch.h"
 #include "window/BrowserStoreCommands.h"
@@ -179,7 +179,7 @@ void MainWindow::connectPanes() {
         folders->selectionModel()->clear();
     });
     connect(list, &BookmarkListPane::folderRequested, folders, &FolderPane::selectFolder);
-    folders->setDraggedRows(&list->rowModel());
+    folders->setDraggedRows([list]() -> const EntryRowModel* { return &list->rowModel(); });
 }
 
 void MainWindow::onCreate() {

@@ -8,6 +8,7 @@
 #include "list/BookmarkListPane.h"
 #include "platform/PrivateProfile.h"
 #include "qtmodel/ListRowModel.h"
+#include "qtmodel/SearchHitsModel.h"
 #include "window/LinkCheckView.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
@@ -32,7 +33,8 @@ void MainWindow::registerLinkCommands(QMenu* edit) {
     seconds = std::clamp(seconds, 1, kLongestTimeoutSeconds);
     m_linkCheck = new LinkCheckView(m_doc, *statusBar(), seconds * 1000, this);
     m_linkCheck->stopOnClose(this);
-    m_linkCheck->attachList(m_list->rowModel(), {m_list->listView(), m_list->detailsView()});
+    m_linkCheck->attachList({&m_list->folderRows(), &m_list->hitRows()},
+                            {m_list->listView(), m_list->detailsView()});
 
     auto folderChosen = [this](CommandState& ui) {
         ui.setEnabled(m_folders->selectedFolder() != nullptr);

@@ -179,7 +179,7 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 }
 
 TEST_F(CommandsTest, TitlesEditedInPlace) {
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
     EXPECT_EQ(List().itemData(1)->title(), "renamed");
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));

@@ -65,7 +65,7 @@ protected:
     QModelIndex FirstFolder() { return FolderModel().index(0, 0, FolderModel().index(0, 0)); }
     std::vector<QString> ShownTitles() {
         std::vector<QString> titles;
-        ListRowModel& rows = List().rowModel();
+        EntryRowModel& rows = List().rowModel();
         for (int row = 0; row < rows.rowCount(); ++row) {
             titles.push_back(rows.index(row, 0).data().toString());
         }
@@ -95,7 +95,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     Start();
     const std::string path = MakeFile("refs.htm", kReferences);
     Open(path);
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
     EXPECT_EQ(List().itemData(0)->title(), "a &lt; b &amp; &quot;c&quot;");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b & \"c\""));
@@ -151,7 +151,7 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     Folders().selectFolder(tree().childItem(Root()));
     EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
 
@@ -199,7 +199,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     const std::string path = MakeFile("bookmarks.htm", original);
     Open(path);
     Folders().selectFolder(tree().childItem(Root()));
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));

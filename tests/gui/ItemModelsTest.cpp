@@ -3,17 +3,29 @@
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
 #include "folders/FolderPane.h"
+#include "framework/BookmarkDrag.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
 #include "model/FolderTree.h"
 #include "qtmodel/FolderTreeModel.h"
 #include "qtmodel/ListRowModel.h"
+#include "qtmodel/SearchHitsModel.h"
 #include "window/PinboxApp.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QTableView>
+#include <QTest>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +61,17 @@ protected:
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             &Folders().treeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &List().folderRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        m_hitTester = std::make_unique<QAbstractItemModelTester>(
+            &List().hitRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    // Types the query and waits for its hits.
+    void Search(const QString& text) {
+        List().searchField()->setText(text);
+        for (int wait = 0; wait < 400 && List().search().isSearching(); ++wait) {
+            QTest::qWait(5);
+        }
+        ASSERT_TRUE(List().isSearching());
     }
     Folder* A() { return Child(Root(), "A &amp; B"); }
     Folder* rowsFolder() { return Child(Root(), "Rows"); }
@@ -62,7 +84,7 @@ protected:
         }
         return nullptr;
     }
-    static std::vector<std::string> Titles(const ListRowModel& rows) {
+    static std::vector<std::string> Titles(const EntryRowModel& rows) {
         std::vector<std::string> titles;
         for (int row = 0; row < rows.count(); ++row) {
             titles.push_back(rows.shownEntry(row)->title());
@@ -73,11 +95,12 @@ protected:
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
     std::unique_ptr<QAbstractItemModelTester> m_rowTester;
+    std::unique_ptr<QAbstractItemModelTester> m_hitTester;
 };
 
 TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
     Folders().selectFolder(A());
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     ASSERT_EQ(rows.count(), 1);
     const QModelIndex first = rows.index(0, 0);
     EXPECT_EQ(first.data(Qt::EditRole).toString(), QStringLiteral("a < b"));
@@ -162,12 +185,12 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
 // Hits name their folders: a folder that goes takes its hits, and an edit
 // of a hit's entry is told as a change of its row.
 TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
-    ListRowModel rows(Doc());
+    SearchHitsModel rows(Doc());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
     Entry* inA = Node(A())->m_itemList.front();
     Entry* a = Titled(rowsFolder(), "a");
-    rows.setHitRows({{inA, Node(A())}, {a, Node(rowsFolder())}});
+    rows.setHits({{inA, Node(A())}, {a, Node(rowsFolder())}});
     int changed = 0;
     QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
     EntryFields fields = EntryFields::of(*a);
@@ -181,6 +204,273 @@ TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
     EXPECT_EQ(rows.shownEntry(0), a);
     Doc().undo();
     EXPECT_EQ(rows.count(), 1) << "a hit that went does not come back by itself";
+}
+
+// Entries linked in beside a hit join it; one beside no hit does not; a hit
+// that moves goes before the hit after it, or after the hit before it.
+TEST_F(ItemModelsTest, HitsTakeInTheirNeighboursAndFollowAMove) {
+    SearchHitsModel rows(Doc());
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.followDocument(nullptr);
+    FolderContents* node = Node(rowsFolder());
+    Entry* a = Titled(rowsFolder(), "a");
+    Entry* b = Titled(rowsFolder(), "b");
+    Entry* c = Titled(rowsFolder(), "c");
+    rows.setHits({{c, node}, {b, node}});
+    using Titles = std::vector<std::string>;
+
+    std::vector<std::unique_ptr<Entry>> added;
+    added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
+    Doc().execute(
+        new InsertEntriesCommand(Doc(), QStringLiteral("insert"), node, std::move(added), b));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
+    EXPECT_EQ(rows.folderOf(1), node);
+    std::vector<std::unique_ptr<Entry>> apart;
+    apart.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
+    Doc().execute(new InsertEntriesCommand(Doc(), QStringLiteral("insert"), Node(A()),
+                                           std::move(apart), nullptr));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"})) << "no hit lies beside it";
+
+    Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
+    EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n"}));
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "b"}));
+    EXPECT_EQ(Titled(rowsFolder(), "a"), a);
+}
+
+// While a search goes on the views show the hits' own model under the
+// pane's one selection; a hit renamed in it is one edit of its own folder,
+// a hit deleted leaves it, and the end of the search shows the folder's
+// rows again.
+TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
+    Folders().selectFolder(rowsFolder());
+    QAbstractItemView* view = List().activeItemView();
+    ASSERT_EQ(view->model(), &List().folderRows());
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    SearchHitsModel& hits = List().hitRows();
+    EXPECT_EQ(&List().rowModel(), &hits);
+    EXPECT_EQ(view->model(), &hits);
+    EXPECT_EQ(view->selectionModel()->model(), &hits);
+    EXPECT_EQ(List().detailsView()->model(), &hits);
+    EXPECT_EQ(List().folderRows().count(), 0);
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(this->Titles(hits), (Titles{"a &lt; b", "a"}));
+    EXPECT_EQ(hits.headerData(1, Qt::Horizontal).toString().isEmpty(), false);
+
+    view->selectionModel()->setCurrentIndex(hits.index(1, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    Entry* a = Titled(rowsFolder(), "a");
+    Doc().execute(
+        new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), Node(rowsFolder()), {a}));
+    EXPECT_EQ(this->Titles(hits), (Titles{"a &lt; b"}));
+    EXPECT_FALSE(view->selectionModel()->isSelected(hits.index(0, 0)));
+
+    Entry* inA = hits.shownEntry(0);
+    EXPECT_TRUE(hits.setData(hits.index(0, 0), QStringLiteral("a < z"), Qt::EditRole));
+    ASSERT_EQ(Stack().count(), 2);
+    EXPECT_EQ(inA->title(), "a &lt; z");
+    EXPECT_EQ(hits.index(0, 0).data().toString(), QStringLiteral("a < z"));
+
+    List().searchField()->clear();
+    EXPECT_FALSE(List().isSearching());
+    EXPECT_EQ(view->model(), &List().folderRows());
+    EXPECT_EQ(view->selectionModel()->model(), &List().folderRows());
+    EXPECT_EQ(hits.count(), 0);
+    // No selection is left behind by the views at each change of model.
+    for (QAbstractItemView* shown : {static_cast<QAbstractItemView*>(List().listView()),
+                                     static_cast<QAbstractItemView*>(List().detailsView())}) {
+        EXPECT_TRUE(shown->findChildren<QItemSelectionModel*>().isEmpty());
+        EXPECT_EQ(shown->selectionModel(), view->selectionModel());
+    }
+    EXPECT_EQ(List().detailsView()->horizontalHeader()->selectionModel(), view->selectionModel());
+    // The edit was one of the hit's own folder: its undo shows it there.
+    Doc().undo();
+    EXPECT_EQ(inA->title(), "a &lt; b");
+    EXPECT_EQ(List().shownFolder(), Node(A()));
+}
+
+// A browser's link pairs, as _NETSCAPE_URL carries them.
+std::unique_ptr<QMimeData> LinkDrop(const QByteArray& pairs) {
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QStringLiteral("_NETSCAPE_URL"), pairs);
+    return mime;
+}
+
+// Links dropped on the folder's model go before the row they fall on, in
+// one undoable insertion; a move of links, and rows another process drags,
+// are refused.
+TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    using Titles = std::vector<std::string>;
+    ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+    std::unique_ptr<QMimeData> links = LinkDrop("http://d/\nD &\nhttp://e/\nE\n");
+    EXPECT_FALSE(rows.canDropMimeData(links.get(), Qt::MoveAction, 1, 0, {}));
+    EXPECT_TRUE(rows.canDropMimeData(links.get(), Qt::CopyAction, 1, 0, {}));
+    auto foreign = std::make_unique<QMimeData>();
+    foreign->setData(QString::fromLatin1(kBookmarkDragMime), "0,");
+    foreign->setData(QString::fromLatin1(kDragSourceMime), "1-another");
+    EXPECT_FALSE(rows.canDropMimeData(foreign.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(rows.dropMimeData(foreign.get(), Qt::MoveAction, 0, 0, {}));
+
+    ASSERT_TRUE(rows.dropMimeData(links.get(), Qt::CopyAction, -1, -1, rows.index(1, 0)));
+    ASSERT_EQ(Stack().count(), 1);
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "D &amp;", "E", "a", "b"}));
+    EXPECT_EQ(rows.shownEntry(1)->url(), "http://d/");
+    ASSERT_TRUE(rows.dropMimeData(links.get(), Qt::LinkAction, -1, 0, {}));
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "D &amp;", "E", "a", "b", "D &amp;", "E"}));
+    Doc().undo();
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+    EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
+}
+
+// Among hits a dropped link goes into the folder of the hit it falls on.
+TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    SearchHitsModel& hits = List().hitRows();
+    ASSERT_EQ(hits.count(), 2);
+    ASSERT_TRUE(hits.dropMimeData(LinkDrop("http://x/\nX\n").get(), Qt::CopyAction, -1, -1,
+                                  hits.index(1, 0)));
+    using Titles = std::vector<std::string>;
+    std::vector<std::string> titles;
+    for (const Entry* entry : Node(rowsFolder())->m_itemList) {
+        titles.push_back(entry->title());
+    }
+    EXPECT_EQ(titles, (Titles{"c", "X", "a", "b"}));
+    Doc().undo();
+    EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
+}
+
+// What the rows' model gives a drag: the rows' numbers, once each and
+// ascending, with this process's mark, and their links for other programs.
+TEST_F(ItemModelsTest, DraggedRowsCarryTheirNumbersAndTheirLinks) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    std::unique_ptr<QMimeData> mime(
+        rows.mimeData({rows.index(2, 0), rows.index(0, 0), rows.index(2, 0)}));
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(OwnBookmarkPayload(*mime), std::optional<std::string>("0,2,"));
+    EXPECT_EQ(mime->urls(), (QList<QUrl>{QUrl("http://c/"), QUrl("http://b/")}));
+    EXPECT_TRUE(rows.mimeTypes().contains(QString::fromLatin1(kBookmarkDragMime)));
+    EXPECT_TRUE(rows.canDropMimeData(mime.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(rows.dropMimeData(mime.get(), Qt::MoveAction, 0, 0, {}))
+        << "the view, which knows the row the drag began on, moves it";
+}
+
+// Rows dropped on a folder of the tree model move there, or are copied with
+// the copy action, as one change each that undo takes back; onto their own
+// folder they are refused with no change. Links go to the folder's end.
+TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    FolderTreeModel& folders = Folders().treeModel();
+    const QModelIndex a = folders.indexOf(A());
+    std::unique_ptr<QMimeData> mime(rows.mimeData({rows.index(0, 0), rows.index(2, 0)}));
+    EXPECT_FALSE(
+        folders.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, folders.indexOf(rowsFolder())));
+    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_FALSE(folders.canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}))
+        << "nothing but a folder takes a drop";
+
+    auto titlesOf = [this](Folder* folder) {
+        std::vector<std::string> titles;
+        for (const Entry* entry : Node(folder)->m_itemList) {
+            titles.push_back(entry->title());
+        }
+        return titles;
+    };
+    using Titles = std::vector<std::string>;
+    ASSERT_TRUE(folders.dropMimeData(mime.get(), Qt::CopyAction, -1, -1, a));
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "c", "b"}));
+    EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"c", "a", "b"}));
+    ASSERT_TRUE(folders.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, a));
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "c", "b", "c", "b"}));
+    EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"a"}));
+    EXPECT_EQ(Stack().count(), 2);
+    Doc().undo();
+    EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"c", "a", "b"}));
+    Doc().undo();
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
+
+    ASSERT_TRUE(folders.dropMimeData(LinkDrop("http://l/\nL\n").get(), Qt::LinkAction, -1, -1, a));
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "L"}));
+    QMimeData root;
+    root.setData(QStringLiteral("text/uri-list"), "file:///\r\n");
+    EXPECT_FALSE(folders.dropMimeData(&root, Qt::CopyAction, -1, -1, a))
+        << "a path too short to take makes no change";
+    EXPECT_EQ(Stack().count(), 1);
+    Doc().undo();
+    EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
+}
+
+// A row moved in the model is the document's move before the row given; a
+// hit moves only among those of its own folder.
+TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
+    Folders().selectFolder(rowsFolder());
+    ListRowModel& rows = List().folderRows();
+    using Titles = std::vector<std::string>;
+    EXPECT_FALSE(rows.moveRows({}, 0, 2, {}, 2)) << "one row at a time";
+    EXPECT_FALSE(rows.moveRow({}, 0, {}, 3)) << "before a row, not past the end";
+    ASSERT_TRUE(rows.moveRow({}, 2, {}, 0));
+    EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "a"}));
+    EXPECT_EQ(Stack().count(), 1);
+    Doc().undo();
+    EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
+
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    SearchHitsModel& hits = List().hitRows();
+    ASSERT_EQ(hits.count(), 2);
+    EXPECT_FALSE(hits.moveRow({}, 1, {}, 0)) << "the hits lie in two folders";
+    EXPECT_EQ(Stack().index(), 0) << "no command was pushed";
+}
+
+// A folder moved in the tree model goes last under another, as one move of
+// the document; a move into its own branch, under its own parent, to the top
+// or to any place but the end is refused.
+TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
+    FolderTreeModel& folders = Folders().treeModel();
+    Folder* rows = rowsFolder();
+    Folder* inner = Child(A(), "Inner");
+    const QModelIndex root = folders.indexOf(Root());
+    const QModelIndex a = folders.indexOf(A());
+    const QModelIndex innerIndex = folders.indexOf(inner);
+    const int rowsRow = folders.indexOf(rows).row();
+    EXPECT_FALSE(folders.moveRow(root, a.row(), innerIndex, 0)) << "into its own branch";
+    EXPECT_FALSE(folders.moveRow(a, innerIndex.row(), a, 1)) << "under its own parent";
+    EXPECT_FALSE(folders.moveRow(root, rowsRow, a, 0)) << "only to the end";
+    EXPECT_FALSE(folders.moveRow(root, rowsRow, {}, 1)) << "not to the top";
+    EXPECT_EQ(Stack().count(), 0);
+
+    ASSERT_TRUE(folders.moveRow(root, rowsRow, a, folders.rowCount(a)));
+    ASSERT_EQ(Stack().count(), 1);
+    EXPECT_EQ(tree().parentItem(rows), A());
+    EXPECT_EQ(folders.indexOf(rows).parent(), folders.indexOf(A()));
+    Doc().undo();
+    EXPECT_EQ(tree().parentItem(rows), Root());
+}
+
+// The change of model at the start and end of a search is no width of the
+// user's: the title's width the user chose stays, and one never chosen
+// stays the pane's to fit.
+TEST_F(ItemModelsTest, TheTitlesWidthOutlastsTheChangeOfModel) {
+    Folders().selectFolder(rowsFolder());
+    EXPECT_FALSE(List().columnWidthSet());
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    EXPECT_FALSE(List().columnWidthSet());
+    List().searchField()->clear();
+    EXPECT_FALSE(List().columnWidthSet());
+
+    List().detailsView()->setColumnWidth(0, 151);
+    ASSERT_TRUE(List().columnWidthSet());
+    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
+    List().searchField()->clear();
+    EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ protected:
 
     // The Link column's text of the list's row titled `title`.
     QString Cell(const std::string& title) {
-        ListRowModel& rows = List().rowModel();
+        EntryRowModel& rows = List().rowModel();
         for (int row = 0; row < rows.count(); ++row) {
             if (rows.shownEntry(row)->title().View() == title) {
                 return rows.data(rows.index(row, rows.columnCount() - 1)).toString();
@@ -257,7 +257,7 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     EXPECT_EQ(Frame().queryCommand(ID_LINK_PROBLEMS_ONLY).m_check, 1);
     QTableView* table = List().detailsView();
     std::map<std::string, bool> hidden;
-    ListRowModel& rows = List().rowModel();
+    EntryRowModel& rows = List().rowModel();
     for (int row = 0; row < rows.count(); ++row) {
         hidden[rows.shownEntry(row)->title().Str()] = table->isRowHidden(row);
     }

@@ -84,7 +84,7 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    ListRowModel& Rows() { return List().rowModel(); }
+    EntryRowModel& Rows() { return List().rowModel(); }
     int RowNamed(const std::string& title) {
         for (int row = 0; row < Rows().count(); ++row) {
             if (Rows().shownEntry(row)->title() == title) {

@@ -42,8 +42,10 @@ TEST_F(OneLineTitlesTest, TheTreeTheListAndTheHitsShowABreakAsASpace) {
     EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line one Line & two"));
     // A search's hit, and the folder it names.
     List().searchField()->setText(QStringLiteral("two"));
+    // The hits are a model of their own.
     for (int wait = 0; wait < 200 && rows->rowCount() != 1; ++wait) {
         QTest::qWait(5);
+        rows = List().activeItemView()->model();
     }
     ASSERT_TRUE(List().isSearching());
     ASSERT_EQ(rows->rowCount(), 1);
