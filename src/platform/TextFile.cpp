@@ -478,8 +478,8 @@ void TextFileWriter::AlignedFree::operator()(char* data) const noexcept {
     ::operator delete[](data, std::align_val_t(kDirectAlign));
 }
 
-TextFileWriter::Buffer TextFileWriter::newBuffer() {
-    return Buffer(static_cast<char*>(::operator new[](kCapacity, std::align_val_t(kDirectAlign))));
+TextFileWriter::Buffer TextFileWriter::newBuffer() const {
+    return Buffer(static_cast<char*>(::operator new[](m_capacity, std::align_val_t(kDirectAlign))));
 }
 
 // With many cores the kernel copies into the page cache beside the work
@@ -489,7 +489,10 @@ TextFileWriter::Buffer TextFileWriter::newBuffer() {
 constexpr std::size_t kDirectUpToCores = 3;
 
 TextFileWriter::TextFileWriter(int fd)
-    : m_fd(fd), m_data(newBuffer()), m_directRefused(usableCores() > kDirectUpToCores) {}
+    : m_fd(fd), m_directRefused(usableCores() > kDirectUpToCores) {
+    m_capacity = m_directRefused ? kCapacity : kDirectCapacity;
+    m_data = newBuffer();
+}
 
 TextFileWriter::~TextFileWriter() {
     waitDrained();
@@ -546,17 +549,17 @@ void TextFileWriter::writeLarge(std::string_view bytes) {
     if (m_encoder == nullptr && m_drain != nullptr) {
         // Cut to fill each buffer: no piece makes a short buffer.
         while (!bytes.empty()) {
-            const std::size_t taken = std::min(bytes.size(), kCapacity - m_used);
+            const std::size_t taken = std::min(bytes.size(), m_capacity - m_used);
             std::memcpy(m_data.get() + m_used, bytes.data(), taken);
             m_used += taken;
             bytes.remove_prefix(taken);
-            if (m_used == kCapacity) {
+            if (m_used == m_capacity) {
                 handOff();
             }
         }
         return;
     }
-    if (bytes.size() <= kCapacity) {
+    if (bytes.size() <= m_capacity) {
         handOff();
         writeRaw(bytes);
     } else if (flush()) {

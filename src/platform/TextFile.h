@@ -79,7 +79,7 @@ public:
     // Appends bytes exactly as given. Inline: a file is made of many short
     // pieces.
     void writeRaw(std::string_view bytes) {
-        if (bytes.size() <= kCapacity - m_used) {
+        if (bytes.size() <= m_capacity - m_used) {
             std::memcpy(m_data.get() + m_used, bytes.data(), bytes.size());
             m_used += bytes.size();
         } else {
@@ -100,6 +100,9 @@ public:
 
 private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
+    // Written straight to the disk, each write waits for it: fewer and
+    // larger ones keep it busier.
+    static constexpr std::size_t kDirectCapacity = 4 * kCapacity;
     // What the disk takes straight from memory: addresses, sizes and
     // offsets on this bound.
     static constexpr std::size_t kDirectAlign = 4096;
@@ -107,7 +110,7 @@ private:
         void operator()(char* data) const noexcept;
     };
     using Buffer = std::unique_ptr<char[], AlignedFree>;
-    static Buffer newBuffer();
+    Buffer newBuffer() const;
     class Drain;
     void writeLarge(std::string_view bytes);
     void handOff();
@@ -119,6 +122,7 @@ private:
     void startWriteback();
 
     int m_fd;
+    std::size_t m_capacity; // of each buffer
     std::unique_ptr<Utf8Encoder> m_encoder;
     std::string m_encoded;
     Buffer m_data;

@@ -155,7 +155,7 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
 TEST(TextFileWriter, AWriteStraightToTheDiskLeavesTheDescriptorAsItWas) {
     TempDir dir;
     const std::string path = dir / "direct.txt";
-    const std::string text = Pattern(6 * kMiB + 5);
+    const std::string text = Pattern(9 * kMiB + 5);
     std::string expected;
     for (char c : text) {
         expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
