@@ -121,10 +121,14 @@ template <typename Work> void onCores(int cores, Work work) {
 }
 
 // A save large enough to be sent to the disk while it is written lands whole,
-// on many cores (through the page cache) as on few (straight to the disk).
+// on many cores (through the page cache) as on few (straight to the disk),
+// also where it is copied into place under a second name.
 TEST(TextFileWriter, LargeSaveReadsBackWhole) {
     TempDir dir;
     const std::string path = dir / "saved.txt";
+    const std::string linked = dir / "linked.txt";
+    WriteFile(path, "before");
+    ASSERT_EQ(::link(path.c_str(), linked.c_str()), 0);
     std::string bytes = Pattern(21 * kMiB + 11);
     for (char& c : bytes) {
         c = c == '\n' ? ' ' : c; // no line ends to turn into CR LF
@@ -146,6 +150,7 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
                 {}));
         });
         EXPECT_TRUE(ReadFile(path) == bytes);
+        EXPECT_TRUE(ReadFile(linked) == bytes);
     }
 }
 
