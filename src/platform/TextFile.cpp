@@ -503,6 +503,12 @@ void TextFileWriter::setDirect(bool on) {
     if (m_direct == on) {
         return;
     }
+    // A pipe would take the flag as packets, which a reader may cut short.
+    struct stat info {};
+    if (on && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        m_directRefused = true;
+        return;
+    }
     const int flags = ::fcntl(m_fd, F_GETFL);
     if (flags < 0 || ::fcntl(m_fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) != 0) {
         m_directRefused = m_directRefused || on;

@@ -133,24 +133,36 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
     for (char& c : bytes) {
         c = c == '\n' ? ' ' : c; // no line ends to turn into CR LF
     }
+    const std::string_view all(bytes);
+    auto inPieces = [&](pinbox::TextFileWriter& file, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; at += 4099) {
+            file.writeRaw(all.substr(at, std::min<std::size_t>(4099, to - at)));
+        }
+    };
     for (int cores : {0, 1, 2}) {
-        SCOPED_TRACE(cores);
-        onCores(cores, [&] {
-            ASSERT_TRUE(pinbox::saveFileSafely(
-                path,
-                [&](pinbox::TextFileWriter& file) {
-                    // Both as pieces through the buffer and as one large write.
-                    file.writeRaw(std::string_view(bytes).substr(0, 5 * kMiB + 3));
-                    for (std::size_t at = 5 * kMiB + 3; at < 13 * kMiB; at += 4099) {
-                        file.writeRaw(std::string_view(bytes).substr(
-                            at, std::min<std::size_t>(4099, 13 * kMiB - at)));
-                    }
-                    file.writeRaw(std::string_view(bytes).substr(13 * kMiB));
-                },
-                {}));
-        });
-        EXPECT_TRUE(ReadFile(path) == bytes);
-        EXPECT_TRUE(ReadFile(linked) == bytes);
+        // One large write first (written at once, before any buffer is
+        // handed on), or after pieces have filled buffers (cut into them).
+        for (bool largeFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << cores << " cores, large first " << largeFirst);
+            onCores(cores, [&] {
+                ASSERT_TRUE(pinbox::saveFileSafely(
+                    path,
+                    [&](pinbox::TextFileWriter& file) {
+                        if (largeFirst) {
+                            file.writeRaw(all.substr(0, 5 * kMiB + 3));
+                            inPieces(file, 5 * kMiB + 3, 13 * kMiB);
+                            file.writeRaw(all.substr(13 * kMiB));
+                        } else {
+                            inPieces(file, 0, 8 * kMiB);
+                            file.writeRaw(all.substr(8 * kMiB, 5 * kMiB + 3));
+                            inPieces(file, 13 * kMiB + 3, all.size());
+                        }
+                    },
+                    {}));
+            });
+            EXPECT_TRUE(ReadFile(path) == bytes);
+            EXPECT_TRUE(ReadFile(linked) == bytes);
+        }
     }
 }
 
