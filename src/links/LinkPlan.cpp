@@ -5,7 +5,12 @@
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 
+#include "platform/Cores.h"
+
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -55,6 +60,54 @@ LinkPlan planLinkCheck(const FolderTree& tree, const LinkPlanScope& scope, std::
         std::reverse(folders.begin() + static_cast<std::ptrdiff_t>(at), folders.end());
     }
     return plan;
+}
+
+bool anyLinkChecked(const FolderTree& tree, Folder* folder) {
+    std::vector<Folder*> folders;
+    for (std::vector<Folder*> left{folder}; !left.empty();) {
+        Folder* at = left.back();
+        left.pop_back();
+        if (at == nullptr) {
+            continue;
+        }
+        folders.push_back(at);
+        for (Folder* child = tree.childItem(at); child != nullptr;
+             child = tree.nextSiblingItem(child)) {
+            left.push_back(child);
+        }
+    }
+    // Every attribute of every bookmark is read: a large file's are spread
+    // over the cores, a folder at a time to whichever is free.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> found{false};
+    auto look = [&] {
+        for (std::size_t i = next++; i < folders.size() && !found; i = next++) {
+            for (const Entry* item : tree.itemData(folders[i])->m_itemList) {
+                // The record first: most bookmarks have none, and looking
+                // for it costs no copy of the address.
+                if (!item->isSeparator() && linkCheckedAt(item->attributes().View()) != 0 &&
+                    isWebAddress(addressOf(*item))) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+    };
+    constexpr std::size_t kFoldersPerHelper = 64;
+    const std::size_t helpers =
+        std::min({pinbox::usableCores(), folders.size() / kFoldersPerHelper, std::size_t{16}});
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < helpers; ++i) {
+            try {
+                threads.emplace_back(look);
+            } catch (const std::system_error&) {
+                break; // no thread to spare: fewer look
+            }
+        }
+        look();
+    }
+    return found;
 }
 
 std::string folderPath(const FolderTree& tree, Folder* folder) {

@@ -34,5 +34,10 @@ struct LinkPlanScope {
 // folder's own before its subfolders'. Separators are no bookmarks.
 LinkPlan planLinkCheck(const FolderTree& tree, const LinkPlanScope& scope, std::int64_t now);
 
+// Whether a bookmark below `folder` (subfolders too) that a check would
+// fetch remembers a check: what a plan of it that checks all would tell,
+// without making one.
+bool anyLinkChecked(const FolderTree& tree, Folder* folder);
+
 // The names of the folders from the top down to `folder`, joined by "/".
 std::string folderPath(const FolderTree& tree, Folder* folder);

@@ -50,9 +50,13 @@ LinkResult LinkRecord::result() const {
     return result;
 }
 
+std::int64_t linkCheckedAt(std::string_view attributes) {
+    return timeOf(attributes, kChecked);
+}
+
 LinkRecord readLinkRecord(std::string_view attributes) {
     LinkRecord record;
-    record.checked = timeOf(attributes, kChecked);
+    record.checked = linkCheckedAt(attributes);
     record.failingSince = timeOf(attributes, kFailingSince);
     if (std::optional<std::string_view> status = findAttribute(attributes, kStatus)) {
         record.status = std::string(*status);

@@ -474,10 +474,47 @@ private:
     std::jthread m_thread; // last: it starts once the rest is in place
 };
 
-TextFileWriter::TextFileWriter(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
+void TextFileWriter::AlignedFree::operator()(char* data) const noexcept {
+    ::operator delete[](data, std::align_val_t(kDirectAlign));
+}
+
+TextFileWriter::Buffer TextFileWriter::newBuffer() const {
+    return Buffer(static_cast<char*>(::operator new[](m_capacity, std::align_val_t(kDirectAlign))));
+}
+
+// With many cores the kernel copies into the page cache beside the work
+// that makes the text, and its writeback keeps many requests before the
+// disk, which a direct write one buffer at a time cannot match. With few,
+// that copying takes the cores the text is made on.
+constexpr std::size_t kDirectUpToCores = 3;
+
+TextFileWriter::TextFileWriter(int fd)
+    : m_fd(fd), m_directRefused(usableCores() > kDirectUpToCores) {
+    m_capacity = m_directRefused ? kCapacity : kDirectCapacity;
+    m_data = newBuffer();
+}
 
 TextFileWriter::~TextFileWriter() {
     waitDrained();
+    setDirect(false);
+}
+
+void TextFileWriter::setDirect(bool on) {
+    if (m_direct == on) {
+        return;
+    }
+    // A pipe would take the flag as packets, which a reader may cut short.
+    struct stat info {};
+    if (on && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        m_directRefused = true;
+        return;
+    }
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) != 0) {
+        m_directRefused = m_directRefused || on;
+        return;
+    }
+    m_direct = on;
 }
 
 void TextFileWriter::waitDrained() {
@@ -490,7 +527,7 @@ void TextFileWriter::waitDrained() {
 void TextFileWriter::handOff() {
     if (m_drain == nullptr) {
         try {
-            m_spare.reset(new char[kCapacity]);
+            m_spare = newBuffer();
             m_drain = std::make_unique<Drain>(*this);
         } catch (const std::system_error&) {
             flush(); // no thread to spare: written here
@@ -502,13 +539,33 @@ void TextFileWriter::handOff() {
         m_used = 0;
         return;
     }
+    // UTF-8 goes out as it is, so it may be cut anywhere: what lies past the
+    // last whole block waits for the next buffer.
+    if (m_encoder == nullptr && !m_directRefused && m_written % kDirectAlign == 0) {
+        setDirect(true);
+    }
+    const std::size_t given = m_direct ? m_used / kDirectAlign * kDirectAlign : m_used;
     std::swap(m_data, m_spare);
-    m_drain->give(m_spare.get(), m_used);
-    m_used = 0;
+    m_drain->give(m_spare.get(), given);
+    m_used = m_used - given;
+    std::memcpy(m_data.get(), m_spare.get() + given, m_used);
 }
 
 void TextFileWriter::writeLarge(std::string_view bytes) {
-    if (bytes.size() <= kCapacity) {
+    if (m_encoder == nullptr && m_drain != nullptr) {
+        // Cut to fill each buffer: no piece makes a short buffer.
+        while (!bytes.empty()) {
+            const std::size_t taken = std::min(bytes.size(), m_capacity - m_used);
+            std::memcpy(m_data.get() + m_used, bytes.data(), taken);
+            m_used += taken;
+            bytes.remove_prefix(taken);
+            if (m_used == m_capacity) {
+                handOff();
+            }
+        }
+        return;
+    }
+    if (bytes.size() <= m_capacity) {
         handOff();
         writeRaw(bytes);
     } else if (flush()) {
@@ -532,6 +589,7 @@ void TextFileWriter::writeString(std::string_view text) {
 
 void TextFileWriter::abandon() {
     waitDrained();
+    setDirect(false);
     m_used = 0;
     if (m_status) {
         m_status = IoResult::Failure("the writing was given up");
@@ -540,6 +598,7 @@ void TextFileWriter::abandon() {
 
 bool TextFileWriter::flush() {
     waitDrained();
+    setDirect(false);
     bool ok = writeOut(m_data.get(), m_used);
     m_used = 0;
     return ok;
@@ -576,9 +635,19 @@ bool TextFileWriter::writeOut(const char* data, std::size_t size) {
 // Writes bytes straight to the file; the first failure sticks.
 bool TextFileWriter::writeBytes(const char* data, std::size_t left) {
     while (m_status && left > 0) {
+        if (m_direct && (reinterpret_cast<std::uintptr_t>(data) % kDirectAlign != 0 ||
+                         left % kDirectAlign != 0 || m_written % kDirectAlign != 0)) {
+            setDirect(false);
+        }
         ssize_t put = sys::Write(m_fd, data, left);
         if (put <= 0) {
             if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put < 0 && errno == EINVAL && m_direct) {
+                // The file system or the device wants other bounds.
+                m_directRefused = true;
+                setDirect(false);
                 continue;
             }
             m_status = IoResult::fromErrno("cannot write the file", put < 0 ? errno : ENOSPC);
@@ -597,6 +666,10 @@ bool TextFileWriter::writeBytes(const char* data, std::size_t left) {
 // still decides whether the data is safe, so a failure here is no failure.
 void TextFileWriter::startWriteback() {
     constexpr std::size_t kWritebackStep = 8 << 20;
+    if (m_direct) {
+        m_writebackFrom = m_written; // on the disk already
+        return;
+    }
     if (m_written - m_writebackFrom < kWritebackStep) {
         return;
     }

@@ -79,7 +79,7 @@ public:
     // Appends bytes exactly as given. Inline: a file is made of many short
     // pieces.
     void writeRaw(std::string_view bytes) {
-        if (bytes.size() <= kCapacity - m_used) {
+        if (bytes.size() <= m_capacity - m_used) {
             std::memcpy(m_data.get() + m_used, bytes.data(), bytes.size());
             m_used += bytes.size();
         } else {
@@ -100,24 +100,45 @@ public:
 
 private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
+    // Written straight to the disk, each write waits for it: fewer and
+    // larger ones keep it busier.
+    static constexpr std::size_t kDirectCapacity = 4 * kCapacity;
+    // What the disk takes straight from memory: addresses, sizes and
+    // offsets on this bound.
+    static constexpr std::size_t kDirectAlign = 4096;
+    struct AlignedFree {
+        void operator()(char* data) const noexcept;
+    };
+    using Buffer = std::unique_ptr<char[], AlignedFree>;
+    Buffer newBuffer() const;
     class Drain;
     void writeLarge(std::string_view bytes);
     void handOff();
     void waitDrained();
     bool writeOut(const char* data, std::size_t size);
     bool writeBytes(const char* data, std::size_t size);
+    void setDirect(bool on);
 
     void startWriteback();
 
     int m_fd;
+    std::size_t m_capacity; // of each buffer
     std::unique_ptr<Utf8Encoder> m_encoder;
     std::string m_encoded;
-    std::unique_ptr<char[]> m_data;
+    Buffer m_data;
     std::size_t m_used = 0;
     // A large file's full buffers are encoded and written on a thread of
     // their own while the next is filled.
-    std::unique_ptr<char[]> m_spare;
+    Buffer m_spare;
     std::unique_ptr<Drain> m_drain;
+    // On a process with few cores, a large UTF-8 file's full buffers go to
+    // the disk without passing through the page cache (O_DIRECT): copying
+    // into it is most of a write's work, which then leaves those cores to
+    // making the text, and the sync at the end has little left. Whatever is
+    // not on the bound, and the end, is written the usual way; the
+    // descriptor is left as it was given. Used by one thread at a time.
+    bool m_direct = false;
+    bool m_directRefused = false;
     // Bytes written so far, and how many of them the disk was asked to take.
     std::size_t m_written = 0;
     std::size_t m_writebackFrom = 0;

@@ -416,8 +416,5 @@ bool LinkCheckView::fileHasResults() const {
     if (m_doc.rootFolder() == nullptr) {
         return false;
     }
-    const LinkPlan plan = planLinkCheck(m_doc.tree(), {m_doc.rootFolder(), true, true}, 0);
-    return std::any_of(plan.toCheck.begin(), plan.toCheck.end(), [](const PlannedLink& link) {
-        return readLinkRecord(link.item->attributes().View()).checked != 0;
-    });
+    return anyLinkChecked(m_doc.tree(), m_doc.rootFolder());
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using pinbox::test::kColors;
@@ -88,6 +90,54 @@ TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
     EXPECT_EQ(titles(next.recent), (Titles{"a", "b"}));
     LinkRecord record = readLinkRecord(next.recent[0].item->attributes().View());
     EXPECT_EQ(record.result(), (LinkResult{LinkState::Moved, "301", "https://a/new"}));
+}
+
+// What a plan of every bookmark would tell, the long way.
+bool anyCheckedInPlan(const Model& model) {
+    LinkPlan plan = planLinkCheck(model.tree, {model.root, true, true}, kNow);
+    return std::any_of(plan.toCheck.begin(), plan.toCheck.end(), [](const PlannedLink& link) {
+        return readLinkRecord(link.item->attributes().View()).checked != 0;
+    });
+}
+
+// Many folders, so that they are looked at on several threads; the one
+// bookmark of the last folder carries `last`.
+std::string manyFolders(const std::string& last) {
+    std::string file = "<DL><p>\n";
+    for (int i = 0; i < 3000; ++i) {
+        file += "<DT><H3>F</H3>\n<DL><p>\n<DT><A HREF=\"http://x/" + std::to_string(i) + "\"" +
+                (i == 2999 ? last : "") + ">x</A>\n</DL><p>\n";
+    }
+    return file + "</DL><p>\n";
+}
+
+TEST(LinkPlan, TellsWhetherAnyBookmarkAWholeCheckFetchesRemembersACheck) {
+    const struct {
+        std::string file;
+        bool checked;
+    } cases[] = {
+        {kFile, true},
+        {"<DL><p>\n<DT><A HREF=\"http://a/\">a</A>\n<HR>\n</DL><p>\n", false},
+        // Only addresses a check never fetches, or no time.
+        {"<DL><p>\n<DT><A HREF=\"ftp://a/\" LINK_CHECKED=\"1799996400\">a</A>\n"
+         "<DT><A HREF=\"javascript:x\" LINK_CHECKED=\"1799996400\">b</A>\n</DL><p>\n",
+         false},
+        {"<DL><p>\n<DT><A HREF=\"http://a/\" LINK_CHECKED=\"0\" LINK_STATUS=\"200\">a</A>\n"
+         "<DT><A HREF=\"http://b/\" LINK_CHECKED=\"soon\">b</A>\n</DL><p>\n",
+         false},
+        {"<DL><p>\n<DT><A HREF=\"http://a/\" link_checked=\"1799996400\">a</A>\n</DL><p>\n", true},
+        {manyFolders(" LINK_CHECKED=\"1799996400\""), true},
+        {manyFolders(""), false},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.file.substr(0, 200));
+        Model model;
+        ASSERT_TRUE(readBookmarkText(one.file, model.tree, model.root, kColors));
+        EXPECT_EQ(anyLinkChecked(model.tree, model.root), one.checked);
+        EXPECT_EQ(anyCheckedInPlan(model), one.checked);
+    }
+    Model empty;
+    EXPECT_FALSE(anyLinkChecked(empty.tree, nullptr));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fcntl.h>
+#include <sched.h>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -100,27 +101,100 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"told, the file shorter than the buffer", 5 * kMiB + 7, 6 * kMiB, false, true},
         ReadCase{"told, some left for the rest", 4 * kMiB, 3 * kMiB + 5, false, true}));
 
-// A save large enough to be sent to the disk while it is written lands whole.
+// Runs `work` on this thread bound to at most `cores` of the cores it may use
+// (0: all of them), as a process started on that many would run it.
+template <typename Work> void onCores(int cores, Work work) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t few;
+    CPU_ZERO(&few);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && (cores == 0 || taken < cores); ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &few);
+            ++taken;
+        }
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof few, &few), 0);
+    work();
+    ::sched_setaffinity(0, sizeof all, &all);
+}
+
+// A save large enough to be sent to the disk while it is written lands whole,
+// on many cores (through the page cache) as on few (straight to the disk),
+// also where it is copied into place under a second name.
 TEST(TextFileWriter, LargeSaveReadsBackWhole) {
     TempDir dir;
     const std::string path = dir / "saved.txt";
+    const std::string linked = dir / "linked.txt";
+    WriteFile(path, "before");
+    ASSERT_EQ(::link(path.c_str(), linked.c_str()), 0);
     std::string bytes = Pattern(21 * kMiB + 11);
     for (char& c : bytes) {
         c = c == '\n' ? ' ' : c; // no line ends to turn into CR LF
     }
-    ASSERT_TRUE(
-        pinbox::saveFileSafely(path,
-                               [&](pinbox::TextFileWriter& file) {
-                                   // Both as pieces through the buffer and as one large write.
-                                   file.writeRaw(std::string_view(bytes).substr(0, 5 * kMiB + 3));
-                                   for (std::size_t at = 5 * kMiB + 3; at < 13 * kMiB; at += 4099) {
-                                       file.writeRaw(std::string_view(bytes).substr(
-                                           at, std::min<std::size_t>(4099, 13 * kMiB - at)));
-                                   }
-                                   file.writeRaw(std::string_view(bytes).substr(13 * kMiB));
-                               },
-                               {}));
-    EXPECT_TRUE(ReadFile(path) == bytes);
+    const std::string_view all(bytes);
+    auto inPieces = [&](pinbox::TextFileWriter& file, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; at += 4099) {
+            file.writeRaw(all.substr(at, std::min<std::size_t>(4099, to - at)));
+        }
+    };
+    for (int cores : {0, 1, 2}) {
+        // One large write first (written at once, before any buffer is
+        // handed on), or after pieces have filled buffers (cut into them).
+        for (bool largeFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << cores << " cores, large first " << largeFirst);
+            onCores(cores, [&] {
+                ASSERT_TRUE(pinbox::saveFileSafely(
+                    path,
+                    [&](pinbox::TextFileWriter& file) {
+                        if (largeFirst) {
+                            file.writeRaw(all.substr(0, 5 * kMiB + 3));
+                            inPieces(file, 5 * kMiB + 3, 13 * kMiB);
+                            file.writeRaw(all.substr(13 * kMiB));
+                        } else {
+                            inPieces(file, 0, 8 * kMiB);
+                            file.writeRaw(all.substr(8 * kMiB, 5 * kMiB + 3));
+                            inPieces(file, 13 * kMiB + 3, all.size());
+                        }
+                    },
+                    {}));
+            });
+            EXPECT_TRUE(ReadFile(path) == bytes);
+            EXPECT_TRUE(ReadFile(linked) == bytes);
+        }
+    }
+}
+
+// Written straight to the disk, line ends turned into CR LF wherever the
+// buffers are cut, pieces of every size, the file's end not on a block; and
+// the descriptor is left as it was given, so that it reads as any other.
+TEST(TextFileWriter, AWriteStraightToTheDiskLeavesTheDescriptorAsItWas) {
+    TempDir dir;
+    const std::string path = dir / "direct.txt";
+    const std::string text = Pattern(9 * kMiB + 5);
+    std::string expected;
+    for (char c : text) {
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    onCores(1, [&] {
+        pinbox::TextFileWriter file(fd);
+        std::size_t at = 0;
+        for (std::size_t piece = 1; at < text.size(); piece = piece * 3 % 1500007 + 1) {
+            std::size_t size = std::min(piece, text.size() - at);
+            file.writeString(std::string_view(text).substr(at, size));
+            at += size;
+        }
+        EXPECT_TRUE(file.flush()) << file.Status().reason;
+        EXPECT_EQ(::fcntl(fd, F_GETFL), flags);
+    });
+    char odd[3];
+    EXPECT_EQ(::pread(fd, odd, sizeof odd, 1), 3);
+    ::close(fd);
+    EXPECT_TRUE(ReadFile(path) == expected);
 }
 
 // A name that leads to anything but a regular file is looked at, never
