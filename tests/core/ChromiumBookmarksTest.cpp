@@ -157,6 +157,17 @@ TEST(ChromiumBookmarks, TheChecksumIsChromiumsMd5OfIdsNamesAndAddresses) {
     stores::ChromiumChecksum longer;
     longer.AddBookmark(std::string(70, '7'), "", std::string(100, 'u'));
     EXPECT_EQ(longer.Hex(), "aaf4c9d626caa98da2b7770a5343de33");
+    // Many nodes, hashed in several gathered runs (the value is Python's
+    // hashlib over the same bytes).
+    stores::ChromiumChecksum many;
+    for (int i = 0; i < 3000; ++i) {
+        std::string id = std::to_string(i);
+        many.AddBookmark(id, "\xE5\x90\x8D\xE5\x89\x8D " + id, "https://example.org/" + id);
+        if (i % 100 == 0) {
+            many.AddFolder(id, "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80");
+        }
+    }
+    EXPECT_EQ(many.Hex(), "31e457a772ae95d416ef79b234c04a97");
     std::string utf16;
     stores::appendUtf16(utf16, "a\xE3\x81\x82\xF0\x9F\x98\x80\xFF");
     EXPECT_EQ(utf16, std::string("a\0\x42\x30\x3D\xD8\x00\xDE\xFD\xFF", 10));
