@@ -1,5 +1,6 @@
 #include "stores/FirefoxPlaces.h"
 
+#include "platform/Cores.h"
 #include "stores/DatabaseCopy.h"
 #include "stores/DatabaseImage.h"
 #include "stores/IconData.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,9 +49,10 @@ struct Keyword {
 };
 
 struct Icon {
-    std::string url;
-    // ICON_URI and, unless the export leaves it out, ICON, as a tag holds them.
-    std::string attributes;
+    // ICON_URI and, unless the export leaves the image out, the start of
+    // ICON up to the image's digits, as a tag holds them.
+    std::string head;
+    std::string image; // the bytes, empty when the export leaves them out
 };
 
 // The icons of favicons.sqlite, by the address of the page they are for.
@@ -309,15 +312,18 @@ void readIcons(const std::string& path, IconTable& places) {
     while (query.Step()) {
         if (chosen.count(query.Int(0)) != 0) {
             Icon& icon = places.icons[query.Int(0)];
-            icon.url = query.Text(1);
+            std::string_view url = query.Text(1);
             AttributeText attributes;
-            attributes.addEncoded("ICON_URI", icon.url);
+            attributes.addEncoded("ICON_URI", url);
             std::string_view data = query.Blob(2);
             // The export leaves out the image of the browser's own icons.
-            if (!data.empty() && !icon.url.starts_with("chrome:")) {
-                attributes.add("ICON", iconDataAddress(data));
+            if (!data.empty() && !url.starts_with("chrome:")) {
+                attributes.Append(" ICON=\"data:");
+                attributes.Append(imageType(data));
+                attributes.Append(";base64,");
+                icon.image = data;
             }
-            icon.attributes = attributes.Text();
+            icon.head = attributes.Text();
         }
     }
     if (query.Failed()) {
@@ -334,6 +340,159 @@ void readIcons(const std::string& path, IconTable& places) {
     }
 }
 
+// The dates of a tag as the export writes them.
+void addDates(AttributeText& attributes, const Row& row) {
+    if (row.added != 0) {
+        attributes.addNumber("ADD_DATE", Seconds(row.added));
+    }
+    if (row.modified != 0) {
+        attributes.addNumber("LAST_MODIFIED", Seconds(row.modified));
+    }
+}
+
+// The texts of one bookmark, made before its entry.
+struct BookmarkTexts {
+    SharedText url;
+    SharedText title;
+    SharedText attributes;
+};
+
+// Makes the bookmarks' texts, their icons' digits the most of them, on all
+// cores; each thread fills blocks of its own.
+class BookmarkTextMaker {
+public:
+    explicit BookmarkTextMaker(const Places& places) : m_places(places) {}
+
+    // The texts of each bookmark row that will be laid out, by row.
+    std::vector<BookmarkTexts> make() {
+        std::vector<BookmarkTexts> texts(m_places.rows.size());
+        std::vector<bool> wanted = laidRows();
+        std::size_t rows = m_places.rows.size();
+        std::size_t threads =
+            std::clamp<std::size_t>(rows / 4096, 1, std::min<std::size_t>(usableCores(), 16));
+        m_pools.resize(threads);
+        std::vector<std::exception_ptr> failures(threads);
+        {
+            std::vector<std::jthread> workers;
+            for (std::size_t t = 0; t < threads; ++t) {
+                auto work = [&, t] {
+                    try {
+                        Make(rows * t / threads, rows * (t + 1) / threads, wanted, m_pools[t],
+                             texts);
+                    } catch (...) {
+                        failures[t] = std::current_exception();
+                    }
+                };
+                if (t + 1 < threads) {
+                    workers.emplace_back(work);
+                } else {
+                    work();
+                }
+            }
+        }
+        for (const std::exception_ptr& failure : failures) {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
+        }
+        return texts;
+    }
+
+    // The texts of a row left out above (a bookmark of a tag folder that a
+    // damaged database puts among the bookmarks).
+    BookmarkTexts late(const Row& row) {
+        AttributeText head;
+        AttributeText tail;
+        return textsOf(row, m_late, head, tail);
+    }
+
+private:
+    // The bookmarks in tag folders only tag their places: no entry shows them.
+    std::vector<bool> laidRows() const {
+        std::vector<bool> wanted(m_places.rows.size(), true);
+        const Row* tagsRoot = m_places.Find(kFirefoxTagsGuid);
+        auto tags =
+            tagsRoot == nullptr ? m_places.children.end() : m_places.children.find(tagsRoot->id);
+        if (tags == m_places.children.end()) {
+            return wanted;
+        }
+        for (std::size_t i = tags->second.first; i < tags->second.second; ++i) {
+            if (auto tagged = m_places.children.find(m_places.rows[i].id);
+                tagged != m_places.children.end() && m_places.rows[i].type == kFolder) {
+                for (std::size_t k = tagged->second.first; k < tagged->second.second; ++k) {
+                    wanted[k] = false;
+                }
+            }
+        }
+        return wanted;
+    }
+
+    void Make(std::size_t from, std::size_t to, const std::vector<bool>& wanted, StoreText& text,
+              std::vector<BookmarkTexts>& texts) const {
+        AttributeText head;
+        AttributeText tail;
+        for (std::size_t i = from; i < to; ++i) {
+            const Row& row = m_places.rows[i];
+            if (row.type == kBookmark && wanted[i]) {
+                texts[i] = textsOf(row, text, head, tail);
+            }
+        }
+    }
+
+    BookmarkTexts textsOf(const Row& row, StoreText& text, AttributeText& head,
+                          AttributeText& tail) const {
+        std::string_view url = m_places.Text(row.url);
+        head.Clear();
+        addDates(head, row);
+        const Icon* icon = nullptr;
+        if (auto found = m_places.icons.byPage.find(url); found != m_places.icons.byPage.end()) {
+            icon = found->second;
+        }
+        tail.Clear();
+        if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
+            tail.addEncoded("SHORTCUTURL", keyword->second.keyword);
+            if (!keyword->second.postData.empty()) {
+                tail.addEncoded("POST_DATA", keyword->second.postData);
+            }
+        }
+        if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
+            tail.addEncoded("TAGS", tags->second);
+        }
+        tail.add("GUID", m_places.Text(row.guid));
+        // The attributes written straight into their block, the icon's
+        // digits too.
+        std::size_t size = head.Text().size() + tail.Text().size();
+        if (icon != nullptr) {
+            size +=
+                icon->head.size() + (icon->image.empty() ? 0 : base64Size(icon->image.size()) + 1);
+        }
+        char* start = text.room(size);
+        char* at = start;
+        auto put = [&](std::string_view bytes) {
+            std::memcpy(at, bytes.data(), bytes.size());
+            at += bytes.size();
+        };
+        put(head.Text());
+        if (icon != nullptr) {
+            put(icon->head);
+            if (!icon->image.empty()) {
+                at = writeBase64(at, icon->image);
+                *at++ = '"';
+            }
+        }
+        put(tail.Text());
+        BookmarkTexts texts;
+        texts.attributes = text.finish(static_cast<std::size_t>(at - start));
+        texts.url = text.encoded(url);
+        texts.title = text.encoded(m_places.Text(row.title));
+        return texts;
+    }
+
+    const Places& m_places;
+    std::vector<StoreText> m_pools;
+    StoreText m_late;
+};
+
 // Lays the folders out as the export does.
 class PlacesLayout {
 public:
@@ -341,6 +500,7 @@ public:
         : m_places(places), m_builder(builder), m_ticker(ticker) {}
 
     bool lay(Folder* root) {
+        m_texts = m_maker.make();
         // The special folders follow the menu's own entries.
         if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
@@ -391,12 +551,7 @@ private:
     // The attributes of one tag, starting with its dates.
     AttributeText& Dates(const Row& row) {
         m_attributes.Clear();
-        if (row.added != 0) {
-            m_attributes.addNumber("ADD_DATE", Seconds(row.added));
-        }
-        if (row.modified != 0) {
-            m_attributes.addNumber("LAST_MODIFIED", Seconds(row.modified));
-        }
+        addDates(m_attributes, row);
         return m_attributes;
     }
 
@@ -417,34 +572,20 @@ private:
             } else if (row.type == kSeparator) {
                 m_builder.AddSeparator(folder);
             } else if (row.type == kBookmark) {
-                AddBookmark(folder, row);
+                BookmarkTexts& texts = m_texts[i];
+                if (texts.attributes.empty()) {
+                    texts = m_maker.late(row);
+                }
+                Entry* item =
+                    m_builder.addBookmark(folder, std::move(texts.url), std::move(texts.title),
+                                          std::move(texts.attributes));
+                Describe(row, *item);
             }
             if (!m_ticker.Step()) {
                 return false;
             }
         }
         return true;
-    }
-
-    void AddBookmark(Folder* folder, const Row& row) {
-        std::string_view url = m_places.Text(row.url);
-        AttributeText& attributes = Dates(row);
-        if (auto icon = m_places.icons.byPage.find(url); icon != m_places.icons.byPage.end()) {
-            attributes.Append(icon->second->attributes);
-        }
-        if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
-            attributes.addEncoded("SHORTCUTURL", keyword->second.keyword);
-            if (!keyword->second.postData.empty()) {
-                attributes.addEncoded("POST_DATA", keyword->second.postData);
-            }
-        }
-        if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
-            attributes.addEncoded("TAGS", tags->second);
-        }
-        attributes.add("GUID", m_places.Text(row.guid));
-        Entry* item =
-            m_builder.AddBookmark(folder, url, m_places.Text(row.title), attributes.Text());
-        Describe(row, *item);
     }
 
     void Describe(const Row& row, Entry& item) {
@@ -460,6 +601,8 @@ private:
     std::deque<std::pair<std::int64_t, Folder*>> m_work;
     std::unordered_set<std::int64_t> m_expanded;
     AttributeText m_attributes;
+    BookmarkTextMaker m_maker{m_places};
+    std::vector<BookmarkTexts> m_texts; // by row
 };
 
 std::string Beside(const std::string& path, const char* name) {
