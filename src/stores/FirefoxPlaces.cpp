@@ -9,9 +9,11 @@
 #include "stores/StoreErrors.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,15 +67,19 @@ struct IconTable {
     std::vector<std::string> warnings;
 };
 
-// What the databases hold, read before any folder is made.
-struct Places {
+// How the work is shared out between threads: in parts of some rows each.
+struct Sharing {
+    std::size_t rowsPerPart;
+    std::size_t threads;
+
+    std::size_t partsFor(std::uint64_t rows) const {
+        return std::clamp<std::size_t>(rows / rowsPerPart, 1, threads);
+    }
+};
+
+// Texts kept one after another, each a Span of them.
+struct TextPool {
     std::string pool;
-    std::vector<Row> rows; // by parent, then position
-    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children;
-    std::unordered_map<std::int64_t, std::string> tags;
-    std::unordered_map<std::int64_t, Keyword> keywords;
-    std::unordered_map<std::int64_t, std::string> descriptions;
-    IconTable icons;
 
     std::string_view Text(Span span) const { return {pool.data() + span.offset, span.size}; }
     Span Keep(std::string_view text) {
@@ -81,6 +87,18 @@ struct Places {
         pool.append(text);
         return span;
     }
+};
+
+// What the databases hold, read before any folder is made.
+struct Places : TextPool {
+    Sharing sharing;
+    std::vector<Row> rows; // by parent, then position
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children;
+    std::unordered_map<std::int64_t, std::string> tags;
+    std::unordered_map<std::int64_t, Keyword> keywords;
+    std::unordered_map<std::int64_t, std::string> descriptions;
+    IconTable icons;
+
     const Row* Find(std::string_view guid) const {
         for (const Row& row : rows) {
             if (row.type == kFolder && Text(row.guid) == guid) {
@@ -115,6 +133,7 @@ struct PrivateDatabase {
     DatabaseCopy files;
     DatabaseImage image;
     SqliteDatabase db;
+    bool inMemory = false; // the image is open, not the files
 };
 
 IoResult Damaged(const SqliteDatabase& db) {
@@ -137,7 +156,102 @@ IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
     if (!into.image.isSqlite()) {
         return storeFailure(kNotFirefoxDatabase);
     }
+    into.inMemory = true;
     return into.image.openIn(into.db) ? IoResult::success() : Damaged(into.db);
+}
+
+// Rowids from `from` to `to`, both included.
+struct RowRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
+
+// Reads `table` in parts, each a range of its rowids: the first part on
+// `copy.db` here, the others on threads of their own, each with its own
+// connection to the image in memory. `read(db, range, part)` gives false
+// when its query failed, and `range` is null when the table is read whole
+// in one part (too small to share out, not in memory, or without rowids).
+// False, with the message in `error`, when any part failed.
+template <typename Read>
+bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharing, Read&& read,
+                 std::string& error) {
+    std::vector<RowRange> ranges;
+    if (copy.inMemory && sharing.threads > 1) {
+        std::string sql = std::string("SELECT min(rowid), max(rowid), count(*) FROM ") + table;
+        SqliteStatement bounds(copy.db, sql.c_str());
+        if (bounds.Step() && !bounds.IsNull(0)) {
+            std::int64_t low = bounds.Int(0);
+            std::int64_t high = bounds.Int(1);
+            auto rows = static_cast<std::uint64_t>(bounds.Int(2));
+            // Unsigned, so that any span of rowids fits.
+            std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+            std::size_t parts = sharing.partsFor(rows);
+            for (std::size_t k = 0; k < parts; ++k) {
+                auto at = [&](std::size_t part) {
+                    return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) +
+                                                     span / parts * part);
+                };
+                ranges.push_back({at(k), k + 1 < parts ? at(k + 1) - 1 : high});
+            }
+        }
+    }
+    if (ranges.size() <= 1) {
+        if (!read(copy.db, static_cast<const RowRange*>(nullptr), std::size_t{0})) {
+            error = copy.db.Error();
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::unique_ptr<SqliteDatabase>> connections(ranges.size());
+    connections[0] = std::make_unique<SqliteDatabase>(); // unused: part 0 runs on copy.db
+    for (std::size_t k = 1; k < ranges.size(); ++k) {
+        connections[k] = std::make_unique<SqliteDatabase>();
+        if (!copy.image.openIn(*connections[k])) {
+            error = connections[k]->Error();
+            return false;
+        }
+    }
+    std::vector<char> done(ranges.size(), 0);
+    std::vector<std::exception_ptr> failures(ranges.size());
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 1; k < ranges.size(); ++k) {
+            workers.emplace_back([&, k] {
+                try {
+                    done[k] = read(*connections[k], &ranges[k], k) ? 1 : 0;
+                } catch (...) {
+                    failures[k] = std::current_exception();
+                }
+            });
+        }
+        done[0] = read(copy.db, &ranges[0], std::size_t{0}) ? 1 : 0;
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        if (!done[k]) {
+            error = (k == 0 ? copy.db : *connections[k]).Error();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The query `sql`, limited to the rowids of `range` when there is one
+// (`where` names the table's rowid), with its bounds bound.
+std::string inRange(const char* sql, const char* rowid, const RowRange* range) {
+    return range == nullptr ? std::string(sql)
+                            : std::string(sql) + " WHERE " + rowid + " BETWEEN ?1 AND ?2";
+}
+
+void bindRange(SqliteStatement& query, const RowRange* range) {
+    if (range != nullptr) {
+        query.bind(1, range->from);
+        query.bind(2, range->to);
+    }
 }
 
 bool isPlacesDatabase(SqliteDatabase& db) {
@@ -150,29 +264,66 @@ bool isPlacesDatabase(SqliteDatabase& db) {
     return db.hasColumn("moz_places", "id") && db.hasColumn("moz_places", "url");
 }
 
-IoResult readRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
-    SqliteStatement query(db, "SELECT b.id, b.type, b.parent, b.position, b.title, b.dateAdded, "
-                              "b.lastModified, b.guid, b.fk, h.url FROM moz_bookmarks b "
-                              "LEFT JOIN moz_places h ON h.id = b.fk");
-    while (query.Step()) {
-        Row row{};
-        row.id = query.Int(0);
-        row.type = static_cast<int>(query.Int(1));
-        row.parent = query.Int(2);
-        row.position = query.Int(3);
-        row.title = places.Keep(query.Text(4));
-        row.added = query.Int(5);
-        row.modified = query.Int(6);
-        row.guid = places.Keep(query.Text(7));
-        row.place = query.IsNull(8) ? -1 : query.Int(8);
-        row.url = places.Keep(query.Text(9));
-        places.rows.push_back(row);
-        if (!ticker.Step()) {
+// The rows of one part of moz_bookmarks, with the texts they keep.
+struct RowPart {
+    std::vector<Row> rows;
+    TextPool texts;
+};
+
+IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker) {
+    std::vector<RowPart> parts(places.sharing.threads);
+    bool cancelled = false;
+    auto read = [&](SqliteDatabase& db, const RowRange* range, std::size_t part) {
+        std::string sql = inRange("SELECT b.id, b.type, b.parent, b.position, b.title, "
+                                  "b.dateAdded, b.lastModified, b.guid, b.fk, h.url "
+                                  "FROM moz_bookmarks b LEFT JOIN moz_places h ON h.id = b.fk",
+                                  "b.rowid", range);
+        SqliteStatement query(db, sql.c_str());
+        bindRange(query, range);
+        RowPart& into = parts[part];
+        while (query.Step()) {
+            Row row{};
+            row.id = query.Int(0);
+            row.type = static_cast<int>(query.Int(1));
+            row.parent = query.Int(2);
+            row.position = query.Int(3);
+            row.title = into.texts.Keep(query.Text(4));
+            row.added = query.Int(5);
+            row.modified = query.Int(6);
+            row.guid = into.texts.Keep(query.Text(7));
+            row.place = query.IsNull(8) ? -1 : query.Int(8);
+            row.url = into.texts.Keep(query.Text(9));
+            into.rows.push_back(row);
+            // Only the first part tells how far it came: the ticker is not
+            // shared between threads.
+            if (part == 0 && !ticker.Step()) {
+                cancelled = true;
+                return true;
+            }
+        }
+        return !query.Failed();
+    };
+    std::string error;
+    if (!readInParts(copy, "moz_bookmarks", places.sharing, read, error)) {
+        return storeFailure(kDamagedDatabase, error);
+    }
+    if (cancelled) {
+        return storeFailure(kCancelled);
+    }
+    // The parts, in the order of their rowids, as one.
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        auto shift = static_cast<std::uint32_t>(places.pool.size());
+        places.pool += parts[k].texts.pool;
+        for (Row row : parts[k].rows) {
+            for (Span* span : {&row.title, &row.guid, &row.url}) {
+                span->offset += shift;
+            }
+            places.rows.push_back(row);
+        }
+        if (k > 0 && !ticker.Step(parts[k].rows.size())) {
             return storeFailure(kCancelled);
         }
-    }
-    if (query.Failed()) {
-        return Damaged(db);
+        parts[k] = RowPart{};
     }
     std::sort(places.rows.begin(), places.rows.end(), [](const Row& a, const Row& b) {
         return a.parent != b.parent ? a.parent < b.parent : a.position < b.position;
@@ -271,7 +422,7 @@ bool better(std::int64_t width, std::int64_t than) {
 
 // The icons of favicons.sqlite; a missing or unreadable file gives none, as
 // the bookmarks are what matters.
-void readIcons(const std::string& path, IconTable& places) {
+void readIcons(const std::string& path, const Sharing& sharing, IconTable& places) {
     std::vector<std::string>& warnings = places.warnings;
     PrivateDatabase copy;
     if (!isSqliteFile(path) || !openPrivate(path, copy)) {
@@ -308,10 +459,16 @@ void readIcons(const std::string& path, IconTable& places) {
     for (const auto& [page, icon] : places.pageIcons) {
         chosen.insert(icon);
     }
-    SqliteStatement query(db, "SELECT id, icon_url, data FROM moz_icons");
-    while (query.Step()) {
-        if (chosen.count(query.Int(0)) != 0) {
-            Icon& icon = places.icons[query.Int(0)];
+    std::vector<std::vector<std::pair<std::int64_t, Icon>>> parts(sharing.threads);
+    auto read = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
+        std::string sql = inRange("SELECT id, icon_url, data FROM moz_icons", "rowid", range);
+        SqliteStatement query(part, sql.c_str());
+        bindRange(query, range);
+        while (query.Step()) {
+            if (chosen.count(query.Int(0)) == 0) {
+                continue;
+            }
+            Icon icon;
             std::string_view url = query.Text(1);
             AttributeText attributes;
             attributes.addEncoded("ICON_URI", url);
@@ -324,13 +481,21 @@ void readIcons(const std::string& path, IconTable& places) {
                 icon.image = data;
             }
             icon.head = attributes.Text();
+            parts[k].emplace_back(query.Int(0), std::move(icon));
         }
-    }
-    if (query.Failed()) {
-        warnings.push_back("the icons cannot be read: " + db.Error());
+        return !query.Failed();
+    };
+    std::string error;
+    if (!readInParts(copy, "moz_icons", sharing, read, error)) {
+        warnings.push_back("the icons cannot be read: " + error);
         places.pageIcons.clear();
-        places.icons.clear();
         return;
+    }
+    // In the parts' order, so that of two rows with one id the later counts.
+    for (auto& part : parts) {
+        for (auto& [id, icon] : part) {
+            places.icons[id] = std::move(icon);
+        }
     }
     places.byPage.reserve(places.pageIcons.size());
     for (const auto& [page, id] : places.pageIcons) {
@@ -368,8 +533,7 @@ public:
         std::vector<BookmarkTexts> texts(m_places.rows.size());
         std::vector<bool> wanted = laidRows();
         std::size_t rows = m_places.rows.size();
-        std::size_t threads =
-            std::clamp<std::size_t>(rows / 4096, 1, std::min<std::size_t>(usableCores(), 16));
+        std::size_t threads = m_places.sharing.partsFor(rows);
         m_pools.resize(threads);
         std::vector<std::exception_ptr> failures(threads);
         {
@@ -613,13 +777,16 @@ std::string Beside(const std::string& path, const char* name) {
 } // namespace
 
 StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
-                              const ThemeColors& colors, const StoreProgress& progress) {
+                              const ThemeColors& colors, const StoreProgress& progress,
+                              std::size_t rowsPerPart) {
     StoreResult result;
     Places places;
+    places.sharing = {std::max<std::size_t>(rowsPerPart, 1),
+                      std::min<std::size_t>(usableCores(), 12)};
     // The icons are read meanwhile, from their own database.
     std::jthread iconReader([&] {
         try {
-            readIcons(Beside(path, "favicons.sqlite"), places.icons);
+            readIcons(Beside(path, "favicons.sqlite"), places.sharing, places.icons);
         } catch (const std::exception&) {
             places.icons = IconTable{};
         }
@@ -649,7 +816,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     }
     ProgressTicker ticker(progress, count * 2);
     places.rows.reserve(count);
-    if (result.status = readRows(db, places, ticker); !result.status) {
+    if (result.status = readRows(copy, places, ticker); !result.status) {
         result.cancelled = ticker.Stopped();
         return result;
     }

@@ -11,9 +11,6 @@ namespace pinbox::stores {
 
 namespace {
 
-// Bytes per block: large enough that a block is mapped in large pages.
-constexpr std::size_t kBlockBytes = 8u << 20;
-
 bool needsReferences(std::string_view text) {
     for (char c : text) {
         if (c == '&' || c == '<' || c == '>' || c == '"') {
@@ -44,7 +41,7 @@ SharedText StoreText::encoded(std::string_view text) {
 
 char* StoreText::room(std::size_t size) {
     if (m_block == nullptr || m_block->Size() - m_used < size) {
-        m_block = TextBlock::create(std::max(kBlockBytes, size));
+        m_block = TextBlock::create(std::max(m_blockBytes, size));
         m_holder = SharedText(m_block, {});
         m_used = 0;
     }

@@ -15,7 +15,9 @@ namespace pinbox::stores {
 // texts may go to another thread once it is done.
 class StoreText {
 public:
-    StoreText() = default;
+    // Blocks of `blockBytes` each (2 MiB or more: mapped in large pages), or
+    // larger for a larger text.
+    explicit StoreText(std::size_t blockBytes = 8u << 20) : m_blockBytes(blockBytes) {}
     StoreText(const StoreText&) = delete;
     StoreText& operator=(const StoreText&) = delete;
     StoreText(StoreText&&) = default;
@@ -30,6 +32,7 @@ public:
     SharedText finish(std::size_t used);
 
 private:
+    std::size_t m_blockBytes;
     TextBlock* m_block = nullptr;
     SharedText m_holder; // holds m_block while it is being filled
     std::size_t m_used = 0;
