@@ -1,6 +1,7 @@
 #include "stores/FirefoxPlaces.h"
 
 #include "platform/Cores.h"
+#include "platform/DiscardSoon.h"
 #include "stores/DatabaseCopy.h"
 #include "stores/DatabaseImage.h"
 #include "stores/IconData.h"
@@ -9,6 +10,7 @@
 #include "stores/StoreErrors.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -26,10 +28,10 @@ enum ItemType { kBookmark = 1, kFolder = 2, kSeparator = 3 };
 
 constexpr const char* kDescriptionAnnotation = "bookmarkProperties/description";
 
-// A piece of the text pool.
+// A text kept in a TextPool.
 struct Span {
-    std::uint32_t offset = 0;
-    std::uint32_t size = 0;
+    const char* data = nullptr;
+    std::size_t size = 0;
 };
 
 struct Row {
@@ -57,9 +59,38 @@ struct Icon {
     std::string image; // the bytes, empty when the export leaves them out
 };
 
+// Texts kept one after another in chunks that never move, each a Span of
+// them, so that pools filled apart need no joining.
+class TextPool {
+public:
+    static std::string_view Text(Span span) { return {span.data, span.size}; }
+    Span Keep(std::string_view text) {
+        if (text.empty()) {
+            return {};
+        }
+        if (m_room < text.size()) {
+            std::size_t size = std::max(kChunk, text.size());
+            m_chunks.push_back(std::make_unique<char[]>(size));
+            m_at = m_chunks.back().get();
+            m_room = size;
+        }
+        std::memcpy(m_at, text.data(), text.size());
+        Span span{m_at, text.size()};
+        m_at += text.size();
+        m_room -= text.size();
+        return span;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char* m_at = nullptr;
+    std::size_t m_room = 0;
+};
+
 // The icons of favicons.sqlite, by the address of the page they are for.
 struct IconTable {
-    std::deque<std::string> pages; // the addresses pageIcons views
+    std::vector<TextPool> pages; // the addresses pageIcons views
     std::unordered_map<std::string_view, std::int64_t> pageIcons;
     std::unordered_map<std::int64_t, Icon> icons;
     // The icon of each page, found with one look-up.
@@ -77,22 +108,11 @@ struct Sharing {
     }
 };
 
-// Texts kept one after another, each a Span of them.
-struct TextPool {
-    std::string pool;
-
-    std::string_view Text(Span span) const { return {pool.data() + span.offset, span.size}; }
-    Span Keep(std::string_view text) {
-        Span span{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(text.size())};
-        pool.append(text);
-        return span;
-    }
-};
-
 // What the databases hold, read before any folder is made.
 struct Places : TextPool {
     Sharing sharing;
-    std::vector<Row> rows; // by parent, then position
+    std::vector<TextPool> partTexts; // the rows' texts, read in parts
+    std::vector<Row> rows;           // by parent, then position
     std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children;
     std::unordered_map<std::int64_t, std::string> tags;
     std::unordered_map<std::int64_t, Keyword> keywords;
@@ -312,18 +332,12 @@ IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker)
     }
     // The parts, in the order of their rowids, as one.
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        auto shift = static_cast<std::uint32_t>(places.pool.size());
-        places.pool += parts[k].texts.pool;
-        for (Row row : parts[k].rows) {
-            for (Span* span : {&row.title, &row.guid, &row.url}) {
-                span->offset += shift;
-            }
-            places.rows.push_back(row);
-        }
+        places.rows.insert(places.rows.end(), parts[k].rows.begin(), parts[k].rows.end());
+        places.partTexts.push_back(std::move(parts[k].texts));
         if (k > 0 && !ticker.Step(parts[k].rows.size())) {
             return storeFailure(kCancelled);
         }
-        parts[k] = RowPart{};
+        parts[k].rows = {};
     }
     std::sort(places.rows.begin(), places.rows.end(), [](const Row& a, const Row& b) {
         return a.parent != b.parent ? a.parent < b.parent : a.position < b.position;
@@ -424,7 +438,8 @@ bool better(std::int64_t width, std::int64_t than) {
 // the bookmarks are what matters.
 void readIcons(const std::string& path, const Sharing& sharing, IconTable& places) {
     std::vector<std::string>& warnings = places.warnings;
-    PrivateDatabase copy;
+    auto held = std::make_unique<PrivateDatabase>();
+    PrivateDatabase& copy = *held;
     if (!isSqliteFile(path) || !openPrivate(path, copy)) {
         return;
     }
@@ -433,27 +448,80 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         !db.hasTable("moz_icons_to_pages")) {
         return;
     }
-    std::unordered_map<std::int64_t, std::int64_t> widths;
-    {
-        SqliteStatement query(db, "SELECT p.page_url, i.id, i.width FROM moz_pages_w_icons p "
-                                  "JOIN moz_icons_to_pages t ON t.page_id = p.id "
-                                  "JOIN moz_icons i ON i.id = t.icon_id");
+    // Three tables read apart and joined here: a join's plan follows the
+    // database's statistics, which may be stale enough to make it quadratic.
+    struct Page {
+        std::int64_t id;
+        Span url;
+    };
+    struct Pages {
+        std::vector<Page> rows;
+        TextPool urls;
+    };
+    std::vector<Pages> pageParts(sharing.threads);
+    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> widthParts(sharing.threads);
+    std::vector<std::pair<std::int64_t, std::int64_t>> links; // page, icon
+    auto readPages = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
+        std::string sql = inRange("SELECT id, page_url FROM moz_pages_w_icons", "rowid", range);
+        SqliteStatement query(part, sql.c_str());
+        bindRange(query, range);
         while (query.Step()) {
-            std::int64_t icon = query.Int(1);
-            std::int64_t width = query.Int(2);
+            pageParts[k].rows.push_back({query.Int(0), pageParts[k].urls.Keep(query.Text(1))});
+        }
+        return !query.Failed();
+    };
+    auto readWidths = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
+        std::string sql = inRange("SELECT id, width FROM moz_icons", "rowid", range);
+        SqliteStatement query(part, sql.c_str());
+        bindRange(query, range);
+        while (query.Step()) {
+            widthParts[k].emplace_back(query.Int(0), query.Int(1));
+        }
+        return !query.Failed();
+    };
+    std::string failure;
+    Sharing one{1, 1};
+    bool linked = readInParts(copy, "moz_pages_w_icons", one, readPages, failure) &&
+                  readInParts(copy, "moz_icons", one, readWidths, failure);
+    if (linked) {
+        SqliteStatement query(db, "SELECT page_id, icon_id FROM moz_icons_to_pages");
+        while (query.Step()) {
+            links.emplace_back(query.Int(0), query.Int(1));
+        }
+        linked = !query.Failed();
+        failure = db.Error();
+    }
+    if (!linked) {
+        warnings.push_back("the icons cannot be read: " + failure);
+        return;
+    }
+    std::unordered_map<std::int64_t, std::int64_t> widths;
+    for (const auto& part : widthParts) {
+        for (const auto& [icon, width] : part) {
             widths[icon] = width;
-            auto at = places.pageIcons.find(query.Text(0));
-            if (at == places.pageIcons.end()) {
-                places.pageIcons.emplace(places.pages.emplace_back(query.Text(0)), icon);
-            } else if (better(width, widths[at->second])) {
-                at->second = icon;
+        }
+    }
+    // Page after page, each page's icons in the order of their ids.
+    std::sort(links.begin(), links.end());
+    for (Pages& part : pageParts) {
+        for (const Page& page : part.rows) {
+            std::string_view url = TextPool::Text(page.url);
+            auto link =
+                std::lower_bound(links.begin(), links.end(), std::make_pair(page.id, INT64_MIN));
+            for (; link != links.end() && link->first == page.id; ++link) {
+                auto width = widths.find(link->second);
+                if (width == widths.end()) {
+                    continue;
+                }
+                auto at = places.pageIcons.find(url);
+                if (at == places.pageIcons.end()) {
+                    places.pageIcons.emplace(url, link->second);
+                } else if (better(width->second, widths[at->second])) {
+                    at->second = link->second;
+                }
             }
         }
-        if (query.Failed()) {
-            warnings.push_back("the icons cannot be read: " + db.Error());
-            places.pageIcons.clear();
-            return;
-        }
+        places.pages.push_back(std::move(part.urls));
     }
     std::unordered_set<std::int64_t> chosen;
     for (const auto& [page, icon] : places.pageIcons) {
@@ -502,6 +570,10 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         if (auto icon = places.icons.find(id); icon != places.icons.end()) {
             places.byPage.emplace(page, &icon->second);
         }
+    }
+    // A private folder of files goes at once; the image may go meanwhile.
+    if (copy.inMemory) {
+        discardSoon(std::move(held));
     }
 }
 
@@ -664,8 +736,7 @@ public:
         : m_places(places), m_builder(builder), m_ticker(ticker) {}
 
     bool lay(Folder* root) {
-        m_texts = m_maker.make();
-        // The special folders follow the menu's own entries.
+        m_texts = m_maker.make(); // The special folders follow the menu's own entries.
         if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
             if (!Fill(menu->id, root)) {
@@ -780,7 +851,8 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
                               const ThemeColors& colors, const StoreProgress& progress,
                               std::size_t rowsPerPart) {
     StoreResult result;
-    Places places;
+    auto held = std::make_unique<Places>();
+    Places& places = *held;
     places.sharing = {std::max<std::size_t>(rowsPerPart, 1),
                       std::min<std::size_t>(usableCores(), 12)};
     // The icons are read meanwhile, from their own database.
@@ -791,7 +863,8 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
             places.icons = IconTable{};
         }
     });
-    PrivateDatabase copy;
+    auto database = std::make_unique<PrivateDatabase>();
+    PrivateDatabase& copy = *database;
     if (result.status = openPrivate(path, copy); !result.status) {
         return result;
     }
@@ -838,6 +911,11 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     if (!laid || !ticker.Finish()) {
         result.cancel();
     }
+    // The tree holds copies of the texts: what was read may go meanwhile.
+    if (copy.inMemory) {
+        discardSoon(std::move(database));
+    }
+    discardSoon(std::move(held));
     return result;
 }
 
