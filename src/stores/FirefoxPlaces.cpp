@@ -232,25 +232,9 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
         }
     }
     std::vector<char> done(ranges.size(), 0);
-    std::vector<std::exception_ptr> failures(ranges.size());
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t k = 1; k < ranges.size(); ++k) {
-            workers.emplace_back([&, k] {
-                try {
-                    done[k] = read(*connections[k], &ranges[k], k) ? 1 : 0;
-                } catch (...) {
-                    failures[k] = std::current_exception();
-                }
-            });
-        }
-        done[0] = read(copy.db, &ranges[0], std::size_t{0}) ? 1 : 0;
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    runOnThreads(ranges.size(), [&](std::size_t k) {
+        done[k] = read(k == 0 ? copy.db : *connections[k], &ranges[k], k) ? 1 : 0;
+    });
     for (std::size_t k = 0; k < ranges.size(); ++k) {
         if (!done[k]) {
             error = (k == 0 ? copy.db : *connections[k]).Error();
@@ -587,13 +571,6 @@ void addDates(AttributeText& attributes, const Row& row) {
     }
 }
 
-// The texts of one bookmark, made before its entry.
-struct BookmarkTexts {
-    SharedText url;
-    SharedText title;
-    SharedText attributes;
-};
-
 // Makes the bookmarks' texts, their icons' digits the most of them, on all
 // cores; each thread fills blocks of its own.
 class BookmarkTextMaker {
@@ -601,42 +578,22 @@ public:
     explicit BookmarkTextMaker(const Places& places) : m_places(places) {}
 
     // The texts of each bookmark row that will be laid out, by row.
-    std::vector<BookmarkTexts> make() {
-        std::vector<BookmarkTexts> texts(m_places.rows.size());
+    std::vector<EntryTexts> make() {
         std::vector<bool> wanted = laidRows();
         std::size_t rows = m_places.rows.size();
-        std::size_t threads = m_places.sharing.partsFor(rows);
-        m_pools.resize(threads);
-        std::vector<std::exception_ptr> failures(threads);
-        {
-            std::vector<std::jthread> workers;
-            for (std::size_t t = 0; t < threads; ++t) {
-                auto work = [&, t] {
-                    try {
-                        Make(rows * t / threads, rows * (t + 1) / threads, wanted, m_pools[t],
-                             texts);
-                    } catch (...) {
-                        failures[t] = std::current_exception();
-                    }
-                };
-                if (t + 1 < threads) {
-                    workers.emplace_back(work);
-                } else {
-                    work();
-                }
-            }
-        }
-        for (const std::exception_ptr& failure : failures) {
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
-        }
-        return texts;
+        return makeEntryTexts(
+            rows, m_places.sharing.partsFor(rows), [&](std::size_t i, StoreText& text) {
+                thread_local AttributeText head;
+                thread_local AttributeText tail;
+                const Row& row = m_places.rows[i];
+                return row.type == kBookmark && wanted[i] ? textsOf(row, text, head, tail)
+                                                          : EntryTexts{};
+            });
     }
 
     // The texts of a row left out above (a bookmark of a tag folder that a
     // damaged database puts among the bookmarks).
-    BookmarkTexts late(const Row& row) {
+    EntryTexts late(const Row& row) {
         AttributeText head;
         AttributeText tail;
         return textsOf(row, m_late, head, tail);
@@ -663,20 +620,8 @@ private:
         return wanted;
     }
 
-    void Make(std::size_t from, std::size_t to, const std::vector<bool>& wanted, StoreText& text,
-              std::vector<BookmarkTexts>& texts) const {
-        AttributeText head;
-        AttributeText tail;
-        for (std::size_t i = from; i < to; ++i) {
-            const Row& row = m_places.rows[i];
-            if (row.type == kBookmark && wanted[i]) {
-                texts[i] = textsOf(row, text, head, tail);
-            }
-        }
-    }
-
-    BookmarkTexts textsOf(const Row& row, StoreText& text, AttributeText& head,
-                          AttributeText& tail) const {
+    EntryTexts textsOf(const Row& row, StoreText& text, AttributeText& head,
+                       AttributeText& tail) const {
         std::string_view url = m_places.Text(row.url);
         head.Clear();
         addDates(head, row);
@@ -717,7 +662,7 @@ private:
             }
         }
         put(tail.Text());
-        BookmarkTexts texts;
+        EntryTexts texts;
         texts.attributes = text.finish(static_cast<std::size_t>(at - start));
         texts.url = text.encoded(url);
         texts.title = text.encoded(m_places.Text(row.title));
@@ -725,7 +670,6 @@ private:
     }
 
     const Places& m_places;
-    std::vector<StoreText> m_pools;
     StoreText m_late;
 };
 
@@ -807,7 +751,7 @@ private:
             } else if (row.type == kSeparator) {
                 m_builder.AddSeparator(folder);
             } else if (row.type == kBookmark) {
-                BookmarkTexts& texts = m_texts[i];
+                EntryTexts& texts = m_texts[i];
                 if (texts.attributes.empty()) {
                     texts = m_maker.late(row);
                 }
@@ -837,7 +781,7 @@ private:
     std::unordered_set<std::int64_t> m_expanded;
     AttributeText m_attributes;
     BookmarkTextMaker m_maker{m_places};
-    std::vector<BookmarkTexts> m_texts; // by row
+    std::vector<EntryTexts> m_texts; // by row
 };
 
 std::string Beside(const std::string& path, const char* name) {

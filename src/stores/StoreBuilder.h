@@ -2,7 +2,9 @@
 
 #include "model/Entry.h"
 #include "model/FolderTree.h"
+#include "stores/ParallelWork.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,6 +69,32 @@ private:
     ThemeColors m_colors;
     StoreText m_text;
 };
+
+// The texts of one bookmark, made before its entry.
+struct EntryTexts {
+    SharedText url;
+    SharedText title;
+    SharedText attributes;
+};
+
+// The texts of `count` bookmarks, made in parts on up to `threads` threads
+// that each fill blocks of their own: make(i, text) gives the i-th's. The
+// texts may then go to entries on the calling thread.
+template <typename Make>
+std::vector<EntryTexts> makeEntryTexts(std::size_t count, std::size_t threads, Make&& make) {
+    std::vector<EntryTexts> texts(count);
+    threads = std::max<std::size_t>(1, std::min(threads, count));
+    std::vector<StoreText> pools;
+    for (std::size_t k = 0; k < threads; ++k) {
+        pools.emplace_back(std::size_t{2} << 20);
+    }
+    runOnThreads(threads, [&](std::size_t k) {
+        for (std::size_t i = count * k / threads; i < count * (k + 1) / threads; ++i) {
+            texts[i] = make(i, pools[k]);
+        }
+    });
+    return texts;
+}
 
 // The attributes of one tag as a browser's export writes them: each as
 // ` NAME="value"`.

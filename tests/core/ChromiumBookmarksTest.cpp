@@ -1,5 +1,7 @@
+#include "FirefoxFileGenerator.h"
 #include "ModelHelpers.h"
 #include "StoreFixtures.h"
+#include "StoreGenerator.h"
 #include "TestFiles.h"
 
 #include "model/BookmarkReader.h"
@@ -67,6 +69,29 @@ TEST(ChromiumBookmarks, GivesWhatChromiumsOwnExportGives) {
 }
 
 // Each tag keeps its node's GUID and ID, as the file has them.
+TEST(ChromiumBookmarks, TextsMadeInPartsOnSeveralCoresGiveWhatOnePartGives) {
+    // Some thousands of bookmarks in nested folders, with Japanese titles and
+    // the four characters, read in parts of a single bookmark and in one.
+    TempDir dir;
+    Model source;
+    GenerateFirefoxFile(dir / "source.html", 3000);
+    ASSERT_TRUE(static_cast<bool>(
+        readBookmarkFile(dir / "source.html", source.tree, source.root, kColors)));
+    generateChromiumBookmarks(dir / "Bookmarks", source.tree, source.root);
+    std::string json = ReadFile(dir / "Bookmarks");
+    auto dumpOf = [&](std::size_t perPart) {
+        Model model;
+        auto result =
+            stores::readChromiumText(json, model.tree, model.root, kColors, {}, false, perPart);
+        EXPECT_TRUE(result.status);
+        EXPECT_TRUE(result.warnings.empty()); // the checksum holds
+        return dumpTree(model.tree, model.root);
+    };
+    std::string whole = dumpOf(std::size_t{1} << 30);
+    EXPECT_NE(whole.find("&amp;"), std::string::npos);
+    EXPECT_EQ(dumpOf(1), whole);
+}
+
 TEST(ChromiumBookmarks, KeepsEachNodesGuidAndId) {
     ProfileGuard unchanged(storeFixture(""));
     auto read = readStore(storeFixture("chromium-Bookmarks"));
