@@ -2,9 +2,11 @@
 
 #include "platform/Cores.h"
 #include "platform/DiscardSoon.h"
+#include "platform/LargePages.h"
 #include "stores/DatabaseCopy.h"
 #include "stores/DatabaseImage.h"
 #include "stores/IconData.h"
+#include "stores/ProfileFile.h"
 #include "stores/SqliteDatabase.h"
 #include "stores/StoreBuilder.h"
 #include "stores/StoreErrors.h"
@@ -56,7 +58,7 @@ struct Icon {
     // ICON_URI and, unless the export leaves the image out, the start of
     // ICON up to the image's digits, as a tag holds them.
     std::string head;
-    std::string image; // the bytes, empty when the export leaves them out
+    Span image; // the bytes, none when the export leaves them out
 };
 
 // Texts kept one after another in chunks that never move, each a Span of
@@ -69,8 +71,10 @@ public:
             return {};
         }
         if (m_room < text.size()) {
-            std::size_t size = std::max(kChunk, text.size());
-            m_chunks.push_back(std::make_unique<char[]>(size));
+            // Chunks grow to a large page: a small database takes little.
+            std::size_t size = std::max(m_chunk, text.size());
+            m_chunk = std::min(m_chunk * 2, kLargePage);
+            m_chunks.push_back(allocateBytes(size));
             m_at = m_chunks.back().get();
             m_room = size;
         }
@@ -82,15 +86,16 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunk = 1 << 20;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::size_t m_chunk = 64 * 1024;
+    std::vector<LargeBytes> m_chunks;
     char* m_at = nullptr;
     std::size_t m_room = 0;
 };
 
 // The icons of favicons.sqlite, by the address of the page they are for.
 struct IconTable {
-    std::vector<TextPool> pages; // the addresses pageIcons views
+    std::vector<TextPool> pages;  // the addresses pageIcons views
+    std::vector<TextPool> images; // the icons' bytes
     std::unordered_map<std::string_view, std::int64_t> pageIcons;
     std::unordered_map<std::int64_t, Icon> icons;
     // The icon of each page, found with one look-up.
@@ -512,6 +517,7 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         chosen.insert(icon);
     }
     std::vector<std::vector<std::pair<std::int64_t, Icon>>> parts(sharing.threads);
+    std::vector<TextPool> images(sharing.threads);
     auto read = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
         std::string sql = inRange("SELECT id, icon_url, data FROM moz_icons", "rowid", range);
         SqliteStatement query(part, sql.c_str());
@@ -530,7 +536,7 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
                 attributes.Append(" ICON=\"data:");
                 attributes.Append(imageType(data));
                 attributes.Append(";base64,");
-                icon.image = data;
+                icon.image = images[k].Keep(data);
             }
             icon.head = attributes.Text();
             parts[k].emplace_back(query.Int(0), std::move(icon));
@@ -542,6 +548,9 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         warnings.push_back("the icons cannot be read: " + error);
         places.pageIcons.clear();
         return;
+    }
+    for (TextPool& pool : images) {
+        places.images.push_back(std::move(pool));
     }
     // In the parts' order, so that of two rows with one id the later counts.
     for (auto& part : parts) {
@@ -645,7 +654,7 @@ private:
         std::size_t size = head.Text().size() + tail.Text().size();
         if (icon != nullptr) {
             size +=
-                icon->head.size() + (icon->image.empty() ? 0 : base64Size(icon->image.size()) + 1);
+                icon->head.size() + (icon->image.size == 0 ? 0 : base64Size(icon->image.size) + 1);
         }
         char* start = text.room(size);
         char* at = start;
@@ -656,8 +665,8 @@ private:
         put(head.Text());
         if (icon != nullptr) {
             put(icon->head);
-            if (!icon->image.empty()) {
-                at = writeBase64(at, icon->image);
+            if (icon->image.size != 0) {
+                at = writeBase64(at, TextPool::Text(icon->image));
                 *at++ = '"';
             }
         }
@@ -680,7 +689,8 @@ public:
         : m_places(places), m_builder(builder), m_ticker(ticker) {}
 
     bool lay(Folder* root) {
-        m_texts = m_maker.make(); // The special folders follow the menu's own entries.
+        m_texts = m_maker.make();
+        // The special folders follow the menu's own entries.
         if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
             if (!Fill(menu->id, root)) {
