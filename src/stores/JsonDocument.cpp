@@ -4,6 +4,7 @@
 #include "platform/Charset.h"
 
 #include <cstring>
+#include <thread>
 
 namespace pinbox::stores {
 
@@ -56,15 +57,28 @@ bool JsonDocument::Parse(std::string_view text) {
     m_values.reserve(text.size() / 16 + 2);
     m_values.resize(2);
     m_decoded.reserve(text.size());
-    // JSON text is UTF-8.
-    if (!isValidUtf8(text)) {
+    // JSON text is UTF-8: a large text is checked on a thread of its own
+    // while it is parsed, and bytes that are not UTF-8 are the error even
+    // where the parse failed first.
+    bool utf8 = true;
+    bool parsed = false;
+    {
+        std::jthread checking;
+        if (text.size() >= kCheckApart) {
+            checking = std::jthread([&] { utf8 = isValidUtf8(text); });
+        } else if (!isValidUtf8(text)) {
+            return Fail("bytes that are not UTF-8");
+        }
+        if (parseValue(Root(), 0)) {
+            skipBlanks();
+            parsed = m_pos == m_text.size() || Fail("text after the value");
+        }
+    }
+    if (!utf8) {
+        m_pos = 0;
         return Fail("bytes that are not UTF-8");
     }
-    if (!parseValue(Root(), 0)) {
-        return false;
-    }
-    skipBlanks();
-    return m_pos == m_text.size() || Fail("text after the value");
+    return parsed;
 }
 
 bool JsonDocument::parseString(Place& out) {

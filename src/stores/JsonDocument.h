@@ -28,6 +28,8 @@ public:
         std::string_view key;  // the member's name in its object
         std::string_view text; // a string's decoded text, a number's digits
     };
+    // Texts of this many bytes or more are checked for UTF-8 meanwhile.
+    static constexpr std::size_t kCheckApart = 1 << 20;
     // Texts of at most this many bytes (the table holds 32-bit places).
     static constexpr std::size_t kMostBytes = 0x7FFFFFFF;
 

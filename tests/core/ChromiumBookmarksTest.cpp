@@ -275,6 +275,24 @@ TEST_P(ChromiumBadFile, GivesAClearMessageAndNoDocument) {
 INSTANTIATE_TEST_SUITE_P(Cases, ChromiumBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& test) { return pinbox::test::caseName(test.param.what); });
 
+TEST(ChromiumBookmarks, BytesNotInUtf8AreTheFaultToldWhateverElseIsWrong) {
+    // A small text and one large enough to be checked while it is parsed,
+    // each with a byte that is not UTF-8 and text after its value; and the
+    // large one whole, which reads.
+    for (std::size_t size : {std::size_t{10}, std::size_t{3} << 20}) {
+        std::string name(size, 'a');
+        std::string json =
+            R"({"roots": {"bookmark_bar": {"name": ")" + name + R"(", "type": "folder"}}})";
+        auto good = readText(json);
+        EXPECT_TRUE(good->result.status) << good->result.status.reason;
+        json.insert(json.find(name) + 1, "\xFF");
+        auto bad = readText(json + " x");
+        EXPECT_FALSE(bad->result.status);
+        EXPECT_NE(bad->result.status.reason.find("not UTF-8"), std::string::npos)
+            << bad->result.status.reason;
+    }
+}
+
 TEST(BrowserStore, AFolderWithNoStoreAndAFileOfNoBrowserAreRefused) {
     TempDir dir;
     WriteFile(dir / "notes.txt", "nothing of a browser");
