@@ -96,10 +96,13 @@ private:
 struct IconTable {
     std::vector<TextPool> pages;  // the addresses pageIcons views
     std::vector<TextPool> images; // the icons' bytes
-    std::unordered_map<std::string_view, std::int64_t> pageIcons;
+    // The chosen icon of each page: its id, then the icon once it is read.
+    struct Chosen {
+        std::int64_t id;
+        const Icon* icon = nullptr;
+    };
+    std::unordered_map<std::string_view, Chosen> pageIcons;
     std::unordered_map<std::int64_t, Icon> icons;
-    // The icon of each page, found with one look-up.
-    std::unordered_map<std::string_view, const Icon*> byPage;
     std::vector<std::string> warnings;
 };
 
@@ -504,9 +507,9 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
                 }
                 auto at = places.pageIcons.find(url);
                 if (at == places.pageIcons.end()) {
-                    places.pageIcons.emplace(url, link->second);
-                } else if (better(width->second, widths[at->second])) {
-                    at->second = link->second;
+                    places.pageIcons.emplace(url, IconTable::Chosen{link->second});
+                } else if (better(width->second, widths[at->second.id])) {
+                    at->second.id = link->second;
                 }
             }
         }
@@ -514,7 +517,7 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
     }
     std::unordered_set<std::int64_t> chosen;
     for (const auto& [page, icon] : places.pageIcons) {
-        chosen.insert(icon);
+        chosen.insert(icon.id);
     }
     std::vector<std::vector<std::pair<std::int64_t, Icon>>> parts(sharing.threads);
     std::vector<TextPool> images(sharing.threads);
@@ -553,15 +556,15 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         places.images.push_back(std::move(pool));
     }
     // In the parts' order, so that of two rows with one id the later counts.
+    places.icons.reserve(chosen.size());
     for (auto& part : parts) {
         for (auto& [id, icon] : part) {
             places.icons[id] = std::move(icon);
         }
     }
-    places.byPage.reserve(places.pageIcons.size());
-    for (const auto& [page, id] : places.pageIcons) {
-        if (auto icon = places.icons.find(id); icon != places.icons.end()) {
-            places.byPage.emplace(page, &icon->second);
+    for (auto& [page, icon] : places.pageIcons) {
+        if (auto found = places.icons.find(icon.id); found != places.icons.end()) {
+            icon.icon = &found->second;
         }
     }
     // A private folder of files goes at once; the image may go meanwhile.
@@ -635,8 +638,9 @@ private:
         head.Clear();
         addDates(head, row);
         const Icon* icon = nullptr;
-        if (auto found = m_places.icons.byPage.find(url); found != m_places.icons.byPage.end()) {
-            icon = found->second;
+        if (auto found = m_places.icons.pageIcons.find(url);
+            found != m_places.icons.pageIcons.end()) {
+            icon = found->second.icon;
         }
         tail.Clear();
         if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
