@@ -1,5 +1,6 @@
 #include "stores/IconData.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace pinbox::stores {
@@ -48,6 +49,19 @@ char* writeBase64(char* put, std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t size = bytes.size();
     std::size_t i = 0;
+    // Six bytes at a time, read as one word, written as eight digits.
+    for (; i + 8 <= size; i += 6) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        word = __builtin_bswap64(word);
+        char digits[8];
+        std::memcpy(digits, kPairs.pairs[(word >> 52) & 4095], 2);
+        std::memcpy(digits + 2, kPairs.pairs[(word >> 40) & 4095], 2);
+        std::memcpy(digits + 4, kPairs.pairs[(word >> 28) & 4095], 2);
+        std::memcpy(digits + 6, kPairs.pairs[(word >> 16) & 4095], 2);
+        std::memcpy(put, digits, sizeof digits);
+        put += 8;
+    }
     for (; i + 3 <= size; i += 3) {
         unsigned value = data[i] << 16 | data[i + 1] << 8 | data[i + 2];
         std::memcpy(put, kPairs.pairs[value >> 12], 2);
