@@ -214,6 +214,10 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
             // Unsigned, so that any span of rowids fits.
             std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
             std::size_t parts = sharing.partsFor(rows);
+            // Each part at least one rowid wide.
+            if (span < parts) {
+                parts = static_cast<std::size_t>(std::max<std::uint64_t>(span, 1));
+            }
             for (std::size_t k = 0; k < parts; ++k) {
                 auto at = [&](std::size_t part) {
                     return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) +
@@ -230,8 +234,8 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
         }
         return true;
     }
+    // Part 0 runs on copy.db.
     std::vector<std::unique_ptr<SqliteDatabase>> connections(ranges.size());
-    connections[0] = std::make_unique<SqliteDatabase>(); // unused: part 0 runs on copy.db
     for (std::size_t k = 1; k < ranges.size(); ++k) {
         connections[k] = std::make_unique<SqliteDatabase>();
         if (!copy.image.openIn(*connections[k])) {
@@ -253,7 +257,7 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
 }
 
 // The query `sql`, limited to the rowids of `range` when there is one
-// (`where` names the table's rowid), with its bounds bound.
+// (`rowid` names the table's rowid); bindRange binds its bounds.
 std::string inRange(const char* sql, const char* rowid, const RowRange* range) {
     return range == nullptr ? std::string(sql)
                             : std::string(sql) + " WHERE " + rowid + " BETWEEN ?1 AND ?2";
