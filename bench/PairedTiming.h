@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Times an operation and its baseline alternately within one benchmark, so
@@ -39,14 +40,26 @@ public:
         state.counters["ratio"] = m_baseline > 0 ? m_work / m_baseline : 0;
     }
 
+    // Called, untimed, before each operation: so that neither pays for what
+    // the other left running (memory freed on a thread of its own).
+    void setSettle(std::function<void()> settle) { m_settle = std::move(settle); }
+
 private:
-    template <typename Operation> static bool Time(Operation& operation, double& seconds) {
+    void settle() const {
+        if (m_settle) {
+            m_settle();
+        }
+    }
+
+    template <typename Operation> bool Time(Operation& operation, double& seconds) {
+        settle();
         auto start = std::chrono::steady_clock::now();
         bool ok = operation();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return ok;
     }
 
+    std::function<void()> m_settle;
     std::int64_t m_turns = 0;
     double m_work = 0;
     double m_baseline = 0;

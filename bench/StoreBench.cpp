@@ -13,9 +13,11 @@
 #include "stores/BrowserStore.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -62,10 +64,30 @@ const StoreFiles& Made(bool firefox, int bookmarks) {
     return made[key] = store;
 }
 
+// The threads of this process.
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// Waits (a second at most) until the threads that free what an earlier
+// read left are done, so that the operation timed next does not share the
+// cores with them.
+void waitForFreeing(std::size_t quiet) {
+    for (int i = 0; i < 1000 && threadCount() > quiet; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void openStore(benchmark::State& state, bool firefox) {
     const int bookmarks = static_cast<int>(state.range(0));
     const StoreFiles& files = Made(firefox, bookmarks);
     PairedTiming timing;
+    timing.setSettle([quiet = threadCount()] { waitForFreeing(quiet); });
     std::unique_ptr<BenchModel> fromStore;
     std::unique_ptr<BenchModel> fromFile;
     for (auto _ : state) {

@@ -1,20 +1,19 @@
 #include "model/SharedText.h"
 
+#include "platform/LargePages.h"
 #include "platform/MappedFile.h"
 
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 
 namespace {
 
-// The block of a whole file is mapped apart and aligned to large pages, so
-// that reading into it takes a page fault per 2 MiB rather than per 4 KiB.
-constexpr std::size_t kLargePage = 2 << 20;
+using pinbox::kLargePage;
 
+// The block of a whole file is mapped apart and aligned to large pages.
 std::size_t MappedBytes(std::size_t size) {
-    return (sizeof(TextBlock) + size + kLargePage - 1) / kLargePage * kLargePage;
+    return pinbox::largePagesFor(sizeof(TextBlock) + size);
 }
 
 } // namespace
@@ -22,24 +21,8 @@ std::size_t MappedBytes(std::size_t size) {
 TextBlock* TextBlock::create(std::size_t size) {
     void* memory = nullptr;
     if (size >= kLargePage) {
-        // Room to align, then what is not needed is given back.
-        std::size_t bytes = MappedBytes(size);
-        void* mapped = ::mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
-        if (aligned > start) {
-            ::munmap(mapped, aligned - start);
-        }
-        if (std::size_t after = kLargePage - (aligned - start); after > 0) {
-            ::munmap(reinterpret_cast<void*>(aligned + bytes), after);
-        }
-        memory = reinterpret_cast<void*>(aligned);
-        mappedBytes += bytes;
-        ::madvise(memory, bytes, MADV_HUGEPAGE);
+        memory = pinbox::mapLargePages(sizeof(TextBlock) + size);
+        mappedBytes += MappedBytes(size);
     } else {
         memory = ::operator new(sizeof(TextBlock) + size);
     }
@@ -67,7 +50,7 @@ void TextBlock::destroy() {
     }
     this->~TextBlock();
     if (size >= kLargePage) {
-        ::munmap(this, MappedBytes(size));
+        pinbox::unmapLargePages(this, sizeof(TextBlock) + size);
         mappedBytes -= MappedBytes(size);
     } else {
         ::operator delete(this);

@@ -1,5 +1,7 @@
 #include "platform/MappedFile.h"
 
+#include "platform/DiscardSoon.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -273,11 +275,7 @@ MappedFile::~MappedFile() {
 }
 
 void MappedFile::discardSoon(std::unique_ptr<MappedFile> file) {
-    try {
-        std::thread([gone = std::move(file)]() mutable { gone.reset(); }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: `file` goes here, now.
-    }
+    pinbox::discardSoon(std::move(file));
 }
 
 bool MappedFile::Damaged() const {

@@ -1,5 +1,7 @@
 #include "stores/ChromiumBookmarks.h"
 
+#include "platform/Cores.h"
+#include "platform/DiscardSoon.h"
 #include "stores/ChromiumChecksum.h"
 #include "stores/FirefoxBackupReader.h"
 #include "stores/JsonDocument.h"
@@ -7,6 +9,7 @@
 #include "stores/StoreBuilder.h"
 #include "stores/StoreErrors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <thread>
 
@@ -105,13 +108,31 @@ std::string checksumOf(const JsonDocument& json, Index roots) {
     return checksum.Hex();
 }
 
+// The bookmarks below a folder, in the order the layout lays them.
+void collectBookmarks(const JsonDocument& json, const Node& folder, std::vector<Node>& into) {
+    if (folder.children == JsonDocument::kNone) {
+        return;
+    }
+    for (Index child = json.At(folder.children).child; child != JsonDocument::kNone;
+         child = json.At(child).next) {
+        Node entry = nodeOf(json, child);
+        if (entry.type == "url") {
+            into.push_back(entry);
+        } else if (entry.type == "folder") {
+            collectBookmarks(json, entry, into);
+        }
+    }
+}
+
 class ChromiumLayout {
 public:
-    ChromiumLayout(const JsonDocument& json, StoreBuilder& builder, ProgressTicker& ticker)
-        : m_json(json), m_builder(builder), m_ticker(ticker) {}
+    ChromiumLayout(const JsonDocument& json, StoreBuilder& builder, ProgressTicker& ticker,
+                   std::size_t perPart)
+        : m_json(json), m_builder(builder), m_ticker(ticker), m_perPart(perPart) {}
 
     // False when reading is to stop.
     bool lay(Index roots, Folder* into) {
+        makeTexts(roots);
         Node bar = nodeOf(m_json, m_json.Member(roots, kRoots[0]));
         if (bar.type == "folder") {
             folderDates(bar);
@@ -134,6 +155,33 @@ public:
     std::size_t Skipped() const { return m_skipped; }
 
 private:
+    // The bookmarks' texts, made on all cores before the walk below takes
+    // them one after another.
+    void makeTexts(Index roots) {
+        std::vector<Node> bookmarks;
+        for (const char* name : kRoots) {
+            Node folder = nodeOf(m_json, m_json.Member(roots, name));
+            if (folder.type == "folder") {
+                collectBookmarks(m_json, folder, bookmarks);
+            }
+        }
+        std::size_t threads = std::clamp<std::size_t>(bookmarks.size() / m_perPart, 1,
+                                                      std::min<std::size_t>(usableCores(), 12));
+        m_texts = makeEntryTexts(bookmarks.size(), threads, [&](std::size_t i, StoreText& text) {
+            thread_local AttributeText attributes;
+            const Node& entry = bookmarks[i];
+            attributes.Clear();
+            attributes.addNumber("ADD_DATE", Seconds(entry.added));
+            attributes.addEncoded("GUID", entry.guid);
+            attributes.addEncoded("ID", entry.id);
+            EntryTexts texts;
+            texts.attributes = text.place(attributes.Text());
+            texts.url = text.encoded(entry.url);
+            texts.title = text.encoded(entry.name);
+            return texts;
+        });
+    }
+
     void folderDates(const Node& node) {
         m_attributes.Clear();
         m_attributes.addNumber("ADD_DATE", Seconds(node.added));
@@ -163,10 +211,9 @@ private:
             }
             Node entry = nodeOf(m_json, child);
             if (entry.type == "url") {
-                m_attributes.Clear();
-                m_attributes.addNumber("ADD_DATE", Seconds(entry.added));
-                identify(entry);
-                m_builder.AddBookmark(folder, entry.url, entry.name, m_attributes.Text());
+                EntryTexts& texts = m_texts.at(m_next++);
+                m_builder.addBookmark(folder, std::move(texts.url), std::move(texts.title),
+                                      std::move(texts.attributes));
             } else if (entry.type == "folder") {
                 folderDates(entry);
                 if (!layFolder(entry, folder)) {
@@ -182,8 +229,11 @@ private:
     const JsonDocument& m_json;
     StoreBuilder& m_builder;
     ProgressTicker& m_ticker;
+    std::size_t m_perPart;
     AttributeText m_attributes;
     std::size_t m_skipped = 0;
+    std::vector<EntryTexts> m_texts; // the bookmarks', in the walk's order
+    std::size_t m_next = 0;
 };
 
 // Whether the text is Chromium's: an object whose "roots" hold the
@@ -200,10 +250,11 @@ Index rootsOf(const JsonDocument& json) {
 } // namespace
 
 StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* root,
-                             const ThemeColors& colors, const StoreProgress& progress,
-                             bool account) {
+                             const ThemeColors& colors, const StoreProgress& progress, bool account,
+                             std::size_t bookmarksPerPart) {
     StoreResult result;
-    JsonDocument json;
+    auto document = std::make_unique<JsonDocument>();
+    JsonDocument& json = *document;
     if (!json.Parse(text)) {
         result.status = storeFailure(kNotChromiumFile, json.Error());
         return result;
@@ -227,7 +278,7 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     // The checksum is worked out meanwhile on a thread of its own.
     std::string sum;
     std::jthread summing([&] { sum = checksumOf(json, roots); });
-    ChromiumLayout layout(json, builder, ticker);
+    ChromiumLayout layout(json, builder, ticker, std::max<std::size_t>(bookmarksPerPart, 1));
     bool laid = layout.lay(roots, into);
     summing.join();
     if (!laid || !ticker.Finish()) {
@@ -242,18 +293,22 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
         result.warnings.push_back(std::to_string(layout.Skipped()) +
                                   " entries of an unknown kind were left out");
     }
+    // The tree holds copies of the texts: the parsed file may go meanwhile.
+    discardSoon(std::move(document));
     return result;
 }
 
 StoreResult readChromiumBookmarks(const std::string& path, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, const StoreProgress& progress) {
     StoreResult result;
-    FileBytes bytes;
-    if (result.status = readProfileBytes(path, bytes); !result.status) {
+    auto bytes = std::make_unique<FileBytes>();
+    if (result.status = readProfileBytes(path, *bytes); !result.status) {
         return result;
     }
-    return readChromiumText(bytes.View(), tree, root, colors, progress,
-                            lastComponent(path) == "AccountBookmarks");
+    result = readChromiumText(bytes->View(), tree, root, colors, progress,
+                              lastComponent(path) == "AccountBookmarks");
+    discardSoon(std::move(bytes));
+    return result;
 }
 
 StoreResult readChromiumProfile(const std::string& folder, FolderTree& tree, Folder* root,

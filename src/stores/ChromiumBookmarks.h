@@ -4,6 +4,7 @@
 #include "model/FolderTree.h"
 #include "stores/StoreResult.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,11 @@ StoreResult readChromiumBookmarks(const std::string& path, FolderTree& tree, Fol
 
 // The same for the JSON text of such a file. With `account`, the
 // bookmarks go into a folder of their own, marked ACCOUNT_BOOKMARKS: those a
-// signed-in profile keeps for the account beside its own.
+// signed-in profile keeps for the account beside its own. The bookmarks'
+// texts are made in parts of `bookmarksPerPart` or more on several cores.
 StoreResult readChromiumText(std::string_view json, FolderTree& tree, Folder* root,
                              const ThemeColors& colors, const StoreProgress& progress = {},
-                             bool account = false);
+                             bool account = false, std::size_t bookmarksPerPart = 4096);
 
 // A Chromium-family profile folder: its Bookmarks, then its
 // AccountBookmarks in a folder of their own; either may be missing, not both.

@@ -1,6 +1,5 @@
 #include "stores/ChromiumChecksum.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,121 +7,164 @@ namespace pinbox::stores {
 
 namespace {
 
-constexpr unsigned kShifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                  5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                  4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                  6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+// Bytes gathered before they are hashed.
+constexpr std::size_t kGather = 64 * 1024;
 
-constexpr unsigned kSines[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-
-unsigned rotateLeft(unsigned value, unsigned by) {
+inline unsigned rotateLeft(unsigned value, unsigned by) {
     return (value << by) | (value >> (32 - by));
 }
 
+inline unsigned word(const unsigned char* at) {
+    unsigned value;
+    std::memcpy(&value, at, 4); // little-endian, as MD5 reads its words
+    return value;
+}
+
+// One step of each round, with its shift and constant written out, so that
+// the compiler keeps the whole block in registers.
+#define MD5_F(b, c, d) (d ^ (b & (c ^ d)))
+#define MD5_G(b, c, d) (c ^ (d & (b ^ c)))
+#define MD5_H(b, c, d) (b ^ c ^ d)
+#define MD5_I(b, c, d) (c ^ (b | ~d))
+#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + rotateLeft(a + f(b, c, d) + x + t, s)
+
 } // namespace
 
-ChromiumChecksum::ChromiumChecksum() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
+ChromiumChecksum::ChromiumChecksum() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {
+    m_pending.reserve(kGather + 4096);
+}
 
-void ChromiumChecksum::Block(const unsigned char* block) {
-    unsigned words[16];
-    for (int i = 0; i < 16; ++i) {
-        words[i] = static_cast<unsigned>(block[i * 4]) |
-                   static_cast<unsigned>(block[i * 4 + 1]) << 8 |
-                   static_cast<unsigned>(block[i * 4 + 2]) << 16 |
-                   static_cast<unsigned>(block[i * 4 + 3]) << 24;
-    }
+void ChromiumChecksum::Blocks(const unsigned char* data, std::size_t blocks) {
     unsigned a = m_state[0];
     unsigned b = m_state[1];
     unsigned c = m_state[2];
     unsigned d = m_state[3];
-    // The four rounds apart, so that each runs without a branch.
-    auto step = [&](unsigned f, unsigned i, unsigned g) {
-        unsigned rotated = rotateLeft(a + f + kSines[i] + words[g], kShifts[i]);
-        a = d;
-        d = c;
-        c = b;
-        b = b + rotated;
-    };
-    for (unsigned i = 0; i < 16; ++i) {
-        step((b & c) | (~b & d), i, i);
+    for (; blocks > 0; --blocks, data += 64) {
+        unsigned x[16];
+        for (int i = 0; i < 16; ++i) {
+            x[i] = word(data + 4 * i);
+        }
+        const unsigned a0 = a;
+        const unsigned b0 = b;
+        const unsigned c0 = c;
+        const unsigned d0 = d;
+        MD5_STEP(MD5_F, a, b, c, d, x[0], 0xd76aa478, 7);
+        MD5_STEP(MD5_F, d, a, b, c, x[1], 0xe8c7b756, 12);
+        MD5_STEP(MD5_F, c, d, a, b, x[2], 0x242070db, 17);
+        MD5_STEP(MD5_F, b, c, d, a, x[3], 0xc1bdceee, 22);
+        MD5_STEP(MD5_F, a, b, c, d, x[4], 0xf57c0faf, 7);
+        MD5_STEP(MD5_F, d, a, b, c, x[5], 0x4787c62a, 12);
+        MD5_STEP(MD5_F, c, d, a, b, x[6], 0xa8304613, 17);
+        MD5_STEP(MD5_F, b, c, d, a, x[7], 0xfd469501, 22);
+        MD5_STEP(MD5_F, a, b, c, d, x[8], 0x698098d8, 7);
+        MD5_STEP(MD5_F, d, a, b, c, x[9], 0x8b44f7af, 12);
+        MD5_STEP(MD5_F, c, d, a, b, x[10], 0xffff5bb1, 17);
+        MD5_STEP(MD5_F, b, c, d, a, x[11], 0x895cd7be, 22);
+        MD5_STEP(MD5_F, a, b, c, d, x[12], 0x6b901122, 7);
+        MD5_STEP(MD5_F, d, a, b, c, x[13], 0xfd987193, 12);
+        MD5_STEP(MD5_F, c, d, a, b, x[14], 0xa679438e, 17);
+        MD5_STEP(MD5_F, b, c, d, a, x[15], 0x49b40821, 22);
+        MD5_STEP(MD5_G, a, b, c, d, x[1], 0xf61e2562, 5);
+        MD5_STEP(MD5_G, d, a, b, c, x[6], 0xc040b340, 9);
+        MD5_STEP(MD5_G, c, d, a, b, x[11], 0x265e5a51, 14);
+        MD5_STEP(MD5_G, b, c, d, a, x[0], 0xe9b6c7aa, 20);
+        MD5_STEP(MD5_G, a, b, c, d, x[5], 0xd62f105d, 5);
+        MD5_STEP(MD5_G, d, a, b, c, x[10], 0x02441453, 9);
+        MD5_STEP(MD5_G, c, d, a, b, x[15], 0xd8a1e681, 14);
+        MD5_STEP(MD5_G, b, c, d, a, x[4], 0xe7d3fbc8, 20);
+        MD5_STEP(MD5_G, a, b, c, d, x[9], 0x21e1cde6, 5);
+        MD5_STEP(MD5_G, d, a, b, c, x[14], 0xc33707d6, 9);
+        MD5_STEP(MD5_G, c, d, a, b, x[3], 0xf4d50d87, 14);
+        MD5_STEP(MD5_G, b, c, d, a, x[8], 0x455a14ed, 20);
+        MD5_STEP(MD5_G, a, b, c, d, x[13], 0xa9e3e905, 5);
+        MD5_STEP(MD5_G, d, a, b, c, x[2], 0xfcefa3f8, 9);
+        MD5_STEP(MD5_G, c, d, a, b, x[7], 0x676f02d9, 14);
+        MD5_STEP(MD5_G, b, c, d, a, x[12], 0x8d2a4c8a, 20);
+        MD5_STEP(MD5_H, a, b, c, d, x[5], 0xfffa3942, 4);
+        MD5_STEP(MD5_H, d, a, b, c, x[8], 0x8771f681, 11);
+        MD5_STEP(MD5_H, c, d, a, b, x[11], 0x6d9d6122, 16);
+        MD5_STEP(MD5_H, b, c, d, a, x[14], 0xfde5380c, 23);
+        MD5_STEP(MD5_H, a, b, c, d, x[1], 0xa4beea44, 4);
+        MD5_STEP(MD5_H, d, a, b, c, x[4], 0x4bdecfa9, 11);
+        MD5_STEP(MD5_H, c, d, a, b, x[7], 0xf6bb4b60, 16);
+        MD5_STEP(MD5_H, b, c, d, a, x[10], 0xbebfbc70, 23);
+        MD5_STEP(MD5_H, a, b, c, d, x[13], 0x289b7ec6, 4);
+        MD5_STEP(MD5_H, d, a, b, c, x[0], 0xeaa127fa, 11);
+        MD5_STEP(MD5_H, c, d, a, b, x[3], 0xd4ef3085, 16);
+        MD5_STEP(MD5_H, b, c, d, a, x[6], 0x04881d05, 23);
+        MD5_STEP(MD5_H, a, b, c, d, x[9], 0xd9d4d039, 4);
+        MD5_STEP(MD5_H, d, a, b, c, x[12], 0xe6db99e5, 11);
+        MD5_STEP(MD5_H, c, d, a, b, x[15], 0x1fa27cf8, 16);
+        MD5_STEP(MD5_H, b, c, d, a, x[2], 0xc4ac5665, 23);
+        MD5_STEP(MD5_I, a, b, c, d, x[0], 0xf4292244, 6);
+        MD5_STEP(MD5_I, d, a, b, c, x[7], 0x432aff97, 10);
+        MD5_STEP(MD5_I, c, d, a, b, x[14], 0xab9423a7, 15);
+        MD5_STEP(MD5_I, b, c, d, a, x[5], 0xfc93a039, 21);
+        MD5_STEP(MD5_I, a, b, c, d, x[12], 0x655b59c3, 6);
+        MD5_STEP(MD5_I, d, a, b, c, x[3], 0x8f0ccc92, 10);
+        MD5_STEP(MD5_I, c, d, a, b, x[10], 0xffeff47d, 15);
+        MD5_STEP(MD5_I, b, c, d, a, x[1], 0x85845dd1, 21);
+        MD5_STEP(MD5_I, a, b, c, d, x[8], 0x6fa87e4f, 6);
+        MD5_STEP(MD5_I, d, a, b, c, x[15], 0xfe2ce6e0, 10);
+        MD5_STEP(MD5_I, c, d, a, b, x[6], 0xa3014314, 15);
+        MD5_STEP(MD5_I, b, c, d, a, x[13], 0x4e0811a1, 21);
+        MD5_STEP(MD5_I, a, b, c, d, x[4], 0xf7537e82, 6);
+        MD5_STEP(MD5_I, d, a, b, c, x[11], 0xbd3af235, 10);
+        MD5_STEP(MD5_I, c, d, a, b, x[2], 0x2ad7d2bb, 15);
+        MD5_STEP(MD5_I, b, c, d, a, x[9], 0xeb86d391, 21);
+        a += a0;
+        b += b0;
+        c += c0;
+        d += d0;
     }
-    for (unsigned i = 16; i < 32; ++i) {
-        step((d & b) | (~d & c), i, (5 * i + 1) % 16);
-    }
-    for (unsigned i = 32; i < 48; ++i) {
-        step(b ^ c ^ d, i, (3 * i + 5) % 16);
-    }
-    for (unsigned i = 48; i < 64; ++i) {
-        step(c ^ (b | ~d), i, (7 * i) % 16);
-    }
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
+    m_state[0] = a;
+    m_state[1] = b;
+    m_state[2] = c;
+    m_state[3] = d;
 }
 
-void ChromiumChecksum::Update(std::string_view bytes) {
-    if (bytes.empty()) {
-        return; // a missing member gives no bytes, and maybe no pointer
+#undef MD5_F
+#undef MD5_G
+#undef MD5_H
+#undef MD5_I
+#undef MD5_STEP
+
+void ChromiumChecksum::Flush(bool whole) {
+    if (!whole && m_pending.size() < kGather) {
+        return;
     }
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t size = bytes.size();
-    m_length += size;
-    if (m_used > 0) {
-        std::size_t take = std::min(size, sizeof m_buffer - m_used);
-        std::memcpy(m_buffer + m_used, data, take);
-        m_used += take;
-        data += take;
-        size -= take;
-        if (m_used < sizeof m_buffer) {
-            return;
-        }
-        Block(m_buffer);
-        m_used = 0;
-    }
-    for (; size >= 64; data += 64, size -= 64) {
-        Block(data);
-    }
-    std::memcpy(m_buffer, data, size);
-    m_used = size;
+    std::size_t blocks = m_pending.size() / 64;
+    Blocks(reinterpret_cast<const unsigned char*>(m_pending.data()), blocks);
+    m_length += blocks * 64;
+    m_pending.erase(0, blocks * 64);
 }
 
 void ChromiumChecksum::AddBookmark(std::string_view id, std::string_view name,
                                    std::string_view url) {
-    Update(id);
-    m_utf16.clear();
-    appendUtf16(m_utf16, name);
-    Update(m_utf16);
-    Update("url");
-    Update(url);
+    m_pending += id;
+    appendUtf16(m_pending, name);
+    m_pending += "url";
+    m_pending += url;
+    Flush(false);
 }
 
 void ChromiumChecksum::AddFolder(std::string_view id, std::string_view name) {
-    Update(id);
-    m_utf16.clear();
-    appendUtf16(m_utf16, name);
-    Update(m_utf16);
-    Update("folder");
+    m_pending += id;
+    appendUtf16(m_pending, name);
+    m_pending += "folder";
+    Flush(false);
 }
 
 std::string ChromiumChecksum::Hex() {
-    unsigned long long bits = m_length * 8;
-    unsigned char padding[72] = {0x80};
-    std::size_t pad = (m_used < 56 ? 56 : 120) - m_used;
-    unsigned char length[8];
-    for (int i = 0; i < 8; ++i) {
-        length[i] = static_cast<unsigned char>(bits >> (8 * i));
+    unsigned long long bits = (m_length + m_pending.size()) * 8;
+    m_pending += static_cast<char>(0x80);
+    while (m_pending.size() % 64 != 56) {
+        m_pending += '\0';
     }
-    Update(std::string_view(reinterpret_cast<const char*>(padding), pad));
-    Update(std::string_view(reinterpret_cast<const char*>(length), 8));
+    for (int i = 0; i < 8; ++i) {
+        m_pending += static_cast<char>(bits >> (8 * i));
+    }
+    Flush(true);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned word : m_state) {
@@ -136,16 +178,21 @@ std::string ChromiumChecksum::Hex() {
 }
 
 void appendUtf16(std::string& out, std::string_view utf8) {
-    auto put = [&](std::uint32_t unit) {
-        out += static_cast<char>(unit & 0xFF);
-        out += static_cast<char>(unit >> 8);
+    // No byte gives more than two bytes of UTF-16: room is made once.
+    std::size_t at = out.size();
+    out.resize(at + 2 * utf8.size());
+    auto* put = reinterpret_cast<unsigned char*>(out.data() + at);
+    auto unit = [&](std::uint32_t value) {
+        *put++ = static_cast<unsigned char>(value & 0xFF);
+        *put++ = static_cast<unsigned char>(value >> 8);
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     std::size_t size = utf8.size();
     for (std::size_t i = 0; i < size;) {
         unsigned char lead = bytes[i];
         if (lead < 0x80) {
-            put(lead);
+            *put++ = lead;
+            *put++ = 0;
             ++i;
             continue;
         }
@@ -162,19 +209,20 @@ void appendUtf16(std::string& out, std::string_view utf8) {
         }
         if (!good || (extra == 2 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
             (extra == 3 && (code < 0x10000 || code > 0x10FFFF))) {
-            put(0xFFFD);
+            unit(0xFFFD);
             ++i;
             continue;
         }
         if (code >= 0x10000) {
             code -= 0x10000;
-            put(0xD800 + (code >> 10));
-            put(0xDC00 + (code & 0x3FF));
+            unit(0xD800 + (code >> 10));
+            unit(0xDC00 + (code & 0x3FF));
         } else {
-            put(code);
+            unit(code);
         }
         i += static_cast<std::size_t>(extra) + 1;
     }
+    out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(put) - out.data()));
 }
 
 } // namespace pinbox::stores

@@ -17,14 +17,15 @@ public:
     std::string Hex();
 
 private:
-    void Update(std::string_view bytes);
-    void Block(const unsigned char* block);
+    // Hashes the whole blocks gathered so far once there are enough of them.
+    void Flush(bool whole);
+    void Blocks(const unsigned char* data, std::size_t blocks);
 
     unsigned m_state[4];
     unsigned long long m_length = 0;
-    unsigned char m_buffer[64];
-    std::size_t m_used = 0;
-    std::string m_utf16;
+    // The bytes not hashed yet: gathered, so that small pieces cost a copy
+    // and no call each.
+    std::string m_pending;
 };
 
 // `utf8` as UTF-16 code units in little-endian bytes, appended to `out`; a

@@ -161,7 +161,9 @@ bool DatabaseImage::openIn(SqliteDatabase& db) {
         db.noteError();
         return false;
     }
-    return true;
+    // Pages read straight from the image rather than copied into a cache.
+    std::string mapped = "PRAGMA mmap_size = " + std::to_string(m_size);
+    return db.Execute(mapped.c_str());
 }
 
 } // namespace pinbox::stores

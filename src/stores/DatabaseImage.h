@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IoResult.h"
+#include "stores/ProfileFile.h"
 
 #include <cstddef>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     bool openIn(SqliteDatabase& db);
 
 private:
-    std::unique_ptr<char[]> m_bytes;
+    LargeBytes m_bytes;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     bool m_journal = false;

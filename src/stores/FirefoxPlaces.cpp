@@ -1,15 +1,23 @@
 #include "stores/FirefoxPlaces.h"
 
+#include "platform/Cores.h"
+#include "platform/DiscardSoon.h"
+#include "platform/LargePages.h"
 #include "stores/DatabaseCopy.h"
 #include "stores/DatabaseImage.h"
 #include "stores/IconData.h"
+#include "stores/ProfileFile.h"
 #include "stores/SqliteDatabase.h"
 #include "stores/StoreBuilder.h"
 #include "stores/StoreErrors.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,10 +30,10 @@ enum ItemType { kBookmark = 1, kFolder = 2, kSeparator = 3 };
 
 constexpr const char* kDescriptionAnnotation = "bookmarkProperties/description";
 
-// A piece of the text pool.
+// A text kept in a TextPool.
 struct Span {
-    std::uint32_t offset = 0;
-    std::uint32_t size = 0;
+    const char* data = nullptr;
+    std::size_t size = 0;
 };
 
 struct Row {
@@ -47,37 +55,78 @@ struct Keyword {
 };
 
 struct Icon {
-    std::string url;
-    // ICON_URI and, unless the export leaves it out, ICON, as a tag holds them.
-    std::string attributes;
+    // ICON_URI and, unless the export leaves the image out, the start of
+    // ICON up to the image's digits, as a tag holds them.
+    std::string head;
+    Span image; // the bytes, none when the export leaves them out
+};
+
+// Texts kept one after another in chunks that never move, each a Span of
+// them, so that pools filled apart need no joining.
+class TextPool {
+public:
+    static std::string_view Text(Span span) { return {span.data, span.size}; }
+    Span Keep(std::string_view text) {
+        if (text.empty()) {
+            return {};
+        }
+        if (m_room < text.size()) {
+            // Chunks grow to a large page: a small database takes little.
+            std::size_t size = std::max(m_chunk, text.size());
+            m_chunk = std::min(m_chunk * 2, kLargePage);
+            m_chunks.push_back(allocateBytes(size));
+            m_at = m_chunks.back().get();
+            m_room = size;
+        }
+        std::memcpy(m_at, text.data(), text.size());
+        Span span{m_at, text.size()};
+        m_at += text.size();
+        m_room -= text.size();
+        return span;
+    }
+
+private:
+    std::size_t m_chunk = 64 * 1024;
+    std::vector<LargeBytes> m_chunks;
+    char* m_at = nullptr;
+    std::size_t m_room = 0;
 };
 
 // The icons of favicons.sqlite, by the address of the page they are for.
 struct IconTable {
-    std::deque<std::string> pages; // the addresses pageIcons views
-    std::unordered_map<std::string_view, std::int64_t> pageIcons;
+    std::vector<TextPool> pages;  // the addresses pageIcons views
+    std::vector<TextPool> images; // the icons' bytes
+    // The chosen icon of each page: its id, then the icon once it is read.
+    struct Chosen {
+        std::int64_t id;
+        const Icon* icon = nullptr;
+    };
+    std::unordered_map<std::string_view, Chosen> pageIcons;
     std::unordered_map<std::int64_t, Icon> icons;
-    // The icon of each page, found with one look-up.
-    std::unordered_map<std::string_view, const Icon*> byPage;
     std::vector<std::string> warnings;
 };
 
+// How the work is shared out between threads: in parts of some rows each.
+struct Sharing {
+    std::size_t rowsPerPart;
+    std::size_t threads;
+
+    std::size_t partsFor(std::uint64_t rows) const {
+        return std::clamp<std::size_t>(rows / rowsPerPart, 1, threads);
+    }
+};
+
 // What the databases hold, read before any folder is made.
-struct Places {
-    std::string pool;
-    std::vector<Row> rows; // by parent, then position
+struct Places : TextPool {
+    Sharing sharing;
+    std::vector<TextPool> partTexts; // the rows' texts, read in parts
+    std::vector<Row> rows;           // by parent, then position
     std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> children;
     std::unordered_map<std::int64_t, std::string> tags;
     std::unordered_map<std::int64_t, Keyword> keywords;
     std::unordered_map<std::int64_t, std::string> descriptions;
     IconTable icons;
 
-    std::string_view Text(Span span) const { return {pool.data() + span.offset, span.size}; }
-    Span Keep(std::string_view text) {
-        Span span{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(text.size())};
-        pool.append(text);
-        return span;
-    }
     const Row* Find(std::string_view guid) const {
         for (const Row& row : rows) {
             if (row.type == kFolder && Text(row.guid) == guid) {
@@ -112,6 +161,7 @@ struct PrivateDatabase {
     DatabaseCopy files;
     DatabaseImage image;
     SqliteDatabase db;
+    bool inMemory = false; // the image is open, not the files
 };
 
 IoResult Damaged(const SqliteDatabase& db) {
@@ -134,7 +184,90 @@ IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
     if (!into.image.isSqlite()) {
         return storeFailure(kNotFirefoxDatabase);
     }
+    into.inMemory = true;
     return into.image.openIn(into.db) ? IoResult::success() : Damaged(into.db);
+}
+
+// Rowids from `from` to `to`, both included.
+struct RowRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
+
+// Reads `table` in parts, each a range of its rowids: the first part on
+// `copy.db` here, the others on threads of their own, each with its own
+// connection to the image in memory. `read(db, range, part)` gives false
+// when its query failed, and `range` is null when the table is read whole
+// in one part (too small to share out, not in memory, or without rowids).
+// False, with the message in `error`, when any part failed.
+template <typename Read>
+bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharing, Read&& read,
+                 std::string& error) {
+    std::vector<RowRange> ranges;
+    if (copy.inMemory && sharing.threads > 1) {
+        std::string sql = std::string("SELECT min(rowid), max(rowid), count(*) FROM ") + table;
+        SqliteStatement bounds(copy.db, sql.c_str());
+        if (bounds.Step() && !bounds.IsNull(0)) {
+            std::int64_t low = bounds.Int(0);
+            std::int64_t high = bounds.Int(1);
+            auto rows = static_cast<std::uint64_t>(bounds.Int(2));
+            // Unsigned, so that any span of rowids fits.
+            std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+            std::size_t parts = sharing.partsFor(rows);
+            // Each part at least one rowid wide.
+            if (span < parts) {
+                parts = static_cast<std::size_t>(std::max<std::uint64_t>(span, 1));
+            }
+            for (std::size_t k = 0; k < parts; ++k) {
+                auto at = [&](std::size_t part) {
+                    return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) +
+                                                     span / parts * part);
+                };
+                ranges.push_back({at(k), k + 1 < parts ? at(k + 1) - 1 : high});
+            }
+        }
+    }
+    if (ranges.size() <= 1) {
+        if (!read(copy.db, static_cast<const RowRange*>(nullptr), std::size_t{0})) {
+            error = copy.db.Error();
+            return false;
+        }
+        return true;
+    }
+    // Part 0 runs on copy.db.
+    std::vector<std::unique_ptr<SqliteDatabase>> connections(ranges.size());
+    for (std::size_t k = 1; k < ranges.size(); ++k) {
+        connections[k] = std::make_unique<SqliteDatabase>();
+        if (!copy.image.openIn(*connections[k])) {
+            error = connections[k]->Error();
+            return false;
+        }
+    }
+    std::vector<char> done(ranges.size(), 0);
+    runOnThreads(ranges.size(), [&](std::size_t k) {
+        done[k] = read(k == 0 ? copy.db : *connections[k], &ranges[k], k) ? 1 : 0;
+    });
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        if (!done[k]) {
+            error = (k == 0 ? copy.db : *connections[k]).Error();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The query `sql`, limited to the rowids of `range` when there is one
+// (`rowid` names the table's rowid); bindRange binds its bounds.
+std::string inRange(const char* sql, const char* rowid, const RowRange* range) {
+    return range == nullptr ? std::string(sql)
+                            : std::string(sql) + " WHERE " + rowid + " BETWEEN ?1 AND ?2";
+}
+
+void bindRange(SqliteStatement& query, const RowRange* range) {
+    if (range != nullptr) {
+        query.bind(1, range->from);
+        query.bind(2, range->to);
+    }
 }
 
 bool isPlacesDatabase(SqliteDatabase& db) {
@@ -147,29 +280,60 @@ bool isPlacesDatabase(SqliteDatabase& db) {
     return db.hasColumn("moz_places", "id") && db.hasColumn("moz_places", "url");
 }
 
-IoResult readRows(SqliteDatabase& db, Places& places, ProgressTicker& ticker) {
-    SqliteStatement query(db, "SELECT b.id, b.type, b.parent, b.position, b.title, b.dateAdded, "
-                              "b.lastModified, b.guid, b.fk, h.url FROM moz_bookmarks b "
-                              "LEFT JOIN moz_places h ON h.id = b.fk");
-    while (query.Step()) {
-        Row row{};
-        row.id = query.Int(0);
-        row.type = static_cast<int>(query.Int(1));
-        row.parent = query.Int(2);
-        row.position = query.Int(3);
-        row.title = places.Keep(query.Text(4));
-        row.added = query.Int(5);
-        row.modified = query.Int(6);
-        row.guid = places.Keep(query.Text(7));
-        row.place = query.IsNull(8) ? -1 : query.Int(8);
-        row.url = places.Keep(query.Text(9));
-        places.rows.push_back(row);
-        if (!ticker.Step()) {
+// The rows of one part of moz_bookmarks, with the texts they keep.
+struct RowPart {
+    std::vector<Row> rows;
+    TextPool texts;
+};
+
+IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker) {
+    std::vector<RowPart> parts(places.sharing.threads);
+    bool cancelled = false;
+    auto read = [&](SqliteDatabase& db, const RowRange* range, std::size_t part) {
+        std::string sql = inRange("SELECT b.id, b.type, b.parent, b.position, b.title, "
+                                  "b.dateAdded, b.lastModified, b.guid, b.fk, h.url "
+                                  "FROM moz_bookmarks b LEFT JOIN moz_places h ON h.id = b.fk",
+                                  "b.rowid", range);
+        SqliteStatement query(db, sql.c_str());
+        bindRange(query, range);
+        RowPart& into = parts[part];
+        while (query.Step()) {
+            Row row{};
+            row.id = query.Int(0);
+            row.type = static_cast<int>(query.Int(1));
+            row.parent = query.Int(2);
+            row.position = query.Int(3);
+            row.title = into.texts.Keep(query.Text(4));
+            row.added = query.Int(5);
+            row.modified = query.Int(6);
+            row.guid = into.texts.Keep(query.Text(7));
+            row.place = query.IsNull(8) ? -1 : query.Int(8);
+            row.url = into.texts.Keep(query.Text(9));
+            into.rows.push_back(row);
+            // Only the first part tells how far it came: the ticker is not
+            // shared between threads.
+            if (part == 0 && !ticker.Step()) {
+                cancelled = true;
+                return true;
+            }
+        }
+        return !query.Failed();
+    };
+    std::string error;
+    if (!readInParts(copy, "moz_bookmarks", places.sharing, read, error)) {
+        return storeFailure(kDamagedDatabase, error);
+    }
+    if (cancelled) {
+        return storeFailure(kCancelled);
+    }
+    // The parts, in the order of their rowids, as one.
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        places.rows.insert(places.rows.end(), parts[k].rows.begin(), parts[k].rows.end());
+        places.partTexts.push_back(std::move(parts[k].texts));
+        if (k > 0 && !ticker.Step(parts[k].rows.size())) {
             return storeFailure(kCancelled);
         }
-    }
-    if (query.Failed()) {
-        return Damaged(db);
+        parts[k].rows = {};
     }
     std::sort(places.rows.begin(), places.rows.end(), [](const Row& a, const Row& b) {
         return a.parent != b.parent ? a.parent < b.parent : a.position < b.position;
@@ -268,9 +432,10 @@ bool better(std::int64_t width, std::int64_t than) {
 
 // The icons of favicons.sqlite; a missing or unreadable file gives none, as
 // the bookmarks are what matters.
-void readIcons(const std::string& path, IconTable& places) {
+void readIcons(const std::string& path, const Sharing& sharing, IconTable& places) {
     std::vector<std::string>& warnings = places.warnings;
-    PrivateDatabase copy;
+    auto held = std::make_unique<PrivateDatabase>();
+    PrivateDatabase& copy = *held;
     if (!isSqliteFile(path) || !openPrivate(path, copy)) {
         return;
     }
@@ -279,60 +444,251 @@ void readIcons(const std::string& path, IconTable& places) {
         !db.hasTable("moz_icons_to_pages")) {
         return;
     }
-    std::unordered_map<std::int64_t, std::int64_t> widths;
-    {
-        SqliteStatement query(db, "SELECT p.page_url, i.id, i.width FROM moz_pages_w_icons p "
-                                  "JOIN moz_icons_to_pages t ON t.page_id = p.id "
-                                  "JOIN moz_icons i ON i.id = t.icon_id");
+    // Three tables read apart and joined here: a join's plan follows the
+    // database's statistics, which may be stale enough to make it quadratic.
+    struct Page {
+        std::int64_t id;
+        Span url;
+    };
+    struct Pages {
+        std::vector<Page> rows;
+        TextPool urls;
+    };
+    std::vector<Pages> pageParts(sharing.threads);
+    std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>> widthParts(sharing.threads);
+    std::vector<std::pair<std::int64_t, std::int64_t>> links; // page, icon
+    auto readPages = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
+        std::string sql = inRange("SELECT id, page_url FROM moz_pages_w_icons", "rowid", range);
+        SqliteStatement query(part, sql.c_str());
+        bindRange(query, range);
         while (query.Step()) {
-            std::int64_t icon = query.Int(1);
-            std::int64_t width = query.Int(2);
+            pageParts[k].rows.push_back({query.Int(0), pageParts[k].urls.Keep(query.Text(1))});
+        }
+        return !query.Failed();
+    };
+    auto readWidths = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
+        std::string sql = inRange("SELECT id, width FROM moz_icons", "rowid", range);
+        SqliteStatement query(part, sql.c_str());
+        bindRange(query, range);
+        while (query.Step()) {
+            widthParts[k].emplace_back(query.Int(0), query.Int(1));
+        }
+        return !query.Failed();
+    };
+    std::string failure;
+    Sharing one{1, 1};
+    bool linked = readInParts(copy, "moz_pages_w_icons", one, readPages, failure) &&
+                  readInParts(copy, "moz_icons", one, readWidths, failure);
+    if (linked) {
+        SqliteStatement query(db, "SELECT page_id, icon_id FROM moz_icons_to_pages");
+        while (query.Step()) {
+            links.emplace_back(query.Int(0), query.Int(1));
+        }
+        linked = !query.Failed();
+        failure = db.Error();
+    }
+    if (!linked) {
+        warnings.push_back("the icons cannot be read: " + failure);
+        return;
+    }
+    std::unordered_map<std::int64_t, std::int64_t> widths;
+    for (const auto& part : widthParts) {
+        for (const auto& [icon, width] : part) {
             widths[icon] = width;
-            auto at = places.pageIcons.find(query.Text(0));
-            if (at == places.pageIcons.end()) {
-                places.pageIcons.emplace(places.pages.emplace_back(query.Text(0)), icon);
-            } else if (better(width, widths[at->second])) {
-                at->second = icon;
+        }
+    }
+    // Page after page, each page's icons in the order of their ids.
+    std::sort(links.begin(), links.end());
+    for (Pages& part : pageParts) {
+        for (const Page& page : part.rows) {
+            std::string_view url = TextPool::Text(page.url);
+            auto link =
+                std::lower_bound(links.begin(), links.end(), std::make_pair(page.id, INT64_MIN));
+            for (; link != links.end() && link->first == page.id; ++link) {
+                auto width = widths.find(link->second);
+                if (width == widths.end()) {
+                    continue;
+                }
+                auto at = places.pageIcons.find(url);
+                if (at == places.pageIcons.end()) {
+                    places.pageIcons.emplace(url, IconTable::Chosen{link->second});
+                } else if (better(width->second, widths[at->second.id])) {
+                    at->second.id = link->second;
+                }
             }
         }
-        if (query.Failed()) {
-            warnings.push_back("the icons cannot be read: " + db.Error());
-            places.pageIcons.clear();
-            return;
-        }
+        places.pages.push_back(std::move(part.urls));
     }
     std::unordered_set<std::int64_t> chosen;
     for (const auto& [page, icon] : places.pageIcons) {
-        chosen.insert(icon);
+        chosen.insert(icon.id);
     }
-    SqliteStatement query(db, "SELECT id, icon_url, data FROM moz_icons");
-    while (query.Step()) {
-        if (chosen.count(query.Int(0)) != 0) {
-            Icon& icon = places.icons[query.Int(0)];
-            icon.url = query.Text(1);
+    std::vector<std::vector<std::pair<std::int64_t, Icon>>> parts(sharing.threads);
+    std::vector<TextPool> images(sharing.threads);
+    auto read = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
+        std::string sql = inRange("SELECT id, icon_url, data FROM moz_icons", "rowid", range);
+        SqliteStatement query(part, sql.c_str());
+        bindRange(query, range);
+        while (query.Step()) {
+            if (chosen.count(query.Int(0)) == 0) {
+                continue;
+            }
+            Icon icon;
+            std::string_view url = query.Text(1);
             AttributeText attributes;
-            attributes.addEncoded("ICON_URI", icon.url);
+            attributes.addEncoded("ICON_URI", url);
             std::string_view data = query.Blob(2);
             // The export leaves out the image of the browser's own icons.
-            if (!data.empty() && !icon.url.starts_with("chrome:")) {
-                attributes.add("ICON", iconDataAddress(data));
+            if (!data.empty() && !url.starts_with("chrome:")) {
+                attributes.Append(" ICON=\"data:");
+                attributes.Append(imageType(data));
+                attributes.Append(";base64,");
+                icon.image = images[k].Keep(data);
             }
-            icon.attributes = attributes.Text();
+            icon.head = attributes.Text();
+            parts[k].emplace_back(query.Int(0), std::move(icon));
         }
-    }
-    if (query.Failed()) {
-        warnings.push_back("the icons cannot be read: " + db.Error());
+        return !query.Failed();
+    };
+    std::string error;
+    if (!readInParts(copy, "moz_icons", sharing, read, error)) {
+        warnings.push_back("the icons cannot be read: " + error);
         places.pageIcons.clear();
-        places.icons.clear();
         return;
     }
-    places.byPage.reserve(places.pageIcons.size());
-    for (const auto& [page, id] : places.pageIcons) {
-        if (auto icon = places.icons.find(id); icon != places.icons.end()) {
-            places.byPage.emplace(page, &icon->second);
+    for (TextPool& pool : images) {
+        places.images.push_back(std::move(pool));
+    }
+    // In the parts' order, so that of two rows with one id the later counts.
+    places.icons.reserve(chosen.size());
+    for (auto& part : parts) {
+        for (auto& [id, icon] : part) {
+            places.icons[id] = std::move(icon);
         }
     }
+    for (auto& [page, icon] : places.pageIcons) {
+        if (auto found = places.icons.find(icon.id); found != places.icons.end()) {
+            icon.icon = &found->second;
+        }
+    }
+    // A private folder of files goes at once; the image may go meanwhile.
+    if (copy.inMemory) {
+        discardSoon(std::move(held));
+    }
 }
+
+// The dates of a tag as the export writes them.
+void addDates(AttributeText& attributes, const Row& row) {
+    if (row.added != 0) {
+        attributes.addNumber("ADD_DATE", Seconds(row.added));
+    }
+    if (row.modified != 0) {
+        attributes.addNumber("LAST_MODIFIED", Seconds(row.modified));
+    }
+}
+
+// Makes the bookmarks' texts, their icons' digits the most of them, on all
+// cores; each thread fills blocks of its own.
+class BookmarkTextMaker {
+public:
+    explicit BookmarkTextMaker(const Places& places) : m_places(places) {}
+
+    // The texts of each bookmark row that will be laid out, by row.
+    std::vector<EntryTexts> make() {
+        std::vector<bool> wanted = laidRows();
+        std::size_t rows = m_places.rows.size();
+        return makeEntryTexts(
+            rows, m_places.sharing.partsFor(rows), [&](std::size_t i, StoreText& text) {
+                thread_local AttributeText head;
+                thread_local AttributeText tail;
+                const Row& row = m_places.rows[i];
+                return row.type == kBookmark && wanted[i] ? textsOf(row, text, head, tail)
+                                                          : EntryTexts{};
+            });
+    }
+
+    // The texts of a row left out above (a bookmark of a tag folder that a
+    // damaged database puts among the bookmarks).
+    EntryTexts late(const Row& row) {
+        AttributeText head;
+        AttributeText tail;
+        return textsOf(row, m_late, head, tail);
+    }
+
+private:
+    // The bookmarks in tag folders only tag their places: no entry shows them.
+    std::vector<bool> laidRows() const {
+        std::vector<bool> wanted(m_places.rows.size(), true);
+        const Row* tagsRoot = m_places.Find(kFirefoxTagsGuid);
+        auto tags =
+            tagsRoot == nullptr ? m_places.children.end() : m_places.children.find(tagsRoot->id);
+        if (tags == m_places.children.end()) {
+            return wanted;
+        }
+        for (std::size_t i = tags->second.first; i < tags->second.second; ++i) {
+            if (auto tagged = m_places.children.find(m_places.rows[i].id);
+                tagged != m_places.children.end() && m_places.rows[i].type == kFolder) {
+                for (std::size_t k = tagged->second.first; k < tagged->second.second; ++k) {
+                    wanted[k] = false;
+                }
+            }
+        }
+        return wanted;
+    }
+
+    EntryTexts textsOf(const Row& row, StoreText& text, AttributeText& head,
+                       AttributeText& tail) const {
+        std::string_view url = m_places.Text(row.url);
+        head.Clear();
+        addDates(head, row);
+        const Icon* icon = nullptr;
+        if (auto found = m_places.icons.pageIcons.find(url);
+            found != m_places.icons.pageIcons.end()) {
+            icon = found->second.icon;
+        }
+        tail.Clear();
+        if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
+            tail.addEncoded("SHORTCUTURL", keyword->second.keyword);
+            if (!keyword->second.postData.empty()) {
+                tail.addEncoded("POST_DATA", keyword->second.postData);
+            }
+        }
+        if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
+            tail.addEncoded("TAGS", tags->second);
+        }
+        tail.add("GUID", m_places.Text(row.guid));
+        // The attributes written straight into their block, the icon's
+        // digits too.
+        std::size_t size = head.Text().size() + tail.Text().size();
+        if (icon != nullptr) {
+            size +=
+                icon->head.size() + (icon->image.size == 0 ? 0 : base64Size(icon->image.size) + 1);
+        }
+        char* start = text.room(size);
+        char* at = start;
+        auto put = [&](std::string_view bytes) {
+            std::memcpy(at, bytes.data(), bytes.size());
+            at += bytes.size();
+        };
+        put(head.Text());
+        if (icon != nullptr) {
+            put(icon->head);
+            if (icon->image.size != 0) {
+                at = writeBase64(at, TextPool::Text(icon->image));
+                *at++ = '"';
+            }
+        }
+        put(tail.Text());
+        EntryTexts texts;
+        texts.attributes = text.finish(static_cast<std::size_t>(at - start));
+        texts.url = text.encoded(url);
+        texts.title = text.encoded(m_places.Text(row.title));
+        return texts;
+    }
+
+    const Places& m_places;
+    StoreText m_late;
+};
 
 // Lays the folders out as the export does.
 class PlacesLayout {
@@ -341,6 +697,7 @@ public:
         : m_places(places), m_builder(builder), m_ticker(ticker) {}
 
     bool lay(Folder* root) {
+        m_texts = m_maker.make();
         // The special folders follow the menu's own entries.
         if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
@@ -391,12 +748,7 @@ private:
     // The attributes of one tag, starting with its dates.
     AttributeText& Dates(const Row& row) {
         m_attributes.Clear();
-        if (row.added != 0) {
-            m_attributes.addNumber("ADD_DATE", Seconds(row.added));
-        }
-        if (row.modified != 0) {
-            m_attributes.addNumber("LAST_MODIFIED", Seconds(row.modified));
-        }
+        addDates(m_attributes, row);
         return m_attributes;
     }
 
@@ -417,34 +769,20 @@ private:
             } else if (row.type == kSeparator) {
                 m_builder.AddSeparator(folder);
             } else if (row.type == kBookmark) {
-                AddBookmark(folder, row);
+                EntryTexts& texts = m_texts[i];
+                if (texts.attributes.empty()) {
+                    texts = m_maker.late(row);
+                }
+                Entry* item =
+                    m_builder.addBookmark(folder, std::move(texts.url), std::move(texts.title),
+                                          std::move(texts.attributes));
+                Describe(row, *item);
             }
             if (!m_ticker.Step()) {
                 return false;
             }
         }
         return true;
-    }
-
-    void AddBookmark(Folder* folder, const Row& row) {
-        std::string_view url = m_places.Text(row.url);
-        AttributeText& attributes = Dates(row);
-        if (auto icon = m_places.icons.byPage.find(url); icon != m_places.icons.byPage.end()) {
-            attributes.Append(icon->second->attributes);
-        }
-        if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
-            attributes.addEncoded("SHORTCUTURL", keyword->second.keyword);
-            if (!keyword->second.postData.empty()) {
-                attributes.addEncoded("POST_DATA", keyword->second.postData);
-            }
-        }
-        if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
-            attributes.addEncoded("TAGS", tags->second);
-        }
-        attributes.add("GUID", m_places.Text(row.guid));
-        Entry* item =
-            m_builder.AddBookmark(folder, url, m_places.Text(row.title), attributes.Text());
-        Describe(row, *item);
     }
 
     void Describe(const Row& row, Entry& item) {
@@ -460,6 +798,8 @@ private:
     std::deque<std::pair<std::int64_t, Folder*>> m_work;
     std::unordered_set<std::int64_t> m_expanded;
     AttributeText m_attributes;
+    BookmarkTextMaker m_maker{m_places};
+    std::vector<EntryTexts> m_texts; // by row
 };
 
 std::string Beside(const std::string& path, const char* name) {
@@ -470,18 +810,23 @@ std::string Beside(const std::string& path, const char* name) {
 } // namespace
 
 StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
-                              const ThemeColors& colors, const StoreProgress& progress) {
+                              const ThemeColors& colors, const StoreProgress& progress,
+                              std::size_t rowsPerPart) {
     StoreResult result;
-    Places places;
+    auto held = std::make_unique<Places>();
+    Places& places = *held;
+    places.sharing = {std::max<std::size_t>(rowsPerPart, 1),
+                      std::min<std::size_t>(usableCores(), 12)};
     // The icons are read meanwhile, from their own database.
     std::jthread iconReader([&] {
         try {
-            readIcons(Beside(path, "favicons.sqlite"), places.icons);
+            readIcons(Beside(path, "favicons.sqlite"), places.sharing, places.icons);
         } catch (const std::exception&) {
             places.icons = IconTable{};
         }
     });
-    PrivateDatabase copy;
+    auto database = std::make_unique<PrivateDatabase>();
+    PrivateDatabase& copy = *database;
     if (result.status = openPrivate(path, copy); !result.status) {
         return result;
     }
@@ -506,7 +851,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     }
     ProgressTicker ticker(progress, count * 2);
     places.rows.reserve(count);
-    if (result.status = readRows(db, places, ticker); !result.status) {
+    if (result.status = readRows(copy, places, ticker); !result.status) {
         result.cancelled = ticker.Stopped();
         return result;
     }
@@ -528,6 +873,11 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     if (!laid || !ticker.Finish()) {
         result.cancel();
     }
+    // The tree holds copies of the texts: what was read may go meanwhile.
+    if (copy.inMemory) {
+        discardSoon(std::move(database));
+    }
+    discardSoon(std::move(held));
     return result;
 }
 

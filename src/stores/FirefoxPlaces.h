@@ -4,6 +4,7 @@
 #include "model/FolderTree.h"
 #include "stores/StoreResult.h"
 
+#include <cstddef>
 #include <string>
 
 namespace pinbox::stores {
@@ -16,8 +17,11 @@ namespace pinbox::stores {
 // keywords, POST data, tags, icons) and the item's GUID. The profile's files
 // are read into a private copy first, so a running Firefox does not matter
 // and its files are never written or locked.
+// Large tables are read, and their bookmarks' texts made, in parts of
+// `rowsPerPart` rows or more on several cores.
 StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder* root,
-                              const ThemeColors& colors, const StoreProgress& progress = {});
+                              const ThemeColors& colors, const StoreProgress& progress = {},
+                              std::size_t rowsPerPart = 4096);
 
 // The root folders' GUIDs.
 inline constexpr const char* kFirefoxMenuGuid = "menu________";

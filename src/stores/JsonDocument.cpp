@@ -4,6 +4,7 @@
 #include "platform/Charset.h"
 
 #include <cstring>
+#include <thread>
 
 namespace pinbox::stores {
 
@@ -47,31 +48,63 @@ void JsonDocument::skipBlanks() {
 bool JsonDocument::Parse(std::string_view text) {
     m_text = text;
     m_pos = 0;
-    m_values.assign(2, Value{});
-    m_values.reserve(text.size() / 16 + 2);
+    m_values.clear();
     m_decoded.clear();
-    m_decoded.reserve(text.size());
     m_error.clear();
-    // JSON text is UTF-8.
-    if (!isValidUtf8(text)) {
+    if (text.size() > kMostBytes) {
+        return Fail("a text too large to read");
+    }
+    m_values.reserve(text.size() / 16 + 2);
+    m_values.resize(2);
+    m_decoded.reserve(text.size());
+    // JSON text is UTF-8: a large text is checked on a thread of its own
+    // while it is parsed, and bytes that are not UTF-8 are the error even
+    // where the parse failed first.
+    bool utf8 = true;
+    bool parsed = false;
+    {
+        std::jthread checking;
+        if (text.size() >= kCheckApart) {
+            checking = std::jthread([&] { utf8 = isValidUtf8(text); });
+        } else if (!isValidUtf8(text)) {
+            return Fail("bytes that are not UTF-8");
+        }
+        if (parseValue(Root(), 0)) {
+            skipBlanks();
+            parsed = m_pos == m_text.size() || Fail("text after the value");
+        }
+    }
+    if (!utf8) {
+        m_pos = 0;
         return Fail("bytes that are not UTF-8");
     }
-    if (!parseValue(Root(), 0)) {
-        return false;
-    }
-    skipBlanks();
-    return m_pos == m_text.size() || Fail("text after the value");
+    return parsed;
 }
 
-bool JsonDocument::parseString(std::string_view& out) {
+bool JsonDocument::parseString(Place& out) {
     // m_pos is just past the opening quote.
     const char* data = m_text.data();
     std::size_t start = m_pos;
     std::size_t pos = m_pos;
+    // Eight plain bytes at a time: no quote, backslash or control character.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (pos + 8 <= m_text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, data + pos, sizeof word);
+        std::uint64_t quote = word ^ (kOnes * '"');
+        std::uint64_t backslash = word ^ (kOnes * '\\');
+        std::uint64_t special = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                ((word - kOnes * 0x20) & ~word);
+        if ((special & kHighs) != 0) {
+            break;
+        }
+        pos += 8;
+    }
     while (pos < m_text.size()) {
         char c = data[pos];
         if (c == '"') {
-            out = m_text.substr(start, pos - start);
+            out = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(pos - start)};
             m_pos = pos + 1;
             return true;
         }
@@ -94,7 +127,8 @@ bool JsonDocument::parseString(std::string_view& out) {
     while (pos < m_text.size()) {
         char c = data[pos];
         if (c == '"') {
-            out = std::string_view(m_decoded).substr(from);
+            out = {static_cast<std::uint32_t>(m_text.size() + from),
+                   static_cast<std::uint32_t>(m_decoded.size() - from)};
             m_pos = pos + 1;
             return true;
         }
@@ -228,7 +262,7 @@ bool JsonDocument::parseValue(Index into, int depth) {
     switch (c) {
     case '"': {
         ++m_pos;
-        std::string_view text;
+        Place text;
         if (!parseString(text)) {
             return false;
         }
@@ -249,7 +283,7 @@ bool JsonDocument::parseValue(Index into, int depth) {
         }
         Index last = kNone;
         for (;;) {
-            std::string_view key;
+            Place key;
             if (object) {
                 skipBlanks();
                 if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
@@ -301,7 +335,8 @@ bool JsonDocument::parseValue(Index into, int depth) {
             return false;
         }
         m_values[into].kind = Kind::Number;
-        m_values[into].text = m_text.substr(start, m_pos - start);
+        m_values[into].text = {static_cast<std::uint32_t>(start),
+                               static_cast<std::uint32_t>(m_pos - start)};
         return true;
     }
     }
@@ -312,7 +347,7 @@ JsonDocument::Index JsonDocument::Member(Index object, std::string_view key) con
         return kNone;
     }
     for (Index child = m_values[object].child; child != kNone; child = m_values[child].next) {
-        if (m_values[child].key == key) {
+        if (View(m_values[child].key) == key) {
             return child;
         }
     }
@@ -321,7 +356,7 @@ JsonDocument::Index JsonDocument::Member(Index object, std::string_view key) con
 
 std::string_view JsonDocument::String(Index object, std::string_view key) const {
     Index member = Member(object, key);
-    return Is(member, Kind::String) ? m_values[member].text : std::string_view();
+    return Is(member, Kind::String) ? View(m_values[member].text) : std::string_view();
 }
 
 } // namespace pinbox::stores

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stores/LargePageAllocator.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,13 +28,20 @@ public:
         std::string_view key;  // the member's name in its object
         std::string_view text; // a string's decoded text, a number's digits
     };
+    // Texts of this many bytes or more are checked for UTF-8 meanwhile.
+    static constexpr std::size_t kCheckApart = 1 << 20;
+    // Texts of at most this many bytes (the table holds 32-bit places).
+    static constexpr std::size_t kMostBytes = 0x7FFFFFFF;
 
     // False, with Error() set, when `text` is not one JSON value.
     bool Parse(std::string_view text);
     const std::string& Error() const { return m_error; }
 
     Index Root() const { return 1; }
-    const Value& At(Index index) const { return m_values[index]; }
+    Value At(Index index) const {
+        const Stored& stored = m_values[index];
+        return {stored.kind, stored.child, stored.next, View(stored.key), View(stored.text)};
+    }
     // The member `key` of the object at `index`, or kNone.
     Index Member(Index object, std::string_view key) const;
     // The string member `key`, empty when it is missing or not a string.
@@ -40,15 +49,36 @@ public:
     bool Is(Index index, Kind kind) const { return index != kNone && m_values[index].kind == kind; }
 
 private:
+    // A text as the table keeps it: a place in the text, or past its end in
+    // the decoded bytes.
+    struct Place {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    // A value as the table keeps it: small, as a large file has millions.
+    struct Stored {
+        Kind kind = Kind::Null;
+        Index child = kNone;
+        Index next = kNone;
+        Place key;
+        Place text;
+    };
+
+    std::string_view View(Place place) const {
+        return place.at < m_text.size()
+                   ? m_text.substr(place.at, place.size)
+                   : std::string_view(m_decoded).substr(place.at - m_text.size(), place.size);
+    }
+
     bool parseValue(Index into, int depth);
-    bool parseString(std::string_view& out);
+    bool parseString(Place& out);
     bool parseNumber();
     bool Fail(const char* why);
     void skipBlanks();
 
     std::string_view m_text;
     std::size_t m_pos = 0;
-    std::vector<Value> m_values;
+    std::vector<Stored, LargePageAllocator<Stored>> m_values;
     std::string m_decoded; // reserved up front: views into it stay valid
     std::string m_error;
 };

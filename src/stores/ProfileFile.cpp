@@ -1,5 +1,7 @@
 #include "stores/ProfileFile.h"
 
+#include "platform/LargePages.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -7,6 +9,19 @@
 #include <unistd.h>
 
 namespace pinbox::stores {
+
+void LargeBytesFree::operator()(char* bytes) const {
+    if (size >= kLargePage) {
+        unmapLargePages(bytes, size);
+    } else {
+        delete[] bytes;
+    }
+}
+
+LargeBytes allocateBytes(std::size_t size) {
+    char* bytes = size >= kLargePage ? static_cast<char*>(mapLargePages(size)) : new char[size];
+    return LargeBytes(bytes, LargeBytesFree{size});
+}
 
 IoResult readProfileBytes(const std::string& path, FileBytes& file, bool optional,
                           std::size_t extra) {
@@ -26,7 +41,7 @@ IoResult readProfileBytes(const std::string& path, FileBytes& file, bool optiona
     }
     auto want = static_cast<std::size_t>(info.st_size) + extra + 1;
     if (file.capacity < want) {
-        file.bytes.reset(new char[want]);
+        file.bytes = allocateBytes(want);
         file.capacity = want;
     }
     // The browser may write the file meanwhile: a file that grows past the

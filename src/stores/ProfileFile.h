@@ -10,9 +10,18 @@
 
 namespace pinbox::stores {
 
+// Bytes that are many are held in large pages, so that reading a large file
+// into them takes few page faults.
+struct LargeBytesFree {
+    std::size_t size = 0;
+    void operator()(char* bytes) const;
+};
+using LargeBytes = std::unique_ptr<char[], LargeBytesFree>;
+LargeBytes allocateBytes(std::size_t size);
+
 // The bytes of a file, read without filling the buffer first.
 struct FileBytes {
-    std::unique_ptr<char[]> bytes;
+    LargeBytes bytes;
     std::size_t size = 0;
     std::size_t capacity = 0;
     bool present = false; // false for a missing file that was optional

@@ -92,6 +92,12 @@ void SqliteStatement::bind(int index, std::string_view text) {
     }
 }
 
+void SqliteStatement::bind(int index, std::int64_t value) {
+    if (m_stmt != nullptr) {
+        sqlite3_bind_int64(m_stmt, index, value);
+    }
+}
+
 std::int64_t SqliteStatement::Int(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }

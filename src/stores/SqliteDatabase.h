@@ -48,6 +48,7 @@ public:
     bool Step();
     bool Failed() const { return m_failed; }
     void bind(int index, std::string_view text);
+    void bind(int index, std::int64_t value);
 
     std::int64_t Int(int column) const;
     bool IsNull(int column) const;

@@ -11,9 +11,6 @@ namespace pinbox::stores {
 
 namespace {
 
-// Bytes per block: large enough that a block is mapped in large pages.
-constexpr std::size_t kBlockBytes = 8u << 20;
-
 bool needsReferences(std::string_view text) {
     for (char c : text) {
         if (c == '&' || c == '<' || c == '>' || c == '"') {
@@ -25,34 +22,45 @@ bool needsReferences(std::string_view text) {
 
 } // namespace
 
+SharedText StoreText::place(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    std::memcpy(room(text.size()), text.data(), text.size());
+    return finish(text.size());
+}
+
+SharedText StoreText::encoded(std::string_view text) {
+    if (!needsReferences(text)) {
+        return place(text);
+    }
+    m_scratch.clear();
+    appendEncodedEntities(m_scratch, text);
+    return place(m_scratch);
+}
+
+char* StoreText::room(std::size_t size) {
+    if (m_block == nullptr || m_block->Size() - m_used < size) {
+        m_block = TextBlock::create(std::max(m_blockBytes, size));
+        m_holder = SharedText(m_block, {});
+        m_used = 0;
+    }
+    return m_block->Data() + m_used;
+}
+
+SharedText StoreText::finish(std::size_t used) {
+    if (used == 0) {
+        return {};
+    }
+    char* at = m_block->Data() + m_used;
+    m_used += used;
+    return SharedText(m_block, std::string_view(at, used));
+}
+
 StoreBuilder::StoreBuilder(FolderTree& tree, const ThemeColors& colors)
     : m_tree(tree), m_colors(colors) {}
 
 StoreBuilder::~StoreBuilder() = default;
-
-SharedText StoreBuilder::Place(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    if (m_block == nullptr || m_block->Size() - m_used < text.size()) {
-        m_block = TextBlock::create(std::max(kBlockBytes, text.size()));
-        m_holder = SharedText(m_block, {});
-        m_used = 0;
-    }
-    char* at = m_block->Data() + m_used;
-    std::memcpy(at, text.data(), text.size());
-    m_used += text.size();
-    return SharedText(m_block, std::string_view(at, text.size()));
-}
-
-SharedText StoreBuilder::Encoded(std::string_view text) {
-    if (!needsReferences(text)) {
-        return Place(text);
-    }
-    m_scratch.clear();
-    appendEncodedEntities(m_scratch, text);
-    return Place(m_scratch);
-}
 
 Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
                                 std::string_view attributes) {
@@ -61,17 +69,23 @@ Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
     FolderContents* node = m_tree.itemData(folder);
     // The folder stands after the entries its parent holds so far.
     node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
-    node->m_record->setAttributes(Place(attributes));
+    node->m_record->setAttributes(m_text.place(attributes));
     return folder;
 }
 
 Entry* StoreBuilder::AddBookmark(Folder* folder, std::string_view address, std::string_view title,
                                  std::string_view attributes) {
+    return addBookmark(folder, m_text.encoded(address), m_text.encoded(title),
+                       m_text.place(attributes));
+}
+
+Entry* StoreBuilder::addBookmark(Folder* folder, SharedText address, SharedText title,
+                                 SharedText attributes) {
     auto* item = new Entry(m_colors);
     m_tree.itemData(folder)->addTail(item);
-    item->setUrl(Encoded(address));
-    item->setTitle(Encoded(title));
-    item->setAttributes(Place(attributes));
+    item->setUrl(std::move(address));
+    item->setTitle(std::move(title));
+    item->setAttributes(std::move(attributes));
     return item;
 }
 
@@ -84,7 +98,7 @@ void StoreBuilder::AddSeparator(Folder* folder) {
 }
 
 void StoreBuilder::SetComment(Entry& item, std::string_view comment) {
-    item.setComment(Encoded(comment));
+    item.setComment(m_text.encoded(comment));
 }
 
 Entry& StoreBuilder::folderRecord(Folder* folder) {

@@ -2,7 +2,9 @@
 
 #include "model/Entry.h"
 #include "model/FolderTree.h"
+#include "stores/ParallelWork.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,11 +12,39 @@
 
 namespace pinbox::stores {
 
+// Texts copied into large blocks of bytes that the entries share, as the
+// file reader's entries share the file. One thread fills one of these; the
+// texts may go to another thread once it is done.
+class StoreText {
+public:
+    // Blocks of `blockBytes` each (2 MiB or more: mapped in large pages), or
+    // larger for a larger text.
+    explicit StoreText(std::size_t blockBytes = 8u << 20) : m_blockBytes(blockBytes) {}
+    StoreText(const StoreText&) = delete;
+    StoreText& operator=(const StoreText&) = delete;
+    StoreText(StoreText&&) = default;
+    StoreText& operator=(StoreText&&) = default;
+
+    // A copy of `text`.
+    SharedText place(std::string_view text);
+    // A copy with references written for "&", "<", ">" and '"'.
+    SharedText encoded(std::string_view text);
+    // Room for `size` bytes; `finish` then keeps the first `used` of them.
+    char* room(std::size_t size);
+    SharedText finish(std::size_t used);
+
+private:
+    std::size_t m_blockBytes;
+    TextBlock* m_block = nullptr;
+    SharedText m_holder; // holds m_block while it is being filled
+    std::size_t m_used = 0;
+    std::string m_scratch;
+};
+
 // Builds the document model from a browser's store: folders, bookmarks and
 // separators whose texts are written as a bookmark file holds them, with
 // character references for "&", "<", ">" and '"', so that they read as a
-// file read by the reader does. The texts go into large blocks of bytes
-// that the entries share, as the file reader's entries share the file.
+// file read by the reader does; the texts go into a StoreText.
 class StoreBuilder {
 public:
     StoreBuilder(FolderTree& tree, const ThemeColors& colors);
@@ -27,23 +57,44 @@ public:
     Folder* AddFolder(Folder* parent, std::string_view name, std::string_view attributes);
     Entry* AddBookmark(Folder* folder, std::string_view address, std::string_view title,
                        std::string_view attributes);
+    // A bookmark whose texts were made already, as the file has them.
+    Entry* addBookmark(Folder* folder, SharedText address, SharedText title, SharedText attributes);
     void AddSeparator(Folder* folder);
     // The comment of an entry or of a folder's record.
     void SetComment(Entry& item, std::string_view comment);
     Entry& folderRecord(Folder* folder);
 
 private:
-    // A copy of `text` in the block being filled.
-    SharedText Place(std::string_view text);
-    SharedText Encoded(std::string_view text);
-
     FolderTree& m_tree;
     ThemeColors m_colors;
-    TextBlock* m_block = nullptr;
-    SharedText m_holder; // holds m_block while it is being filled
-    std::size_t m_used = 0;
-    std::string m_scratch;
+    StoreText m_text;
 };
+
+// The texts of one bookmark, made before its entry.
+struct EntryTexts {
+    SharedText url;
+    SharedText title;
+    SharedText attributes;
+};
+
+// The texts of `count` bookmarks, made in parts on up to `threads` threads
+// that each fill blocks of their own: make(i, text) gives the i-th's. The
+// texts may then go to entries on the calling thread.
+template <typename Make>
+std::vector<EntryTexts> makeEntryTexts(std::size_t count, std::size_t threads, Make&& make) {
+    std::vector<EntryTexts> texts(count);
+    threads = std::max<std::size_t>(1, std::min(threads, count));
+    std::vector<StoreText> pools;
+    for (std::size_t k = 0; k < threads; ++k) {
+        pools.emplace_back(std::size_t{2} << 20);
+    }
+    runOnThreads(threads, [&](std::size_t k) {
+        for (std::size_t i = count * k / threads; i < count * (k + 1) / threads; ++i) {
+            texts[i] = make(i, pools[k]);
+        }
+    });
+    return texts;
+}
 
 // The attributes of one tag as a browser's export writes them: each as
 // ` NAME="value"`.

@@ -1,5 +1,7 @@
+#include "FirefoxFileGenerator.h"
 #include "ModelHelpers.h"
 #include "StoreFixtures.h"
+#include "StoreGenerator.h"
 #include "TestFiles.h"
 
 #include "model/BookmarkReader.h"
@@ -67,6 +69,29 @@ TEST(ChromiumBookmarks, GivesWhatChromiumsOwnExportGives) {
 }
 
 // Each tag keeps its node's GUID and ID, as the file has them.
+TEST(ChromiumBookmarks, TextsMadeInPartsOnSeveralCoresGiveWhatOnePartGives) {
+    // Some thousands of bookmarks in nested folders, with Japanese titles and
+    // the four characters, read in parts of a single bookmark and in one.
+    TempDir dir;
+    Model source;
+    GenerateFirefoxFile(dir / "source.html", 3000);
+    ASSERT_TRUE(static_cast<bool>(
+        readBookmarkFile(dir / "source.html", source.tree, source.root, kColors)));
+    generateChromiumBookmarks(dir / "Bookmarks", source.tree, source.root);
+    std::string json = ReadFile(dir / "Bookmarks");
+    auto dumpOf = [&](std::size_t perPart) {
+        Model model;
+        auto result =
+            stores::readChromiumText(json, model.tree, model.root, kColors, {}, false, perPart);
+        EXPECT_TRUE(result.status);
+        EXPECT_TRUE(result.warnings.empty()); // the checksum holds
+        return dumpTree(model.tree, model.root);
+    };
+    std::string whole = dumpOf(std::size_t{1} << 30);
+    EXPECT_NE(whole.find("&amp;"), std::string::npos);
+    EXPECT_EQ(dumpOf(1), whole);
+}
+
 TEST(ChromiumBookmarks, KeepsEachNodesGuidAndId) {
     ProfileGuard unchanged(storeFixture(""));
     auto read = readStore(storeFixture("chromium-Bookmarks"));
@@ -157,6 +182,17 @@ TEST(ChromiumBookmarks, TheChecksumIsChromiumsMd5OfIdsNamesAndAddresses) {
     stores::ChromiumChecksum longer;
     longer.AddBookmark(std::string(70, '7'), "", std::string(100, 'u'));
     EXPECT_EQ(longer.Hex(), "aaf4c9d626caa98da2b7770a5343de33");
+    // Many nodes, hashed in several gathered runs (the value is Python's
+    // hashlib over the same bytes).
+    stores::ChromiumChecksum many;
+    for (int i = 0; i < 3000; ++i) {
+        std::string id = std::to_string(i);
+        many.AddBookmark(id, "\xE5\x90\x8D\xE5\x89\x8D " + id, "https://example.org/" + id);
+        if (i % 100 == 0) {
+            many.AddFolder(id, "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80");
+        }
+    }
+    EXPECT_EQ(many.Hex(), "31e457a772ae95d416ef79b234c04a97");
     std::string utf16;
     stores::appendUtf16(utf16, "a\xE3\x81\x82\xF0\x9F\x98\x80\xFF");
     EXPECT_EQ(utf16, std::string("a\0\x42\x30\x3D\xD8\x00\xDE\xFD\xFF", 10));
@@ -238,6 +274,24 @@ TEST_P(ChromiumBadFile, GivesAClearMessageAndNoDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChromiumBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& test) { return pinbox::test::caseName(test.param.what); });
+
+TEST(ChromiumBookmarks, BytesNotInUtf8AreTheFaultToldWhateverElseIsWrong) {
+    // A small text and one large enough to be checked while it is parsed,
+    // each with a byte that is not UTF-8 and text after its value; and the
+    // large one whole, which reads.
+    for (std::size_t size : {std::size_t{10}, std::size_t{3} << 20}) {
+        std::string name(size, 'a');
+        std::string json =
+            R"({"roots": {"bookmark_bar": {"name": ")" + name + R"(", "type": "folder"}}})";
+        auto good = readText(json);
+        EXPECT_TRUE(good->result.status) << good->result.status.reason;
+        json.insert(json.find(name) + 1, "\xFF");
+        auto bad = readText(json + " x");
+        EXPECT_FALSE(bad->result.status);
+        EXPECT_NE(bad->result.status.reason.find("not UTF-8"), std::string::npos)
+            << bad->result.status.reason;
+    }
+}
 
 TEST(BrowserStore, AFolderWithNoStoreAndAFileOfNoBrowserAreRefused) {
     TempDir dir;

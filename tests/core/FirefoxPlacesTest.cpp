@@ -1,6 +1,8 @@
+#include "FirefoxFileGenerator.h"
 #include "FirefoxHome.h"
 #include "ModelHelpers.h"
 #include "StoreFixtures.h"
+#include "StoreGenerator.h"
 #include "TestFiles.h"
 
 #include "model/BookmarkReader.h"
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -77,6 +80,35 @@ TEST(FirefoxPlaces, GivesWhatFirefoxsOwnExportGives) {
     // icons, Japanese and the four characters, all as the export has them.
     EXPECT_EQ(withoutIdentities(read->Dump()), dumpOfExport());
     EXPECT_EQ(stateOf(profile), before);
+}
+
+TEST(FirefoxPlaces, ReadInPartsOnSeveralCoresGivesWhatOnePartGives) {
+    // The browser's own database, and a generated one of some thousands of
+    // bookmarks with icons, tags and keywords, read in parts of a single
+    // row and in one part.
+    TempDir dir;
+    std::string generated = dir / "generated";
+    std::filesystem::create_directories(generated);
+    Model source;
+    GenerateFirefoxFile(dir / "source.html", 3000);
+    ASSERT_TRUE(static_cast<bool>(
+        readBookmarkFile(dir / "source.html", source.tree, source.root, kColors)));
+    generateFirefoxStore(storeFixture(""), generated, source.tree, source.root);
+    for (const std::string& places :
+         {makeFirefoxProfile(dir) + "/places.sqlite", generated + "/places.sqlite"}) {
+        auto dumpOf = [&](std::size_t rowsPerPart) {
+            Model model;
+            auto result =
+                stores::readFirefoxPlaces(places, model.tree, model.root, kColors, {}, rowsPerPart);
+            EXPECT_TRUE(result.status) << result.status.reason;
+            EXPECT_TRUE(result.warnings.empty());
+            return dumpTree(model.tree, model.root);
+        };
+        std::string whole = dumpOf(std::size_t{1} << 30);
+        EXPECT_NE(whole.find("@ICON=\"data:"), std::string::npos);
+        EXPECT_NE(whole.find("@TAGS=\""), std::string::npos);
+        EXPECT_EQ(dumpOf(1), whole) << places;
+    }
 }
 
 TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
