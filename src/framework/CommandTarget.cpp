@@ -1,6 +1,6 @@
 #include "framework/CommandTarget.h"
 
-bool CommandTarget::runCommand(int id) {
+bool CommandTarget::runCommand(CommandId id) {
     auto found = m_map.find(id);
     if (found == m_map.end()) {
         return false;
@@ -22,14 +22,15 @@ bool CommandTarget::updateCommandState(CommandState& ui) {
     return true;
 }
 
-void CommandTarget::handleCommand(int id, std::function<void()> handler,
+void CommandTarget::handleCommand(CommandId id, std::function<void()> handler,
                                   std::function<void(CommandState&)> update) {
-    m_map[id] = {[handler = std::move(handler)](int) { handler(); }, std::move(update)};
+    m_map[id] = {[handler = std::move(handler)](CommandId) { handler(); }, std::move(update)};
 }
 
-void CommandTarget::handleCommandRange(int first, int last, std::function<void(int)> handler,
+void CommandTarget::handleCommandRange(CommandId first, CommandId last,
+                                       std::function<void(CommandId)> handler,
                                        std::function<void(CommandState&)> update) {
-    for (int id = first; id <= last; ++id) {
-        m_map[id] = {handler, update};
+    for (int offset = 0; offset <= offsetOf(last, first); ++offset) {
+        m_map[commandAt(first, offset)] = {handler, update};
     }
 }

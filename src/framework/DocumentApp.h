@@ -39,14 +39,14 @@ public:
     void onFileOpen();
     // Opens entry `id` - first of the recent files; an entry that cannot be
     // opened leaves the list.
-    bool onOpenRecentFile(int id);
+    bool onOpenRecentFile(CommandId id);
 
     QWidget* m_mainWidget = nullptr;
     FrameWindow* m_frameWindow = nullptr;
     Document* m_documentBase = nullptr;
     QString m_fileFilter;
     QString m_defaultExtension;
-    int m_firstRecentCommand = 0;
+    CommandId m_firstRecentCommand{};
 
 private:
     std::string m_profilePath;

@@ -1,6 +1,7 @@
 #include "list/BookmarkListPane.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "document/SortCollator.h"
@@ -308,7 +309,8 @@ void BookmarkListPane::initialUpdate() {
     m_rows->setShownFolder(m_doc.rootNode());
     buildColumns(strings::kListColumns);
     int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
-    m_context.frame.dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
+    m_context.frame.dispatch(
+        commandAt(CommandId::ViewLargeIcons, style >= 0 && style <= 3 ? style : 3));
 }
 
 void BookmarkListPane::buildColumns(const char* definition) {
@@ -653,6 +655,7 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
         showFolder(nullptr);
         m_searching = true;
         updateColumns();
+        m_context.frame.updateCommandStates();
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
@@ -675,6 +678,7 @@ void BookmarkListPane::leaveSearch() {
     m_rows->setRows({});
     updateColumns();
     announceSearchHits();
+    m_context.frame.updateCommandStates();
 }
 
 void BookmarkListPane::endSearch() {

@@ -2,6 +2,7 @@
 
 #include "document/PaneContext.h"
 #include "document/Resource.h"
+#include "framework/FrameWindow.h"
 #include "framework/Pane.h"
 #include "list/QuickSearch.h"
 #include "model/Entry.h"
@@ -211,6 +212,8 @@ private:
     // Asks for the focused row's text colour (or background) and sets it.
     void setColor(bool text, const char* name);
     void registerCommands();
+    // The items of the context menu on the rows.
+    std::vector<FrameWindow::MenuItem> menuItems() const;
     void followDocument();
     std::vector<int> selectedRows() const;
     // The second column the rows have now: none, the address, or a hit's

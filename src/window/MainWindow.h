@@ -36,7 +36,9 @@ public:
     // maximised).
     void showWindow();
 
-    void onViewStyle(int id);
+    void onViewStyle(CommandId id);
+    // Connects what the commands' states depend on to their actions.
+    void followCommandStates();
     void onLoadLastFile();
     void onTopMost();
     void onUseImage();

@@ -1,3 +1,4 @@
+#include "document/CommandIds.h"
 #include "window/MainWindow.h"
 
 #include "document/Resource.h"
@@ -12,7 +13,7 @@
 
 void MainWindow::registerFindCommands() {
     handleCommand(
-        ID_FIND, [this] { onFind(); }, [this](CommandState& ui) { onUpdateFind(ui); });
+        CommandId::Find, [this] { onFind(); }, [this](CommandState& ui) { onUpdateFind(ui); });
 }
 
 void MainWindow::onFind() {
