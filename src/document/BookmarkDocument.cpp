@@ -31,12 +31,12 @@ BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
     handleCommandRange(
         CommandId::ReopenFirst, CommandId::ReopenLast,
         [this](CommandId id) { onReopenWithEncoding(id); },
-        [this](CommandState& ui) {
-            ui.setEnabled(!pathName().empty());
-            ui.setChecked(!pathName().empty() &&
-                          m_format.encoding ==
-                              strings::kReopenEncodings[offsetOf(ui.m_id, CommandId::ReopenFirst)]);
-        });
+        {[this](CommandId) { return !pathName().empty(); },
+         [this](CommandId id) {
+             return !pathName().empty() &&
+                    m_format.encoding ==
+                        strings::kReopenEncodings[offsetOf(id, CommandId::ReopenFirst)];
+         }});
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
         rebuildTitle();
         emit modifiedChanged(isModified());

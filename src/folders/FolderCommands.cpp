@@ -21,32 +21,28 @@
 
 void FolderPane::registerCommands() {
     handleCommand(CommandId::NewSubfolder, [this] { onNewSubfolder(); });
-    auto selected = [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); };
+    auto selected = enabledWhen([this] { return selectedFolder() != nullptr; });
     handleCommand(
         CommandId::Cut, [this] { onEditCut(); }, selected);
     handleCommand(
         CommandId::Copy, [this] { onEditCopy(); }, selected);
     handleCommand(
         CommandId::Paste, [this] { onEditPaste(); },
-        [this](CommandState& ui) {
-            ui.setEnabled(selectedFolder() != nullptr && clipboardHasBookmarks());
-        });
+        enabledWhen([this] { return selectedFolder() != nullptr && clipboardHasBookmarks(); }));
     handleCommand(
-        CommandId::Delete, [this] { onDeleteFolder(); },
-        [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); });
+        CommandId::Delete, [this] { onDeleteFolder(); }, selected);
     m_sortSubfolders = privateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
-    auto folderSelected = [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); };
     handleCommand(
-        CommandId::SortByName, [this] { onSort(SortKey::Title); }, folderSelected);
+        CommandId::SortByName, [this] { onSort(SortKey::Title); }, selected);
     handleCommand(
-        CommandId::SortByAddress, [this] { onSort(SortKey::Address); }, folderSelected);
+        CommandId::SortByAddress, [this] { onSort(SortKey::Address); }, selected);
     handleCommand(
         CommandId::SortSubfolders,
         [this] {
             m_sortSubfolders = !m_sortSubfolders;
             writeSetting("Settings", "SortSubfolders", m_sortSubfolders ? 1 : 0, m_context.iniFile);
         },
-        [this](CommandState& ui) { ui.setChecked(m_sortSubfolders ? 1 : 0); });
+        checkedWhen([this] { return m_sortSubfolders; }));
     registerKeyCommands();
     m_context.frame.defineCommands(menuItems());
     m_context.frame.defineCommands(sortItems());

@@ -14,7 +14,7 @@
 void FolderPane::registerKeyCommands() {
     handleCommand(
         CommandId::NewBookmark, [this] { emit newBookmarkRequested(); },
-        [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); });
+        enabledWhen([this] { return selectedFolder() != nullptr; }));
     // Qt 6.4's bus bridge passes on no change of the expanded state: the
     // focused folder is told again, with its state, as well.
     auto expansion = [this](const QModelIndex& index) {

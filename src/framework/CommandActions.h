@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CommandHandlers.h"
 #include "framework/CommandId.h"
 
 #include <QKeySequence>
@@ -15,13 +16,6 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QWidget;
-
-// Where a command stands now: whether it can run, and for an option whether
-// it is on.
-struct CommandStatus {
-    bool enabled = false;
-    bool checked = false;
-};
 
 // The one QAction of each command, made once and shared by the menu bar, the
 // context menus and the shortcuts. Their enabled and checked states are

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CommandTarget.h"
+#include "framework/CommandHandlers.h"
 #include "framework/RecentFileList.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ class QWidget;
 // The application side of the single-document framework: the main window and
 // document, the recent-file list and the framework's own profile, and the
 // New, Open and recent-file commands.
-class DocumentApp : public CommandTarget {
+class DocumentApp : public CommandHandlers {
 public:
     DocumentApp();
     ~DocumentApp() override;

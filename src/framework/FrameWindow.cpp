@@ -290,13 +290,16 @@ void FrameWindow::updateCommandStates() {
     m_commands->refresh();
 }
 
+std::array<CommandHandlers*, 4> FrameWindow::handlersInTurn() {
+    return {m_activeView, activeDocument(), this, &m_app};
+}
+
 CommandStatus FrameWindow::commandStatus(CommandId id) {
-    CommandState ui(id);
-    for (CommandTarget* target :
-         {static_cast<CommandTarget*>(m_activeView), static_cast<CommandTarget*>(activeDocument()),
-          static_cast<CommandTarget*>(this), static_cast<CommandTarget*>(&m_app)}) {
-        if (target != nullptr && target->updateCommandState(ui)) {
-            return {ui.m_enabled, ui.m_check != 0};
+    for (CommandHandlers* handlers : handlersInTurn()) {
+        if (handlers != nullptr) {
+            if (std::optional<CommandStatus> status = handlers->commandStatus(id)) {
+                return *status;
+            }
         }
     }
     return {};
@@ -306,10 +309,8 @@ bool FrameWindow::dispatch(CommandId id) {
     if (!commandStatus(id).enabled) {
         return false;
     }
-    for (CommandTarget* target :
-         {static_cast<CommandTarget*>(m_activeView), static_cast<CommandTarget*>(activeDocument()),
-          static_cast<CommandTarget*>(this), static_cast<CommandTarget*>(&m_app)}) {
-        if (target != nullptr && target->runCommand(id)) {
+    for (CommandHandlers* handlers : handlersInTurn()) {
+        if (handlers != nullptr && handlers->runCommand(id)) {
             // Whatever the command changed shows in every action's state.
             updateCommandStates();
             return true;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "framework/CommandActions.h"
-#include "framework/CommandTarget.h"
+#include "framework/CommandHandlers.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ void notifyAccessible(QAccessibleEvent& event);
 // item (a view's current row) when it has one.
 void notifyFocus(QWidget* widget);
 
-class FrameWindow : public QMainWindow, public CommandTarget {
+class FrameWindow : public QMainWindow, public CommandHandlers {
 public:
     explicit FrameWindow(DocumentApp& app);
     ~FrameWindow() override;
@@ -106,6 +107,9 @@ protected:
     DocumentApp& m_app;
 
 private:
+    // Who is asked of a command, in turn: the active pane, the document, the
+    // window and the application.
+    std::array<CommandHandlers*, 4> handlersInTurn();
     CommandStatus commandStatus(CommandId id);
     void focusChanged(QWidget* now);
     void rebuildRecentFiles(QMenu* menu);

@@ -41,8 +41,8 @@ void BookmarkListPane::registerCommands() {
     handleCommand(CommandId::NewSeparator, [this] { onNewSeparator(); });
     handleCommand(
         CommandId::Delete, [this] { onDelete(); },
-        [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); });
-    auto selected = [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); };
+        enabledWhen([this] { return m_selection->hasSelection(); }));
+    auto selected = enabledWhen([this] { return m_selection->hasSelection(); });
     handleCommand(
         CommandId::Cut, [this] { onEditCut(); }, selected);
     handleCommand(
@@ -51,12 +51,12 @@ void BookmarkListPane::registerCommands() {
         CommandId::CopyAddress, [this] { onCopyAddress(); }, selected);
     handleCommand(
         CommandId::Paste, [this] { onEditPaste(); },
-        [](CommandState& ui) { ui.setEnabled(clipboardHasBookmarks()); });
+        enabledWhen([] { return clipboardHasBookmarks(); }));
     handleCommand(CommandId::TextColour, [this] { onTextColor(); });
     handleCommand(CommandId::BackColour, [this] { onBackColor(); });
     handleCommand(
         CommandId::ShowFolder, [this] { onShowFolder(); },
-        [this](CommandState& ui) { ui.setEnabled(m_searching && m_selection->hasSelection()); });
+        enabledWhen([this] { return m_searching && m_selection->hasSelection(); }));
     registerKeyCommands();
     // The actions exist from the start, so their states and shortcuts hold
     // before the menu first opens.

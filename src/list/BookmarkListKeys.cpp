@@ -20,14 +20,12 @@
 #include <algorithm>
 
 void BookmarkListPane::registerKeyCommands() {
-    auto selected = [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); };
+    auto selected = enabledWhen([this] { return m_selection->hasSelection(); });
     handleCommand(
         CommandId::Rename, [this] { renameSelectedRow(); }, selected);
     handleCommand(
         CommandId::Open, [this] { openSelectedRows(); }, selected);
-    auto movable = [this](CommandState& ui) {
-        ui.setEnabled(!m_searching && m_selection->hasSelection());
-    };
+    auto movable = enabledWhen([this] { return !m_searching && m_selection->hasSelection(); });
     handleCommand(
         CommandId::MoveUp, [this] { moveSelectedRows(-1); }, movable);
     handleCommand(

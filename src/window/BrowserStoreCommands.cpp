@@ -108,7 +108,7 @@ bool BrowserStoreCommands::reading() const {
 }
 
 void BrowserStoreCommands::registerCommands(const Register& handle) {
-    auto idle = [this](CommandState& ui) { ui.setEnabled(!reading()); };
+    auto idle = enabledWhen([this] { return !reading(); });
     handle(
         CommandId::OpenStoreFile, CommandId::OpenStoreFile,
         [this](CommandId) { chooseStoreFile(); }, idle);
@@ -117,12 +117,9 @@ void BrowserStoreCommands::registerCommands(const Register& handle) {
         [this](CommandId id) { openProfile(id); }, idle);
     handle(
         CommandId::WriteBackToBrowser, CommandId::WriteBackToBrowser,
-        [this](CommandId) { writeBack(); },
-        [this](CommandState& ui) {
-            // Any document may go into a profile chosen; one read from a
-            // Chromium-family profile goes back to it.
-            ui.setEnabled(!reading());
-        });
+        // Any document may go into a profile chosen; one read from a
+        // Chromium-family profile goes back to it.
+        [this](CommandId) { writeBack(); }, idle);
     handle(
         CommandId::SaveForFirefoxRestore, CommandId::SaveForFirefoxRestore,
         [this](CommandId) { saveForFirefoxRestore(); }, idle);

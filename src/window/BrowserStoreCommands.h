@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/CommandIds.h"
-#include "framework/CommandTarget.h"
+#include "framework/CommandHandlers.h"
 
 #include <QObject>
 
@@ -27,9 +27,8 @@ public:
     BrowserStoreCommands(FrameWindow& frame, BookmarkDocument& doc);
     ~BrowserStoreCommands() override;
 
-    using Register =
-        std::function<void(CommandId first, CommandId last, std::function<void(CommandId)> run,
-                           std::function<void(CommandState&)> update)>;
+    using Register = std::function<void(CommandId first, CommandId last,
+                                        std::function<void(CommandId)> run, CommandRule rule)>;
     // Gives the frame the handlers of the commands.
     void registerCommands(const Register& handle);
     // Adds the items to the File menu.

@@ -211,27 +211,25 @@ void MainWindow::onCreate() {
 
     handleCommand(
         CommandId::LoadLastFile, [this] { onLoadLastFile(); },
-        [this](CommandState& ui) { ui.setChecked(m_loadLastFile); });
+        checkedWhen([this] { return m_loadLastFile; }));
     handleCommand(
-        CommandId::TopMost, [this] { onTopMost(); },
-        [this](CommandState& ui) { ui.setChecked(m_topMost); });
-    handleCommandRange(
-        CommandId::ViewLargeIcons, CommandId::ViewDetails,
-        [this](CommandId id) { onViewStyle(id); },
-        [this](CommandState& ui) {
-            ui.setChecked(m_list->viewType() ==
-                          ListViewType(offsetOf(ui.m_id, CommandId::ViewLargeIcons)));
-        });
+        CommandId::TopMost, [this] { onTopMost(); }, checkedWhen([this] { return m_topMost; }));
+    handleCommandRange(CommandId::ViewLargeIcons, CommandId::ViewDetails,
+                       [this](CommandId id) { onViewStyle(id); },
+                       {{}, [this](CommandId id) {
+                            return m_list->viewType() ==
+                                   ListViewType(offsetOf(id, CommandId::ViewLargeIcons));
+                        }});
     handleCommand(
         CommandId::UseImage, [this] { onUseImage(); },
-        [this](CommandState& ui) { ui.setChecked(m_list->useImage()); });
+        checkedWhen([this] { return m_list->useImage(); }));
     handleCommand(
         CommandId::AddressColumn, [this] { m_list->showUrlColumn(!m_list->urlColumnShown()); },
-        [this](CommandState& ui) { ui.setChecked(m_list->urlColumnShown() ? 1 : 0); });
+        checkedWhen([this] { return m_list->urlColumnShown(); }));
     handleCommand(
         CommandId::ThemeColours,
         [this] { m_list->showThemeColours(!m_list->rowModel().themeColours()); },
-        [this](CommandState& ui) { ui.setChecked(m_list->rowModel().themeColours() ? 1 : 0); });
+        checkedWhen([this] { return m_list->rowModel().themeColours(); }));
     handleCommand(CommandId::QuickSearch, [this] {
         m_list->searchField()->setFocus(Qt::ShortcutFocusReason);
         m_list->searchField()->selectAll();

@@ -53,15 +53,13 @@ void MainWindow::registerDuplicateCommands() {
     handleCommand(CommandId::FindDuplicates, [this] { onFindDuplicates(); });
     handleCommand(
         CommandId::CloseDuplicates, [this] { m_list->showInstead(nullptr); },
-        [this](CommandState& ui) { ui.setEnabled(m_list->shownInstead() == m_duplicates); });
+        enabledWhen([this] { return m_list->shownInstead() == m_duplicates; }));
     handleCommand(CommandId::MergeFile, [this] { onMergeFile(); });
 
     auto onGroups = [this](CommandId id, std::function<void(DuplicatesView&)> run, bool allGroups) {
         handleCommand(
             id, [this, run] { run(*m_duplicates); },
-            [this, allGroups](CommandState& ui) {
-                ui.setEnabled(m_duplicates->canAct(allGroups));
-            });
+            enabledWhen([this, allGroups] { return m_duplicates->canAct(allGroups); }));
     };
     using Which = KeepRule::Which;
     for (bool all : {false, true}) {
@@ -81,11 +79,11 @@ void MainWindow::registerDuplicateCommands() {
         handleCommand(
             all ? CommandId::KeepInFolderAll : CommandId::KeepInFolder,
             [this, all] { m_duplicates->keepOne(Which::InFolder, all); },
-            [this](CommandState& ui) { ui.setEnabled(m_duplicates->canActOnCurrentMember()); });
+            enabledWhen([this] { return m_duplicates->canActOnCurrentMember(); }));
     }
     handleCommand(
         CommandId::MergeWithTitle, [this] { m_duplicates->mergeWithTitle(); },
-        [this](CommandState& ui) { ui.setEnabled(m_duplicates->canActOnCurrentMember()); });
+        enabledWhen([this] { return m_duplicates->canActOnCurrentMember(); }));
 
     handleCommandRange(
         CommandId::AddressOptionFirst, CommandId::AddressOptionLast,
@@ -98,14 +96,11 @@ void MainWindow::registerDuplicateCommands() {
             (void)writeAddressOptions(options, m_pinbox.m_iniFile);
             m_duplicates->model().setOptions(options);
         },
-        [this](CommandState& ui) {
-            const AddressOptions& options = m_duplicates->model().options();
-            ui.setChecked(
-                options.*(kAddressOptionNames[offsetOf(ui.m_id, CommandId::AddressOptionFirst)]
-                              .option)
-                    ? 1
-                    : 0);
-        });
+        {{}, [this](CommandId id) {
+             const AddressOptions& options = m_duplicates->model().options();
+             return options.*
+                    (kAddressOptionNames[offsetOf(id, CommandId::AddressOptionFirst)].option);
+         }});
 }
 
 void MainWindow::disconnectDuplicates() {

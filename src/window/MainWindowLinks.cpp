@@ -35,9 +35,7 @@ void MainWindow::registerLinkCommands(QMenu* edit) {
     m_linkCheck->stopOnClose(this);
     m_linkCheck->attachList(m_list->rowModel(), {m_list->listView(), m_list->detailsView()});
 
-    auto folderChosen = [this](CommandState& ui) {
-        ui.setEnabled(m_folders->selectedFolder() != nullptr);
-    };
+    auto folderChosen = enabledWhen([this] { return m_folders->selectedFolder() != nullptr; });
     handleCommand(CommandId::CheckLinksFile, [this] { m_linkCheck->check(nullptr, true); });
     handleCommand(
         CommandId::CheckLinksFolder,
@@ -47,21 +45,20 @@ void MainWindow::registerLinkCommands(QMenu* edit) {
         [this] { m_linkCheck->check(m_folders->selectedFolder(), true); }, folderChosen);
     handleCommand(
         CommandId::CheckAllLinks, [this] { m_linkCheck->setCheckAll(!m_linkCheck->checkAll()); },
-        [this](CommandState& ui) { ui.setChecked(m_linkCheck->checkAll() ? 1 : 0); });
+        checkedWhen([this] { return m_linkCheck->checkAll(); }));
     handleCommand(
         CommandId::UpdateAddress,
-        [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); },
-        [this](CommandState& ui) {
+        [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); }, enabledWhen([this] {
             const std::vector<Entry*> selected = m_list->selectedEntries();
-            ui.setEnabled(std::any_of(selected.begin(), selected.end(), [](const Entry* entry) {
+            return std::any_of(selected.begin(), selected.end(), [](const Entry* entry) {
                 return entry != nullptr && LinkCheckView::isMoved(*entry);
-            }));
-        });
+            });
+        }));
     handleCommand(
         CommandId::LinkProblemsOnly,
         [this] { m_linkCheck->setProblemsOnly(!m_linkCheck->problemsOnly()); },
-        [this](CommandState& ui) { ui.setChecked(m_linkCheck->problemsOnly() ? 1 : 0); });
-    auto running = [this](CommandState& ui) { ui.setEnabled(m_linkCheck->isRunning()); };
+        checkedWhen([this] { return m_linkCheck->problemsOnly(); }));
+    auto running = enabledWhen([this] { return m_linkCheck->isRunning(); });
     handleCommand(
         CommandId::PauseLinkCheck, [this] { m_linkCheck->togglePause(); }, running);
     handleCommand(
