@@ -255,8 +255,10 @@ FrameWindow::FrameWindow(DocumentApp& app)
 }
 
 FrameWindow::~FrameWindow() {
-    // The panes change the focus while they are destroyed.
+    // The panes change the focus and their selections while they are
+    // destroyed, when the rules would ask what is no longer there.
     disconnect(m_focusConnection);
+    m_closing = true;
 }
 
 void FrameWindow::addPane(QWidget* widget, Pane* view) {
@@ -287,7 +289,9 @@ void FrameWindow::setActiveView(Pane* view) {
 }
 
 void FrameWindow::updateCommandStates() {
-    m_commands->refresh();
+    if (!m_closing) {
+        m_commands->refresh();
+    }
 }
 
 std::array<CommandHandlers*, 4> FrameWindow::handlersInTurn() {

@@ -120,6 +120,7 @@ private:
     class ContextMenuReason;
     ContextMenuReason* m_contextMenuReason;
     CommandActions* m_commands;
+    bool m_closing = false;
     std::vector<std::pair<QWidget*, Pane*>> m_panes;
     Pane* m_activeView = nullptr;
     QAction* m_recentPlaceholder = nullptr;
