@@ -49,8 +49,7 @@ void FolderPane::registerCommands() {
     // An option, off as well as on.
     m_context.frame.commandAction(CommandId::SortSubfolders)->setCheckable(true);
     // The commands act on the selected folder.
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { m_context.frame.updateCommandStates(); });
+    m_context.frame.updateStatesOn(selectionModel(), &QItemSelectionModel::currentChanged);
 }
 
 std::vector<FrameWindow::MenuItem> FolderPane::menuItems() {

@@ -243,8 +243,7 @@ FrameWindow::FrameWindow(DocumentApp& app)
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { focusChanged(now); });
     // Paste follows what the clipboard holds, whoever put it there.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &FrameWindow::updateCommandStates);
+    updateStatesOn(QGuiApplication::clipboard(), &QClipboard::dataChanged);
     m_commands->setChangedCallback([](QAction* action, bool enabledTurned, bool checkedTurned) {
         for (QObject* owner : action->associatedObjects()) {
             if (auto* menu = qobject_cast<QMenu*>(owner)) {
@@ -258,7 +257,7 @@ FrameWindow::~FrameWindow() {
     // The panes change the focus and their selections while they are
     // destroyed, when the rules would ask what is no longer there.
     disconnect(m_focusConnection);
-    m_closing = true;
+    delete std::exchange(m_commands, nullptr);
 }
 
 void FrameWindow::addPane(QWidget* widget, Pane* view) {
@@ -289,7 +288,7 @@ void FrameWindow::setActiveView(Pane* view) {
 }
 
 void FrameWindow::updateCommandStates() {
-    if (!m_closing) {
+    if (m_commands != nullptr) {
         m_commands->refresh();
     }
 }

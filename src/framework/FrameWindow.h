@@ -55,10 +55,17 @@ public:
     // The one action of every command.
     CommandActions& commands() { return *m_commands; }
     // The action of `id`; null when no menu, context menu or key has it.
-    QAction* commandAction(CommandId id) const { return m_commands->action(id); }
+    QAction* commandAction(CommandId id) const {
+        return m_commands != nullptr ? m_commands->action(id) : nullptr;
+    }
     // Sets every action's state anew: called when something the states
     // depend on has changed (the window, the panes and the document call it).
     void updateCommandStates();
+    // Sets every action's state anew whenever `sender` emits `signal`, for
+    // as long as the window lasts (not while it is destroyed).
+    template <class Sender, class Signal> void updateStatesOn(const Sender* sender, Signal signal) {
+        connect(sender, signal, m_commands, &CommandActions::refresh);
+    }
 
     // The action of command `id` as a menu item (and its shortcut); with no
     // menu, a shortcut alone.
@@ -120,7 +127,6 @@ private:
     class ContextMenuReason;
     ContextMenuReason* m_contextMenuReason;
     CommandActions* m_commands;
-    bool m_closing = false;
     std::vector<std::pair<QWidget*, Pane*>> m_panes;
     Pane* m_activeView = nullptr;
     QAction* m_recentPlaceholder = nullptr;

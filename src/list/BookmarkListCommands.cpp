@@ -64,10 +64,10 @@ void BookmarkListPane::registerCommands() {
     m_context.frame.defineCommands(
         {{CommandId::ShowFolder, strings::tr(strings::kMenuShowFolder)}});
     // The commands act on the selected rows.
-    auto changed = [this] { m_context.frame.updateCommandStates(); };
-    connect(m_selection, &QItemSelectionModel::selectionChanged, this, changed);
-    connect(m_rows, &QAbstractItemModel::modelReset, this, changed);
-    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, changed);
+    FrameWindow& frame = m_context.frame;
+    frame.updateStatesOn(m_selection, &QItemSelectionModel::selectionChanged);
+    frame.updateStatesOn(m_rows, &QAbstractItemModel::modelReset);
+    frame.updateStatesOn(m_rows, &QAbstractItemModel::rowsRemoved);
 }
 
 std::vector<int> BookmarkListPane::selectedRows() const {

@@ -60,10 +60,10 @@ DuplicatesView::DuplicatesView(const PaneContext& context, QWidget* parent)
     m_context.frame.defineCommands(menuItems());
     m_context.frame.defineCommands(keepItems());
     // The commands act on the chosen groups and the current bookmark.
-    auto changed = [this] { m_context.frame.updateCommandStates(); };
-    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, changed);
-    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    FrameWindow& frame = m_context.frame;
+    frame.updateStatesOn(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged);
+    frame.updateStatesOn(m_tree->selectionModel(), &QItemSelectionModel::currentChanged);
+    frame.updateStatesOn(m_model, &QAbstractItemModel::modelReset);
 }
 
 void DuplicatesView::start() {

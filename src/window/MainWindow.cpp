@@ -102,17 +102,16 @@ MainWindow::MainWindow(PinboxApp& app, BookmarkDocument& doc)
 }
 
 void MainWindow::followCommandStates() {
-    auto changed = [this] { updateCommandStates(); };
     // Undo, redo and a save change what the document holds and its path.
     QUndoStack& stack = m_doc.undoStack();
-    connect(&stack, &QUndoStack::indexChanged, this, changed);
-    connect(&stack, &QUndoStack::cleanChanged, this, changed);
-    connect(&stack, &QUndoStack::canUndoChanged, this, changed);
-    connect(&stack, &QUndoStack::canRedoChanged, this, changed);
-    connect(&m_doc, &BookmarkDocument::modifiedChanged, this, changed);
-    connect(&m_doc, &BookmarkDocument::treeReset, this, changed);
-    connect(m_linkCheck, &LinkCheckView::checkEnded, this, changed);
-    connect(m_duplicates, &DuplicatesView::closed, this, changed);
+    updateStatesOn(&stack, &QUndoStack::indexChanged);
+    updateStatesOn(&stack, &QUndoStack::cleanChanged);
+    updateStatesOn(&stack, &QUndoStack::canUndoChanged);
+    updateStatesOn(&stack, &QUndoStack::canRedoChanged);
+    updateStatesOn(&m_doc, &BookmarkDocument::modifiedChanged);
+    updateStatesOn(&m_doc, &BookmarkDocument::treeReset);
+    updateStatesOn(m_linkCheck, &LinkCheckView::checkEnded);
+    updateStatesOn(m_duplicates, &DuplicatesView::closed);
     updateCommandStates();
 }
 
