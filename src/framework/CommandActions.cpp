@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 const char* const kCommandProperty = "pinboxCommand";
@@ -88,6 +90,10 @@ std::optional<CommandId> CommandActions::commandOf(const QAction* action) {
 }
 
 void CommandActions::refresh() {
+    if (m_held > 0) {
+        m_pending = true;
+        return;
+    }
     // A state set may run code that asks for another refresh.
     if (m_refreshing) {
         return;
@@ -111,6 +117,12 @@ void CommandActions::refresh() {
         }
     }
     m_refreshing = false;
+}
+
+CommandActions::Batch::~Batch() {
+    if (--m_actions.m_held == 0 && std::exchange(m_actions.m_pending, false)) {
+        m_actions.refresh();
+    }
 }
 
 bool CommandActions::isDisabledShortcut(const QKeyEvent& key) const {

@@ -55,6 +55,20 @@ public:
     bool isDisabledShortcut(const QKeyEvent& key) const;
     void setChangedCallback(Changed changed) { m_changed = std::move(changed); }
 
+    // Holds the refreshes asked for while it lives, and makes one when it
+    // ends: a command that inserts thousands of rows and selects them is one
+    // refresh, not one for each signal on the way.
+    class Batch {
+    public:
+        explicit Batch(CommandActions& actions) : m_actions(actions) { ++m_actions.m_held; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        CommandActions& m_actions;
+    };
+
 private:
     QAction* make(CommandId id, const QString& text);
     void showTexts(const QMenu* menu, bool open);
@@ -69,4 +83,6 @@ private:
     std::unordered_map<const QMenu*, std::unordered_map<QAction*, QString>> m_menuTexts;
     std::unordered_set<const QAction*> m_adopted;
     bool m_refreshing = false;
+    int m_held = 0;
+    bool m_pending = false;
 };

@@ -312,10 +312,15 @@ bool FrameWindow::dispatch(CommandId id) {
     if (!commandStatus(id).enabled) {
         return false;
     }
+    // Whatever the command changed shows in every action's state, set once
+    // when it is done.
+    std::optional<CommandActions::Batch> batch;
+    if (m_commands != nullptr) {
+        batch.emplace(*m_commands);
+        m_commands->refresh();
+    }
     for (CommandHandlers* handlers : handlersInTurn()) {
         if (handlers != nullptr && handlers->runCommand(id)) {
-            // Whatever the command changed shows in every action's state.
-            updateCommandStates();
             return true;
         }
     }

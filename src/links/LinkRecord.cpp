@@ -50,6 +50,10 @@ LinkResult LinkRecord::result() const {
     return result;
 }
 
+bool hasMovedAddress(std::string_view attributes) {
+    return findAttribute(attributes, kMoved).has_value();
+}
+
 LinkRecord readLinkRecord(std::string_view attributes) {
     LinkRecord record;
     record.checked = timeOf(attributes, kChecked);

@@ -32,6 +32,9 @@ struct LinkRecord {
 inline constexpr std::int64_t kLinkDay = 24 * 60 * 60;
 
 LinkRecord readLinkRecord(std::string_view attributes);
+// Whether the attribute text names an address the bookmark moved to: one
+// look, where the whole record takes four.
+bool hasMovedAddress(std::string_view attributes);
 
 // Stores a check's result at `now` in the attribute text of a bookmark's tag,
 // keeping every other attribute as it is.

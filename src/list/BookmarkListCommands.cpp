@@ -91,6 +91,19 @@ std::vector<Entry*> BookmarkListPane::selectedEntries() const {
     return entries;
 }
 
+bool BookmarkListPane::anySelectedEntry(const std::function<bool(const Entry&)>& test) const {
+    // Through the selection's ranges: no list of every selected cell.
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const Entry* entry = itemData(row);
+            if (entry != nullptr && test(*entry)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void BookmarkListPane::insertEntry(std::unique_ptr<Entry> entry, const char* name) {
     std::vector<std::unique_ptr<Entry>> entries;
     entries.push_back(std::move(entry));

@@ -130,6 +130,9 @@ public:
     void onEditPaste();
     void onCopyAddress();
     std::vector<Entry*> selectedEntries() const;
+    // Whether `test` holds for one of the selected rows' entries, asked row
+    // by row until it does.
+    bool anySelectedEntry(const std::function<bool(const Entry&)>& test) const;
     // Opens every selected row's address, in row order.
     void openSelectedRows();
     // The row on the line at `y` of the view, or -1.

@@ -48,12 +48,8 @@ void MainWindow::registerLinkCommands(QMenu* edit) {
         checkedWhen([this] { return m_linkCheck->checkAll(); }));
     handleCommand(
         CommandId::UpdateAddress,
-        [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); }, enabledWhen([this] {
-            const std::vector<Entry*> selected = m_list->selectedEntries();
-            return std::any_of(selected.begin(), selected.end(), [](const Entry* entry) {
-                return entry != nullptr && LinkCheckView::isMoved(*entry);
-            });
-        }));
+        [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); },
+        enabledWhen([this] { return m_list->anySelectedEntry(&LinkCheckView::isMoved); }));
     handleCommand(
         CommandId::LinkProblemsOnly,
         [this] { m_linkCheck->setProblemsOnly(!m_linkCheck->problemsOnly()); },
