@@ -49,7 +49,7 @@ public:
     Document* activeDocument() const;
 
     // Offers the command to the chain; false when nobody handles it or its
-    // update handler disables it.
+    // rule disables it.
     bool dispatch(CommandId id);
 
     // The one action of every command.
