@@ -4,6 +4,7 @@
 
 #include "../BenchFiles.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DuplicateCommands.h"
 #include "list/DuplicatesView.h"
 #include "qtmodel/DuplicatesModel.h"
@@ -53,14 +54,14 @@ void FindDuplicatesInWindow(benchmark::State& state) {
     DuplicatesModel& model = frame.duplicatesView()->model();
     std::size_t groups = 0;
     for (auto _ : state) {
-        const double ms = timedMs([&] { frame.dispatch(ID_FIND_DUPLICATES); });
+        const double ms = timedMs([&] { frame.dispatch(CommandId::FindDuplicates); });
         state.SetIterationTime(ms / 1e3);
         groups = model.groups().size();
         if (groups == 0) {
             state.SkipWithError("no groups were found");
             break;
         }
-        frame.dispatch(ID_CLOSE_DUPLICATES);
+        frame.dispatch(CommandId::CloseDuplicates);
     }
     state.counters["groups"] = static_cast<double>(groups);
     state.counters["goal_ms"] = 100;
@@ -73,11 +74,11 @@ void MergeAllInWindow(benchmark::State& state) {
         state.SkipWithError("cannot read the generated file");
         return;
     }
-    frame.dispatch(ID_FIND_DUPLICATES);
+    frame.dispatch(CommandId::FindDuplicates);
     DuplicatesModel& model = frame.duplicatesView()->model();
     double undoMs = 0;
     for (auto _ : state) {
-        const double ms = timedMs([&] { frame.dispatch(ID_DUP_MERGE_ALL); });
+        const double ms = timedMs([&] { frame.dispatch(CommandId::MergeAll); });
         state.SetIterationTime(ms / 1e3);
         if (!model.groups().empty() || doc.undoStack().count() != 1) {
             state.SkipWithError("the groups were not merged");
@@ -88,7 +89,7 @@ void MergeAllInWindow(benchmark::State& state) {
     }
     state.counters["undo_ms"] = undoMs / static_cast<double>(state.iterations());
     state.counters["goal_ms"] = 200;
-    frame.dispatch(ID_CLOSE_DUPLICATES);
+    frame.dispatch(CommandId::CloseDuplicates);
     doc.resetTree();
 }
 

@@ -8,6 +8,7 @@
 #include "../ModelStats.h"
 #include "../PairedTiming.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Prompts.h"
@@ -445,7 +446,7 @@ void UndoFolder(benchmark::State& state) {
         Settle();
         frame.setActiveView(&Folders());
         std::uint64_t before = HeapInUse();
-        deleteMs += TimedMs([&] { frame.dispatch(ID_DELETE); });
+        deleteMs += TimedMs([&] { frame.dispatch(CommandId::Delete); });
         stackBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
         if (doc.tree().parentItem(folder) != nullptr) {
             state.SkipWithError("the folder was not deleted");
@@ -494,7 +495,7 @@ void PasteRows(benchmark::State& state) {
     Settle();
     List().activeItemView()->selectAll();
     frame.setActiveView(&List());
-    frame.dispatch(ID_EDIT_COPY);
+    frame.dispatch(CommandId::Copy);
     double showMs = 0;
     double pasteMs = 0;
     double undoMs = 0;
@@ -507,7 +508,7 @@ void PasteRows(benchmark::State& state) {
         Folders().selectFolder(target);
         Settle();
         frame.setActiveView(&List());
-        double ms = TimedMs([&] { frame.dispatch(ID_EDIT_PASTE); });
+        double ms = TimedMs([&] { frame.dispatch(CommandId::Paste); });
         pasteMs += ms;
         state.SetIterationTime(ms / 1e3);
         if (List().itemCount() != kLargeFolder) {
@@ -559,7 +560,7 @@ void DeleteRows(benchmark::State& state) {
                                                           QItemSelectionModel::ClearAndSelect);
         Settle();
         frame.setActiveView(&List());
-        double ms = TimedMs([&] { frame.dispatch(ID_DELETE); });
+        double ms = TimedMs([&] { frame.dispatch(CommandId::Delete); });
         figures.deleteMs += ms;
         state.SetIterationTime(ms / 1e3);
         if (List().itemCount() != left) {
@@ -759,7 +760,7 @@ void Save(benchmark::State& state) {
         bool ok = timing.Run(
             state,
             [&] {
-                frame.dispatch(ID_FILE_SAVE);
+                frame.dispatch(CommandId::FileSave);
                 Settle();
                 return !Doc().isModified() && prompts.error.empty();
             },
@@ -806,7 +807,7 @@ void SortFolder(benchmark::State& state) {
     double undoMs = 0;
     for (auto _ : state) {
         frame.setActiveView(&Folders());
-        double ms = TimedMs([&] { frame.dispatch(ID_SORT_BY_NAME); });
+        double ms = TimedMs([&] { frame.dispatch(CommandId::SortByName); });
         state.SetIterationTime(ms / 1e3);
         sortMs += ms;
         if (List().itemData(1)->title() != "Article number 1 about something") {

@@ -1,5 +1,6 @@
 #include "document/BookmarkDocument.h"
 
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "document/SaveNotices.h"
 #include "formats/DocumentFile.h"
@@ -24,17 +25,18 @@
 #include <QFile>
 
 BookmarkDocument::BookmarkDocument(DocumentApp& app) : Document(app) {
-    handleCommand(ID_FILE_NEW, [this] { onFileNew(); });
-    handleCommand(ID_FILE_SAVE, [this] { doFileSave(); });
-    handleCommand(ID_FILE_SAVE_AS, [this] { doSave({}); });
+    handleCommand(CommandId::FileNew, [this] { onFileNew(); });
+    handleCommand(CommandId::FileSave, [this] { doFileSave(); });
+    handleCommand(CommandId::FileSaveAs, [this] { doSave({}); });
     handleCommandRange(
-        ID_REOPEN_FIRST, ID_REOPEN_LAST, [this](int id) { onReopenWithEncoding(id); },
-        [this](CommandState& ui) {
-            ui.setEnabled(!pathName().empty());
-            ui.setChecked(!pathName().empty() &&
-                          m_format.encoding ==
-                              strings::kReopenEncodings[ui.m_id - ID_REOPEN_FIRST]);
-        });
+        CommandId::ReopenFirst, CommandId::ReopenLast,
+        [this](CommandId id) { onReopenWithEncoding(id); },
+        {[this](CommandId) { return !pathName().empty(); },
+         [this](CommandId id) {
+             return !pathName().empty() &&
+                    m_format.encoding ==
+                        strings::kReopenEncodings[offsetOf(id, CommandId::ReopenFirst)];
+         }});
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this] {
         rebuildTitle();
         emit modifiedChanged(isModified());
@@ -134,12 +136,13 @@ void BookmarkDocument::setPathName(const std::string& path, bool addToRecent) {
     rebuildTitle();
 }
 
-void BookmarkDocument::onReopenWithEncoding(int id) {
+void BookmarkDocument::onReopenWithEncoding(CommandId id) {
     const std::string path = pathName();
     if (path.empty() || !saveModified()) {
         return;
     }
-    pinbox::IoResult read = loadBookmarkFile(path, strings::kReopenEncodings[id - ID_REOPEN_FIRST]);
+    pinbox::IoResult read =
+        loadBookmarkFile(path, strings::kReopenEncodings[offsetOf(id, CommandId::ReopenFirst)]);
     if (!read) {
         Prompts::current().showError(m_app.m_mainWidget, fileErrorText(path, read));
     }

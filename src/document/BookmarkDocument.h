@@ -57,7 +57,7 @@ public:
     void onFileNew();
     // Reads the document's file again in the encoding of command `id`,
     // asking first to save changes; a failure leaves the document as it was.
-    void onReopenWithEncoding(int id);
+    void onReopenWithEncoding(CommandId id);
 
     // Forgets every change and every bookmark: an empty root, unmodified.
     void resetTree();

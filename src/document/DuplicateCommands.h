@@ -3,31 +3,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Command ids of the duplicates: finding them, what can be done with their
-// groups, the address options and merging another file in.
-enum : int {
-    ID_FIND_DUPLICATES = 33600,
-    ID_MERGE_FILE = 33601,
-    ID_CLOSE_DUPLICATES = 33602,
-    // On the selected groups.
-    ID_DUP_KEEP_OLDEST = 33610,
-    ID_DUP_KEEP_NEWEST = 33611,
-    ID_DUP_KEEP_IN_FOLDER = 33612,
-    ID_DUP_MERGE = 33613,
-    ID_DUP_NOT_DUPLICATE = 33614,
-    // The merge of the current bookmark's group, with its title.
-    ID_DUP_MERGE_WITH_TITLE = 33615,
-    // The same on every group at once.
-    ID_DUP_KEEP_OLDEST_ALL = 33620,
-    ID_DUP_KEEP_NEWEST_ALL = 33621,
-    ID_DUP_KEEP_IN_FOLDER_ALL = 33622,
-    ID_DUP_MERGE_ALL = 33623,
-    ID_DUP_NOT_DUPLICATE_ALL = 33624,
-    // The address options, in the order of kAddressOptionNames.
-    ID_DUP_OPTION_FIRST = 33630,
-    ID_DUP_OPTION_LAST = 33634,
-};
-
 // The texts of the duplicates, translated in the context "duplicates".
 namespace duplicateTexts {
 

@@ -5,16 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Commands reached from the keyboard and their menu items, and what
-// assistive technology is told of the results they bring.
-enum : int {
-    ID_RENAME = 33200,
-    ID_OPEN = 33201,
-    ID_MOVE_UP = 33202,
-    ID_MOVE_DOWN = 33203,
-    ID_MENU_BAR = 33204,
-};
-
+// Texts of the commands reached from the keyboard, and what assistive
+// technology is told of the results they bring.
 namespace keys {
 
 inline QString tr(const char* text) {

@@ -13,18 +13,6 @@
 class BookmarkDocument;
 class Entry;
 
-// Command ids of the link check.
-enum : int {
-    ID_CHECK_LINKS_FILE = 33700,
-    ID_CHECK_LINKS_FOLDER = 33701,
-    ID_CHECK_LINKS_SUBFOLDERS = 33702,
-    ID_CHECK_LINKS_ALL = 33703, // option: also those checked within the day
-    ID_UPDATE_ADDRESS = 33704,
-    ID_LINK_PROBLEMS_ONLY = 33705,
-    ID_LINK_PAUSE = 33706,
-    ID_LINK_STOP = 33707,
-};
-
 // Texts of the link check.
 namespace linktexts {
 inline QString tr(const char* text) {
@@ -78,10 +66,12 @@ public:
                       int mergeKey = -1);
     void redo() override;
     void undo() override;
-    int id() const override { return m_mergeKey < 0 ? -1 : ID_CHECK_LINKS_FILE; }
+    int id() const override { return m_mergeKey < 0 ? -1 : kMergeId; }
     bool mergeWith(const QUndoCommand* other) override;
 
 private:
+    // The one kind of command of the stack that merges.
+    static constexpr int kMergeId = 1;
     void swap();
 
     BookmarkDocument& m_doc;

@@ -3,13 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Command ids and texts of how the window looks: the column headings,
-// separators, entry colours and the questions that name what they change.
-enum : int {
-    // View menu: entries in the theme's colours instead of their own.
-    ID_VIEW_THEME_COLOURS = 33100,
-};
-
+// Texts of how the window looks: the column headings, separators, entry
+// colours and the questions that name what they change.
 namespace looks {
 
 inline QString tr(const char* text) {

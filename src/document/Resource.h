@@ -1,56 +1,9 @@
 #pragma once
 
+#include "document/CommandIds.h"
+
 #include <QCoreApplication>
 #include <QString>
-
-// Command ids, as the menus, accelerators and context menus use them.
-enum : int {
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-    ID_FILE_MRU_FILE1 = 57616,
-    ID_FILE_MRU_FILE4 = 57619,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-    ID_EDIT_COPY = 57634,
-    ID_EDIT_CUT = 57635,
-    ID_EDIT_PASTE = 57637,
-    ID_NEXT_PANE = 57680,
-    ID_PREV_PANE = 57681,
-
-    ID_INSERT_BROWSER_BOOKMARK = 32772,
-    ID_DELETE = 32773,
-    ID_NEW_SUBFOLDER = 32774,
-    ID_NEW_BOOKMARK = 32775,
-    ID_LOAD_LAST_FILE = 32778,
-    ID_TOP_MOST = 32779,
-    ID_NEW_SEPARATOR = 32780,
-    ID_VIEW_LARGEICON = 32781,
-    ID_VIEW_SMALLICON = 32782,
-    ID_VIEW_LIST = 32783,
-    ID_VIEW_DETAILS = 32784,
-    ID_USE_IMAGE = 32785,
-    ID_FIND = 32786,
-    ID_TEXT_COLOR = 32787,
-    ID_BACK_COLOR = 32789,
-    // Reopen the file in one of the encodings of kReopenEncodings.
-    ID_REOPEN_FIRST = 32790,
-    ID_REOPEN_LAST = 32793,
-    ID_COPY_ADDRESS = 32800,
-    ID_SORT_BY_NAME = 32810,
-    ID_SORT_BY_URL = 32811,
-    ID_SORT_SUBFOLDERS = 32812,
-    ID_VIEW_URL_COLUMN = 32813,
-    ID_QUICK_SEARCH = 32814,
-    ID_SHOW_FOLDER = 32815,
-    // Gives the keyboard to the handles between the panes.
-    ID_MOVE_SPLITTER = 32816,
-
-    IDC_EDIT_URL = 1000,
-    IDC_EDIT_COMMENT = 1001,
-    IDC_BUTTON_UPDATE = 1003,
-};
 
 // The list's view types, numbered as the ListStyleID setting stores them.
 enum class ListViewType : int { LargeIcons = 0, SmallIcons = 1, List = 2, Details = 3 };

@@ -3,6 +3,7 @@
 
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DocCommands.h"
 #include "document/LinkCommands.h"
 #include "document/Resource.h"
@@ -19,34 +20,61 @@
 #include <algorithm>
 
 void FolderPane::registerCommands() {
-    handleCommand(ID_NEW_SUBFOLDER, [this] { onNewSubfolder(); });
-    auto selected = [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); };
+    handleCommand(CommandId::NewSubfolder, [this] { onNewSubfolder(); });
+    auto selected = enabledWhen([this] { return selectedFolder() != nullptr; });
     handleCommand(
-        ID_EDIT_CUT, [this] { onEditCut(); }, selected);
+        CommandId::Cut, [this] { onEditCut(); }, selected);
     handleCommand(
-        ID_EDIT_COPY, [this] { onEditCopy(); }, selected);
+        CommandId::Copy, [this] { onEditCopy(); }, selected);
     handleCommand(
-        ID_EDIT_PASTE, [this] { onEditPaste(); },
-        [this](CommandState& ui) {
-            ui.setEnabled(selectedFolder() != nullptr && clipboardHasBookmarks());
-        });
+        CommandId::Paste, [this] { onEditPaste(); },
+        enabledWhen([this] { return selectedFolder() != nullptr && clipboardHasBookmarks(); }));
     handleCommand(
-        ID_DELETE, [this] { onDeleteFolder(); },
-        [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); });
+        CommandId::Delete, [this] { onDeleteFolder(); }, selected);
     m_sortSubfolders = privateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
-    auto folderSelected = [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); };
     handleCommand(
-        ID_SORT_BY_NAME, [this] { onSort(SortKey::Title); }, folderSelected);
+        CommandId::SortByName, [this] { onSort(SortKey::Title); }, selected);
     handleCommand(
-        ID_SORT_BY_URL, [this] { onSort(SortKey::Address); }, folderSelected);
+        CommandId::SortByAddress, [this] { onSort(SortKey::Address); }, selected);
     handleCommand(
-        ID_SORT_SUBFOLDERS,
+        CommandId::SortSubfolders,
         [this] {
             m_sortSubfolders = !m_sortSubfolders;
             writeSetting("Settings", "SortSubfolders", m_sortSubfolders ? 1 : 0, m_context.iniFile);
         },
-        [this](CommandState& ui) { ui.setChecked(m_sortSubfolders ? 1 : 0); });
+        checkedWhen([this] { return m_sortSubfolders; }));
     registerKeyCommands();
+    m_context.frame.defineCommands(menuItems());
+    m_context.frame.defineCommands(sortItems());
+    // An option, off as well as on.
+    m_context.frame.commandAction(CommandId::SortSubfolders)->setCheckable(true);
+    // The commands act on the selected folder.
+    m_context.frame.updateStatesOn(selectionModel(), &QItemSelectionModel::currentChanged);
+}
+
+std::vector<FrameWindow::MenuItem> FolderPane::menuItems() {
+    return {{CommandId::InsertBrowserPage, strings::tr(strings::kMenuInsertBrowserBookmark)},
+            {},
+            {CommandId::NewSubfolder, strings::tr(strings::kMenuNewSubfolder)},
+            {CommandId::NewBookmark, strings::tr(strings::kMenuNewBookmark)},
+            {},
+            {CommandId::Find, strings::tr(strings::kMenuFind)},
+            {},
+            {CommandId::Cut, strings::tr(strings::kMenuCut)},
+            {CommandId::Copy, strings::tr(strings::kMenuCopy)},
+            {CommandId::Paste, strings::tr(strings::kMenuPaste)},
+            {},
+            {CommandId::CheckLinksFolder, linktexts::tr(linktexts::kMenuCheckLinks)},
+            {CommandId::CheckLinksSubfolders, linktexts::tr(linktexts::kMenuCheckLinksSubfolders)},
+            {},
+            {CommandId::Delete, strings::tr(strings::kMenuDelete)}};
+}
+
+std::vector<FrameWindow::MenuItem> FolderPane::sortItems() {
+    return {{CommandId::SortByName, strings::tr(strings::kMenuSortByName)},
+            {CommandId::SortByAddress, strings::tr(strings::kMenuSortByUrl)},
+            {},
+            {CommandId::SortSubfolders, strings::tr(strings::kMenuSortSubfolders)}};
 }
 
 void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
@@ -58,43 +86,23 @@ void FolderPane::showContextMenu(const QPoint& position, bool byKey) {
         if (pointed != selectedFolder()) {
             selectFolder(pointed);
         }
-        menu = frame.makePopupMenu(
-            this, {{ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
-                   {0, {}},
-                   {ID_NEW_SUBFOLDER, strings::tr(strings::kMenuNewSubfolder)},
-                   {ID_NEW_BOOKMARK, strings::tr(strings::kMenuNewBookmark)},
-                   {0, {}},
-                   {ID_FIND, strings::tr(strings::kMenuFind)},
-                   {0, {}},
-                   {ID_EDIT_CUT, strings::tr(strings::kMenuCut)},
-                   {ID_EDIT_COPY, strings::tr(strings::kMenuCopy)},
-                   {ID_EDIT_PASTE, strings::tr(strings::kMenuPaste)},
-                   {0, {}},
-                   {ID_CHECK_LINKS_FOLDER, linktexts::tr(linktexts::kMenuCheckLinks)},
-                   {ID_CHECK_LINKS_SUBFOLDERS, linktexts::tr(linktexts::kMenuCheckLinksSubfolders)},
-                   {0, {}},
-                   {ID_DELETE, strings::tr(strings::kMenuDelete)}});
-        QMenu* sort = frame.makePopupMenu(
-            menu, {{ID_SORT_BY_NAME, strings::tr(strings::kMenuSortByName)},
-                   {ID_SORT_BY_URL, strings::tr(strings::kMenuSortByUrl)},
-                   {0, {}},
-                   {ID_SORT_SUBFOLDERS, strings::tr(strings::kMenuSortSubfolders)}});
+        menu = frame.makePopupMenu(this, menuItems());
+        QMenu* sort = frame.makePopupMenu(menu, sortItems());
         sort->setTitle(strings::tr(strings::kMenuSort));
-        // An option, off as well as on.
-        sort->actions().back()->setCheckable(true);
         frame.bindMenu(sort);
         // Beside find.
         const QList<QAction*> items = menu->actions();
-        auto find = std::find_if(items.begin(), items.end(),
-                                 [](const QAction* action) { return action->data() == ID_FIND; });
+        auto find = std::find_if(items.begin(), items.end(), [](const QAction* action) {
+            return CommandActions::commandOf(action) == CommandId::Find;
+        });
         menu->insertMenu(find + 1 < items.end() ? *(find + 1) : nullptr, sort);
     } else {
         // Below the folders there is nothing to delete or insert into: a new
         // folder goes under the root, and find searches them all.
-        menu =
-            frame.makePopupMenu(this, {{ID_NEW_SUBFOLDER, strings::tr(strings::kMenuNewSubfolder)},
-                                       {0, {}},
-                                       {ID_FIND, strings::tr(strings::kMenuFind)}});
+        menu = frame.makePopupMenu(
+            this, {{CommandId::NewSubfolder, strings::tr(strings::kMenuNewSubfolder)},
+                   {},
+                   {CommandId::Find, strings::tr(strings::kMenuFind)}});
     }
     menu->setTitle(strings::tr(strings::kFolderMenu));
     frame.setActiveView(this);

@@ -2,6 +2,7 @@
 
 #include "document/DocCommands.h"
 #include "document/PaneContext.h"
+#include "framework/FrameWindow.h"
 #include "framework/Pane.h"
 #include "model/FolderTree.h"
 #include "platform/IoResult.h"
@@ -150,6 +151,9 @@ private:
     // The selected folder if it may leave the tree; beeps for the root.
     Folder* selectedRemovableItem() const;
     void registerCommands();
+    // The items of the context menu on a folder, and of its sort submenu.
+    static std::vector<FrameWindow::MenuItem> menuItems();
+    static std::vector<FrameWindow::MenuItem> sortItems();
     // The commands and announcements of the keyboard and assistive technology.
     void registerKeyCommands();
     // Selects the folder and, in the list, those of the entries it shows.

@@ -2,6 +2,7 @@
 // bookmark from its menu, the current folder told when the focus comes in,
 // renamed folders and folders opened or closed told as they change.
 
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FrameWindow.h"
@@ -12,8 +13,8 @@
 
 void FolderPane::registerKeyCommands() {
     handleCommand(
-        ID_NEW_BOOKMARK, [this] { emit newBookmarkRequested(); },
-        [this](CommandState& ui) { ui.setEnabled(selectedFolder() != nullptr); });
+        CommandId::NewBookmark, [this] { emit newBookmarkRequested(); },
+        enabledWhen([this] { return selectedFolder() != nullptr; }));
     // Qt 6.4's bus bridge passes on no change of the expanded state: the
     // focused folder is told again, with its state, as well.
     auto expansion = [this](const QModelIndex& index) {

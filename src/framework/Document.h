@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CommandTarget.h"
+#include "framework/CommandHandlers.h"
 #include "platform/FileIdentity.h"
 #include "platform/IoResult.h"
 #include "platform/SafeSave.h"
@@ -16,7 +16,7 @@ class DocumentApp;
 // The one document of a single-document program: its path, title and
 // modified flag, and the save prompt and save steps around its own file
 // operations.
-class Document : public CommandTarget {
+class Document : public CommandHandlers {
 public:
     explicit Document(DocumentApp& app);
     ~Document() override = default;

@@ -74,8 +74,8 @@ void DocumentApp::onFileOpen() {
     }
 }
 
-bool DocumentApp::onOpenRecentFile(int id) {
-    int index = id - m_firstRecentCommand;
+bool DocumentApp::onOpenRecentFile(CommandId id) {
+    int index = offsetOf(id, m_firstRecentCommand);
     const std::string path = (*m_recent)[index];
     if (path.empty()) {
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CommandTarget.h"
+#include "framework/CommandHandlers.h"
 #include "framework/RecentFileList.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ class QWidget;
 // The application side of the single-document framework: the main window and
 // document, the recent-file list and the framework's own profile, and the
 // New, Open and recent-file commands.
-class DocumentApp : public CommandTarget {
+class DocumentApp : public CommandHandlers {
 public:
     DocumentApp();
     ~DocumentApp() override;
@@ -39,7 +39,7 @@ public:
     void onFileOpen();
     // Opens entry `id` - first of the recent files; an entry that cannot be
     // opened leaves the list.
-    bool onOpenRecentFile(int id);
+    bool onOpenRecentFile(CommandId id);
 
     QWidget* m_mainWidget = nullptr;
     FrameWindow* m_frameWindow = nullptr;
@@ -48,7 +48,7 @@ public:
     // What File > Open offers, when it is more than a save can write.
     QString m_openFileFilter;
     QString m_defaultExtension;
-    int m_firstRecentCommand = 0;
+    CommandId m_firstRecentCommand{};
 
 private:
     std::string m_profilePath;

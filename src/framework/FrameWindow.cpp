@@ -7,12 +7,15 @@
 #include "framework/Pane.h"
 #include "framework/TestSeams.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -63,6 +66,52 @@ void notifyFocus(QWidget* widget) {
 }
 
 namespace {
+
+// Qt keeps one accessible item per action, made for the menu that asked
+// first; an action shared by several menus is made the item of `menu` again
+// as it opens, so that assistive technology finds it there, focused there.
+void claimMenuItems(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        const QList<QObject*> owners = action->associatedObjects();
+        const auto menus = std::count_if(owners.begin(), owners.end(), [](QObject* owner) {
+            return qobject_cast<QMenu*>(owner) != nullptr;
+        });
+        if (menus < 2) {
+            continue;
+        }
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(action);
+        QAccessibleInterface* parent = item != nullptr ? item->parent() : nullptr;
+        if (item != nullptr && (parent == nullptr || parent->object() != &menu)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        }
+    }
+}
+
+// Tells assistive technology of a menu item's states, which it keeps as it
+// was told; Qt tells it of no change of a menu item's, not even of the check
+// it turns over itself when the item is chosen. An option says "off" in its
+// description, told anew when its check has turned over.
+void tellItemState(QMenu& menu, QAction& action, bool enabled, bool checked, bool turnedOver) {
+    if (!(enabled || checked) || !accessibleListening()) {
+        return;
+    }
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&menu);
+    QAccessibleInterface* item =
+        iface != nullptr ? iface->child(static_cast<int>(menu.actions().indexOf(&action)))
+                         : nullptr;
+    if (item == nullptr) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.disabled = enabled;
+    changed.checked = checked;
+    QAccessibleStateChangeEvent event(item, changed);
+    notifyAccessible(event);
+    if (turnedOver) {
+        QAccessibleEvent described(item, QAccessible::DescriptionChanged);
+        notifyAccessible(described);
+    }
+}
 
 bool isEditBox(const QObject* object) {
     return qobject_cast<const QLineEdit*>(object) != nullptr ||
@@ -130,14 +179,29 @@ class FrameWindow::ContextMenuReason : public QObject {
 public:
     explicit ContextMenuReason(QObject* parent) : QObject(parent) {}
     bool byKey = false;
+    // Before a key is matched against the shortcuts: a state that nothing
+    // announced (a search begun, a read finished) holds for the key too.
+    std::function<void()> beforeShortcut;
+    // Whether a key that reached a view is the shortcut of a disabled
+    // command, which then does nothing: the view's own use of the key (Qt's
+    // item views copy the current cell's text) is not the command's.
+    std::function<bool(QObject*, const QKeyEvent&)> disabledShortcut;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (beforeShortcut) {
+                beforeShortcut();
+            }
+            break;
         case QEvent::ContextMenu:
             byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
             break;
         case QEvent::KeyPress:
+            if (disabledShortcut && disabledShortcut(watched, *static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
             if (isEditBox(watched) && isContextMenuKey(*static_cast<QKeyEvent*>(event))) {
                 // At the text cursor, as the platform places the Menu key's menu.
                 auto* box = static_cast<QWidget*>(watched);
@@ -165,16 +229,35 @@ protected:
 };
 
 FrameWindow::FrameWindow(DocumentApp& app)
-    : m_app(app), m_contextMenuReason(new ContextMenuReason(this)) {
+    : m_app(app), m_contextMenuReason(new ContextMenuReason(this)),
+      m_commands(new CommandActions(
+          this, [this](CommandId id) { dispatch(id); },
+          [this](CommandId id) { return commandStatus(id); })) {
     installOptionItemAccessibility();
     qApp->installEventFilter(m_contextMenuReason);
+    m_contextMenuReason->beforeShortcut = [this] { updateCommandStates(); };
+    m_contextMenuReason->disabledShortcut = [this](QObject* watched, const QKeyEvent& key) {
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        return view != nullptr && view->window() == this && m_commands->isDisabledShortcut(key);
+    };
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { focusChanged(now); });
+    // Paste follows what the clipboard holds, whoever put it there.
+    updateStatesOn(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+    m_commands->setChangedCallback([](QAction* action, bool enabledTurned, bool checkedTurned) {
+        for (QObject* owner : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(owner)) {
+                tellItemState(*menu, *action, enabledTurned, checkedTurned, checkedTurned);
+            }
+        }
+    });
 }
 
 FrameWindow::~FrameWindow() {
-    // The panes change the focus while they are destroyed.
+    // The panes change the focus and their selections while they are
+    // destroyed, when the rules would ask what is no longer there.
     disconnect(m_focusConnection);
+    delete std::exchange(m_commands, nullptr);
 }
 
 void FrameWindow::addPane(QWidget* widget, Pane* view) {
@@ -191,88 +274,73 @@ Document* FrameWindow::activeDocument() const {
 void FrameWindow::focusChanged(QWidget* now) {
     for (const auto& [widget, view] : m_panes) {
         if (now != nullptr && (now == widget || widget->isAncestorOf(now))) {
-            m_activeView = view;
+            setActiveView(view);
             return;
         }
     }
 }
 
-CommandState FrameWindow::queryCommand(int id) {
-    CommandState ui(id);
-    for (CommandTarget* target :
-         {static_cast<CommandTarget*>(m_activeView), static_cast<CommandTarget*>(activeDocument()),
-          static_cast<CommandTarget*>(this), static_cast<CommandTarget*>(&m_app)}) {
-        if (target != nullptr && target->updateCommandState(ui)) {
-            return ui;
-        }
+void FrameWindow::setActiveView(Pane* view) {
+    if (view != m_activeView) {
+        m_activeView = view;
+        updateCommandStates();
     }
-    ui.setEnabled(false);
-    return ui;
 }
 
-bool FrameWindow::dispatch(int id) {
-    if (!queryCommand(id).m_enabled) {
+void FrameWindow::updateCommandStates() {
+    if (m_commands != nullptr) {
+        m_commands->refresh();
+    }
+}
+
+std::array<CommandHandlers*, 4> FrameWindow::handlersInTurn() {
+    return {m_activeView, activeDocument(), this, &m_app};
+}
+
+CommandStatus FrameWindow::commandStatus(CommandId id) {
+    for (CommandHandlers* handlers : handlersInTurn()) {
+        if (handlers != nullptr) {
+            if (std::optional<CommandStatus> status = handlers->commandStatus(id)) {
+                return *status;
+            }
+        }
+    }
+    return {};
+}
+
+bool FrameWindow::dispatch(CommandId id) {
+    if (!commandStatus(id).enabled) {
         return false;
     }
-    for (CommandTarget* target :
-         {static_cast<CommandTarget*>(m_activeView), static_cast<CommandTarget*>(activeDocument()),
-          static_cast<CommandTarget*>(this), static_cast<CommandTarget*>(&m_app)}) {
-        if (target != nullptr && target->runCommand(id)) {
+    // Whatever the command changed shows in every action's state, set once
+    // when it is done.
+    std::optional<CommandActions::Batch> batch;
+    if (m_commands != nullptr) {
+        batch.emplace(*m_commands);
+        m_commands->refresh();
+    }
+    for (CommandHandlers* handlers : handlersInTurn()) {
+        if (handlers != nullptr && handlers->runCommand(id)) {
             return true;
         }
     }
     return false;
 }
 
-QAction* FrameWindow::addCommand(QMenu* menu, int id, const QString& text,
+QAction* FrameWindow::addCommand(QMenu* menu, CommandId id, const QString& text,
                                  const QKeySequence& shortcut) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
+    QAction* action = m_commands->define(id, text, shortcut);
     if (menu != nullptr) {
         menu->addAction(action);
-    } else {
-        addAction(action);
     }
     return action;
 }
 
 void FrameWindow::updateMenu(QMenu* menu) {
     for (QAction* action : menu->actions()) {
-        // Items that are no command (undo, redo) keep the states their owners give them.
-        if (action->isSeparator() || action == m_recentPlaceholder || action->menu() != nullptr ||
-            !action->data().isValid()) {
-            continue;
-        }
-        CommandState ui = queryCommand(action->data().toInt());
-        const bool wasEnabled = action->isEnabled();
-        const bool wasChecked = action->isChecked();
-        action->setEnabled(ui.m_enabled);
-        // An option made checkable stays so, off as well as on.
-        action->setCheckable(action->isCheckable() || ui.m_check != 0);
-        action->setChecked(ui.m_check != 0);
-        // Assistive technology keeps the states it was told of; Qt tells it
-        // of no change of a menu item's, not even of the check it turns over
-        // itself when the item is chosen.
-        QAccessible::State changed;
-        changed.disabled = wasEnabled != action->isEnabled();
-        changed.checked = action->isCheckable() || wasChecked != action->isChecked();
-        if ((changed.disabled || changed.checked) && accessibleListening()) {
-            QAccessibleInterface* item = nullptr;
-            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu)) {
-                item = iface->child(static_cast<int>(menu->actions().indexOf(action)));
-            }
-            if (item != nullptr) {
-                QAccessibleStateChangeEvent event(item, changed);
-                notifyAccessible(event);
-                // An option says "off" in its description.
-                if (wasChecked != action->isChecked()) {
-                    QAccessibleEvent described(item, QAccessible::DescriptionChanged);
-                    notifyAccessible(described);
-                }
-            }
+        if (!action->isSeparator() && action->menu() == nullptr &&
+            CommandActions::commandOf(action).has_value() && action->isCheckable()) {
+            tellItemState(*menu, *action, false, true, false);
         }
     }
 }
@@ -280,20 +348,26 @@ void FrameWindow::updateMenu(QMenu* menu) {
 QMenu* FrameWindow::makePopupMenu(QWidget* parent, const std::vector<MenuItem>& items) {
     auto* menu = new QMenu(parent);
     for (const MenuItem& item : items) {
-        if (item.id == 0) {
+        if (item.id.has_value()) {
+            menu->addAction(m_commands->showIn(menu, *item.id, item.text));
+        } else {
             menu->addSeparator();
-            continue;
         }
-        QAction* action = menu->addAction(item.text);
-        action->setData(item.id);
-        const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
     }
     return menu;
 }
 
+void FrameWindow::defineCommands(const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.id.has_value() && m_commands->action(*item.id) == nullptr) {
+            m_commands->define(*item.id, item.text);
+        }
+    }
+}
+
 void FrameWindow::trackPopupMenu(QMenu* menu, const QPoint& globalPos, bool byKey) {
     byKey = byKey || std::exchange(m_contextMenuReason->byKey, false);
+    claimMenuItems(*menu);
     updateMenu(menu);
     presentPopup(menu, menuAccessibleName(menu->title()), byKey);
     menu->exec(globalPos);
@@ -304,16 +378,8 @@ void FrameWindow::bindMenu(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         // The title may have changed with the language.
         menu->setAccessibleName(menuAccessibleName(menu->title()));
+        claimMenuItems(*menu);
         updateMenu(menu);
-    });
-    // Shortcuts of items disabled while the menu was open must work again;
-    // Dispatch asks the update handlers itself.
-    connect(menu, &QMenu::aboutToHide, this, [menu] {
-        for (QAction* action : menu->actions()) {
-            if (action->data().isValid()) {
-                action->setEnabled(true);
-            }
-        }
     });
 }
 
@@ -333,8 +399,8 @@ void FrameWindow::rebuildRecentFiles(QMenu* menu) {
     for (int i = 0; i < recent.size() && !recent[i].empty(); ++i) {
         auto* action = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QFile::decodeName(recent[i].c_str())), menu);
-        const int id = m_app.m_firstRecentCommand + i;
-        action->setData(id);
+        // The list's own items, made anew as the list changes.
+        const CommandId id = commandAt(m_app.m_firstRecentCommand, i);
         connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
         menu->insertAction(m_recentPlaceholder, action);
         m_recentActions.push_back(action);

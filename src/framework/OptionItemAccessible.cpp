@@ -92,12 +92,17 @@ QAccessibleInterface* optionItemFactory(const QString& className, QObject* objec
     if (action == nullptr || !action->isCheckable()) {
         return nullptr;
     }
+    // An action shared by several menus is the item of the one open.
+    QMenu* first = nullptr;
     for (QObject* owner : action->associatedObjects()) {
         if (auto* menu = qobject_cast<QMenu*>(owner)) {
-            return new OptionItemAccessible(menu, action);
+            if (menu->isVisible()) {
+                return new OptionItemAccessible(menu, action);
+            }
+            first = first != nullptr ? first : menu;
         }
     }
-    return nullptr;
+    return first != nullptr ? new OptionItemAccessible(first, action) : nullptr;
 }
 
 } // namespace

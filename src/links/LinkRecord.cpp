@@ -54,6 +54,10 @@ std::int64_t linkCheckedAt(std::string_view attributes) {
     return timeOf(attributes, kChecked);
 }
 
+bool hasMovedAddress(std::string_view attributes) {
+    return findAttribute(attributes, kMoved).has_value();
+}
+
 LinkRecord readLinkRecord(std::string_view attributes) {
     LinkRecord record;
     record.checked = linkCheckedAt(attributes);

@@ -35,6 +35,9 @@ LinkRecord readLinkRecord(std::string_view attributes);
 // Only when the bookmark was checked last (0: never): what readLinkRecord
 // tells as `checked`, without reading the rest.
 std::int64_t linkCheckedAt(std::string_view attributes);
+// Whether the attribute text names an address the bookmark moved to: one
+// look, where the whole record takes four.
+bool hasMovedAddress(std::string_view attributes);
 
 // Stores a check's result at `now` in the attribute text of a bookmark's tag,
 // keeping every other attribute as it is.

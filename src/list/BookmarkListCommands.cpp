@@ -3,6 +3,7 @@
 
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DocCommands.h"
 #include "document/KeyCommands.h"
 #include "document/LinkCommands.h"
@@ -36,27 +37,37 @@
 #include <utility>
 
 void BookmarkListPane::registerCommands() {
-    handleCommand(ID_NEW_BOOKMARK, [this] { onNewBookmark(); });
-    handleCommand(ID_NEW_SEPARATOR, [this] { onNewSeparator(); });
+    handleCommand(CommandId::NewBookmark, [this] { onNewBookmark(); });
+    handleCommand(CommandId::NewSeparator, [this] { onNewSeparator(); });
     handleCommand(
-        ID_DELETE, [this] { onDelete(); },
-        [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); });
-    auto selected = [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); };
+        CommandId::Delete, [this] { onDelete(); },
+        enabledWhen([this] { return m_selection->hasSelection(); }));
+    auto selected = enabledWhen([this] { return m_selection->hasSelection(); });
     handleCommand(
-        ID_EDIT_CUT, [this] { onEditCut(); }, selected);
+        CommandId::Cut, [this] { onEditCut(); }, selected);
     handleCommand(
-        ID_EDIT_COPY, [this] { onEditCopy(); }, selected);
+        CommandId::Copy, [this] { onEditCopy(); }, selected);
     handleCommand(
-        ID_COPY_ADDRESS, [this] { onCopyAddress(); }, selected);
+        CommandId::CopyAddress, [this] { onCopyAddress(); }, selected);
     handleCommand(
-        ID_EDIT_PASTE, [this] { onEditPaste(); },
-        [](CommandState& ui) { ui.setEnabled(clipboardHasBookmarks()); });
-    handleCommand(ID_TEXT_COLOR, [this] { onTextColor(); });
-    handleCommand(ID_BACK_COLOR, [this] { onBackColor(); });
+        CommandId::Paste, [this] { onEditPaste(); },
+        enabledWhen([] { return clipboardHasBookmarks(); }));
+    handleCommand(CommandId::TextColour, [this] { onTextColor(); });
+    handleCommand(CommandId::BackColour, [this] { onBackColor(); });
     handleCommand(
-        ID_SHOW_FOLDER, [this] { onShowFolder(); },
-        [this](CommandState& ui) { ui.setEnabled(m_searching && m_selection->hasSelection()); });
+        CommandId::ShowFolder, [this] { onShowFolder(); },
+        enabledWhen([this] { return m_searching && m_selection->hasSelection(); }));
     registerKeyCommands();
+    // The actions exist from the start, so their states and shortcuts hold
+    // before the menu first opens.
+    m_context.frame.defineCommands(menuItems());
+    m_context.frame.defineCommands(
+        {{CommandId::ShowFolder, strings::tr(strings::kMenuShowFolder)}});
+    // The commands act on the selected rows.
+    FrameWindow& frame = m_context.frame;
+    frame.updateStatesOn(m_selection, &QItemSelectionModel::selectionChanged);
+    frame.updateStatesOn(m_rows, &QAbstractItemModel::modelReset);
+    frame.updateStatesOn(m_rows, &QAbstractItemModel::rowsRemoved);
 }
 
 std::vector<int> BookmarkListPane::selectedRows() const {
@@ -78,6 +89,19 @@ std::vector<Entry*> BookmarkListPane::selectedEntries() const {
         }
     }
     return entries;
+}
+
+bool BookmarkListPane::anySelectedEntry(const std::function<bool(const Entry&)>& test) const {
+    // Through the selection's ranges: no list of every selected cell.
+    for (const QItemSelectionRange& range : m_selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const Entry* entry = itemData(row);
+            if (entry != nullptr && test(*entry)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void BookmarkListPane::insertEntry(std::unique_ptr<Entry> entry, const char* name) {
@@ -324,6 +348,36 @@ int BookmarkListPane::folderAt(QAbstractItemView* view, int y) const {
     return index.isValid() ? index.row() : -1;
 }
 
+std::vector<FrameWindow::MenuItem> BookmarkListPane::menuItems() const {
+    std::vector<FrameWindow::MenuItem> items{
+        {CommandId::Open, keys::tr(keys::kMenuOpen)},
+        {CommandId::Rename, keys::tr(keys::kMenuRename)},
+        {},
+        {CommandId::InsertBrowserPage, strings::tr(strings::kMenuInsertBrowserBookmark)},
+        {},
+        {CommandId::NewBookmark, strings::tr(strings::kMenuNewBookmark)},
+        {CommandId::NewSeparator, strings::tr(strings::kMenuNewSeparator)},
+        {},
+        {CommandId::Cut, strings::tr(strings::kMenuCut)},
+        {CommandId::Copy, strings::tr(strings::kMenuCopy)},
+        {CommandId::Paste, strings::tr(strings::kMenuPaste)},
+        {CommandId::CopyAddress, strings::tr(strings::kMenuCopyAddress)},
+        {CommandId::UpdateAddress, linktexts::tr(linktexts::kMenuUpdateAddress)},
+        {},
+        {CommandId::Delete, strings::tr(strings::kMenuDelete)},
+        {},
+        {CommandId::MoveUp, keys::tr(keys::kMenuMoveUp)},
+        {CommandId::MoveDown, keys::tr(keys::kMenuMoveDown)},
+        {},
+        {CommandId::TextColour, strings::tr(strings::kMenuTextColor)},
+        {CommandId::BackColour, strings::tr(strings::kMenuBackColor)}};
+    if (m_searching) {
+        items.insert(items.begin(),
+                     {{CommandId::ShowFolder, strings::tr(strings::kMenuShowFolder)}, {}});
+    }
+    return items;
+}
+
 void BookmarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& position,
                                        bool byKey) {
     int row = folderAt(view, position.y());
@@ -331,33 +385,7 @@ void BookmarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& po
         return;
     }
     FrameWindow& frame = m_context.frame;
-    std::vector<FrameWindow::MenuItem> items{
-        {ID_OPEN, keys::tr(keys::kMenuOpen)},
-        {ID_RENAME, keys::tr(keys::kMenuRename)},
-        {0, {}},
-        {ID_INSERT_BROWSER_BOOKMARK, strings::tr(strings::kMenuInsertBrowserBookmark)},
-        {0, {}},
-        {ID_NEW_BOOKMARK, strings::tr(strings::kMenuNewBookmark)},
-        {ID_NEW_SEPARATOR, strings::tr(strings::kMenuNewSeparator)},
-        {0, {}},
-        {ID_EDIT_CUT, strings::tr(strings::kMenuCut)},
-        {ID_EDIT_COPY, strings::tr(strings::kMenuCopy)},
-        {ID_EDIT_PASTE, strings::tr(strings::kMenuPaste)},
-        {ID_COPY_ADDRESS, strings::tr(strings::kMenuCopyAddress)},
-        {ID_UPDATE_ADDRESS, linktexts::tr(linktexts::kMenuUpdateAddress)},
-        {0, {}},
-        {ID_DELETE, strings::tr(strings::kMenuDelete)},
-        {0, {}},
-        {ID_MOVE_UP, keys::tr(keys::kMenuMoveUp)},
-        {ID_MOVE_DOWN, keys::tr(keys::kMenuMoveDown)},
-        {0, {}},
-        {ID_TEXT_COLOR, strings::tr(strings::kMenuTextColor)},
-        {ID_BACK_COLOR, strings::tr(strings::kMenuBackColor)}};
-    if (m_searching) {
-        items.insert(items.begin(),
-                     {{ID_SHOW_FOLDER, strings::tr(strings::kMenuShowFolder)}, {0, {}}});
-    }
-    QMenu* menu = frame.makePopupMenu(this, items);
+    QMenu* menu = frame.makePopupMenu(this, menuItems());
     menu->setTitle(strings::tr(strings::kListMenu));
     frame.setActiveView(this);
     frame.trackPopupMenu(menu, view->viewport()->mapToGlobal(position), byKey);

@@ -3,6 +3,7 @@
 // whenever the focus comes into the list.
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DocCommands.h"
 #include "document/KeyCommands.h"
 #include "framework/ItemAnnouncements.h"
@@ -19,18 +20,16 @@
 #include <algorithm>
 
 void BookmarkListPane::registerKeyCommands() {
-    auto selected = [this](CommandState& ui) { ui.setEnabled(m_selection->hasSelection()); };
+    auto selected = enabledWhen([this] { return m_selection->hasSelection(); });
     handleCommand(
-        ID_RENAME, [this] { renameSelectedRow(); }, selected);
+        CommandId::Rename, [this] { renameSelectedRow(); }, selected);
     handleCommand(
-        ID_OPEN, [this] { openSelectedRows(); }, selected);
-    auto movable = [this](CommandState& ui) {
-        ui.setEnabled(!m_searching && m_selection->hasSelection());
-    };
+        CommandId::Open, [this] { openSelectedRows(); }, selected);
+    auto movable = enabledWhen([this] { return !m_searching && m_selection->hasSelection(); });
     handleCommand(
-        ID_MOVE_UP, [this] { moveSelectedRows(-1); }, movable);
+        CommandId::MoveUp, [this] { moveSelectedRows(-1); }, movable);
     handleCommand(
-        ID_MOVE_DOWN, [this] { moveSelectedRows(1); }, movable);
+        CommandId::MoveDown, [this] { moveSelectedRows(1); }, movable);
     // A cut or delete leaves the focused list with no selection, and so
     // with nothing shown in detail: the row that took the place is selected.
     forEachRowModel([this](EntryRowModel& rows) {

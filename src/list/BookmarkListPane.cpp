@@ -1,6 +1,7 @@
 #include "list/BookmarkListPane.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "document/SortCollator.h"
@@ -332,7 +333,8 @@ void BookmarkListPane::initialUpdate() {
     m_folderRows->setShownFolder(m_doc.rootNode());
     buildColumns(strings::kListColumns);
     int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
-    m_context.frame.dispatch(ID_VIEW_LARGEICON + (style >= 0 && style <= 3 ? style : 3));
+    m_context.frame.dispatch(
+        commandAt(CommandId::ViewLargeIcons, style >= 0 && style <= 3 ? style : 3));
 }
 
 void BookmarkListPane::buildColumns(const char* definition) {
@@ -679,6 +681,7 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
         m_searching = true;
         showRows(m_hitRows);
         updateColumns();
+        m_context.frame.updateCommandStates();
     }
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
@@ -725,6 +728,7 @@ void BookmarkListPane::leaveSearch() {
     showRows(m_folderRows);
     updateColumns();
     announceSearchHits();
+    m_context.frame.updateCommandStates();
 }
 
 void BookmarkListPane::endSearch() {

@@ -2,6 +2,7 @@
 
 #include "document/PaneContext.h"
 #include "document/Resource.h"
+#include "framework/FrameWindow.h"
 #include "framework/Pane.h"
 #include "list/QuickSearch.h"
 #include "model/Entry.h"
@@ -135,6 +136,9 @@ public:
     void onEditPaste();
     void onCopyAddress();
     std::vector<Entry*> selectedEntries() const;
+    // Whether `test` holds for one of the selected rows' entries, asked row
+    // by row until it does.
+    bool anySelectedEntry(const std::function<bool(const Entry&)>& test) const;
     // Opens every selected row's address, in row order.
     void openSelectedRows();
     // The row on the line at `y` of the view, or -1.
@@ -218,6 +222,8 @@ private:
     // Asks for the focused row's text colour (or background) and sets it.
     void setColor(bool text, const char* name);
     void registerCommands();
+    // The items of the context menu on the rows.
+    std::vector<FrameWindow::MenuItem> menuItems() const;
     void followDocument();
     std::vector<int> selectedRows() const;
     // The second column the rows have now: none, the address, or a hit's

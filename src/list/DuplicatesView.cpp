@@ -1,6 +1,7 @@
 #include "list/DuplicatesView.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DuplicateCommands.h"
 #include "document/TreeChangeCommand.h"
 #include "framework/FrameWindow.h"
@@ -56,6 +57,13 @@ DuplicatesView::DuplicatesView(const PaneContext& context, QWidget* parent)
     connect(m_tree, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { revealMember(index); });
     setFocusProxy(m_tree);
+    m_context.frame.defineCommands(menuItems());
+    m_context.frame.defineCommands(keepItems());
+    // The commands act on the chosen groups and the current bookmark.
+    FrameWindow& frame = m_context.frame;
+    frame.updateStatesOn(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged);
+    frame.updateStatesOn(m_tree->selectionModel(), &QItemSelectionModel::currentChanged);
+    frame.updateStatesOn(m_model, &QAbstractItemModel::modelReset);
 }
 
 void DuplicatesView::start() {
@@ -194,21 +202,29 @@ void DuplicatesView::revealMember(const QModelIndex& index) {
     m_context.doc.reveal(chosen.folder, {chosen.entry});
 }
 
+std::vector<FrameWindow::MenuItem> DuplicatesView::menuItems() {
+    auto text = [](const char* source) { return duplicateTexts::tr(source); };
+    return {{CommandId::MergeGroup, text(duplicateTexts::kMenuMerge)},
+            {CommandId::MergeWithTitle, text(duplicateTexts::kMenuMergeWithTitle)},
+            {},
+            {CommandId::NotDuplicate, text(duplicateTexts::kMenuNotDuplicate)},
+            {},
+            {CommandId::CloseDuplicates, text(duplicateTexts::kMenuClose)}};
+}
+
+std::vector<FrameWindow::MenuItem> DuplicatesView::keepItems() {
+    auto text = [](const char* source) { return duplicateTexts::tr(source); };
+    return {{CommandId::KeepOldest, text(duplicateTexts::kMenuKeepOldest)},
+            {CommandId::KeepNewest, text(duplicateTexts::kMenuKeepNewest)},
+            {CommandId::KeepInFolder, text(duplicateTexts::kMenuKeepInFolder)}};
+}
+
 void DuplicatesView::showContextMenu(const QPoint& position) {
     auto text = [](const char* source) { return duplicateTexts::tr(source); };
     FrameWindow& frame = m_context.frame;
-    QMenu* menu = frame.makePopupMenu(
-        this, {{ID_DUP_MERGE, text(duplicateTexts::kMenuMerge)},
-               {ID_DUP_MERGE_WITH_TITLE, text(duplicateTexts::kMenuMergeWithTitle)},
-               {0, {}},
-               {ID_DUP_NOT_DUPLICATE, text(duplicateTexts::kMenuNotDuplicate)},
-               {0, {}},
-               {ID_CLOSE_DUPLICATES, text(duplicateTexts::kMenuClose)}});
+    QMenu* menu = frame.makePopupMenu(this, menuItems());
     // Keep One first, with its choice of which one.
-    QMenu* keep = frame.makePopupMenu(
-        menu, {{ID_DUP_KEEP_OLDEST, text(duplicateTexts::kMenuKeepOldest)},
-               {ID_DUP_KEEP_NEWEST, text(duplicateTexts::kMenuKeepNewest)},
-               {ID_DUP_KEEP_IN_FOLDER, text(duplicateTexts::kMenuKeepInFolder)}});
+    QMenu* keep = frame.makePopupMenu(menu, keepItems());
     keep->setTitle(text(duplicateTexts::kMenuKeepOne));
     frame.bindMenu(keep);
     menu->insertMenu(menu->actions().front(), keep);

@@ -2,6 +2,7 @@
 
 #include "document/PaneContext.h"
 #include "duplicates/DuplicatePlans.h"
+#include "framework/FrameWindow.h"
 
 #include <QWidget>
 
@@ -61,6 +62,9 @@ private:
     void execute(TreeChange change, const char* name);
     void onReset();
     void showContextMenu(const QPoint& position);
+    // The items of the context menu, and of its Keep One submenu.
+    static std::vector<FrameWindow::MenuItem> menuItems();
+    static std::vector<FrameWindow::MenuItem> keepItems();
     // The bookmark of a row, shown in its folder: the view is put away.
     void revealMember(const QModelIndex& index);
 

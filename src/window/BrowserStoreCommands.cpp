@@ -1,6 +1,7 @@
 #include "window/BrowserStoreCommands.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "formats/ExportFormat.h"
 #include "framework/Colors.h"
 #include "framework/ErrorText.h"
@@ -18,8 +19,10 @@
 #include "window/StoreReadJob.h"
 
 #include <QMenu>
+
 #include <QProgressDialog>
 #include <QTimer>
+#include <utility>
 
 #include <cstring>
 
@@ -105,23 +108,24 @@ bool BrowserStoreCommands::reading() const {
 }
 
 void BrowserStoreCommands::registerCommands(const Register& handle) {
-    auto idle = [this](CommandState& ui) { ui.setEnabled(!reading()); };
+    auto idle = enabledWhen([this] { return !reading(); });
     handle(
-        ID_OPEN_STORE_FILE, ID_OPEN_STORE_FILE, [this](int) { chooseStoreFile(); }, idle);
+        CommandId::OpenStoreFile, CommandId::OpenStoreFile,
+        [this](CommandId) { chooseStoreFile(); }, idle);
     handle(
-        ID_OPEN_PROFILE_FIRST, ID_OPEN_PROFILE_LAST, [this](int id) { openProfile(id); }, idle);
+        CommandId::OpenProfileFirst, CommandId::OpenProfileLast,
+        [this](CommandId id) { openProfile(id); }, idle);
     handle(
-        ID_WRITE_BACK_BROWSER, ID_WRITE_BACK_BROWSER, [this](int) { writeBack(); },
-        [this](CommandState& ui) {
-            // Any document may go into a profile chosen; one read from a
-            // Chromium-family profile goes back to it.
-            ui.setEnabled(!reading());
-        });
+        CommandId::WriteBackToBrowser, CommandId::WriteBackToBrowser,
+        // Any document may go into a profile chosen; one read from a
+        // Chromium-family profile goes back to it.
+        [this](CommandId) { writeBack(); }, idle);
     handle(
-        ID_SAVE_FIREFOX_RESTORE, ID_SAVE_FIREFOX_RESTORE, [this](int) { saveForFirefoxRestore(); },
+        CommandId::SaveForFirefoxRestore, CommandId::SaveForFirefoxRestore,
+        [this](CommandId) { saveForFirefoxRestore(); }, idle);
+    handle(
+        CommandId::ExportFirst, CommandId::ExportLast, [this](CommandId id) { exportAs(id); },
         idle);
-    handle(
-        ID_EXPORT_FIRST, ID_EXPORT_LAST, [this](int id) { exportAs(id); }, idle);
 }
 
 void BrowserStoreCommands::addMenuItems(QMenu* file) {
@@ -131,18 +135,19 @@ void BrowserStoreCommands::addMenuItems(QMenu* file) {
     connect(open, &QMenu::aboutToShow, this, [this, open] { rebuildProfiles(open); });
     m_frame.bindMenu(open);
     rebuildProfiles(open);
-    m_frame.addCommand(file, ID_WRITE_BACK_BROWSER, storeTexts::tr(storeTexts::kMenuWriteBack));
-    m_frame.addCommand(file, ID_SAVE_FIREFOX_RESTORE,
+    m_frame.addCommand(file, CommandId::WriteBackToBrowser,
+                       storeTexts::tr(storeTexts::kMenuWriteBack));
+    m_frame.addCommand(file, CommandId::SaveForFirefoxRestore,
                        storeTexts::tr(storeTexts::kMenuFirefoxRestore));
     QMenu* exports = file->addMenu(storeTexts::tr(storeTexts::kMenuExport));
     m_frame.bindMenu(exports);
-    int id = ID_EXPORT_FIRST;
+    CommandId id = CommandId::ExportFirst;
     for (const ExportFormatInfo& info : exportFormats()) {
-        if (id > ID_EXPORT_LAST) {
+        if (id > CommandId::ExportLast) {
             break;
         }
         const char* label = formatLabel(info.format);
-        m_frame.addCommand(exports, id++,
+        m_frame.addCommand(exports, std::exchange(id, commandAt(id, 1)),
                            label != nullptr ? storeTexts::tr(label)
                                             : QString::fromUtf8(info.name).toUpper() + "...");
     }
@@ -151,29 +156,33 @@ void BrowserStoreCommands::addMenuItems(QMenu* file) {
 void BrowserStoreCommands::rebuildProfiles(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         menu->removeAction(action);
-        action->deleteLater();
+        // The commands' actions stay, each made once; a separator or the
+        // word that none was found goes.
+        if (!CommandActions::commandOf(action).has_value()) {
+            action->deleteLater();
+        }
     }
     m_profiles.clear();
-    int id = ID_OPEN_PROFILE_FIRST;
+    CommandId id = CommandId::OpenProfileFirst;
     for (const BrowserProfile& profile : findBrowserProfiles(ProfileSearch::fromEnvironment())) {
-        if (id > ID_OPEN_PROFILE_LAST) {
+        if (id > CommandId::OpenProfileLast) {
             break;
         }
         m_profiles.emplace_back(profile.path, profile.Label());
         // A "&" in a profile's name is shown, not taken for an access key.
         m_frame.addCommand(
-            menu, id++,
+            menu, std::exchange(id, commandAt(id, 1)),
             QString::fromStdString(profile.Label()).replace(u'&', QStringLiteral("&&")));
     }
     if (m_profiles.empty()) {
         menu->addAction(storeTexts::tr(storeTexts::kMenuNoProfiles))->setEnabled(false);
     }
     menu->addSeparator();
-    m_frame.addCommand(menu, ID_OPEN_STORE_FILE, storeTexts::tr(storeTexts::kMenuChooseFile));
+    m_frame.addCommand(menu, CommandId::OpenStoreFile, storeTexts::tr(storeTexts::kMenuChooseFile));
 }
 
-void BrowserStoreCommands::openProfile(int id) {
-    const auto index = static_cast<std::size_t>(id - ID_OPEN_PROFILE_FIRST);
+void BrowserStoreCommands::openProfile(CommandId id) {
+    const auto index = static_cast<std::size_t>(offsetOf(id, CommandId::OpenProfileFirst));
     if (index < m_profiles.size()) {
         const auto [path, label] = m_profiles[index];
         openStore(path, label);
@@ -195,6 +204,8 @@ void BrowserStoreCommands::openStore(const std::string& path, const std::string&
     m_readingLabel = label;
     m_job->start(path, label, currentSysColors());
     m_progressDelay->start();
+    // The commands that would read or write a store wait for this one.
+    m_frame.updateCommandStates();
 }
 
 void BrowserStoreCommands::showProgress() {
@@ -222,6 +233,7 @@ void BrowserStoreCommands::readFinished() {
         m_progress = nullptr;
     }
     StoreReadJob::Outcome outcome = m_job->take();
+    m_frame.updateCommandStates();
     if (outcome.result.cancelled) {
         return;
     }
@@ -348,8 +360,8 @@ void BrowserStoreCommands::saveForFirefoxRestore() {
         &m_frame, storeTexts::tr(storeTexts::kRestoreSteps).arg(QString::fromStdString(path)));
 }
 
-void BrowserStoreCommands::exportAs(int id) {
-    const auto index = static_cast<std::size_t>(id - ID_EXPORT_FIRST);
+void BrowserStoreCommands::exportAs(CommandId id) {
+    const auto index = static_cast<std::size_t>(offsetOf(id, CommandId::ExportFirst));
     if (index >= exportFormats().size()) {
         return;
     }

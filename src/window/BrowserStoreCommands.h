@@ -1,6 +1,7 @@
 #pragma once
 
-#include "framework/CommandTarget.h"
+#include "document/CommandIds.h"
+#include "framework/CommandHandlers.h"
 
 #include <QObject>
 
@@ -16,15 +17,6 @@ class QString;
 class QTimer;
 class StoreReadJob;
 
-// Command ids of the browser stores and the exports.
-inline constexpr int ID_OPEN_STORE_FILE = 33500;
-inline constexpr int ID_WRITE_BACK_BROWSER = 33501;
-inline constexpr int ID_SAVE_FIREFOX_RESTORE = 33502;
-inline constexpr int ID_EXPORT_FIRST = 33503; // one for each export format
-inline constexpr int ID_EXPORT_LAST = 33519;
-inline constexpr int ID_OPEN_PROFILE_FIRST = 33520; // the profiles found, in order
-inline constexpr int ID_OPEN_PROFILE_LAST = 33599;
-
 // The File menu's items for the browsers' own bookmarks and for the exports:
 // Open Browser Bookmarks with the profiles found, Write Back to Browser,
 // Save for Firefox Restore and Export.
@@ -35,8 +27,8 @@ public:
     BrowserStoreCommands(FrameWindow& frame, BookmarkDocument& doc);
     ~BrowserStoreCommands() override;
 
-    using Register = std::function<void(int first, int last, std::function<void(int)> run,
-                                        std::function<void(CommandState&)> update)>;
+    using Register = std::function<void(CommandId first, CommandId last,
+                                        std::function<void(CommandId)> run, CommandRule rule)>;
     // Gives the frame the handlers of the commands.
     void registerCommands(const Register& handle);
     // Adds the items to the File menu.
@@ -53,11 +45,11 @@ public:
 
     void writeBack();
     void saveForFirefoxRestore();
-    void exportAs(int id);
+    void exportAs(CommandId id);
 
 private:
     void chooseStoreFile();
-    void openProfile(int id);
+    void openProfile(CommandId id);
     void rebuildProfiles(QMenu* menu);
     void readFinished();
     void showProgress();

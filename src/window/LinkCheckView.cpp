@@ -261,6 +261,10 @@ bool LinkCheckView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool LinkCheckView::isMoved(const Entry& entry) {
+    // Asked of every selected row whenever the selection changes.
+    if (!hasMovedAddress(entry.attributes().View())) {
+        return false;
+    }
     LinkRecord record = readLinkRecord(entry.attributes().View());
     return record.state() == LinkState::Moved && !record.movedTo.empty();
 }

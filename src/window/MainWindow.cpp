@@ -1,8 +1,11 @@
 #include "window/MainWindow.h"
+#include "list/DuplicatesView.h"
+#include "window/LinkCheckView.h"
 
 #include "browser/CurrentPage.h"
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -94,7 +97,22 @@ MainWindow::MainWindow(PinboxApp& app, BookmarkDocument& doc)
     createPanes();
     onCreate();
     buildMenus();
+    followCommandStates();
     updateCaption();
+}
+
+void MainWindow::followCommandStates() {
+    // Undo, redo and a save change what the document holds and its path.
+    QUndoStack& stack = m_doc.undoStack();
+    updateStatesOn(&stack, &QUndoStack::indexChanged);
+    updateStatesOn(&stack, &QUndoStack::cleanChanged);
+    updateStatesOn(&stack, &QUndoStack::canUndoChanged);
+    updateStatesOn(&stack, &QUndoStack::canRedoChanged);
+    updateStatesOn(&m_doc, &BookmarkDocument::modifiedChanged);
+    updateStatesOn(&m_doc, &BookmarkDocument::treeReset);
+    updateStatesOn(m_linkCheck, &LinkCheckView::checkEnded);
+    updateStatesOn(m_duplicates, &DuplicatesView::closed);
+    updateCommandStates();
 }
 
 MainWindow::~MainWindow() {
@@ -191,27 +209,27 @@ void MainWindow::onCreate() {
     applyTopMost();
 
     handleCommand(
-        ID_LOAD_LAST_FILE, [this] { onLoadLastFile(); },
-        [this](CommandState& ui) { ui.setChecked(m_loadLastFile); });
+        CommandId::LoadLastFile, [this] { onLoadLastFile(); },
+        checkedWhen([this] { return m_loadLastFile; }));
     handleCommand(
-        ID_TOP_MOST, [this] { onTopMost(); },
-        [this](CommandState& ui) { ui.setChecked(m_topMost); });
-    handleCommandRange(
-        ID_VIEW_LARGEICON, ID_VIEW_DETAILS, [this](int id) { onViewStyle(id); },
-        [this](CommandState& ui) {
-            ui.setChecked(m_list->viewType() == ListViewType(ui.m_id - ID_VIEW_LARGEICON));
-        });
+        CommandId::TopMost, [this] { onTopMost(); }, checkedWhen([this] { return m_topMost; }));
+    handleCommandRange(CommandId::ViewLargeIcons, CommandId::ViewDetails,
+                       [this](CommandId id) { onViewStyle(id); },
+                       {{}, [this](CommandId id) {
+                            return m_list->viewType() ==
+                                   ListViewType(offsetOf(id, CommandId::ViewLargeIcons));
+                        }});
     handleCommand(
-        ID_USE_IMAGE, [this] { onUseImage(); },
-        [this](CommandState& ui) { ui.setChecked(m_list->useImage()); });
+        CommandId::UseImage, [this] { onUseImage(); },
+        checkedWhen([this] { return m_list->useImage(); }));
     handleCommand(
-        ID_VIEW_URL_COLUMN, [this] { m_list->showUrlColumn(!m_list->urlColumnShown()); },
-        [this](CommandState& ui) { ui.setChecked(m_list->urlColumnShown() ? 1 : 0); });
+        CommandId::AddressColumn, [this] { m_list->showUrlColumn(!m_list->urlColumnShown()); },
+        checkedWhen([this] { return m_list->urlColumnShown(); }));
     handleCommand(
-        ID_VIEW_THEME_COLOURS,
+        CommandId::ThemeColours,
         [this] { m_list->showThemeColours(!m_list->rowModel().themeColours()); },
-        [this](CommandState& ui) { ui.setChecked(m_list->rowModel().themeColours() ? 1 : 0); });
-    handleCommand(ID_QUICK_SEARCH, [this] {
+        checkedWhen([this] { return m_list->rowModel().themeColours(); }));
+    handleCommand(CommandId::QuickSearch, [this] {
         m_list->searchField()->setFocus(Qt::ShortcutFocusReason);
         m_list->searchField()->selectAll();
     });
@@ -219,12 +237,12 @@ void MainWindow::onCreate() {
     registerBrowserCommands();
     registerDuplicateCommands();
     m_stores = new BrowserStoreCommands(*this, m_doc);
-    m_stores->registerCommands([this](int first, int last, auto run, auto update) {
+    m_stores->registerCommands([this](CommandId first, CommandId last, auto run, auto update) {
         handleCommandRange(first, last, std::move(run), std::move(update));
     });
-    handleCommand(ID_MOVE_SPLITTER, [this] { m_wndSplitter->focusHandle(); });
-    handleCommand(ID_NEXT_PANE, [this] { moveToPane(1); });
-    handleCommand(ID_PREV_PANE, [this] { moveToPane(-1); });
+    handleCommand(CommandId::MoveSplitter, [this] { m_wndSplitter->focusHandle(); });
+    handleCommand(CommandId::NextPane, [this] { moveToPane(1); });
+    handleCommand(CommandId::PreviousPane, [this] { moveToPane(-1); });
     registerKeyCommands();
 }
 
@@ -233,29 +251,30 @@ void MainWindow::buildMenus() {
     menuBar()->setAccessibleName(text(strings::kAccMenuBar));
     QMenu* file = menuBar()->addMenu(text(strings::kMenuFile));
     bindMenu(file);
-    addCommand(file, ID_FILE_NEW, text(strings::kMenuNew), QKeySequence(QKeySequence::New));
-    addCommand(file, ID_FILE_OPEN, text(strings::kMenuOpen), QKeySequence(QKeySequence::Open));
-    addCommand(file, ID_FILE_SAVE, text(strings::kMenuSave), QKeySequence(QKeySequence::Save));
-    addCommand(file, ID_FILE_SAVE_AS, text(strings::kMenuSaveAs));
+    addCommand(file, CommandId::FileNew, text(strings::kMenuNew), QKeySequence(QKeySequence::New));
+    addCommand(file, CommandId::FileOpen, text(strings::kMenuOpen),
+               QKeySequence(QKeySequence::Open));
+    addCommand(file, CommandId::FileSave, text(strings::kMenuSave),
+               QKeySequence(QKeySequence::Save));
+    addCommand(file, CommandId::FileSaveAs, text(strings::kMenuSaveAs));
     file->addSeparator();
     m_stores->addMenuItems(file);
     file->addSeparator();
     QMenu* reopen = file->addMenu(text(strings::kMenuReopen));
     bindMenu(reopen);
-    for (int id = ID_REOPEN_FIRST; id <= ID_REOPEN_LAST; ++id) {
+    for (int offset = 0; offset <= offsetOf(CommandId::ReopenLast, CommandId::ReopenFirst);
+         ++offset) {
         // Each by its first letter, which no two share.
-        addCommand(reopen, id,
-                   QStringLiteral("&") +
-                       QString::fromUtf8(strings::kReopenEncodings[id - ID_REOPEN_FIRST]));
+        addCommand(reopen, commandAt(CommandId::ReopenFirst, offset),
+                   QStringLiteral("&") + QString::fromUtf8(strings::kReopenEncodings[offset]));
     }
     file->addSeparator();
-    addCommand(file, ID_LOAD_LAST_FILE, text(strings::kMenuLoadLastFile))->setCheckable(true);
+    addCommand(file, CommandId::LoadLastFile, text(strings::kMenuLoadLastFile))->setCheckable(true);
     file->addSeparator();
     QAction* recent = file->addAction(text(strings::kMenuRecentFiles));
-    recent->setData(ID_FILE_MRU_FILE1);
     setRecentFilePlaceholder(file, recent);
     file->addSeparator();
-    addCommand(file, ID_APP_EXIT, text(strings::kMenuExit));
+    addCommand(file, CommandId::Exit, text(strings::kMenuExit));
 
     // The stack keeps the items' names and enabled states up to date.
     QMenu* edit = menuBar()->addMenu(text(strings::kMenuEdit));
@@ -273,13 +292,17 @@ void MainWindow::buildMenus() {
         action->setShortcutContext(Qt::WindowShortcut);
         edit->addAction(action);
     }
+    commands().adopt(CommandId::Undo, m_undoAction);
+    commands().adopt(CommandId::Redo, m_redoAction);
     edit->addSeparator();
     bindMenu(edit);
-    addCommand(edit, ID_EDIT_CUT, text(strings::kMenuCut), QKeySequence(QKeySequence::Cut));
-    addCommand(edit, ID_EDIT_COPY, text(strings::kMenuCopy), QKeySequence(QKeySequence::Copy));
-    addCommand(edit, ID_EDIT_PASTE, text(strings::kMenuPaste), QKeySequence(QKeySequence::Paste));
+    addCommand(edit, CommandId::Cut, text(strings::kMenuCut), QKeySequence(QKeySequence::Cut));
+    addCommand(edit, CommandId::Copy, text(strings::kMenuCopy), QKeySequence(QKeySequence::Copy));
+    addCommand(edit, CommandId::Paste, text(strings::kMenuPaste),
+               QKeySequence(QKeySequence::Paste));
     edit->addSeparator();
-    addCommand(edit, ID_FIND, text(strings::kMenuEditFind), QKeySequence(QKeySequence::Find));
+    addCommand(edit, CommandId::Find, text(strings::kMenuEditFind),
+               QKeySequence(QKeySequence::Find));
     addDuplicateMenuItems(file, edit);
     registerLinkCommands(edit);
 
@@ -289,28 +312,28 @@ void MainWindow::buildMenus() {
     // styles exclude each other.
     auto* styles = new QActionGroup(view);
     styles->setExclusive(true);
-    styles->addAction(addCommand(view, ID_VIEW_LIST, text(strings::kMenuViewList)));
-    styles->addAction(addCommand(view, ID_VIEW_DETAILS, text(strings::kMenuViewDetails)));
+    styles->addAction(addCommand(view, CommandId::ViewList, text(strings::kMenuViewList)));
+    styles->addAction(addCommand(view, CommandId::ViewDetails, text(strings::kMenuViewDetails)));
     QList<QAction*> options = styles->actions();
-    options << addCommand(view, ID_VIEW_URL_COLUMN, text(strings::kMenuUrlColumn));
-    options << addCommand(view, ID_VIEW_THEME_COLOURS, looks::tr(looks::kMenuThemeColours));
+    options << addCommand(view, CommandId::AddressColumn, text(strings::kMenuUrlColumn));
+    options << addCommand(view, CommandId::ThemeColours, looks::tr(looks::kMenuThemeColours));
     view->addSeparator();
-    options << addCommand(view, ID_TOP_MOST, text(strings::kMenuTopMost));
-    options << addCommand(view, ID_USE_IMAGE, text(strings::kMenuUseImage));
+    options << addCommand(view, CommandId::TopMost, text(strings::kMenuTopMost));
+    options << addCommand(view, CommandId::UseImage, text(strings::kMenuUseImage));
     for (QAction* option : options) {
         option->setCheckable(true);
     }
     view->addSeparator();
-    addCommand(view, ID_MOVE_SPLITTER, text(strings::kMenuMoveSplitter));
+    addCommand(view, CommandId::MoveSplitter, text(strings::kMenuMoveSplitter));
 
     QMenu* help = menuBar()->addMenu(text(strings::kMenuHelp));
     bindMenu(help);
-    addCommand(help, ID_APP_ABOUT, text(strings::kMenuAbout));
+    addCommand(help, CommandId::About, text(strings::kMenuAbout));
 
-    addCommand(nullptr, ID_NEXT_PANE, QString(), QKeySequence(Qt::Key_F6));
-    addCommand(nullptr, ID_PREV_PANE, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    addCommand(nullptr, CommandId::NextPane, QString(), QKeySequence(Qt::Key_F6));
+    addCommand(nullptr, CommandId::PreviousPane, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
     // Ctrl+F is the find dialog's; Ctrl+K searches as in the browsers.
-    addCommand(nullptr, ID_QUICK_SEARCH, QString(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    addCommand(nullptr, CommandId::QuickSearch, QString(), QKeySequence(Qt::CTRL | Qt::Key_K));
 }
 
 void MainWindow::showWindow() {
@@ -462,8 +485,8 @@ void MainWindow::applyTopMost() {
     }
 }
 
-void MainWindow::onViewStyle(int id) {
-    int index = id - ID_VIEW_LARGEICON;
+void MainWindow::onViewStyle(CommandId id) {
+    int index = offsetOf(id, CommandId::ViewLargeIcons);
     if (index < 0 || index > 3) {
         index = 3;
     }
@@ -524,7 +547,7 @@ void MainWindow::saveWindowPlacement() {
 void MainWindow::registerBrowserCommands() {
     m_pageFetch = new BrowserPageFetch(m_pinbox.m_browserPages, this);
     connect(m_pageFetch, &BrowserPageFetch::answered, this, &MainWindow::insertBrowserPage);
-    handleCommand(ID_INSERT_BROWSER_BOOKMARK, [this] { onInsertBrowserBookmark(); });
+    handleCommand(CommandId::InsertBrowserPage, [this] { onInsertBrowserBookmark(); });
 }
 
 void MainWindow::onInsertBrowserBookmark() {

@@ -36,7 +36,9 @@ public:
     // maximised).
     void showWindow();
 
-    void onViewStyle(int id);
+    void onViewStyle(CommandId id);
+    // Connects what the commands' states depend on to their actions.
+    void followCommandStates();
     void onLoadLastFile();
     void onTopMost();
     void onUseImage();
@@ -44,7 +46,6 @@ public:
 
     // Find: the modeless find dialog and its notifications.
     void onFind();
-    void onUpdateFind(CommandState& ui);
     // Where a find dialog of frame size `dialog` covers no pane: beside the
     // window, or below or above it, on the window's screen.
     QPoint findDialogPlace(const QSize& dialog) const;

@@ -1,3 +1,4 @@
+#include "document/CommandIds.h"
 #include "window/MainWindow.h"
 
 #include "detail/DetailPane.h"
@@ -49,58 +50,57 @@ void MainWindow::registerDuplicateCommands() {
         }
     });
 
-    handleCommand(ID_FIND_DUPLICATES, [this] { onFindDuplicates(); });
+    handleCommand(CommandId::FindDuplicates, [this] { onFindDuplicates(); });
     handleCommand(
-        ID_CLOSE_DUPLICATES, [this] { m_list->showInstead(nullptr); },
-        [this](CommandState& ui) { ui.setEnabled(m_list->shownInstead() == m_duplicates); });
-    handleCommand(ID_MERGE_FILE, [this] { onMergeFile(); });
+        CommandId::CloseDuplicates, [this] { m_list->showInstead(nullptr); },
+        enabledWhen([this] { return m_list->shownInstead() == m_duplicates; }));
+    handleCommand(CommandId::MergeFile, [this] { onMergeFile(); });
 
-    auto onGroups = [this](int id, std::function<void(DuplicatesView&)> run, bool allGroups) {
+    auto onGroups = [this](CommandId id, std::function<void(DuplicatesView&)> run, bool allGroups) {
         handleCommand(
             id, [this, run] { run(*m_duplicates); },
-            [this, allGroups](CommandState& ui) {
-                ui.setEnabled(m_duplicates->canAct(allGroups));
-            });
+            enabledWhen([this, allGroups] { return m_duplicates->canAct(allGroups); }));
     };
     using Which = KeepRule::Which;
     for (bool all : {false, true}) {
         onGroups(
-            all ? ID_DUP_KEEP_OLDEST_ALL : ID_DUP_KEEP_OLDEST,
+            all ? CommandId::KeepOldestAll : CommandId::KeepOldest,
             [all](DuplicatesView& view) { view.keepOne(Which::Oldest, all); }, all);
         onGroups(
-            all ? ID_DUP_KEEP_NEWEST_ALL : ID_DUP_KEEP_NEWEST,
+            all ? CommandId::KeepNewestAll : CommandId::KeepNewest,
             [all](DuplicatesView& view) { view.keepOne(Which::Newest, all); }, all);
         onGroups(
-            all ? ID_DUP_MERGE_ALL : ID_DUP_MERGE, [all](DuplicatesView& view) { view.merge(all); },
-            all);
+            all ? CommandId::MergeAll : CommandId::MergeGroup,
+            [all](DuplicatesView& view) { view.merge(all); }, all);
         onGroups(
-            all ? ID_DUP_NOT_DUPLICATE_ALL : ID_DUP_NOT_DUPLICATE,
+            all ? CommandId::NotDuplicateAll : CommandId::NotDuplicate,
             [all](DuplicatesView& view) { view.notDuplicate(all); }, all);
         // Keep One in a folder: the folder of the bookmark pointed at.
         handleCommand(
-            all ? ID_DUP_KEEP_IN_FOLDER_ALL : ID_DUP_KEEP_IN_FOLDER,
+            all ? CommandId::KeepInFolderAll : CommandId::KeepInFolder,
             [this, all] { m_duplicates->keepOne(Which::InFolder, all); },
-            [this](CommandState& ui) { ui.setEnabled(m_duplicates->canActOnCurrentMember()); });
+            enabledWhen([this] { return m_duplicates->canActOnCurrentMember(); }));
     }
     handleCommand(
-        ID_DUP_MERGE_WITH_TITLE, [this] { m_duplicates->mergeWithTitle(); },
-        [this](CommandState& ui) { ui.setEnabled(m_duplicates->canActOnCurrentMember()); });
+        CommandId::MergeWithTitle, [this] { m_duplicates->mergeWithTitle(); },
+        enabledWhen([this] { return m_duplicates->canActOnCurrentMember(); }));
 
     handleCommandRange(
-        ID_DUP_OPTION_FIRST, ID_DUP_OPTION_LAST,
-        [this](int id) {
+        CommandId::AddressOptionFirst, CommandId::AddressOptionLast,
+        [this](CommandId id) {
             AddressOptions options = m_duplicates->model().options();
-            bool AddressOptions::*option = kAddressOptionNames[id - ID_DUP_OPTION_FIRST].option;
+            bool AddressOptions::*option =
+                kAddressOptionNames[offsetOf(id, CommandId::AddressOptionFirst)].option;
             options.*option = !(options.*option);
             // A setting that cannot be written still holds for this session.
             (void)writeAddressOptions(options, m_pinbox.m_iniFile);
             m_duplicates->model().setOptions(options);
         },
-        [this](CommandState& ui) {
-            const AddressOptions& options = m_duplicates->model().options();
-            ui.setChecked(options.*(kAddressOptionNames[ui.m_id - ID_DUP_OPTION_FIRST].option) ? 1
-                                                                                               : 0);
-        });
+        {{}, [this](CommandId id) {
+             const AddressOptions& options = m_duplicates->model().options();
+             return options.*
+                    (kAddressOptionNames[offsetOf(id, CommandId::AddressOptionFirst)].option);
+         }});
 }
 
 void MainWindow::disconnectDuplicates() {
@@ -110,14 +110,15 @@ void MainWindow::disconnectDuplicates() {
 }
 
 void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
-    auto* mergeFile =
-        addCommand(nullptr, ID_MERGE_FILE, duplicateTexts::tr(duplicateTexts::kMenuMergeFile));
+    auto* mergeFile = addCommand(nullptr, CommandId::MergeFile,
+                                 duplicateTexts::tr(duplicateTexts::kMenuMergeFile));
     // After Save As, with the other commands that read or write files.
     QList<QAction*> fileItems = file->actions();
     file->insertAction(fileItems.size() > 4 ? fileItems[4] : nullptr, mergeFile);
 
     edit->addSeparator();
-    addCommand(edit, ID_FIND_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuFindDuplicates),
+    addCommand(edit, CommandId::FindDuplicates,
+               duplicateTexts::tr(duplicateTexts::kMenuFindDuplicates),
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     QMenu* groups = edit->addMenu(duplicateTexts::tr(duplicateTexts::kMenuGroups));
     bindMenu(groups);
@@ -125,19 +126,19 @@ void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
     auto addGroupCommands = [this](QMenu* menu, bool all) {
         QMenu* keep = menu->addMenu(duplicateTexts::tr(duplicateTexts::kMenuKeepOne));
         bindMenu(keep);
-        addCommand(keep, all ? ID_DUP_KEEP_OLDEST_ALL : ID_DUP_KEEP_OLDEST,
+        addCommand(keep, all ? CommandId::KeepOldestAll : CommandId::KeepOldest,
                    duplicateTexts::tr(duplicateTexts::kMenuKeepOldest));
-        addCommand(keep, all ? ID_DUP_KEEP_NEWEST_ALL : ID_DUP_KEEP_NEWEST,
+        addCommand(keep, all ? CommandId::KeepNewestAll : CommandId::KeepNewest,
                    duplicateTexts::tr(duplicateTexts::kMenuKeepNewest));
-        addCommand(keep, all ? ID_DUP_KEEP_IN_FOLDER_ALL : ID_DUP_KEEP_IN_FOLDER,
+        addCommand(keep, all ? CommandId::KeepInFolderAll : CommandId::KeepInFolder,
                    duplicateTexts::tr(duplicateTexts::kMenuKeepInFolder));
-        addCommand(menu, all ? ID_DUP_MERGE_ALL : ID_DUP_MERGE,
+        addCommand(menu, all ? CommandId::MergeAll : CommandId::MergeGroup,
                    duplicateTexts::tr(duplicateTexts::kMenuMerge));
         if (!all) {
-            addCommand(menu, ID_DUP_MERGE_WITH_TITLE,
+            addCommand(menu, CommandId::MergeWithTitle,
                        duplicateTexts::tr(duplicateTexts::kMenuMergeWithTitle));
         }
-        addCommand(menu, all ? ID_DUP_NOT_DUPLICATE_ALL : ID_DUP_NOT_DUPLICATE,
+        addCommand(menu, all ? CommandId::NotDuplicateAll : CommandId::NotDuplicate,
                    duplicateTexts::tr(duplicateTexts::kMenuNotDuplicate));
     };
     addGroupCommands(groups, false);
@@ -145,12 +146,14 @@ void MainWindow::addDuplicateMenuItems(QMenu* file, QMenu* edit) {
     bindMenu(all);
     addGroupCommands(all, true);
     groups->addSeparator();
-    addCommand(groups, ID_CLOSE_DUPLICATES, duplicateTexts::tr(duplicateTexts::kMenuClose));
+    addCommand(groups, CommandId::CloseDuplicates, duplicateTexts::tr(duplicateTexts::kMenuClose));
     QMenu* compare = edit->addMenu(duplicateTexts::tr(duplicateTexts::kMenuCompareAddresses));
     bindMenu(compare);
-    for (int id = ID_DUP_OPTION_FIRST; id <= ID_DUP_OPTION_LAST; ++id) {
-        addCommand(compare, id,
-                   duplicateTexts::tr(duplicateTexts::kOptionTexts[id - ID_DUP_OPTION_FIRST]))
+    for (int offset = 0;
+         offset <= offsetOf(CommandId::AddressOptionLast, CommandId::AddressOptionFirst);
+         ++offset) {
+        addCommand(compare, commandAt(CommandId::AddressOptionFirst, offset),
+                   duplicateTexts::tr(duplicateTexts::kOptionTexts[offset]))
             ->setCheckable(true);
     }
 }

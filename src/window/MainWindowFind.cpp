@@ -1,3 +1,4 @@
+#include "document/CommandIds.h"
 #include "window/MainWindow.h"
 
 #include "document/Resource.h"
@@ -12,7 +13,8 @@
 
 void MainWindow::registerFindCommands() {
     handleCommand(
-        ID_FIND, [this] { onFind(); }, [this](CommandState& ui) { onUpdateFind(ui); });
+        CommandId::Find, [this] { onFind(); },
+        enabledWhen([this] { return m_folders->selectedFolder() != nullptr; }));
 }
 
 void MainWindow::onFind() {
@@ -64,10 +66,6 @@ QPoint MainWindow::findDialogPlace(const QSize& dialog) const {
     return {
         window.center().x() < area.center().x() ? area.right() + 1 - dialog.width() : area.left(),
         window.center().y() < area.center().y() ? area.bottom() + 1 - dialog.height() : area.top()};
-}
-
-void MainWindow::onUpdateFind(CommandState& ui) {
-    ui.setEnabled(m_folders->selectedFolder() != nullptr);
 }
 
 void MainWindow::onFindNotification(bool findNext, bool matchCase, bool down, bool closing,

@@ -2,6 +2,7 @@
 // in the order they stand on the screen, and what a reader hears of Find.
 
 #include "detail/DetailPane.h"
+#include "document/CommandIds.h"
 #include "document/KeyCommands.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -22,8 +23,8 @@
 
 void MainWindow::registerKeyCommands() {
     // As on the other Linux desktops, F10 opens the first menu.
-    addCommand(nullptr, ID_MENU_BAR, QString(), QKeySequence(Qt::Key_F10));
-    handleCommand(ID_MENU_BAR, [this] {
+    addCommand(nullptr, CommandId::MenuBar, QString(), QKeySequence(Qt::Key_F10));
+    handleCommand(CommandId::MenuBar, [this] {
         const QList<QAction*> menus = menuBar()->actions();
         if (!menus.isEmpty()) {
             menuBar()->setActiveAction(menus.front());

@@ -3,6 +3,7 @@
 // within the day, Update Address and the filter of the list's problems.
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/LinkCommands.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
@@ -36,48 +37,42 @@ void MainWindow::registerLinkCommands(QMenu* edit) {
     m_linkCheck->attachList({&m_list->folderRows(), &m_list->hitRows()},
                             {m_list->listView(), m_list->detailsView()});
 
-    auto folderChosen = [this](CommandState& ui) {
-        ui.setEnabled(m_folders->selectedFolder() != nullptr);
-    };
-    handleCommand(ID_CHECK_LINKS_FILE, [this] { m_linkCheck->check(nullptr, true); });
+    auto folderChosen = enabledWhen([this] { return m_folders->selectedFolder() != nullptr; });
+    handleCommand(CommandId::CheckLinksFile, [this] { m_linkCheck->check(nullptr, true); });
     handleCommand(
-        ID_CHECK_LINKS_FOLDER, [this] { m_linkCheck->check(m_folders->selectedFolder(), false); },
-        folderChosen);
+        CommandId::CheckLinksFolder,
+        [this] { m_linkCheck->check(m_folders->selectedFolder(), false); }, folderChosen);
     handleCommand(
-        ID_CHECK_LINKS_SUBFOLDERS,
+        CommandId::CheckLinksSubfolders,
         [this] { m_linkCheck->check(m_folders->selectedFolder(), true); }, folderChosen);
     handleCommand(
-        ID_CHECK_LINKS_ALL, [this] { m_linkCheck->setCheckAll(!m_linkCheck->checkAll()); },
-        [this](CommandState& ui) { ui.setChecked(m_linkCheck->checkAll() ? 1 : 0); });
+        CommandId::CheckAllLinks, [this] { m_linkCheck->setCheckAll(!m_linkCheck->checkAll()); },
+        checkedWhen([this] { return m_linkCheck->checkAll(); }));
     handleCommand(
-        ID_UPDATE_ADDRESS, [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); },
-        [this](CommandState& ui) {
-            const std::vector<Entry*> selected = m_list->selectedEntries();
-            ui.setEnabled(std::any_of(selected.begin(), selected.end(), [](const Entry* entry) {
-                return entry != nullptr && LinkCheckView::isMoved(*entry);
-            }));
-        });
+        CommandId::UpdateAddress,
+        [this] { m_linkCheck->updateAddresses(m_list->selectedEntries()); },
+        enabledWhen([this] { return m_list->anySelectedEntry(&LinkCheckView::isMoved); }));
     handleCommand(
-        ID_LINK_PROBLEMS_ONLY,
+        CommandId::LinkProblemsOnly,
         [this] { m_linkCheck->setProblemsOnly(!m_linkCheck->problemsOnly()); },
-        [this](CommandState& ui) { ui.setChecked(m_linkCheck->problemsOnly() ? 1 : 0); });
-    auto running = [this](CommandState& ui) { ui.setEnabled(m_linkCheck->isRunning()); };
+        checkedWhen([this] { return m_linkCheck->problemsOnly(); }));
+    auto running = enabledWhen([this] { return m_linkCheck->isRunning(); });
     handleCommand(
-        ID_LINK_PAUSE, [this] { m_linkCheck->togglePause(); }, running);
+        CommandId::PauseLinkCheck, [this] { m_linkCheck->togglePause(); }, running);
     handleCommand(
-        ID_LINK_STOP, [this] { m_linkCheck->stop(); }, running);
+        CommandId::StopLinkCheck, [this] { m_linkCheck->stop(); }, running);
 
     auto text = [](const char* source) { return linktexts::tr(source); };
     edit->addSeparator();
     QMenu* links = edit->addMenu(text(linktexts::kMenuLinks));
     bindMenu(links);
-    addCommand(links, ID_CHECK_LINKS_FILE, text(linktexts::kMenuCheckLinks));
-    addCommand(links, ID_CHECK_LINKS_ALL, text(linktexts::kMenuCheckAll))->setCheckable(true);
+    addCommand(links, CommandId::CheckLinksFile, text(linktexts::kMenuCheckLinks));
+    addCommand(links, CommandId::CheckAllLinks, text(linktexts::kMenuCheckAll))->setCheckable(true);
     links->addSeparator();
-    addCommand(links, ID_LINK_PAUSE, text(linktexts::kMenuPause));
-    addCommand(links, ID_LINK_STOP, text(linktexts::kMenuStop));
+    addCommand(links, CommandId::PauseLinkCheck, text(linktexts::kMenuPause));
+    addCommand(links, CommandId::StopLinkCheck, text(linktexts::kMenuStop));
     links->addSeparator();
-    addCommand(links, ID_UPDATE_ADDRESS, text(linktexts::kMenuUpdateAddress));
-    addCommand(links, ID_LINK_PROBLEMS_ONLY, text(linktexts::kMenuProblemsOnly))
+    addCommand(links, CommandId::UpdateAddress, text(linktexts::kMenuUpdateAddress));
+    addCommand(links, CommandId::LinkProblemsOnly, text(linktexts::kMenuProblemsOnly))
         ->setCheckable(true);
 }

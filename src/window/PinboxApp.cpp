@@ -3,6 +3,7 @@
 #include "browser/FirefoxProvider.h"
 #include "diag/DebugLog.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/PaneContext.h"
 #include "document/Resource.h"
 #include "platform/PrivateProfile.h"
@@ -21,12 +22,12 @@ PinboxApp::PinboxApp(const std::string& settingsFile) : m_iniFile(settingsFileFo
     m_fileFilter = storeTexts::withXbelFilter(strings::tr(strings::kFileFilter));
     m_openFileFilter = storeTexts::withImportFilters(m_fileFilter);
     m_defaultExtension = QString::fromUtf8(strings::kDefaultExtension);
-    m_firstRecentCommand = ID_FILE_MRU_FILE1;
-    handleCommand(ID_FILE_OPEN, [this] { onFileOpen(); });
-    handleCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
-                       [this](int id) { onOpenRecentFile(id); });
-    handleCommand(ID_APP_ABOUT, [this] { onAppAbout(); });
-    handleCommand(ID_APP_EXIT, [this] {
+    m_firstRecentCommand = CommandId::RecentFile1;
+    handleCommand(CommandId::FileOpen, [this] { onFileOpen(); });
+    handleCommandRange(CommandId::RecentFile1, CommandId::RecentFile4,
+                       [this](CommandId id) { onOpenRecentFile(id); });
+    handleCommand(CommandId::About, [this] { onAppAbout(); });
+    handleCommand(CommandId::Exit, [this] {
         if (m_frame != nullptr) {
             m_frame->close();
         }
@@ -76,7 +77,7 @@ bool PinboxApp::initInstanceWithFiles(const std::vector<std::string>& arguments)
     m_frame->initialUpdateFrame();
     // The last file opens only when no file was named on the command line.
     if (arguments.empty() && m_frame->m_loadLastFile) {
-        openRecentFile(ID_FILE_MRU_FILE1);
+        openRecentFile(CommandId::RecentFile1);
     }
     m_frame->showWindow();
     // A named file opens once the window shows; one that cannot be opened is

@@ -27,7 +27,7 @@ public:
     // The same with the file names as the system's bytes.
     bool initInstanceWithFiles(const std::vector<std::string>& files);
 
-    bool openRecentFile(int id) { return onOpenRecentFile(id); }
+    bool openRecentFile(CommandId id) { return onOpenRecentFile(id); }
     void onAppAbout();
 
     MainWindow* mainFrame() const { return m_frame.get(); }

@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/KeyCommands.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
@@ -178,33 +179,33 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
     Start();
     QMenu* view = Frame().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
-    const int options[] = {ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_URL_COLUMN, ID_TOP_MOST,
-                           ID_USE_IMAGE};
-    auto state = [&](int id) {
+    const CommandId options[] = {CommandId::ViewList, CommandId::ViewDetails,
+                                 CommandId::AddressColumn, CommandId::TopMost, CommandId::UseImage};
+    auto state = [&](CommandId id) {
         Frame().updateMenu(view);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
         for (int i = 0; i < iface->childCount(); ++i) {
-            if (view->actions().at(i)->data() == id) {
+            if (CommandActions::commandOf(view->actions().at(i)) == id) {
                 return iface->child(i)->state();
             }
         }
         ADD_FAILURE() << "no item " << id;
         return QAccessible::State();
     };
-    for (int id : options) {
+    for (CommandId id : options) {
         SCOPED_TRACE(id);
         const bool wasOn = state(id).checked;
         EXPECT_TRUE(state(id).checkable);
         ASSERT_TRUE(Frame().dispatch(id));
         EXPECT_TRUE(state(id).checkable);
         // A view style once chosen stays on; the others turn over.
-        const bool style = id == ID_VIEW_LIST || id == ID_VIEW_DETAILS;
+        const bool style = id == CommandId::ViewList || id == CommandId::ViewDetails;
         EXPECT_EQ(bool(state(id).checked), style ? true : !wasOn);
     }
     // The styles exclude each other.
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_LIST));
-    EXPECT_TRUE(state(ID_VIEW_LIST).checked);
-    EXPECT_FALSE(state(ID_VIEW_DETAILS).checked);
+    ASSERT_TRUE(Frame().dispatch(CommandId::ViewList));
+    EXPECT_TRUE(state(CommandId::ViewList).checked);
+    EXPECT_FALSE(state(CommandId::ViewDetails).checked);
 }
 
 // The details list's columns are heard as what they hold.
@@ -235,7 +236,7 @@ TEST_F(AccessibilityTest, TheDetailsColumnsAreNamedForWhatTheyHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.urlColumn);
         if (List().urlColumnShown() != c.urlColumn) {
-            ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+            ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
         }
         EXPECT_EQ(list->tableInterface()->columnCount(), c.names.size());
         EXPECT_EQ(columnNames(), c.names);
@@ -292,7 +293,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
         {kSeparatorTitle, Text(strings::kAccSeparator)},
         {"plain", QString()},
     };
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().activeItemView());
@@ -315,7 +316,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     Select({4});
     m_prompts.colors = {QColor(0x00, 0x00, 0xFF)};
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_BACK_COLOR));
+    ASSERT_TRUE(Frame().dispatch(CommandId::BackColour));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().activeItemView());
     EXPECT_EQ(list->tableInterface()->cellAt(4, 0)->text(QAccessible::Description),
               colours({}, Text("Blue")));
@@ -369,7 +370,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
          strings::kAccFolderNameEditor},
         {"details list",
          [&] {
-             Frame().onViewStyle(ID_VIEW_DETAILS);
+             Frame().onViewStyle(CommandId::ViewDetails);
              Select({0});
              List().renameSelectedRow();
              return List().activeItemView();
@@ -377,7 +378,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
          strings::kAccTitleColumn},
         {"list",
          [&] {
-             Frame().onViewStyle(ID_VIEW_LIST);
+             Frame().onViewStyle(CommandId::ViewList);
              Select({0});
              List().renameSelectedRow();
              return List().activeItemView();
@@ -435,7 +436,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
         Qt::KeyboardModifiers modifiers;
         const char* name;
     };
-    auto rowEditor = [&](int style) {
+    auto rowEditor = [&](CommandId style) {
         return [this, style]() -> QWidget* {
             Frame().onViewStyle(style);
             Select({0});
@@ -465,9 +466,9 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
              return List().searchField();
          },
          Qt::Key_Menu, Qt::NoModifier, strings::kAccSearchField},
-        {"title editor of the details, Shift+F10", rowEditor(ID_VIEW_DETAILS), Qt::Key_F10,
+        {"title editor of the details, Shift+F10", rowEditor(CommandId::ViewDetails), Qt::Key_F10,
          Qt::ShiftModifier, strings::kAccTitleColumn},
-        {"title editor of the list, Menu key", rowEditor(ID_VIEW_LIST), Qt::Key_Menu,
+        {"title editor of the list, Menu key", rowEditor(CommandId::ViewList), Qt::Key_Menu,
          Qt::NoModifier, strings::kAccTitleColumn},
         {"folder name editor, Shift+F10",
          [&]() -> QWidget* {
@@ -530,12 +531,12 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
     auto* list = List().findChild<QListView*>();
     auto* details = List().findChild<QTableView*>();
     const struct {
-        int style;
+        CommandId style;
         QAbstractItemView* shown;
         QAbstractItemView* hidden;
     } cases[] = {
-        {ID_VIEW_DETAILS, details, list},
-        {ID_VIEW_LIST, list, details},
+        {CommandId::ViewDetails, details, list},
+        {CommandId::ViewList, list, details},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
@@ -566,7 +567,7 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
 TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         QAbstractItemView* shown = List().activeItemView();
@@ -597,7 +598,7 @@ TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
 TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    Frame().onViewStyle(ID_VIEW_DETAILS);
+    Frame().onViewStyle(CommandId::ViewDetails);
     struct Case {
         const char* what;
         std::function<QWidget*()> focus;

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "detail/DetailPane.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
@@ -148,11 +149,11 @@ TEST_F(AddressOutTest, ADragOutAndTheClipboardOfferDecodedAddresses) {
     EXPECT_EQ(mozUrl, QStringLiteral("https://example.com/?a=1&b=0\nquery"));
 
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_EDIT_COPY));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(clip->data(QStringLiteral("text/uri-list")), uris);
     EXPECT_EQ(clip->text(), text);
-    ASSERT_TRUE(Frame().dispatch(ID_COPY_ADDRESS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CopyAddress));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.com/?a=1&b=0"));
     QGuiApplication::clipboard()->clear();
 }

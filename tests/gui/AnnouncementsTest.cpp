@@ -7,6 +7,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/KeyCommands.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -151,7 +152,7 @@ TEST_F(AnnouncementsTest, EveryChangeOfARowIsToldAsItsNewNameAndDescription) {
              Select({0});
              m_prompts.colors = {QColor(0x40, 0x40, 0x40)};
              Frame().setActiveView(&List());
-             ASSERT_TRUE(Frame().dispatch(ID_TEXT_COLOR));
+             ASSERT_TRUE(Frame().dispatch(CommandId::TextColour));
          },
          QStringLiteral("renamed"),
          strings::tr(strings::kAccTextColour).arg(keys::tr("Dark grey"))},
@@ -211,7 +212,7 @@ TEST_F(AnnouncementsTest, ComingIntoTheTreeTellsTheCurrentFolder) {
     List().activeItemView()->setFocus();
     m_heard.clear();
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_PREV_PANE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     ASSERT_EQ(QApplication::focusWidget(), &Folders());
     QCoreApplication::processEvents();
     const std::vector<QString> focused = FocusedNames();
@@ -248,7 +249,7 @@ TEST_F(AnnouncementsTest, SearchAndFindResultsAreToldWhereTheFocusIs) {
 
     Folders().selectFolder(Root());
     Frame().setActiveView(&Folders());
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     FindDialog* dialog = Frame().m_findDialog;
     ASSERT_NE(dialog, nullptr);
     dialog->textBox()->setFocus();
@@ -302,7 +303,7 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
         }
     }
     ASSERT_NE(view, nullptr);
-    QAction* topMost = ActionOf(*view, ID_TOP_MOST);
+    QAction* topMost = ActionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
     Frame().updateMenu(view);
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(view);
@@ -314,7 +315,7 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
         SCOPED_TRACE(on);
         m_heard.clear();
         if (topMost->isChecked() != on) {
-            ASSERT_TRUE(Frame().dispatch(ID_TOP_MOST));
+            ASSERT_TRUE(Frame().dispatch(CommandId::TopMost));
         }
         Frame().updateMenu(view);
         QAccessibleInterface* item = menu->child(index);
@@ -333,7 +334,7 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
     QAccessibleInterface* item = menu->child(index);
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(Frame().m_topMost);
-    ASSERT_TRUE(Frame().dispatch(ID_TOP_MOST));
+    ASSERT_TRUE(Frame().dispatch(CommandId::TopMost));
 }
 
 // A colour is heard by the name of the nearest named colour, not its code.

@@ -229,9 +229,9 @@ void AppFixture::Select(std::initializer_list<int> rows) const {
     }
 }
 
-QAction* AppFixture::ActionOf(const QMenu& menu, int id) {
+QAction* AppFixture::ActionOf(const QMenu& menu, CommandId id) {
     for (QAction* action : menu.actions()) {
-        if (action->data() == id) {
+        if (CommandActions::commandOf(action) == id) {
             return action;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../core/TestFiles.h"
+#include "document/CommandIds.h"
 
 #include "framework/Prompts.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@ class FolderTree;
 class QAction;
 class QLineEdit;
 class QMenu;
+
+// A command as a test's message names it.
+inline std::ostream& operator<<(std::ostream& out, CommandId id) {
+    return out << "command " << static_cast<int>(id);
+}
 
 namespace pinbox::test {
 
@@ -114,7 +121,7 @@ protected:
     std::string MakeFile(const std::string& name, const std::string& bytes) const;
     static std::string Corpus(const std::string& name);
     // The item of `menu` that runs the command `id`, or null.
-    static QAction* ActionOf(const QMenu& menu, int id);
+    static QAction* ActionOf(const QMenu& menu, CommandId id);
 
     TempDir m_start;
     TempDir m_config;

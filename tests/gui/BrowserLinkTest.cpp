@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "../core/FirefoxHome.h"
+#include "document/CommandIds.h"
 
 #include "browser/CurrentPage.h"
 #include "document/BookmarkDocument.h"
@@ -111,7 +112,7 @@ protected:
     // Runs the command from a pane's context menu and waits for its answer.
     bool Run(Pane* pane) {
         Frame().setActiveView(pane);
-        return Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK) && waitForBrowserPage();
+        return Frame().dispatch(CommandId::InsertBrowserPage) && waitForBrowserPage();
     }
     void Select(int row) {
         QAbstractItemView* view = List().activeItemView();
@@ -189,7 +190,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
 
     // Saved, it is an ordinary bookmark of the folder, dated as browsers
     // date theirs.
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_TRUE(std::regex_search(
         ReadFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
@@ -246,7 +247,7 @@ TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
     for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&List()),
                        static_cast<Pane*>(nullptr)}) {
         Frame().setActiveView(pane);
-        EXPECT_TRUE(Frame().queryCommand(ID_INSERT_BROWSER_BOOKMARK).m_enabled);
+        EXPECT_TRUE(Frame().commandAction(CommandId::InsertBrowserPage)->isEnabled());
     }
 }
 
@@ -286,7 +287,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     Select(-1);
     const std::vector<std::string> before = rowModel();
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(browser->waitAsked(1));
     // The window's thread is free: its timers run and its commands work.
     bool timerRan = false;
@@ -299,7 +300,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(Frame().browserPageFetch()->busy());
     EXPECT_EQ(rowModel(), before) << "nothing is inserted before the browser answers";
-    ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
 
     browser->Release();
     ASSERT_TRUE(waitForBrowserPage());
@@ -317,7 +318,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
 TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(browser->waitAsked(1));
     ASSERT_TRUE(Close());
     Stop(); // the request is told to stop and the window waits for it
@@ -349,7 +350,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
     Start();
     Folders().selectFolder(Root());
-    ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(m_app->mainFrame()->dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(waitForBrowserPage());
     ASSERT_EQ(List().itemCount(), 1);
     Entry* entry = List().itemData(0);
@@ -360,7 +361,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
 
     // Firefox no longer runs: nothing is inserted.
     ::unlink((m_home.Config() + "/run/lock").c_str());
-    ASSERT_TRUE(m_app->mainFrame()->dispatch(ID_INSERT_BROWSER_BOOKMARK));
+    ASSERT_TRUE(m_app->mainFrame()->dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(waitForBrowserPage());
     EXPECT_EQ(List().itemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "formats/ExportFormat.h"
 #include "framework/Colors.h"
@@ -179,7 +180,7 @@ TEST_F(BrowserStoresTest, the_menu_lists_the_profiles_found_and_opens_one_as_an_
     // Save asks for a name and writes a bookmark file, which reads back the same.
     const std::string saved = m_start / "firefox.html";
     m_prompts.fileNames = {QString::fromStdString(saved)};
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_EQ(Doc().pathName(), saved);
     EXPECT_EQ(Doc().title(), "firefox.html");
     EXPECT_EQ(ReadFile(saved).rfind("<!DOCTYPE NETSCAPE-Bookmark-file-1>", 0), 0U);
@@ -353,17 +354,17 @@ TEST_F(BrowserStoresTest, an_xbel_file_opens_as_a_document_and_is_saved_back_as_
     EXPECT_NE(Child(Root(), "Bookmarks Toolbar"), nullptr);
     // Saved where it came from: XBEL again, the same bytes.
     Doc().renameFolder(Child(Root(), "Bookmarks Toolbar"), "Toolbar");
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_EQ(ReadFile(xbel).rfind("<?xml", 0), 0U);
     EXPECT_NE(ReadFile(xbel).find("<title>Toolbar</title>"), std::string::npos);
     // Saved as a bookmark file by its name, and as XBEL again by its name.
     const std::string html = m_start / "again.html";
     m_prompts.fileNames = {QString::fromStdString(html)};
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
     EXPECT_EQ(ReadFile(html).rfind("<!DOCTYPE NETSCAPE-Bookmark-file-1>", 0), 0U);
     const std::string back = m_start / "back.xbel";
     m_prompts.fileNames = {QString::fromStdString(back)};
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
     EXPECT_EQ(ReadFile(back).rfind("<?xml", 0), 0U);
     EXPECT_NE(exported, ReadFile(back));
 }

@@ -3,6 +3,7 @@
 #include "detail/DetailPane.h"
 #include "document/BookmarkClipboard.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
@@ -64,7 +65,7 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    bool Run(Pane* pane, int id) {
+    bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
     }
@@ -104,16 +105,16 @@ protected:
 TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
     const std::string original = dumpTree(tree(), Child(Root(), "A"));
     showFolder(Child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
     showFolder(Child(Root(), "B"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
 
     EXPECT_EQ(Folders().selectedFolder(), Child(Child(Root(), "B"), "A"));
     EXPECT_EQ(SavedDump({"B", "A"}), original);
     EXPECT_EQ(SavedDump({"A"}), original);
     // The clipboard still holds it: a second paste makes a second copy.
     showFolder(Child(Root(), "B"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
     EXPECT_EQ(tree().ChildCount(Child(Root(), "B")), 2);
     EXPECT_EQ(Doc().undoStack().count(), 2);
 }
@@ -121,17 +122,17 @@ TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
 TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComments) {
     showFolder(Root());
     Select({0, 2, 3});
-    ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
+    ASSERT_TRUE(Run(&List(), CommandId::Copy));
     showFolder(Child(Root(), "B"));
     Select({0});
-    ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+    ASSERT_TRUE(Run(&List(), CommandId::Paste));
     EXPECT_EQ(ListTitles(),
               (std::vector<std::string>{"zero &amp; more", "===============", "[a b.txt]", "b0"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2}));
 
     // Pasted into the folder pane, they go at the end of the folder's bookmarks.
     showFolder(Child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
     const std::string saved = SavedDump({"B"});
     EXPECT_NE(saved.find("- \"zero &amp; more\" <\"http://zero/?a=1&amp;b=2\"> text=16711680 "
                          "back=12632256 // \"first\""),
@@ -144,11 +145,11 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     const std::string before = SavedDump({});
     const std::string folderA = dumpTree(tree(), Child(Root(), "A"));
     showFolder(Child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_CUT));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Cut));
     EXPECT_EQ(Child(Root(), "A"), nullptr);
     EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
     showFolder(Child(Root(), "B"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
     EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
     EXPECT_EQ(SavedDump({"B", "A"}), folderA);
 
@@ -160,16 +161,16 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
 
     // The root cannot be cut.
     showFolder(Root());
-    Run(&Folders(), ID_EDIT_CUT);
+    Run(&Folders(), CommandId::Cut);
     EXPECT_EQ(m_prompts.beeps, 1);
     EXPECT_EQ(SavedDump({}), before);
 
     // Rows likewise.
     Select({1});
-    ASSERT_TRUE(Run(&List(), ID_EDIT_CUT));
+    ASSERT_TRUE(Run(&List(), CommandId::Cut));
     EXPECT_EQ(ListTitles().size(), 3U);
     showFolder(Child(Root(), "B"));
-    ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+    ASSERT_TRUE(Run(&List(), CommandId::Paste));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
@@ -184,7 +185,7 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
 TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     showFolder(Root());
     Select({0, 2, 3});
-    ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
+    ASSERT_TRUE(Run(&List(), CommandId::Copy));
     EXPECT_EQ(Clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
     QByteArray moz = Clip().data("text/x-moz-url");
     EXPECT_EQ(
@@ -203,7 +204,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     // Others get the texts decoded; the fragment keeps the references.
     // A folder offers every bookmark below it, in the order of the file.
     showFolder(Child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
     EXPECT_EQ(Clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
     EXPECT_TRUE(Clip()
                     .data("text/html")
@@ -212,7 +213,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     // The address alone.
     showFolder(Root());
     Select({1});
-    ASSERT_TRUE(Run(&List(), ID_COPY_ADDRESS));
+    ASSERT_TRUE(Run(&List(), CommandId::CopyAddress));
     EXPECT_EQ(Clip().formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
 }
@@ -260,7 +261,7 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         QGuiApplication::clipboard()->setMimeData(data);
         const int beeps = m_prompts.beeps;
         Select({0});
-        Run(&List(), ID_EDIT_PASTE);
+        Run(&List(), CommandId::Paste);
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
         for (int row = 0; row + 1 < List().itemCount(); ++row) {
@@ -297,7 +298,7 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
         SCOPED_TRACE(c.text);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
         List().activeItemView()->selectionModel()->clearSelection();
-        ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+        ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
         Entry* added = List().itemData(List().itemCount() - 1);
         EXPECT_EQ(added->title(), c.title);
         EXPECT_EQ(added->url(), c.address);
@@ -327,10 +328,10 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     // The Edit menu's items, enabled as the pane allows.
     List().activeItemView()->selectionModel()->clearSelection();
     Frame().setActiveView(&List());
-    EXPECT_FALSE(Frame().queryCommand(ID_EDIT_COPY).m_enabled);
-    EXPECT_TRUE(Frame().queryCommand(ID_EDIT_PASTE).m_enabled);
+    EXPECT_FALSE(Frame().commandAction(CommandId::Copy)->isEnabled());
+    EXPECT_TRUE(Frame().commandAction(CommandId::Paste)->isEnabled());
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Frame().queryCommand(ID_EDIT_PASTE).m_enabled);
+    EXPECT_FALSE(Frame().commandAction(CommandId::Paste)->isEnabled());
 
     // Undo and redo are the stack's to enable, also when the menu opens and
     // closes: with nothing to undo they stay disabled.

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
@@ -35,7 +36,7 @@ TEST_F(CommandLineTest, AFileThatCannotBeReadIsReportedAsOpenReportsIt) {
         EXPECT_FALSE(Doc().isModified());
 
         m_prompts.fileNames = {QString::fromStdString(path)};
-        EXPECT_TRUE(Frame().dispatch(ID_FILE_OPEN));
+        EXPECT_TRUE(Frame().dispatch(CommandId::FileOpen));
         ASSERT_EQ(m_prompts.errors.size(), 2u);
         EXPECT_EQ(m_prompts.errors[1], m_prompts.errors[0]);
         Stop();

@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Shell.h"
@@ -21,7 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <QTreeView>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -65,7 +68,7 @@ protected:
         return titles;
     }
     // Runs a command from the pane as a context menu would.
-    bool Run(Pane* pane, int id) {
+    bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
     }
@@ -125,8 +128,8 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
             View()->selectionModel()->select(View()->model()->index(row, 0),
                                              QItemSelectionModel::Select);
         }
-        ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
-        ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
+        ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
+        ASSERT_TRUE(Run(&List(), CommandId::NewSeparator));
         EXPECT_EQ(ListTitles(), c.rows);
         EXPECT_EQ(FolderTitles(List().shownFolder()), c.folder);
         EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
@@ -147,27 +150,27 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
 
 TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
     Frame().setActiveView(&List());
-    EXPECT_FALSE(Frame().queryCommand(ID_DELETE).m_enabled);
+    EXPECT_FALSE(Frame().commandAction(CommandId::Delete)->isEnabled());
     Select({1, 3});
     ASSERT_EQ(Detail().shownEntry()->title(), "three");
-    EXPECT_TRUE(Frame().queryCommand(ID_DELETE).m_enabled);
+    EXPECT_TRUE(Frame().commandAction(CommandId::Delete)->isEnabled());
 
     // No: nothing goes.
     m_prompts.confirmations = {false};
-    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    ASSERT_TRUE(Run(&List(), CommandId::Delete));
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
     EXPECT_EQ(List().itemCount(), 4);
     EXPECT_FALSE(m_app->document()->isModified());
 
-    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    ASSERT_TRUE(Run(&List(), CommandId::Delete));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(FolderTitles(List().shownFolder()), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // An edit of a deleted entry would reach no file: the pane shows nothing.
     EXPECT_EQ(Detail().shownEntry(), nullptr);
     EXPECT_FALSE(Detail().updateButton()->isEnabled());
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     const std::string saved = ReadFile(m_path);
     EXPECT_EQ(saved.find("three"), std::string::npos);
     EXPECT_NE(saved.find("two"), std::string::npos);
@@ -189,7 +192,7 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
     const std::string longTitle(5000, 'L');
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
     EXPECT_EQ(List().itemData(3)->title(), longTitle);
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
         ReadFile(m_path), std::regex("<DT><A HREF=\"http://two/\" LAST_MODIFIED=\"[0-9]+\"></A>")));
@@ -202,12 +205,12 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     m_app->document()->updateTitle(false);
 
     m_prompts.colors = {std::nullopt};
-    ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
+    ASSERT_TRUE(Run(&List(), CommandId::TextColour));
     EXPECT_FALSE(m_app->document()->isModified()) << "a cancelled dialog changes nothing";
 
     m_prompts.colors = {QColor(255, 0, 0), QColor(255, 255, 255)};
-    ASSERT_TRUE(Run(&List(), ID_TEXT_COLOR));
-    ASSERT_TRUE(Run(&List(), ID_BACK_COLOR));
+    ASSERT_TRUE(Run(&List(), CommandId::TextColour));
+    ASSERT_TRUE(Run(&List(), CommandId::BackColour));
     Entry* entry = List().itemData(2);
     EXPECT_EQ(entry->textColor(), 255u);
     EXPECT_EQ(entry->backColor(), 16777215u);
@@ -215,7 +218,7 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(255, 0, 0));
     EXPECT_TRUE(m_app->document()->isModified());
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\n"
                                     "<DD>%255#16777215daily\n"),
               std::string::npos)
@@ -249,8 +252,8 @@ TEST(shellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
 
 TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     Folders().selectFolder(folder("B"));
-    ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
-    ASSERT_TRUE(Run(&Folders(), ID_NEW_SUBFOLDER));
+    ASSERT_TRUE(Run(&Folders(), CommandId::NewSubfolder));
+    ASSERT_TRUE(Run(&Folders(), CommandId::NewSubfolder));
     Folder* b = folder("B");
     ASSERT_EQ(tree().ChildCount(b), 1);
     Folder* first = tree().childItem(b);
@@ -264,32 +267,32 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     // Delete with the list active removes rows, not the folder.
     Folders().selectFolder(Root());
     Select({0});
-    ASSERT_TRUE(Run(&List(), ID_DELETE));
+    ASSERT_TRUE(Run(&List(), CommandId::Delete));
     EXPECT_NE(folder("B"), nullptr);
     EXPECT_EQ(List().itemCount(), 3);
     // With the folder pane active the selected folder goes, with its subtree.
     Folders().selectFolder(folder("B"));
-    ASSERT_TRUE(Run(&Folders(), ID_DELETE));
+    ASSERT_TRUE(Run(&Folders(), CommandId::Delete));
     EXPECT_EQ(folder("B"), nullptr);
     EXPECT_NE(folder("A"), nullptr);
 }
 
 // A right click on the folder pane's viewport as the mouse gives it: the
 // press, the context menu there, whose texts are noted and whose item `choose`
-// (0: none) is chosen with the keyboard.
-QStringList RightClickFolders(FolderPane& folders, QPoint point, int choose) {
+// (if any) is chosen with the keyboard.
+QStringList RightClickFolders(FolderPane& folders, QPoint point, std::optional<CommandId> choose) {
     QStringList items;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions()) {
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            if (choose != 0 && action->data().toInt() == choose) {
+            if (choose.has_value() && CommandActions::commandOf(action) == choose) {
                 EXPECT_TRUE(action->isEnabled());
                 menu->setActiveAction(action);
             }
         }
-        if (choose != 0) {
+        if (choose.has_value()) {
             QTest::keyClick(menu, Qt::Key_Return);
         } else {
             menu->close();
@@ -310,7 +313,7 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                      .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
                      .center();
 
-    QStringList items = RightClickFolders(Folders(), onB, 0);
+    QStringList items = RightClickFolders(Folders(), onB, std::nullopt);
     EXPECT_EQ(items,
               (QStringList{
                   QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
@@ -326,7 +329,7 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
 
     // Back on A, a right click on B and 削除 delete B, not A.
     Folders().selectFolder(folder("A"));
-    RightClickFolders(Folders(), onB, ID_DELETE);
+    RightClickFolders(Folders(), onB, CommandId::Delete);
     EXPECT_EQ(folder("B"), nullptr);
     ASSERT_NE(folder("A"), nullptr);
     EXPECT_EQ(FolderTitles(tree().itemData(folder("A"))), (std::vector<std::string>{"a1"}));
@@ -337,7 +340,7 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
     const QPoint below(5, Folders().viewport()->height() - 3);
     ASSERT_FALSE(Folders().indexAt(below).isValid());
 
-    QStringList items = RightClickFolders(Folders(), below, ID_NEW_SUBFOLDER);
+    QStringList items = RightClickFolders(Folders(), below, CommandId::NewSubfolder);
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)")}));
     // The new folder lies under the root, after A and B; A has none.

@@ -2,6 +2,7 @@
 #include "RecoveryChild.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "framework/ErrorText.h"
 #include "framework/SafetyTexts.h"
@@ -41,7 +42,7 @@ const std::string kOld = "<DL><p>\n<DT><A HREF=\"http://old/\">old</A>\n</DL><p>
 // Makes a change as a person does: a new bookmark in the list.
 void Change(MainWindow& frame) {
     frame.setActiveView(frame.listPane());
-    ASSERT_TRUE(frame.dispatch(ID_NEW_BOOKMARK));
+    ASSERT_TRUE(frame.dispatch(CommandId::NewBookmark));
     QApplication::processEvents();
 }
 
@@ -106,7 +107,7 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         WriteFile(m_file, kTheirs);
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
-        Frame().dispatch(ID_FILE_SAVE);
+        Frame().dispatch(CommandId::FileSave);
         // Asked once: the window does not ask again of the same change.
         Activate();
         ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
@@ -135,7 +136,7 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
 // own saves are no change.
 TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
     Change(Frame());
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     Activate();
     EXPECT_TRUE(m_prompts.choicesAsked.empty());
 
@@ -166,7 +167,7 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
     Activate();
     EXPECT_EQ(m_prompts.choicesAsked.size(), 3u);
     m_prompts.choices = {-1};
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(m_prompts.choicesAsked.size(), 4u);
     EXPECT_EQ(ReadFile(m_file), kTheirs + "\n");
 
@@ -224,7 +225,7 @@ TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
             // and asks again.
             Change(Frame());
             m_prompts.choices = {1};
-            EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+            EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
             EXPECT_EQ(m_prompts.choicesAsked.size(), 2u);
             EXPECT_FALSE(std::filesystem::exists(journal));
             EXPECT_FALSE(Doc().isModified());
@@ -242,7 +243,7 @@ TEST_F(DataSafetyTest, ASaveThatCannotKeepABackupAsksAndTells) {
     std::filesystem::create_directories(backupPathFor(m_file) + "/inside");
     Change(Frame());
     m_prompts.confirmations = {false};
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1u);
     EXPECT_TRUE(m_prompts.confirmationsAsked[0].endsWith(
         safety::tr(safety::kAskWithoutBackup).arg(QString()).trimmed()));
@@ -251,7 +252,7 @@ TEST_F(DataSafetyTest, ASaveThatCannotKeepABackupAsksAndTells) {
     EXPECT_TRUE(m_prompts.errors.empty());
 
     m_prompts.confirmations = {true};
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(m_prompts.confirmationsAsked.size(), 2u);
     EXPECT_NE(ReadFile(m_file), kOurs);
     EXPECT_FALSE(Doc().isModified());
@@ -267,7 +268,7 @@ TEST_F(DataSafetyTest, AFileBeingSavedElsewhereIsSaidToBe) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     Change(Frame());
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     ::close(held);
     const pinbox::IoResult busy = pinbox::IoResult::refusal(
         "cannot save the file", "it is being saved elsewhere", pinbox::IoResult::Kind::Busy);
@@ -275,7 +276,7 @@ TEST_F(DataSafetyTest, AFileBeingSavedElsewhereIsSaidToBe) {
     EXPECT_TRUE(m_prompts.errors[0].contains(errorText(busy))) << m_prompts.errors[0].toStdString();
     EXPECT_EQ(ReadFile(m_file), kOurs);
     EXPECT_TRUE(Doc().isModified());
-    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_FALSE(Doc().isModified());
 }
 
@@ -293,7 +294,7 @@ TEST_F(DataSafetyTest, ARecoveryCopyFollowsUnsavedChangesAndGoesWithThem) {
                             std::filesystem::directory_iterator()),
               1);
 
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(RecoveryFiles(), 0u);
 
     Change(Frame());

@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
@@ -91,7 +92,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
                                Folders().visualRect(Folders().model()->index(0, 0)).center());
          }},
         {"another change", [this] { List().onNewSeparator(); }},
-        {"save", [this] { ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE)); }},
+        {"save", [this] { ASSERT_TRUE(Frame().dispatch(CommandId::FileSave)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/DragImage.h"
 #include "folders/FolderPane.h"
@@ -116,7 +117,7 @@ protected:
 
     // Saves, and reads the file back: what it holds must be the live model.
     void ExpectSaveWritesTheModel() {
-        ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+        ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
         EXPECT_FALSE(Modified());
         FolderTree read;
         Folder* root = insertFolder(read, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
@@ -207,7 +208,8 @@ protected:
 };
 
 TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisProcess) {
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList, CommandId::ViewSmallIcons,
+                            CommandId::ViewLargeIcons}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         Select({7, 1, 4});
@@ -266,7 +268,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
          0},
     };
     int file = 0;
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(style);

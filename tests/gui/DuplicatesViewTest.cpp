@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DuplicateCommands.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
@@ -103,7 +104,7 @@ public:
 
 TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNoFolder) {
     Folders().selectFolder(Child(Root(), "News"));
-    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     EXPECT_EQ(List().shownInstead(), &View());
     EXPECT_TRUE(View().isVisible());
     EXPECT_FALSE(Folders().selectionModel()->hasSelection());
@@ -135,7 +136,7 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "News")));
     EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "News"));
     EXPECT_EQ(List().selectedEntries().size(), 1U);
-    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
 
     // Another folder chosen puts the view away; closing it brings back the
     // folder shown before.
@@ -143,8 +144,8 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     EXPECT_EQ(List().shownInstead(), nullptr);
     EXPECT_FALSE(Model().isActive());
     EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "Work")));
-    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
-    ASSERT_TRUE(Frame().dispatch(ID_CLOSE_DUPLICATES));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CloseDuplicates));
     EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "Work"));
     EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "Work")));
 }
@@ -155,7 +156,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
     struct Case {
         const char* name;
         std::function<void(DuplicatesViewTest&)> point;
-        int command;
+        CommandId command;
         std::vector<std::string> gone; // titles no longer in the file
         std::vector<std::string> kept;
         int groupsAfter;
@@ -172,7 +173,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
     const Case cases[] = {
         {"keep the oldest of one group",
          firstGroup,
-         ID_DUP_KEEP_OLDEST,
+         CommandId::KeepOldest,
          {"Dup top", "Dup news"},
          {"Dup work", "Two top", "Two work"},
          1,
@@ -183,31 +184,31 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
          }},
         {"keep the newest of two selected",
          bothGroups,
-         ID_DUP_KEEP_NEWEST,
+         CommandId::KeepNewest,
          {"Dup top", "Dup work", "Two work"},
          {"Dup news", "Two top"},
          0},
         {"keep the newest of all",
          firstGroup,
-         ID_DUP_KEEP_NEWEST_ALL,
+         CommandId::KeepNewestAll,
          {"Dup top", "Dup work", "Two work"},
          {"Dup news", "Two top"},
          0},
         {"keep the one in a folder, all groups",
          workBookmark,
-         ID_DUP_KEEP_IN_FOLDER_ALL,
+         CommandId::KeepInFolderAll,
          {"Dup top", "Dup news", "Two top"},
          {"Dup work", "Two work"},
          0},
         {"keep the one in a folder, its group",
          workBookmark,
-         ID_DUP_KEEP_IN_FOLDER,
+         CommandId::KeepInFolder,
          {"Dup top", "Dup news"},
          {"Dup work", "Two top", "Two work"},
          1},
         {"merge one group",
          firstGroup,
-         ID_DUP_MERGE,
+         CommandId::MergeGroup,
          {"Dup news", "Dup work"},
          {"Dup top", "Two top", "Two work"},
          1,
@@ -222,7 +223,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
          }},
         {"merge with the title pointed at",
          newsBookmark,
-         ID_DUP_MERGE_WITH_TITLE,
+         CommandId::MergeWithTitle,
          {"Dup top", "Dup work"},
          {"Dup news", "Two top", "Two work"},
          1,
@@ -232,13 +233,13 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
          }},
         {"merge all",
          firstGroup,
-         ID_DUP_MERGE_ALL,
+         CommandId::MergeAll,
          {"Dup news", "Dup work", "Two work"},
          {"Dup top", "Two top"},
          0},
         {"not a duplicate, one group",
          firstGroup,
-         ID_DUP_NOT_DUPLICATE,
+         CommandId::NotDuplicate,
          {},
          {"Dup top", "Dup news", "Dup work", "Two top", "Two work"},
          1,
@@ -247,7 +248,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
          }},
         {"not a duplicate, all",
          firstGroup,
-         ID_DUP_NOT_DUPLICATE_ALL,
+         CommandId::NotDuplicateAll,
          {},
          {"Dup top", "Dup news", "Dup work", "Two top", "Two work"},
          0},
@@ -255,7 +256,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
-        ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+        ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
         ASSERT_EQ(GroupCount(), 2);
         const std::string before = Dump();
         c.point(*this);
@@ -286,12 +287,12 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
 }
 
 TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
-    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     ASSERT_EQ(GroupCount(), 2);
     // http and https as the same: the third group.
-    EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 0);
-    ASSERT_TRUE(Frame().dispatch(ID_DUP_OPTION_FIRST));
-    EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 1);
+    EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 0);
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressOptionFirst));
+    EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
     ASSERT_EQ(GroupCount(), 3);
     EXPECT_EQ(Column(1, DuplicatesModel::TitleColumn),
               (std::vector<std::string>{"Other https", "Other http"}));
@@ -302,25 +303,26 @@ TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
     Start();
     ASSERT_EQ(m_app->openDocumentFile(MakeFile("dups.htm", kFile)),
               DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Frame().queryCommand(ID_DUP_OPTION_FIRST).m_check, 1);
-    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
+    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     EXPECT_EQ(GroupCount(), 3);
-    ASSERT_TRUE(Frame().dispatch(ID_DUP_OPTION_FIRST));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressOptionFirst));
     EXPECT_EQ(GroupCount(), 2);
     EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 1, Ini()), 0);
 }
 
 TEST_F(DuplicatesViewTest, WithoutTheViewTheGroupCommandsAreOff) {
-    for (int id : {ID_DUP_KEEP_OLDEST, ID_DUP_MERGE, ID_DUP_NOT_DUPLICATE, ID_DUP_MERGE_ALL,
-                   ID_DUP_KEEP_IN_FOLDER_ALL, ID_DUP_MERGE_WITH_TITLE, ID_CLOSE_DUPLICATES}) {
-        EXPECT_FALSE(Frame().queryCommand(id).m_enabled) << id;
+    for (CommandId id : {CommandId::KeepOldest, CommandId::MergeGroup, CommandId::NotDuplicate,
+                         CommandId::MergeAll, CommandId::KeepInFolderAll, CommandId::MergeWithTitle,
+                         CommandId::CloseDuplicates}) {
+        EXPECT_FALSE(Frame().commandAction(id)->isEnabled()) << id;
     }
-    ASSERT_TRUE(Frame().dispatch(ID_FIND_DUPLICATES));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     // A group's row points at no bookmark, so no folder or title.
     View().selectGroup(0);
-    EXPECT_TRUE(Frame().queryCommand(ID_DUP_MERGE).m_enabled);
-    EXPECT_FALSE(Frame().queryCommand(ID_DUP_KEEP_IN_FOLDER).m_enabled);
-    EXPECT_FALSE(Frame().queryCommand(ID_DUP_MERGE_WITH_TITLE).m_enabled);
+    EXPECT_TRUE(Frame().commandAction(CommandId::MergeGroup)->isEnabled());
+    EXPECT_FALSE(Frame().commandAction(CommandId::KeepInFolder)->isEnabled());
+    EXPECT_FALSE(Frame().commandAction(CommandId::MergeWithTitle)->isEnabled());
 }
 
 // Merge File: another file with a folder of the same name, one bookmark
@@ -375,7 +377,7 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
             (c.merge ? merge->m_merge : merge->m_leaveOut)->setChecked(true);
             merge->accept();
         });
-        ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+        ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
         ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
         EXPECT_EQ(m_prompts.confirmationsAsked[0].toStdString(), c.summary);
         EXPECT_EQ(Doc().undoStack().count(), 1);
@@ -396,7 +398,7 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
             dialog->accept();
         }
     });
-    ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
     EXPECT_EQ(Doc().undoStack().count(), 0);
 }
 
@@ -411,7 +413,7 @@ TEST_F(DuplicatesViewTest, MergeFileTakesTheFormatsFileOpenTakes) {
         merge->m_newFolder->setChecked(true);
         merge->accept();
     });
-    ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
     EXPECT_TRUE(m_prompts.errors.empty());
     Folder* added = Child(Root(), "other");
     ASSERT_NE(added, nullptr);
@@ -426,7 +428,7 @@ TEST_F(DuplicatesViewTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
             dialog->accept();
         }
     });
-    ASSERT_TRUE(Frame().dispatch(ID_MERGE_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
     EXPECT_EQ(m_prompts.errors.size(), 1U);
     EXPECT_EQ(Doc().undoStack().count(), 0);
 }

@@ -5,6 +5,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/DropData.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,7 +127,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     EXPECT_EQ(dropped->url(), "http://c/?a=1&amp;b=2");
     EXPECT_EQ(dropped->title(), "x &lt; y");
 
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     const std::string saved = ReadFile(path);
     EXPECT_NE(saved.find(">a &lt; b &amp; &quot;c&quot;</A>"), std::string::npos);
     EXPECT_NE(saved.find(">caf&eacute; &#38; bar</A>"), std::string::npos);
@@ -166,29 +168,29 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
     Start();
     struct Case {
         const char* file;
-        int reopen; // the command that picks the encoding, or 0
+        std::optional<CommandId> reopen; // the command that picks the encoding, if any
         const char* caption;
     };
     const Case cases[] = {
-        {"shift_jis.htm", 0, "shift_jis.htm [Shift_JIS] - Pinbox"},
-        {"utf-16le.htm", 0, "utf-16le.htm [UTF-16LE] - Pinbox"},
-        {"utf-16be.htm", 0, "utf-16be.htm [UTF-16BE] - Pinbox"},
-        {"euc-jp.htm", ID_REOPEN_FIRST + 2, "euc-jp.htm [EUC-JP] - Pinbox"},
-        {"euc-jp-declared.htm", 0, "euc-jp-declared.htm [EUC-JP] - Pinbox"},
+        {"shift_jis.htm", std::nullopt, "shift_jis.htm [Shift_JIS] - Pinbox"},
+        {"utf-16le.htm", std::nullopt, "utf-16le.htm [UTF-16LE] - Pinbox"},
+        {"utf-16be.htm", std::nullopt, "utf-16be.htm [UTF-16BE] - Pinbox"},
+        {"euc-jp.htm", commandAt(CommandId::ReopenFirst, 2), "euc-jp.htm [EUC-JP] - Pinbox"},
+        {"euc-jp-declared.htm", std::nullopt, "euc-jp-declared.htm [EUC-JP] - Pinbox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string original = ReadFile(Fixture(c.file));
         const std::string path = MakeFile(c.file, original);
         Open(path);
-        if (c.reopen != 0) {
-            ASSERT_TRUE(Frame().dispatch(c.reopen));
+        if (c.reopen.has_value()) {
+            ASSERT_TRUE(Frame().dispatch(*c.reopen));
         }
         EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
         Folders().selectFolder(tree().childItem(Root()));
         EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
-        ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+        ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
         EXPECT_EQ(ReadFile(path), original);
     }
 }
@@ -201,7 +203,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     Folders().selectFolder(tree().childItem(Root()));
     EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The title's line holds "新しい名前" in Shift_JIS; every other line is as
@@ -223,9 +225,9 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     Start();
     const std::string path = MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm")));
     Open(path);
-    constexpr int kWindows1252 = ID_REOPEN_FIRST + 3;
-    constexpr int kEucJp = ID_REOPEN_FIRST + 2;
-    constexpr int kShiftJis = ID_REOPEN_FIRST + 1;
+    constexpr CommandId kWindows1252 = commandAt(CommandId::ReopenFirst, 3);
+    constexpr CommandId kEucJp = commandAt(CommandId::ReopenFirst, 2);
+    constexpr CommandId kShiftJis = commandAt(CommandId::ReopenFirst, 1);
 
     ASSERT_TRUE(Frame().dispatch(kWindows1252));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
@@ -255,7 +257,7 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
-    ASSERT_TRUE(Frame().dispatch(ID_REOPEN_FIRST));
+    ASSERT_TRUE(Frame().dispatch(CommandId::ReopenFirst));
     EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm - Pinbox"));
 }
 

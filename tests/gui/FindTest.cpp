@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "detail/DetailPane.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
@@ -363,10 +364,10 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
 
     // Without a selected folder nothing is searched, and the frame beeps.
     Folders().selectFolder(nullptr);
-    EXPECT_FALSE(Frame().queryCommand(ID_FIND).m_enabled);
+    EXPECT_FALSE(Frame().commandAction(CommandId::Find)->isEnabled());
     ExpectHits("one", false, true, {kMiss});
     Folders().selectFolder(folderNamed("A"));
-    EXPECT_TRUE(Frame().queryCommand(ID_FIND).m_enabled);
+    EXPECT_TRUE(Frame().commandAction(CommandId::Find)->isEnabled());
 }
 
 TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
@@ -447,7 +448,7 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
 
 TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
     Open(WalkTree());
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     FindDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(Frame().m_findDialogOpen);
@@ -480,7 +481,7 @@ TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
 
 TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
     Open(WalkTree());
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     FindDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->findNextButton()->isEnabled());
@@ -500,7 +501,7 @@ TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
 
 TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     Open(WalkTree());
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     QLineEdit* box = Dialog()->textBox();
     const QString a = QStringLiteral("a");
     const QString kana = QStringLiteral("あ"); // 3 bytes
@@ -559,7 +560,7 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     }
     EXPECT_EQ(Frame().m_findText, kept);
     // The dialog then offers the text as it was kept.
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_EQ(Dialog()->findString(), kept);
 }
 
@@ -574,7 +575,7 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     ASSERT_NE(edit, nullptr);
     QAction* find = nullptr;
     for (QAction* action : edit->actions()) {
-        if (action->data().toInt() == ID_FIND) {
+        if (CommandActions::commandOf(action) == CommandId::Find) {
             find = action;
         }
     }
@@ -609,7 +610,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     for (const auto& [how, close] : closers) {
         SCOPED_TRACE(how);
         StartIn("B");
-        ASSERT_TRUE(Frame().dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
         QPointer<FindDialog> dialog = Dialog();
         ASSERT_FALSE(dialog.isNull());
         // The last text searched, not the last typed; match case off; down.
@@ -628,7 +629,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
 
         // A second Find command leaves the open dialog as it is.
         dialog->textBox()->setText(QStringLiteral("typed only"));
-        ASSERT_TRUE(Frame().dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
         EXPECT_EQ(Dialog(), dialog.data());
         EXPECT_EQ(dialog->textBox()->text(), QStringLiteral("typed only"));
         EXPECT_TRUE(dialog->matchCase());
@@ -642,7 +643,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     }
     // Reopened, the search starts again at the selected folder's first entry.
     Folders().selectFolder(folderNamed("B"));
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_EQ(Folders().findIndex(), -1);
     Dialog()->findNextButton()->click();
     EXPECT_EQ(Now(), (Shown{"B", 1}));
@@ -666,7 +667,7 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
         Frame().move(c.window.topLeft());
         Frame().resize(c.window.size());
         QApplication::processEvents();
-        ASSERT_TRUE(Frame().dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
         const QRect window = Frame().frameGeometry();
         const QRect dialog = Dialog()->frameGeometry();
         EXPECT_FALSE(dialog.intersects(window)) << c.side;
@@ -678,12 +679,12 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     }
 
     // Moved by the user, it comes back there while the program runs.
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     const QPoint chosen(area.left() + 30, area.top() + 40);
     Dialog()->move(chosen);
     Dialog()->cancelButton()->click();
     Frame().move(area.left() + 50, area.top() + 5);
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_EQ(Dialog()->pos(), chosen);
     Dialog()->cancelButton()->click();
     Stop();
@@ -692,7 +693,7 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     Frame().resize(171, 500); // room beside it
     QApplication::processEvents();
     Folders().selectFolder(Root());
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_NE(Dialog()->pos(), chosen);
     EXPECT_FALSE(Dialog()->frameGeometry().intersects(Frame().frameGeometry()));
 }
@@ -700,7 +701,7 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
 TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
     Open(WalkTree());
     StartIn("Bookmark");
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     FindDialog* dialog = Dialog();
     EXPECT_EQ(dialog->statusLabel()->text(), QString());
     QTest::keyClicks(dialog->textBox(), QStringLiteral("nowhere"));
@@ -741,12 +742,12 @@ TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     using Maker = FindDialog* (*)(QWidget*, const std::string&);
     for (Maker maker : {&NoDialog, &OutOfMemory}) {
         Seams().makeFindDialog = maker;
-        EXPECT_TRUE(Frame().dispatch(ID_FIND));
+        EXPECT_TRUE(Frame().dispatch(CommandId::Find));
         EXPECT_FALSE(Frame().m_findDialogOpen);
         EXPECT_EQ(Dialog(), nullptr);
     }
     Seams().makeFindDialog = nullptr;
-    ASSERT_TRUE(Frame().dispatch(ID_FIND));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_TRUE(Frame().m_findDialogOpen);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(Dialog()->isVisible());

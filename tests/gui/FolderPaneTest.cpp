@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
@@ -137,7 +138,7 @@ TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
         SCOPED_TRACE(c.name);
         Folders().selectFolder(folder(1));
         Frame().setActiveView(&Folders());
-        ASSERT_TRUE(Frame().dispatch(ID_NEW_SUBFOLDER));
+        ASSERT_TRUE(Frame().dispatch(CommandId::NewSubfolder));
         Folder* added = tree().childItem(folder(1));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(Folders().selectedFolder(), added);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "framework/TestSeams.h"
 #include "platform/PrivateProfile.h"
@@ -81,7 +82,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     prompts.fileNames = {QString::fromStdString(copy)};
 
     prompts.Drop();
-    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(path)))
         << prompts.errors[0].toStdString();
@@ -97,7 +98,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     Doc().updateTitle(true);
     prompts.Drop();
-    Frame().dispatch(ID_FILE_SAVE);
+    Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(prompts.errors.size(), 2u);
     EXPECT_EQ(Doc().pathName(), path);
     EXPECT_TRUE(Doc().isModified());

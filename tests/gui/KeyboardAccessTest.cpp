@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "detail/DetailPane.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/FindDialog.h"
@@ -233,7 +234,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
     auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return [k, modifiers] { QTest::keyClick(QApplication::focusWidget(), k, modifiers); };
     };
-    auto command = [this] { ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER)); };
+    auto command = [this] { ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter)); };
     const Step steps[] = {
         {"the command", command, upper},
         {"the command again", command, lower},
@@ -272,7 +273,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     PaneSplitter* splitter = Frame().splitter();
-    ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER));
+    ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter));
     auto* handle = static_cast<PaneHandle*>(splitter->handle(1));
     ASSERT_EQ(QApplication::focusWidget(), handle);
     const int line = handle->lineStep();
@@ -307,7 +308,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     }
 
     // The lower handle moves the list against the detail pane.
-    ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER));
+    ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter));
     auto* lower = static_cast<PaneHandle*>(splitter->handle(2));
     ASSERT_EQ(QApplication::focusWidget(), lower);
     const QList<int> before = splitter->sizes();
@@ -350,7 +351,7 @@ TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
         return image.pixelColor(image.width() / 2, image.height() / 2) == highlight;
     };
     EXPECT_FALSE(highlighted());
-    ASSERT_TRUE(Frame().dispatch(ID_MOVE_SPLITTER));
+    ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter));
     EXPECT_TRUE(highlighted());
     QTest::keyClick(handle, Qt::Key_Escape);
     EXPECT_FALSE(highlighted());
@@ -415,7 +416,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     QMenu* view = Frame().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
-    QAction* topMost = ActionOf(*view, ID_TOP_MOST);
+    QAction* topMost = ActionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
     const QString name = Named(Text(strings::kMenuTopMost));
     struct Case {
@@ -425,7 +426,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     const Case cases[] = {
         {"chosen from the menu", [&] { topMost->trigger(); }, true},
-        {"by the command", [&] { ASSERT_TRUE(Frame().dispatch(ID_TOP_MOST)); }, false},
+        {"by the command", [&] { ASSERT_TRUE(Frame().dispatch(CommandId::TopMost)); }, false},
         {"unchanged", [] {}, false},
     };
     for (const Case& c : cases) {
@@ -556,7 +557,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
         Start();
 
         // The find dialog, before and after a search that found nothing.
-        ASSERT_TRUE(Frame().dispatch(ID_FIND));
+        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
         FindDialog* find = OpenDialog<FindDialog>();
         ASSERT_NE(find, nullptr);
         auto* label = qobject_cast<QLabel*>(find->textBox()->parentWidget()->findChild<QLabel*>());
@@ -590,7 +591,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
                               });
             },
             &seen);
-        ASSERT_TRUE(Frame().dispatch(ID_APP_ABOUT));
+        ASSERT_TRUE(Frame().dispatch(CommandId::About));
         EXPECT_TRUE(seen);
 
         // The save prompt, as the program shows it.

@@ -6,6 +6,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/KeyCommands.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -186,9 +187,9 @@ TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
     View()->setFocus();
     Select({1});
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_OPEN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Open));
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://b/")});
-    ASSERT_TRUE(Frame().dispatch(ID_RENAME));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Rename));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("b"));
@@ -198,7 +199,7 @@ TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
     Folders().setFocus();
     Frame().setActiveView(&Folders());
     const int before = Doc().undoStack().count();
-    ASSERT_TRUE(Frame().dispatch(ID_NEW_BOOKMARK));
+    ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
     EXPECT_EQ(Doc().undoStack().count(), before + 1);
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"inner", "新しいﾌﾞｯｸﾏｰｸ"}));
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -307,7 +308,7 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
          2,
          [this] {
              Folders().setFocus();
-             ASSERT_TRUE(Frame().dispatch(ID_NEXT_PANE));
+             ASSERT_TRUE(Frame().dispatch(CommandId::NextPane));
          },
          {2}},
         {"a click", 2, [this] { View()->setFocus(Qt::MouseFocusReason); }, {}},
@@ -326,14 +327,14 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
         EXPECT_EQ(selectedRows(), c.selected);
         if (!c.selected.empty()) {
             EXPECT_EQ(Detail().shownEntry(), List().itemData(c.selected.front()));
-            EXPECT_TRUE(Frame().queryCommand(ID_EDIT_CUT).m_enabled);
+            EXPECT_TRUE(Frame().commandAction(CommandId::Cut)->isEnabled());
         }
     }
     // A cut in the focused list: the next row takes the selection.
     View()->setFocus();
     Select({1});
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_EDIT_CUT));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Cut));
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     EXPECT_EQ(Detail().shownEntry(), List().itemData(1));

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "document/CommandIds.h"
 #include "folders/FolderPane.h"
 #include "framework/Language.h"
 #include "list/BookmarkListPane.h"
@@ -160,7 +161,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
         EXPECT_EQ(folders.clashes, QStringList());
 
         // A new folder's default name, and the change's name in Undo.
-        Frame().dispatch(ID_NEW_SUBFOLDER);
+        Frame().dispatch(CommandId::NewSubfolder);
         QApplication::processEvents();
         EXPECT_NE(Child(Root(), c.newFolder.toStdString()), nullptr);
         Stop();

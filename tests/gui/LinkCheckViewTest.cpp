@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "../net/LoopbackServer.h"
+#include "document/CommandIds.h"
 
 #include "document/BookmarkDocument.h"
 #include "document/DocCommands.h"
@@ -102,7 +103,7 @@ protected:
     }
 
     // Runs a check by its command and waits for its end.
-    bool RunCheck(int id) {
+    bool RunCheck(CommandId id) {
         bool ended = false;
         auto connection =
             QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
@@ -130,7 +131,7 @@ protected:
 TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
     Open();
     const int steps = Doc().undoStack().count();
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
 
     struct Case {
         const char* title;
@@ -179,7 +180,7 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
     EXPECT_EQ(Status(Web(), "gone"), "404");
 
     // Saved, the file keeps them and a reader finds them again.
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     const std::string saved = ReadFile(m_path);
     EXPECT_NE(saved.find("LINK_STATUS=\"404\""), std::string::npos);
     EXPECT_NE(saved.find("LINK_CHECKED=\""), std::string::npos);
@@ -191,10 +192,10 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
 
 TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToCheckAll) {
     Open();
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     const int asked = m_server.counts().requests;
     const int steps = Doc().undoStack().count();
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(m_server.counts().requests, asked);
     EXPECT_EQ(Doc().undoStack().count(), steps);
     EXPECT_TRUE(
@@ -202,37 +203,37 @@ TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToChec
     EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("確認した 8 件")))
         << Frame().statusBar()->currentMessage().toStdString();
 
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_ALL));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckAllLinks));
     EXPECT_TRUE(Check().checkAll());
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     EXPECT_GE(m_server.counts().requests, asked + 8);
 }
 
 TEST_F(LinkCheckViewTest, TheFolderMenuChecksTheFolderAloneOrWithItsSubfolders) {
     Open();
     Folders().selectFolder(Web());
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FOLDER));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFolder));
     EXPECT_EQ(Status(Web(), "ok"), "200");
     EXPECT_EQ(Status(Child(Web(), "Sub"), "sub"), "");
     EXPECT_EQ(Status(Root(), "top"), "");
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_SUBFOLDERS));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksSubfolders));
     EXPECT_EQ(Status(Child(Web(), "Sub"), "sub"), "200");
     EXPECT_EQ(Status(Root(), "top"), "");
 }
 
 TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep) {
     Open();
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     Folders().selectFolder(Web());
     // Nothing moved selected: the command is off.
     Select({0});
-    EXPECT_FALSE(Frame().queryCommand(ID_UPDATE_ADDRESS).m_enabled);
+    EXPECT_FALSE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
     Select({0, 1, 2, 3, 4});
-    ASSERT_TRUE(Frame().queryCommand(ID_UPDATE_ADDRESS).m_enabled);
+    ASSERT_TRUE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
     const std::string oldMoved = Find(Web(), "moved")->url().Str();
     const std::string gone = Find(Web(), "gone")->url().Str();
     const int steps = Doc().undoStack().count();
-    ASSERT_TRUE(Frame().dispatch(ID_UPDATE_ADDRESS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
     EXPECT_EQ(Doc().undoStack().count(), steps + 1);
     EXPECT_EQ(Doc().undoStack().undoText(), QStringLiteral("新しいｱﾄﾞﾚｽに更新"));
     EXPECT_EQ(decodeEntities(Find(Web(), "moved")->url().View()),
@@ -250,11 +251,11 @@ TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep)
 
 TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     Open();
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     Folders().selectFolder(Web());
     Select({0, 1});
-    ASSERT_TRUE(Frame().dispatch(ID_LINK_PROBLEMS_ONLY));
-    EXPECT_EQ(Frame().queryCommand(ID_LINK_PROBLEMS_ONLY).m_check, 1);
+    ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
+    EXPECT_EQ(Frame().commandAction(CommandId::LinkProblemsOnly)->isChecked(), 1);
     QTableView* table = List().detailsView();
     std::map<std::string, bool> hidden;
     EntryRowModel& rows = List().rowModel();
@@ -273,7 +274,7 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     Folders().selectFolder(Web());
     EXPECT_TRUE(table->isRowHidden(0));
     EXPECT_FALSE(table->isRowHidden(1));
-    ASSERT_TRUE(Frame().dispatch(ID_LINK_PROBLEMS_ONLY));
+    ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
     for (int row = 0; row < rows.count(); ++row) {
         EXPECT_FALSE(table->isRowHidden(row)) << row;
     }
@@ -303,11 +304,11 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
 
     // Only the one never checked is asked for; the move is applied from the
     // file alone.
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(m_server.counts().requests, 1);
     EXPECT_EQ(Cell("fresh"), QStringLiteral("OK"));
     Select({1});
-    ASSERT_TRUE(Frame().dispatch(ID_UPDATE_ADDRESS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
     EXPECT_EQ(decodeEntities(Find(Root(), "moved")->url().View()),
               m_server.url("/ok").toStdString());
 
@@ -345,7 +346,7 @@ protected:
 
 TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
     OpenSlow(12);
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     QProgressBar* bar = Check().progressBar();
     EXPECT_TRUE(bar->isVisibleTo(&Frame()));
     EXPECT_EQ(bar->maximum(), 12);
@@ -367,7 +368,7 @@ TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
     // The window answers meanwhile: an edit goes through.
     Select({0});
     Frame().setActiveView(&List());
-    EXPECT_TRUE(Frame().dispatch(ID_NEW_SEPARATOR));
+    EXPECT_TRUE(Frame().dispatch(CommandId::NewSeparator));
 
     bool ended = false;
     QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
@@ -380,7 +381,7 @@ TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
 
 TEST_F(SlowLinkCheckTest, StopKeepsWhatWasFoundAndTheNextCheckGoesOnFromIt) {
     OpenSlow(12);
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 2; }));
     QTest::mouseClick(Check().stopButton(), Qt::LeftButton);
     EXPECT_FALSE(Check().isRunning());
@@ -395,14 +396,14 @@ TEST_F(SlowLinkCheckTest, StopKeepsWhatWasFoundAndTheNextCheckGoesOnFromIt) {
 
     // The next check asks only for those not yet checked.
     const int before = m_server.counts().requests;
-    ASSERT_TRUE(RunCheck(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(Stored(), 12);
     EXPECT_EQ(m_server.counts().requests - before, 12 - stored);
 }
 
 TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
     OpenSlow(12);
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     Folders().selectFolder(Child(Root(), "Slow"));
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
     // The last rows, not yet asked, and then the whole folder's first row.
@@ -434,11 +435,11 @@ TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
             return readLinkRecord(entry->attributes().View()).checked != 0;
         });
     };
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
     Folders().selectFolder(slow);
     Frame().setActiveView(&Folders());
-    ASSERT_TRUE(Frame().dispatch(ID_DELETE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Delete));
     ASSERT_EQ(Child(Root(), "Slow"), nullptr);
     // What came before the deletion went in before it; nothing after.
     const auto before = stored();
@@ -453,7 +454,7 @@ TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne)
     OpenSlow(12);
     FolderContents* node = Node(Child(Root(), "Slow"));
     Entry* last = node->m_itemList.back();
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
     EntryFields fields = EntryFields::of(*last);
     fields.url = "http://127.0.0.1:1/elsewhere";
@@ -467,16 +468,16 @@ TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne)
 
 TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
     OpenSlow(12);
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_NEW));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
     EXPECT_FALSE(Check().isRunning());
     // What was found before was in the document the prompt asked about.
     EXPECT_EQ(m_prompts.asked.size(), 1U);
 
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-    ASSERT_TRUE(Frame().dispatch(ID_CHECK_LINKS_FILE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_TRUE(Close());

@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "framework/BookmarkDrag.h"
 #include "framework/TestSeams.h"
@@ -167,7 +168,7 @@ protected:
 };
 
 TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval) {
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         Unselect();
@@ -222,7 +223,7 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
 }
 
 TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection) {
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         Unselect();
@@ -276,7 +277,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         Click(1);
         int before = stack.index();
         Frame().setActiveView(&List());
-        ASSERT_TRUE(Frame().dispatch(ID_NEW_BOOKMARK));
+        ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
         Entry* added = List().itemData(1);
         ASSERT_EQ(added->title(), "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
@@ -300,7 +301,7 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
     Unselect();
     Click(1);
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_NEW_SEPARATOR));
+    ASSERT_TRUE(Frame().dispatch(CommandId::NewSeparator));
     EXPECT_TRUE(List().itemData(1)->isSeparator());
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
@@ -350,7 +351,8 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
 }
 
 TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
-    for (int style : {ID_VIEW_LIST, ID_VIEW_SMALLICON, ID_VIEW_LARGEICON}) {
+    for (CommandId style :
+         {CommandId::ViewList, CommandId::ViewSmallIcons, CommandId::ViewLargeIcons}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         ResizeWindow(2000);
@@ -370,7 +372,7 @@ TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
 }
 
 TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
-    for (int style : {ID_VIEW_DETAILS, ID_VIEW_LIST}) {
+    for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         ResizeWindow(240);
@@ -385,7 +387,7 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
 // Left and Right leave the row as it is, Tab leaves the list, and every row
 // has the one height the first needs.
 TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
-    Frame().onViewStyle(ID_VIEW_DETAILS);
+    Frame().onViewStyle(CommandId::ViewDetails);
     QTableView* details = List().detailsView();
     ASSERT_EQ(View(), details);
     Frame().activateWindow();

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/LooksTexts.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -134,7 +135,7 @@ protected:
 
 TEST_F(LooksTest, TheTitleColumnIsHeadedTitleAndKeepsItsStoredWidthKey) {
     EXPECT_EQ(Headers(), QStringList{QStringLiteral("ﾀｲﾄﾙ")});
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(Headers(), (QStringList{QStringLiteral("ﾀｲﾄﾙ"), QStringLiteral("ｱﾄﾞﾚｽ")}));
     List().detailsView()->setColumnWidth(0, 123);
     Stop();
@@ -156,7 +157,7 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         if (List().urlColumnShown() != c.address) {
-            ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+            ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
         }
         Type("git");
         ASSERT_EQ(Rows().count(), 3);
@@ -189,7 +190,7 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
 }
 
 TEST_F(LooksTest, TheLastColumnFillsThePaneAsTheWindowGrows) {
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     for (int width : {400, 900, 500}) {
         SCOPED_TRACE(width);
         Frame().resize(width, Frame().height());
@@ -208,7 +209,7 @@ TEST_F(LooksTest, TheLastColumnFillsThePaneAsTheWindowGrows) {
 }
 
 TEST_F(LooksTest, TextCutInAnyColumnShowsWholeInATooltip) {
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     Frame().resize(400, Frame().height());
     QApplication::processEvents();
     QTableView* details = List().detailsView();
@@ -229,7 +230,8 @@ TEST_F(LooksTest, ASeparatorIsALineAcrossItsRowInEveryViewStyle) {
     EXPECT_TRUE(Rows().index(row, 0).data(ListRowModel::SeparatorRole).toBool());
     EXPECT_FALSE(Rows().index(0, 0).data(ListRowModel::SeparatorRole).toBool());
     EXPECT_TRUE(Rows().index(row, 0).data(Qt::DecorationRole).isNull());
-    for (int style = ID_VIEW_LARGEICON; style <= ID_VIEW_DETAILS; ++style) {
+    for (int offset = 0; offset < 4; ++offset) {
+        const CommandId style = commandAt(CommandId::ViewLargeIcons, offset);
         SCOPED_TRACE(style);
         ASSERT_TRUE(Frame().dispatch(style));
         QApplication::processEvents();
@@ -315,9 +317,9 @@ TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
     EXPECT_TRUE(plain.data(Qt::ForegroundRole).isNull());
     EXPECT_TRUE(plain.data(Qt::BackgroundRole).isNull());
 
-    EXPECT_EQ(Frame().queryCommand(ID_VIEW_THEME_COLOURS).m_check, 0);
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_THEME_COLOURS));
-    EXPECT_EQ(Frame().queryCommand(ID_VIEW_THEME_COLOURS).m_check, 1);
+    EXPECT_EQ(Frame().commandAction(CommandId::ThemeColours)->isChecked(), 0);
+    ASSERT_TRUE(Frame().dispatch(CommandId::ThemeColours));
+    EXPECT_EQ(Frame().commandAction(CommandId::ThemeColours)->isChecked(), 1);
     EXPECT_TRUE(coloured.data(Qt::ForegroundRole).isNull());
     EXPECT_TRUE(coloured.data(Qt::BackgroundRole).isNull());
     // The entry keeps its colours: they are only not shown.
@@ -326,7 +328,7 @@ TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
     EXPECT_EQ(privateProfileInt("Settings", "ThemeColours", -1, Ini()), 1);
     Start();
     EXPECT_TRUE(List().rowModel().themeColours());
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_THEME_COLOURS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::ThemeColours));
     EXPECT_FALSE(List().rowModel().themeColours());
 }
 

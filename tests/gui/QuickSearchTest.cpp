@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/BookmarkDrag.h"
@@ -186,7 +187,7 @@ TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsT
 TEST_F(QuickSearchTest, TheShortcutReachesTheFieldAndClashesWithNoMenuItem) {
     QKeySequence shortcut(Qt::CTRL | Qt::Key_K);
     for (QAction* action : Frame().findChildren<QAction*>()) {
-        if (action->data().toInt() != ID_QUICK_SEARCH) {
+        if (CommandActions::commandOf(action) != CommandId::QuickSearch) {
             EXPECT_FALSE(action->shortcuts().contains(shortcut)) << action->text().toStdString();
         }
     }
@@ -238,14 +239,14 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
     ASSERT_EQ(ListTitles(), (Titles{"Recipes"}));
     Select({0});
     Frame().setActiveView(&List());
-    ASSERT_TRUE(Frame().dispatch(ID_SHOW_FOLDER));
+    ASSERT_TRUE(Frame().dispatch(CommandId::ShowFolder));
     EXPECT_FALSE(List().isSearching());
     EXPECT_TRUE(Field().text().isEmpty());
     EXPECT_EQ(Folders().selectedFolder(), Home());
     EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     // Outside a search there is no folder to show.
-    EXPECT_FALSE(Frame().queryCommand(ID_SHOW_FOLDER).m_enabled);
+    EXPECT_FALSE(Frame().commandAction(CommandId::ShowFolder)->isEnabled());
 }
 
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
@@ -268,10 +269,10 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     QTableView* details = List().detailsView();
     EXPECT_FALSE(List().urlColumnShown());
     EXPECT_EQ(List().rowModel().columnCount(), 1);
-    EXPECT_EQ(Frame().queryCommand(ID_VIEW_URL_COLUMN).m_check, 0);
+    EXPECT_EQ(Frame().commandAction(CommandId::AddressColumn)->isChecked(), 0);
 
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
-    EXPECT_EQ(Frame().queryCommand(ID_VIEW_URL_COLUMN).m_check, 1);
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    EXPECT_EQ(Frame().commandAction(CommandId::AddressColumn)->isChecked(), 1);
     Folders().selectFolder(Home());
     ASSERT_EQ(List().rowModel().columnCount(), 2);
     EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
@@ -303,11 +304,11 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     const int filled = List().detailsView()->columnWidth(1);
     EXPECT_GE(filled, 157);
     // Off and on again, it keeps its width.
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(List().rowModel().columnCount(), 1);
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(List().detailsView()->columnWidth(1), filled);
-    ASSERT_TRUE(Frame().dispatch(ID_VIEW_URL_COLUMN));
+    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     Stop();
     EXPECT_NE(ReadFile(Ini()).find("ShowUrlColumn=0"), std::string::npos);
 }
@@ -321,9 +322,9 @@ TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
     ASSERT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
     Frame().setActiveView(&List());
     Select({0, 1});
-    ASSERT_TRUE(Frame().dispatch(ID_EDIT_COPY));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
     Select({2});
-    ASSERT_TRUE(Frame().dispatch(ID_EDIT_PASTE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::Paste));
     ASSERT_TRUE(List().isSearching());
     EXPECT_EQ(EntryTitles(Home()),
               (Titles{"ブックマーク管理", "Git Hosting", "Team wiki", "Recipes"}));
@@ -337,7 +338,7 @@ TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
 
 class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<bool> {
 protected:
-    bool Run(Pane* pane, int id) {
+    bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
     }
@@ -355,7 +356,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
     auto deleteFolder = [this](Folder* folder) {
         Folders().selectFolder(folder);
         m_prompts.confirmations = {true};
-        ASSERT_TRUE(Run(&Folders(), ID_DELETE));
+        ASSERT_TRUE(Run(&Folders(), CommandId::Delete));
     };
     const Titles allGit = {"Git Hosting", "Team wiki", "Recipes"};
     const Step steps[] = {
@@ -379,7 +380,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
              Folders().selectFolder(Home());
              Select({1});
              m_prompts.confirmations = {true};
-             ASSERT_TRUE(Run(&List(), ID_DELETE));
+             ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "git",
          {"Git Hosting", "Team wiki"}},
@@ -387,9 +388,9 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"a folder copied and pasted",
          [&] {
              Folders().selectFolder(Tools());
-             ASSERT_TRUE(Run(&Folders(), ID_EDIT_COPY));
+             ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
              Folders().selectFolder(Home());
-             ASSERT_TRUE(Run(&Folders(), ID_EDIT_PASTE));
+             ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
          },
          "hosting",
          {"Git Hosting", "Git Hosting"}},

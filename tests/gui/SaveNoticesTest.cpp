@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "list/BookmarkListPane.h"
 #include "window/MainWindow.h"
@@ -27,7 +28,7 @@ protected:
     }
     void Save() {
         Frame().setActiveView(nullptr);
-        Frame().dispatch(ID_FILE_SAVE);
+        Frame().dispatch(CommandId::FileSave);
     }
 };
 
@@ -36,7 +37,7 @@ protected:
 TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
     Start();
     const std::string untitled = MakeFile("無題", kFile);
-    Frame().dispatch(ID_FILE_NEW);
+    Frame().dispatch(CommandId::FileNew);
     EXPECT_TRUE(Doc().pathName().empty());
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
     // Cancelled: nothing is written.
@@ -52,7 +53,7 @@ TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
     EXPECT_NE(ReadFile(named).find("<DL>"), std::string::npos);
     EXPECT_EQ(Doc().pathName(), named);
     // A file named "無題" opens as any other.
-    Frame().dispatch(ID_FILE_NEW);
+    Frame().dispatch(CommandId::FileNew);
     ASSERT_EQ(m_app->openDocumentFile(untitled), DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Doc().pathName(), untitled);
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"one"});
@@ -70,7 +71,7 @@ TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     Save();
     EXPECT_TRUE(m_prompts.errors.empty()) << "the file is read as it declares";
-    Frame().dispatch(ID_REOPEN_FIRST); // UTF-8
+    Frame().dispatch(CommandId::ReopenFirst); // UTF-8
     EXPECT_TRUE(m_prompts.errors.empty()) << "nothing is said before a save";
     Save();
     ASSERT_EQ(m_prompts.errors.size(), 1U);

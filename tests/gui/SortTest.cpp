@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
@@ -95,7 +96,7 @@ protected:
         }
         return titles;
     }
-    bool Run(int id) {
+    bool Run(CommandId id) {
         Frame().setActiveView(&Folders());
         return Frame().dispatch(id);
     }
@@ -109,7 +110,7 @@ const Titles kOriginal{"item 10", "item 9", "Banana", "-", "delta", "Charlie", "
 TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
     struct Case {
         const char* name;
-        int command;
+        CommandId command;
         bool subfolders;
         Titles root;
         Titles sub;
@@ -117,19 +118,19 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
     };
     const Case cases[] = {
         {"by name, numbers as numbers",
-         ID_SORT_BY_NAME,
+         CommandId::SortByName,
          false,
          {"Banana", "item 9", "item 10", "-", "Charlie", "delta", "-", "apple"},
          {"y", "x"},
          {"zeta", "Alpha"}},
         {"by address",
-         ID_SORT_BY_URL,
+         CommandId::SortByAddress,
          false,
          {"item 9", "Banana", "item 10", "-", "delta", "Charlie", "-", "apple"},
          {"y", "x"},
          {"zeta", "Alpha"}},
         {"by name with the subfolders",
-         ID_SORT_BY_NAME,
+         CommandId::SortByName,
          true,
          {"Banana", "item 9", "item 10", "-", "Charlie", "delta", "-", "apple"},
          {"x", "y"},
@@ -139,7 +140,7 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         SCOPED_TRACE(c.name);
         Folders().selectFolder(Root());
         if (Folders().sortSubfolders() != c.subfolders) {
-            ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
+            ASSERT_TRUE(Run(CommandId::SortSubfolders));
         }
         ASSERT_TRUE(Run(c.command));
         EXPECT_EQ(EntryTitles(Root()), c.root);
@@ -206,7 +207,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
                 Frame().updateMenu(sort);
                 for (QAction* item : sort->actions()) {
                     items.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
-                    if (item->data().toInt() == ID_SORT_SUBFOLDERS) {
+                    if (CommandActions::commandOf(item) == CommandId::SortSubfolders) {
                         checked = item->isChecked();
                     }
                 }
@@ -222,8 +223,8 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
                            QStringLiteral("ｱﾄﾞﾚｽ順(&A)"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも(&I)")}));
     EXPECT_FALSE(checked);
 
-    ASSERT_TRUE(Run(ID_SORT_SUBFOLDERS));
-    EXPECT_EQ(Frame().queryCommand(ID_SORT_SUBFOLDERS).m_check, 1);
+    ASSERT_TRUE(Run(CommandId::SortSubfolders));
+    EXPECT_EQ(Frame().commandAction(CommandId::SortSubfolders)->isChecked(), 1);
     Stop();
     Start();
     EXPECT_TRUE(Folders().sortSubfolders());

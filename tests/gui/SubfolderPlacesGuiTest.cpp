@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/BookmarkDrag.h"
@@ -57,7 +58,7 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
     void ShowF() { Folders().selectFolder(Child(Root(), "F")); }
-    bool Run(Pane* pane, int id) {
+    bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
     }
@@ -111,59 +112,59 @@ TEST_F(SubfolderPlacesGuiTest, EveryCommandItsUndoAndItsRedoKeepTheSubfoldersInP
         {"new bookmark at the start",
          [this] {
              Select({0});
-             ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+             ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
          },
          "新しいﾌﾞｯｸﾏｰｸ A [S1] B C [S2] D"},
         {"new bookmark in the middle",
          [this] {
              Select({1});
-             ASSERT_TRUE(Run(&List(), ID_NEW_BOOKMARK));
+             ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
          },
          "A [S1] 新しいﾌﾞｯｸﾏｰｸ B C [S2] D"},
         {"new separator at the end",
          [this] {
              Select({3});
-             ASSERT_TRUE(Run(&List(), ID_NEW_SEPARATOR));
+             ASSERT_TRUE(Run(&List(), CommandId::NewSeparator));
          },
          "A [S1] B C [S2] - D"},
         {"delete the first",
          [this] {
              Select({0});
-             ASSERT_TRUE(Run(&List(), ID_DELETE));
+             ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "[S1] B C [S2] D"},
         {"delete in the middle",
          [this] {
              Select({1, 2});
-             ASSERT_TRUE(Run(&List(), ID_DELETE));
+             ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "A [S1] [S2] D"},
         {"delete the last",
          [this] {
              Select({3});
-             ASSERT_TRUE(Run(&List(), ID_DELETE));
+             ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "A [S1] B C [S2]"},
         {"cut the first, paste before the last",
          [this] {
              Select({0});
-             ASSERT_TRUE(Run(&List(), ID_EDIT_CUT));
+             ASSERT_TRUE(Run(&List(), CommandId::Cut));
              Select({2});
-             ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+             ASSERT_TRUE(Run(&List(), CommandId::Paste));
          },
          "[S1] B C [S2] A D"},
         {"copy the last, paste before the first",
          [this] {
              Select({3});
-             ASSERT_TRUE(Run(&List(), ID_EDIT_COPY));
+             ASSERT_TRUE(Run(&List(), CommandId::Copy));
              Select({0});
-             ASSERT_TRUE(Run(&List(), ID_EDIT_PASTE));
+             ASSERT_TRUE(Run(&List(), CommandId::Paste));
          },
          "D A [S1] B C [S2] D"},
         {"drop the first on the last", [this] { Drop(0, 3); }, "[S1] B C [S2] A D"},
         {"drop the last on the first", [this] { Drop(3, 0); }, "D A [S1] B C [S2]"},
         {"drop the second before the last", [this] { Drop(1, 3); }, "A [S1] C [S2] B D"},
-        {"sort by address", [this] { ASSERT_TRUE(Run(&Folders(), ID_SORT_BY_URL)); },
+        {"sort by address", [this] { ASSERT_TRUE(Run(&Folders(), CommandId::SortByAddress)); },
          "D [S1] C B [S2] A"},
     };
     QUndoStack& stack = Doc().undoStack();

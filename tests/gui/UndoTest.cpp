@@ -3,6 +3,7 @@
 #include "browser/CurrentPage.h"
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/DocCommands.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
@@ -96,7 +97,7 @@ protected:
         return Folders().visualRect(Folders().treeModel().indexOf(item)).center();
     }
     QAbstractItemView* View() { return List().activeItemView(); }
-    bool Run(Pane* pane, int id) {
+    bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
     }
@@ -147,23 +148,23 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"新しいﾌﾞｯｸﾏｰｸ",
          [&] {
              Select({1});
-             Run(&List(), ID_NEW_BOOKMARK);
+             Run(&List(), CommandId::NewBookmark);
          }},
-        {"新しい区切り線", [&] { Run(&List(), ID_NEW_SEPARATOR); }},
+        {"新しい区切り線", [&] { Run(&List(), CommandId::NewSeparator); }},
         {"新しいｻﾌﾞﾌｫﾙﾀﾞ",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), ID_NEW_SUBFOLDER);
+             Run(&Folders(), CommandId::NewSubfolder);
          }},
         {"削除",
          [&] {
              Select({0, 2});
-             Run(&List(), ID_DELETE);
+             Run(&List(), CommandId::Delete);
          }},
         {"ﾌｫﾙﾀﾞの削除",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), ID_DELETE);
+             Run(&Folders(), CommandId::Delete);
          }},
         {"ﾌｫﾙﾀﾞ名の変更",
          [&] {
@@ -179,13 +180,13 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          [&] {
              Select({0});
              m_prompts.colors = {QColor(1, 2, 3)};
-             Run(&List(), ID_TEXT_COLOR);
+             Run(&List(), CommandId::TextColour);
          }},
         {"文字背景色の設定",
          [&] {
              Select({3});
              m_prompts.colors = {QColor(200, 100, 50)};
-             Run(&List(), ID_BACK_COLOR);
+             Run(&List(), CommandId::BackColour);
          }},
         {"URLとｺﾒﾝﾄの更新",
          [&] {
@@ -226,39 +227,39 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              m_app->m_browserPages.clear();
              m_app->m_browserPages.add(std::make_shared<PageBrowser>());
              Select({1});
-             Run(&List(), ID_INSERT_BROWSER_BOOKMARK);
+             Run(&List(), CommandId::InsertBrowserPage);
              EXPECT_TRUE(waitForBrowserPage());
          }},
         {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), Child(A(), "A1")); }},
         {"切り取り",
          [&] {
              Select({0, 3});
-             Run(&List(), ID_EDIT_CUT);
+             Run(&List(), CommandId::Cut);
          }},
         {"切り取り",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), ID_EDIT_CUT);
+             Run(&Folders(), CommandId::Cut);
          }},
         {"貼り付け",
          [&] {
              Select({0, 2});
-             Run(&List(), ID_EDIT_COPY);
+             Run(&List(), CommandId::Copy);
              Select({1});
-             Run(&List(), ID_EDIT_PASTE);
+             Run(&List(), CommandId::Paste);
          }},
         {"貼り付け",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), ID_EDIT_COPY);
+             Run(&Folders(), CommandId::Copy);
              Folders().selectFolder(B());
-             Run(&Folders(), ID_EDIT_PASTE);
+             Run(&Folders(), CommandId::Paste);
          }},
         {"貼り付け",
          [&] {
              QGuiApplication::clipboard()->setText(QStringLiteral("http://x/\nhttp://y/"));
              Folders().selectFolder(B());
-             Run(&Folders(), ID_EDIT_PASTE);
+             Run(&Folders(), CommandId::Paste);
          }},
     };
     int file = 0;
@@ -289,7 +290,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
 
 TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
-    Run(&List(), ID_NEW_BOOKMARK);
+    Run(&List(), CommandId::NewBookmark);
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
     undo();
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
@@ -298,7 +299,7 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
 
     // Saved: the stack stays, and the saved state is the clean one.
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
     EXPECT_TRUE(Frame().undoAction()->isEnabled());
     undo();
@@ -307,14 +308,14 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
     // Save As keeps the stack too.
     m_prompts.fileNames = {QString::fromStdString(m_start / "other.htm")};
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
     EXPECT_EQ(Doc().undoStack().count(), 1);
 
     // New and Open forget every change.
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_NEW));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
     EXPECT_EQ(Doc().undoStack().count(), 0);
     EXPECT_FALSE(Frame().undoAction()->isEnabled());
-    Run(&List(), ID_NEW_SEPARATOR);
+    Run(&List(), CommandId::NewSeparator);
     EXPECT_TRUE(Doc().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
@@ -371,9 +372,9 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
         EXPECT_EQ(Frame().redoAction()->isEnabled(), state.redoEnabled);
     };
     expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R)"), false});
-    Run(&List(), ID_NEW_BOOKMARK);
+    Run(&List(), CommandId::NewBookmark);
     Folders().selectFolder(B());
-    Run(&Folders(), ID_NEW_SUBFOLDER);
+    Run(&Folders(), CommandId::NewSubfolder);
     expect({QStringLiteral("元に戻す(&U) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true, QStringLiteral("やり直し(&R)"),
             false});
     undo();
@@ -399,7 +400,7 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().selectFolder(B());
     Folders().selectFolder(Root());
     Select({1, 3});
-    Run(&List(), ID_DELETE);
+    Run(&List(), CommandId::Delete);
     Folders().selectFolder(A());
     undo();
     EXPECT_EQ(Folders().selectedFolder(), Root());
@@ -412,7 +413,7 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folder* a1 = Child(A(), "A1");
     FolderContents* node = Node(a1);
     Folders().selectFolder(a1);
-    Run(&Folders(), ID_DELETE);
+    Run(&Folders(), CommandId::Delete);
     EXPECT_NE(Folders().selectedFolder(), nullptr);
     EXPECT_NE(List().shownFolder(), node);
     undo();
@@ -425,7 +426,7 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
 TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
     Folders().selectFolder(B());
     m_prompts.confirmations = {false};
-    Run(&Folders(), ID_DELETE);
+    Run(&Folders(), CommandId::Delete);
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("ﾌｫﾙﾀﾞ「B」とその中身をすべて削除しますか?")}));
     EXPECT_NE(B(), nullptr);
@@ -455,7 +456,7 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     Entry* first = node->m_itemList.front();
     Folders().selectFolder(big);
     ASSERT_EQ(List().itemCount(), 10000);
-    Run(&Folders(), ID_DELETE);
+    Run(&Folders(), CommandId::Delete);
     EXPECT_EQ(Child(Root(), "Big"), nullptr);
     EXPECT_NE(List().shownFolder(), node);
     for (int round = 0; round < 2; ++round) {
@@ -515,7 +516,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
         model.setCurrentIndex(List().rowModel().index(rows.back(), 0),
                               QItemSelectionModel::NoUpdate);
     };
-    auto command = [this, select](std::vector<int> rows, int id) {
+    auto command = [this, select](std::vector<int> rows, CommandId id) {
         return [this, select, rows, id] {
             select(rows);
             Run(&List(), id);
@@ -555,9 +556,13 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
         int current;            // the item current after the change, or -1: not asked
     };
     const Case cases[] = {
-        {"every other row deleted", command(stepping(0, 2), ID_DELETE), stepping(0, 2), {}, 37},
-        {"every other row cut", command(stepping(1, 2), ID_EDIT_CUT), stepping(1, 2), {}, 38},
-        {"a few rows deleted", command({2, 3, 7, 39}, ID_DELETE), {2, 3, 7, 39}, {}, 38},
+        {"every other row deleted",
+         command(stepping(0, 2), CommandId::Delete),
+         stepping(0, 2),
+         {},
+         37},
+        {"every other row cut", command(stepping(1, 2), CommandId::Cut), stepping(1, 2), {}, 38},
+        {"a few rows deleted", command({2, 3, 7, 39}, CommandId::Delete), {2, 3, 7, 39}, {}, 38},
         {"rows given out of order deleted", remove({7, 2, 3, 0}, false), {0, 2, 3, 7}, {}, -1},
         {"every third row dragged onto a folder", drop(stepping(0, 3)), stepping(0, 3),
          stepping(0, 3), 38},

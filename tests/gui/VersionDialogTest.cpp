@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
@@ -321,7 +322,7 @@ TEST_F(VersionDialogAboutTest, ShowsTheLinkDialogOverTheMainWindowWithTheHomePag
         QTest::keyClick(KeyTarget(open), Qt::Key_Escape);
         EXPECT_FALSE(open.isVisible());
     });
-    EXPECT_TRUE(app.mainFrame()->dispatch(ID_APP_ABOUT));
+    EXPECT_TRUE(app.mainFrame()->dispatch(CommandId::About));
     EXPECT_TRUE(inspected);
     // The dialog lived only as long as the command.
     for (QWidget* widget : QApplication::allWidgets()) {

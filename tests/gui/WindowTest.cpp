@@ -2,6 +2,7 @@
 
 #include "detail/DetailPane.h"
 #include "document/BookmarkDocument.h"
+#include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "folders/FolderPane.h"
 #include "framework/Colors.h"
@@ -157,7 +158,7 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     EXPECT_EQ(entry->comment(), "two\nlines");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
 
-    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(ReadFile(m_start / "marks.bak"), kFile);
     const std::string saved = ReadFile(path);
@@ -194,7 +195,7 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
         Detail().updateButton()->click();
 
         m_prompts.saveAnswers = {c.answer};
-        Frame().dispatch(ID_FILE_NEW);
+        Frame().dispatch(CommandId::FileNew);
         EXPECT_EQ(m_prompts.asked.back(), QStringLiteral("new.htm"));
         EXPECT_TRUE(m_prompts.saveAnswers.empty());
         EXPECT_EQ(ReadFile(path).find("edited") != std::string::npos, c.saved);
@@ -218,19 +219,22 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
 TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
     Start();
     struct Case {
-        int command;
+        CommandId command;
         ListViewType type;
         QAbstractItemView* view;
         const char* stored;
     };
-    for (Case c : {Case{ID_VIEW_LIST, ListViewType::List, List().listView(), "2"},
-                   Case{ID_VIEW_DETAILS, ListViewType::Details, List().detailsView(), "3"}}) {
+    for (Case c :
+         {Case{CommandId::ViewList, ListViewType::List, List().listView(), "2"},
+          Case{CommandId::ViewDetails, ListViewType::Details, List().detailsView(), "3"}}) {
         EXPECT_TRUE(Frame().dispatch(c.command));
         EXPECT_EQ(List().viewType(), c.type);
         EXPECT_EQ(List().activeItemView(), c.view);
         EXPECT_EQ(Setting("ListStyleID"), c.stored);
-        EXPECT_EQ(Frame().queryCommand(ID_VIEW_LIST).m_check, c.command == ID_VIEW_LIST);
-        EXPECT_EQ(Frame().queryCommand(ID_VIEW_DETAILS).m_check, c.command == ID_VIEW_DETAILS);
+        EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(),
+                  c.command == CommandId::ViewList);
+        EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
+                  c.command == CommandId::ViewDetails);
     }
     Stop();
 
@@ -243,8 +247,9 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
         ASSERT_TRUE(writePrivateProfileString("Settings", "ListStyleID", stored, Ini()));
         Start();
         EXPECT_EQ(List().viewType(), type) << stored;
-        EXPECT_EQ(Frame().queryCommand(ID_VIEW_LIST).m_check, 0);
-        EXPECT_EQ(Frame().queryCommand(ID_VIEW_DETAILS).m_check, type == ListViewType::Details);
+        EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(), 0);
+        EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
+                  type == ListViewType::Details);
         Stop();
     }
 }
@@ -252,11 +257,11 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
 TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
     Start();
     for (auto [command, key] :
-         {std::pair{ID_LOAD_LAST_FILE, "LoadLastFile"}, std::pair{ID_TOP_MOST, "TopMost"},
-          std::pair{ID_USE_IMAGE, "UseImage"}}) {
-        int before = Frame().queryCommand(command).m_check;
+         {std::pair{CommandId::LoadLastFile, "LoadLastFile"},
+          std::pair{CommandId::TopMost, "TopMost"}, std::pair{CommandId::UseImage, "UseImage"}}) {
+        int before = Frame().commandAction(command)->isChecked();
         EXPECT_TRUE(Frame().dispatch(command));
-        EXPECT_EQ(Frame().queryCommand(command).m_check, !before) << key;
+        EXPECT_EQ(Frame().commandAction(command)->isChecked(), !before) << key;
         EXPECT_EQ(Setting(key), std::to_string(!before)) << key;
     }
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -324,9 +329,9 @@ TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
     Start();
     EXPECT_EQ(Doc().pathName(), second);
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"only"}));
-    EXPECT_TRUE(Frame().dispatch(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_TRUE(Frame().dispatch(commandAt(CommandId::RecentFile1, 1)));
     EXPECT_EQ(Doc().pathName(), first);
-    Frame().dispatch(ID_LOAD_LAST_FILE);
+    Frame().dispatch(CommandId::LoadLastFile);
     Stop();
 
     Start();
@@ -379,7 +384,7 @@ TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
     Detail().updateButton()->click();
     const std::string target = m_start / "no/such/dir/x.htm";
     m_prompts.fileNames = {QString::fromStdString(target)};
-    EXPECT_TRUE(Frame().dispatch(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(target)));
     EXPECT_TRUE(Doc().isModified());
@@ -472,7 +477,7 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     EXPECT_EQ(tree().getItemText(news), "Nachrichten");
     EXPECT_EQ(tree().itemData(news)->m_record->title(), "");
     EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    ASSERT_TRUE(Frame().dispatch(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
 
     // The Delete key removes the selected folder with its entries.
@@ -515,10 +520,10 @@ TEST_F(WindowTest, F6WalksThePanes) {
     Start();
     Frame().activateWindow();
     Folders().setFocus();
-    EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
+    EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
     EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&List()));
-    EXPECT_TRUE(Frame().dispatch(ID_PREV_PANE));
-    EXPECT_TRUE(Frame().dispatch(ID_PREV_PANE));
+    EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
+    EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Detail()));
 }
 
@@ -546,7 +551,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         if (c.typed != nullptr) {
             editor->setText(QString::fromUtf8(c.typed));
         }
-        EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
+        EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
         QApplication::processEvents();
         EXPECT_EQ(Doc().isModified(), c.modified);
         EXPECT_EQ(tree().getItemText(folder), c.typed != nullptr ? c.typed : before);
@@ -578,7 +583,7 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
         // Clicked into below its rows: the folder stays shown in detail.
         List().activeItemView()->setFocus(Qt::MouseFocusReason);
         Frame().setActiveView(&List());
-        EXPECT_TRUE(Frame().dispatch(ID_NEXT_PANE));
+        EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
         EXPECT_EQ(QApplication::focusWidget(), c.lands);
         QAccessibleInterface* url = QAccessible::queryAccessibleInterface(Detail().urlBox());
         EXPECT_FALSE(url->state().disabled);
