@@ -245,9 +245,15 @@ void BookmarkListPane::followDocument() {
     // Any change of the entries leaves the search's index to be laid out
     // again.
     auto invalidate = [this] { m_search.invalidate(); };
+    // The search may read the tree off the window's thread: it stops before
+    // any change.
+    connect(&m_doc, &BookmarkDocument::aboutToChange, this,
+            [this] { m_search.treeAboutToChange(); });
     connect(&m_doc, &BookmarkDocument::entriesInserted, this, invalidate);
     connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this, invalidate);
-    connect(&m_doc, &BookmarkDocument::entryChanged, this, invalidate);
+    // An edit lays out only the texts of the entry.
+    connect(&m_doc, &BookmarkDocument::entryChanged, this,
+            [this](Entry* entry) { m_search.entryChanged(entry); });
     connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this] {
         m_search.invalidate();
         if (m_searching) {

@@ -93,16 +93,17 @@ bool scanRecords(const SearchRecords& records, const std::vector<std::string>& w
     return true;
 }
 
-// The records of `among` that hold all words, one by one.
+// The records of `among` that hold all words, one by one; `among` counts
+// from `base`, the first record of the piece.
 bool checkRecords(const SearchRecords& records, const std::vector<std::string>& words,
-                  std::span<const std::uint32_t> among, std::vector<std::uint32_t>& hits,
-                  const std::stop_token& stop) {
+                  std::span<const std::uint32_t> among, std::size_t base,
+                  std::vector<std::uint32_t>& hits, const std::stop_token& stop) {
     constexpr std::size_t kStepRecords = 2048;
     for (std::size_t i = 0; i < among.size(); ++i) {
         if (i % kStepRecords == 0 && stop.stop_requested()) {
             return false;
         }
-        if (holdsAll(TextOf(records, among[i]), words, words.size())) {
+        if (holdsAll(TextOf(records, among[i] - base), words, words.size())) {
             hits.push_back(among[i]);
         }
     }
@@ -203,45 +204,126 @@ void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work)
     Pool::Get().Run(parts, work);
 }
 
+namespace {
+
+// Records from `first` up to `last` of one piece.
+struct Span {
+    std::size_t piece;
+    std::size_t first;
+    std::size_t last;
+};
+
+// Cuts the pieces into parts of about kPartBytes at record bounds: a large
+// piece into several, small ones side by side into one.
+std::vector<std::vector<Span>> partsOf(std::span<const SearchRecords> pieces) {
+    std::vector<std::vector<Span>> parts(1);
+    std::size_t bytes = 0; // in the last part
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const SearchRecords& piece = pieces[p];
+        const std::size_t count = piece.ends.size();
+        std::size_t first = 0;
+        while (first < count) {
+            if (bytes >= kPartBytes) {
+                parts.emplace_back();
+                bytes = 0;
+            }
+            // As many records as fill the part, at least one.
+            const std::size_t from = startOf(piece, first);
+            const auto target = static_cast<std::uint32_t>(
+                std::min<std::size_t>(from + kPartBytes - bytes, UINT32_MAX));
+            std::size_t last = static_cast<std::size_t>(
+                std::upper_bound(piece.ends.begin() + static_cast<std::ptrdiff_t>(first),
+                                 piece.ends.end(), target) -
+                piece.ends.begin());
+            last = std::max(last, first + 1);
+            parts.back().push_back({p, first, last});
+            bytes += piece.ends[last - 1] - from;
+            first = last;
+        }
+    }
+    if (parts.size() > kMaxParts) {
+        // Fewer, larger parts: neighbours joined.
+        std::vector<std::vector<Span>> fewer((parts.size() + 1) / 2);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            fewer[i / 2].insert(fewer[i / 2].end(), parts[i].begin(), parts[i].end());
+        }
+        parts = std::move(fewer);
+    }
+    return parts;
+}
+
+} // namespace
+
 std::optional<std::vector<std::uint32_t>>
 findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop) {
+    return findRecordsInPieces(std::span(&records, 1), words, among, std::move(stop));
+}
+
+std::optional<std::vector<std::uint32_t>>
+findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std::string>& words,
+                    const std::vector<std::uint32_t>* among, std::stop_token stop) {
     std::vector<std::uint32_t> all;
-    const std::size_t count = among != nullptr ? among->size() : records.ends.size();
+    // Where each piece's records start among all.
+    std::vector<std::size_t> bases(pieces.size() + 1, 0);
+    std::size_t buffered = 0;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        bases[p + 1] = bases[p] + pieces[p].ends.size();
+        buffered += pieces[p].buffer.size();
+    }
+    const std::size_t records = bases.back();
+    const std::size_t count = among != nullptr ? among->size() : records;
     if (words.empty() || count == 0 ||
         std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); })) {
         return all;
     }
-    const std::size_t bytes = among != nullptr
-                                  ? count * (records.buffer.size() / records.ends.size() + 1)
-                                  : records.buffer.size();
-    const std::size_t parts =
-        std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(kMaxParts, count));
-    // Part i holds the records from bounds[i] to bounds[i + 1], by count
-    // among chosen ones and by bytes of text over all.
-    std::vector<std::size_t> bounds(parts + 1, count);
-    bounds[0] = 0;
-    for (std::size_t i = 1; i < parts; ++i) {
-        if (among != nullptr) {
-            bounds[i] = count * i / parts;
-        } else {
-            const auto target = static_cast<std::uint32_t>(records.buffer.size() * i / parts);
-            bounds[i] = static_cast<std::size_t>(
-                std::upper_bound(records.ends.begin(), records.ends.end(), target) -
-                records.ends.begin());
-            bounds[i] = std::clamp(bounds[i], bounds[i - 1], count);
-        }
+    std::vector<std::vector<Span>> spans;
+    std::size_t parts = 0;
+    if (among != nullptr) {
+        const std::size_t bytes = count * (buffered / records + 1);
+        parts = std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(kMaxParts, count));
+    } else {
+        spans = partsOf(pieces);
+        parts = spans.size();
     }
     std::vector<std::vector<std::uint32_t>> hits(parts);
     std::vector<char> finished(parts, 0);
-    Pool::Get().Run(parts, [&](std::size_t i) {
-        finished[i] =
-            among != nullptr
-                ? checkRecords(records, words,
-                               std::span(*among).subspan(bounds[i], bounds[i + 1] - bounds[i]),
-                               hits[i], stop)
-                : scanRecords(records, words, bounds[i], bounds[i + 1], hits[i], stop);
-    });
+    auto search = [&](std::size_t i) {
+        std::vector<std::uint32_t>& found = hits[i];
+        if (among != nullptr) {
+            // The chosen records of this part, piece by piece.
+            std::span<const std::uint32_t> chosen(*among);
+            chosen = chosen.subspan(count * i / parts, count * (i + 1) / parts - count * i / parts);
+            bool done = true;
+            while (done && !chosen.empty()) {
+                const std::size_t p = static_cast<std::size_t>(
+                    std::upper_bound(bases.begin(), bases.end(), chosen.front()) - bases.begin() -
+                    1);
+                const auto within = static_cast<std::size_t>(
+                    std::lower_bound(chosen.begin(), chosen.end(), bases[p + 1]) - chosen.begin());
+                done = checkRecords(pieces[p], words, chosen.first(within), bases[p], found, stop);
+                chosen = chosen.subspan(within);
+            }
+            finished[i] = done;
+            return;
+        }
+        bool done = true;
+        for (const Span& span : spans[i]) {
+            const std::size_t from = found.size();
+            done =
+                done && scanRecords(pieces[span.piece], words, span.first, span.last, found, stop);
+            for (std::size_t k = from; k < found.size(); ++k) {
+                found[k] += static_cast<std::uint32_t>(bases[span.piece]);
+            }
+        }
+        finished[i] = done;
+    };
+    // One part is searched here: waking the threads would cost more.
+    if (parts == 1) {
+        search(0);
+    } else {
+        Pool::Get().Run(parts, search);
+    }
     if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
         return std::nullopt;
     }
@@ -299,8 +381,8 @@ void SearchRunner::Run(std::stop_token quit) {
         std::stop_token stop = m_current.get_token();
         m_busy = true;
         lock.unlock();
-        std::optional<std::vector<std::uint32_t>> hits = findRecordsInParallel(
-            query.records, query.words, query.among ? &*query.among : nullptr, stop);
+        std::optional<std::vector<std::uint32_t>> hits = findRecordsInPieces(
+            query.pieces, query.words, query.among ? &*query.among : nullptr, stop);
         if (hits && !stop.stop_requested()) {
             m_done(query, std::move(*hits));
         }
