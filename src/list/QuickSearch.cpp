@@ -603,11 +603,19 @@ SearchRunner& QuickSearch::runner() {
     if (m_runner == nullptr) {
         m_runner = std::make_unique<SearchRunner>(
             [this](const SearchRunner::Query& query, std::vector<std::uint32_t> records) {
+                // The hits are made here, off the window's thread: the layout
+                // changes only once no search runs (stopSearch waits).
+                std::vector<SearchHit> hits;
+                hits.reserve(records.size());
+                for (std::uint32_t at : records) {
+                    hits.push_back({m_layout.index[at].entry, m_layout.index[at].folder});
+                }
                 // The timer lives on the window's thread and goes with this.
                 QMetaObject::invokeMethod(
                     &m_idle,
-                    [this, tag = query.tag, records = std::move(records)]() mutable {
-                        found(tag, std::move(records));
+                    [this, tag = query.tag, records = std::move(records),
+                     hits = std::move(hits)]() mutable {
+                        found(tag, std::move(records), std::move(hits));
                     },
                     Qt::QueuedConnection);
             });
@@ -666,12 +674,14 @@ void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& que
     searchInBackground(std::move(words));
 }
 
-void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> records) {
+void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> records,
+                        std::vector<SearchHit> hits) {
     if (generation != m_generation || !m_pending || m_awaitsLayout) {
         return;
     }
     m_pending = false;
-    takeHits(std::move(records));
+    m_hitIndex = std::move(records);
+    m_hits = std::move(hits);
     m_words = std::move(m_pendingWords);
     if (Ready ready = std::move(m_ready)) {
         ready(m_hits);

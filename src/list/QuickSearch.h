@@ -169,7 +169,8 @@ private:
     // A search in flight when the texts changed runs again after the change.
     void searchAgainLater();
     // The hits of the search started as `generation`, on the window's thread.
-    void found(std::uint64_t generation, std::vector<std::uint32_t> records);
+    void found(std::uint64_t generation, std::vector<std::uint32_t> records,
+               std::vector<SearchHit> hits);
     void takeHits(std::vector<std::uint32_t> records);
     SearchRunner& runner();
 
