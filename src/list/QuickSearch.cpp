@@ -366,7 +366,7 @@ bool QuickSearch::walk(Layout& layout, const FolderTree& tree, Folder* root,
 QuickSearch::QuickSearch() {
     m_idle.setSingleShot(true);
     QObject::connect(&m_idle, &QTimer::timeout, [this] {
-        if (m_indexValid || m_tree == nullptr) {
+        if (m_indexValid || m_tree == nullptr || m_ahead != nullptr) {
             return;
         }
         if (!m_layout.started && laysOutAhead()) {
@@ -644,13 +644,14 @@ void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& que
         m_runner->Cancel();
     }
     std::vector<std::string> words = queryWords(query);
-    if (!words.empty() && !m_indexValid && m_ahead == nullptr && !m_layout.started &&
-        laysOutAhead()) {
-        buildAhead();
-    }
-    if (!words.empty() && m_ahead != nullptr) {
-        // The texts are still being laid out off this thread: the search
-        // starts once they are.
+    if (!words.empty() && !m_indexValid &&
+        (m_ahead != nullptr || (!m_layout.started && laysOutAhead()))) {
+        // The texts are laid out off this thread first, the search starts
+        // once they are. A layout not begun yet begins from the event loop,
+        // never inside a change of the tree (which may be what called this).
+        if (m_ahead == nullptr) {
+            m_idle.start(0);
+        }
         m_pending = true;
         m_awaitsLayout = true;
         m_pendingQuery = query;
@@ -755,8 +756,8 @@ void QuickSearch::invalidate() {
 }
 
 void QuickSearch::clear() {
-    stopAhead();
     stopSearch();
+    stopAhead();
     m_pending = false;
     m_searchAgain = false;
     m_awaitsLayout = false;
