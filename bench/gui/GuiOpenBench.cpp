@@ -169,6 +169,8 @@ struct Figures {
     double firstAtOnceBestMs = 0;
     double firstAfterIdleMs = 0;
     double firstAfterIdleBestMs = 0;
+    double firstBeforePaintMs = 0; // typed the moment the open returns
+    double firstBeforePaintBestMs = 0;
     double idleBuildMs = 0;                    // from the open until the idle work is done
     std::map<std::string, double> keystrokeMs; // by kind
     std::map<std::string, int> keystrokeHits;
@@ -658,9 +660,12 @@ void SearchKeystroke(benchmark::State& state) {
 }
 
 // The first keystroke of the search on a file just opened: typed as soon as
-// the window has shown it, before any idle work, or once that is done.
+// the window has shown it (range 0), once the idle work is done (1), or the
+// moment the open returns, before the window is painted (2). The time runs
+// until the hits are shown.
 void FirstKeystroke(benchmark::State& state) {
-    const bool afterIdle = state.range(0) != 0;
+    const bool afterIdle = state.range(0) == 1;
+    const bool beforePaint = state.range(0) == 2;
     const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
     QLineEdit& field = *List().searchField();
     double totalMs = 0;
@@ -673,7 +678,9 @@ void FirstKeystroke(benchmark::State& state) {
             break;
         }
         auto opened = std::chrono::steady_clock::now();
-        Settle();
+        if (!beforePaint) {
+            Settle();
+        }
         if (afterIdle) {
             QElapsedTimer waited;
             waited.start();
@@ -703,15 +710,21 @@ void FirstKeystroke(benchmark::State& state) {
         Settle();
     }
     double iterations = static_cast<double>(state.iterations());
-    (afterIdle ? g_figures.firstAfterIdleMs : g_figures.firstAtOnceMs) = totalMs / iterations;
-    (afterIdle ? g_figures.firstAfterIdleBestMs : g_figures.firstAtOnceBestMs) = bestMs;
+    (beforePaint ? g_figures.firstBeforePaintMs
+     : afterIdle ? g_figures.firstAfterIdleMs
+                 : g_figures.firstAtOnceMs) = totalMs / iterations;
+    (beforePaint ? g_figures.firstBeforePaintBestMs
+     : afterIdle ? g_figures.firstAfterIdleBestMs
+                 : g_figures.firstAtOnceBestMs) = bestMs;
     if (afterIdle) {
         g_figures.idleBuildMs = idleMs / iterations;
         state.counters["idle_work_ms"] = g_figures.idleBuildMs;
     }
     state.counters["best_ms"] = bestMs;
     state.counters["laid_out_before"] = builtBefore;
-    state.SetLabel(afterIdle ? "after the idle work" : "typed at once");
+    state.SetLabel(beforePaint ? "typed as the open returns"
+                   : afterIdle ? "after the idle work"
+                               : "typed at once");
 }
 
 constexpr int kSaveBookmarks = 100000;
@@ -858,6 +871,7 @@ BENCHMARK(SearchKeystroke)
 BENCHMARK(FirstKeystroke)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -926,8 +940,10 @@ void PrintGuiSummary(std::ostream& out) {
               "  search over %d bookmarks, the first keystroke on a file just opened "
               "(goal <= %d ms):",
               kOpenBookmarks, kOpenBookmarks >= 1000000 ? 50 : 8);
-        print(out, "    typed at once: %.1f ms (best %.1f ms)", g_figures.firstAtOnceMs,
-              g_figures.firstAtOnceBestMs);
+        print(out, "    typed as the open returns, before the first paint: %.1f ms (best %.1f ms)",
+              g_figures.firstBeforePaintMs, g_figures.firstBeforePaintBestMs);
+        print(out, "    typed at once after the first paint: %.1f ms (best %.1f ms)",
+              g_figures.firstAtOnceMs, g_figures.firstAtOnceBestMs);
         print(out,
               "    typed after the idle work, done %.0f ms after the open: %.1f ms (best %.1f ms)",
               g_figures.idleBuildMs, g_figures.firstAfterIdleMs, g_figures.firstAfterIdleBestMs);
