@@ -663,13 +663,12 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     // Over a large file the hits come once found, off this thread.
-    m_search.start(m_doc.tree(), m_doc.rootFolder(), text,
-                   [this](const std::vector<SearchHit>& hits) {
-                       if (m_searching) {
-                           m_rows->setHitRows(hits);
-                           announceSearchHits();
-                       }
-                   });
+    m_search.start(m_doc.tree(), m_doc.rootFolder(), text, [this](std::vector<SearchHit> hits) {
+        if (m_searching) {
+            m_rows->setHitRows(std::move(hits));
+            announceSearchHits();
+        }
+    });
 }
 
 void BookmarkListPane::leaveSearch() {

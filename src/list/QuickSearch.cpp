@@ -682,10 +682,10 @@ void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> rec
     }
     m_pending = false;
     m_hitIndex = std::move(records);
-    m_hits = std::move(hits);
     m_words = std::move(m_pendingWords);
+    m_hits.clear();
     if (Ready ready = std::move(m_ready)) {
-        ready(m_hits);
+        ready(std::move(hits));
     }
 }
 

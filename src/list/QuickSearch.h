@@ -47,8 +47,9 @@ public:
     // Every hit of the query below `root` (the root included), in the order
     // the file holds them.
     const std::vector<SearchHit>& run(const FolderTree& tree, Folder* root, const QString& query);
-    // Told on the window's thread of the hits of a started query.
-    using Ready = std::function<void(const std::vector<SearchHit>&)>;
+    // Told on the window's thread of the hits of a started query; they are
+    // its own, handed over without a copy when found off the window's thread.
+    using Ready = std::function<void(std::vector<SearchHit>)>;
     // As run, but a large file is searched on all the cores off the window's
     // thread and `ready` is told once the hits are found; a newer start or a
     // change drops the search in flight (a change starts it again). A small
