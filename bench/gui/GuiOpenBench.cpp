@@ -170,6 +170,8 @@ struct Figures {
     double firstAtOnceBestMs = 0;
     double firstAfterIdleMs = 0;
     double firstAfterIdleBestMs = 0;
+    double firstBeforePaintMs = 0; // typed the moment the open returns
+    double firstBeforePaintBestMs = 0;
     double idleBuildMs = 0;                    // from the open until the idle work is done
     std::map<std::string, double> keystrokeMs; // by kind
     std::map<std::string, int> keystrokeHits;
@@ -659,21 +661,27 @@ void SearchKeystroke(benchmark::State& state) {
 }
 
 // The first keystroke of the search on a file just opened: typed as soon as
-// the window has shown it, before any idle work, or once that is done.
+// the window has shown it (range 0), once the idle work is done (1), or the
+// moment the open returns, before the window is painted (2). The time runs
+// until the hits are shown.
 void FirstKeystroke(benchmark::State& state) {
-    const bool afterIdle = state.range(0) != 0;
+    const bool afterIdle = state.range(0) == 1;
+    const bool beforePaint = state.range(0) == 2;
     const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
     QLineEdit& field = *List().searchField();
     double totalMs = 0;
     double bestMs = 1e9;
     double idleMs = 0;
+    int builtBefore = 0;
     for (auto _ : state) {
         if (!Doc().loadBookmarkFile(path)) {
             state.SkipWithError("cannot open the generated file");
             break;
         }
         auto opened = std::chrono::steady_clock::now();
-        Settle();
+        if (!beforePaint) {
+            Settle();
+        }
         if (afterIdle) {
             QElapsedTimer waited;
             waited.start();
@@ -683,11 +691,13 @@ void FirstKeystroke(benchmark::State& state) {
             idleMs += MillisecondsSince(opened);
             Settle();
         }
-        if (List().search().isBuilt() != afterIdle) {
-            state.SkipWithError(afterIdle ? "the idle work did not finish"
-                                          : "the idle work ran before the keystroke");
+        if (afterIdle && !List().search().isBuilt()) {
+            state.SkipWithError("the idle work did not finish");
             break;
         }
+        // Typed at once, the texts may be laid out already (off the
+        // window's thread) or not: the time is the keystroke's either way.
+        builtBefore += List().search().isBuilt() ? 1 : 0;
         double ms = TypedMs(field, QStringLiteral("e"));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
@@ -701,14 +711,21 @@ void FirstKeystroke(benchmark::State& state) {
         Settle();
     }
     double iterations = static_cast<double>(state.iterations());
-    (afterIdle ? g_figures.firstAfterIdleMs : g_figures.firstAtOnceMs) = totalMs / iterations;
-    (afterIdle ? g_figures.firstAfterIdleBestMs : g_figures.firstAtOnceBestMs) = bestMs;
+    (beforePaint ? g_figures.firstBeforePaintMs
+     : afterIdle ? g_figures.firstAfterIdleMs
+                 : g_figures.firstAtOnceMs) = totalMs / iterations;
+    (beforePaint ? g_figures.firstBeforePaintBestMs
+     : afterIdle ? g_figures.firstAfterIdleBestMs
+                 : g_figures.firstAtOnceBestMs) = bestMs;
     if (afterIdle) {
         g_figures.idleBuildMs = idleMs / iterations;
         state.counters["idle_work_ms"] = g_figures.idleBuildMs;
     }
     state.counters["best_ms"] = bestMs;
-    state.SetLabel(afterIdle ? "after the idle work" : "typed at once");
+    state.counters["laid_out_before"] = builtBefore;
+    state.SetLabel(beforePaint ? "typed as the open returns"
+                   : afterIdle ? "after the idle work"
+                               : "typed at once");
 }
 
 constexpr int kSaveBookmarks = 100000;
@@ -855,6 +872,7 @@ BENCHMARK(SearchKeystroke)
 BENCHMARK(FirstKeystroke)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -921,10 +939,12 @@ void PrintGuiSummary(std::ostream& out) {
     if (g_figures.firstAtOnceMs > 0 || g_figures.firstAfterIdleMs > 0) {
         print(out,
               "  search over %d bookmarks, the first keystroke on a file just opened "
-              "(goal <= 16 ms):",
-              kOpenBookmarks);
-        print(out, "    typed at once: %.1f ms (best %.1f ms)", g_figures.firstAtOnceMs,
-              g_figures.firstAtOnceBestMs);
+              "(goal <= %d ms):",
+              kOpenBookmarks, kOpenBookmarks >= 1000000 ? 50 : 8);
+        print(out, "    typed as the open returns, before the first paint: %.1f ms (best %.1f ms)",
+              g_figures.firstBeforePaintMs, g_figures.firstBeforePaintBestMs);
+        print(out, "    typed at once after the first paint: %.1f ms (best %.1f ms)",
+              g_figures.firstAtOnceMs, g_figures.firstAtOnceBestMs);
         print(out,
               "    typed after the idle work, done %.0f ms after the open: %.1f ms (best %.1f ms)",
               g_figures.idleBuildMs, g_figures.firstAfterIdleMs, g_figures.firstAfterIdleBestMs);
@@ -933,8 +953,9 @@ void PrintGuiSummary(std::ostream& out) {
         print(out, "  search over %d bookmarks, a keystroke after the first:", kOpenBookmarks);
         for (const auto& [kind, ms] : g_figures.keystrokeMs) {
             print(out,
-                  "    keystroke, %s (%d hits): %.2f ms (goal <= 16 ms), the search alone %.2f ms",
-                  kind.c_str(), g_figures.keystrokeHits[kind], ms, g_figures.searchOnlyMs[kind]);
+                  "    keystroke, %s (%d hits): %.2f ms (goal <= %d ms), the search alone %.2f ms",
+                  kind.c_str(), g_figures.keystrokeHits[kind], ms,
+                  kOpenBookmarks >= 1000000 ? 16 : 8, g_figures.searchOnlyMs[kind]);
         }
     }
     if (g_figures.sortMs > 0) {

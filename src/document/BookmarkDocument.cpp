@@ -295,17 +295,20 @@ pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path,
 }
 
 void BookmarkDocument::execute(QUndoCommand* command) {
+    emit aboutToChange();
     // A pending edit goes first, and never from inside another command.
     finishPendingEdits();
     m_undoStack.push(command);
 }
 
 void BookmarkDocument::undo() {
+    emit aboutToChange();
     finishPendingEdits();
     m_undoStack.undo();
 }
 
 void BookmarkDocument::redo() {
+    emit aboutToChange();
     finishPendingEdits();
     m_undoStack.redo();
 }

@@ -159,6 +159,9 @@ signals:
     void modifiedChanged(bool modified);
     // The panes apply what the user is still editing, as one command each.
     void commitPendingEdits();
+    // Before a command is done, undone or redone: what reads the tree off
+    // the window's thread stops first.
+    void aboutToChange();
     void revealRequested(Folder* folder, const std::vector<Entry*>& entries, bool expand);
 
 private:

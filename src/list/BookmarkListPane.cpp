@@ -270,9 +270,15 @@ void BookmarkListPane::followDocument() {
     // Any change of the entries leaves the search's index to be laid out
     // again.
     auto invalidate = [this] { m_search.invalidate(); };
+    // The search may read the tree off the window's thread: it stops before
+    // any change.
+    connect(&m_doc, &BookmarkDocument::aboutToChange, this,
+            [this] { m_search.treeAboutToChange(); });
     connect(&m_doc, &BookmarkDocument::entriesInserted, this, invalidate);
     connect(&m_doc, &BookmarkDocument::entriesAboutToGo, this, invalidate);
-    connect(&m_doc, &BookmarkDocument::entryChanged, this, invalidate);
+    // An edit lays out only the texts of the entry.
+    connect(&m_doc, &BookmarkDocument::entryChanged, this,
+            [this](Entry* entry) { m_search.entryChanged(entry); });
     connect(&m_doc, &BookmarkDocument::entriesReordered, this, [this] {
         m_search.invalidate();
         if (m_searching) {
@@ -686,13 +692,12 @@ void BookmarkListPane::onSearchTextChanged(const QString& text) {
     m_details->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_focusedSelected = QPersistentModelIndex();
     // Over a large file the hits come once found, off this thread.
-    m_search.start(m_doc.tree(), m_doc.rootFolder(), text,
-                   [this](const std::vector<SearchHit>& hits) {
-                       if (m_searching) {
-                           m_hitRows->setHits(hits);
-                           announceSearchHits();
-                       }
-                   });
+    m_search.start(m_doc.tree(), m_doc.rootFolder(), text, [this](std::vector<SearchHit> hits) {
+        if (m_searching) {
+            m_hitRows->setHits(std::move(hits));
+            announceSearchHits();
+        }
+    });
 }
 
 void BookmarkListPane::forEachRowModel(const std::function<void(EntryRowModel&)>& apply) {

@@ -74,6 +74,7 @@ public:
     QLineEdit* searchField() const { return m_searchField; }
     bool isSearching() const { return m_searching; }
     const QuickSearch& search() const { return m_search; }
+    QuickSearch& search() { return m_search; }
     void onSearchTextChanged(const QString& text);
     // The folder that was selected when the search began, selected again
     // when it ends (null: the root).

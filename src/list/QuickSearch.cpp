@@ -3,6 +3,7 @@
 #include "model/Entities.h"
 #include "model/FolderContents.h"
 #include "model/FolderTree.h"
+#include "model/FolderWalk.h"
 #include "model/ParallelSearch.h"
 
 #include <QRegularExpression>
@@ -14,18 +15,12 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace {
-
-// Where `word` first lies in the text, or null. The word's first byte is
-// looked for by memchr, many bytes at a step, which beats memmem's byte by
-// byte search for the short words typed into a search.
-const char* findWord(const char* text, std::size_t length, const std::string& word) {
-    std::size_t at = std::string_view(text, length).find(word);
-    return at == std::string_view::npos ? nullptr : text + at;
-}
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
@@ -256,58 +251,215 @@ void appendEntry(const Entry& entry, std::string& out) {
     }
 }
 
-// Entries folded together on one core, and how many are listed before their
-// texts are folded: enough for the cores to share, few enough for an idle
-// slice.
-constexpr std::size_t kPartEntries = 512;
+// How many entries are listed before their texts are folded: enough for
+// the cores to share, few enough for an idle slice; off the window's thread
+// more at a time.
 constexpr std::size_t kFoldEntries = 8192;
+constexpr std::size_t kAheadFoldEntries = 65536;
+// Entries laid out again in place within one turn of the event loop before
+// a whole new layout is cheaper than finding each.
+constexpr int kChangesInPlace = 64;
 
 } // namespace
 
-void QuickSearch::foldListed() {
-    const std::size_t first = m_folded;
-    const std::size_t count = m_index.size() - first;
-    if (count == 0) {
+// A layout made off the window's thread, and the thread making it.
+struct QuickSearch::Ahead {
+    Layout layout;
+    std::uint64_t id = 0;
+    bool done = false;   // read after the thread is joined
+    std::jthread thread; // last: it starts once the rest is in place
+};
+
+void QuickSearch::foldPiece(Layout& layout, std::size_t piece) {
+    Piece& laid = layout.pieces[piece];
+    laid.text.clear();
+    laid.ends.clear();
+    const std::size_t first = piece * kPieceEntries;
+    const std::size_t end = std::min(first + kPieceEntries, layout.index.size());
+    laid.ends.reserve(end - first);
+    for (std::size_t i = first; i < end; ++i) {
+        appendEntry(*layout.index[i].entry, laid.text);
+        laid.ends.push_back(static_cast<std::uint32_t>(laid.text.size()));
+    }
+}
+
+void QuickSearch::foldListed(Layout& layout, bool end, const std::stop_token& stop) {
+    const std::size_t first = layout.pieces.size();
+    const std::size_t listed = layout.index.size();
+    const std::size_t last =
+        end ? (listed + kPieceEntries - 1) / kPieceEntries : listed / kPieceEntries;
+    if (last <= first) {
         return;
     }
-    // Each part folds into a text of its own, its entries' offsets within
-    // it; they join the buffer in order after.
-    const std::size_t parts = (count + kPartEntries - 1) / kPartEntries;
-    std::vector<std::string> texts(parts);
+    layout.pieces.resize(last);
+    // Each piece is folded on one core, into a text of its own: nothing is
+    // joined after.
     auto fold = [&](std::size_t part) {
-        std::string& text = texts[part];
-        const std::size_t end = std::min(first + (part + 1) * kPartEntries, m_index.size());
-        for (std::size_t i = first + part * kPartEntries; i < end; ++i) {
-            Indexed& indexed = m_index[i];
-            indexed.offset = text.size();
-            appendEntry(*indexed.entry, text);
-            indexed.length = text.size() - indexed.offset - 1;
+        if (!stop.stop_requested()) {
+            foldPiece(layout, first + part);
         }
     };
-    if (parts == 1) {
+    if (last - first == 1) {
         fold(0);
     } else {
-        runOnCores(parts, fold);
+        runOnCores(last - first, fold);
     }
-    for (std::size_t part = 0; part < parts; ++part) {
-        const std::size_t base = m_text.size();
-        m_text += texts[part];
-        const std::size_t end = std::min(first + (part + 1) * kPartEntries, m_index.size());
-        for (std::size_t i = first + part * kPartEntries; i < end; ++i) {
-            m_index[i].offset += base;
-            m_ends.push_back(static_cast<std::uint32_t>(m_index[i].offset + m_index[i].length + 1));
+    for (std::size_t piece = first; piece < last; ++piece) {
+        layout.bytes += layout.pieces[piece].text.size();
+    }
+}
+
+void QuickSearch::enter(Layout& layout, const FolderTree& tree, Folder* folder) {
+    FolderContents* node = tree.itemData(folder);
+    if (node == nullptr) {
+        return;
+    }
+    layout.folders.emplace(node, folder);
+    layout.visits.push_back({node, node->m_itemList.begin(), tree.childItem(folder), 0});
+}
+
+bool QuickSearch::walk(Layout& layout, const FolderTree& tree, Folder* root,
+                       std::chrono::steady_clock::time_point deadline, const std::stop_token& stop,
+                       std::size_t foldEvery) {
+    if (!layout.started) {
+        layout.visits.clear();
+        layout.folders.clear();
+        layout.index.clear();
+        layout.pieces.clear();
+        layout.bytes = 0;
+        layout.started = true;
+        enter(layout, tree, root);
+    }
+    // In the order the file holds them, subfolders among the entries.
+    for (unsigned steps = 1; !layout.visits.empty(); ++steps) {
+        if (steps % 256 == 0 &&
+            (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline)) {
+            return false;
+        }
+        Visit& visit = layout.visits.back();
+        const bool entriesLeft = visit.entry != visit.node->m_itemList.end();
+        if (visit.child != nullptr &&
+            (!entriesLeft || tree.itemData(visit.child)->m_entriesBefore <= visit.entriesBefore)) {
+            Folder* child = std::exchange(visit.child, tree.nextSiblingItem(visit.child));
+            enter(layout, tree, child);
+            continue;
+        }
+        if (!entriesLeft) {
+            layout.visits.pop_back();
+            continue;
+        }
+        Entry* entry = *visit.entry++;
+        ++visit.entriesBefore;
+        if (entry->isSeparator()) {
+            continue;
+        }
+        layout.index.push_back({entry, visit.node});
+        if (layout.index.size() - layout.pieces.size() * kPieceEntries >= foldEvery) {
+            foldListed(layout, false, stop);
         }
     }
-    m_folded = m_index.size();
+    foldListed(layout, true, stop);
+    layout.started = false;
+    return !stop.stop_requested();
 }
 
 QuickSearch::QuickSearch() {
     m_idle.setSingleShot(true);
     QObject::connect(&m_idle, &QTimer::timeout, [this] {
-        if (!buildSome(kSlice)) {
+        if (m_indexValid || m_tree == nullptr || m_ahead != nullptr) {
+            return;
+        }
+        if (!m_layout.started && laysOutAhead()) {
+            buildAhead();
+        } else if (!buildSome(kSlice)) {
             m_idle.start(0);
         }
     });
+}
+
+bool QuickSearch::laysOutAhead() const {
+    if (m_tree == nullptr || m_root == nullptr) {
+        return false;
+    }
+    std::size_t entries = 0;
+    for (Folder* folder = m_root; folder != nullptr && entries < m_aheadFrom;
+         folder = nextFolderInBranch(*m_tree, folder, m_root)) {
+        if (const FolderContents* node = m_tree->itemData(folder)) {
+            entries += node->m_itemList.size();
+        }
+    }
+    return entries >= m_aheadFrom;
+}
+
+void QuickSearch::buildAhead() {
+    stopAhead();
+    m_idle.stop();
+    m_indexValid = false;
+    m_layout = {};
+    auto ahead = std::make_shared<Ahead>();
+    ahead->id = ++m_aheadCount;
+    m_ahead = ahead;
+    ahead->thread =
+        std::jthread([this, raw = ahead.get(), tree = m_tree, root = m_root](std::stop_token stop) {
+            if (walk(raw->layout, *tree, root, std::chrono::steady_clock::time_point::max(), stop,
+                     kAheadFoldEntries)) {
+                raw->done = true;
+                // The timer lives on the window's thread; this thread is joined
+                // before it goes.
+                QMetaObject::invokeMethod(
+                    &m_idle, [this, id = raw->id] { builtAhead(id); }, Qt::QueuedConnection);
+            }
+        });
+}
+
+void QuickSearch::stopAhead() {
+    if (m_ahead != nullptr) {
+        m_ahead->thread.request_stop();
+        m_ahead->thread.join();
+        m_ahead.reset();
+    }
+}
+
+void QuickSearch::finishAhead() {
+    if (m_ahead == nullptr) {
+        return;
+    }
+    m_ahead->thread.join();
+    if (m_ahead->done) {
+        m_layout = std::move(m_ahead->layout);
+        m_indexValid = true;
+        m_idle.stop();
+    }
+    m_ahead.reset();
+}
+
+void QuickSearch::builtAhead(std::uint64_t id) {
+    if (m_ahead == nullptr || m_ahead->id != id) {
+        return;
+    }
+    finishAhead();
+    if (m_pending && std::exchange(m_awaitsLayout, false)) {
+        if (m_layout.bytes < m_backgroundFrom) {
+            m_pending = false;
+            Ready ready = std::move(m_ready);
+            const std::vector<SearchHit>& hits = run(*m_tree, m_root, m_pendingQuery);
+            if (ready) {
+                ready(hits);
+            }
+        } else {
+            searchInBackground(m_pendingWords);
+        }
+    }
+}
+
+void QuickSearch::treeAboutToChange() {
+    if (m_ahead == nullptr) {
+        return;
+    }
+    // The layout ahead reads the tree: it starts over once the change is
+    // done.
+    stopAhead();
+    m_idle.start(0);
 }
 
 void QuickSearch::buildLater(const FolderTree& tree, Folder* root,
@@ -317,29 +469,14 @@ void QuickSearch::buildLater(const FolderTree& tree, Folder* root,
         m_tree = &tree;
         m_root = root;
     }
-    if (!m_indexValid && !m_idle.isActive()) {
-        m_idle.start(delay);
-    }
-}
-
-void QuickSearch::enter(Folder* folder) {
-    FolderContents* node = m_tree->itemData(folder);
-    if (node == nullptr) {
+    if (m_indexValid || m_ahead != nullptr) {
         return;
     }
-    m_folders.emplace(node, folder);
-    m_visits.push_back({node, node->m_itemList.begin(), m_tree->childItem(folder), 0});
-}
-
-void QuickSearch::restart() {
-    m_text.clear();
-    m_index.clear();
-    m_folded = 0;
-    m_ends.clear();
-    m_folders.clear();
-    m_visits.clear();
-    m_started = true;
-    enter(m_root);
+    if (!m_layout.started && laysOutAhead()) {
+        buildAhead();
+    } else if (!m_idle.isActive()) {
+        m_idle.start(delay);
+    }
 }
 
 bool QuickSearch::buildSome(std::chrono::microseconds budget) {
@@ -347,51 +484,34 @@ bool QuickSearch::buildSome(std::chrono::microseconds budget) {
 }
 
 bool QuickSearch::build(std::chrono::steady_clock::time_point deadline) {
+    if (m_ahead != nullptr) {
+        if (deadline != std::chrono::steady_clock::time_point::max()) {
+            return false;
+        }
+        finishAhead();
+    }
     if (m_indexValid || m_tree == nullptr) {
         return true;
     }
-    if (!m_started) {
-        restart();
+    if (!walk(m_layout, *m_tree, m_root, deadline, {}, kFoldEntries)) {
+        return false;
     }
-    // In the order the file holds them, subfolders among the entries.
-    for (unsigned steps = 1; !m_visits.empty(); ++steps) {
-        if (steps % 256 == 0 && std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        Visit& visit = m_visits.back();
-        const bool entriesLeft = visit.entry != visit.node->m_itemList.end();
-        if (visit.child != nullptr &&
-            (!entriesLeft ||
-             m_tree->itemData(visit.child)->m_entriesBefore <= visit.entriesBefore)) {
-            Folder* child = std::exchange(visit.child, m_tree->nextSiblingItem(visit.child));
-            enter(child);
-            continue;
-        }
-        if (!entriesLeft) {
-            m_visits.pop_back();
-            continue;
-        }
-        Entry* entry = *visit.entry++;
-        ++visit.entriesBefore;
-        if (entry->isSeparator()) {
-            continue;
-        }
-        m_index.push_back({entry, visit.node, 0, 0});
-        if (m_index.size() - m_folded >= kFoldEntries) {
-            foldListed();
-        }
-    }
-    foldListed();
-    m_started = false;
     m_indexValid = true;
     m_idle.stop();
     return true;
 }
 
-bool QuickSearch::matches(const Indexed& indexed, const std::vector<std::string>& words) const {
-    const char* text = m_text.data() + indexed.offset;
+std::string_view QuickSearch::textOf(std::size_t record) const {
+    const Piece& piece = m_layout.pieces[record / kPieceEntries];
+    const std::size_t at = record % kPieceEntries;
+    const std::size_t start = at == 0 ? 0 : piece.ends[at - 1];
+    return std::string_view(piece.text).substr(start, piece.ends[at] - start);
+}
+
+bool QuickSearch::matches(std::size_t record, const std::vector<std::string>& words) const {
+    const std::string_view text = textOf(record);
     return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-        return findWord(text, indexed.length, word) != nullptr;
+        return text.find(word) != std::string_view::npos;
     });
 }
 
@@ -404,6 +524,24 @@ bool QuickSearch::narrows(const std::vector<std::string>& words) const {
                    return word.find(old) != std::string::npos;
                });
            });
+}
+
+std::vector<SearchRecords> QuickSearch::pieceViews() const {
+    std::vector<SearchRecords> pieces;
+    pieces.reserve(m_layout.pieces.size());
+    for (const Piece& piece : m_layout.pieces) {
+        pieces.push_back({piece.text, piece.ends});
+    }
+    return pieces;
+}
+
+void QuickSearch::takeHits(std::vector<std::uint32_t> records) {
+    m_hitIndex = std::move(records);
+    m_hits.clear();
+    m_hits.reserve(m_hitIndex.size());
+    for (std::uint32_t at : m_hitIndex) {
+        m_hits.push_back({m_layout.index[at].entry, m_layout.index[at].folder});
+    }
 }
 
 const std::vector<SearchHit>& QuickSearch::run(const FolderTree& tree, Folder* root,
@@ -421,46 +559,20 @@ const std::vector<SearchHit>& QuickSearch::run(const FolderTree& tree, Folder* r
         return m_hits;
     }
     if (narrows(words)) {
-        std::erase_if(m_hitIndex,
-                      [this, &words](std::size_t at) { return !matches(m_index[at], words); });
+        std::vector<std::uint32_t> records = std::move(m_hitIndex);
+        std::erase_if(records, [this, &words](std::uint32_t at) { return !matches(at, words); });
+        takeHits(std::move(records));
     } else {
         build(std::chrono::steady_clock::time_point::max());
-        m_hitIndex.clear();
-        // The first word found through the whole buffer at once; the others
-        // checked in each entry it is found in.
-        const std::string& first = words.front();
-        const char* begin = m_text.data();
-        const char* end = begin + m_text.size();
-        auto next = m_index.begin();
-        for (const char* from = begin; from < end;) {
-            const char* found = findWord(from, static_cast<std::size_t>(end - from), first);
-            if (found == nullptr) {
-                break;
-            }
-            std::size_t offset = static_cast<std::size_t>(found - begin);
-            next = std::prev(std::upper_bound(
-                next, m_index.end(), offset,
-                [](std::size_t at, const Indexed& indexed) { return at < indexed.offset; }));
-            if (matches(*next, words)) {
-                m_hitIndex.push_back(static_cast<std::size_t>(next - m_index.begin()));
-            }
-            from = begin + next->offset + next->length + 1;
-            ++next;
-            if (next == m_index.end()) {
-                break;
-            }
-        }
-    }
-    m_hits.reserve(m_hitIndex.size());
-    for (std::size_t at : m_hitIndex) {
-        m_hits.push_back({m_index[at].entry, m_index[at].folder});
+        takeHits(findRecordsInPieces(pieceViews(), words, nullptr, {})
+                     .value_or(std::vector<std::uint32_t>{}));
     }
     m_words = std::move(words);
     return m_hits;
 }
 
 Folder* QuickSearch::folderOf(const FolderContents* node) const {
-    if (auto found = m_folders.find(node); found != m_folders.end()) {
+    if (auto found = m_layout.folders.find(node); found != m_layout.folders.end()) {
         return found->second;
     }
     // A change since the hits were found starts the layout over, and the
@@ -483,22 +595,40 @@ Folder* QuickSearch::folderOf(const FolderContents* node) const {
     return nullptr;
 }
 
-QuickSearch::~QuickSearch() = default;
+QuickSearch::~QuickSearch() {
+    stopAhead();
+}
 
 SearchRunner& QuickSearch::runner() {
     if (m_runner == nullptr) {
         m_runner = std::make_unique<SearchRunner>(
             [this](const SearchRunner::Query& query, std::vector<std::uint32_t> records) {
+                // The hits are made here, off the window's thread: the layout
+                // changes only once no search runs (stopSearch waits).
+                std::vector<SearchHit> hits;
+                hits.reserve(records.size());
+                for (std::uint32_t at : records) {
+                    hits.push_back({m_layout.index[at].entry, m_layout.index[at].folder});
+                }
                 // The timer lives on the window's thread and goes with this.
                 QMetaObject::invokeMethod(
                     &m_idle,
-                    [this, tag = query.tag, records = std::move(records)]() mutable {
-                        found(tag, std::move(records));
+                    [this, tag = query.tag, records = std::move(records),
+                     hits = std::move(hits)]() mutable {
+                        found(tag, std::move(records), std::move(hits));
                     },
                     Qt::QueuedConnection);
             });
     }
     return *m_runner;
+}
+
+void QuickSearch::searchInBackground(std::vector<std::string> words) {
+    std::optional<std::vector<std::uint32_t>> among;
+    if (narrows(words)) {
+        among.emplace(m_hitIndex);
+    }
+    runner().Start({pieceViews(), std::move(words), std::move(among), m_generation});
 }
 
 void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& query, Ready ready) {
@@ -509,45 +639,53 @@ void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& que
     }
     ++m_generation;
     m_searchAgain = false;
+    m_awaitsLayout = false;
+    if (m_runner != nullptr) {
+        m_runner->Cancel();
+    }
     std::vector<std::string> words = queryWords(query);
+    if (!words.empty() && !m_indexValid &&
+        (m_ahead != nullptr || (!m_layout.started && laysOutAhead()))) {
+        // The texts are laid out off this thread first, the search starts
+        // once they are. A layout not begun yet begins from the event loop,
+        // never inside a change of the tree (which may be what called this).
+        if (m_ahead == nullptr) {
+            m_idle.start(0);
+        }
+        m_pending = true;
+        m_awaitsLayout = true;
+        m_pendingQuery = query;
+        m_pendingWords = std::move(words);
+        m_ready = std::move(ready);
+        return;
+    }
     if (!words.empty()) {
         build(std::chrono::steady_clock::time_point::max());
     }
-    if (words.empty() || m_text.size() < m_backgroundFrom ||
-        m_text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        if (m_runner != nullptr) {
-            m_runner->Cancel();
-        }
+    if (words.empty() || m_layout.bytes < m_backgroundFrom) {
         m_pending = false;
         m_ready = {};
         ready(run(tree, root, query));
         return;
     }
-    std::optional<std::vector<std::uint32_t>> among;
-    if (narrows(words)) {
-        among.emplace(m_hitIndex.begin(), m_hitIndex.end());
-    }
     m_pending = true;
     m_pendingQuery = query;
     m_pendingWords = words;
     m_ready = std::move(ready);
-    runner().Start({{m_text, m_ends}, std::move(words), std::move(among), m_generation});
+    searchInBackground(std::move(words));
 }
 
-void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> records) {
-    if (generation != m_generation || !m_pending) {
+void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> records,
+                        std::vector<SearchHit> hits) {
+    if (generation != m_generation || !m_pending || m_awaitsLayout) {
         return;
     }
     m_pending = false;
-    m_hitIndex.assign(records.begin(), records.end());
+    m_hitIndex = std::move(records);
     m_words = std::move(m_pendingWords);
     m_hits.clear();
-    m_hits.reserve(m_hitIndex.size());
-    for (std::size_t at : m_hitIndex) {
-        m_hits.push_back({m_index[at].entry, m_index[at].folder});
-    }
     if (Ready ready = std::move(m_ready)) {
-        ready(m_hits);
+        ready(std::move(hits));
     }
 }
 
@@ -559,9 +697,9 @@ void QuickSearch::stopSearch() {
     ++m_generation;
 }
 
-void QuickSearch::invalidate() {
-    // The search in flight reads the texts about to be laid out again.
+void QuickSearch::searchAgainLater() {
     stopSearch();
+    m_awaitsLayout = false;
     if (std::exchange(m_pending, false) && !std::exchange(m_searchAgain, true)) {
         // Searched again once the change is done, over the new texts.
         QTimer::singleShot(0, &m_idle, [this] {
@@ -570,35 +708,67 @@ void QuickSearch::invalidate() {
             }
         });
     }
+}
+
+void QuickSearch::entryChanged(const Entry* entry) {
+    if (!m_indexValid || ++m_changesThisTurn > kChangesInPlace) {
+        invalidate();
+        return;
+    }
+    if (m_changesThisTurn == 1) {
+        QTimer::singleShot(0, &m_idle, [this] { m_changesThisTurn = 0; });
+    }
+    auto found = std::find_if(m_layout.index.begin(), m_layout.index.end(),
+                              [entry](const Indexed& indexed) { return indexed.entry == entry; });
+    if (found == m_layout.index.end()) {
+        // Not laid out (a separator, or not below the root): whatever it
+        // became, the layout starts over.
+        invalidate();
+        return;
+    }
+    // The search in flight reads the piece about to be folded again.
+    searchAgainLater();
+    const auto piece = static_cast<std::size_t>(found - m_layout.index.begin()) / kPieceEntries;
+    m_layout.bytes -= m_layout.pieces[piece].text.size();
+    foldPiece(m_layout, piece);
+    m_layout.bytes += m_layout.pieces[piece].text.size();
+    // The next query is a new one: the last hits may not hold the entry.
+    m_words.clear();
+    m_hitIndex.clear();
+}
+
+void QuickSearch::invalidate() {
+    // The search in flight reads the texts about to be laid out again.
+    searchAgainLater();
+    // A layout ahead was stopped before the change began; one made on this
+    // thread starts over.
+    stopAhead();
     // What was laid out may name entries that went: the layout starts over,
     // and the next query is a new one.
     m_indexValid = false;
-    m_started = false;
-    m_visits.clear();
+    m_layout.started = false;
+    m_layout.visits.clear();
     m_words.clear();
     m_hitIndex.clear();
     if (m_tree != nullptr && !m_idle.isActive()) {
-        m_idle.start(kIdleDelay);
+        m_idle.start(laysOutAhead() ? std::chrono::milliseconds(0) : kIdleDelay);
     }
 }
 
 void QuickSearch::clear() {
     stopSearch();
+    stopAhead();
     m_pending = false;
     m_searchAgain = false;
+    m_awaitsLayout = false;
     m_ready = {};
     m_idle.stop();
     m_tree = nullptr;
     m_root = nullptr;
-    m_started = false;
     m_indexValid = false;
+    m_changesThisTurn = 0;
     // The last file's texts are not kept for the next.
-    m_visits = {};
-    m_folders = {};
-    m_text = {};
-    m_index = {};
-    m_folded = 0;
-    m_ends = {};
+    m_layout = {};
     m_hitIndex = {};
     m_hits = {};
     m_words = {};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,7 @@ class FolderContents;
 class Folder;
 class FolderTree;
 class SearchRunner;
+struct SearchRecords;
 
 // One bookmark the search found, with the folder it lies in.
 using SearchHit = ListRow;
@@ -45,8 +47,9 @@ public:
     // Every hit of the query below `root` (the root included), in the order
     // the file holds them.
     const std::vector<SearchHit>& run(const FolderTree& tree, Folder* root, const QString& query);
-    // Told on the window's thread of the hits of a started query.
-    using Ready = std::function<void(const std::vector<SearchHit>&)>;
+    // Told on the window's thread of the hits of a started query; they are
+    // its own, handed over without a copy when found off the window's thread.
+    using Ready = std::function<void(std::vector<SearchHit>)>;
     // As run, but a large file is searched on all the cores off the window's
     // thread and `ready` is told once the hits are found; a newer start or a
     // change drops the search in flight (a change starts it again). A small
@@ -58,17 +61,29 @@ public:
     void setBackgroundFrom(std::size_t bytes) { m_backgroundFrom = bytes; }
     // Below this the threads cost more than the search itself.
     static constexpr std::size_t kBackgroundFrom = std::size_t{1} << 20;
+    // Trees of at least this many entries are laid out off the window's
+    // thread, on all the cores, as soon as they are given or changed.
+    void setAheadFrom(std::size_t entries) { m_aheadFrom = entries; }
+    static constexpr std::size_t kAheadFrom = 10000;
 
     // The folder of a node below the root searched, or null.
     Folder* folderOf(const FolderContents* node) const;
 
     // Lays the texts below `root` out while the program is idle, from
-    // `delay` on, unless they are already.
+    // `delay` on, unless they are already; a large tree at once, off the
+    // window's thread.
     void buildLater(const FolderTree& tree, Folder* root,
                     std::chrono::milliseconds delay = kIdleDelay);
     // Lays out at most `budget`'s worth more; true when all is done.
     bool buildSome(std::chrono::microseconds budget);
     bool isBuilt() const { return m_indexValid; }
+    // True while the texts are laid out off the window's thread.
+    bool isBuildingAhead() const { return m_ahead != nullptr; }
+    // The tree is about to change: what reads it off the window's thread
+    // stops first, and starts again after.
+    void treeAboutToChange();
+    // An entry's fields changed: only its texts are laid out again.
+    void entryChanged(const Entry* entry);
     // An entry or the tree changed: the texts are laid out again.
     void invalidate();
     // Forgets everything, as when the tree is replaced.
@@ -83,12 +98,18 @@ public:
     static constexpr std::chrono::microseconds kSlice{4000};
 
 private:
-    // An entry of the file and where its folded text lies in the buffer.
+    // An entry of the file, record i of the search, and the folder it lies in.
     struct Indexed {
         Entry* entry;
         FolderContents* folder;
-        std::size_t offset;
-        std::size_t length;
+    };
+
+    // The folded texts of kPieceEntries records (the last piece fewer),
+    // each record's end within them: a piece is folded on one core and laid
+    // out again alone when one of its entries changes.
+    struct Piece {
+        std::string text;
+        std::vector<std::uint32_t> ends;
     };
 
     // A folder the layout has entered, and how far it went through it.
@@ -99,41 +120,78 @@ private:
         std::size_t entriesBefore; // how many entries were passed
     };
 
+    // The texts laid out so far and how far the walk through the tree went.
+    struct Layout {
+        std::vector<Visit> visits; // innermost last
+        bool started = false;
+        std::unordered_map<const FolderContents*, Folder*> folders;
+        std::vector<Indexed> index;
+        std::vector<Piece> pieces; // piece p holds the records from p * kPieceEntries
+        std::size_t bytes = 0;     // of all pieces' texts
+    };
+    // A layout made off the window's thread.
+    struct Ahead;
+
+    static constexpr std::size_t kPieceEntries = 512;
+
+    // Walks the tree on from where the layout is until `deadline` or a
+    // stop, folding every `foldEvery` entries listed; true when all is done.
+    static bool walk(Layout& layout, const FolderTree& tree, Folder* root,
+                     std::chrono::steady_clock::time_point deadline, const std::stop_token& stop,
+                     std::size_t foldEvery);
+    // Folds the texts of the entries listed since the last fold into pieces,
+    // on all the cores; a last piece of fewer entries only at the end.
+    static void foldListed(Layout& layout, bool end, const std::stop_token& stop);
+    static void foldPiece(Layout& layout, std::size_t piece);
+    static void enter(Layout& layout, const FolderTree& tree, Folder* folder);
+
     // Lays out until `deadline`; true when all is done.
     bool build(std::chrono::steady_clock::time_point deadline);
-    // Folds the texts of the entries listed since the last fold, on all the
-    // cores, and appends them to the buffer.
-    void foldListed();
-    void enter(Folder* folder);
-    // Starts the layout over, from `m_root`.
-    void restart();
-    bool matches(const Indexed& indexed, const std::vector<std::string>& words) const;
+    // The tree is large enough to be laid out ahead.
+    bool laysOutAhead() const;
+    // Starts laying the texts out off the window's thread.
+    void buildAhead();
+    // Stops the layout off the window's thread, if any, and waits for it.
+    void stopAhead();
+    // Waits for the layout off the window's thread and takes it.
+    void finishAhead();
+    // The layout made off the window's thread is done.
+    void builtAhead(std::uint64_t id);
+    std::string_view textOf(std::size_t record) const;
+    // The pieces as the search reads them.
+    std::vector<SearchRecords> pieceViews() const;
+    bool matches(std::size_t record, const std::vector<std::string>& words) const;
     // True when every hit of `words` is among those of the last query.
     bool narrows(const std::vector<std::string>& words) const;
+    // Hands the words to the runner, over the texts laid out.
+    void searchInBackground(std::vector<std::string> words);
     // Stops the search in flight and drops what it may still tell.
     void stopSearch();
+    // A search in flight when the texts changed runs again after the change.
+    void searchAgainLater();
     // The hits of the search started as `generation`, on the window's thread.
-    void found(std::uint64_t generation, std::vector<std::uint32_t> records);
+    void found(std::uint64_t generation, std::vector<std::uint32_t> records,
+               std::vector<SearchHit> hits);
+    void takeHits(std::vector<std::uint32_t> records);
     SearchRunner& runner();
 
     const FolderTree* m_tree = nullptr;
     Folder* m_root = nullptr;
-    std::vector<Visit> m_visits; // the layout so far, innermost last
-    bool m_started = false;
     QTimer m_idle;
-    std::unordered_map<const FolderContents*, Folder*> m_folders;
-    std::string m_text;
-    std::vector<Indexed> m_index;
-    std::size_t m_folded = 0; // the entries of m_index whose texts are in m_text
+    Layout m_layout;
     bool m_indexValid = false;
+    std::shared_ptr<Ahead> m_ahead; // the layout in the making off the window's thread
+    std::size_t m_aheadFrom = kAheadFrom;
+    std::uint64_t m_aheadCount = 0;
+    int m_changesThisTurn = 0; // entries laid out again since the event loop last ran
     std::vector<std::string> m_words;
-    std::vector<std::size_t> m_hitIndex; // the last hits, as places in m_index
+    std::vector<std::uint32_t> m_hitIndex; // the last hits, as records
     std::vector<SearchHit> m_hits;
-    std::vector<std::uint32_t> m_ends; // where each entry's texts end in m_text
     // The search in flight, if any.
     std::uint64_t m_generation = 0;
     bool m_pending = false;
-    bool m_searchAgain = false; // after a change, once it is done
+    bool m_searchAgain = false;  // after a change, once it is done
+    bool m_awaitsLayout = false; // started before the layout ahead was done
     QString m_pendingQuery;
     std::vector<std::string> m_pendingWords;
     Ready m_ready;

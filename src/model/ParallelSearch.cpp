@@ -3,7 +3,9 @@
 #include "platform/Cores.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -27,15 +29,75 @@ std::string_view TextOf(const SearchRecords& records, std::size_t record) {
     return records.buffer.substr(start, records.ends[record] - start);
 }
 
-// Texts of a record are short: a plain search beats one that first makes a
-// table for the word.
-bool Holds(std::string_view text, const std::string& word) {
-    return text.find(word) != std::string_view::npos;
+// How often a byte stands in bookmarks' folded texts, roughly: the more
+// often, the higher. A word is looked for by its rarest byte, which memchr
+// skips to many bytes at a step; its first byte ("e", "w", "h") would stop
+// it every few bytes.
+constexpr std::array<std::uint8_t, 256> byteFrequencies() {
+    std::array<std::uint8_t, 256> frequency{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        // Continuation bytes of UTF-8 stand in every character beyond
+        // ASCII, lead bytes less often.
+        frequency[byte] = byte >= 0x80 && byte < 0xC0 ? 200 : byte >= 0xC0 ? 120 : 10;
+    }
+    frequency[0xE3] = 210; // Japanese kana and the commonest kanji
+    constexpr std::string_view kCommonFirst = "/e.taoisnrhcmlpwdgu:-_bfykv0123456789=?&jxqz%#";
+    for (std::size_t i = 0; i < kCommonFirst.size(); ++i) {
+        frequency[static_cast<unsigned char>(kCommonFirst[i])] =
+            static_cast<std::uint8_t>(250 - 5 * i);
+    }
+    frequency[' '] = 230;
+    return frequency;
+}
+constexpr std::array<std::uint8_t, 256> kByteFrequency = byteFrequencies();
+
+// A word of the query and where its rarest byte lies in it.
+struct Word {
+    std::string_view text;
+    std::size_t rare = 0;
+};
+
+std::vector<Word> wordsOf(const std::vector<std::string>& words) {
+    std::vector<Word> laid;
+    for (const std::string& word : words) {
+        Word one{word, 0};
+        for (std::size_t i = 1; i < word.size(); ++i) {
+            if (kByteFrequency[static_cast<unsigned char>(word[i])] <
+                kByteFrequency[static_cast<unsigned char>(word[one.rare])]) {
+                one.rare = i;
+            }
+        }
+        laid.push_back(one);
+    }
+    return laid;
 }
 
-bool holdsAll(std::string_view text, const std::vector<std::string>& words, std::size_t except) {
+// Where `word` first starts in `text` from `from` on, or npos.
+std::size_t find(std::string_view text, std::size_t from, const Word& word) {
+    const std::size_t length = word.text.size();
+    if (length > text.size()) {
+        return std::string_view::npos;
+    }
+    const std::size_t lastStart = text.size() - length;
+    const char rare = word.text[word.rare];
+    while (from <= lastStart) {
+        const void* found = std::memchr(text.data() + from + word.rare, rare, lastStart - from + 1);
+        if (found == nullptr) {
+            return std::string_view::npos;
+        }
+        const std::size_t start =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - word.rare;
+        if (std::memcmp(text.data() + start, word.text.data(), length) == 0) {
+            return start;
+        }
+        from = start + 1;
+    }
+    return std::string_view::npos;
+}
+
+bool holdsAll(std::string_view text, const std::vector<Word>& words, std::size_t except) {
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i != except && !Holds(text, words[i])) {
+        if (i != except && find(text, 0, words[i]) == std::string_view::npos) {
             return false;
         }
     }
@@ -45,14 +107,13 @@ bool holdsAll(std::string_view text, const std::vector<std::string>& words, std:
 // The records from `first` up to `last` that hold all words: the longest
 // word is looked for through their text in one go, and each record it is
 // found in is checked for the others.
-bool scanRecords(const SearchRecords& records, const std::vector<std::string>& words,
-                 std::size_t first, std::size_t last, std::vector<std::uint32_t>& hits,
-                 const std::stop_token& stop) {
+bool scanRecords(const SearchRecords& records, const std::vector<Word>& words, std::size_t first,
+                 std::size_t last, std::vector<std::uint32_t>& hits, const std::stop_token& stop) {
     std::size_t longest = 0;
     for (std::size_t i = 1; i < words.size(); ++i) {
-        longest = words[i].size() > words[longest].size() ? i : longest;
+        longest = words[i].text.size() > words[longest].text.size() ? i : longest;
     }
-    const std::string& word = words[longest];
+    const Word& word = words[longest];
     std::size_t record = first;
     while (record < last) {
         if (stop.stop_requested()) {
@@ -70,7 +131,7 @@ bool scanRecords(const SearchRecords& records, const std::vector<std::string>& w
         while (at < to) {
             // The first byte is looked for many bytes at a step, which
             // beats memmem on the short words typed into a search.
-            const std::size_t start = records.buffer.substr(0, to).find(word, at);
+            const std::size_t start = find(records.buffer.substr(0, to), at, word);
             if (start == std::string_view::npos) {
                 break;
             }
@@ -81,7 +142,7 @@ bool scanRecords(const SearchRecords& records, const std::vector<std::string>& w
             }
             // A match that runs into the next record is none; nor can a
             // later one in the same record be.
-            if (start + word.size() <= records.ends[hit] &&
+            if (start + word.text.size() <= records.ends[hit] &&
                 holdsAll(TextOf(records, hit), words, longest)) {
                 hits.push_back(static_cast<std::uint32_t>(hit));
             }
@@ -93,16 +154,17 @@ bool scanRecords(const SearchRecords& records, const std::vector<std::string>& w
     return true;
 }
 
-// The records of `among` that hold all words, one by one.
-bool checkRecords(const SearchRecords& records, const std::vector<std::string>& words,
-                  std::span<const std::uint32_t> among, std::vector<std::uint32_t>& hits,
-                  const std::stop_token& stop) {
+// The records of `among` that hold all words, one by one; `among` counts
+// from `base`, the first record of the piece.
+bool checkRecords(const SearchRecords& records, const std::vector<Word>& words,
+                  std::span<const std::uint32_t> among, std::size_t base,
+                  std::vector<std::uint32_t>& hits, const std::stop_token& stop) {
     constexpr std::size_t kStepRecords = 2048;
     for (std::size_t i = 0; i < among.size(); ++i) {
         if (i % kStepRecords == 0 && stop.stop_requested()) {
             return false;
         }
-        if (holdsAll(TextOf(records, among[i]), words, words.size())) {
+        if (holdsAll(TextOf(records, among[i] - base), words, words.size())) {
             hits.push_back(among[i]);
         }
     }
@@ -203,45 +265,127 @@ void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work)
     Pool::Get().Run(parts, work);
 }
 
+namespace {
+
+// Records from `first` up to `last` of one piece.
+struct Span {
+    std::size_t piece;
+    std::size_t first;
+    std::size_t last;
+};
+
+// Cuts the pieces into parts of about kPartBytes at record bounds: a large
+// piece into several, small ones side by side into one.
+std::vector<std::vector<Span>> partsOf(std::span<const SearchRecords> pieces) {
+    std::vector<std::vector<Span>> parts(1);
+    std::size_t bytes = 0; // in the last part
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const SearchRecords& piece = pieces[p];
+        const std::size_t count = piece.ends.size();
+        std::size_t first = 0;
+        while (first < count) {
+            if (bytes >= kPartBytes) {
+                parts.emplace_back();
+                bytes = 0;
+            }
+            // As many records as fill the part, at least one.
+            const std::size_t from = startOf(piece, first);
+            const auto target = static_cast<std::uint32_t>(
+                std::min<std::size_t>(from + kPartBytes - bytes, UINT32_MAX));
+            std::size_t last = static_cast<std::size_t>(
+                std::upper_bound(piece.ends.begin() + static_cast<std::ptrdiff_t>(first),
+                                 piece.ends.end(), target) -
+                piece.ends.begin());
+            last = std::max(last, first + 1);
+            parts.back().push_back({p, first, last});
+            bytes += piece.ends[last - 1] - from;
+            first = last;
+        }
+    }
+    if (parts.size() > kMaxParts) {
+        // Fewer, larger parts: neighbours joined.
+        std::vector<std::vector<Span>> fewer((parts.size() + 1) / 2);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            fewer[i / 2].insert(fewer[i / 2].end(), parts[i].begin(), parts[i].end());
+        }
+        parts = std::move(fewer);
+    }
+    return parts;
+}
+
+} // namespace
+
 std::optional<std::vector<std::uint32_t>>
 findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop) {
+    return findRecordsInPieces(std::span(&records, 1), words, among, std::move(stop));
+}
+
+std::optional<std::vector<std::uint32_t>>
+findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std::string>& words,
+                    const std::vector<std::uint32_t>* among, std::stop_token stop) {
     std::vector<std::uint32_t> all;
-    const std::size_t count = among != nullptr ? among->size() : records.ends.size();
+    // Where each piece's records start among all.
+    std::vector<std::size_t> bases(pieces.size() + 1, 0);
+    std::size_t buffered = 0;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        bases[p + 1] = bases[p] + pieces[p].ends.size();
+        buffered += pieces[p].buffer.size();
+    }
+    const std::size_t records = bases.back();
+    const std::size_t count = among != nullptr ? among->size() : records;
     if (words.empty() || count == 0 ||
         std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); })) {
         return all;
     }
-    const std::size_t bytes = among != nullptr
-                                  ? count * (records.buffer.size() / records.ends.size() + 1)
-                                  : records.buffer.size();
-    const std::size_t parts =
-        std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(kMaxParts, count));
-    // Part i holds the records from bounds[i] to bounds[i + 1], by count
-    // among chosen ones and by bytes of text over all.
-    std::vector<std::size_t> bounds(parts + 1, count);
-    bounds[0] = 0;
-    for (std::size_t i = 1; i < parts; ++i) {
-        if (among != nullptr) {
-            bounds[i] = count * i / parts;
-        } else {
-            const auto target = static_cast<std::uint32_t>(records.buffer.size() * i / parts);
-            bounds[i] = static_cast<std::size_t>(
-                std::upper_bound(records.ends.begin(), records.ends.end(), target) -
-                records.ends.begin());
-            bounds[i] = std::clamp(bounds[i], bounds[i - 1], count);
-        }
+    const std::vector<Word> laid = wordsOf(words);
+    std::vector<std::vector<Span>> spans;
+    std::size_t parts = 0;
+    if (among != nullptr) {
+        const std::size_t bytes = count * (buffered / records + 1);
+        parts = std::clamp<std::size_t>(bytes / kPartBytes, 1, std::min(kMaxParts, count));
+    } else {
+        spans = partsOf(pieces);
+        parts = spans.size();
     }
     std::vector<std::vector<std::uint32_t>> hits(parts);
     std::vector<char> finished(parts, 0);
-    Pool::Get().Run(parts, [&](std::size_t i) {
-        finished[i] =
-            among != nullptr
-                ? checkRecords(records, words,
-                               std::span(*among).subspan(bounds[i], bounds[i + 1] - bounds[i]),
-                               hits[i], stop)
-                : scanRecords(records, words, bounds[i], bounds[i + 1], hits[i], stop);
-    });
+    auto search = [&](std::size_t i) {
+        std::vector<std::uint32_t>& found = hits[i];
+        if (among != nullptr) {
+            // The chosen records of this part, piece by piece.
+            std::span<const std::uint32_t> chosen(*among);
+            chosen = chosen.subspan(count * i / parts, count * (i + 1) / parts - count * i / parts);
+            bool done = true;
+            while (done && !chosen.empty()) {
+                const std::size_t p = static_cast<std::size_t>(
+                    std::upper_bound(bases.begin(), bases.end(), chosen.front()) - bases.begin() -
+                    1);
+                const auto within = static_cast<std::size_t>(
+                    std::lower_bound(chosen.begin(), chosen.end(), bases[p + 1]) - chosen.begin());
+                done = checkRecords(pieces[p], laid, chosen.first(within), bases[p], found, stop);
+                chosen = chosen.subspan(within);
+            }
+            finished[i] = done;
+            return;
+        }
+        bool done = true;
+        for (const Span& span : spans[i]) {
+            const std::size_t from = found.size();
+            done =
+                done && scanRecords(pieces[span.piece], laid, span.first, span.last, found, stop);
+            for (std::size_t k = from; k < found.size(); ++k) {
+                found[k] += static_cast<std::uint32_t>(bases[span.piece]);
+            }
+        }
+        finished[i] = done;
+    };
+    // One part is searched here: waking the threads would cost more.
+    if (parts == 1) {
+        search(0);
+    } else {
+        Pool::Get().Run(parts, search);
+    }
     if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
         return std::nullopt;
     }
@@ -299,8 +443,8 @@ void SearchRunner::Run(std::stop_token quit) {
         std::stop_token stop = m_current.get_token();
         m_busy = true;
         lock.unlock();
-        std::optional<std::vector<std::uint32_t>> hits = findRecordsInParallel(
-            query.records, query.words, query.among ? &*query.among : nullptr, stop);
+        std::optional<std::vector<std::uint32_t>> hits = findRecordsInPieces(
+            query.pieces, query.words, query.among ? &*query.among : nullptr, stop);
         if (hits && !stop.stop_requested()) {
             m_done(query, std::move(*hits));
         }

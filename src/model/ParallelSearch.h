@@ -31,6 +31,13 @@ std::optional<std::vector<std::uint32_t>>
 findRecordsInParallel(const SearchRecords& records, const std::vector<std::string>& words,
                       const std::vector<std::uint32_t>* among, std::stop_token stop);
 
+// The same over records laid out in pieces, each its own buffer and ends:
+// record numbers run on from one piece into the next, so a piece can be
+// laid out again without touching the others.
+std::optional<std::vector<std::uint32_t>>
+findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std::string>& words,
+                    const std::vector<std::uint32_t>* among, std::stop_token stop);
+
 // Runs `work(i)` for each i below `parts` on the threads the searches keep
 // and the caller's, and returns when all are done; one caller at a time.
 void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work);
@@ -41,7 +48,7 @@ void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work)
 class SearchRunner {
 public:
     struct Query {
-        SearchRecords records; // must outlive the search
+        std::vector<SearchRecords> pieces; // their texts must outlive the search
         std::vector<std::string> words;
         std::optional<std::vector<std::uint32_t>> among;
         std::uint64_t tag = 0; // the caller's own, told back with the hits

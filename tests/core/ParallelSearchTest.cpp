@@ -74,6 +74,44 @@ TEST(ParallelSearch, FindsTheRecordsThatHoldEveryWordAsARecordByRecordSearchDoes
     }
 }
 
+TEST(ParallelSearch, RecordsInPiecesAreFoundAsInOneBuffer) {
+    const Records records(60000);
+    // Pieces of every size, from one record to far more than a part, each
+    // with ends of its own.
+    std::vector<std::string> buffers;
+    std::vector<std::vector<std::uint32_t>> ends;
+    std::mt19937 random(11);
+    for (std::size_t first = 0; first < records.ends.size();) {
+        const std::size_t take =
+            std::min<std::size_t>(random() % 3 == 0 ? 1 + random() % 4 : 1 + random() % 9000,
+                                  records.ends.size() - first);
+        buffers.emplace_back();
+        ends.emplace_back();
+        for (std::size_t i = first; i < first + take; ++i) {
+            buffers.back() += records.Text(i);
+            ends.back().push_back(static_cast<std::uint32_t>(buffers.back().size()));
+        }
+        first += take;
+    }
+    std::vector<SearchRecords> pieces;
+    for (std::size_t p = 0; p < buffers.size(); ++p) {
+        pieces.push_back({buffers[p], ends[p]});
+    }
+    ASSERT_GT(pieces.size(), 10U);
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{"abcdef"}, {"fed", "aa"}, {"abcabcabc"}, {"zz"}}) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        auto hits = findRecordsInPieces(pieces, words, nullptr, {});
+        ASSERT_TRUE(hits.has_value());
+        EXPECT_EQ(*hits, records.Expected(words, nullptr));
+        std::vector<std::string> longer = words;
+        longer.push_back("ddd");
+        auto narrowed = findRecordsInPieces(pieces, longer, &*hits, {});
+        ASSERT_TRUE(narrowed.has_value());
+        EXPECT_EQ(*narrowed, records.Expected(longer, &*hits));
+    }
+}
+
 TEST(ParallelSearch, AMatchAcrossTwoRecordsIsNone) {
     const std::string buffer = "xxab"
                                "cdyy"
@@ -109,7 +147,7 @@ TEST(SearchRunner, TellsTheHitsOfTheLastQueryLast) {
     });
     const std::vector<std::string> typed = {"a", "ab", "abc", "abcd", "abcde"};
     for (const std::string& word : typed) {
-        runner.Start({records.View(), {word}, std::nullopt});
+        runner.Start({{records.View()}, {word}, std::nullopt});
     }
     runner.Wait();
     ASSERT_FALSE(told.empty());

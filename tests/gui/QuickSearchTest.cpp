@@ -86,7 +86,39 @@ protected:
         return titles;
     }
     QLineEdit& Field() { return *List().searchField(); }
-    void Type(const QString& text) { Field().setText(text); }
+    // Types into the field and waits for the hits, which a search off the
+    // window's thread tells later.
+    void Type(const QString& text) {
+        Field().setText(text);
+        WaitForTheHits();
+    }
+    void WaitForTheHits() {
+        for (int wait = 0; wait < 1000 && List().search().isSearching(); ++wait) {
+            QTest::qWait(2);
+        }
+        ASSERT_FALSE(List().search().isSearching());
+    }
+    // Large-file behaviour on the small file: laid out ahead as soon as it
+    // is open, searched off the window's thread.
+    void LayOutAhead() {
+        List().search().setAheadFrom(0);
+        List().search().setBackgroundFrom(0);
+        m_path = MakeFile("ahead.htm", kFile);
+        ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
+    }
+    int RowOf(const char* title) {
+        for (int row = 0; row < List().rowModel().rowCount(); ++row) {
+            if (Cell(row, 0) == QString::fromUtf8(title)) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    bool Rename(const char* title, const char* to) {
+        const int row = RowOf(title);
+        return row >= 0 && List().rowModel().setData(List().rowModel().index(row, 0),
+                                                     QString::fromUtf8(to), Qt::EditRole);
+    }
     QString Cell(int row, int column) {
         return List().rowModel().index(row, column).data().toString();
     }
@@ -336,7 +368,11 @@ TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
     EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
 
-class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<bool> {
+// How the texts are laid out before the query: at the first keystroke, by
+// the idle work, or off the window's thread as soon as the file is open.
+enum class Layout { AtOnce, AfterTheIdleWork, Ahead };
+
+class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<Layout> {
 protected:
     bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
@@ -359,6 +395,9 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         ASSERT_TRUE(Run(&Folders(), CommandId::Delete));
     };
     const Titles allGit = {"Git Hosting", "Team wiki", "Recipes"};
+    if (GetParam() == Layout::Ahead) {
+        LayOutAhead();
+    }
     const Step steps[] = {
         {"nothing yet", [] {}, "git", allGit},
         {"a folder with a subfolder deleted", [&] { deleteFolder(Work()); }, "git", {"Recipes"}},
@@ -411,7 +450,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         Type("");
         step.apply();
         Type("");
-        if (GetParam()) {
+        if (GetParam() != Layout::AtOnce) {
             WaitForTheIdleWork();
         }
         Type(QString::fromUtf8(step.query));
@@ -422,11 +461,56 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, QuickSearchChangeTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& param) {
-                             return param.param ? std::string("AfterTheIdleWork")
-                                                : std::string("AtOnce");
+INSTANTIATE_TEST_SUITE_P(Typed, QuickSearchChangeTest,
+                         testing::Values(Layout::AtOnce, Layout::AfterTheIdleWork, Layout::Ahead),
+                         [](const testing::TestParamInfo<Layout>& param) {
+                             switch (param.param) {
+                             case Layout::AtOnce:
+                                 return std::string("AtOnce");
+                             case Layout::AfterTheIdleWork:
+                                 return std::string("AfterTheIdleWork");
+                             case Layout::Ahead:
+                                 break;
+                             }
+                             return std::string("LaidOutAhead");
                          });
+
+// The texts of a large file, laid out off the window's thread: a change
+// while they are laid out stops that and starts it over; an edit and its
+// undo after fold only the entry's texts again; a change while a search
+// runs searches again over the changed texts.
+TEST_F(QuickSearchTest, TheTextsLaidOutAheadFollowAChangeWhileLaidOutAnEditAndItsUndo) {
+    LayOutAhead();
+    // Told on the window's thread once done: not yet.
+    ASSERT_TRUE(List().search().isBuildingAhead());
+    ASSERT_FALSE(List().search().isBuilt());
+    ASSERT_TRUE(Rename("Top page", "Top git page"));
+    WaitForTheIdleWork();
+    Type("git");
+    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Top git page", "Recipes"}));
+
+    // Edited among the hits: laid out again in place, found by a new query.
+    ASSERT_TRUE(Rename("Team wiki", "Team wiki 2"));
+    EXPECT_TRUE(List().search().isBuilt());
+    Type("wiki 2");
+    EXPECT_EQ(ListTitles(), (Titles{"Team wiki 2"}));
+    Frame().undoAction()->trigger();
+    EXPECT_TRUE(List().search().isBuilt());
+    Type("wiki 2");
+    EXPECT_EQ(ListTitles(), Titles{});
+    Type("team wiki");
+    EXPECT_EQ(ListTitles(), (Titles{"Team wiki"}));
+
+    // A hit still shown edited while the next search runs: searched again
+    // over the edit.
+    Type("top");
+    ASSERT_EQ(ListTitles(), (Titles{"Top git page"}));
+    Field().setText("git");
+    ASSERT_TRUE(List().search().isSearching());
+    ASSERT_TRUE(Rename("Top git page", "Top page"));
+    WaitForTheHits();
+    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
+}
 
 TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLeft) {
     // The window's first paint after an open comes before the idle work.
