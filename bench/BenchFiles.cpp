@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
+std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(std::filesystem::file_size(path), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
@@ -40,41 +40,41 @@ BenchFiles::~BenchFiles() {
     std::filesystem::remove_all(m_directory, ignored);
 }
 
-std::string BenchFiles::PathFor(std::string_view name) const {
+std::string BenchFiles::pathFor(std::string_view name) const {
     return m_directory + "/" + std::string(name);
 }
 
-BenchFiles::Size& BenchFiles::For(int bookmarks) {
+BenchFiles::Size& BenchFiles::forEach(int bookmarks) {
     auto found = m_sizes.find(bookmarks);
     if (found != m_sizes.end()) {
         return found->second;
     }
     Size size;
-    size.path = PathFor("firefox-" + std::to_string(bookmarks) + ".html");
-    size.info = GenerateFirefoxFile(size.path, bookmarks);
+    size.path = pathFor("firefox-" + std::to_string(bookmarks) + ".html");
+    size.info = generateFirefoxFile(size.path, bookmarks);
     return m_sizes.emplace(bookmarks, std::move(size)).first->second;
 }
 
-const std::string& BenchFiles::Input(int bookmarks) {
-    return For(bookmarks).path;
+const std::string& BenchFiles::input(int bookmarks) {
+    return forEach(bookmarks).path;
 }
 
-const GeneratedFile& BenchFiles::InputInfo(int bookmarks) {
-    return For(bookmarks).info;
+const GeneratedFile& BenchFiles::inputInfo(int bookmarks) {
+    return forEach(bookmarks).info;
 }
 
 const std::string& BenchFiles::Written(int bookmarks) {
-    Size& size = For(bookmarks);
+    Size& size = forEach(bookmarks);
     if (!size.haveWritten) {
         BenchModel model;
         if (!readBookmarkFile(size.path, model.tree, model.root, kBenchColors)) {
             throw std::runtime_error("cannot read " + size.path);
         }
-        std::string path = PathFor("written-" + std::to_string(bookmarks) + ".htm");
+        std::string path = pathFor("written-" + std::to_string(bookmarks) + ".htm");
         if (!writeBookmarkFile(path, model.tree, model.root, kBenchColors)) {
             throw std::runtime_error("cannot write " + path);
         }
-        size.written = ReadWhole(path);
+        size.written = readWhole(path);
         std::filesystem::remove(path);
         size.haveWritten = true;
     }

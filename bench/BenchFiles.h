@@ -17,10 +17,10 @@ public:
     ~BenchFiles();
 
     // A path in the directory.
-    std::string PathFor(std::string_view name) const;
+    std::string pathFor(std::string_view name) const;
     // The export of `bookmarks` bookmarks, generated on first use.
-    const std::string& Input(int bookmarks);
-    const GeneratedFile& InputInfo(int bookmarks);
+    const std::string& input(int bookmarks);
+    const GeneratedFile& inputInfo(int bookmarks);
     // The bytes that WriteBookmarkFile makes of that export's model.
     const std::string& Written(int bookmarks);
 
@@ -33,7 +33,7 @@ private:
         std::string written;
         bool haveWritten = false;
     };
-    Size& For(int bookmarks);
+    Size& forEach(int bookmarks);
 
     std::string m_directory;
     std::map<int, Size> m_sizes;

@@ -10,7 +10,7 @@ inline constexpr ThemeColors kBenchColors{0x000000, 0xFFFFFF};
 // An empty model: a tree with one root folder, as a document starts.
 struct BenchModel {
     BenchModel()
-        : root(insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kBenchColors)) {}
+        : root(insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kBenchColors)) {}
 
     FolderTree tree;
     Folder* root;

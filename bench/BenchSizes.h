@@ -10,7 +10,7 @@ inline constexpr int kLargestSize = 100000;
 
 // Every size, in wall-clock milliseconds: syncing waits for the disk, which
 // CPU time would not show.
-inline void ForEachSize(benchmark::internal::Benchmark* bench) {
+inline void forEachSize(benchmark::internal::Benchmark* bench) {
     for (int size : kBenchSizes) {
         bench->Arg(size);
     }
@@ -18,7 +18,7 @@ inline void ForEachSize(benchmark::internal::Benchmark* bench) {
 }
 
 // The same for benchmarks that time themselves (see PairedTiming).
-inline void ForEachSizeTimedManually(benchmark::internal::Benchmark* bench) {
+inline void forEachSizeTimedManually(benchmark::internal::Benchmark* bench) {
     for (int size : kBenchSizes) {
         bench->Arg(size);
     }
@@ -26,7 +26,7 @@ inline void ForEachSizeTimedManually(benchmark::internal::Benchmark* bench) {
 }
 
 // Bytes per second for `bytes` each iteration, and the size as the label.
-inline void ReportFileBytes(benchmark::State& state, std::uint64_t bytes) {
+inline void reportFileBytes(benchmark::State& state, std::uint64_t bytes) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     char label[32];
     std::snprintf(label, sizeof label, "%.1f MB", static_cast<double>(bytes) / 1e6);

@@ -25,7 +25,7 @@ AddressOptions optionsFor(std::int64_t arg) {
 
 // range(0): 1 with every option on.
 void findDuplicatesVsRead(benchmark::State& state) {
-    const std::string& path = BenchFiles::Get().Input(kLargestSize);
+    const std::string& path = BenchFiles::Get().input(kLargestSize);
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
@@ -54,7 +54,7 @@ void findDuplicatesVsRead(benchmark::State& state) {
             break;
         }
     }
-    timing.Report(state, "find", "read");
+    timing.report(state, "find", "read");
     state.counters["groups"] = static_cast<double>(groups);
     state.counters["goal_ms"] = 100;
     state.SetLabel(state.range(0) != 0 ? "every option" : "no options");
@@ -62,7 +62,7 @@ void findDuplicatesVsRead(benchmark::State& state) {
 
 void mergeAllGroupsAndUndo(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
-    const std::string path = files.PathFor("repeats.html");
+    const std::string path = files.pathFor("repeats.html");
     generateFirefoxFileWithDuplicates(path, kMergeBookmarks, kMergeDuplicates);
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {

@@ -29,7 +29,7 @@ void Save(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Load(const std::string& path) {
+std::string load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -55,7 +55,7 @@ double Median(std::vector<double> values) {
 }
 
 // Reads `path` and writes its model back to `out` in the file's encoding.
-bool ReadAndWrite(const std::string& path, const std::string& out, Timing& timing) {
+bool readAndWrite(const std::string& path, const std::string& out, Timing& timing) {
     auto start = std::chrono::steady_clock::now();
     auto model = std::make_unique<BenchModel>();
     BookmarkFileFormat format;
@@ -76,14 +76,14 @@ void encodedVsUtf8(benchmark::State& state) {
     const std::string_view encoding = kEncodings[state.range(0)];
     BenchFiles& files = BenchFiles::Get();
     const std::string name(encoding);
-    const std::string encodedPath = files.PathFor("encoded-" + name + ".html");
-    const std::string utf8Path = files.PathFor("encoded-" + name + "-utf8.html");
+    const std::string encodedPath = files.pathFor("encoded-" + name + ".html");
+    const std::string utf8Path = files.pathFor("encoded-" + name + "-utf8.html");
     {
-        const std::string text = Load(files.Input(kLargestSize));
+        const std::string text = load(files.input(kLargestSize));
         Save(encodedPath,
              pinbox::encodeFromUtf8(redeclared(text, pinbox::kUtf8, encoding), encoding));
         std::string back;
-        if (!pinbox::decodeToUtf8(Load(encodedPath), encoding, back)) {
+        if (!pinbox::decodeToUtf8(load(encodedPath), encoding, back)) {
             state.SkipWithError("the encoded file does not read back");
             return;
         }
@@ -91,14 +91,14 @@ void encodedVsUtf8(benchmark::State& state) {
     }
     Timing encoded;
     Timing utf8;
-    const std::string out = files.PathFor("encoded-out.html");
+    const std::string out = files.pathFor("encoded-out.html");
     bool encodedFirst = true;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         bool ok =
             encodedFirst
-                ? ReadAndWrite(encodedPath, out, encoded) && ReadAndWrite(utf8Path, out, utf8)
-                : ReadAndWrite(utf8Path, out, utf8) && ReadAndWrite(encodedPath, out, encoded);
+                ? readAndWrite(encodedPath, out, encoded) && readAndWrite(utf8Path, out, utf8)
+                : readAndWrite(utf8Path, out, utf8) && readAndWrite(encodedPath, out, encoded);
         encodedFirst = !encodedFirst;
         if (!ok) {
             state.SkipWithError("cannot read or write a file");

@@ -33,10 +33,10 @@ constexpr std::string_view kTexts[] = {"Pinbox-no-such-text", "qzj"};
 // True when no field of any entry contains the text; every field of an entry
 // is searched, as Find does.
 template <typename Contains>
-bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& contains) {
+bool findsNothing(const BenchModel& model, std::size_t& entries, Contains&& contains) {
     entries = 0;
     for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
-        for (const Entry* item : model.tree.itemData(folder)->m_itemList) {
+        for (const Entry* item : model.tree.contentsOf(folder)->m_itemList) {
             ++entries;
             bool hit = contains(item->title());
             hit = contains(item->url()) || hit;
@@ -51,10 +51,10 @@ bool FindsNothing(const BenchModel& model, std::size_t& entries, Contains&& cont
     return true;
 }
 
-void FindNextWithoutHit(benchmark::State& state) {
+void findNextWithoutHit(benchmark::State& state) {
     const std::string_view text = kTexts[state.range(0)];
     auto model = std::make_unique<BenchModel>();
-    if (!readBookmarkFile(BenchFiles::Get().Input(kLargestSize), model->tree, model->root,
+    if (!readBookmarkFile(BenchFiles::Get().input(kLargestSize), model->tree, model->root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return;
@@ -65,12 +65,12 @@ void FindNextWithoutHit(benchmark::State& state) {
         bool ran = timing.Run(
             state,
             [&] {
-                return FindsNothing(*model, entries, [&](const std::string& field) {
+                return findsNothing(*model, entries, [&](const std::string& field) {
                     return findStringFromBuffer(field.data(), field.size(), text, true) >= 0;
                 });
             },
             [&] {
-                return FindsNothing(*model, entries, [&](const std::string& field) {
+                return findsNothing(*model, entries, [&](const std::string& field) {
                     return ::memmem(field.data(), field.size(), text.data(), text.size()) !=
                            nullptr;
                 });
@@ -79,14 +79,14 @@ void FindNextWithoutHit(benchmark::State& state) {
             break;
         }
     }
-    timing.Report(state, "find", "memmem");
+    timing.report(state, "find", "memmem");
     state.counters["entries"] = static_cast<double>(entries);
     state.SetLabel(std::string(text));
 }
 
 } // namespace
 
-BENCHMARK(FindNextWithoutHit)
+BENCHMARK(findNextWithoutHit)
     ->DenseRange(0, static_cast<int>(std::size(kTexts)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -96,7 +96,7 @@ namespace {
 constexpr std::size_t kRepetitiveBytes = 30u << 20;
 
 // range(0): the run of "a" before the "b"; range(1): 1 to match case.
-void FindInRepetitiveText(benchmark::State& state) {
+void findInRepetitiveText(benchmark::State& state) {
     const std::string buffer(kRepetitiveBytes, 'a');
     const std::string text = std::string(static_cast<std::size_t>(state.range(0)), 'a') + "b";
     const bool matchCase = state.range(1) != 0;
@@ -112,7 +112,7 @@ void FindInRepetitiveText(benchmark::State& state) {
             break;
         }
     }
-    timing.Report(state, "find", "memmem");
+    timing.report(state, "find", "memmem");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(buffer.size()));
     state.SetLabel(matchCase ? "match case" : "ignoring case");
@@ -120,7 +120,7 @@ void FindInRepetitiveText(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FindInRepetitiveText)
+BENCHMARK(findInRepetitiveText)
     ->ArgsProduct({{126, 200}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

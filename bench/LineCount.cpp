@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-long long CountLines(const std::string& path, std::vector<char>& buffer) {
+long long countLines(const std::string& path, std::vector<char>& buffer) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return -1;

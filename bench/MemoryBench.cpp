@@ -12,19 +12,19 @@
 
 namespace {
 
-void Memory(benchmark::State& state) {
+void memory(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
-    const std::string& path = files.Input(bookmarks);
+    const std::string& path = files.input(bookmarks);
     for (auto _ : state) {
-        std::uint64_t before = HeapInUse();
+        std::uint64_t before = heapInUse();
         auto model = std::make_unique<BenchModel>();
         if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
             state.SkipWithError("cannot read the generated file");
             break;
         }
-        std::uint64_t after = HeapInUse();
-        ModelText text = CountModelText(model->tree, model->root);
+        std::uint64_t after = heapInUse();
+        ModelText text = countModelText(model->tree, model->root);
 
         double modelBytes = static_cast<double>(after - before);
         double textBytes = static_cast<double>(text.textBytes);
@@ -38,4 +38,4 @@ void Memory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Memory)->Arg(kLargestSize)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(memory)->Arg(kLargestSize)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,7 @@
 
 #include <malloc.h>
 
-std::uint64_t HeapInUse() {
+std::uint64_t heapInUse() {
     struct mallinfo2 info = ::mallinfo2();
     // Blocks above the mmap threshold are counted apart from the arena. The
     // model's pools take whole slabs from the heap; only their blocks in use
@@ -18,29 +18,29 @@ std::uint64_t HeapInUse() {
 
 namespace {
 
-std::uint64_t TextOf(const Entry& item) {
+std::uint64_t textOf(const Entry& item) {
     return item.url().size() + item.title().size() + item.comment().size() +
            item.attributes().size();
 }
 
-void CountFolder(const FolderTree& tree, Folder* folder, ModelText& text) {
-    const FolderContents* node = tree.itemData(folder);
-    text.textBytes += tree.getItemText(folder).size() + TextOf(*node->m_record);
+void countFolder(const FolderTree& tree, Folder* folder, ModelText& text) {
+    const FolderContents* node = tree.contentsOf(folder);
+    text.textBytes += tree.nameOf(folder).size() + textOf(*node->m_record);
     ++text.entries;
     for (const Entry* item : node->m_itemList) {
-        text.textBytes += TextOf(*item);
+        text.textBytes += textOf(*item);
         ++text.entries;
     }
-    for (Folder* child = tree.childItem(folder); child != nullptr;
-         child = tree.nextSiblingItem(child)) {
-        CountFolder(tree, child, text);
+    for (Folder* child = tree.firstChild(folder); child != nullptr;
+         child = tree.nextSibling(child)) {
+        countFolder(tree, child, text);
     }
 }
 
 } // namespace
 
-ModelText CountModelText(const FolderTree& tree, Folder* root) {
+ModelText countModelText(const FolderTree& tree, Folder* root) {
     ModelText text;
-    CountFolder(tree, root, text);
+    countFolder(tree, root, text);
     return text;
 }

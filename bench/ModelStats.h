@@ -6,7 +6,7 @@
 
 // Heap bytes in use now, as glibc counts them (chunk headers and rounding
 // included).
-std::uint64_t HeapInUse();
+std::uint64_t heapInUse();
 
 // The text a model holds: folder names and the titles, addresses and comments
 // of its entries.
@@ -16,4 +16,4 @@ struct ModelText {
 };
 
 // Counts the folder `root` and everything below it.
-ModelText CountModelText(const FolderTree& tree, Folder* root);
+ModelText countModelText(const FolderTree& tree, Folder* root);

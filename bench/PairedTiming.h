@@ -19,8 +19,8 @@ public:
         double workSeconds = 0;
         double baselineSeconds = 0;
         // Alternating the order keeps either from always following the other.
-        bool ok = (m_turns++ % 2 == 0) ? Time(work, workSeconds) && Time(baseline, baselineSeconds)
-                                       : Time(baseline, baselineSeconds) && Time(work, workSeconds);
+        bool ok = (m_turns++ % 2 == 0) ? time(work, workSeconds) && time(baseline, baselineSeconds)
+                                       : time(baseline, baselineSeconds) && time(work, workSeconds);
         if (!ok) {
             state.SkipWithError("an operation failed");
             return false;
@@ -32,7 +32,7 @@ public:
     }
 
     // Counters: milliseconds of each per iteration, and their ratio.
-    void Report(benchmark::State& state, const std::string& work,
+    void report(benchmark::State& state, const std::string& work,
                 const std::string& baseline) const {
         double turns = static_cast<double>(m_turns);
         state.counters[work + "_ms"] = m_work * 1e3 / turns;
@@ -51,7 +51,7 @@ private:
         }
     }
 
-    template <typename Operation> bool Time(Operation& operation, double& seconds) {
+    template <typename Operation> bool time(Operation& operation, double& seconds) {
         settle();
         auto start = std::chrono::steady_clock::now();
         bool ok = operation();

@@ -29,7 +29,7 @@ bool readInto(std::unique_ptr<BenchModel>& model, const std::string& path) {
 
 // Reads `path` into a fresh model each round; freeing the model is not part
 // of reading it.
-void TimeReads(benchmark::State& state, const std::string& path, std::size_t bytes) {
+void timeReads(benchmark::State& state, const std::string& path, std::size_t bytes) {
     std::unique_ptr<BenchModel> model;
     for (auto _ : state) {
         bool ok = readInto(model, path);
@@ -41,50 +41,50 @@ void TimeReads(benchmark::State& state, const std::string& path, std::size_t byt
             break;
         }
     }
-    ReportFileBytes(state, bytes);
+    reportFileBytes(state, bytes);
 }
 
 void Read(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
-    TimeReads(state, files.Input(bookmarks), files.InputInfo(bookmarks).bytes);
+    timeReads(state, files.input(bookmarks), files.inputInfo(bookmarks).bytes);
 }
 
 // The file as Pinbox writes it: no charset declared, so its bytes are
 // checked to be UTF-8 before they are read as such.
-void ReadUndeclared(benchmark::State& state) {
+void readUndeclared(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
-    const std::string path = files.PathFor("undeclared-" + std::to_string(bookmarks) + ".htm");
+    const std::string path = files.pathFor("undeclared-" + std::to_string(bookmarks) + ".htm");
     const std::string& bytes = files.Written(bookmarks);
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
-    TimeReads(state, path, bytes.size());
+    timeReads(state, path, bytes.size());
 }
 
-void LineCount(benchmark::State& state) {
+void lineCount(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
-    const std::string& path = files.Input(bookmarks);
+    const std::string& path = files.input(bookmarks);
     std::vector<char> buffer(kChunk);
     for (auto _ : state) {
-        long long lines = CountLines(path, buffer);
+        long long lines = countLines(path, buffer);
         if (lines < 0) {
             state.SkipWithError("cannot read the generated file");
             break;
         }
         benchmark::DoNotOptimize(lines);
     }
-    ReportFileBytes(state, files.InputInfo(bookmarks).bytes);
+    reportFileBytes(state, files.inputInfo(bookmarks).bytes);
 }
 
 // Dropping a model against reading it, timed in the same iterations; the
 // goal is a quarter.
-void DropVsRead(benchmark::State& state) {
+void dropVsRead(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
-    const std::string& path = files.Input(static_cast<int>(state.range(0)));
+    const std::string& path = files.input(static_cast<int>(state.range(0)));
     std::unique_ptr<BenchModel> model;
     double readSeconds = 0;
     double dropSeconds = 0;
@@ -110,16 +110,16 @@ void DropVsRead(benchmark::State& state) {
 }
 
 // Reading against counting lines, timed in the same iterations.
-void ReadVsLineCount(benchmark::State& state) {
+void readVsLineCount(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
-    const std::string& path = files.Input(static_cast<int>(state.range(0)));
+    const std::string& path = files.input(static_cast<int>(state.range(0)));
     std::unique_ptr<BenchModel> model;
     std::vector<char> buffer(kChunk);
     PairedTiming timing;
     for (auto _ : state) {
         bool ok = timing.Run(
             state, [&] { return readInto(model, path); },
-            [&] { return CountLines(path, buffer) >= 0; });
+            [&] { return countLines(path, buffer) >= 0; });
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -127,14 +127,14 @@ void ReadVsLineCount(benchmark::State& state) {
             break;
         }
     }
-    timing.Report(state, "read", "line_count");
+    timing.report(state, "read", "line_count");
     state.counters["goal"] = 3;
 }
 
 } // namespace
 
-BENCHMARK(Read)->Apply(ForEachSize);
-BENCHMARK(ReadUndeclared)->Apply(ForEachSize);
-BENCHMARK(LineCount)->Apply(ForEachSize);
-BENCHMARK(ReadVsLineCount)->Apply(ForEachSizeTimedManually);
-BENCHMARK(DropVsRead)->Apply(ForEachSizeTimedManually);
+BENCHMARK(Read)->Apply(forEachSize);
+BENCHMARK(readUndeclared)->Apply(forEachSize);
+BENCHMARK(lineCount)->Apply(forEachSize);
+BENCHMARK(readVsLineCount)->Apply(forEachSizeTimedManually);
+BENCHMARK(dropVsRead)->Apply(forEachSizeTimedManually);

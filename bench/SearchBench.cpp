@@ -31,7 +31,7 @@ struct Laid {
     std::vector<std::uint32_t> ends;
 };
 
-void AppendFolded(std::string& out, std::string_view text) {
+void appendFolded(std::string& out, std::string_view text) {
     for (char c : text) {
         out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
@@ -41,10 +41,10 @@ void AppendFolded(std::string& out, std::string_view text) {
 Laid layOut(const BenchModel& model) {
     Laid laid;
     for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
-        for (const Entry* item : model.tree.itemData(folder)->m_itemList) {
-            AppendFolded(laid.buffer, item->title());
-            AppendFolded(laid.buffer, item->url());
-            AppendFolded(laid.buffer, item->comment());
+        for (const Entry* item : model.tree.contentsOf(folder)->m_itemList) {
+            appendFolded(laid.buffer, item->title());
+            appendFolded(laid.buffer, item->url());
+            appendFolded(laid.buffer, item->comment());
             laid.ends.push_back(static_cast<std::uint32_t>(laid.buffer.size()));
         }
     }
@@ -74,7 +74,7 @@ std::vector<std::uint32_t> oneThread(const SearchRecords& records, const std::st
     return hits;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
+double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
@@ -86,7 +86,7 @@ double Median(std::vector<double> values) {
 void searchAsYouType(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     auto model = std::make_unique<BenchModel>();
-    if (!readBookmarkFile(BenchFiles::Get().Input(bookmarks), model->tree, model->root,
+    if (!readBookmarkFile(BenchFiles::Get().input(bookmarks), model->tree, model->root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return;
@@ -105,7 +105,7 @@ void searchAsYouType(benchmark::State& state) {
             const std::vector<std::string> words = {std::string(kTyped.substr(0, typed))};
             auto start = std::chrono::steady_clock::now();
             auto found = findRecordsInParallel(records, words, typed == 1 ? nullptr : &hits, {});
-            (typed == 1 ? first : later).push_back(Seconds(start));
+            (typed == 1 ? first : later).push_back(seconds(start));
             hits = std::move(*found);
         }
         benchmark::DoNotOptimize(hits);
@@ -114,7 +114,7 @@ void searchAsYouType(benchmark::State& state) {
             const std::string word(kTyped.substr(0, typed));
             auto start = std::chrono::steady_clock::now();
             alone = oneThread(records, word, typed == 1 ? nullptr : &alone);
-            (typed == 1 ? firstAlone : laterAlone).push_back(Seconds(start));
+            (typed == 1 ? firstAlone : laterAlone).push_back(seconds(start));
         }
         if (alone != hits) {
             state.SkipWithError("the searches disagree");
@@ -131,7 +131,7 @@ void searchAsYouType(benchmark::State& state) {
         asked = std::chrono::steady_clock::now();
         stop.request_stop();
         search.join();
-        stopping.push_back(Seconds(asked));
+        stopping.push_back(seconds(asked));
         state.SetIterationTime(first.back() + firstAlone.back());
     }
     state.counters["first_ms"] = Median(first) * 1e3;

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string LongHistory(int entries) {
+std::string longHistory(int entries) {
     std::string json = R"({"version":["sessionrestore",1],"windows":[{"tabs":[{"entries":[)";
     for (int i = 1; i <= entries; ++i) {
         const std::string n = std::to_string(i);
@@ -26,7 +26,7 @@ std::string LongHistory(int entries) {
 }
 
 void readSessionPage(benchmark::State& state) {
-    const std::string json = LongHistory(static_cast<int>(state.range(0)));
+    const std::string json = longHistory(static_cast<int>(state.range(0)));
     PairedTiming timing;
     for (auto _ : state) {
         bool ran = timing.Run(
@@ -36,7 +36,7 @@ void readSessionPage(benchmark::State& state) {
             break;
         }
     }
-    timing.Report(state, "read", "accept");
+    timing.report(state, "read", "accept");
     state.counters["json_MiB"] = static_cast<double>(json.size()) / (1 << 20);
 }
 

@@ -39,7 +39,7 @@ void writeExport(const StoreFiles& files) {
     }
 }
 
-const StoreFiles& Made(bool firefox, int bookmarks) {
+const StoreFiles& made(bool firefox, int bookmarks) {
     static std::map<std::pair<bool, int>, StoreFiles> made;
     auto key = std::make_pair(firefox, bookmarks);
     if (auto found = made.find(key); found != made.end()) {
@@ -47,13 +47,13 @@ const StoreFiles& Made(bool firefox, int bookmarks) {
     }
     BenchFiles& files = BenchFiles::Get();
     BenchModel model;
-    if (!readBookmarkFile(files.Input(bookmarks), model.tree, model.root, kBenchColors)) {
+    if (!readBookmarkFile(files.input(bookmarks), model.tree, model.root, kBenchColors)) {
         throw std::runtime_error("cannot read the generated export");
     }
     const std::string name = (firefox ? "firefox-" : "chromium-") + std::to_string(bookmarks);
-    std::string profile = files.PathFor(name);
+    std::string profile = files.pathFor(name);
     std::filesystem::create_directories(profile);
-    StoreFiles store{profile, files.PathFor(name + ".html")};
+    StoreFiles store{profile, files.pathFor(name + ".html")};
     if (firefox) {
         generateFirefoxStore(PINBOX_STORE_FIXTURES, profile, model.tree, model.root);
     } else {
@@ -85,7 +85,7 @@ void waitForFreeing(std::size_t quiet) {
 
 void openStore(benchmark::State& state, bool firefox) {
     const int bookmarks = static_cast<int>(state.range(0));
-    const StoreFiles& files = Made(firefox, bookmarks);
+    const StoreFiles& files = made(firefox, bookmarks);
     PairedTiming timing;
     timing.setSettle([quiet = threadCount()] { waitForFreeing(quiet); });
     std::unique_ptr<BenchModel> fromStore;
@@ -105,7 +105,7 @@ void openStore(benchmark::State& state, bool firefox) {
             break;
         }
     }
-    timing.Report(state, "store", "html");
+    timing.report(state, "store", "html");
     state.counters["store_MB"] =
         static_cast<double>(firefox ? std::filesystem::file_size(files.store + "/places.sqlite")
                                     : std::filesystem::file_size(files.store)) /

@@ -14,7 +14,7 @@ constexpr double kFindDuplicatesMs = 100.0;
 constexpr double kFindDuplicatesVsRead = 2.0;
 constexpr double kMergeDuplicatesMs = 200.0;
 
-const char* Verdict(bool met) {
+const char* verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
@@ -56,16 +56,16 @@ double SummaryReporter::Counter(const std::string& name, int size, const char* c
     return found == result->counters.end() ? 0 : found->second.value;
 }
 
-void SummaryReporter::PrintSummary(std::ostream& out) const {
-    PrintRatios(out);
-    PrintMemory(out);
+void SummaryReporter::printSummary(std::ostream& out) const {
+    printRatios(out);
+    printMemory(out);
     printDuplicates(out);
 }
 
 // The ratio of the separate runs of `work` and `baseline` or, with `paired`,
 // that of the paired benchmark, which is then the one judged ("2.10 (separate
 // 2.35), met"); "-" for what did not run.
-std::string SummaryReporter::Ratio(int size, const char* work, const char* baseline,
+std::string SummaryReporter::ratio(int size, const char* work, const char* baseline,
                                    const char* paired, double goal) const {
     double separate = 0;
     const Result* w = Find(work, size);
@@ -87,12 +87,12 @@ std::string SummaryReporter::Ratio(int size, const char* work, const char* basel
     }
     if (judged > 0) {
         result += ", ";
-        result += Verdict(judged <= goal);
+        result += verdict(judged <= goal);
     }
     return result;
 }
 
-void SummaryReporter::PrintRatios(std::ostream& out) const {
+void SummaryReporter::printRatios(std::ostream& out) const {
     char line[200];
     std::snprintf(line, sizeof line,
                   "\nRatios of wall-clock time (goals: reading within %.0fx, writing within "
@@ -103,14 +103,14 @@ void SummaryReporter::PrintRatios(std::ostream& out) const {
     for (int size : kBenchSizes) {
         // Reading is bound by the processor and steady, so separate runs
         // compare well; writing waits for the disk, whose speed drifts.
-        std::string read = Ratio(size, "Read", "LineCount", nullptr, kReadGoal);
-        std::string write = Ratio(size, "Write", "PlainWrite", "WriteVsPlainWrite", kWriteGoal);
+        std::string read = ratio(size, "Read", "LineCount", nullptr, kReadGoal);
+        std::string write = ratio(size, "Write", "PlainWrite", "WriteVsPlainWrite", kWriteGoal);
         std::snprintf(line, sizeof line, "%9d  %-22s  %s\n", size, read.c_str(), write.c_str());
         out << line;
     }
 }
 
-void SummaryReporter::PrintMemory(std::ostream& out) const {
+void SummaryReporter::printMemory(std::ostream& out) const {
     if (Find("Memory", kLargestSize) == nullptr) {
         return;
     }
@@ -122,7 +122,7 @@ void SummaryReporter::PrintMemory(std::ostream& out) const {
                   kLargestSize, Counter("Memory", kLargestSize, "model_bytes"),
                   Counter("Memory", kLargestSize, "text_bytes"),
                   Counter("Memory", kLargestSize, "entries"), overhead,
-                  Verdict(overhead < kOverheadGoal), kOverheadGoal);
+                  verdict(overhead < kOverheadGoal), kOverheadGoal);
     out << line;
 }
 
@@ -145,8 +145,8 @@ void SummaryReporter::printDuplicates(std::ostream& out) const {
                       "Duplicates of %d bookmarks, %s: found in %.1f ms (%s; goal %.0f ms), "
                       "%.2f times reading (%s; goal %.0f)\n",
                       kLargestSize, options != 0 ? "every option" : "no options", find,
-                      Verdict(find <= kFindDuplicatesMs), kFindDuplicatesMs, ratio,
-                      Verdict(ratio <= kFindDuplicatesVsRead), kFindDuplicatesVsRead);
+                      verdict(find <= kFindDuplicatesMs), kFindDuplicatesMs, ratio,
+                      verdict(ratio <= kFindDuplicatesVsRead), kFindDuplicatesVsRead);
         out << line;
     }
     if (merged) {
@@ -161,7 +161,7 @@ void SummaryReporter::printDuplicates(std::ostream& out) const {
                       "Merging %.0f groups (%.0f repeats): %.1f ms, its undo %.1f ms (%s; goal "
                       "%.0f ms each)\n",
                       counter("groups"), counter("removed"), mergeMs, undoMs,
-                      Verdict(mergeMs <= kMergeDuplicatesMs && undoMs <= kMergeDuplicatesMs),
+                      verdict(mergeMs <= kMergeDuplicatesMs && undoMs <= kMergeDuplicatesMs),
                       kMergeDuplicatesMs);
         out << line;
     }

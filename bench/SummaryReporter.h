@@ -13,7 +13,7 @@ public:
     using benchmark::ConsoleReporter::ConsoleReporter;
 
     void ReportRuns(const std::vector<Run>& reports) override;
-    void PrintSummary(std::ostream& out) const;
+    void printSummary(std::ostream& out) const;
 
 private:
     struct Result {
@@ -27,10 +27,10 @@ private:
     const Result* Find(const std::string& name, int size) const;
     // A user counter of a result; 0 when there is none.
     double Counter(const std::string& name, int size, const char* counter) const;
-    std::string Ratio(int size, const char* work, const char* baseline, const char* paired,
+    std::string ratio(int size, const char* work, const char* baseline, const char* paired,
                       double goal) const;
-    void PrintRatios(std::ostream& out) const;
-    void PrintMemory(std::ostream& out) const;
+    void printRatios(std::ostream& out) const;
+    void printMemory(std::ostream& out) const;
     void printDuplicates(std::ostream& out) const;
 
     std::map<Key, Result> m_results;

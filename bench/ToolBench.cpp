@@ -110,7 +110,7 @@ public:
             request += '\0';
         }
         const auto size = static_cast<std::uint32_t>(request.size());
-        if (m_to < 0 || !Put(m_to, &size, sizeof size) || !Put(m_to, request.data(), size) ||
+        if (m_to < 0 || !put(m_to, &size, sizeof size) || !put(m_to, request.data(), size) ||
             !Get(m_from, &outcome, sizeof outcome)) {
             return Outcome{};
         }
@@ -135,12 +135,12 @@ private:
                 at = end + 1;
             }
             Outcome outcome = runHere(arguments);
-            if (!Put(to, &outcome, sizeof outcome)) {
+            if (!put(to, &outcome, sizeof outcome)) {
                 ::_exit(0);
             }
         }
     }
-    static bool Put(int fd, const void* data, std::size_t size) {
+    static bool put(int fd, const void* data, std::size_t size) {
         const char* at = static_cast<const char*>(data);
         while (size > 0) {
             ssize_t put = ::write(fd, at, size);
@@ -192,10 +192,10 @@ double Median(std::vector<double> values) {
 void rewriteVsCopySync(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchFiles& files = BenchFiles::Get();
-    const std::string& input = files.Input(bookmarks);
-    const GeneratedFile& info = files.InputInfo(bookmarks);
-    const std::string output = files.PathFor("tool-rewrite-" + std::to_string(bookmarks) + ".htm");
-    const std::string copy = files.PathFor("tool-copy-" + std::to_string(bookmarks) + ".htm");
+    const std::string& input = files.input(bookmarks);
+    const GeneratedFile& info = files.inputInfo(bookmarks);
+    const std::string output = files.pathFor("tool-rewrite-" + std::to_string(bookmarks) + ".htm");
+    const std::string copy = files.pathFor("tool-copy-" + std::to_string(bookmarks) + ".htm");
     std::vector<double> tool;
     std::vector<double> baseline;
     std::vector<double> peak;
@@ -232,14 +232,14 @@ void rewriteVsCopySync(benchmark::State& state) {
     state.counters["peak_MB"] = Median(peak) / 1e6;
     state.counters["allowed_MB"] = allowed / 1e6;
     state.counters["memory_ratio"] = Median(peak) / allowed;
-    ReportFileBytes(state, info.bytes);
+    reportFileBytes(state, info.bytes);
 }
 
 void dumpPeakMemory(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchFiles& files = BenchFiles::Get();
-    const std::string& input = files.Input(bookmarks);
-    const double bytes = static_cast<double>(files.InputInfo(bookmarks).bytes);
+    const std::string& input = files.input(bookmarks);
+    const double bytes = static_cast<double>(files.inputInfo(bookmarks).bytes);
     std::vector<double> peak;
     std::vector<double> seconds;
     for (auto _ : state) {

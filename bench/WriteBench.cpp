@@ -22,14 +22,14 @@
 
 namespace {
 
-std::string OutputPath(const char* stem, int bookmarks) {
-    return BenchFiles::Get().PathFor(stem + std::to_string(bookmarks) + ".htm");
+std::string outputPath(const char* stem, int bookmarks) {
+    return BenchFiles::Get().pathFor(stem + std::to_string(bookmarks) + ".htm");
 }
 
 // The model of the generated file of `bookmarks`; false, with the benchmark
 // marked failed, when it cannot be read.
-bool ReadInput(benchmark::State& state, int bookmarks, BenchModel& model) {
-    if (!readBookmarkFile(BenchFiles::Get().Input(bookmarks), model.tree, model.root,
+bool readInput(benchmark::State& state, int bookmarks, BenchModel& model) {
+    if (!readBookmarkFile(BenchFiles::Get().input(bookmarks), model.tree, model.root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return false;
@@ -38,7 +38,7 @@ bool ReadInput(benchmark::State& state, int bookmarks, BenchModel& model) {
 }
 
 // Writes all of `bytes` to a new or truncated file at `path` and syncs it.
-bool WriteAndSync(const std::string& path, const std::string& bytes) {
+bool writeAndSync(const std::string& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
@@ -64,41 +64,41 @@ bool WriteAndSync(const std::string& path, const std::string& bytes) {
 void Write(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchModel model;
-    if (!ReadInput(state, bookmarks, model)) {
+    if (!readInput(state, bookmarks, model)) {
         return;
     }
-    const std::string path = OutputPath("write-", bookmarks);
+    const std::string path = outputPath("write-", bookmarks);
     for (auto _ : state) {
         if (!writeBookmarkFile(path, model.tree, model.root, kBenchColors)) {
             state.SkipWithError("cannot write the file");
             break;
         }
     }
-    ReportFileBytes(state, BenchFiles::Get().Written(bookmarks).size());
+    reportFileBytes(state, BenchFiles::Get().Written(bookmarks).size());
 }
 
-void PlainWrite(benchmark::State& state) {
+void plainWrite(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& bytes = BenchFiles::Get().Written(bookmarks);
-    const std::string path = OutputPath("plain-", bookmarks);
+    const std::string path = outputPath("plain-", bookmarks);
     for (auto _ : state) {
-        if (!WriteAndSync(path, bytes)) {
+        if (!writeAndSync(path, bytes)) {
             state.SkipWithError("cannot write the file");
             break;
         }
     }
-    ReportFileBytes(state, bytes.size());
+    reportFileBytes(state, bytes.size());
 }
 
-void WriteVsPlainWrite(benchmark::State& state) {
+void writeVsPlainWrite(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchModel model;
-    if (!ReadInput(state, bookmarks, model)) {
+    if (!readInput(state, bookmarks, model)) {
         return;
     }
     const std::string& bytes = BenchFiles::Get().Written(bookmarks);
-    const std::string path = OutputPath("paired-write-", bookmarks);
-    const std::string plainPath = OutputPath("paired-plain-", bookmarks);
+    const std::string path = outputPath("paired-write-", bookmarks);
+    const std::string plainPath = outputPath("paired-plain-", bookmarks);
     PairedTiming timing;
     for (auto _ : state) {
         bool ok = timing.Run(
@@ -107,17 +107,17 @@ void WriteVsPlainWrite(benchmark::State& state) {
                 return static_cast<bool>(
                     writeBookmarkFile(path, model.tree, model.root, kBenchColors));
             },
-            [&] { return WriteAndSync(plainPath, bytes); });
+            [&] { return writeAndSync(plainPath, bytes); });
         if (!ok) {
             break;
         }
     }
-    timing.Report(state, "write", "plain_write");
-    ReportFileBytes(state, 2 * bytes.size());
+    timing.report(state, "write", "plain_write");
+    reportFileBytes(state, 2 * bytes.size());
 }
 
 // Runs a program to its end; true when it exits with 0.
-bool RunProgram(std::vector<std::string> arguments) {
+bool runProgram(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -138,11 +138,11 @@ bool RunProgram(std::vector<std::string> arguments) {
 
 // `pinbox-tool rewrite` of a generated file against cp of it and counting
 // its lines; the goal is 2 copies and 3 counts.
-void RewriteVsCopy(benchmark::State& state) {
+void rewriteVsCopy(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
-    const std::string& input = BenchFiles::Get().Input(bookmarks);
-    const std::string output = OutputPath("rewrite-", bookmarks);
-    const std::string copy = OutputPath("copy-", bookmarks);
+    const std::string& input = BenchFiles::Get().input(bookmarks);
+    const std::string output = outputPath("rewrite-", bookmarks);
+    const std::string copy = outputPath("copy-", bookmarks);
     double tool = 0;
     double cp = 0;
     double count = 0;
@@ -152,11 +152,11 @@ void RewriteVsCopy(benchmark::State& state) {
     std::vector<char> lineBuffer(256 * 1024);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        bool ok = RunProgram({PINBOX_TOOL_PATH, "rewrite", input, output});
+        bool ok = runProgram({PINBOX_TOOL_PATH, "rewrite", input, output});
         auto rewritten = std::chrono::steady_clock::now();
-        ok = ok && RunProgram({"cp", input, copy});
+        ok = ok && runProgram({"cp", input, copy});
         auto copied = std::chrono::steady_clock::now();
-        ok = ok && CountLines(input, lineBuffer) >= 0;
+        ok = ok && countLines(input, lineBuffer) >= 0;
         auto counted = std::chrono::steady_clock::now();
         if (!ok) {
             state.SkipWithError("a program failed");
@@ -178,7 +178,7 @@ void RewriteVsCopy(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Write)->Apply(ForEachSize);
-BENCHMARK(PlainWrite)->Apply(ForEachSize);
-BENCHMARK(WriteVsPlainWrite)->Apply(ForEachSizeTimedManually);
-BENCHMARK(RewriteVsCopy)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Write)->Apply(forEachSize);
+BENCHMARK(plainWrite)->Apply(forEachSize);
+BENCHMARK(writeVsPlainWrite)->Apply(forEachSizeTimedManually);
+BENCHMARK(rewriteVsCopy)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();

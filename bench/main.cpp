@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::cerr << "pinbox_bench: " << error.what() << "\n";
         return 1;
     }
-    reporter.PrintSummary(std::cout);
+    reporter.printSummary(std::cout);
     benchmark::Shutdown();
     return 0;
 }

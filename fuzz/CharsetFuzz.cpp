@@ -12,23 +12,23 @@
 
 namespace {
 
-void Check(bool holds) {
+void check(bool holds) {
     if (!holds) {
         __builtin_trap();
     }
 }
 
-void CheckRoundTrip(std::string_view bytes, std::string_view encoding) {
+void checkRoundTrip(std::string_view bytes, std::string_view encoding) {
     std::string text;
     if (!pinbox::decodeToUtf8(bytes, encoding, text)) {
-        Check(text.empty());
+        check(text.empty());
         return;
     }
-    Check(pinbox::isValidUtf8(text));
+    check(pinbox::isValidUtf8(text));
     std::string again;
-    Check(pinbox::decodeToUtf8(pinbox::encodeFromUtf8(text, encoding), encoding, again));
+    check(pinbox::decodeToUtf8(pinbox::encodeFromUtf8(text, encoding), encoding, again));
     // What the encoding cannot hold comes back as a reference to it.
-    Check(decodeEntities(again) == decodeEntities(text));
+    check(decodeEntities(again) == decodeEntities(text));
 }
 
 } // namespace
@@ -38,23 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the validator takes, iconv reads as UTF-8 too; iconv itself also
     // takes sequences past U+10FFFF, which the validator does not.
     std::string same;
-    Check(!pinbox::isValidUtf8(bytes) || pinbox::decodeToUtf8(bytes, pinbox::kUtf8, same));
+    check(!pinbox::isValidUtf8(bytes) || pinbox::decodeToUtf8(bytes, pinbox::kUtf8, same));
     const std::string detected = pinbox::detectEncoding(bytes);
-    Check(!detected.empty());
+    check(!detected.empty());
     if (pinbox::isUtf8(detected)) {
-        Check(pinbox::encodingOfBom(bytes) == pinbox::kUtf8 ||
+        check(pinbox::encodingOfBom(bytes) == pinbox::kUtf8 ||
               !pinbox::declaredCharset(bytes).empty() || pinbox::isValidUtf8(bytes));
     } else {
-        CheckRoundTrip(bytes, detected);
+        checkRoundTrip(bytes, detected);
     }
     for (std::string_view encoding : {pinbox::kShiftJis, pinbox::kEucJp, pinbox::kWindows1252}) {
-        CheckRoundTrip(bytes, encoding);
+        checkRoundTrip(bytes, encoding);
     }
 
     // Typed text, encoded as it is stored, shows as it was typed.
     if (pinbox::isValidUtf8(bytes)) {
-        Check(decodeEntities(encodeEntities(bytes)) == bytes);
-        Check(pinbox::isValidUtf8(decodeEntities(bytes)));
+        check(decodeEntities(encodeEntities(bytes)) == bytes);
+        check(pinbox::isValidUtf8(decodeEntities(bytes)));
     }
     return 0;
 }

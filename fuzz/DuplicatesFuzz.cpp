@@ -72,7 +72,7 @@ void checkChange(FolderTree& tree, Folder* root, TreeChange change,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     std::string_view input(reinterpret_cast<const char*>(data), size);
     // Refused input is checked as the empty model it leaves.
     static_cast<void>(readBookmarkText(input, tree, root, kColors));

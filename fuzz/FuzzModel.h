@@ -9,7 +9,7 @@ namespace fuzz {
 
 inline constexpr ThemeColors kColors{0, 16777215};
 
-inline void Check(bool holds) {
+inline void check(bool holds) {
     if (!holds) {
         __builtin_trap();
     }
@@ -17,7 +17,7 @@ inline void Check(bool holds) {
 
 struct Model {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
 };
 
 } // namespace fuzz

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-using fuzz::Check;
+using fuzz::check;
 using fuzz::kColors;
 using fuzz::Model;
 
@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         std::optional<std::string> text = exportText(exportFormat, model.tree, model.root, kColors);
-        Check(text.has_value());
+        check(text.has_value());
         Model back;
-        Check(
+        check(
             static_cast<bool>(readImportText(importFormat, *text, back.tree, back.root, kColors)));
         if (importFormat == ImportFormat::Json) {
-            Check(exportText(exportFormat, back.tree, back.root, kColors) == text);
+            check(exportText(exportFormat, back.tree, back.root, kColors) == text);
         }
     }
     return 0;

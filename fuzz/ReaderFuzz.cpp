@@ -26,7 +26,7 @@ namespace {
 
 constexpr ThemeColors kColors{0, 16777215};
 
-void Check(bool holds) {
+void check(bool holds) {
     if (!holds) {
         __builtin_trap();
     }
@@ -60,21 +60,21 @@ std::string Address(std::string url) {
 }
 
 // One line per folder, entry and end of folder, in file order.
-void Walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out) {
+void walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out) {
     visitInFileOrder(
         tree, folder,
         [&](Folder* child) {
-            const Entry& record = *tree.itemData(child)->m_record;
-            out.push_back("F " + tree.getItemText(child) + " |" + Attributes(record.attributes()) +
+            const Entry& record = *tree.contentsOf(child)->m_record;
+            out.push_back("F " + tree.nameOf(child) + " |" + Attributes(record.attributes()) +
                           " // " + record.comment());
-            Walk(tree, child, out);
+            walk(tree, child, out);
             out.push_back("/F");
         },
         [&](const Entry* item) {
-            Check(item->isLinked() && *item->pos() == item);
+            check(item->isLinked() && *item->pos() == item);
             if (item->isSeparator()) {
                 // A separator's title, colours and comment are not written.
-                Check(item->url().empty() && item->title() == kSeparatorTitle);
+                check(item->url().empty() && item->title() == kSeparatorTitle);
                 out.push_back("S");
                 return;
             }
@@ -90,36 +90,36 @@ struct Result {
     std::string output;
 };
 
-Result ReadAndWrite(std::string_view text) {
+Result readAndWrite(std::string_view text) {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     Result result;
     // Refused input is checked as the empty model it leaves.
     static_cast<void>(readBookmarkText(text, tree, root, kColors, &result.format));
-    Check(tree.rootItem() == root && tree.nextSiblingItem(root) == nullptr);
-    Walk(tree, root, result.walk);
+    check(tree.firstTopLevel() == root && tree.nextSibling(root) == nullptr);
+    walk(tree, root, result.walk);
 
     // One memory file per process, emptied for every input.
     static const int fd = memfd_create("reader_fuzz", MFD_CLOEXEC);
-    Check(fd >= 0);
-    Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
+    check(fd >= 0);
+    check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
     pinbox::TextFileWriter writer(fd);
     writeBookmarkDocument(writer, tree, root, kColors, result.format);
-    Check(writer.flush());
+    check(writer.flush());
 
     struct stat info {};
-    Check(fstat(fd, &info) == 0);
+    check(fstat(fd, &info) == 0);
     result.output.assign(static_cast<std::size_t>(info.st_size), '\0');
-    Check(pread(fd, result.output.data(), result.output.size(), 0) ==
+    check(pread(fd, result.output.data(), result.output.size(), 0) ==
           static_cast<ssize_t>(result.output.size()));
     return result;
 }
 
 // The walk and format of `text` read as it comes: the reader told of the
 // first `step`, 2 * `step`, ... bytes before it gets them all.
-Result ReadInPieces(std::string_view text, std::size_t step) {
+Result readInPieces(std::string_view text, std::size_t step) {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     TextBlock* block = TextBlock::create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
     const std::string_view whole(block->Data(), text.size());
@@ -130,7 +130,7 @@ Result ReadInPieces(std::string_view text, std::size_t step) {
     }
     Result result;
     static_cast<void>(reader.Read(block, whole, result.format));
-    Walk(tree, root, result.walk);
+    walk(tree, root, result.walk);
     return result;
 }
 
@@ -138,17 +138,17 @@ Result ReadInPieces(std::string_view text, std::size_t step) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    Result first = ReadAndWrite(input);
+    Result first = readAndWrite(input);
     for (std::size_t step : {std::size_t{1}, input.size() / 3 + 1}) {
-        Result pieces = ReadInPieces(input, step);
-        Check(pieces.walk == first.walk);
-        Check(pieces.format.header == first.format.header && pieces.format.bom == first.format.bom);
+        Result pieces = readInPieces(input, step);
+        check(pieces.walk == first.walk);
+        check(pieces.format.header == first.format.header && pieces.format.bom == first.format.bom);
     }
-    Result second = ReadAndWrite(first.output);
-    Check(second.walk == first.walk);
-    Check(second.format.header == first.format.header && second.format.bom == first.format.bom);
-    Result third = ReadAndWrite(second.output);
-    Check(third.walk == second.walk);
-    Check(third.output == second.output);
+    Result second = readAndWrite(first.output);
+    check(second.walk == first.walk);
+    check(second.format.header == first.format.header && second.format.bom == first.format.bom);
+    Result third = readAndWrite(second.output);
+    check(third.walk == second.walk);
+    check(third.output == second.output);
     return 0;
 }

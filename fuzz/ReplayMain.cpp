@@ -24,7 +24,7 @@ namespace {
 const char* g_program = "fuzz_replay";
 
 // The regular files at or below `path`, sorted; empty when there are none.
-std::vector<fs::path> FilesBelow(const fs::path& path) {
+std::vector<fs::path> filesBelow(const fs::path& path) {
     std::vector<fs::path> files;
     std::error_code error;
     if (fs::is_regular_file(path, error)) {
@@ -45,7 +45,7 @@ std::vector<fs::path> FilesBelow(const fs::path& path) {
     return files;
 }
 
-bool Replay(const fs::path& file) {
+bool replay(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
     }
     std::size_t replayed = 0;
     for (int i = 1; i < argc; ++i) {
-        std::vector<fs::path> files = FilesBelow(argv[i]);
+        std::vector<fs::path> files = filesBelow(argv[i]);
         if (files.empty()) {
             std::fprintf(stderr, "%s: no input file at %s\n", g_program, argv[i]);
             return 1;
         }
         for (const fs::path& file : files) {
-            if (!Replay(file)) {
+            if (!replay(file)) {
                 return 1;
             }
             ++replayed;

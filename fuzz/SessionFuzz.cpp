@@ -21,13 +21,13 @@ namespace {
 using Json = nlohmann::json;
 namespace firefox = pinbox::firefox;
 
-void Check(bool holds) {
+void check(bool holds) {
     if (!holds) {
         __builtin_trap();
     }
 }
 
-const Json* Member(const Json& object, const char* key) {
+const Json* member(const Json& object, const char* key) {
     if (!object.is_object()) {
         return nullptr;
     }
@@ -35,13 +35,13 @@ const Json* Member(const Json& object, const char* key) {
     return found == object.end() ? nullptr : &*found;
 }
 
-const Json* ArrayMember(const Json& object, const char* key) {
-    const Json* value = Member(object, key);
+const Json* arrayMember(const Json& object, const char* key) {
+    const Json* value = member(object, key);
     return value != nullptr && value->is_array() ? value : nullptr;
 }
 
 const Json* Selected(const Json& object, const char* key, const Json& array) {
-    const Json* index = Member(object, key);
+    const Json* index = member(object, key);
     if (index == nullptr || !index->is_number_unsigned()) {
         return nullptr;
     }
@@ -73,7 +73,7 @@ std::pair<std::size_t, std::size_t> Shape(const Json& document) {
 
 // The page as a parsed document gives it; nothing also when the document is
 // beyond the reader's bounds.
-std::optional<firefox::Page> DocumentPage(std::string_view json, bool* bounded) {
+std::optional<firefox::Page> documentPage(std::string_view json, bool* bounded) {
     *bounded = false;
     Json session = Json::parse(json.begin(), json.end(), nullptr, false);
     if (session.is_discarded()) {
@@ -84,39 +84,39 @@ std::optional<firefox::Page> DocumentPage(std::string_view json, bool* bounded) 
         *bounded = true;
         return std::nullopt;
     }
-    const Json* windows = ArrayMember(session, "windows");
+    const Json* windows = arrayMember(session, "windows");
     const Json* window = windows ? Selected(session, "selectedWindow", *windows) : nullptr;
-    const Json* tabs = window ? ArrayMember(*window, "tabs") : nullptr;
+    const Json* tabs = window ? arrayMember(*window, "tabs") : nullptr;
     const Json* tab = tabs ? Selected(*window, "selected", *tabs) : nullptr;
-    const Json* entries = tab ? ArrayMember(*tab, "entries") : nullptr;
+    const Json* entries = tab ? arrayMember(*tab, "entries") : nullptr;
     const Json* entry = entries ? Selected(*tab, "index", *entries) : nullptr;
-    const Json* url = entry ? Member(*entry, "url") : nullptr;
+    const Json* url = entry ? member(*entry, "url") : nullptr;
     if (url == nullptr || !url->is_string()) {
         return std::nullopt;
     }
     firefox::Page page{url->get<std::string>(), {}};
-    const Json* title = Member(*entry, "title");
+    const Json* title = member(*entry, "title");
     if (title != nullptr && title->is_string()) {
         page.title = title->get<std::string>();
     }
     return page;
 }
 
-bool SamePage(const std::optional<firefox::Page>& a, const std::optional<firefox::Page>& b) {
+bool samePage(const std::optional<firefox::Page>& a, const std::optional<firefox::Page>& b) {
     if (a.has_value() != b.has_value()) {
         return false;
     }
     return !a || (a->address == b->address && a->title == b->title);
 }
 
-void CheckSession(std::string_view json) {
+void checkSession(std::string_view json) {
     std::optional<firefox::Page> streamed = firefox::selectedPage(json);
     bool bounded = false;
-    std::optional<firefox::Page> parsed = DocumentPage(json, &bounded);
+    std::optional<firefox::Page> parsed = documentPage(json, &bounded);
     if (bounded) {
-        Check(!streamed.has_value());
+        check(!streamed.has_value());
     } else {
-        Check(SamePage(streamed, parsed));
+        check(samePage(streamed, parsed));
     }
 }
 
@@ -125,9 +125,9 @@ void CheckSession(std::string_view json) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     if (std::optional<std::string> json = firefox::decodeMozLz4(input)) {
-        Check(json->size() <= firefox::kMaxSessionSize);
-        CheckSession(*json);
+        check(json->size() <= firefox::kMaxSessionSize);
+        checkSession(*json);
     }
-    CheckSession(input);
+    checkSession(input);
     return 0;
 }

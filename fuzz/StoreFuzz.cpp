@@ -22,7 +22,7 @@
 
 namespace {
 
-void Check(bool holds) {
+void check(bool holds) {
     if (!holds) {
         __builtin_trap();
     }
@@ -30,15 +30,15 @@ void Check(bool holds) {
 
 void Json(std::string_view text) {
     pinbox::stores::JsonDocument json;
-    if (!json.Parse(text) && json.Error().find("nesting too deep") == std::string::npos &&
+    if (!json.parse(text) && json.error().find("nesting too deep") == std::string::npos &&
         text.find('\0') == std::string_view::npos) {
-        Check(!nlohmann::json::accept(text));
+        check(!nlohmann::json::accept(text));
     }
     FolderTree tree;
     constexpr ThemeColors kColors{0, 0xFFFFFF};
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     pinbox::stores::StoreResult read = pinbox::stores::readChromiumText(text, tree, root, kColors);
-    Check(read.status.ok || read.status.cause != nullptr);
+    check(read.status.ok || read.status.cause != nullptr);
 }
 
 void Log(std::string_view log) {
@@ -46,7 +46,7 @@ void Log(std::string_view log) {
     std::vector<char> image(kImage + log.size() + 1, '\x5A');
     std::size_t size = pinbox::stores::applyWriteAheadLog(image.data(), kImage, image.size(),
                                                           log.data(), log.size());
-    Check(size <= image.size());
+    check(size <= image.size());
 }
 
 } // namespace

@@ -18,13 +18,13 @@
 
 namespace {
 
-using fuzz::Check;
+using fuzz::check;
 using fuzz::kColors;
 using fuzz::Model;
 
 void exportAll(const Model& model) {
     for (const ExportFormatInfo& info : exportFormats()) {
-        Check(exportText(info.format, model.tree, model.root, kColors).has_value());
+        check(exportText(info.format, model.tree, model.root, kColors).has_value());
     }
 }
 
@@ -38,21 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readXbelText(input, xbel.tree, xbel.root, kColors, &format)) {
         exportAll(xbel);
         std::optional<std::string> saved = xbelText(xbel.tree, xbel.root, kColors, &format);
-        Check(saved.has_value());
+        check(saved.has_value());
         Model again;
         BookmarkFileFormat againFormat;
-        Check(
+        check(
             static_cast<bool>(readXbelText(*saved, again.tree, again.root, kColors, &againFormat)));
-        Check(dumpTree(again.tree, again.root) == dumpTree(xbel.tree, xbel.root));
-        Check(xbelText(again.tree, again.root, kColors, &againFormat) == saved);
+        check(dumpTree(again.tree, again.root) == dumpTree(xbel.tree, xbel.root));
+        check(xbelText(again.tree, again.root, kColors, &againFormat) == saved);
     }
 
     Model html;
     static_cast<void>(readBookmarkText(input, html.tree, html.root, kColors));
     exportAll(html);
     std::optional<std::string> exported = xbelText(html.tree, html.root, kColors);
-    Check(exported.has_value());
+    check(exported.has_value());
     Model back;
-    Check(static_cast<bool>(readXbelText(*exported, back.tree, back.root, kColors)));
+    check(static_cast<bool>(readXbelText(*exported, back.tree, back.root, kColors)));
     return 0;
 }

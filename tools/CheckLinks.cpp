@@ -209,7 +209,7 @@ int checkLinks(int argc, char** argv) {
         return kUsageError;
     }
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     BookmarkFileFormat format;
     std::optional<FileStamp> stamp = FileStamp::of(options.path);
     pinbox::IoResult read = readBookmarkFile(options.path, tree, root, kColors, &format);
@@ -229,7 +229,7 @@ int checkLinks(int argc, char** argv) {
         if (!results[i]) {
             continue;
         }
-        std::string attributes = plan.toCheck[i].item->attributes().Str();
+        std::string attributes = plan.toCheck[i].item->attributes().str();
         storeLinkResult(attributes, *results[i], now);
         findings.push_back({&plan.toCheck[i], readLinkRecord(attributes), true});
         if (options.write) {

@@ -76,7 +76,7 @@ int runDuplicates(const DuplicatesArguments& arguments) {
     // Black text on a white window.
     constexpr ThemeColors kColors{0, 16777215};
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     pinbox::IoResult read = readDocumentFile(arguments.file, tree, root, kColors);
     if (!read) {
         std::fprintf(stderr, "pinbox-tool: %s: %s\n", arguments.file.c_str(), read.reason.c_str());

@@ -73,7 +73,7 @@ int usage() {
 
 // One line on standard error about `path`, its control characters escaped
 // so that a file name cannot drive the terminal.
-void Tell(const std::string& path, const std::string& text) {
+void tell(const std::string& path, const std::string& text) {
     std::fprintf(stderr, "pinbox-tool: %s: %s\n", pinbox::printableName(path).c_str(),
                  pinbox::printableName(text).c_str());
 }
@@ -85,16 +85,16 @@ bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileF
         pinbox::stores::StoreResult store =
             pinbox::stores::readBrowserStore(path, tree, root, kColors);
         for (const std::string& warning : store.warnings) {
-            Tell(path, "warning: " + warning);
+            tell(path, "warning: " + warning);
         }
         if (!store.status) {
-            Tell(path, store.status.reason);
+            tell(path, store.status.reason);
         }
         return store.status.ok;
     }
     pinbox::IoResult read = readDocumentFile(path, tree, root, kColors, &format);
     if (!read) {
-        Tell(path, read.reason);
+        tell(path, read.reason);
     }
     return read.ok;
 }
@@ -167,7 +167,7 @@ int Run(int argc, char** argv) {
     // The model lives until the process ends, which frees its memory at
     // once: taking a large tree apart entry by entry would only cost time.
     static FolderTree& tree = *new FolderTree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     BookmarkFileFormat format;
 
     if (command == "rewrite" && files.size() == 2 &&
@@ -178,15 +178,15 @@ int Run(int argc, char** argv) {
         RewriteResult rewritten = rewriteBookmarkFile(files[0], out, tree, root, kColors,
                                                       backup ? backupPathFor(out) : std::string());
         if (!rewritten.read) {
-            Tell(files[0], rewritten.read.reason);
+            tell(files[0], rewritten.read.reason);
             return 1;
         }
         if (!rewritten.written) {
-            Tell(out, rewritten.written.reason);
+            tell(out, rewritten.written.reason);
             return 1;
         }
         if (!rewritten.written.warning.empty()) {
-            Tell(out, rewritten.written.warning);
+            tell(out, rewritten.written.warning);
         }
         return 0;
     }
@@ -198,11 +198,11 @@ int Run(int argc, char** argv) {
         pinbox::IoResult written = writeDocumentFile(
             out, tree, root, kColors, backup ? backupPathFor(out) : std::string(), format);
         if (!written) {
-            Tell(out, written.reason);
+            tell(out, written.reason);
             return 1;
         }
         if (!written.warning.empty()) {
-            Tell(out, written.warning);
+            tell(out, written.warning);
         }
         return 0;
     }
@@ -217,7 +217,7 @@ int Run(int argc, char** argv) {
         pinbox::IoResult written = pinbox::saveFileSafely(
             files[1], [&](pinbox::TextFileWriter& file) { file.writeRaw(text); });
         if (!written) {
-            Tell(files[1], written.reason);
+            tell(files[1], written.reason);
             return 1;
         }
         return 0;
@@ -234,7 +234,7 @@ int Run(int argc, char** argv) {
         }
         pinbox::IoResult written = exportBookmarkFile(files[1], *exportFormat, tree, root, kColors);
         if (!written) {
-            Tell(files[1], written.reason);
+            tell(files[1], written.reason);
             return 1;
         }
         return 0;
@@ -243,7 +243,7 @@ int Run(int argc, char** argv) {
         std::string text;
         for (const pinbox::stores::BrowserProfile& profile : pinbox::stores::findBrowserProfiles(
                  pinbox::stores::ProfileSearch::fromEnvironment())) {
-            text += profile.Label() + "\t" + profile.path + "\n";
+            text += profile.label() + "\t" + profile.path + "\n";
         }
         errno = 0;
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {

@@ -16,21 +16,21 @@
 #include <unistd.h>
 
 // In GuiOpenBench.cpp: the figures of the last runs against their goals.
-void PrintGuiSummary(std::ostream& out);
+void printGuiSummary(std::ostream& out);
 
 namespace {
 PinboxApp* g_pinbox = nullptr;
 } // namespace
 
 // The running application the benchmarks drive.
-PinboxApp& BenchApp() {
+PinboxApp& benchApp() {
     return *g_pinbox;
 }
 
 namespace {
 
 // The offscreen platform warns of what it cannot do with window hints.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (message.contains(QStringLiteral("propagateSizeHints")) ||
         message.startsWith(QStringLiteral("QStandardPaths:"))) {
         return;
@@ -41,12 +41,12 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
-std::string MakeTempDir(const char* name) {
+std::string makeTempDir(const char* name) {
     std::string pattern = (std::filesystem::temp_directory_path() / name).string();
     return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
-int RunBenchmarks(int argc, char** argv) {
+int runBenchmarks(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinbox"));
     benchmark::Initialize(&argc, argv);
@@ -67,7 +67,7 @@ int RunBenchmarks(int argc, char** argv) {
         std::cerr << "pinbox_gui_bench: " << error.what() << "\n";
         return 1;
     }
-    PrintGuiSummary(std::cout);
+    printGuiSummary(std::cout);
     benchmark::Shutdown();
     return 0;
 }
@@ -75,16 +75,16 @@ int RunBenchmarks(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qInstallMessageHandler(QuietMessages);
+    qInstallMessageHandler(quietMessages);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string config = MakeTempDir("pinbox-gui-bench-config-XXXXXX");
-    std::string start = MakeTempDir("pinbox-gui-bench-start-XXXXXX");
+    std::string config = makeTempDir("pinbox-gui-bench-config-XXXXXX");
+    std::string start = makeTempDir("pinbox-gui-bench-start-XXXXXX");
     if (config.empty() || start.empty() || ::chdir(start.c_str()) != 0) {
         std::cerr << "pinbox_gui_bench: cannot create the temporary directories\n";
         return 2;
     }
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    int result = RunBenchmarks(argc, argv);
+    int result = runBenchmarks(argc, argv);
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
     std::filesystem::remove_all(start, ignored);

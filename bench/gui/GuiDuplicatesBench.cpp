@@ -20,7 +20,7 @@
 #include <functional>
 
 // In GuiBenchMain.cpp.
-PinboxApp& BenchApp();
+PinboxApp& benchApp();
 
 namespace {
 
@@ -40,13 +40,13 @@ double timedMs(const std::function<void()>& step) {
 }
 
 bool openRepeats() {
-    const std::string path = BenchFiles::Get().PathFor("window-repeats.html");
+    const std::string path = BenchFiles::Get().pathFor("window-repeats.html");
     generateFirefoxFileWithDuplicates(path, kBookmarks, kRepeats);
-    return static_cast<bool>(BenchApp().document()->loadBookmarkFile(path));
+    return static_cast<bool>(benchApp().document()->loadBookmarkFile(path));
 }
 
-void FindDuplicatesInWindow(benchmark::State& state) {
-    MainWindow& frame = *BenchApp().mainFrame();
+void findDuplicatesInWindow(benchmark::State& state) {
+    MainWindow& frame = *benchApp().mainFrame();
     if (!openRepeats()) {
         state.SkipWithError("cannot read the generated file");
         return;
@@ -67,9 +67,9 @@ void FindDuplicatesInWindow(benchmark::State& state) {
     state.counters["goal_ms"] = 100;
 }
 
-void MergeAllInWindow(benchmark::State& state) {
-    MainWindow& frame = *BenchApp().mainFrame();
-    BookmarkDocument& doc = *BenchApp().document();
+void mergeAllInWindow(benchmark::State& state) {
+    MainWindow& frame = *benchApp().mainFrame();
+    BookmarkDocument& doc = *benchApp().document();
     if (!openRepeats()) {
         state.SkipWithError("cannot read the generated file");
         return;
@@ -95,5 +95,5 @@ void MergeAllInWindow(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FindDuplicatesInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(MergeAllInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(findDuplicatesInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(mergeAllInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();

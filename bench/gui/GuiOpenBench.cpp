@@ -51,30 +51,30 @@
 #include <utility>
 
 // In GuiBenchMain.cpp.
-PinboxApp& BenchApp();
+PinboxApp& benchApp();
 
 namespace {
 
 FolderPane& Folders() {
-    return *BenchApp().mainFrame()->folderPane();
+    return *benchApp().mainFrame()->folderPane();
 }
 
 BookmarkListPane& List() {
-    return *BenchApp().mainFrame()->listPane();
+    return *benchApp().mainFrame()->listPane();
 }
 
-BookmarkDocument& Doc() {
-    return *BenchApp().document();
+BookmarkDocument& document() {
+    return *benchApp().document();
 }
 
 // The size of the file opened and searched: 100,000 bookmarks unless
 // PINBOX_BENCH_BOOKMARKS asks for another, as 1000000.
-int OpenBookmarks() {
+int openBookmarks() {
     const char* asked = std::getenv("PINBOX_BENCH_BOOKMARKS");
     int bookmarks = asked != nullptr ? std::atoi(asked) : 0;
     return bookmarks > 0 ? bookmarks : 100000;
 }
-const int kOpenBookmarks = OpenBookmarks();
+const int kOpenBookmarks = openBookmarks();
 constexpr int kUndoFolder = 100000;
 constexpr int kLargeFolder = 10000;
 constexpr int kSmallFolder = 1000;
@@ -90,10 +90,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         ++m_byType[event->type()];
-        if (IsWakeUp(event->type())) {
+        if (isWakeUp(event->type())) {
             ++m_wakeUps;
         }
-        if (m_keepReceivers && IsWakeUp(event->type())) {
+        if (m_keepReceivers && isWakeUp(event->type())) {
             ++m_byReceiver[watched->metaObject()->className() + std::string(" ") +
                            TypeName(event->type())];
         }
@@ -104,17 +104,17 @@ public:
         auto found = m_byType.find(type);
         return found != m_byType.end() ? found->second : 0;
     }
-    int WakeUps() const { return m_wakeUps; }
-    int Total() const {
+    int wakeUps() const { return m_wakeUps; }
+    int total() const {
         int total = 0;
         for (const auto& [type, count] : m_byType) {
             total += count;
         }
         return total;
     }
-    const std::map<std::string, int>& ByReceiver() const { return m_byReceiver; }
+    const std::map<std::string, int>& byReceiver() const { return m_byReceiver; }
 
-    static bool IsWakeUp(QEvent::Type type) {
+    static bool isWakeUp(QEvent::Type type) {
         return type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::Paint;
     }
     static const char* TypeName(QEvent::Type type) {
@@ -191,7 +191,7 @@ Figures g_figures;
     out << line << "\n";
 }
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
@@ -199,32 +199,32 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // Runs the event loop until a pass delivers no timer, update or paint: one
 // pass leaves the views' delayed layout and the repaint that follows it.
 // Gives the passes.
-int Settle(const EventCounter& counter) {
+int settleEvents(const EventCounter& counter) {
     int passes = 0;
-    for (int before = -1; before != counter.WakeUps() && passes < 100; ++passes) {
-        before = counter.WakeUps();
+    for (int before = -1; before != counter.wakeUps() && passes < 100; ++passes) {
+        before = counter.wakeUps();
         QApplication::processEvents();
     }
     return passes;
 }
 
-int Settle() {
+int settleEvents() {
     EventCounter counter;
-    return Settle(counter);
+    return settleEvents(counter);
 }
 
 // True when the tree shows the root's folders and the list the root's entries.
-bool OpenedFully() {
-    FolderTree& tree = Doc().tree();
-    Folder* root = Doc().rootFolder();
-    FolderContents* node = tree.itemData(root);
-    return tree.ChildCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
+bool openedFully() {
+    FolderTree& tree = document().tree();
+    Folder* root = document().rootFolder();
+    FolderContents* node = tree.contentsOf(root);
+    return tree.childCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
            List().shownFolder() == node &&
            List().itemCount() == static_cast<int>(node->m_itemList.size());
 }
 
 void Open(benchmark::State& state) {
-    const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
+    const std::string& path = BenchFiles::Get().input(kOpenBookmarks);
     std::unique_ptr<BenchModel> core;
     PairedTiming timing;
     double freeMs = 0;
@@ -233,9 +233,9 @@ void Open(benchmark::State& state) {
         bool ok = timing.Run(
             state,
             [&] {
-                bool read = static_cast<bool>(Doc().loadBookmarkFile(path));
-                Settle();
-                return read && OpenedFully();
+                bool read = static_cast<bool>(document().loadBookmarkFile(path));
+                settleEvents();
+                return read && openedFully();
             },
             [&] {
                 core = std::make_unique<BenchModel>();
@@ -247,16 +247,16 @@ void Open(benchmark::State& state) {
         // over an open file pays it.
         auto start = std::chrono::steady_clock::now();
         core.reset();
-        freeMs += MillisecondsSince(start);
+        freeMs += millisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        Doc().resetTree();
-        Settle();
-        resetMs += MillisecondsSince(start);
+        document().resetTree();
+        settleEvents();
+        resetMs += millisecondsSince(start);
         if (!ok) {
             break;
         }
     }
-    timing.Report(state, "open", "core");
+    timing.report(state, "open", "core");
     double iterations = static_cast<double>(state.iterations());
     state.counters["free_core_ms"] = freeMs / iterations;
     state.counters["reset_ms"] = resetMs / iterations;
@@ -264,13 +264,13 @@ void Open(benchmark::State& state) {
     g_figures.coreMs = state.counters["core_ms"];
     g_figures.freeCoreMs = freeMs / iterations;
     g_figures.resetMs = resetMs / iterations;
-    const GeneratedFile& file = BenchFiles::Get().InputInfo(kOpenBookmarks);
+    const GeneratedFile& file = BenchFiles::Get().inputInfo(kOpenBookmarks);
     state.SetLabel(std::to_string(file.folders) + " folders, " +
                    std::to_string(file.bytes / 1000000) + " MB");
 }
 
 // Appends `count` bookmarks of article pages to the folder.
-void AddArticles(FolderContents& node, int count) {
+void addArticles(FolderContents& node, int count) {
     for (int i = 0; i < count; ++i) {
         auto* item = new Entry(kBenchColors);
         item->setUrl("https://www.example.com/articles/" + std::to_string(i));
@@ -282,10 +282,10 @@ void AddArticles(FolderContents& node, int count) {
 // One folder of `entries` bookmarks under a root, made in memory.
 std::unique_ptr<BenchModel> folderOf(int entries, FolderContents*& node) {
     auto model = std::make_unique<BenchModel>();
-    Folder* folder = insertFolder(model->tree, "Folder", kFolderImage, kOpenFolderImage,
-                                  model->root, kBenchColors);
-    node = model->tree.itemData(folder);
-    AddArticles(*node, entries);
+    Folder* folder =
+        insertFolder(model->tree, "Folder", FolderKind::Ordinary, model->root, kBenchColors);
+    node = model->tree.contentsOf(folder);
+    addArticles(*node, entries);
     return model;
 }
 
@@ -320,7 +320,7 @@ void ShowFolder(benchmark::State& state) {
     FolderContents* node = nullptr;
     std::unique_ptr<BenchModel> model = folderOf(entries, node);
     List().showFolder(nullptr);
-    Settle();
+    settleEvents();
     double totalMs = 0;
     int paints = 0;
     int passes = 0;
@@ -337,8 +337,8 @@ void ShowFolder(benchmark::State& state) {
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
         List().showFolder(node);
-        passes += Settle(counter);
-        double ms = MillisecondsSince(start);
+        passes += settleEvents(counter);
+        double ms = millisecondsSince(start);
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         paints += counter.count(QEvent::Paint);
@@ -348,11 +348,11 @@ void ShowFolder(benchmark::State& state) {
         }
         // Each time from an empty list, as after another folder.
         List().showFolder(nullptr);
-        Settle();
+        settleEvents();
     }
     // The list must not keep entries of the model destroyed here.
     List().showFolder(nullptr);
-    Settle();
+    settleEvents();
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
     state.counters["passes"] = passes / iterations;
@@ -362,8 +362,8 @@ void ShowFolder(benchmark::State& state) {
     }
 }
 
-void Idle(benchmark::State& state) {
-    if (!Doc().loadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+void idle(benchmark::State& state) {
+    if (!document().loadBookmarkFile(BenchFiles::Get().input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -382,13 +382,13 @@ void Idle(benchmark::State& state) {
         }
         g_figures.idleWakeUps = counter.count(QEvent::Timer) +
                                 counter.count(QEvent::UpdateRequest) + counter.count(QEvent::Paint);
-        g_figures.idleTotal = counter.Total();
-        g_figures.idleByReceiver = counter.ByReceiver();
+        g_figures.idleTotal = counter.total();
+        g_figures.idleByReceiver = counter.byReceiver();
         state.counters["wakeups"] = g_figures.idleWakeUps;
         state.counters["events"] = g_figures.idleTotal;
     }
-    Doc().resetTree();
-    Settle();
+    document().resetTree();
+    settleEvents();
 }
 
 // Answers yes to the question before a deletion.
@@ -402,39 +402,39 @@ public:
 class EmptyDocument {
 public:
     EmptyDocument() {
-        Seams().prompts = &m_yes;
+        seams().prompts = &m_yes;
         doc.resetTree();
-        Settle();
+        settleEvents();
     }
-    ~EmptyDocument() { Seams().prompts = nullptr; }
+    ~EmptyDocument() { seams().prompts = nullptr; }
     EmptyDocument(const EmptyDocument&) = delete;
     EmptyDocument& operator=(const EmptyDocument&) = delete;
 
-    BookmarkDocument& doc = *BenchApp().document();
-    MainWindow& frame = *BenchApp().mainFrame();
+    BookmarkDocument& doc = *benchApp().document();
+    MainWindow& frame = *benchApp().mainFrame();
 
 private:
     YesPrompts m_yes;
 };
 
-double TimedMs(const std::function<void()>& step) {
+double timedMs(const std::function<void()>& step) {
     auto start = std::chrono::steady_clock::now();
     step();
-    Settle();
-    return MillisecondsSince(start);
+    settleEvents();
+    return millisecondsSince(start);
 }
 
-void UndoFolder(benchmark::State& state) {
+void undoFolder(benchmark::State& state) {
     EmptyDocument fresh;
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
-    std::uint64_t empty = HeapInUse();
+    std::uint64_t empty = heapInUse();
     Folder* folder = doc.newFolder(doc.rootFolder(), "Folder");
-    FolderContents* node = doc.tree().itemData(folder);
-    AddArticles(*node, kUndoFolder);
-    g_figures.folderHeapBytes = static_cast<double>(HeapInUse() - empty);
+    FolderContents* node = doc.tree().contentsOf(folder);
+    addArticles(*node, kUndoFolder);
+    g_figures.folderHeapBytes = static_cast<double>(heapInUse() - empty);
     Folders().expandAndSelect(doc.rootFolder(), false);
-    Settle();
+    settleEvents();
     double showMs = 0;
     double deleteMs = 0;
     double undoMs = 0;
@@ -442,27 +442,27 @@ void UndoFolder(benchmark::State& state) {
     double stackBytes = 0;
     for (auto _ : state) {
         List().showFolder(nullptr);
-        Settle();
-        showMs += TimedMs([&] { List().showFolder(node); });
+        settleEvents();
+        showMs += timedMs([&] { List().showFolder(node); });
         Folders().selectFolder(folder);
-        Settle();
+        settleEvents();
         frame.setActiveView(&Folders());
-        std::uint64_t before = HeapInUse();
-        deleteMs += TimedMs([&] { frame.dispatch(CommandId::Delete); });
-        stackBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
-        if (doc.tree().parentItem(folder) != nullptr) {
+        std::uint64_t before = heapInUse();
+        deleteMs += timedMs([&] { frame.dispatch(CommandId::Delete); });
+        stackBytes += static_cast<double>(heapInUse()) - static_cast<double>(before);
+        if (doc.tree().parentOf(folder) != nullptr) {
             state.SkipWithError("the folder was not deleted");
             break;
         }
-        undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        undoMs += timedMs([&] { doc.undoStack().undo(); });
         if (List().shownFolder() != node || List().itemCount() != kUndoFolder) {
             state.SkipWithError("undo did not show the folder again");
             break;
         }
-        redoMs += TimedMs([&] { doc.undoStack().redo(); });
+        redoMs += timedMs([&] { doc.undoStack().redo(); });
         // Back in the tree for the next round, and nothing left to undo.
         doc.undoStack().undo();
-        Settle();
+        settleEvents();
         doc.undoStack().clear();
         state.SetIterationTime(0.001);
     }
@@ -479,22 +479,22 @@ void UndoFolder(benchmark::State& state) {
     state.counters["folder_heap_mb"] = g_figures.folderHeapBytes / 1e6;
     state.counters["stack_heap_kb"] = g_figures.stackHeapBytes / 1e3;
     doc.resetTree();
-    Settle();
+    settleEvents();
 }
 
 // Pastes kLargeFolder copied rows into the shown empty folder, undone after
 // each round, timed with showing the source folder from an empty list.
-void PasteRows(benchmark::State& state) {
-    BookmarkDocument& doc = *BenchApp().document();
-    MainWindow& frame = *BenchApp().mainFrame();
+void pasteRows(benchmark::State& state) {
+    BookmarkDocument& doc = *benchApp().document();
+    MainWindow& frame = *benchApp().mainFrame();
     doc.resetTree();
-    Settle();
+    settleEvents();
     Folder* source = doc.newFolder(doc.rootFolder(), "Source");
     Folder* target = doc.newFolder(doc.rootFolder(), "Target");
-    FolderContents* node = doc.tree().itemData(source);
-    AddArticles(*node, kLargeFolder);
+    FolderContents* node = doc.tree().contentsOf(source);
+    addArticles(*node, kLargeFolder);
     Folders().expandAndSelect(source, false);
-    Settle();
+    settleEvents();
     List().activeItemView()->selectAll();
     frame.setActiveView(&List());
     frame.dispatch(CommandId::Copy);
@@ -505,19 +505,19 @@ void PasteRows(benchmark::State& state) {
         // The tree's selection as the list's, so that selecting the target shows it.
         Folders().selectFolder(source);
         List().showFolder(nullptr);
-        Settle();
-        showMs += TimedMs([&] { List().showFolder(node); });
+        settleEvents();
+        showMs += timedMs([&] { List().showFolder(node); });
         Folders().selectFolder(target);
-        Settle();
+        settleEvents();
         frame.setActiveView(&List());
-        double ms = TimedMs([&] { frame.dispatch(CommandId::Paste); });
+        double ms = timedMs([&] { frame.dispatch(CommandId::Paste); });
         pasteMs += ms;
         state.SetIterationTime(ms / 1e3);
         if (List().itemCount() != kLargeFolder) {
             state.SkipWithError("the paste did not fill the folder");
             break;
         }
-        undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        undoMs += timedMs([&] { doc.undoStack().undo(); });
         doc.undoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
@@ -527,28 +527,28 @@ void PasteRows(benchmark::State& state) {
     state.counters["show_ms"] = g_figures.pasteShowMs;
     state.counters["ratio"] = g_figures.pasteMs / g_figures.pasteShowMs;
     doc.resetTree();
-    Settle();
+    settleEvents();
 }
 
 // Deletes every `step`th row of a shown folder of kLargeFolder, all selected
 // at once, then undoes and redoes it; timed with showing the folder from an
 // empty list.
-void DeleteRows(benchmark::State& state) {
+void deleteRows(benchmark::State& state) {
     const int step = static_cast<int>(state.range(0));
     EmptyDocument fresh;
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
     Folder* folder = doc.newFolder(doc.rootFolder(), "Folder");
-    FolderContents* node = doc.tree().itemData(folder);
-    AddArticles(*node, kLargeFolder);
+    FolderContents* node = doc.tree().contentsOf(folder);
+    addArticles(*node, kLargeFolder);
     Folders().expandAndSelect(folder, false);
-    Settle();
+    settleEvents();
     const int left = kLargeFolder - (kLargeFolder + step - 1) / step;
     Figures::Deletion figures;
     for (auto _ : state) {
         List().showFolder(nullptr);
-        Settle();
-        figures.showMs += TimedMs([&] { List().showFolder(node); });
+        settleEvents();
+        figures.showMs += timedMs([&] { List().showFolder(node); });
         // Whole rows, as runs: the selection model would compare each row
         // it widens with every other.
         QItemSelection rows;
@@ -560,23 +560,23 @@ void DeleteRows(benchmark::State& state) {
         }
         List().activeItemView()->selectionModel()->select(rows,
                                                           QItemSelectionModel::ClearAndSelect);
-        Settle();
+        settleEvents();
         frame.setActiveView(&List());
-        double ms = TimedMs([&] { frame.dispatch(CommandId::Delete); });
+        double ms = timedMs([&] { frame.dispatch(CommandId::Delete); });
         figures.deleteMs += ms;
         state.SetIterationTime(ms / 1e3);
         if (List().itemCount() != left) {
             state.SkipWithError("the delete did not remove the selected rows");
             break;
         }
-        figures.undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        figures.undoMs += timedMs([&] { doc.undoStack().undo(); });
         if (List().itemCount() != kLargeFolder) {
             state.SkipWithError("the undo did not bring the rows back");
             break;
         }
-        figures.redoMs += TimedMs([&] { doc.undoStack().redo(); });
+        figures.redoMs += timedMs([&] { doc.undoStack().redo(); });
         doc.undoStack().undo();
-        Settle();
+        settleEvents();
         doc.undoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
@@ -589,7 +589,7 @@ void DeleteRows(benchmark::State& state) {
     state.counters["undo_ms"] = figures.undoMs;
     state.counters["redo_ms"] = figures.redoMs;
     doc.resetTree();
-    Settle();
+    settleEvents();
 }
 
 // The keystrokes of the search: from `from` to `to`, so that each kind is a
@@ -606,8 +606,8 @@ constexpr Keystroke kKeystrokes[] = {
 };
 
 // Types `text` into the search field and waits for its hits to be shown.
-double TypedMs(QLineEdit& field, const QString& text) {
-    return TimedMs([&] {
+double typedMs(QLineEdit& field, const QString& text) {
+    return timedMs([&] {
         field.setText(text);
         while (List().search().isSearching()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
@@ -615,20 +615,20 @@ double TypedMs(QLineEdit& field, const QString& text) {
     });
 }
 
-void SearchKeystroke(benchmark::State& state) {
+void searchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
-    if (!Doc().loadBookmarkFile(BenchFiles::Get().Input(kOpenBookmarks))) {
+    if (!document().loadBookmarkFile(BenchFiles::Get().input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
-    Settle();
+    settleEvents();
     QLineEdit& field = *List().searchField();
-    TypedMs(field, QString::fromUtf8(keystroke.from));
+    typedMs(field, QString::fromUtf8(keystroke.from));
     double totalMs = 0;
     int hits = 0;
     for (auto _ : state) {
-        TypedMs(field, QString::fromUtf8(keystroke.from));
-        double ms = TypedMs(field, QString::fromUtf8(keystroke.to));
+        typedMs(field, QString::fromUtf8(keystroke.from));
+        double ms = typedMs(field, QString::fromUtf8(keystroke.to));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         hits = List().itemCount();
@@ -640,7 +640,7 @@ void SearchKeystroke(benchmark::State& state) {
     field.clear();
     // The search alone, over the texts folded already, without the list.
     QuickSearch search;
-    BookmarkDocument& doc = *BenchApp().document();
+    BookmarkDocument& doc = *benchApp().document();
     search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
     constexpr int kSearchRuns = 20;
     double searchMs = 0;
@@ -648,12 +648,12 @@ void SearchKeystroke(benchmark::State& state) {
         search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.from));
         auto start = std::chrono::steady_clock::now();
         search.run(doc.tree(), doc.rootFolder(), QString::fromUtf8(keystroke.to));
-        searchMs += MillisecondsSince(start);
+        searchMs += millisecondsSince(start);
     }
     g_figures.searchOnlyMs[keystroke.kind] = searchMs / kSearchRuns;
     state.counters["search_only_ms"] = searchMs / kSearchRuns;
-    Doc().resetTree();
-    Settle();
+    document().resetTree();
+    settleEvents();
     g_figures.keystrokeMs[keystroke.kind] = totalMs / static_cast<double>(state.iterations());
     g_figures.keystrokeHits[keystroke.kind] = hits;
     state.counters["hits"] = hits;
@@ -664,23 +664,23 @@ void SearchKeystroke(benchmark::State& state) {
 // the window has shown it (range 0), once the idle work is done (1), or the
 // moment the open returns, before the window is painted (2). The time runs
 // until the hits are shown.
-void FirstKeystroke(benchmark::State& state) {
+void firstKeystroke(benchmark::State& state) {
     const bool afterIdle = state.range(0) == 1;
     const bool beforePaint = state.range(0) == 2;
-    const std::string& path = BenchFiles::Get().Input(kOpenBookmarks);
+    const std::string& path = BenchFiles::Get().input(kOpenBookmarks);
     QLineEdit& field = *List().searchField();
     double totalMs = 0;
     double bestMs = 1e9;
     double idleMs = 0;
     int builtBefore = 0;
     for (auto _ : state) {
-        if (!Doc().loadBookmarkFile(path)) {
+        if (!document().loadBookmarkFile(path)) {
             state.SkipWithError("cannot open the generated file");
             break;
         }
         auto opened = std::chrono::steady_clock::now();
         if (!beforePaint) {
-            Settle();
+            settleEvents();
         }
         if (afterIdle) {
             QElapsedTimer waited;
@@ -688,8 +688,8 @@ void FirstKeystroke(benchmark::State& state) {
             while (!List().search().isBuilt() && waited.elapsed() < 5000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             }
-            idleMs += MillisecondsSince(opened);
-            Settle();
+            idleMs += millisecondsSince(opened);
+            settleEvents();
         }
         if (afterIdle && !List().search().isBuilt()) {
             state.SkipWithError("the idle work did not finish");
@@ -698,7 +698,7 @@ void FirstKeystroke(benchmark::State& state) {
         // Typed at once, the texts may be laid out already (off the
         // window's thread) or not: the time is the keystroke's either way.
         builtBefore += List().search().isBuilt() ? 1 : 0;
-        double ms = TypedMs(field, QStringLiteral("e"));
+        double ms = typedMs(field, QStringLiteral("e"));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         bestMs = std::min(bestMs, ms);
@@ -707,8 +707,8 @@ void FirstKeystroke(benchmark::State& state) {
             break;
         }
         field.clear();
-        Doc().resetTree();
-        Settle();
+        document().resetTree();
+        settleEvents();
     }
     double iterations = static_cast<double>(state.iterations());
     (beforePaint ? g_figures.firstBeforePaintMs
@@ -750,36 +750,36 @@ public:
 };
 
 void Save(benchmark::State& state) {
-    const std::string& input = BenchFiles::Get().Input(kSaveBookmarks);
+    const std::string& input = BenchFiles::Get().input(kSaveBookmarks);
     const std::filesystem::path directory = std::filesystem::path(input).parent_path();
     const std::string windowPath = (directory / "window-save.html").string();
     const std::string corePath = (directory / "core-save.html").string();
     std::filesystem::copy_file(input, windowPath,
                                std::filesystem::copy_options::overwrite_existing);
-    if (BenchApp().openDocumentFile(windowPath) != DocumentApp::OpenResult::Opened) {
+    if (benchApp().openDocumentFile(windowPath) != DocumentApp::OpenResult::Opened) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
-    Settle();
+    settleEvents();
     BenchModel core;
     BookmarkFileFormat format;
     if (!readBookmarkFile(input, core.tree, core.root, kBenchColors, &format)) {
         state.SkipWithError("cannot read the generated file");
         return;
     }
-    MainWindow& frame = *BenchApp().mainFrame();
+    MainWindow& frame = *benchApp().mainFrame();
     FailingPrompts prompts;
-    Prompts* previous = std::exchange(Seams().prompts, &prompts);
+    Prompts* previous = std::exchange(seams().prompts, &prompts);
     PairedTiming timing;
     for (auto _ : state) {
         // Modified, as before a real save; the change itself is not timed.
-        Doc().setModifiedFlag(true);
+        document().setModifiedFlag(true);
         bool ok = timing.Run(
             state,
             [&] {
                 frame.dispatch(CommandId::FileSave);
-                Settle();
-                return !Doc().isModified() && prompts.error.empty();
+                settleEvents();
+                return !document().isModified() && prompts.error.empty();
             },
             [&] {
                 return static_cast<bool>(writeBookmarkFile(
@@ -789,24 +789,24 @@ void Save(benchmark::State& state) {
             break;
         }
     }
-    Seams().prompts = previous;
+    seams().prompts = previous;
     if (!prompts.error.empty()) {
         state.SetLabel(prompts.error);
     }
-    timing.Report(state, "window_save", "core_write");
+    timing.report(state, "window_save", "core_write");
     g_figures.saveMs = state.counters["window_save_ms"];
     g_figures.saveCoreMs = state.counters["core_write_ms"];
-    Doc().resetTree();
-    Settle();
+    document().resetTree();
+    settleEvents();
 }
 
-void SortFolder(benchmark::State& state) {
-    BookmarkDocument& doc = *BenchApp().document();
-    MainWindow& frame = *BenchApp().mainFrame();
+void sortFolder(benchmark::State& state) {
+    BookmarkDocument& doc = *benchApp().document();
+    MainWindow& frame = *benchApp().mainFrame();
     doc.resetTree();
-    Settle();
+    settleEvents();
     Folder* folder = doc.newFolder(doc.rootFolder(), "Folder");
-    FolderContents* node = doc.tree().itemData(folder);
+    FolderContents* node = doc.tree().contentsOf(folder);
     std::vector<int> numbers(kLargeFolder);
     for (int i = 0; i < kLargeFolder; ++i) {
         numbers[static_cast<std::size_t>(i)] = i;
@@ -819,19 +819,19 @@ void SortFolder(benchmark::State& state) {
         node->addTail(item);
     }
     Folders().expandAndSelect(folder, false);
-    Settle();
+    settleEvents();
     double sortMs = 0;
     double undoMs = 0;
     for (auto _ : state) {
         frame.setActiveView(&Folders());
-        double ms = TimedMs([&] { frame.dispatch(CommandId::SortByName); });
+        double ms = timedMs([&] { frame.dispatch(CommandId::SortByName); });
         state.SetIterationTime(ms / 1e3);
         sortMs += ms;
         if (List().itemData(1)->title() != "Article number 1 about something") {
             state.SkipWithError("the folder was not sorted");
             break;
         }
-        undoMs += TimedMs([&] { doc.undoStack().undo(); });
+        undoMs += timedMs([&] { doc.undoStack().undo(); });
         doc.undoStack().clear();
     }
     double iterations = static_cast<double>(state.iterations());
@@ -839,7 +839,7 @@ void SortFolder(benchmark::State& state) {
     g_figures.sortUndoMs = undoMs / iterations;
     state.counters["undo_ms"] = g_figures.sortUndoMs;
     doc.resetTree();
-    Settle();
+    settleEvents();
 }
 
 } // namespace
@@ -856,30 +856,30 @@ BENCHMARK(ShowFolder)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(DeleteRows)
+BENCHMARK(idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(undoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(pasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(deleteRows)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(SearchKeystroke)
+BENCHMARK(searchKeystroke)
     ->DenseRange(0, static_cast<int>(std::size(kKeystrokes)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(FirstKeystroke)
+BENCHMARK(firstKeystroke)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(sortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(Save)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void PrintGuiSummary(std::ostream& out) {
+void printGuiSummary(std::ostream& out) {
     out << "\nSummary\n";
     if (g_figures.coreMs > 0) {
         print(out, "  open %d bookmarks: %.1f ms, core reader %.1f ms, ratio %.2f (goal <= 1.5)",

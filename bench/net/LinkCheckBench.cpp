@@ -41,8 +41,8 @@ double residentBytes() {
     return 0;
 }
 
-void CheckLinks(benchmark::State& state) {
-    const std::string& path = BenchFiles::Get().Input(kBookmarks);
+void checkLinks(benchmark::State& state) {
+    const std::string& path = BenchFiles::Get().input(kBookmarks);
     for (auto _ : state) {
         std::vector<std::unique_ptr<LoopbackServer>> servers;
         for (int i = 0; i < kServers; ++i) {
@@ -62,7 +62,7 @@ void CheckLinks(benchmark::State& state) {
             addresses.push_back(
                 servers[i % kServers]->url(QStringLiteral("/slow?n=%1").arg(i)).toStdString());
         }
-        const std::uint64_t document = HeapInUse();
+        const std::uint64_t document = heapInUse();
         const double residentBefore = residentBytes();
         std::uint64_t peakHeap = document;
         double peakResident = residentBefore;
@@ -78,7 +78,7 @@ void CheckLinks(benchmark::State& state) {
         QObject::connect(&checker, &LinkChecker::finished, &loop, &QEventLoop::quit);
         QTimer sample;
         QObject::connect(&sample, &QTimer::timeout, [&] {
-            peakHeap = std::max(peakHeap, HeapInUse());
+            peakHeap = std::max(peakHeap, heapInUse());
             peakResident = std::max(peakResident, residentBytes());
         });
         sample.start(50);
@@ -106,4 +106,4 @@ void CheckLinks(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CheckLinks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(checkLinks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

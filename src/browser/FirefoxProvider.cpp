@@ -160,7 +160,7 @@ std::optional<std::string> resolveProfile(const std::string& configDirectory,
     return configDirectory + "/" + path;
 }
 
-std::optional<std::string> ProfilePath(const std::string& configDirectory,
+std::optional<std::string> profilePath(const std::string& configDirectory,
                                        const IniSection& section) {
     bool relative = section.Get("IsRelative").value_or("1") != "0";
     return resolveProfile(configDirectory, section.Get("Path").value_or(""), relative);
@@ -226,7 +226,7 @@ public:
         : m_stop(stop), m_bounds(bounds), m_target(target) {}
 
     // Pass one: the indices, once the text has been read.
-    std::optional<Target> Selection() const {
+    std::optional<Target> selection() const {
         auto index = [](const std::optional<std::uint64_t>& oneBased,
                         std::size_t count) -> std::optional<std::size_t> {
             if (!oneBased || *oneBased < 1 || *oneBased > count) {
@@ -252,7 +252,7 @@ public:
     }
 
     // Pass two: the page, when the entry was there and had an address.
-    std::optional<firefox::Page> Found() const {
+    std::optional<firefox::Page> found() const {
         if (!m_url) {
             return std::nullopt;
         }
@@ -418,7 +418,7 @@ private:
             Frame root;
             root.role = kind == Kind::Object ? Role::Root : Role::Other;
             root.array = kind == Kind::Array;
-            return !container || Push(root);
+            return !container || push(root);
         }
         const Frame& parent = m_stack.back();
         Frame child = parent;
@@ -448,13 +448,13 @@ private:
                 child.role = kind == Kind::Object ? Role::Entry : Role::Other;
             }
         } else {
-            Record(parent, kind, child);
+            record(parent, kind, child);
         }
-        return !container || Push(child);
+        return !container || push(child);
     }
 
     // A member of one of the objects on the way.
-    void Record(const Frame& parent, Kind kind, Frame& child) {
+    void record(const Frame& parent, Kind kind, Frame& child) {
         const bool array = kind == Kind::Array;
         const bool unsignedNumber = kind == Kind::Unsigned;
         switch (parent.role) {
@@ -493,7 +493,7 @@ private:
         }
     }
 
-    bool Push(const Frame& frame) {
+    bool push(const Frame& frame) {
         if (m_stack.size() >= m_bounds.depth) {
             return false;
         }
@@ -600,7 +600,7 @@ std::vector<std::string> candidateProfiles(const std::string& configDirectory) {
         for (const IniSection& section : profiles) {
             if (startsWithNoCase(section.name, "Profile") &&
                 (section.Get("Default").value_or("0") == "1") == defaults) {
-                addUnique(candidates, ProfilePath(configDirectory, section));
+                addUnique(candidates, profilePath(configDirectory, section));
             }
         }
     }
@@ -611,7 +611,7 @@ std::vector<std::pair<std::string, std::string>> profileNames(const std::string&
     std::vector<std::pair<std::string, std::string>> names;
     for (const IniSection& section : readIni(configDirectory + "/profiles.ini")) {
         if (startsWithNoCase(section.name, "Profile")) {
-            if (std::optional<std::string> path = ProfilePath(configDirectory, section)) {
+            if (std::optional<std::string> path = profilePath(configDirectory, section)) {
                 names.emplace_back(std::move(*path), section.Get("Name").value_or(""));
             }
         }
@@ -679,7 +679,7 @@ std::optional<Page> selectedPage(std::string_view json, std::stop_token stop,
     if (!readSession(json, indices)) {
         return std::nullopt;
     }
-    std::optional<SessionReader::Target> target = indices.Selection();
+    std::optional<SessionReader::Target> target = indices.selection();
     if (!target) {
         return std::nullopt;
     }
@@ -687,7 +687,7 @@ std::optional<Page> selectedPage(std::string_view json, std::stop_token stop,
     if (!readSession(json, page)) {
         return std::nullopt;
     }
-    return page.Found();
+    return page.found();
 }
 
 std::optional<Page> readSessionPage(const std::string& profile, std::stop_token stop) {

@@ -2,7 +2,7 @@
 
 #include "model/HexDigit.h"
 
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "platform/StateFolder.h"
 
 #include <atomic>
@@ -158,15 +158,14 @@ void debugInitInDirectories(const std::string& iniDirectory, const std::string& 
     g_truncateOnOpen = false;
     const std::string ini = iniDirectory + "/DEBUG.INI";
 
-    std::string deleteOnStart =
-        privateProfileString(section, "DeleteOnStart", "Yes", kProfileBuffer, ini);
+    std::string deleteOnStart = readIniString(section, "DeleteOnStart", "Yes", kProfileBuffer, ini);
     g_deleteOnStart = ::strcasecmp(deleteOnStart.c_str(), "Yes") == 0;
 
     int passed = level != nullptr ? *level : 0;
     if (passed != 0) {
         g_debugMask = static_cast<std::uint16_t>(static_cast<unsigned>(passed) & 0xFFFFu);
     } else {
-        std::string text = privateProfileString(section, "DebugLevel", "0", kProfileBuffer, ini);
+        std::string text = readIniString(section, "DebugLevel", "0", kProfileBuffer, ini);
         std::uint16_t mask =
             static_cast<std::uint16_t>(static_cast<unsigned>(parseLevelNumber(text.c_str())));
         g_debugMask = mask;
@@ -179,7 +178,7 @@ void debugInitInDirectories(const std::string& iniDirectory, const std::string& 
     }
     g_debugEnabled = true;
 
-    g_logFile = privateProfileString(section, "LogFile", "", kWholeValue, ini);
+    g_logFile = readIniString(section, "LogFile", "", kWholeValue, ini);
     if (g_logFile.empty()) {
         // The state folder may not be there yet; a log that cannot be
         // opened is given up below.

@@ -44,7 +44,7 @@ void copyToClipboard(const FolderTree& tree, Folder* folder, const std::vector<E
             written.push_back(entry);
         }
     }
-    offerLinks(*data, links, bookmarkFragment(tree, folder, written, currentSysColors()));
+    offerLinks(*data, links, bookmarkFragment(tree, folder, written, currentThemeColors()));
     // The clipboard takes it over.
     QGuiApplication::clipboard()->setMimeData(data.release());
 }

@@ -53,7 +53,7 @@ BookmarkDocument::~BookmarkDocument() {
 }
 
 FolderContents* BookmarkDocument::rootNode() const {
-    return m_rootFolder != nullptr ? m_tree.itemData(m_rootFolder) : nullptr;
+    return m_rootFolder != nullptr ? m_tree.contentsOf(m_rootFolder) : nullptr;
 }
 
 bool BookmarkDocument::isModified() const {
@@ -163,11 +163,11 @@ void BookmarkDocument::resetTree() {
     WaitCursor wait;
     emit treeAboutToReset();
     m_undoStack.clear();
-    m_tree.deleteAllItems();
+    m_tree.clear();
     m_format = {};
     m_source = {};
-    m_rootFolder = ::insertFolder(m_tree, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                  currentSysColors());
+    m_rootFolder = ::insertFolder(m_tree, strings::kRootFolder, FolderKind::Root, kTopLevel,
+                                  currentThemeColors());
     emit treeReset();
     updateTitle(false);
 }
@@ -177,9 +177,8 @@ pinbox::IoResult BookmarkDocument::loadBookmarkFile(const std::string& path,
     WaitCursor wait;
     // Read into a model of its own, so that a failed read changes nothing.
     FolderTree fresh;
-    const ThemeColors colors = currentSysColors();
-    Folder* root =
-        ::insertFolder(fresh, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
+    const ThemeColors colors = currentThemeColors();
+    Folder* root = ::insertFolder(fresh, strings::kRootFolder, FolderKind::Root, kTopLevel, colors);
     BookmarkFileFormat format;
     // An encoding asked for is a browser's file read again in it. The file
     // is the one it was as it was opened.
@@ -219,7 +218,7 @@ void BookmarkDocument::takeTree(FolderTree& fresh, Folder* root, BookmarkFileFor
                                 StoreSource source) {
     emit treeAboutToReset();
     m_undoStack.clear();
-    m_tree.takeItemsOf(fresh);
+    m_tree.takeFoldersOf(fresh);
     m_format = std::move(format);
     m_toldOfCharset = false;
     m_source = std::move(source);
@@ -283,7 +282,7 @@ pinbox::IoResult BookmarkDocument::saveBookmarkFile(const std::string& path,
     }
     BookmarkFileFormat format = formatFor(path, m_format);
     pinbox::IoResult written =
-        writeDocumentFile(path, m_tree, m_rootFolder, currentSysColors(), options, format);
+        writeDocumentFile(path, m_tree, m_rootFolder, currentThemeColors(), options, format);
     if (written && options.saved == &saved) {
         setFileIdentity(saved);
     }
@@ -383,7 +382,7 @@ void BookmarkDocument::reorderFolders(Folder* parent, const std::vector<Folder*>
 void BookmarkDocument::setFolderPlaces(const std::vector<Folder*>& folders,
                                        const std::vector<std::size_t>& places) {
     for (std::size_t i = 0; i < folders.size() && i < places.size(); ++i) {
-        if (FolderContents* node = m_tree.itemData(folders[i])) {
+        if (FolderContents* node = m_tree.contentsOf(folders[i])) {
             node->m_entriesBefore = places[i];
         }
     }
@@ -407,7 +406,7 @@ EntryFields BookmarkDocument::setEntryFields(Entry& entry, EntryFields fields) {
 
 std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& address,
                                                           const std::string& title) {
-    auto entry = std::make_unique<Entry>(currentSysColors());
+    auto entry = std::make_unique<Entry>(currentThemeColors());
     entry->setUrl(encodeEntities(address));
     entry->setTitle(encodeEntities(title)); // titles of any length are kept whole
     stampAddDate(*entry, secondsNow());
@@ -416,7 +415,7 @@ std::unique_ptr<Entry> BookmarkDocument::newEntryFromLink(const std::string& add
 
 std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
     std::unique_ptr<Entry> twin = cloneEntry(entry);
-    const ThemeColors colors = currentSysColors();
+    const ThemeColors colors = currentThemeColors();
     twin->setTextColor(colors.windowText);
     twin->setBackColor(colors.window);
     return twin;
@@ -424,14 +423,14 @@ std::unique_ptr<Entry> BookmarkDocument::newEntryLike(const Entry& entry) {
 
 Folder* BookmarkDocument::newFolder(Folder* parent, const std::string& name) {
     Folder* folder =
-        ::insertFolder(m_tree, name, kFolderImage, kOpenFolderImage, parent, currentSysColors());
+        ::insertFolder(m_tree, name, FolderKind::Ordinary, parent, currentThemeColors());
     emit folderInserted(folder);
     return folder;
 }
 
 void BookmarkDocument::forgetSubtree(Folder* folder) {
     for (Folder* at = folder; at != nullptr; at = nextFolderInBranch(m_tree, at, folder)) {
-        if (FolderContents* node = m_tree.itemData(at)) {
+        if (FolderContents* node = m_tree.contentsOf(at)) {
             emit folderAboutToGo(node);
         }
     }
@@ -439,23 +438,23 @@ void BookmarkDocument::forgetSubtree(Folder* folder) {
 
 DetachedFolder BookmarkDocument::detachFolder(Folder* folder) {
     forgetSubtree(folder);
-    return m_tree.detachItem(folder);
+    return m_tree.detachFolder(folder);
 }
 
 Folder* BookmarkDocument::attachFolder(DetachedFolder folder, Folder* parent, int row) {
-    Folder* attached = m_tree.attachItem(std::move(folder), parent, row);
+    Folder* attached = m_tree.attachFolder(std::move(folder), parent, row);
     emit folderInserted(attached);
     return attached;
 }
 
 void BookmarkDocument::renameFolder(Folder* folder, const std::string& name) {
-    m_tree.setItemText(folder, name);
+    m_tree.setName(folder, name);
 }
 
 Folder* BookmarkDocument::folderOf(const FolderContents* node) const {
-    for (Folder* folder = m_tree.rootItem(); folder != nullptr;
+    for (Folder* folder = m_tree.firstTopLevel(); folder != nullptr;
          folder = nextFolder(m_tree, folder)) {
-        if (m_tree.itemData(folder) == node) {
+        if (m_tree.contentsOf(folder) == node) {
             return folder;
         }
     }

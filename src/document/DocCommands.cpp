@@ -188,7 +188,7 @@ void NewFolderCommand::redo() {
         m_folder = m_doc.newFolder(m_parent, m_name);
         return;
     }
-    m_doc.attachFolder(std::move(m_owned), m_parent, m_doc.tree().ChildCount(m_parent));
+    m_doc.attachFolder(std::move(m_owned), m_parent, m_doc.tree().childCount(m_parent));
     reveal(m_folder);
 }
 
@@ -204,15 +204,15 @@ RemoveFolderCommand::RemoveFolderCommand(BookmarkDocument& doc, const QString& n
 void RemoveFolderCommand::redo() {
     bool first = firstRun();
     FolderTree& tree = m_doc.tree();
-    m_parent = tree.parentItem(m_folder);
-    m_row = tree.RowOf(m_folder);
+    m_parent = tree.parentOf(m_folder);
+    m_row = tree.rowOf(m_folder);
     DetachedFolder taken = m_doc.detachFolder(m_folder);
     if (m_target != nullptr) {
         // Last in the target's file too; its place in the parent comes back
         // with an undo.
-        m_place = tree.itemData(m_folder)->m_entriesBefore;
+        m_place = tree.contentsOf(m_folder)->m_entriesBefore;
         m_doc.setFolderPlaces({m_folder}, {SIZE_MAX});
-        m_doc.attachFolder(std::move(taken), m_target, tree.ChildCount(m_target));
+        m_doc.attachFolder(std::move(taken), m_target, tree.childCount(m_target));
     } else {
         m_owned = std::move(taken);
     }
@@ -240,7 +240,7 @@ InsertFolderCommand::InsertFolderCommand(BookmarkDocument& doc, const QString& n
 
 void InsertFolderCommand::redo() {
     bool first = firstRun();
-    m_doc.attachFolder(std::move(m_owned), m_parent, m_doc.tree().ChildCount(m_parent));
+    m_doc.attachFolder(std::move(m_owned), m_parent, m_doc.tree().childCount(m_parent));
     if (!first) {
         reveal(m_folder);
     }
@@ -256,7 +256,7 @@ RenameFolderCommand::RenameFolderCommand(BookmarkDocument& doc, Folder* folder, 
       m_name(std::move(name)) {}
 
 void RenameFolderCommand::swap() {
-    std::string shown = m_doc.tree().getItemText(m_folder);
+    std::string shown = m_doc.tree().nameOf(m_folder);
     m_doc.renameFolder(m_folder, m_name);
     m_name = std::move(shown);
 }
@@ -324,7 +324,7 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
     while (!pending.empty()) {
         Folder* item = pending.back();
         pending.pop_back();
-        FolderContents* node = tree.itemData(item);
+        FolderContents* node = tree.contentsOf(item);
         if (node != nullptr) {
             std::vector<Entry*> before(node->m_itemList.begin(), node->m_itemList.end());
             std::vector<Entry*> after = sortedEntries(collator, *node, key);
@@ -334,9 +334,9 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
         }
         std::vector<Folder*> children;
         std::vector<QCollatorSortKey> keys;
-        for (int row = 0; row < tree.ChildCount(item); ++row) {
-            children.push_back(tree.Child(item, row));
-            keys.push_back(collator.sortKey(shownTitle(tree.getItemText(children.back()))));
+        for (int row = 0; row < tree.childCount(item); ++row) {
+            children.push_back(tree.child(item, row));
+            keys.push_back(collator.sortKey(shownTitle(tree.nameOf(children.back()))));
         }
         std::vector<Folder*> named;
         for (std::size_t index : orderOf(keys)) {
@@ -345,7 +345,7 @@ SortFolderCommand::SortFolderCommand(BookmarkDocument& doc, const QString& name,
         if (named != children) {
             std::vector<std::size_t> places;
             for (Folder* child : children) {
-                places.push_back(tree.itemData(child)->m_entriesBefore);
+                places.push_back(tree.contentsOf(child)->m_entriesBefore);
             }
             m_folders.push_back({item, children, std::move(named), std::move(places)});
         }

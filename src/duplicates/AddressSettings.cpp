@@ -1,6 +1,6 @@
 #include "duplicates/AddressSettings.h"
 
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr const char* kSection = "Duplicates";
 AddressOptions readAddressOptions(const std::string& settingsFile) {
     AddressOptions options;
     for (const AddressOptionName& key : kAddressOptionNames) {
-        options.*key.option = privateProfileInt(kSection, key.settingsKey, 0, settingsFile) != 0;
+        options.*key.option = readIniInt(kSection, key.settingsKey, 0, settingsFile) != 0;
     }
     return options;
 }
@@ -19,8 +19,8 @@ AddressOptions readAddressOptions(const std::string& settingsFile) {
 bool writeAddressOptions(const AddressOptions& options, const std::string& settingsFile) {
     bool written = true;
     for (const AddressOptionName& key : kAddressOptionNames) {
-        written = writePrivateProfileString(kSection, key.settingsKey,
-                                            options.*key.option ? "1" : "0", settingsFile) &&
+        written = writeIniString(kSection, key.settingsKey, options.*key.option ? "1" : "0",
+                                 settingsFile) &&
                   written;
     }
     return written;

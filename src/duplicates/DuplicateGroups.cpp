@@ -138,7 +138,7 @@ std::vector<Part> keyAll(const std::vector<Seen>& entries, const AddressNormalis
 
 std::string folderPathOf(const FolderTree& tree, Folder* folder) {
     std::vector<Folder*> chain;
-    for (Folder* at = folder; at != nullptr; at = tree.parentItem(at)) {
+    for (Folder* at = folder; at != nullptr; at = tree.parentOf(at)) {
         chain.push_back(at);
     }
     std::string path;
@@ -146,7 +146,7 @@ std::string folderPathOf(const FolderTree& tree, Folder* folder) {
         if (it != chain.rbegin()) {
             path += '/';
         }
-        path += tree.getItemText(*it);
+        path += tree.nameOf(*it);
     }
     return path;
 }
@@ -197,7 +197,7 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
                                            const AddressNormaliser& normaliser) {
     std::vector<Seen> seen;
     forEachFolderBelow(tree, root, [&](Folder* folder) {
-        for (Entry* entry : tree.itemData(folder)->m_itemList) {
+        for (Entry* entry : tree.contentsOf(folder)->m_itemList) {
             seen.push_back({folder, entry, 0, std::nullopt});
         }
     });
@@ -252,7 +252,7 @@ std::vector<DuplicateGroup> findDuplicates(const FolderTree& tree, Folder* root,
             path->second = folderPathOf(tree, s.folder);
         }
         groups[group].members.push_back(
-            {s.folder, tree.itemData(s.folder), s.entry, path->second, s.addDate});
+            {s.folder, tree.contentsOf(s.folder), s.entry, path->second, s.addDate});
     }
     groups.erase(std::remove_if(groups.begin(), groups.end(), isMarkedNotDuplicate), groups.end());
     std::sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {

@@ -133,7 +133,7 @@ EntryTexts mergedFields(const DuplicateGroup& group, const MergePick& pick) {
     std::string attributes = withoutAttribute(kept.attributes(), kNotDuplicateAttribute);
     for (std::size_t d = 0; d < std::size(kDates); ++d) {
         if (std::optional<std::int64_t> date = dateOver(group, kDates[d], d != 0)) {
-            SetAttribute(attributes, kDates[d], std::to_string(*date));
+            setAttribute(attributes, kDates[d], std::to_string(*date));
         }
     }
     std::vector<std::string_view> tags;
@@ -164,7 +164,7 @@ EntryTexts mergedFields(const DuplicateGroup& group, const MergePick& pick) {
                 }
             }
         }
-        SetAttribute(attributes, kTags, joined);
+        setAttribute(attributes, kTags, joined);
     }
     for (const DuplicateMember& member : members) {
         std::string_view others = member.entry->attributes();
@@ -215,7 +215,7 @@ TreeChange planNotDuplicate(std::span<const DuplicateGroup> groups) {
         for (const DuplicateMember& member : group.members) {
             const Entry& entry = *member.entry;
             std::string attributes = entry.attributes();
-            SetAttribute(attributes, kNotDuplicateAttribute, mark);
+            setAttribute(attributes, kNotDuplicateAttribute, mark);
             EntryTexts fields{entry.title(), entry.comment(), {}};
             fields.attributes = attributes;
             change.setFields(member.entry, std::move(fields));

@@ -15,7 +15,7 @@ constexpr std::string_view kToolbarAttribute = "PERSONAL_TOOLBAR_FOLDER";
 
 bool isToolbar(const FolderTree& tree, Folder* folder) {
     std::optional<std::string_view> value =
-        findAttribute(tree.itemData(folder)->m_record->attributes(), kToolbarAttribute);
+        findAttribute(tree.contentsOf(folder)->m_record->attributes(), kToolbarAttribute);
     return value && equalsNoCase(*value, "true");
 }
 
@@ -28,7 +28,7 @@ public:
           m_colors(colors) {
         std::string key;
         forEachFolderBelow(tree, root, [&](Folder* folder) {
-            for (Entry* entry : tree.itemData(folder)->m_itemList) {
+            for (Entry* entry : tree.contentsOf(folder)->m_itemList) {
                 if (!entry->isSeparator()) {
                     m_normaliser.keyOf(entry->url(), key);
                     if (!key.empty()) {
@@ -41,8 +41,8 @@ public:
 
     MergeFilePlan run(Folder* root, Folder* sourceRoot) {
         if (m_options.place == MergeFileOptions::Place::NewFolder) {
-            Folder* top = insertFolder(m_scratch, m_options.folderName, kFolderImage,
-                                       kOpenFolderImage, kTopLevel, m_colors);
+            Folder* top = insertFolder(m_scratch, m_options.folderName, FolderKind::Ordinary,
+                                       kTopLevel, m_colors);
             ++m_plan.summary.foldersAdded;
             if (copyInto(sourceRoot, top)) {
                 addFolder(top, root);
@@ -88,7 +88,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entriesOf(Folder* sourceFolder, bool separators,
                                                   std::vector<std::size_t>* keptBefore) {
         std::vector<std::unique_ptr<Entry>> copies;
-        for (Entry* entry : m_source.itemData(sourceFolder)->m_itemList) {
+        for (Entry* entry : m_source.contentsOf(sourceFolder)->m_itemList) {
             if (keptBefore != nullptr) {
                 keptBefore->push_back(copies.size());
             }
@@ -111,36 +111,36 @@ private:
     // source folder held is in the document already.
     bool copyInto(Folder* sourceFolder, Folder* folder) {
         std::vector<std::size_t> keptBefore;
-        FolderContents& node = *m_scratch.itemData(folder);
+        FolderContents& node = *m_scratch.contentsOf(folder);
         for (auto& copy : entriesOf(sourceFolder, true, &keptBefore)) {
             node.addTail(copy.release());
         }
-        for (Folder* child = m_source.childItem(sourceFolder); child != nullptr;
-             child = m_source.nextSiblingItem(child)) {
+        for (Folder* child = m_source.firstChild(sourceFolder); child != nullptr;
+             child = m_source.nextSibling(child)) {
             Folder* copy = newFolder(child, folder);
-            std::size_t place = m_source.itemData(child)->m_entriesBefore;
-            m_scratch.itemData(copy)->m_entriesBefore =
+            std::size_t place = m_source.contentsOf(child)->m_entriesBefore;
+            m_scratch.contentsOf(copy)->m_entriesBefore =
                 keptBefore[std::min(place, keptBefore.size() - 1)];
             if (!copyInto(child, copy)) {
                 dropFolder(copy);
             }
         }
-        const bool wasEmpty = m_source.itemData(sourceFolder)->m_itemList.empty() &&
-                              m_source.childItem(sourceFolder) == nullptr;
-        return wasEmpty || !node.m_itemList.empty() || m_scratch.childItem(folder) != nullptr;
+        const bool wasEmpty = m_source.contentsOf(sourceFolder)->m_itemList.empty() &&
+                              m_source.firstChild(sourceFolder) == nullptr;
+        return wasEmpty || !node.m_itemList.empty() || m_scratch.firstChild(folder) != nullptr;
     }
 
     void dropFolder(Folder* folder) {
-        m_scratch.deleteItem(folder);
+        m_scratch.removeFolder(folder);
         --m_plan.summary.foldersAdded;
     }
 
     Folder* newFolder(Folder* sourceFolder, Folder* parent) {
-        Folder* copy = insertFolder(m_scratch, m_source.getItemText(sourceFolder), kFolderImage,
-                                    kOpenFolderImage, parent, m_colors);
-        FolderContents& node = *m_scratch.itemData(copy);
+        Folder* copy = insertFolder(m_scratch, m_source.nameOf(sourceFolder), FolderKind::Ordinary,
+                                    parent, m_colors);
+        FolderContents& node = *m_scratch.contentsOf(copy);
         delete node.m_record;
-        node.m_record = cloneEntry(*m_source.itemData(sourceFolder)->m_record).release();
+        node.m_record = cloneEntry(*m_source.contentsOf(sourceFolder)->m_record).release();
         ++m_plan.summary.foldersAdded;
         return copy;
     }
@@ -148,17 +148,16 @@ private:
     // A folder of the scratch tree, last under `parent` once applied and
     // after its entries.
     void addFolder(Folder* folder, Folder* parent) {
-        m_scratch.itemData(folder)->m_entriesBefore = SIZE_MAX;
-        m_plan.change.addFolder(m_scratch.detachItem(folder), parent);
+        m_scratch.contentsOf(folder)->m_entriesBefore = SIZE_MAX;
+        m_plan.change.addFolder(m_scratch.detachFolder(folder), parent);
     }
 
     Folder* matchOf(Folder* sourceFolder, Folder* folder) const {
         const bool toolbar = isToolbar(m_source, sourceFolder);
-        const std::string name = decodeEntities(m_source.getItemText(sourceFolder));
-        for (Folder* child = m_tree.childItem(folder); child != nullptr;
-             child = m_tree.nextSiblingItem(child)) {
-            if (toolbar ? isToolbar(m_tree, child)
-                        : decodeEntities(m_tree.getItemText(child)) == name) {
+        const std::string name = decodeEntities(m_source.nameOf(sourceFolder));
+        for (Folder* child = m_tree.firstChild(folder); child != nullptr;
+             child = m_tree.nextSibling(child)) {
+            if (toolbar ? isToolbar(m_tree, child) : decodeEntities(m_tree.nameOf(child)) == name) {
                 return child;
             }
         }
@@ -166,9 +165,10 @@ private:
     }
 
     void mergeInto(Folder* sourceFolder, Folder* folder) {
-        m_plan.change.addEntries(*m_tree.itemData(folder), entriesOf(sourceFolder, false, nullptr));
-        for (Folder* child = m_source.childItem(sourceFolder); child != nullptr;
-             child = m_source.nextSiblingItem(child)) {
+        m_plan.change.addEntries(*m_tree.contentsOf(folder),
+                                 entriesOf(sourceFolder, false, nullptr));
+        for (Folder* child = m_source.firstChild(sourceFolder); child != nullptr;
+             child = m_source.nextSibling(child)) {
             if (Folder* match = matchOf(child, folder)) {
                 ++m_plan.summary.foldersMatched;
                 mergeInto(child, match);

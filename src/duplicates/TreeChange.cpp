@@ -75,7 +75,7 @@ void TreeChange::apply(TreeEditor& editor) {
     }
     FolderTree& tree = editor.tree();
     for (FolderAddition& folder : m_folders) {
-        editor.attachFolder(std::move(folder.owned), folder.parent, tree.ChildCount(folder.parent));
+        editor.attachFolder(std::move(folder.owned), folder.parent, tree.childCount(folder.parent));
     }
     m_applied = true;
 }
@@ -102,7 +102,7 @@ void TreeChange::revert(TreeEditor& editor) {
 
 void TreeChange::removeFrom(TreeEditor& editor, Removal& removal) {
     FolderTree& tree = editor.tree();
-    FolderContents& node = *tree.itemData(removal.folder);
+    FolderContents& node = *tree.contentsOf(removal.folder);
     const std::unordered_set<Entry*> leaving(removal.entries.begin(), removal.entries.end());
     // In the folder's order, in runs, and where each stood.
     removal.entries.clear();
@@ -129,8 +129,8 @@ void TreeChange::removeFrom(TreeEditor& editor, Removal& removal) {
     }
     // A subfolder keeps its place among the entries that stay.
     removal.places.clear();
-    for (int row = 0; row < tree.ChildCount(removal.folder); ++row) {
-        FolderContents* child = tree.itemData(tree.Child(removal.folder, row));
+    for (int row = 0; row < tree.childCount(removal.folder); ++row) {
+        FolderContents* child = tree.contentsOf(tree.child(removal.folder, row));
         std::size_t place = child->m_entriesBefore;
         if (place > index) {
             continue;
@@ -145,7 +145,7 @@ void TreeChange::removeFrom(TreeEditor& editor, Removal& removal) {
 }
 
 void TreeChange::putBack(TreeEditor& editor, Removal& removal) {
-    FolderContents& node = *editor.tree().itemData(removal.folder);
+    FolderContents& node = *editor.tree().contentsOf(removal.folder);
     for (const Run& run : removal.runs) {
         std::vector<std::unique_ptr<Entry>> entries;
         entries.reserve(run.count);

@@ -23,9 +23,9 @@ void TreeEditor::linkEntries(FolderContents& node, std::vector<std::unique_ptr<E
 void TreeEditor::entryChanged(Entry* /*entry*/) {}
 
 DetachedFolder TreeEditor::detachFolder(Folder* folder) {
-    return m_tree.detachItem(folder);
+    return m_tree.detachFolder(folder);
 }
 
 Folder* TreeEditor::attachFolder(DetachedFolder folder, Folder* parent, int row) {
-    return m_tree.attachItem(std::move(folder), parent, row);
+    return m_tree.attachFolder(std::move(folder), parent, row);
 }

@@ -12,7 +12,7 @@
 #include "framework/Prompts.h"
 #include "framework/SettingsWrite.h"
 #include "model/FolderContents.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/FolderTreeModel.h"
 
 #include <QMenu>
@@ -31,7 +31,7 @@ void FolderPane::registerCommands() {
         enabledWhen([this] { return selectedFolder() != nullptr && clipboardHasBookmarks(); }));
     handleCommand(
         CommandId::Delete, [this] { onDeleteFolder(); }, selected);
-    m_sortSubfolders = privateProfileInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
+    m_sortSubfolders = readIniInt("Settings", "SortSubfolders", 0, m_context.iniFile) != 0;
     handleCommand(
         CommandId::SortByName, [this] { onSort(SortKey::Title); }, selected);
     handleCommand(
@@ -153,8 +153,8 @@ void FolderPane::onDeleteFolder() {
     if (item == nullptr) {
         return;
     }
-    QString question = strings::tr(strings::kAskDeleteFolder)
-                           .arg(QString::fromStdString(m_tree.getItemText(item)));
+    QString question =
+        strings::tr(strings::kAskDeleteFolder).arg(QString::fromStdString(m_tree.nameOf(item)));
     if (!Prompts::current().askYesNo(window(), question)) {
         return;
     }
@@ -192,6 +192,6 @@ void FolderPane::onEditPaste() {
         return;
     }
     m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdPaste),
-                                           m_tree.itemData(item), std::move(contents.entries),
+                                           m_tree.contentsOf(item), std::move(contents.entries),
                                            nullptr));
 }

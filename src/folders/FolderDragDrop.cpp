@@ -86,7 +86,7 @@ void FolderPane::endDrag() {
 }
 
 bool FolderPane::isInBranch(Folder* item, Folder* branch) const {
-    for (; item != nullptr; item = m_tree.parentItem(item)) {
+    for (; item != nullptr; item = m_tree.parentOf(item)) {
         if (item == branch) {
             return true;
         }
@@ -96,12 +96,12 @@ bool FolderPane::isInBranch(Folder* item, Folder* branch) const {
 
 bool FolderPane::moveBranch(Folder* item, Folder* newParent) {
     const QModelIndex target = m_model->indexOf(newParent);
-    return m_model->moveRow(m_model->indexOf(m_tree.parentItem(item)), m_tree.RowOf(item), target,
+    return m_model->moveRow(m_model->indexOf(m_tree.parentOf(item)), m_tree.rowOf(item), target,
                             m_model->rowCount(target));
 }
 
 Qt::DropAction FolderPane::dragAnswer(const QMimeData& mime, const QPoint& point) {
-    if (!OwnBookmarkPayload(mime)) {
+    if (!ownBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     m_dropTarget = folderAt(point);
@@ -114,7 +114,7 @@ Qt::DropAction FolderPane::dragAnswer(const QMimeData& mime, const QPoint& point
 
 bool FolderPane::dropRows(const QMimeData& mime, Qt::KeyboardModifiers modifiers,
                           const QPoint& point) {
-    if (!OwnBookmarkPayload(mime)) {
+    if (!ownBookmarkPayload(mime)) {
         return false;
     }
     dragAnswer(mime, point);
@@ -135,7 +135,7 @@ void FolderPane::onLinksDropped(const std::vector<DroppedEntry>& entries) {
     }
     m_model->insertDropped(entries, selected);
     // Once, after all of them.
-    emit currentFolderChanged(m_tree.itemData(selected));
+    emit currentFolderChanged(m_tree.contentsOf(selected));
 }
 
 void FolderPane::mouseMoveEvent(QMouseEvent* event) {
@@ -180,7 +180,7 @@ void FolderPane::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void FolderPane::dragMoveEvent(QDragMoveEvent* event) {
-    if (HasBookmarkFormat(*event->mimeData())) {
+    if (hasBookmarkFormat(*event->mimeData())) {
         Qt::DropAction action = dragAnswer(*event->mimeData(), event->position().toPoint());
         event->setDropAction(action);
         event->setAccepted(action != Qt::IgnoreAction);
@@ -196,7 +196,7 @@ void FolderPane::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void FolderPane::dropEvent(QDropEvent* event) {
-    if (HasBookmarkFormat(*event->mimeData())) {
+    if (hasBookmarkFormat(*event->mimeData())) {
         bool taken = dropRows(*event->mimeData(), event->modifiers(), event->position().toPoint());
         event->setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);
         event->setAccepted(taken);
@@ -207,7 +207,7 @@ void FolderPane::dropEvent(QDropEvent* event) {
         if (Folder* selected = selectedFolder()) {
             m_model->dropMimeData(event->mimeData(), event->dropAction(), -1, -1,
                                   m_model->indexOf(selected));
-            emit currentFolderChanged(m_tree.itemData(selected));
+            emit currentFolderChanged(m_tree.contentsOf(selected));
         }
     }
 }

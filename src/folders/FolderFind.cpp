@@ -23,14 +23,14 @@ bool FolderPane::findBrowserItem(Folder* folder, const std::string& text, bool m
     if (index < 0) {
         return false;
     }
-    FolderContents* node = m_tree.itemData(folder);
+    FolderContents* node = m_tree.contentsOf(folder);
 
     // Through no folder, so that the list is filled again even when the
     // folder was selected already.
     selectFolder(nullptr);
     selectFolder(folder);
-    for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
-         parent = m_tree.parentItem(parent)) {
+    for (Folder* parent = m_tree.parentOf(folder); parent != nullptr;
+         parent = m_tree.parentOf(parent)) {
         expand(m_model->indexOf(parent));
     }
     scrollTo(m_model->indexOf(folder));

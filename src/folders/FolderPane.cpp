@@ -45,15 +45,15 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     m_model->setImages(
-        {treeImage(kRootImage), treeImage(kFolderImage), treeImage(kOpenFolderImage)});
+        {treeImage(kTreeImageRoot), treeImage(kTreeImageFolder), treeImage(kTreeImageFolderOpen)});
     m_model->m_describe = [this](Folder* item) {
         int level = 1;
-        for (Folder* above = m_tree.parentItem(item); above != nullptr;
-             above = m_tree.parentItem(above)) {
+        for (Folder* above = m_tree.parentOf(item); above != nullptr;
+             above = m_tree.parentOf(above)) {
             ++level;
         }
         int bookmarks = 0;
-        if (const FolderContents* node = m_tree.itemData(item)) {
+        if (const FolderContents* node = m_tree.contentsOf(item)) {
             for (const Entry* entry : node->m_itemList) {
                 bookmarks += entry->isSeparator() ? 0 : 1;
             }
@@ -67,7 +67,7 @@ FolderPane::FolderPane(const PaneContext& context, QWidget* parent)
     // model exists, so that this runs before it adjusts.
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& under, int first, int) {
-                Folder* removed = m_tree.Child(m_model->itemOf(under), first);
+                Folder* removed = m_tree.child(m_model->itemOf(under), first);
                 Folder* selected = selectedFolder();
                 if (removed != nullptr && selected != nullptr && selected != removed &&
                     isInBranch(selected, removed)) {
@@ -115,15 +115,15 @@ void FolderPane::onReveal(Folder* folder, const std::vector<Entry*>& entries, bo
     if (open) {
         expand(m_model->indexOf(folder));
     }
-    for (Folder* parent = m_tree.parentItem(folder); parent != nullptr;
-         parent = m_tree.parentItem(parent)) {
+    for (Folder* parent = m_tree.parentOf(folder); parent != nullptr;
+         parent = m_tree.parentOf(parent)) {
         expand(m_model->indexOf(parent));
     }
     if (selectedFolder() != folder) {
         selectFolder(folder);
     }
     scrollTo(m_model->indexOf(folder));
-    emit folderRevealed(m_tree.itemData(folder), entries);
+    emit folderRevealed(m_tree.contentsOf(folder), entries);
 }
 
 void FolderPane::expandAndSelect(Folder* item, bool ignoreSelChange) {
@@ -149,7 +149,7 @@ void FolderPane::currentChanged(const QModelIndex& current, const QModelIndex& p
 }
 
 void FolderPane::showRecordOf(Folder* item) {
-    emit folderChosen(m_tree.itemData(item));
+    emit folderChosen(m_tree.contentsOf(item));
 }
 
 void FolderPane::onCurrentFolderChanged() {
@@ -163,7 +163,7 @@ void FolderPane::onCurrentFolderChanged() {
         return;
     }
     showRecordOf(item);
-    emit currentFolderChanged(m_tree.itemData(item));
+    emit currentFolderChanged(m_tree.contentsOf(item));
 }
 
 void FolderPane::onClick() {

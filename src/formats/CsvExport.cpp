@@ -23,12 +23,12 @@ void appendField(std::string& out, std::string_view field) {
 }
 
 std::string dateField(std::string_view attributes, std::string_view name) {
-    std::optional<std::int64_t> seconds = DateAttribute(attributes, name);
+    std::optional<std::int64_t> seconds = dateAttribute(attributes, name);
     return seconds ? isoDate(*seconds) : std::string();
 }
 
 void appendRows(std::string& out, const FolderTree& tree, Folder* root, Folder* folder) {
-    const std::string path = FolderPath(tree, root, folder);
+    const std::string path = folderPath(tree, root, folder);
     visitInFileOrder(
         tree, folder, [&](Folder* child) { appendRows(out, tree, root, child); },
         [&](const Entry* entry) {

@@ -61,7 +61,7 @@ pinbox::IoResult writeDocumentFile(const std::string& path, const FolderTree& tr
     }
     std::optional<std::string> text = xbelText(tree, root, colors, &format);
     if (!text) {
-        return pinbox::IoResult::Failure("out of memory");
+        return pinbox::IoResult::failure("out of memory");
     }
     return pinbox::saveFileSafely(
         path, [&](pinbox::TextFileWriter& file) { file.writeRaw(*text); }, save);

@@ -12,7 +12,7 @@ std::string shownField(std::string_view stored) {
                                                       : decodeEntities(stored);
 }
 
-std::optional<std::int64_t> DateAttribute(std::string_view attributes, std::string_view name) {
+std::optional<std::int64_t> dateAttribute(std::string_view attributes, std::string_view name) {
     std::optional<std::string_view> value = findAttribute(attributes, name);
     if (!value || value->empty()) {
         return std::nullopt;
@@ -50,7 +50,7 @@ std::string isoDate(std::int64_t seconds) {
 namespace {
 
 // `count` digits at `at`, moved past them.
-bool Digits(std::string_view text, std::size_t& at, std::size_t count, int& value) {
+bool digits(std::string_view text, std::size_t& at, std::size_t count, int& value) {
     if (at + count > text.size()) {
         return false;
     }
@@ -79,11 +79,11 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 std::optional<std::int64_t> parseIsoDate(std::string_view text) {
     std::size_t at = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!Digits(text, at, 4, year) || !Expect(text, at, '-') || !Digits(text, at, 2, month) ||
-        !Expect(text, at, '-') || !Digits(text, at, 2, day) ||
-        !(Expect(text, at, 'T') || Expect(text, at, ' ')) || !Digits(text, at, 2, hour) ||
-        !Expect(text, at, ':') || !Digits(text, at, 2, minute) || !Expect(text, at, ':') ||
-        !Digits(text, at, 2, second)) {
+    if (!digits(text, at, 4, year) || !Expect(text, at, '-') || !digits(text, at, 2, month) ||
+        !Expect(text, at, '-') || !digits(text, at, 2, day) ||
+        !(Expect(text, at, 'T') || Expect(text, at, ' ')) || !digits(text, at, 2, hour) ||
+        !Expect(text, at, ':') || !digits(text, at, 2, minute) || !Expect(text, at, ':') ||
+        !digits(text, at, 2, second)) {
         return std::nullopt;
     }
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
@@ -103,11 +103,11 @@ std::optional<std::int64_t> parseIsoDate(std::string_view text) {
         int sign = text[at] == '-' ? -1 : 1;
         ++at;
         int offsetHours = 0, offsetMinutes = 0;
-        if (!Digits(text, at, 2, offsetHours)) {
+        if (!digits(text, at, 2, offsetHours)) {
             return std::nullopt;
         }
         Expect(text, at, ':');
-        if (!Digits(text, at, 2, offsetMinutes) || offsetHours > 23 || offsetMinutes > 59) {
+        if (!digits(text, at, 2, offsetMinutes) || offsetHours > 23 || offsetMinutes > 59) {
             return std::nullopt;
         }
         offset = sign * (offsetHours * 3600 + offsetMinutes * 60);
@@ -171,9 +171,9 @@ std::vector<std::pair<std::string, std::string>> attributeList(std::string_view 
     return list;
 }
 
-std::string FolderPath(const FolderTree& tree, Folder* root, Folder* folder) {
+std::string folderPath(const FolderTree& tree, Folder* root, Folder* folder) {
     std::vector<Folder*> chain;
-    for (Folder* at = folder; at != nullptr && at != root; at = tree.parentItem(at)) {
+    for (Folder* at = folder; at != nullptr && at != root; at = tree.parentOf(at)) {
         chain.push_back(at);
     }
     std::string path;
@@ -181,7 +181,7 @@ std::string FolderPath(const FolderTree& tree, Folder* root, Folder* folder) {
         if (!path.empty()) {
             path += '/';
         }
-        for (char c : shownField(tree.getItemText(*it))) {
+        for (char c : shownField(tree.nameOf(*it))) {
             if (c == '/' || c == '\\') {
                 path += '\\';
             }
@@ -191,7 +191,7 @@ std::string FolderPath(const FolderTree& tree, Folder* root, Folder* folder) {
     return path;
 }
 
-std::string ColourName(PackedColor colour) {
+std::string colourName(PackedColor colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", colour & 0xFF, (colour >> 8) & 0xFF,
                   (colour >> 16) & 0xFF);

@@ -19,7 +19,7 @@ std::string shownField(std::string_view stored);
 // The seconds since the epoch of the date attribute `name` (ADD_DATE,
 // LAST_MODIFIED, LAST_VISIT), when it holds a plain number: one past the
 // year 9999 is read as milli- or microseconds.
-std::optional<std::int64_t> DateAttribute(std::string_view attributes, std::string_view name);
+std::optional<std::int64_t> dateAttribute(std::string_view attributes, std::string_view name);
 
 // A time as ISO 8601 in UTC to the second: "2023-11-14T22:13:20Z".
 std::string isoDate(std::int64_t seconds);
@@ -40,9 +40,9 @@ std::vector<std::pair<std::string, std::string>> attributeList(std::string_view 
 // The names of the folders from below `root` down to `folder`, shown, each
 // "/" and "\" in a name escaped with a "\", joined by "/". Empty for the
 // root itself.
-std::string FolderPath(const FolderTree& tree, Folder* root, Folder* folder);
+std::string folderPath(const FolderTree& tree, Folder* root, Folder* folder);
 
 // The colour as "#rrggbb".
-std::string ColourName(PackedColor colour);
+std::string colourName(PackedColor colour);
 // The colour of "#rrggbb"; nothing for any other text.
 std::optional<PackedColor> parseColourName(std::string_view text);

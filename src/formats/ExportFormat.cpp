@@ -54,7 +54,7 @@ pinbox::IoResult exportBookmarkFile(const std::string& path, ExportFormat format
                                     const ThemeColors& colors) {
     std::optional<std::string> text = exportText(format, tree, root, colors);
     if (!text) {
-        return pinbox::IoResult::Failure("out of memory");
+        return pinbox::IoResult::failure("out of memory");
     }
     return pinbox::saveFileSafely(path,
                                   [&](pinbox::TextFileWriter& file) { file.writeRaw(*text); });

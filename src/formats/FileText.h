@@ -14,7 +14,7 @@ template <typename Read> pinbox::IoResult readWholeFile(const std::string& path,
         return opened;
     }
     std::string_view bytes;
-    if (!file.ReadAll(bytes)) {
+    if (!file.readAll(bytes)) {
         return file.Status();
     }
     return read(bytes);

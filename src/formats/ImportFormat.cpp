@@ -116,7 +116,7 @@ pinbox::IoResult readImportFile(const std::string& path, ImportFormat format, Fo
         });
     } catch (const std::bad_alloc&) {
         // A file that needs more memory than there is: the caller's document stays.
-        pinbox::IoResult failed = pinbox::IoResult::Failure("not enough memory to read the file");
+        pinbox::IoResult failed = pinbox::IoResult::failure("not enough memory to read the file");
         failed.doing = "not enough memory to read the file";
         return failed;
     }

@@ -49,25 +49,25 @@ std::optional<std::int64_t> parseImportDate(std::string_view text) {
 void buildImportedTree(const ImportedTree& imported, FolderTree& tree, Folder* root,
                        const ThemeColors& colors) {
     if (imported.rootTitle) {
-        tree.setItemText(root, encodeEntities(*imported.rootTitle));
+        tree.setName(root, encodeEntities(*imported.rootTitle));
     }
-    Entry& rootRecord = *tree.itemData(root)->m_record;
+    Entry& rootRecord = *tree.contentsOf(root)->m_record;
     if (!imported.rootComment.empty()) {
         rootRecord.setComment(encodeEntities(imported.rootComment));
     }
     if (!imported.rootAttributes.empty()) {
-        rootRecord.setAttributes(rootRecord.attributes().Str() + imported.rootAttributes);
+        rootRecord.setAttributes(rootRecord.attributes().str() + imported.rootAttributes);
     }
     // The folder each item made, by its index; null for the others.
     std::vector<Folder*> folders(imported.items.size(), nullptr);
     for (std::size_t i = 0; i < imported.items.size(); ++i) {
         const ImportItem& item = imported.items[i];
         Folder* parent = item.parent == ImportItem::kRoot ? root : folders[item.parent];
-        FolderContents* contents = tree.itemData(parent);
+        FolderContents* contents = tree.contentsOf(parent);
         if (item.kind == ImportItem::Kind::Folder) {
-            Folder* folder = insertFolder(tree, encodeEntities(item.title), kFolderImage,
-                                          kOpenFolderImage, parent, colors);
-            FolderContents* sub = tree.itemData(folder);
+            Folder* folder = insertFolder(tree, encodeEntities(item.title), FolderKind::Ordinary,
+                                          parent, colors);
+            FolderContents* sub = tree.contentsOf(folder);
             sub->m_entriesBefore = contents->m_itemList.size();
             sub->m_record->setAttributes(item.attributes);
             sub->m_record->setComment(encodeEntities(item.comment));

@@ -17,8 +17,8 @@ Json Attributes(std::string_view text) {
     return attributes;
 }
 
-void AddDate(Json& object, const char* key, std::string_view attributes, std::string_view name) {
-    if (std::optional<std::int64_t> seconds = DateAttribute(attributes, name)) {
+void addDate(Json& object, const char* key, std::string_view attributes, std::string_view name) {
+    if (std::optional<std::int64_t> seconds = dateAttribute(attributes, name)) {
         object[key] = isoDate(*seconds);
     }
 }
@@ -33,24 +33,24 @@ Json writeEntry(const Entry& entry) {
         object["address"] = shownField(entry.url());
         object["comment"] = shownField(entry.comment());
         object["tags"] = tagsOf(entry);
-        AddDate(object, "dateAdded", entry.attributes(), "ADD_DATE");
-        AddDate(object, "dateModified", entry.attributes(), "LAST_MODIFIED");
-        AddDate(object, "dateVisited", entry.attributes(), "LAST_VISIT");
-        object["textColour"] = ColourName(entry.textColor());
-        object["backgroundColour"] = ColourName(entry.backColor());
+        addDate(object, "dateAdded", entry.attributes(), "ADD_DATE");
+        addDate(object, "dateModified", entry.attributes(), "LAST_MODIFIED");
+        addDate(object, "dateVisited", entry.attributes(), "LAST_VISIT");
+        object["textColour"] = colourName(entry.textColor());
+        object["backgroundColour"] = colourName(entry.backColor());
     }
     object["attributes"] = Attributes(entry.attributes());
     return object;
 }
 
 Json writeFolder(const FolderTree& tree, Folder* folder) {
-    const Entry& record = *tree.itemData(folder)->m_record;
+    const Entry& record = *tree.contentsOf(folder)->m_record;
     Json object;
     object["type"] = "folder";
-    object["title"] = shownField(tree.getItemText(folder));
+    object["title"] = shownField(tree.nameOf(folder));
     object["comment"] = shownField(record.comment());
-    AddDate(object, "dateAdded", record.attributes(), "ADD_DATE");
-    AddDate(object, "dateModified", record.attributes(), "LAST_MODIFIED");
+    addDate(object, "dateAdded", record.attributes(), "ADD_DATE");
+    addDate(object, "dateModified", record.attributes(), "LAST_MODIFIED");
     object["attributes"] = Attributes(record.attributes());
     Json children = Json::array();
     visitInFileOrder(

@@ -7,7 +7,7 @@ namespace {
 
 // A link destination in angle brackets: a line break cannot stand in one,
 // and an angle bracket or backslash would end or escape it.
-std::string Destination(std::string_view address) {
+std::string destination(std::string_view address) {
     std::string out = "<";
     for (char c : address) {
         if (c == '\n') {
@@ -29,7 +29,7 @@ void appendItems(std::string& out, const FolderTree& tree, Folder* folder,
     visitInFileOrder(
         tree, folder,
         [&](Folder* child) {
-            std::string name = markdownEscaped(shownField(tree.getItemText(child)));
+            std::string name = markdownEscaped(shownField(tree.nameOf(child)));
             out += indent + "- " + (name.empty() ? "\\-" : name) + "\n";
             appendItems(out, tree, child, indent + "  ");
         },
@@ -40,7 +40,7 @@ void appendItems(std::string& out, const FolderTree& tree, Folder* folder,
             std::string address = shownField(entry->url());
             std::string title = shownField(entry->title());
             out += indent + "- [" + markdownEscaped(title.empty() ? address : title) + "](" +
-                   Destination(address) + ")";
+                   destination(address) + ")";
             if (!entry->comment().empty()) {
                 out += " - " + markdownEscaped(shownField(entry->comment()));
             }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string Content(xmlNodePtr node) {
+std::string content(xmlNodePtr node) {
     std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(node));
     return text ? C(text.get()) : std::string();
 }
@@ -70,20 +70,20 @@ public:
             }
         }
     }
-    void Namespace(xmlNsPtr ns) {
+    void namespaceOf(xmlNsPtr ns) {
         if (!xmlStrEqual(ns->href, X(kColourNamespace)) &&
             xmlSearchNs(m_doc, Element(), ns->prefix) == nullptr) {
             xmlNewNs(Element(), ns->href, ns->prefix);
         }
     }
-    void Child(xmlNodePtr child) {
+    void child(xmlNodePtr child) {
         if (xmlNodePtr copy = xmlDocCopyNode(child, m_doc, 1)) {
             dropBlanks(copy);
             xmlAddChild(Element(), copy);
         }
     }
     // ` NAME="..."` with the serialized element, or nothing.
-    std::string Take(const char* name) {
+    std::string take(const char* name) {
         if (!m_kept) {
             return {};
         }
@@ -108,7 +108,7 @@ public:
         : m_tree(tree), m_colors(colors), m_doc(doc) {}
 
     void readRoot(xmlNodePtr xbel, Folder* root) {
-        Entry& record = *m_tree.itemData(root)->m_record;
+        Entry& record = *m_tree.contentsOf(root)->m_record;
         Keeper kept(m_doc);
         keepAttributes(kept, xbel, nullptr);
         readFolder(xbel, root, record, kept, false);
@@ -119,7 +119,7 @@ private:
     // dates also as the model's attributes in `dates`.
     void keepAttributes(Keeper& kept, xmlNodePtr element, std::string* dates) {
         for (xmlNsPtr ns = element->nsDef; ns != nullptr; ns = ns->next) {
-            kept.Namespace(ns);
+            kept.namespaceOf(ns);
         }
         bool bookmark = xmlStrEqual(element->name, X("bookmark"));
         for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
@@ -129,7 +129,7 @@ private:
                 continue;
             }
             if (dates == nullptr || attribute->ns != nullptr ||
-                !Date(attribute, bookmark, *dates)) {
+                !date(attribute, bookmark, *dates)) {
                 kept.Attribute(attribute);
             }
         }
@@ -137,13 +137,13 @@ private:
 
     // A date the model has a field for goes there; it is kept as well
     // unless the writer gives it back as it stands.
-    static bool Date(xmlAttrPtr attribute, bool bookmark, std::string& dates) {
+    static bool date(xmlAttrPtr attribute, bool bookmark, std::string& dates) {
         static constexpr std::pair<const char*, const char*> kDates[] = {
             {"added", "ADD_DATE"}, {"modified", "LAST_MODIFIED"}, {"visited", "LAST_VISIT"}};
         for (auto [name, modelName] : kDates) {
             if ((bookmark || std::string_view(name) == "added") &&
                 xmlStrEqual(attribute->name, X(name))) {
-                std::string text = Content(reinterpret_cast<xmlNodePtr>(attribute));
+                std::string text = content(reinterpret_cast<xmlNodePtr>(attribute));
                 std::optional<std::int64_t> seconds = parseIsoDate(text);
                 if (!seconds) {
                     return false;
@@ -155,7 +155,7 @@ private:
         return false;
     }
 
-    static bool Is(xmlNodePtr node, const char* name) {
+    static bool is(xmlNodePtr node, const char* name) {
         return node->type == XML_ELEMENT_NODE && node->ns == nullptr &&
                xmlStrEqual(node->name, X(name));
     }
@@ -168,30 +168,30 @@ private:
         bool haveTitle = title == nullptr;
         bool haveDesc = false;
         for (xmlNodePtr child = element->children; child != nullptr; child = child->next) {
-            if (nodes && (Is(child, "folder") || Is(child, "bookmark") || Is(child, "separator"))) {
+            if (nodes && (is(child, "folder") || is(child, "bookmark") || is(child, "separator"))) {
                 return child;
             }
-            if (!haveTitle && Is(child, "title")) {
-                *title = encodeEntities(Content(child));
+            if (!haveTitle && is(child, "title")) {
+                *title = encodeEntities(content(child));
                 haveTitle = true;
-            } else if (!haveDesc && Is(child, "desc")) {
-                record.setComment(encodeEntities(Content(child)));
+            } else if (!haveDesc && is(child, "desc")) {
+                record.setComment(encodeEntities(content(child)));
                 haveDesc = true;
             } else if (!isBlankText(child)) {
-                kept.Child(child);
+                kept.child(child);
             }
         }
         return nullptr;
     }
 
-    void Colours(xmlNodePtr element, Entry& entry) {
+    void colours(xmlNodePtr element, Entry& entry) {
         for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
              attribute = attribute->next) {
             if (!isColour(attribute)) {
                 continue;
             }
             std::optional<PackedColor> colour =
-                parseColourName(Content(reinterpret_cast<xmlNodePtr>(attribute)));
+                parseColourName(content(reinterpret_cast<xmlNodePtr>(attribute)));
             if (colour && xmlStrEqual(attribute->name, X("text"))) {
                 entry.setTextColor(*colour);
             } else if (colour && xmlStrEqual(attribute->name, X("background"))) {
@@ -207,35 +207,34 @@ private:
         std::string dates;
         xmlNodePtr child = Head(element, withTitle ? &name : nullptr, record, kept, true);
         if (withTitle) {
-            m_tree.setItemText(folder, name);
+            m_tree.setName(folder, name);
         }
-        std::string attributes = record.attributes().Str() + kept.Take(kXbelKept);
+        std::string attributes = record.attributes().str() + kept.take(kXbelKept);
         Keeper before(m_doc);
-        FolderContents* node = m_tree.itemData(folder);
+        FolderContents* node = m_tree.contentsOf(folder);
         for (; child != nullptr; child = child->next) {
-            if (Is(child, "folder")) {
+            if (is(child, "folder")) {
                 std::string childDates;
                 Keeper childKept(m_doc);
                 keepAttributes(childKept, child, &childDates);
-                Folder* sub =
-                    insertFolder(m_tree, "", kFolderImage, kOpenFolderImage, folder, m_colors);
-                FolderContents* subNode = m_tree.itemData(sub);
+                Folder* sub = insertFolder(m_tree, "", FolderKind::Ordinary, folder, m_colors);
+                FolderContents* subNode = m_tree.contentsOf(sub);
                 subNode->m_entriesBefore = node->m_itemList.size();
-                subNode->m_record->setAttributes(childDates + before.Take(kXbelBefore));
+                subNode->m_record->setAttributes(childDates + before.take(kXbelBefore));
                 readFolder(child, sub, *subNode->m_record, childKept, true);
-            } else if (Is(child, "bookmark") || Is(child, "separator")) {
+            } else if (is(child, "bookmark") || is(child, "separator")) {
                 auto* entry = new Entry(m_colors);
                 std::string entryDates;
                 Keeper entryKept(m_doc);
                 keepAttributes(entryKept, child, &entryDates);
-                if (Is(child, "separator")) {
+                if (is(child, "separator")) {
                     entry->setSeparator(true);
                     entry->setTitle(kSeparatorTitle);
                     entry->setComment(kSeparatorComment);
                     for (xmlNodePtr inner = child->children; inner != nullptr;
                          inner = inner->next) {
                         if (!isBlankText(inner)) {
-                            entryKept.Child(inner);
+                            entryKept.child(inner);
                         }
                     }
                 } else {
@@ -246,16 +245,16 @@ private:
                     std::string title;
                     Head(child, &title, *entry, entryKept, false);
                     entry->setTitle(title);
-                    Colours(child, *entry);
+                    colours(child, *entry);
                 }
-                entry->setAttributes(entryDates + entryKept.Take(kXbelKept) +
-                                     before.Take(kXbelBefore));
+                entry->setAttributes(entryDates + entryKept.take(kXbelKept) +
+                                     before.take(kXbelBefore));
                 node->addTail(entry);
             } else if (!isBlankText(child)) {
-                before.Child(child);
+                before.child(child);
             }
         }
-        record.setAttributes(attributes + before.Take(kXbelEnd));
+        record.setAttributes(attributes + before.take(kXbelEnd));
     }
 
     FolderTree& m_tree;
@@ -291,7 +290,7 @@ pinbox::IoResult readXbelText(std::string_view text, FolderTree& tree, Folder* r
     }
     std::unique_ptr<xmlParserCtxt, XmlFree> context(xmlNewParserCtxt());
     if (!context) {
-        return pinbox::IoResult::Failure("out of memory");
+        return pinbox::IoResult::failure("out of memory");
     }
     // No network, no external entities, no messages on standard error; the
     // depth of what the writer makes of any model (the bounds of

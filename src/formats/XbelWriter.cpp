@@ -108,9 +108,9 @@ public:
         if (m_saved == nullptr) {
             xmlSetProp(xbel, X("version"), X("1.0"));
         }
-        const Entry& record = *m_tree.itemData(root)->m_record;
+        const Entry& record = *m_tree.contentsOf(root)->m_record;
         Head(xbel, {}, record, false);
-        Content(xbel, record, root);
+        content(xbel, record, root);
         // Kept elements bring the declarations of the namespaces they use;
         // where the same is in scope already they go.
         dropRedundantNamespaces(xbel);
@@ -232,7 +232,7 @@ private:
     // A kept date is written as it was while it names the model's second.
     void setDate(xmlNodePtr element, const char* name, std::string_view attributes,
                  std::string_view attribute) {
-        std::optional<std::int64_t> seconds = DateAttribute(attributes, attribute);
+        std::optional<std::int64_t> seconds = dateAttribute(attributes, attribute);
         if (!seconds) {
             return;
         }
@@ -256,8 +256,8 @@ private:
             }
             ns = xmlNewNs(m_root, X(kColourNamespace), X(prefix.c_str()));
         }
-        xmlSetNsProp(element, ns, X("text"), X(ColourName(entry.textColor()).c_str()));
-        xmlSetNsProp(element, ns, X("background"), X(ColourName(entry.backColor()).c_str()));
+        xmlSetNsProp(element, ns, X("text"), X(colourName(entry.textColor()).c_str()));
+        xmlSetNsProp(element, ns, X("background"), X(colourName(entry.backColor()).c_str()));
     }
 
     void Text(xmlNodePtr parent, const char* name, std::string_view stored) {
@@ -298,15 +298,15 @@ private:
         setColours(bookmark, entry);
     }
 
-    void Content(xmlNodePtr element, const Entry& record, Folder* folder) {
+    void content(xmlNodePtr element, const Entry& record, Folder* folder) {
         visitInFileOrder(
             m_tree, folder,
             [&](Folder* child) {
-                const Entry& childRecord = *m_tree.itemData(child)->m_record;
+                const Entry& childRecord = *m_tree.contentsOf(child)->m_record;
                 xmlNodePtr node = Node(element, "folder", childRecord.attributes());
-                Head(node, m_tree.getItemText(child), childRecord, true);
+                Head(node, m_tree.nameOf(child), childRecord, true);
                 setDate(node, "added", childRecord.attributes(), "ADD_DATE");
-                Content(node, childRecord, child);
+                content(node, childRecord, child);
             },
             [&](const Entry* entry) { writeEntry(element, *entry); });
         moveChildren(Kept(element, record.attributes(), kXbelEnd, nullptr), element);

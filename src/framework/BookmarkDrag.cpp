@@ -9,16 +9,16 @@
 
 #include <unistd.h>
 
-QByteArray ThisProcessDragMark() {
+QByteArray thisProcessDragMark() {
     static const QByteArray mark = QByteArray::number(static_cast<qlonglong>(::getpid())) + '-' +
                                    QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     return mark;
 }
 
-std::unique_ptr<QMimeData> MakeBookmarkDragData(const std::string& payload) {
+std::unique_ptr<QMimeData> makeBookmarkDragData(const std::string& payload) {
     auto data = std::make_unique<QMimeData>();
     data->setData(QString::fromLatin1(kBookmarkDragMime), QByteArray::fromStdString(payload));
-    data->setData(QString::fromLatin1(kDragSourceMime), ThisProcessDragMark());
+    data->setData(QString::fromLatin1(kDragSourceMime), thisProcessDragMark());
     return data;
 }
 
@@ -26,18 +26,18 @@ QStringList paneDropTypes() {
     return QStringList{QString::fromLatin1(kBookmarkDragMime)} + droppedEntryTypes();
 }
 
-bool HasBookmarkFormat(const QMimeData& data) {
+bool hasBookmarkFormat(const QMimeData& data) {
     return data.hasFormat(QString::fromLatin1(kBookmarkDragMime));
 }
 
-std::optional<std::string> OwnBookmarkPayload(const QMimeData& data) {
-    if (!HasBookmarkFormat(data) ||
-        data.data(QString::fromLatin1(kDragSourceMime)) != ThisProcessDragMark()) {
+std::optional<std::string> ownBookmarkPayload(const QMimeData& data) {
+    if (!hasBookmarkFormat(data) ||
+        data.data(QString::fromLatin1(kDragSourceMime)) != thisProcessDragMark()) {
         return std::nullopt;
     }
     return data.data(QString::fromLatin1(kBookmarkDragMime)).toStdString();
 }
 
-Qt::DropAction RunDrag(QDrag& drag, Qt::DropActions actions) {
-    return Seams().dragLoop ? Seams().dragLoop(drag, actions) : drag.exec(actions);
+Qt::DropAction runDrag(QDrag& drag, Qt::DropActions actions) {
+    return seams().dragLoop ? seams().dragLoop(drag, actions) : drag.exec(actions);
 }

@@ -13,7 +13,7 @@ PackedColor toColorRef(const QColor& color) {
            (static_cast<PackedColor>(color.blue()) << 16);
 }
 
-ThemeColors currentSysColors() {
+ThemeColors currentThemeColors() {
     const QPalette palette = QGuiApplication::palette();
     return {toColorRef(palette.color(QPalette::Active, QPalette::Text)),
             toColorRef(palette.color(QPalette::Active, QPalette::Base))};

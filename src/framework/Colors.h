@@ -10,4 +10,4 @@ PackedColor toColorRef(const QColor& color);
 
 // The application palette's text and base colours, as the colours new
 // entries take and the writer compares with.
-ThemeColors currentSysColors();
+ThemeColors currentThemeColors();

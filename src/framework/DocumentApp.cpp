@@ -5,7 +5,7 @@
 #include "framework/Document.h"
 #include "framework/FrameWindow.h"
 #include "framework/Prompts.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ DocumentApp::DocumentApp() {
 DocumentApp::~DocumentApp() = default;
 
 int DocumentApp::profileInt(const char* section, const char* key, int defaultValue) const {
-    return privateProfileInt(section, key, defaultValue, m_profilePath);
+    return readIniInt(section, key, defaultValue, m_profilePath);
 }
 
 void DocumentApp::loadStdProfileSettings(int size) {

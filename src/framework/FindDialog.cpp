@@ -123,7 +123,7 @@ FindDialog* FindDialog::create(QWidget* owner, const std::string& text, FindNext
                                Closing closing, const Placement& place) {
     FindDialog* dialog = nullptr;
     try {
-        dialog = Seams().makeFindDialog ? Seams().makeFindDialog(owner, text)
+        dialog = seams().makeFindDialog ? seams().makeFindDialog(owner, text)
                                         : makeAndShow(owner, text, place);
     } catch (const std::exception&) {
         return nullptr;

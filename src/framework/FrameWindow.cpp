@@ -39,12 +39,12 @@ QString menuAccessibleName(const QString& title) {
 }
 
 bool accessibleListening() {
-    return Seams().accessibleEvent || QAccessible::isActive();
+    return seams().accessibleEvent || QAccessible::isActive();
 }
 
 void notifyAccessible(QAccessibleEvent& event) {
-    if (Seams().accessibleEvent) {
-        Seams().accessibleEvent(event);
+    if (seams().accessibleEvent) {
+        seams().accessibleEvent(event);
     } else {
         QAccessible::updateAccessibility(&event);
     }

@@ -38,7 +38,7 @@ QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon ico
 } // namespace
 
 Prompts& Prompts::current() {
-    return Seams().prompts != nullptr ? *Seams().prompts : g_dialogs;
+    return seams().prompts != nullptr ? *seams().prompts : g_dialogs;
 }
 
 Prompts::Answer Prompts::askSaveChanges(QWidget* parent, const QString& documentName) {

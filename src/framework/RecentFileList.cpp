@@ -1,7 +1,7 @@
 #include "framework/RecentFileList.h"
 
 #include "framework/SettingsWrite.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ RecentFileList::RecentFileList(std::string profile, int size)
 void RecentFileList::readList() {
     m_paths.clear();
     for (int i = 0; i < m_size; ++i) {
-        std::string path = privateProfileString(kSection, keyOf(i), "", kPathBuffer, m_profile);
+        std::string path = readIniString(kSection, keyOf(i), "", kPathBuffer, m_profile);
         // A relative name was stored by an older version; from which folder
         // it was meant is not known, so it would open the wrong file.
         if (path.starts_with('/')) {

@@ -1,6 +1,6 @@
 #include "framework/SettingsWrite.h"
 
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include <QtGlobal>
 
@@ -8,7 +8,7 @@
 
 void writeSetting(const char* section, const char* key, const std::string& value,
                   const std::string& file) {
-    if (writePrivateProfileString(section, key, value, file)) {
+    if (writeIniString(section, key, value, file)) {
         return;
     }
     static std::set<std::string> failed;

@@ -24,8 +24,8 @@ void openWithShell(const std::string& text) {
     if (!url.isValid()) {
         return;
     }
-    if (Seams().openUrl) {
-        Seams().openUrl(url);
+    if (seams().openUrl) {
+        seams().openUrl(url);
     } else {
         QDesktopServices::openUrl(url);
     }

@@ -1,6 +1,6 @@
 #include "framework/TestSeams.h"
 
-TestSeams& Seams() {
+TestSeams& seams() {
     static TestSeams seams;
     return seams;
 }

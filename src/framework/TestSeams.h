@@ -30,4 +30,4 @@ struct TestSeams {
 };
 
 // The seams in use; all empty in the program.
-TestSeams& Seams();
+TestSeams& seams();

@@ -35,7 +35,7 @@ LinkPlan planLinkCheck(const FolderTree& tree, const LinkPlanScope& scope, std::
     while (!folders.empty()) {
         Folder* folder = folders.back();
         folders.pop_back();
-        for (Entry* item : tree.itemData(folder)->m_itemList) {
+        for (Entry* item : tree.contentsOf(folder)->m_itemList) {
             if (item->isSeparator()) {
                 continue;
             }
@@ -53,8 +53,8 @@ LinkPlan planLinkCheck(const FolderTree& tree, const LinkPlanScope& scope, std::
             break;
         }
         std::size_t at = folders.size();
-        for (Folder* child = tree.childItem(folder); child != nullptr;
-             child = tree.nextSiblingItem(child)) {
+        for (Folder* child = tree.firstChild(folder); child != nullptr;
+             child = tree.nextSibling(child)) {
             folders.push_back(child);
         }
         std::reverse(folders.begin() + static_cast<std::ptrdiff_t>(at), folders.end());
@@ -71,8 +71,8 @@ bool anyLinkChecked(const FolderTree& tree, Folder* folder) {
             continue;
         }
         folders.push_back(at);
-        for (Folder* child = tree.childItem(at); child != nullptr;
-             child = tree.nextSiblingItem(child)) {
+        for (Folder* child = tree.firstChild(at); child != nullptr;
+             child = tree.nextSibling(child)) {
             left.push_back(child);
         }
     }
@@ -82,7 +82,7 @@ bool anyLinkChecked(const FolderTree& tree, Folder* folder) {
     std::atomic<bool> found{false};
     auto look = [&] {
         for (std::size_t i = next++; i < folders.size() && !found; i = next++) {
-            for (const Entry* item : tree.itemData(folders[i])->m_itemList) {
+            for (const Entry* item : tree.contentsOf(folders[i])->m_itemList) {
                 // The record first: most bookmarks have none, and looking
                 // for it costs no copy of the address.
                 if (!item->isSeparator() && linkCheckedAt(item->attributes().View()) != 0 &&
@@ -112,7 +112,7 @@ bool anyLinkChecked(const FolderTree& tree, Folder* folder) {
 
 std::string folderPath(const FolderTree& tree, Folder* folder) {
     std::vector<Folder*> chain;
-    for (Folder* item = folder; item != nullptr; item = tree.parentItem(item)) {
+    for (Folder* item = folder; item != nullptr; item = tree.parentOf(item)) {
         chain.push_back(item);
     }
     std::string path;
@@ -120,7 +120,7 @@ std::string folderPath(const FolderTree& tree, Folder* folder) {
         if (!path.empty()) {
             path.push_back('/');
         }
-        path.append(decodeEntities(tree.getItemText(*it)));
+        path.append(decodeEntities(tree.nameOf(*it)));
     }
     return path;
 }

@@ -73,10 +73,10 @@ LinkRecord readLinkRecord(std::string_view attributes) {
 
 void storeLinkResult(std::string& attributes, const LinkResult& result, std::int64_t now) {
     LinkRecord before = readLinkRecord(attributes);
-    SetAttribute(attributes, kChecked, std::to_string(now));
-    SetAttribute(attributes, kStatus, encodeEntities(result.status));
+    setAttribute(attributes, kChecked, std::to_string(now));
+    setAttribute(attributes, kStatus, encodeEntities(result.status));
     if (result.state == LinkState::Moved) {
-        SetAttribute(attributes, kMoved, encodeEntities(result.movedTo));
+        setAttribute(attributes, kMoved, encodeEntities(result.movedTo));
     } else {
         removeAttribute(attributes, kMoved);
     }
@@ -89,7 +89,7 @@ void storeLinkResult(std::string& attributes, const LinkResult& result, std::int
     std::int64_t since = wasFailing && before.failingSince > 0 && before.failingSince <= now
                              ? before.failingSince
                              : now;
-    SetAttribute(attributes, kFailingSince, std::to_string(since));
+    setAttribute(attributes, kFailingSince, std::to_string(since));
 }
 
 void clearLinkRecord(std::string& attributes) {
@@ -99,7 +99,7 @@ void clearLinkRecord(std::string& attributes) {
 }
 
 void storeLinkResult(Entry& item, const LinkResult& result, std::int64_t now) {
-    std::string attributes = item.attributes().Str();
+    std::string attributes = item.attributes().str();
     storeLinkResult(attributes, result, now);
     item.setAttributes(attributes);
 }

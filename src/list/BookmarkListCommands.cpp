@@ -144,7 +144,7 @@ void BookmarkListPane::selectEntries(const std::vector<Entry*>& entries) {
     // rows would compare it with every other run.
     QItemSelection runs;
     const int lastColumn = m_rows->columnCount() - 1;
-    int current = m_rows->RowOf(entries.front());
+    int current = m_rows->rowOf(entries.front());
     const int count = static_cast<int>(entries.size());
     bool together = current >= 0 && current + count <= m_rows->count();
     for (int i = 0; together && i < count; ++i) {
@@ -186,7 +186,7 @@ void BookmarkListPane::selectEntries(const std::vector<Entry*>& entries) {
 }
 
 void BookmarkListPane::onNewBookmark() {
-    auto entry = std::make_unique<Entry>(currentSysColors());
+    auto entry = std::make_unique<Entry>(currentThemeColors());
     entry->setTitle(strings::tr(strings::kNewBookmark).toStdString());
     // A link the user just copied is what they mean to keep.
     if (std::optional<DroppedEntry> link = singleClipboardLink()) {
@@ -199,13 +199,13 @@ void BookmarkListPane::onNewBookmark() {
     // Selected and shown, its title open for a name at once; Escape keeps
     // the default one.
     selectEntries({added});
-    if (int row = m_rows->RowOf(added); row >= 0) {
+    if (int row = m_rows->rowOf(added); row >= 0) {
         activeItemView()->edit(m_rows->index(row, 0));
     }
 }
 
 void BookmarkListPane::onNewSeparator() {
-    auto entry = std::make_unique<Entry>(currentSysColors());
+    auto entry = std::make_unique<Entry>(currentThemeColors());
     entry->setTitle(kSeparatorTitle);
     entry->setComment(kSeparatorComment);
     entry->setSeparator(true);

@@ -37,13 +37,13 @@ void BookmarkListPane::startRowDrag(QAbstractItemView* view, QMimeData* mime,
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(0, 0));
     // The result is not used: the pane that took the drop made every change.
-    RunDrag(*drag, Qt::MoveAction);
+    runDrag(*drag, Qt::MoveAction);
     drag->deleteLater();
 }
 
 Qt::DropAction BookmarkListPane::dragAnswer(const QMimeData& mime, QAbstractItemView* view,
                                             const QPoint& point) {
-    if (!OwnBookmarkPayload(mime)) {
+    if (!ownBookmarkPayload(mime)) {
         return Qt::IgnoreAction;
     }
     QModelIndex index = view->indexAt(point);
@@ -87,7 +87,7 @@ void BookmarkListPane::onLinksDropped(const std::vector<DroppedEntry>& entries) 
 }
 
 void BookmarkListPane::onItemDragMove(QAbstractItemView* view, QDragMoveEvent& event) {
-    if (HasBookmarkFormat(*event.mimeData())) {
+    if (hasBookmarkFormat(*event.mimeData())) {
         Qt::DropAction action = dragAnswer(*event.mimeData(), view, event.position().toPoint());
         event.setDropAction(action);
         event.setAccepted(action != Qt::IgnoreAction);
@@ -97,7 +97,7 @@ void BookmarkListPane::onItemDragMove(QAbstractItemView* view, QDragMoveEvent& e
 }
 
 void BookmarkListPane::onItemDrop(QAbstractItemView* view, QDropEvent& event) {
-    if (HasBookmarkFormat(*event.mimeData())) {
+    if (hasBookmarkFormat(*event.mimeData())) {
         bool taken = dropRows(*event.mimeData(), view, event.position().toPoint());
         event.setDropAction(taken ? Qt::MoveAction : Qt::IgnoreAction);
         event.setAccepted(taken);

@@ -96,7 +96,7 @@ void BookmarkListPane::moveSelectedRows(int step) {
     Entry* currentEntry = current.isValid() ? itemData(current.row()) : nullptr;
     m_doc.execute(new MoveEntryCommand(m_doc, folder, neighbour, before, entries));
     selectEntries(entries);
-    if (int row = currentEntry != nullptr ? m_rows->RowOf(currentEntry) : -1; row >= 0) {
+    if (int row = currentEntry != nullptr ? m_rows->rowOf(currentEntry) : -1; row >= 0) {
         m_selection->setCurrentIndex(m_rows->index(row, 0), QItemSelectionModel::NoUpdate);
         activeItemView()->scrollTo(m_rows->index(row, 0));
     }

@@ -12,7 +12,7 @@
 #include "list/DragItemView.h"
 #include "list/RowDelegate.h"
 #include "model/FolderContents.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/AccessibleText.h"
 #include "qtmodel/EntryIcons.h"
 #include "qtmodel/FolderTreeModel.h"
@@ -151,8 +151,8 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
     connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { onSearchTextChanged(text); });
     const std::string& ini = m_context.iniFile;
-    const bool themeColours = privateProfileInt("Settings", kThemeColoursKey, 0, ini) != 0;
-    m_useImage = privateProfileInt("Settings", "UseImage", 1, ini) != 0;
+    const bool themeColours = readIniInt("Settings", kThemeColoursKey, 0, ini) != 0;
+    m_useImage = readIniInt("Settings", "UseImage", 1, ini) != 0;
     writeSetting("Settings", "UseImage", m_useImage ? 1 : 0, ini);
     const QPixmap icon = m_useImage ? centredIcon(listPageImage(), EntryIcons::kSize) : QPixmap();
     forEachRowModel([this, themeColours, &icon](EntryRowModel& rows) {
@@ -161,7 +161,7 @@ BookmarkListPane::BookmarkListPane(const PaneContext& context, QWidget* parent)
         rows.setIcon(icon);
         // Read on request only: nothing is kept per row.
         rows.m_describe = [](const Entry& entry) {
-            return describeEntry(entry, currentSysColors());
+            return describeEntry(entry, currentThemeColors());
         };
     });
 
@@ -300,7 +300,7 @@ void BookmarkListPane::followDocument() {
     // shown, its rename and sorting ended.
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
         m_search.invalidate();
-        if (m_searchReturn != nullptr && m_doc.tree().itemData(m_searchReturn) == node) {
+        if (m_searchReturn != nullptr && m_doc.tree().contentsOf(m_searchReturn) == node) {
             m_searchReturn = nullptr;
         }
         if (!m_searching && node == shownFolder()) {
@@ -338,7 +338,7 @@ void BookmarkListPane::initialUpdate() {
     }
     m_folderRows->setShownFolder(m_doc.rootNode());
     buildColumns(strings::kListColumns);
-    int style = privateProfileInt("Settings", "ListStyleID", 3, m_context.iniFile);
+    int style = readIniInt("Settings", "ListStyleID", 3, m_context.iniFile);
     m_context.frame.dispatch(
         commandAt(CommandId::ViewLargeIcons, style >= 0 && style <= 3 ? style : 3));
 }
@@ -364,7 +364,7 @@ void BookmarkListPane::buildColumns(const char* definition) {
         int defaultWidth = std::max(80, m_details->fontMetrics().horizontalAdvance(m_caption) + 15);
         // A stored width is the user's unless it is the default, which
         // earlier versions stored whether the user set it or not.
-        int width = privateProfileInt("ColumnWidth", caption, defaultWidth, m_context.iniFile);
+        int width = readIniInt("ColumnWidth", caption, defaultWidth, m_context.iniFile);
         bool widthSet = width != defaultWidth;
         Qt::Alignment align = Qt::AlignLeft;
         if (QString::fromStdString(alignment).compare(u"C", Qt::CaseInsensitive) == 0) {
@@ -384,8 +384,8 @@ void BookmarkListPane::buildColumns(const char* definition) {
         ++m_columns;
     }
     const std::string& ini = m_context.iniFile;
-    m_urlWidth = std::max(1, privateProfileInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
-    m_urlColumn = privateProfileInt("Settings", "ShowUrlColumn", 0, ini) != 0;
+    m_urlWidth = std::max(1, readIniInt("ColumnWidth", kUrlWidthKey, kDefaultUrlWidth, ini));
+    m_urlColumn = readIniInt("Settings", "ShowUrlColumn", 0, ini) != 0;
     updateColumns();
 }
 
@@ -777,8 +777,8 @@ QString BookmarkListPane::folderPath(const FolderContents* node) const {
     }
     QStringList names;
     const FolderTree& tree = m_doc.tree();
-    for (; folder != nullptr; folder = tree.parentItem(folder)) {
-        names.prepend(shownTitle(tree.getItemText(folder)));
+    for (; folder != nullptr; folder = tree.parentOf(folder)) {
+        names.prepend(shownTitle(tree.nameOf(folder)));
     }
     return names.join(u'/');
 }

@@ -310,12 +310,12 @@ void QuickSearch::foldListed(Layout& layout, bool end, const std::stop_token& st
 }
 
 void QuickSearch::enter(Layout& layout, const FolderTree& tree, Folder* folder) {
-    FolderContents* node = tree.itemData(folder);
+    FolderContents* node = tree.contentsOf(folder);
     if (node == nullptr) {
         return;
     }
     layout.folders.emplace(node, folder);
-    layout.visits.push_back({node, node->m_itemList.begin(), tree.childItem(folder), 0});
+    layout.visits.push_back({node, node->m_itemList.begin(), tree.firstChild(folder), 0});
 }
 
 bool QuickSearch::walk(Layout& layout, const FolderTree& tree, Folder* root,
@@ -339,8 +339,9 @@ bool QuickSearch::walk(Layout& layout, const FolderTree& tree, Folder* root,
         Visit& visit = layout.visits.back();
         const bool entriesLeft = visit.entry != visit.node->m_itemList.end();
         if (visit.child != nullptr &&
-            (!entriesLeft || tree.itemData(visit.child)->m_entriesBefore <= visit.entriesBefore)) {
-            Folder* child = std::exchange(visit.child, tree.nextSiblingItem(visit.child));
+            (!entriesLeft ||
+             tree.contentsOf(visit.child)->m_entriesBefore <= visit.entriesBefore)) {
+            Folder* child = std::exchange(visit.child, tree.nextSibling(visit.child));
             enter(layout, tree, child);
             continue;
         }
@@ -384,7 +385,7 @@ bool QuickSearch::laysOutAhead() const {
     std::size_t entries = 0;
     for (Folder* folder = m_root; folder != nullptr && entries < m_aheadFrom;
          folder = nextFolderInBranch(*m_tree, folder, m_root)) {
-        if (const FolderContents* node = m_tree->itemData(folder)) {
+        if (const FolderContents* node = m_tree->contentsOf(folder)) {
             entries += node->m_itemList.size();
         }
     }
@@ -584,11 +585,11 @@ Folder* QuickSearch::folderOf(const FolderContents* node) const {
     while (!folders.empty()) {
         Folder* folder = folders.back();
         folders.pop_back();
-        if (m_tree->itemData(folder) == node) {
+        if (m_tree->contentsOf(folder) == node) {
             return folder;
         }
-        for (Folder* child = m_tree->childItem(folder); child != nullptr;
-             child = m_tree->nextSiblingItem(child)) {
+        for (Folder* child = m_tree->firstChild(folder); child != nullptr;
+             child = m_tree->nextSibling(child)) {
             folders.push_back(child);
         }
     }

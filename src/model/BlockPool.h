@@ -36,7 +36,7 @@ template <std::size_t Size, std::size_t Align> class BlockPool {
 public:
     static void* Allocate() {
 #if PINBOX_POOLS
-        Pool& pool = Instance();
+        Pool& pool = instance();
         if (pool.free == nullptr) {
             pool.grow();
         }
@@ -51,9 +51,9 @@ public:
 #endif
     }
 
-    static void Free(void* block) noexcept {
+    static void free(void* block) noexcept {
 #if PINBOX_POOLS
-        Pool& pool = Instance();
+        Pool& pool = instance();
         auto* link = static_cast<Link*>(block);
         link->next = pool.free;
         pool.free = link;
@@ -88,7 +88,7 @@ private:
             }
         }
     };
-    static Pool& Instance() {
+    static Pool& instance() {
         static Pool pool;
         return pool;
     }
@@ -109,7 +109,7 @@ template <typename T> struct PoolAllocator {
     }
     void deallocate(T* p, std::size_t n) noexcept {
         if (n == 1) {
-            BlockPool<sizeof(T), alignof(T)>::Free(p);
+            BlockPool<sizeof(T), alignof(T)>::free(p);
         } else {
             ::operator delete(p, std::align_val_t(alignof(T)));
         }

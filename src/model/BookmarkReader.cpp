@@ -109,7 +109,7 @@ class KeptText {
 public:
     explicit KeptText(std::string_view whole) : m_whole(whole) {}
 
-    void Keep(std::string_view piece) {
+    void keep(std::string_view piece) {
         if (piece.empty()) {
             return;
         }
@@ -140,8 +140,8 @@ public:
     }
     // An attribute's bytes; a value that nothing closed gets its closing
     // quote, or the ">" written after it would fall inside the value.
-    void Keep(const TagAttribute& attribute) {
-        Keep(attribute.text);
+    void keep(const TagAttribute& attribute) {
+        keep(attribute.text);
         if (attribute.openQuote != 0) {
             add(attribute.openQuote);
         }
@@ -194,7 +194,7 @@ Folder* BookmarkReader::currentFolder() const {
 void BookmarkReader::Append(Entry* item) {
     tellMadeLast();
     Folder* folder = currentFolder();
-    m_tree.itemData(folder)->addTail(item);
+    m_tree.contentsOf(folder)->addTail(item);
     m_current = item;
     m_described = false;
     m_untoldIn = folder;
@@ -218,7 +218,7 @@ void BookmarkReader::tellMadeLast() {
     // it may leave memory, a step behind, as the follower may lag a little.
     constexpr std::size_t kLetGoStep = 32 << 20;
     if (m_block != nullptr && m_block->File() != nullptr && m_pos >= m_letGoFrom + kLetGoStep) {
-        m_block->File()->LetGo(static_cast<std::size_t>(m_text.data() - m_block->Data()) +
+        m_block->File()->letGo(static_cast<std::size_t>(m_text.data() - m_block->Data()) +
                                m_letGoFrom);
         m_letGoFrom = m_pos;
     }
@@ -242,7 +242,7 @@ bool BookmarkReader::Next(TagAttributeScanner& scanner, TagAttribute& attribute)
 
 // Whether a step that goes on at `next` must wait for more of the text: it
 // ran into the end of the start read so far, so its result may change.
-bool BookmarkReader::Later(std::size_t next) const {
+bool BookmarkReader::comesLater(std::size_t next) const {
     return !m_whole && (m_openQuote || next >= m_text.size());
 }
 
@@ -251,7 +251,7 @@ bool BookmarkReader::Later(std::size_t next) const {
 // closing tag. When a line break comes first and then a tag of the
 // structure, or the end, the text ends at that first line break; on the
 // first line every tag but the closing one is part of the text.
-std::size_t BookmarkReader::Content(std::size_t from, std::string_view closing, SharedText& into) {
+std::size_t BookmarkReader::content(std::size_t from, std::string_view closing, SharedText& into) {
     const std::string_view t = m_text;
     const char* data = t.data();
     from = std::min(from, t.size());
@@ -302,16 +302,16 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     while (Next(scanner, attribute)) {
         // The writer puts FOLDED in every folder tag.
         if (!equalsNoCase(attribute.name, "FOLDED")) {
-            attributes.Keep(attribute);
+            attributes.keep(attribute);
         }
         lastEnd =
             static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
-    attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    attributes.keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
 
     SharedText name;
-    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
-    if (Later(next)) {
+    std::size_t next = content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
+    if (comesLater(next)) {
         return kLater;
     }
     // A folder outside any list stands in the top one, as if the file had
@@ -319,10 +319,9 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     m_level = std::max<std::int64_t>(m_level, 1);
     tellMadeLast();
     Folder* parent = currentFolder();
-    Folder* folder =
-        insertFolder(m_tree, name.Str(), kFolderImage, kOpenFolderImage, parent, m_colors);
-    FolderContents* node = m_tree.itemData(folder);
-    node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
+    Folder* folder = insertFolder(m_tree, name.str(), FolderKind::Ordinary, parent, m_colors);
+    FolderContents* node = m_tree.contentsOf(folder);
+    node->m_entriesBefore = m_tree.contentsOf(parent)->m_itemList.size();
     node->m_record->setAttributes(attributes.Result(m_block));
     if (m_level < kSlots) {
         m_slot[static_cast<std::size_t>(m_level)] = folder;
@@ -349,15 +348,15 @@ std::size_t BookmarkReader::makeBookmark(std::size_t afterName) {
                 haveAddress = true;
             }
         } else {
-            attributes.Keep(attribute);
+            attributes.keep(attribute);
         }
         lastEnd =
             static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
-    attributes.Keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    attributes.keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
     SharedText title;
-    std::size_t next = Content(std::min(m_text.size(), scanner.End() + 1), "A", title);
-    if (Later(next)) {
+    std::size_t next = content(std::min(m_text.size(), scanner.End() + 1), "A", title);
+    if (comesLater(next)) {
         return kLater;
     }
     auto* item = new Entry(m_colors);
@@ -397,7 +396,7 @@ std::size_t BookmarkReader::readDescription(std::size_t from) {
         }
         pos = at + 1;
     }
-    if (Later(end)) {
+    if (comesLater(end)) {
         return kLater;
     }
     if (m_current == nullptr) {
@@ -411,7 +410,7 @@ std::size_t BookmarkReader::readDescription(std::size_t from) {
         if (m_current->comment().empty()) {
             m_current->setComment(std::move(more));
         } else if (!more.empty()) {
-            m_current->setComment(m_current->comment().Str() + "\n" + more.Str());
+            m_current->setComment(m_current->comment().str() + "\n" + more.str());
         }
         return end;
     }
@@ -501,7 +500,7 @@ bool BookmarkReader::scan(TextBlock* block, std::string_view text, bool whole) {
         case Tag::List:
         case Tag::EndList:
             next = std::min(t.size(), tagEnd(afterName) + 1);
-            if (!Later(next)) {
+            if (!comesLater(next)) {
                 m_sawList = true;
                 m_level += tag == Tag::List ? 1 : -1;
             }
@@ -517,18 +516,18 @@ bool BookmarkReader::scan(TextBlock* block, std::string_view text, bool whole) {
             break;
         case Tag::Rule:
             next = std::min(t.size(), tagEnd(afterName) + 1);
-            if (!Later(next)) {
+            if (!comesLater(next)) {
                 makeSeparator();
             }
             break;
         case Tag::Description:
             next = std::min(t.size(), tagEnd(afterName) + 1);
-            next = Later(next) ? kLater : readDescription(next);
+            next = comesLater(next) ? kLater : readDescription(next);
             break;
         default:
             break;
         }
-        if (next == kLater || Later(next)) {
+        if (next == kLater || comesLater(next)) {
             later(at);
             break;
         }
@@ -627,7 +626,7 @@ pinbox::IoResult readMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTr
         reader, block, std::string_view(block->Data(), block->Size()), encoding, format, follower);
     // Bytes lost while read (the file shrank) read as zeros: that is no
     // result, whatever it parsed to.
-    if (block->File()->Damaged()) {
+    if (block->File()->damaged()) {
         return pinbox::IoResult::refusal("cannot read the file",
                                          "the file changed while it was read");
     }
@@ -643,15 +642,15 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
         return opened;
     }
     if (identity != nullptr) {
-        *identity = file.Identity();
+        *identity = file.identity();
     }
     // A large file is read where the kernel keeps it: no copy, no fresh pages.
-    if (auto mapped = pinbox::MappedFile::Map(file.descriptor(), file.SizeHint())) {
+    if (auto mapped = pinbox::MappedFile::map(file.descriptor(), file.sizeHint())) {
         file.Close();
         return readMapped(std::move(mapped), tree, root, colors, format, encoding, follower);
     }
     // The bytes go straight into the block the model keeps.
-    TextBlock* block = TextBlock::create(file.SizeHint());
+    TextBlock* block = TextBlock::create(file.sizeHint());
     SharedText holder(block, {});
     // Its start says whether a large file can be read into the model while
     // the rest of it still comes: when it is UTF-8 by its own word or the
@@ -680,7 +679,7 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     std::size_t more = 0;
     std::string_view rest;
     if (!file.readInto(block->Data() + head, block->Size() - head, more, ready) ||
-        !file.ReadAll(rest)) {
+        !file.readAll(rest)) {
         return file.Status();
     }
     got += more;
@@ -708,7 +707,7 @@ pinbox::IoResult readBookmarkFile(const std::string& path, FolderTree& tree, Fol
         return readWholeFile(path, tree, root, colors, format, encoding, identity, follower);
     } catch (const std::bad_alloc&) {
         // A file larger than the memory there is: the caller's document stays.
-        pinbox::IoResult failed = pinbox::IoResult::Failure("not enough memory to read the file");
+        pinbox::IoResult failed = pinbox::IoResult::failure("not enough memory to read the file");
         failed.doing = "not enough memory to read the file";
         return failed;
     }

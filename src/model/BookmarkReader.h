@@ -69,8 +69,8 @@ private:
     std::size_t readDescription(std::size_t from);
     std::size_t tagEnd(std::size_t afterName);
     bool Next(TagAttributeScanner& scanner, TagAttribute& attribute);
-    bool Later(std::size_t next) const;
-    std::size_t Content(std::size_t from, std::string_view closing, SharedText& into);
+    bool comesLater(std::size_t next) const;
+    std::size_t content(std::size_t from, std::string_view closing, SharedText& into);
     void Append(Entry* item);
 
     FolderTree& m_tree;

@@ -40,7 +40,7 @@ public:
 
     void encodingRead(std::string_view encoding) override {
         m_encoding = encoding;
-        Note({Step::kEncoding, nullptr, nullptr});
+        note({Step::kEncoding, nullptr, nullptr});
     }
     void headerRead(std::string_view header, bool bom) override {
         // The file's first line end ends every line, as the reader notes it.
@@ -52,11 +52,11 @@ public:
         }
         m_format.header = pinbox::withDeclaredCharset(header, m_encoding);
         m_format.bom = bom;
-        Note({Step::kHeader, nullptr, nullptr});
+        note({Step::kHeader, nullptr, nullptr});
     }
-    void folderRead(Folder* folder) override { Note({Step::kFolder, folder, nullptr}); }
+    void folderRead(Folder* folder) override { note({Step::kFolder, folder, nullptr}); }
     void entryRead(Folder* folder, const Entry& entry) override {
-        Note({Step::kEntry, folder, &entry});
+        note({Step::kEntry, folder, &entry});
     }
 
     // Ends the file; false when it could not follow the reader.
@@ -84,9 +84,9 @@ private:
     static constexpr std::size_t kBatch = 2048;
     static constexpr std::size_t kMaxWaiting = 4;
 
-    void Note(const Step& step) {
+    void note(const Step& step) {
         if (!m_thread.joinable()) {
-            Take(step);
+            take(step);
             return;
         }
         m_noted.push_back(step);
@@ -131,13 +131,13 @@ private:
             m_changed.notify_all();
             lock.unlock();
             for (const Step& step : steps) {
-                Take(step);
+                take(step);
             }
             lock.lock();
         }
     }
 
-    void Take(const Step& step) {
+    void take(const Step& step) {
         switch (step.kind) {
         case Step::kEncoding:
             m_following = m_following && m_file.setEncoding(m_encoding);
@@ -146,7 +146,7 @@ private:
             Start(m_format);
             break;
         case Step::kFolder:
-            if (closeDownTo(m_tree.parentItem(step.folder))) {
+            if (closeDownTo(m_tree.parentOf(step.folder))) {
                 writeFolderHead(m_file, m_tree, step.folder, m_format.lineEnd);
                 m_open.push_back(step.folder);
             }

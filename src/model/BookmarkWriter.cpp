@@ -133,11 +133,11 @@ void writeEntry(Out& out, const Entry& entry) {
 // A folder's tag, its description as browsers place it, and the start of
 // its list.
 void openFolder(Out& out, Folder* folder) {
-    const Entry& record = *out.tree.itemData(folder)->m_record;
+    const Entry& record = *out.tree.contentsOf(folder)->m_record;
     out.file.writeRaw("<DT><H3 FOLDED");
     writeAttributes(out.file, record.attributes());
     out.file.writeRaw(">");
-    out.file.writeRaw(out.tree.getItemText(folder));
+    out.file.writeRaw(out.tree.nameOf(folder));
     out.file.writeRaw("</H3>");
     endLine(out);
     if (!record.comment().empty()) {
@@ -209,7 +209,7 @@ void writeDocumentHead(pinbox::TextFileWriter& file, const BookmarkFileFormat& f
 void writeItems(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
                 const ThemeColors& colors) {
     Out out{file, tree, colors, kCrLf};
-    for (const Entry* entry : tree.itemData(item)->m_itemList) {
+    for (const Entry* entry : tree.contentsOf(item)->m_itemList) {
         writeEntry(out, *entry);
     }
 }
@@ -217,7 +217,7 @@ void writeItems(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* it
 void writeFolders(pinbox::TextFileWriter& file, const FolderTree& tree, Folder* item,
                   const ThemeColors& colors) {
     Out out{file, tree, colors, kCrLf};
-    for (; item != nullptr; item = tree.nextSiblingItem(item)) {
+    for (; item != nullptr; item = tree.nextSibling(item)) {
         writeBlock(out, item);
     }
 }

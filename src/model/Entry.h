@@ -39,7 +39,7 @@ public:
     }
     static void operator delete(void* item, std::size_t size) noexcept {
         if (size == sizeof(Entry)) {
-            Pool::Free(item);
+            Pool::free(item);
         } else {
             ::operator delete(item);
         }

@@ -15,7 +15,7 @@ namespace {
 
 // A folder's handle in the log: the low 32 bits of its item's address, so
 // the line keeps the eight digits a 32-bit handle had.
-unsigned long LoggedHandle(Folder* folder) {
+unsigned long loggedHandle(Folder* folder) {
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(folder) & 0xFFFFFFFFu);
 }
 
@@ -46,10 +46,10 @@ int findInFolder(const FolderTree& tree, Folder* folder, int from, std::string_v
     if (log) {
         debugPrintf(1, "=>FindBrowserItem(\"%s\")\n", text.c_str());
         debugPrintf(1, "  FindBrowserItem/フォルダ:\"%s\"を検索(hFolder=0x%08lX)\n",
-                    tree.getItemText(folder).c_str(), LoggedHandle(folder));
+                    tree.nameOf(folder).c_str(), loggedHandle(folder));
     }
 
-    FolderContents* node = tree.itemData(folder);
+    FolderContents* node = tree.contentsOf(folder);
     const int count = node != nullptr ? static_cast<int>(node->m_itemList.size()) : 0;
     int index;
     if (from < 0) {
@@ -70,17 +70,17 @@ int findInFolder(const FolderTree& tree, Folder* folder, int from, std::string_v
         // Every field is searched and logged, even after a match.
         if (log) {
             debugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
-                        item.title().Str().c_str());
+                        item.title().str().c_str());
         }
         bool hit = Contains(item.title(), text, matchCase, log, true);
         if (log) {
-            debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.url().Str().c_str());
+            debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.url().str().c_str());
         }
         hit = Contains(item.url(), text, matchCase, log) || hit;
         if (!item.comment().empty()) {
             if (log) {
                 debugPrintf(1, "  FindBrowserItem/URLコメント:\"%s\"を検索\n",
-                            item.comment().Str().c_str());
+                            item.comment().str().c_str());
             }
             hit = Contains(item.comment(), text, matchCase, log) || hit;
         }

@@ -39,11 +39,11 @@ Entry* FolderContents::removeAt(Entry* item) {
     return item;
 }
 
-Folder* insertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
-                     Folder* parent, const ThemeColors& colors) {
-    Folder* item = tree.insertItem(text, image, selectedImage, parent);
-    tree.setItemData(item, new FolderContents(colors));
-    return item;
+Folder* insertFolder(FolderTree& tree, const std::string& name, FolderKind kind, Folder* parent,
+                     const ThemeColors& colors) {
+    Folder* folder = tree.appendFolder(name, kind, parent);
+    tree.setContents(folder, new FolderContents(colors));
+    return folder;
 }
 
 std::unique_ptr<Entry> cloneEntry(const Entry& entry) {
@@ -68,10 +68,8 @@ std::unique_ptr<FolderContents> cloneNode(const FolderContents& node) {
 }
 
 DetachedFolder cloneFolder(const Folder* folder) {
-    DetachedFolder copy = FolderTree::copyItem(
+    DetachedFolder copy = FolderTree::copyFolder(
         folder, [](const FolderContents* node) { return cloneNode(*node).release(); });
-    if (FolderTree::itemImage(folder) == kRootImage) {
-        FolderTree::setItemImage(copy.get(), kFolderImage, kOpenFolderImage);
-    }
+    FolderTree::setKind(copy.get(), FolderKind::Ordinary);
     return copy;
 }

@@ -34,11 +34,6 @@ public:
 #include <string>
 #include <utility>
 
-// Indices of the folder images.
-inline constexpr int kRootImage = 0;
-inline constexpr int kFolderImage = 1;
-inline constexpr int kOpenFolderImage = 2;
-
 // Steps through the subfolders and entries of one folder in the order of the
 // file: each subfolder after as many entries as its count says, and never
 // before the subfolder ahead of it in the tree. Holds no more than a place,
@@ -46,16 +41,16 @@ inline constexpr int kOpenFolderImage = 2;
 class FileOrderStep {
 public:
     FileOrderStep(const FolderTree& tree, Folder* folder)
-        : m_tree(&tree), m_entry(tree.itemData(folder)->m_itemList.begin()),
-          m_end(tree.itemData(folder)->m_itemList.end()), m_child(tree.childItem(folder)) {}
+        : m_tree(&tree), m_entry(tree.contentsOf(folder)->m_itemList.begin()),
+          m_end(tree.contentsOf(folder)->m_itemList.end()), m_child(tree.firstChild(folder)) {}
 
     // The next subfolder, or else the next entry; false past the last.
     bool next(Folder*& folder, Entry*& entry) {
         folder = nullptr;
         entry = nullptr;
         if (m_child != nullptr &&
-            (m_entry == m_end || m_tree->itemData(m_child)->m_entriesBefore <= m_visited)) {
-            folder = std::exchange(m_child, m_tree->nextSiblingItem(m_child));
+            (m_entry == m_end || m_tree->contentsOf(m_child)->m_entriesBefore <= m_visited)) {
+            folder = std::exchange(m_child, m_tree->nextSibling(m_child));
             return true;
         }
         if (m_entry == m_end) {
@@ -129,5 +124,5 @@ std::unique_ptr<FolderContents> cloneNode(const FolderContents& node);
 DetachedFolder cloneFolder(const Folder* folder);
 
 // Appends a folder under `parent` with a new empty node and folder record.
-Folder* insertFolder(FolderTree& tree, const std::string& text, int image, int selectedImage,
-                     Folder* parent, const ThemeColors& colors);
+Folder* insertFolder(FolderTree& tree, const std::string& name, FolderKind kind, Folder* parent,
+                     const ThemeColors& colors);

@@ -6,7 +6,7 @@
 #include <utility>
 
 Folder::~Folder() {
-    delete m_data;
+    delete m_contents;
     // A branch of any depth goes one folder at a time: each is emptied of
     // its subfolders before it is destroyed, so none recurses.
     std::vector<std::unique_ptr<Folder>> pending = std::move(m_children);
@@ -26,15 +26,11 @@ FolderTree::FolderTree(Release release) : m_release(std::move(release)), m_top(n
 
 FolderTree::~FolderTree() {
     m_observer = nullptr;
-    deleteAllItems();
+    clear();
 }
 
-const Folder& FolderTree::Container(Folder* parent) const {
+const Folder& FolderTree::containerOf(Folder* parent) const {
     return parent == kTopLevel ? *m_top : *parent;
-}
-
-Folder& FolderTree::Parent(Folder* item) const {
-    return *item->m_parent;
 }
 
 void FolderTree::reorderChildren(Folder* parent, const std::vector<Folder*>& order) {
@@ -56,31 +52,29 @@ void FolderTree::reorderChildren(Folder* parent, const std::vector<Folder*>& ord
     }
 }
 
-Folder* FolderTree::insertItem(const std::string& text, int image, int selectedImage,
-                               Folder* parent) {
+Folder* FolderTree::appendFolder(const std::string& name, FolderKind kind, Folder* parent) {
     Folder& container = parent == kTopLevel ? *m_top : *parent;
     int row = static_cast<int>(container.m_children.size());
     if (m_observer != nullptr) {
         m_observer->beginInsert(parent, row);
     }
-    std::unique_ptr<Folder> item(new Folder);
-    item->m_text = text;
-    item->m_image = image;
-    item->m_selectedImage = selectedImage;
-    item->m_parent = &container;
-    item->m_row = row;
-    Folder* handle = item.get();
-    container.m_children.push_back(std::move(item));
+    std::unique_ptr<Folder> folder(new Folder);
+    folder->m_name = name;
+    folder->m_kind = kind;
+    folder->m_parent = &container;
+    folder->m_row = row;
+    Folder* handle = folder.get();
+    container.m_children.push_back(std::move(folder));
     if (m_observer != nullptr) {
         m_observer->endInsert();
     }
     return handle;
 }
 
-void FolderTree::releaseSubtree(Folder& item) {
+void FolderTree::releaseSubtree(Folder& folder) {
     // From the leaves up, with a stack of its own rather than recursion:
     // each folder with the index of its next subfolder.
-    std::vector<std::pair<Folder*, std::size_t>> open{{&item, 0}};
+    std::vector<std::pair<Folder*, std::size_t>> open{{&folder, 0}};
     while (!open.empty()) {
         Folder* at = open.back().first;
         std::size_t& next = open.back().second;
@@ -90,19 +84,19 @@ void FolderTree::releaseSubtree(Folder& item) {
             continue;
         }
         open.pop_back();
-        if (at->m_data != nullptr) {
-            m_release(std::exchange(at->m_data, nullptr));
+        if (at->m_contents != nullptr) {
+            m_release(std::exchange(at->m_contents, nullptr));
         }
     }
 }
 
-void FolderTree::deleteItem(Folder* item) {
-    Folder& parent = Parent(item);
-    int row = item->m_row;
+void FolderTree::removeFolder(Folder* folder) {
+    Folder& parent = *folder->m_parent;
+    int row = folder->m_row;
     if (m_observer != nullptr) {
         m_observer->beginRemove(&parent == m_top.get() ? kTopLevel : &parent, row);
     }
-    releaseSubtree(*item);
+    releaseSubtree(*folder);
     parent.m_children.erase(parent.m_children.begin() + row);
     renumber(parent, static_cast<std::size_t>(row));
     if (m_observer != nullptr) {
@@ -116,9 +110,9 @@ void FolderTree::renumber(Folder& parent, std::size_t from) {
     }
 }
 
-DetachedFolder FolderTree::detachItem(Folder* item) {
-    Folder& parent = Parent(item);
-    int row = item->m_row;
+DetachedFolder FolderTree::detachFolder(Folder* folder) {
+    Folder& parent = *folder->m_parent;
+    int row = folder->m_row;
     if (m_observer != nullptr) {
         m_observer->beginRemove(&parent == m_top.get() ? kTopLevel : &parent, row);
     }
@@ -133,15 +127,15 @@ DetachedFolder FolderTree::detachItem(Folder* item) {
     return detached;
 }
 
-Folder* FolderTree::attachItem(DetachedFolder item, Folder* parent, int row) {
+Folder* FolderTree::attachFolder(DetachedFolder folder, Folder* parent, int row) {
     Folder& container = parent == kTopLevel ? *m_top : *parent;
     row = std::clamp(row, 0, static_cast<int>(container.m_children.size()));
     if (m_observer != nullptr) {
         m_observer->beginInsert(parent, row);
     }
-    Folder* handle = item.get();
+    Folder* handle = folder.get();
     handle->m_parent = &container;
-    container.m_children.insert(container.m_children.begin() + row, std::move(item));
+    container.m_children.insert(container.m_children.begin() + row, std::move(folder));
     renumber(container, static_cast<std::size_t>(row));
     if (m_observer != nullptr) {
         m_observer->endInsert();
@@ -150,20 +144,19 @@ Folder* FolderTree::attachItem(DetachedFolder item, Folder* parent, int row) {
 }
 
 DetachedFolder
-FolderTree::copyItem(const Folder* item,
-                     const std::function<FolderContents*(const FolderContents*)>& copyData) {
-    auto copyOne = [&copyData](const Folder& from) {
+FolderTree::copyFolder(const Folder* folder,
+                       const std::function<FolderContents*(const FolderContents*)>& copyContents) {
+    auto copyOne = [&copyContents](const Folder& from) {
         DetachedFolder one(new Folder);
-        one->m_text = from.m_text;
-        one->m_image = from.m_image;
-        one->m_selectedImage = from.m_selectedImage;
-        one->m_data = from.m_data != nullptr ? copyData(from.m_data) : nullptr;
+        one->m_name = from.m_name;
+        one->m_kind = from.m_kind;
+        one->m_contents = from.m_contents != nullptr ? copyContents(from.m_contents) : nullptr;
         return one;
     };
-    DetachedFolder copy = copyOne(*item);
+    DetachedFolder copy = copyOne(*folder);
     // Each copied folder waits here for copies of its subfolders, so that a
     // branch of any depth is copied without recursion.
-    std::vector<std::pair<const Folder*, Folder*>> pending{{item, copy.get()}};
+    std::vector<std::pair<const Folder*, Folder*>> pending{{folder, copy.get()}};
     while (!pending.empty()) {
         auto [from, to] = pending.back();
         pending.pop_back();
@@ -179,7 +172,7 @@ FolderTree::copyItem(const Folder* item,
     return copy;
 }
 
-void FolderTree::deleteAllItems() {
+void FolderTree::clear() {
     if (m_observer != nullptr) {
         m_observer->beginReset();
     }
@@ -190,7 +183,7 @@ void FolderTree::deleteAllItems() {
     }
 }
 
-void FolderTree::takeItemsOf(FolderTree& other) {
+void FolderTree::takeFoldersOf(FolderTree& other) {
     if (m_observer != nullptr) {
         m_observer->beginReset();
     }
@@ -201,41 +194,41 @@ void FolderTree::takeItemsOf(FolderTree& other) {
     }
 }
 
-Folder* FolderTree::rootItem() const {
-    return Child(kTopLevel, 0);
+Folder* FolderTree::firstTopLevel() const {
+    return child(kTopLevel, 0);
 }
 
-Folder* FolderTree::childItem(Folder* item) const {
-    return Child(item, 0);
+Folder* FolderTree::firstChild(Folder* folder) const {
+    return child(folder, 0);
 }
 
-Folder* FolderTree::nextSiblingItem(Folder* item) const {
-    const Folder& parent = Parent(item);
-    std::size_t next = static_cast<std::size_t>(item->m_row) + 1;
+Folder* FolderTree::nextSibling(Folder* folder) const {
+    const Folder& parent = *folder->m_parent;
+    std::size_t next = static_cast<std::size_t>(folder->m_row) + 1;
     return next < parent.m_children.size() ? parent.m_children[next].get() : nullptr;
 }
 
-Folder* FolderTree::prevSiblingItem(Folder* item) const {
-    return item->m_row > 0 ? Parent(item).m_children[item->m_row - 1].get() : nullptr;
+Folder* FolderTree::previousSibling(Folder* folder) const {
+    return folder->m_row > 0 ? folder->m_parent->m_children[folder->m_row - 1].get() : nullptr;
 }
 
-Folder* FolderTree::parentItem(Folder* item) const {
-    return item->m_parent == m_top.get() ? kTopLevel : item->m_parent;
+Folder* FolderTree::parentOf(Folder* folder) const {
+    return folder->m_parent == m_top.get() ? kTopLevel : folder->m_parent;
 }
 
-void FolderTree::setItemText(Folder* item, const std::string& text) {
-    item->m_text = text;
+void FolderTree::setName(Folder* folder, const std::string& name) {
+    folder->m_name = name;
     if (m_observer != nullptr) {
-        m_observer->TextChanged(item);
+        m_observer->nameChanged(folder);
     }
 }
 
-int FolderTree::ChildCount(Folder* parent) const {
-    return static_cast<int>(Container(parent).m_children.size());
+int FolderTree::childCount(Folder* parent) const {
+    return static_cast<int>(containerOf(parent).m_children.size());
 }
 
-Folder* FolderTree::Child(Folder* parent, int row) const {
-    const auto& children = Container(parent).m_children;
+Folder* FolderTree::child(Folder* parent, int row) const {
+    const auto& children = containerOf(parent).m_children;
     if (row < 0 || static_cast<std::size_t>(row) >= children.size()) {
         return nullptr;
     }

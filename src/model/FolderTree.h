@@ -8,8 +8,11 @@
 class FolderContents;
 class FolderTree;
 
-// One folder of the tree: its name, images, node and ordered subfolders. A
-// folder owns its node and its subfolders, so a folder taken out of its tree
+// How a folder is drawn: the document's root apart from every other folder.
+enum class FolderKind { Root, Ordinary };
+
+// One folder of the tree: its name, kind, contents and ordered subfolders. A
+// folder owns its contents and its subfolders, so a folder taken out of its tree
 // takes everything below it along.
 class Folder {
 public:
@@ -21,22 +24,21 @@ private:
     friend class FolderTree;
     Folder() = default;
 
-    std::string m_text;
-    int m_image = 0;
-    int m_selectedImage = 0;
-    FolderContents* m_data = nullptr;
+    std::string m_name;
+    FolderKind m_kind = FolderKind::Ordinary;
+    FolderContents* m_contents = nullptr;
     Folder* m_parent = nullptr;
     int m_row = 0; // index in m_parent->m_children
     std::vector<std::unique_ptr<Folder>> m_children;
 };
 
-// The invisible parent of the top-level items.
+// The invisible parent of the top-level folders.
 inline constexpr Folder* kTopLevel = nullptr;
 
-// A folder out of any tree, with its subtree and their nodes.
+// A folder out of any tree, with its subtree and their contents.
 using DetachedFolder = std::unique_ptr<Folder>;
 
-// Told of every change of the tree's shape and texts, before and after it, so
+// Told of every change of the tree's shape and names, before and after it, so
 // that a view model can follow. Rows are indices among a parent's children.
 class FolderTreeObserver {
 public:
@@ -46,7 +48,7 @@ public:
     virtual void endRemove() = 0;
     virtual void beginReset() = 0;
     virtual void endReset() = 0;
-    virtual void TextChanged(Folder* item) = 0;
+    virtual void nameChanged(Folder* folder) = 0;
     // Around a new order of the children of `parent`.
     virtual void beginReorder(Folder* /*parent*/) {}
     virtual void endReorder() {}
@@ -55,10 +57,10 @@ protected:
     ~FolderTreeObserver() = default;
 };
 
-// The folder hierarchy: items with a name, two image indices and a
-// FolderContents pointer. Removing an item or a subtree runs the release once for
-// every removed item whose data is set, from the leaves up; the default
-// release destroys the node.
+// The folder hierarchy: folders with a name, a kind and their contents.
+// Removing a folder or a subtree runs the release once for every removed
+// folder whose contents are set, from the leaves up; the default release
+// destroys the contents.
 class FolderTree {
 public:
     using Release = std::function<void(FolderContents*)>;
@@ -71,59 +73,54 @@ public:
 
     void setObserver(FolderTreeObserver* observer) { m_observer = observer; }
 
-    // Appends a new item after the last child of `parent` (kTopLevel for the
-    // top level), with no data.
-    Folder* insertItem(const std::string& text, int image, int selectedImage, Folder* parent);
-    // Removes the item with its whole subtree.
-    void deleteItem(Folder* item);
-    // Takes the item with its subtree and nodes out of the tree, releasing
-    // nothing: the caller owns them until it attaches them again.
-    DetachedFolder detachItem(Folder* item);
+    // Appends a new folder after the last child of `parent` (kTopLevel for the
+    // top level), with no contents.
+    Folder* appendFolder(const std::string& name, FolderKind kind, Folder* parent);
+    // Removes the folder with its whole subtree.
+    void removeFolder(Folder* folder);
+    // Takes the folder with its subtree and contents out of the tree,
+    // releasing nothing: the caller owns them until it attaches them again.
+    DetachedFolder detachFolder(Folder* folder);
     // Puts a detached folder back as child `row` of `parent` (clamped to the
-    // children there); the same item, so pointers to it stay good.
-    Folder* attachItem(DetachedFolder item, Folder* parent, int row);
-    // A copy of the item and its subtree out of any tree: names and images
-    // as they are, each copy's data made by `copyData` from the original's.
-    // Works as well on a folder out of any tree.
+    // children there); the same folder, so pointers to it stay good.
+    Folder* attachFolder(DetachedFolder folder, Folder* parent, int row);
+    // A copy of the folder and its subtree out of any tree: names and kinds
+    // as they are, each copy's contents made by `copyContents` from the
+    // original's. Works as well on a folder out of any tree.
     static DetachedFolder
-    copyItem(const Folder* item,
-             const std::function<FolderContents*(const FolderContents*)>& copyData);
-    void deleteAllItems();
+    copyFolder(const Folder* folder,
+               const std::function<FolderContents*(const FolderContents*)>& copyContents);
+    void clear();
     // Puts the children of `parent` in the order given, which must hold each
     // of them once; the same items, so pointers to them stay good.
     void reorderChildren(Folder* parent, const std::vector<Folder*>& order);
-    // Replaces every item by the items of `other`, which is left empty. The
-    // nodes move with their items; this tree's release applies to them from
-    // then on.
-    void takeItemsOf(FolderTree& other);
+    // Replaces every folder by the folders of `other`, which is left empty.
+    // The contents move with their folders; this tree's release applies to
+    // them from then on.
+    void takeFoldersOf(FolderTree& other);
 
-    Folder* rootItem() const; // first top-level item, or null
-    Folder* childItem(Folder* item) const;
-    Folder* nextSiblingItem(Folder* item) const;
-    Folder* prevSiblingItem(Folder* item) const;
-    Folder* parentItem(Folder* item) const; // null for top-level items
+    Folder* firstTopLevel() const; // null in an empty tree
+    Folder* firstChild(Folder* folder) const;
+    Folder* nextSibling(Folder* folder) const;
+    Folder* previousSibling(Folder* folder) const;
+    Folder* parentOf(Folder* folder) const; // null for top-level folders
 
-    const std::string& getItemText(Folder* item) const { return item->m_text; }
-    void setItemText(Folder* item, const std::string& text);
-    FolderContents* itemData(Folder* item) const { return item->m_data; }
-    void setItemData(Folder* item, FolderContents* data) { item->m_data = data; }
-    static int itemImage(const Folder* item) { return item->m_image; }
-    int itemSelectedImage(Folder* item) const { return item->m_selectedImage; }
+    const std::string& nameOf(Folder* folder) const { return folder->m_name; }
+    void setName(Folder* folder, const std::string& name);
+    FolderContents* contentsOf(Folder* folder) const { return folder->m_contents; }
+    void setContents(Folder* folder, FolderContents* contents) { folder->m_contents = contents; }
+    static FolderKind kindOf(const Folder* folder) { return folder->m_kind; }
     // For a folder out of any tree: the tree's views learn of no change.
-    static void setItemImage(Folder* item, int image, int selectedImage) {
-        item->m_image = image;
-        item->m_selectedImage = selectedImage;
-    }
+    static void setKind(Folder* folder, FolderKind kind) { folder->m_kind = kind; }
 
     // Positional access for view models.
-    int ChildCount(Folder* parent) const;
-    Folder* Child(Folder* parent, int row) const;
-    int RowOf(Folder* item) const { return item->m_row; }
+    int childCount(Folder* parent) const;
+    Folder* child(Folder* parent, int row) const;
+    int rowOf(Folder* folder) const { return folder->m_row; }
 
 private:
-    Folder& Parent(Folder* item) const;
-    const Folder& Container(Folder* parent) const;
-    void releaseSubtree(Folder& item);
+    const Folder& containerOf(Folder* parent) const;
+    void releaseSubtree(Folder& folder);
     static void renumber(Folder& parent, std::size_t from);
 
     Release m_release;

@@ -1,11 +1,11 @@
 #include "model/FolderWalk.h"
 
 Folder* nextFolder(const FolderTree& tree, Folder* item) {
-    if (Folder* child = tree.childItem(item)) {
+    if (Folder* child = tree.firstChild(item)) {
         return child;
     }
-    for (Folder* at = item; at != nullptr; at = tree.parentItem(at)) {
-        if (Folder* next = tree.nextSiblingItem(at)) {
+    for (Folder* at = item; at != nullptr; at = tree.parentOf(at)) {
+        if (Folder* next = tree.nextSibling(at)) {
             return next;
         }
     }
@@ -13,24 +13,24 @@ Folder* nextFolder(const FolderTree& tree, Folder* item) {
 }
 
 Folder* prevFolder(const FolderTree& tree, Folder* item) {
-    Folder* previous = tree.prevSiblingItem(item);
+    Folder* previous = tree.previousSibling(item);
     if (previous == nullptr) {
-        return tree.parentItem(item);
+        return tree.parentOf(item);
     }
     // The last folder of the sibling's branch: the downward walk's one
     // before `item`.
-    for (int children; (children = tree.ChildCount(previous)) > 0;) {
-        previous = tree.Child(previous, children - 1);
+    for (int children; (children = tree.childCount(previous)) > 0;) {
+        previous = tree.child(previous, children - 1);
     }
     return previous;
 }
 
 Folder* nextFolderInBranch(const FolderTree& tree, Folder* item, Folder* branch) {
-    if (Folder* child = tree.childItem(item)) {
+    if (Folder* child = tree.firstChild(item)) {
         return child;
     }
-    for (Folder* at = item; at != branch && at != nullptr; at = tree.parentItem(at)) {
-        if (Folder* next = tree.nextSiblingItem(at)) {
+    for (Folder* at = item; at != branch && at != nullptr; at = tree.parentOf(at)) {
+        if (Folder* next = tree.nextSibling(at)) {
             return next;
         }
     }

@@ -24,8 +24,8 @@ void forEachFolderBelow(const FolderTree& tree, Folder* root, OnFolder onFolder)
     while (!pending.empty()) {
         Folder* folder = pending.back();
         pending.pop_back();
-        for (int row = tree.ChildCount(folder) - 1; row >= 0; --row) {
-            pending.push_back(tree.Child(folder, row));
+        for (int row = tree.childCount(folder) - 1; row >= 0; --row) {
+            pending.push_back(tree.child(folder, row));
         }
         onFolder(folder);
     }

@@ -24,7 +24,7 @@ std::size_t startOf(const SearchRecords& records, std::size_t record) {
     return record == 0 ? 0 : records.ends[record - 1];
 }
 
-std::string_view TextOf(const SearchRecords& records, std::size_t record) {
+std::string_view textOf(const SearchRecords& records, std::size_t record) {
     std::size_t start = startOf(records, record);
     return records.buffer.substr(start, records.ends[record] - start);
 }
@@ -143,7 +143,7 @@ bool scanRecords(const SearchRecords& records, const std::vector<Word>& words, s
             // A match that runs into the next record is none; nor can a
             // later one in the same record be.
             if (start + word.text.size() <= records.ends[hit] &&
-                holdsAll(TextOf(records, hit), words, longest)) {
+                holdsAll(textOf(records, hit), words, longest)) {
                 hits.push_back(static_cast<std::uint32_t>(hit));
             }
             at = records.ends[hit];
@@ -164,7 +164,7 @@ bool checkRecords(const SearchRecords& records, const std::vector<Word>& words,
         if (i % kStepRecords == 0 && stop.stop_requested()) {
             return false;
         }
-        if (holdsAll(TextOf(records, among[i] - base), words, words.size())) {
+        if (holdsAll(textOf(records, among[i] - base), words, words.size())) {
             hits.push_back(among[i]);
         }
     }

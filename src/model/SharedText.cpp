@@ -12,7 +12,7 @@ namespace {
 using pinbox::kLargePage;
 
 // The block of a whole file is mapped apart and aligned to large pages.
-std::size_t MappedBytes(std::size_t size) {
+std::size_t mappingSize(std::size_t size) {
     return pinbox::largePagesFor(sizeof(TextBlock) + size);
 }
 
@@ -22,7 +22,7 @@ TextBlock* TextBlock::create(std::size_t size) {
     void* memory = nullptr;
     if (size >= kLargePage) {
         memory = pinbox::mapLargePages(sizeof(TextBlock) + size);
-        mappedBytes += MappedBytes(size);
+        mappedBytes += mappingSize(size);
     } else {
         memory = ::operator new(sizeof(TextBlock) + size);
     }
@@ -51,7 +51,7 @@ void TextBlock::destroy() {
     this->~TextBlock();
     if (size >= kLargePage) {
         pinbox::unmapLargePages(this, sizeof(TextBlock) + size);
-        mappedBytes -= MappedBytes(size);
+        mappedBytes -= mappingSize(size);
     } else {
         ::operator delete(this);
     }

@@ -91,7 +91,7 @@ public:
     operator std::string_view() const { return m_text; }
     // A copy, for what needs a string (and a NUL after it).
     operator std::string() const { return std::string(m_text); }
-    std::string Str() const { return std::string(m_text); }
+    std::string str() const { return std::string(m_text); }
     int compare(std::string_view other) const { return m_text.compare(other); }
     std::size_t find(std::string_view what, std::size_t from = 0) const {
         return m_text.find(what, from);
@@ -111,9 +111,9 @@ public:
         return a.m_text == b.m_text;
     }
     friend std::string operator+(const SharedText& a, std::string_view b) {
-        return a.Str().append(b);
+        return a.str().append(b);
     }
-    friend std::string operator+(const SharedText& a, const char* b) { return a.Str().append(b); }
+    friend std::string operator+(const SharedText& a, const char* b) { return a.str().append(b); }
     friend std::string operator+(std::string a, const SharedText& b) { return a.append(b.m_text); }
     friend std::ostream& operator<<(std::ostream& out, const SharedText& text) {
         return out << text.m_text;

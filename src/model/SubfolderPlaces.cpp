@@ -10,11 +10,11 @@ std::vector<std::size_t> subfolderPlaces(const FolderTree& tree, Folder* folder)
     if (folder == nullptr) {
         return places;
     }
-    const std::size_t entries = tree.itemData(folder)->m_itemList.size();
+    const std::size_t entries = tree.contentsOf(folder)->m_itemList.size();
     std::size_t least = 0;
-    for (Folder* child = tree.childItem(folder); child != nullptr;
-         child = tree.nextSiblingItem(child)) {
-        least = std::clamp(tree.itemData(child)->m_entriesBefore, least, entries);
+    for (Folder* child = tree.firstChild(folder); child != nullptr;
+         child = tree.nextSibling(child)) {
+        least = std::clamp(tree.contentsOf(child)->m_entriesBefore, least, entries);
         places.push_back(least);
     }
     return places;
@@ -25,21 +25,21 @@ void setSubfolderPlaces(FolderTree& tree, Folder* folder, const std::vector<std:
         return;
     }
     std::size_t i = 0;
-    for (Folder* child = tree.childItem(folder); child != nullptr && i < places.size();
-         child = tree.nextSiblingItem(child)) {
-        tree.itemData(child)->m_entriesBefore = places[i++];
+    for (Folder* child = tree.firstChild(folder); child != nullptr && i < places.size();
+         child = tree.nextSibling(child)) {
+        tree.contentsOf(child)->m_entriesBefore = places[i++];
     }
 }
 
 SubfolderAnchors::SubfolderAnchors(FolderTree& tree, Folder* folder,
                                    const std::vector<Entry*>& moving)
     : m_tree(tree), m_folder(folder) {
-    if (folder == nullptr || tree.childItem(folder) == nullptr) {
+    if (folder == nullptr || tree.firstChild(folder) == nullptr) {
         return;
     }
     const std::unordered_set<const Entry*> leaving(moving.begin(), moving.end());
     const std::vector<std::size_t> places = subfolderPlaces(tree, folder);
-    const EntryList& entries = tree.itemData(folder)->m_itemList;
+    const EntryList& entries = tree.contentsOf(folder)->m_itemList;
     m_after.reserve(places.size());
     auto entry = entries.begin();
     std::size_t index = 0;
@@ -66,7 +66,7 @@ void SubfolderAnchors::apply() const {
         places.push_back(0);
     }
     std::size_t index = 0;
-    for (const Entry* entry : m_tree.itemData(m_folder)->m_itemList) {
+    for (const Entry* entry : m_tree.contentsOf(m_folder)->m_itemList) {
         ++index;
         while (places.size() < m_after.size() && m_after[places.size()] == entry) {
             places.push_back(index);

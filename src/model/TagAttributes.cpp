@@ -40,7 +40,7 @@ std::size_t skipWhile(std::string_view text, std::size_t pos, unsigned char skip
 }
 
 // Where the line holding `pos` ends: its CR or LF, or the end of the text.
-std::size_t LineEnd(std::string_view text, std::size_t pos) {
+std::size_t lineEnd(std::string_view text, std::size_t pos) {
     return findFirstOf<'\n', '\r'>(text, pos);
 }
 
@@ -89,7 +89,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
             char quote = t[pos];
             std::size_t valueStart = pos + 1;
             std::size_t close = findQuote(quote, valueStart);
-            std::size_t valueEnd = close != std::string_view::npos ? close : LineEnd(t, valueStart);
+            std::size_t valueEnd = close != std::string_view::npos ? close : lineEnd(t, valueStart);
             attribute.value = t.substr(valueStart, valueEnd - valueStart);
             bool closed = close != std::string_view::npos;
             pos = closed ? valueEnd + 1 : valueEnd;
@@ -118,7 +118,7 @@ std::optional<std::string_view> findAttribute(std::string_view attributes, std::
     return std::nullopt;
 }
 
-void SetAttribute(std::string& attributes, std::string_view name, std::string_view value) {
+void setAttribute(std::string& attributes, std::string_view name, std::string_view value) {
     std::string replacement = " " + std::string(name) + "=\"" + std::string(value) + "\"";
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
@@ -186,8 +186,8 @@ void removeAttribute(std::string& attributes, std::string_view name) {
 namespace {
 
 void setAttributeOf(Entry& item, std::string_view name, std::int64_t value) {
-    std::string attributes = item.attributes().Str();
-    SetAttribute(attributes, name, std::to_string(value));
+    std::string attributes = item.attributes().str();
+    setAttribute(attributes, name, std::to_string(value));
     item.setAttributes(attributes);
 }
 
@@ -202,7 +202,7 @@ void touchLastModified(Entry& item, std::int64_t now) {
 }
 
 void touchLastModified(std::string& attributes, std::int64_t now) {
-    SetAttribute(attributes, "LAST_MODIFIED", std::to_string(now));
+    setAttribute(attributes, "LAST_MODIFIED", std::to_string(now));
 }
 
 std::int64_t secondsNow() {

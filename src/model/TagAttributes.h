@@ -68,7 +68,7 @@ std::optional<std::string_view> findAttribute(std::string_view attributes, std::
 
 // Gives the attribute `name` the double-quoted `value`: in its place when the
 // text has it, else at the end.
-void SetAttribute(std::string& attributes, std::string_view name, std::string_view value);
+void setAttribute(std::string& attributes, std::string_view name, std::string_view value);
 
 // Takes every attribute `name` out of the text, with the whitespace before
 // it; the rest stays as it was.

@@ -64,7 +64,7 @@ public:
             period = reversePeriod;
         }
         m_critical = suffix + 1; // the right part starts here (0 when none is on the left)
-        if (Equal(m_text, m_text + period, m_critical)) {
+        if (equal(m_text, m_text + period, m_critical)) {
             m_period = period;
             m_periodic = true;
         } else {
@@ -119,7 +119,7 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
-    bool Equal(const Byte* a, const Byte* b, std::size_t count) const {
+    bool equal(const Byte* a, const Byte* b, std::size_t count) const {
         const Map map;
         for (std::size_t k = 0; k < count; ++k) {
             if (map(a[k]) != map(b[k])) {

@@ -93,9 +93,9 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 void dumpFolder(std::string& out, const DumpSink& sink, const FolderTree& tree, Folder* folder,
                 int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    const FolderContents* node = tree.itemData(folder);
+    const FolderContents* node = tree.contentsOf(folder);
     out += indent + "+ ";
-    appendQuoted(out, tree.getItemText(folder));
+    appendQuoted(out, tree.nameOf(folder));
     if (node != nullptr) {
         appendAttributes(out, *node->m_record);
     }
@@ -105,8 +105,8 @@ void dumpFolder(std::string& out, const DumpSink& sink, const FolderTree& tree, 
     }
     out += '\n';
     if (node == nullptr) {
-        for (Folder* child = tree.childItem(folder); child != nullptr;
-             child = tree.nextSiblingItem(child)) {
+        for (Folder* child = tree.firstChild(folder); child != nullptr;
+             child = tree.nextSibling(child)) {
             dumpFolder(out, sink, tree, child, depth + 1);
         }
         return;

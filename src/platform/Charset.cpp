@@ -53,7 +53,7 @@ constexpr std::array<Known, 6> kKnown{{
     {kWindows1252, "WINDOWS-1252"},
 }};
 
-std::string IconvName(std::string_view encoding) {
+std::string iconvName(std::string_view encoding) {
     for (const Known& known : kKnown) {
         if (equalsIgnoringCase(known.name, encoding)) {
             return known.iconvName;
@@ -371,7 +371,7 @@ std::string detectEncoding(std::string_view bytes) {
 namespace {
 
 bool decodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out) {
-    Converter cd("UTF-8", IconvName(encoding));
+    Converter cd("UTF-8", iconvName(encoding));
     if (!cd.isOpen()) {
         return false;
     }
@@ -412,7 +412,7 @@ std::string_view withoutOwnBom(std::string_view bytes, std::string_view encoding
 bool decodeToUtf8(std::string_view bytes, std::string_view encoding, std::string& out) {
     out.clear();
     bytes = withoutOwnBom(bytes, encoding);
-    if (const JapaneseTable* table = JapaneseTable::For(IconvName(encoding));
+    if (const JapaneseTable* table = JapaneseTable::forEach(iconvName(encoding));
         table != nullptr && table->decode(bytes, [&](std::size_t size) {
             out.resize(size);
             return out.data();
@@ -430,7 +430,7 @@ bool decodeToUtf8(std::string_view bytes, std::string_view encoding, const Alloc
         text = std::string_view(data, size);
         return data;
     };
-    if (const JapaneseTable* table = JapaneseTable::For(IconvName(encoding));
+    if (const JapaneseTable* table = JapaneseTable::forEach(iconvName(encoding));
         table != nullptr && table->decode(bytes, place)) {
         return true;
     }
@@ -457,8 +457,8 @@ void Utf8Encoder::Close() {
 
 bool Utf8Encoder::Open(std::string_view encoding) {
     Close();
-    m_table = JapaneseTable::For(IconvName(encoding));
-    m_to = ::iconv_open(IconvName(encoding).c_str(), "UTF-8");
+    m_table = JapaneseTable::forEach(iconvName(encoding));
+    m_to = ::iconv_open(iconvName(encoding).c_str(), "UTF-8");
     m_codePoint = ::iconv_open("UTF-32BE", "UTF-8");
     if (isWindows1252(encoding)) {
         m_spare = ::iconv_open("ISO-8859-1", "UTF-8");

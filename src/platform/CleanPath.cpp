@@ -10,7 +10,7 @@ std::string cleanAbsolutePath(const std::string& path) {
     if (path.empty()) {
         return path;
     }
-    const std::string absolute = AbsolutePath(path);
+    const std::string absolute = absolutePath(path);
     if (!absolute.starts_with('/')) {
         return path; // no current folder to go on from
     }

@@ -26,7 +26,7 @@ Temporary::~Temporary() {
 
 bool Temporary::create(const std::string& directory, const std::string& spareName) {
     m_fd.Reset(sys::Open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (Fd() >= 0) {
+    if (fd() >= 0) {
         return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -37,7 +37,7 @@ bool Temporary::create(const std::string& directory, const std::string& spareNam
         return false;
     }
     m_fd.Reset(sys::Open(spareName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (Fd() < 0) {
+    if (fd() < 0) {
         return false;
     }
     m_name = spareName;
@@ -52,19 +52,19 @@ bool Temporary::publish(const std::string& path) {
         m_name.clear();
         return true;
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(Fd());
-    if (sys::Linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd());
+    if (sys::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
     // Without /proc; this way needs the right to read any file.
-    return errno == ENOENT && sys::Linkat(Fd(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    return errno == ENOENT && sys::linkat(fd(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 bool copyContent(int from, int to) {
     char buffer[64 * 1024];
     off_t offset = 0;
     for (;;) {
-        ssize_t got = sys::Pread(from, buffer, sizeof buffer, offset);
+        ssize_t got = sys::pread(from, buffer, sizeof buffer, offset);
         if (got < 0) {
             return false;
         }
@@ -73,7 +73,7 @@ bool copyContent(int from, int to) {
         }
         for (ssize_t done = 0; done < got;) {
             ssize_t put =
-                sys::Pwrite(to, buffer + done, static_cast<std::size_t>(got - done), offset + done);
+                sys::pwrite(to, buffer + done, static_cast<std::size_t>(got - done), offset + done);
             if (put <= 0) {
                 if (put == 0) {
                     errno = ENOSPC;
@@ -89,7 +89,7 @@ bool copyContent(int from, int to) {
 
 bool syncDirectory(const std::string& directory) {
     FileHandle folder(sys::Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.Fd() >= 0 && sys::Fsync(folder.Fd()) == 0;
+    return folder.fd() >= 0 && sys::Fsync(folder.fd()) == 0;
 }
 
 bool removeOwnFile(const std::string& path) {

@@ -15,7 +15,7 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle() { Reset(); }
 
-    int Fd() const { return m_fd; }
+    int fd() const { return m_fd; }
     void Reset(int fd = -1);
 
 private:
@@ -37,7 +37,7 @@ public:
 
     // False, with errno, when no file can be made in `directory`.
     bool create(const std::string& directory, const std::string& spareName);
-    int Fd() const { return m_fd.Fd(); }
+    int fd() const { return m_fd.fd(); }
     // Gives the file the name `path` in its folder, where no file may be;
     // from then on it is no longer removed. False, with errno, on a failure.
     bool publish(const std::string& path);

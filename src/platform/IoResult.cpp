@@ -6,14 +6,14 @@
 namespace pinbox {
 
 IoResult IoResult::fromErrno(const char* doing, int error, Kind kind) {
-    IoResult result = Failure(std::string(doing) + ": " + std::strerror(error), kind);
+    IoResult result = failure(std::string(doing) + ": " + std::strerror(error), kind);
     result.doing = doing;
     result.systemText = std::strerror(error);
     return result;
 }
 
 IoResult IoResult::refusal(const char* doing, const char* cause, Kind kind) {
-    IoResult result = Failure(std::string(doing) + ": " + cause, kind);
+    IoResult result = failure(std::string(doing) + ": " + cause, kind);
     result.doing = doing;
     result.cause = cause;
     return result;
@@ -31,7 +31,7 @@ IoResult& IoResult::About(std::string text) {
 IoResult IoResult::Undecodable(const std::string& encoding) {
     constexpr const char* kCause = "it holds bytes that are not text in that encoding";
     IoResult result =
-        Failure("the file cannot be read as " + encoding + ": " + kCause, Kind::Undecodable);
+        failure("the file cannot be read as " + encoding + ": " + kCause, Kind::Undecodable);
     result.doing = "the file cannot be read as %1";
     result.cause = kCause;
     result.subject = encoding;
@@ -39,7 +39,7 @@ IoResult IoResult::Undecodable(const std::string& encoding) {
 }
 
 IoResult IoResult::NotBookmarkFile() {
-    IoResult result = Failure("the file is not a bookmark file", Kind::NotBookmarkFile);
+    IoResult result = failure("the file is not a bookmark file", Kind::NotBookmarkFile);
     result.cause = "the file is not a bookmark file";
     return result;
 }
@@ -55,7 +55,7 @@ IoResult IoResult::notAFileResult(const char* doing, unsigned mode) {
     } else if (S_ISSOCK(mode)) {
         cause = "it is a socket, not a regular file";
     }
-    IoResult result = Failure(std::string(doing) + ": " + cause, Kind::NotAFile);
+    IoResult result = failure(std::string(doing) + ": " + cause, Kind::NotAFile);
     result.doing = doing;
     result.cause = cause;
     return result;

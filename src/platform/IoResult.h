@@ -41,7 +41,7 @@ struct [[nodiscard]] IoResult {
     const char* warningPhrase = nullptr;
 
     static IoResult success() { return {}; }
-    static IoResult Failure(std::string why, Kind kind = Kind::Failed) {
+    static IoResult failure(std::string why, Kind kind = Kind::Failed) {
         IoResult result;
         result.ok = false;
         result.reason = std::move(why);

@@ -60,7 +60,7 @@ std::size_t utf8Size(std::uint32_t c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
-char* PutUtf8(std::uint32_t c, char* out) {
+char* putUtf8(std::uint32_t c, char* out) {
     if (c < 0x80) {
         *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
@@ -108,7 +108,7 @@ template <typename Work> void onCores(std::size_t count, Work&& work) {
 
 } // namespace
 
-const JapaneseTable* JapaneseTable::For(std::string_view iconvName) {
+const JapaneseTable* JapaneseTable::forEach(std::string_view iconvName) {
     auto made = [](const char* name) {
         auto table = std::make_unique<JapaneseTable>(name);
         return table->m_ok ? std::move(table) : nullptr;
@@ -243,7 +243,7 @@ void JapaneseTable::decodeInto(std::string_view bytes, char* out) const {
             break;
         }
         std::size_t length = 0;
-        out = PutUtf8(decodeOne(at, end, length), out);
+        out = putUtf8(decodeOne(at, end, length), out);
         at += length;
     }
 }

@@ -19,7 +19,7 @@ class JapaneseTable {
 public:
     // The table for an iconv encoding name, when it is one converted this
     // way (CP932, EUC-JP-MS); else null, as when iconv lacks it.
-    static const JapaneseTable* For(std::string_view iconvName);
+    static const JapaneseTable* forEach(std::string_view iconvName);
 
     // Converts `bytes` into UTF-8 in the buffer that `allocate` gives for
     // the size it is asked for; large input is converted in pieces on

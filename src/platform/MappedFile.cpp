@@ -197,7 +197,7 @@ void unclaim(Slot& slot, int fd, bool leased) {
 
 } // namespace
 
-std::unique_ptr<MappedFile> MappedFile::Map(int fd, std::size_t size) {
+std::unique_ptr<MappedFile> MappedFile::map(int fd, std::size_t size) {
     if (size < kSmallest || !keepsLeases(fd)) {
         return nullptr;
     }
@@ -278,11 +278,11 @@ void MappedFile::discardSoon(std::unique_ptr<MappedFile> file) {
     pinbox::discardSoon(std::move(file));
 }
 
-bool MappedFile::Damaged() const {
+bool MappedFile::damaged() const {
     return g_slots[static_cast<std::size_t>(m_slot)].damaged.load();
 }
 
-void MappedFile::LetGo(std::size_t size) const {
+void MappedFile::letGo(std::size_t size) const {
     Slot& slot = g_slots[static_cast<std::size_t>(m_slot)];
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t upTo = std::min(size, m_size) / page * page;

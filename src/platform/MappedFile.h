@@ -23,7 +23,7 @@ public:
     // (the mapping keeps a duplicate of it). Null when the file cannot be
     // mapped safely: it is small, on another kind of file system, open for
     // writing somewhere, or the lease is refused. The caller then reads it.
-    static std::unique_ptr<MappedFile> Map(int fd, std::size_t size);
+    static std::unique_ptr<MappedFile> map(int fd, std::size_t size);
     ~MappedFile();
     // Unmaps on a thread of its own: undoing a large mapping takes
     // milliseconds that its owner need not wait for.
@@ -34,14 +34,14 @@ public:
     const char* Data() const { return m_data; }
     std::size_t Size() const { return m_size; }
     // Whether bytes were lost: the file shrank and they could not be kept.
-    bool Damaged() const;
+    bool damaged() const;
     // Whether the bytes are still the file's own pages rather than a copy.
     bool sharesFile() const;
     // Lets the process's memory go of the first `size` bytes, as far as they
     // are the file's own pages: they come back from the file (which the
     // kernel likely still caches) when read again. For a reader that is done
     // with them for now.
-    void LetGo(std::size_t size) const;
+    void letGo(std::size_t size) const;
 
     // Files smaller than this are read as before: a map and a lease cost
     // more than copying a few pages.

@@ -4,7 +4,7 @@ namespace pinbox {
 
 namespace {
 
-void Escape(std::string& out, unsigned char byte) {
+void escape(std::string& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\x";
     out += kHex[byte >> 4];
@@ -51,7 +51,7 @@ std::string printableName(std::string_view name) {
         const auto byte = static_cast<unsigned char>(name[0]);
         if (byte < 0x80) {
             if (byte < 0x20 || byte == 0x7F) {
-                Escape(out, byte);
+                escape(out, byte);
             } else {
                 out += name[0];
             }
@@ -63,7 +63,7 @@ std::string printableName(std::string_view name) {
         const bool control =
             length == 2 && byte == 0xC2 && static_cast<unsigned char>(name[1]) < 0xA0;
         if (length == 0 || control) {
-            Escape(out, byte);
+            escape(out, byte);
             name.remove_prefix(1);
             continue;
         }

@@ -51,7 +51,7 @@ RecoveryStore::~RecoveryStore() {
 
 std::string RecoveryStore::stemFor(const std::string& originalPath) const {
     return m_folder + "/" +
-           (originalPath.empty() ? m_untitled : hashName(AbsolutePath(originalPath)));
+           (originalPath.empty() ? m_untitled : hashName(absolutePath(originalPath)));
 }
 
 IoResult RecoveryStore::Write(const std::string& originalPath,
@@ -61,7 +61,7 @@ IoResult RecoveryStore::Write(const std::string& originalPath,
                                    m_folder.empty() ? ENOENT : errno);
     }
     const std::string stem = stemFor(originalPath);
-    const std::string original = originalPath.empty() ? std::string() : AbsolutePath(originalPath);
+    const std::string original = originalPath.empty() ? std::string() : absolutePath(originalPath);
     const std::string note = stem + std::string(kNoteSuffix);
     if (!m_held.contains(stem)) {
         IoResult noted =

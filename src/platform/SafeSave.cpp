@@ -67,15 +67,15 @@ struct Save {
         }
         // It may take the file's place again, or become its backup: it gets
         // the file's permissions and, where it may, its owner.
-        const struct stat& info = lock.Info();
-        sys::Fchown(copy.Fd(), info.st_uid, info.st_gid);
-        sys::Fchmod(copy.Fd(), info.st_mode & 07777);
-        if (!copyContent(lock.Fd(), copy.Fd()) || !copy.publish(path)) {
+        const struct stat& info = lock.info();
+        sys::Fchown(copy.fd(), info.st_uid, info.st_gid);
+        sys::Fchmod(copy.fd(), info.st_mode & 07777);
+        if (!copyContent(lock.fd(), copy.fd()) || !copy.publish(path)) {
             return false;
         }
         journal = path;
-        journalFd.Reset(::dup(copy.Fd()));
-        if (journalFd.Fd() < 0 || !syncDirectory(directoryOf(path))) {
+        journalFd.Reset(::dup(copy.fd()));
+        if (journalFd.fd() < 0 || !syncDirectory(directoryOf(path))) {
             const int error = errno;
             dropJournal();
             errno = error;
@@ -99,11 +99,11 @@ struct Save {
 
     // Puts the journal's content back into the target; false (with errno)
     // when it stays in the journal.
-    bool PutBack() {
+    bool putBack() {
         // Written in place, the file itself takes the old bytes back; else the
         // file that took its name goes, and the old one (or its copy) returns.
         if (inPlace) {
-            if (lock.writableFd() < 0 || !copyContent(journalFd.Fd(), lock.writableFd())) {
+            if (lock.writableFd() < 0 || !copyContent(journalFd.fd(), lock.writableFd())) {
                 return false;
             }
             dropJournal();
@@ -132,8 +132,8 @@ struct Save {
         Temporary copy;
         const std::string spare = hiddenNameBeside(backup, ".pinbox-new");
         removeOwnFile(spare);
-        if (old.Fd() < 0 || !copy.create(directoryOf(backup), spare) ||
-            !copyContent(old.Fd(), copy.Fd()) || !copy.publish(spare)) {
+        if (old.fd() < 0 || !copy.create(directoryOf(backup), spare) ||
+            !copyContent(old.fd(), copy.fd()) || !copy.publish(spare)) {
             return false;
         }
         if (sys::Rename(spare.c_str(), backup.c_str()) != 0) {
@@ -174,7 +174,7 @@ struct Save {
                                "the file was saved, but no backup could be kept", error);
         }
         // The save stops: the old content goes back.
-        if (!PutBack()) {
+        if (!putBack()) {
             return keptIn(journal, errno);
         }
         return IoResult::fromErrno("cannot keep a backup of the file", error, Kind::NoBackup);
@@ -214,7 +214,7 @@ struct Save {
             const int error = errno;
             if (!replacing) {
                 removeOwnFile(target);
-            } else if (!PutBack()) {
+            } else if (!putBack()) {
                 return keptIn(journal, error);
             }
             return IoResult::fromErrno("cannot write the folder to disk", error);
@@ -237,7 +237,7 @@ struct Save {
             return IoResult::fromErrno("cannot keep a copy of the file while it is written", error);
         }
         struct stat info {};
-        if (sys::Fstat(fresh.Fd(), &info) != 0) {
+        if (sys::Fstat(fresh.fd(), &info) != 0) {
             const int error = errno;
             dropJournal();
             return IoResult::fromErrno("cannot write the file", error);
@@ -256,9 +256,9 @@ struct Save {
             dropJournal();
             return IoResult::fromErrno("cannot write the file", error);
         }
-        if (!copyContent(fresh.Fd(), lock.writableFd())) {
+        if (!copyContent(fresh.fd(), lock.writableFd())) {
             const int error = errno;
-            if (!PutBack()) {
+            if (!putBack()) {
                 return keptIn(journal, errno);
             }
             return IoResult::fromErrno("cannot write the file", error);
@@ -273,10 +273,10 @@ struct Save {
             return false;
         }
         Temporary note;
-        const std::string text = AbsolutePath(target);
+        const std::string text = absolutePath(target);
         if (!note.create(directoryOf(place.pathFile), place.pathFile + ".new") ||
-            sys::Write(note.Fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-            sys::Fsync(note.Fd()) != 0) {
+            sys::Write(note.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            sys::Fsync(note.fd()) != 0) {
             return false;
         }
         return removeOwnFile(place.pathFile) && note.publish(place.pathFile);
@@ -304,8 +304,8 @@ IoResult saveFileSafely(const std::string& requestedTarget,
         return locked;
     }
     save.replacing = save.lock.Exists();
-    const struct stat& existing = save.lock.Info();
-    if (options.expected != nullptr && (save.replacing ? identityOfOpenFile(save.lock.Fd())
+    const struct stat& existing = save.lock.info();
+    if (options.expected != nullptr && (save.replacing ? identityOfOpenFile(save.lock.fd())
                                                        : FileIdentity{}) != *options.expected) {
         return IoResult::refusal(
             "cannot save the file",
@@ -314,7 +314,7 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     }
     save.place = journalPlaceFor(target);
     if (std::string pending = existingJournal(target, save.place); !pending.empty()) {
-        IoResult refused = IoResult::Failure(
+        IoResult refused = IoResult::failure(
             "an earlier save of the file was cut short; its old content is kept in %1",
             Kind::Interrupted);
         refused.doing = "an earlier save of the file was cut short; its old content is kept in %1";
@@ -353,11 +353,11 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     bool inPlace = save.replacing && (existing.st_nlink > 1 || !folderWritable);
     if (save.replacing && !inPlace) {
         struct stat made {};
-        if (sys::Fstat(save.fresh.Fd(), &made) != 0) {
+        if (sys::Fstat(save.fresh.fd(), &made) != 0) {
             return IoResult::fromErrno("cannot write the file", errno);
         }
         if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-            sys::Fchown(save.fresh.Fd(), existing.st_uid, existing.st_gid) != 0) {
+            sys::Fchown(save.fresh.fd(), existing.st_uid, existing.st_gid) != 0) {
             inPlace = true;
         }
     }
@@ -372,28 +372,28 @@ IoResult saveFileSafely(const std::string& requestedTarget,
             ::umask(mask);
             mode &= ~mask;
         }
-        if (sys::Fchmod(save.fresh.Fd(), mode) != 0) {
+        if (sys::Fchmod(save.fresh.fd(), mode) != 0) {
             return IoResult::fromErrno("cannot set the file's permissions", errno);
         }
         // Another save that opened the old file waits for this one.
-        if (sys::Flock(save.fresh.Fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (sys::Flock(save.fresh.fd(), LOCK_EX | LOCK_NB) != 0) {
             return IoResult::fromErrno("cannot write the file", errno);
         }
     }
 
     {
-        TextFileWriter writer(save.fresh.Fd());
+        TextFileWriter writer(save.fresh.fd());
         writeBody(writer);
         if (!writer.flush()) {
             return writer.Status();
         }
     }
-    if (sys::Fsync(save.fresh.Fd()) != 0) {
+    if (sys::Fsync(save.fresh.fd()) != 0) {
         return IoResult::fromErrno("cannot write the file to disk", errno);
     }
     IoResult result = inPlace ? save.writeInPlace(folderWritable) : save.replaceByRename();
     if (result && options.saved != nullptr) {
-        *options.saved = identityOfOpenFile(inPlace ? save.lock.Fd() : save.fresh.Fd());
+        *options.saved = identityOfOpenFile(inPlace ? save.lock.fd() : save.fresh.fd());
     }
     return result;
 }

@@ -23,8 +23,8 @@ std::string readSmallFile(const std::string& path) {
     std::string text;
     char buffer[4096];
     ssize_t got = 0;
-    while (file.Fd() >= 0 && text.size() < 65536 &&
-           (got = sys::Pread(file.Fd(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
+    while (file.fd() >= 0 && text.size() < 65536 &&
+           (got = sys::pread(file.fd(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
                0) {
         text.append(buffer, static_cast<std::size_t>(got));
     }
@@ -43,7 +43,7 @@ std::string existingJournal(const std::string& target, const JournalPlace& place
         return place.beside;
     }
     if (!place.inState.empty() && isRegular(place.inState) &&
-        readSmallFile(place.pathFile) == AbsolutePath(target)) {
+        readSmallFile(place.pathFile) == absolutePath(target)) {
         return place.inState;
     }
     return {};
@@ -65,7 +65,7 @@ JournalPlace journalPlaceFor(const std::string& target) {
     place.beside = hiddenNameBeside(target, ".pinbox-journal");
     const std::string state = stateFolder();
     if (!state.empty()) {
-        const std::string stem = state + "/journal/" + hashName(AbsolutePath(target));
+        const std::string stem = state + "/journal/" + hashName(absolutePath(target));
         place.inState = stem + ".journal";
         place.pathFile = stem + ".path";
     }
@@ -86,11 +86,11 @@ std::optional<InterruptedSave> findInterruptedSave(const std::string& path) {
     // Else what a killed one left, but its journal, can go.
     // (A file not made yet is locked by its folder.)
     FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Fd() < 0 && errno == ENOENT) {
+    if (file.fd() < 0 && errno == ENOENT) {
         file.Reset(sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
-    if (file.Fd() >= 0) {
-        if (sys::Flock(file.Fd(), LOCK_EX | LOCK_NB) != 0) {
+    if (file.fd() >= 0) {
+        if (sys::Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
             return std::nullopt;
         }
         removeSpares(target);
@@ -111,7 +111,7 @@ struct LockedJournal {
     JournalPlace place;
     std::string journal;
 
-    IoResult Take(const std::string& path) {
+    IoResult take(const std::string& path) {
         if (IoResult resolved = resolveTarget(path, target); !resolved) {
             return resolved;
         }
@@ -138,7 +138,7 @@ struct LockedJournal {
 
 IoResult restoreInterruptedSave(const std::string& path) {
     LockedJournal found;
-    if (IoResult taken = found.Take(path); !taken) {
+    if (IoResult taken = found.take(path); !taken) {
         return taken;
     }
     SaveLock& lock = found.lock;
@@ -153,13 +153,13 @@ IoResult restoreInterruptedSave(const std::string& path) {
     }
     FileHandle old(sys::Open(found.journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
-    if (old.Fd() < 0 || sys::Fstat(old.Fd(), &info) != 0) {
+    if (old.fd() < 0 || sys::Fstat(old.fd(), &info) != 0) {
         return IoResult::fromErrno("cannot restore the file", errno);
     }
     // A journal that is the file itself (a save cut short before it replaced
     // the file) holds nothing the file lacks.
-    const bool same = info.st_dev == lock.Info().st_dev && info.st_ino == lock.Info().st_ino;
-    if (!same && (lock.writableFd() < 0 || !copyContent(old.Fd(), lock.writableFd()))) {
+    const bool same = info.st_dev == lock.info().st_dev && info.st_ino == lock.info().st_ino;
+    if (!same && (lock.writableFd() < 0 || !copyContent(old.fd(), lock.writableFd()))) {
         return IoResult::fromErrno("cannot restore the file", errno);
     }
     return found.Remove();
@@ -167,7 +167,7 @@ IoResult restoreInterruptedSave(const std::string& path) {
 
 IoResult discardInterruptedSave(const std::string& path) {
     LockedJournal found;
-    if (IoResult taken = found.Take(path); !taken) {
+    if (IoResult taken = found.take(path); !taken) {
         return taken;
     }
     return found.Remove();

@@ -46,12 +46,12 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
     for (int turn = 0; turn < 1000; ++turn) {
         m_file.Reset(
             sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-        if (m_file.Fd() < 0 && errno == EACCES) {
+        if (m_file.fd() < 0 && errno == EACCES) {
             // A file the user may write but not read.
             m_file.Reset(sys::Open(target.c_str(),
                                    O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         }
-        if (m_file.Fd() < 0) {
+        if (m_file.fd() < 0) {
             const int error = errno;
             // A reader's lease on the file (a large document mapped by this
             // program) is being broken: the open goes through once it is.
@@ -71,10 +71,10 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
             }
             m_folder.Reset(
                 sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (m_folder.Fd() < 0) {
+            if (m_folder.fd() < 0) {
                 return IoResult::fromErrno("cannot create the file", errno);
             }
-            if (!lockWithin(m_folder.Fd(), left())) {
+            if (!lockWithin(m_folder.fd(), left())) {
                 return errno == EWOULDBLOCK ? Busy()
                                             : IoResult::fromErrno("cannot create the file", errno);
             }
@@ -85,7 +85,7 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
             m_folder.Reset(); // made meanwhile: that file is locked instead
             continue;
         }
-        if (sys::Fstat(m_file.Fd(), &m_info) != 0) {
+        if (sys::Fstat(m_file.fd(), &m_info) != 0) {
             return IoResult::fromErrno("cannot write the file", errno);
         }
         if (!S_ISREG(m_info.st_mode)) {
@@ -95,7 +95,7 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
             (errno == EACCES || errno == EPERM || errno == EROFS)) {
             return IoResult::fromErrno("you may not write to the file", errno, Kind::NotWritable);
         }
-        if (!lockWithin(m_file.Fd(), left())) {
+        if (!lockWithin(m_file.fd(), left())) {
             return errno == EWOULDBLOCK ? Busy()
                                         : IoResult::fromErrno("cannot write the file", errno);
         }
@@ -103,7 +103,7 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
         if (sys::Lstat(target.c_str(), &now) == 0 && now.st_dev == m_info.st_dev &&
             now.st_ino == m_info.st_ino) {
             // Its size and times as they are under the lock.
-            if (sys::Fstat(m_file.Fd(), &m_info) != 0) {
+            if (sys::Fstat(m_file.fd(), &m_info) != 0) {
                 return IoResult::fromErrno("cannot write the file", errno);
             }
             return IoResult::success();
@@ -113,14 +113,14 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
 }
 
 int SaveLock::writableFd() {
-    if (m_writable.Fd() >= 0) {
-        return m_writable.Fd();
+    if (m_writable.fd() >= 0) {
+        return m_writable.fd();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     for (;;) {
         m_writable.Reset(
             sys::Open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-        if (m_writable.Fd() >= 0 || errno != EWOULDBLOCK ||
+        if (m_writable.fd() >= 0 || errno != EWOULDBLOCK ||
             std::chrono::steady_clock::now() >= deadline) {
             break;
         }
@@ -128,8 +128,8 @@ int SaveLock::writableFd() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     struct stat info {};
-    if (m_writable.Fd() >= 0) {
-        if (sys::Fstat(m_writable.Fd(), &info) != 0) {
+    if (m_writable.fd() >= 0) {
+        if (sys::Fstat(m_writable.fd(), &info) != 0) {
             const int error = errno;
             m_writable.Reset();
             errno = error;
@@ -138,7 +138,7 @@ int SaveLock::writableFd() {
             errno = ESTALE;
         }
     }
-    return m_writable.Fd();
+    return m_writable.fd();
 }
 
 } // namespace pinbox

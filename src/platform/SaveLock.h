@@ -24,16 +24,16 @@ public:
     // NotWritable when the user may not write it.
     IoResult acquire(const std::string& target, int waitMs = kSaveLockWaitMs);
 
-    bool Exists() const { return m_file.Fd() >= 0; }
+    bool Exists() const { return m_file.fd() >= 0; }
     // The locked file, open for reading; -1 for a new one.
-    int Fd() const { return m_file.Fd(); }
+    int fd() const { return m_file.fd(); }
     // The locked file open for writing, for a save in place: opened the first
     // time it is asked for, once a reader's lease on it has been let go;
     // -1 (with errno) when it cannot be, or when the name now names another
     // file.
     int writableFd();
     // What the locked file was when locked.
-    const struct stat& Info() const { return m_info; }
+    const struct stat& info() const { return m_info; }
 
 private:
     std::string m_target;

@@ -11,7 +11,7 @@ namespace pinbox::sys {
 
 namespace {
 
-FaultHook& Hook() {
+FaultHook& faultHook() {
     static FaultHook hook;
     return hook;
 }
@@ -20,7 +20,7 @@ FaultHook& Hook() {
 // made again.
 template <typename Result, typename Body> Result Make(Call call, Body body) {
     for (;;) {
-        if (const FaultHook& hook = Hook()) {
+        if (const FaultHook& hook = faultHook()) {
             if (int error = hook(call); error != 0) {
                 errno = error;
                 if (error == EINTR && call != Call::Close) {
@@ -82,7 +82,7 @@ const char* nameOf(Call call) {
 }
 
 void setFaultHook(FaultHook hook) {
-    Hook() = std::move(hook);
+    faultHook() = std::move(hook);
 }
 
 int Open(const char* path, int flags, mode_t mode) {
@@ -102,7 +102,7 @@ int Lstat(const char* path, struct stat* info) {
     return Make<int>(Call::Lstat, [&] { return ::lstat(path, info); });
 }
 
-ssize_t Pread(int fd, void* buffer, size_t size, off_t offset) {
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
     return Make<ssize_t>(Call::Read, [&] { return ::pread(fd, buffer, size, offset); });
 }
 
@@ -110,7 +110,7 @@ ssize_t Write(int fd, const void* data, size_t size) {
     return Make<ssize_t>(Call::Write, [&] { return ::write(fd, data, size); });
 }
 
-ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset) {
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
     return Make<ssize_t>(Call::Write, [&] { return ::pwrite(fd, data, size, offset); });
 }
 
@@ -138,7 +138,7 @@ int Link(const char* existing, const char* name) {
     return Make<int>(Call::Link, [&] { return ::link(existing, name); });
 }
 
-int Linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     return Make<int>(Call::Link, [&] { return ::linkat(fromDir, from, toDir, to, flags); });
 }
 
@@ -153,7 +153,7 @@ int Unlink(const char* path) {
 // The descriptor is released even when the close fails, as Linux does.
 int Close(int fd) {
     int result = ::close(fd);
-    if (const FaultHook& hook = Hook()) {
+    if (const FaultHook& hook = faultHook()) {
         if (int error = hook(Call::Close); error != 0) {
             errno = error;
             return -1;

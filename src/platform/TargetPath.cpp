@@ -104,7 +104,7 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved) {
     }
 }
 
-std::string AbsolutePath(const std::string& path) {
+std::string absolutePath(const std::string& path) {
     char here[4096];
     if (path.starts_with('/') || ::getcwd(here, sizeof here) == nullptr) {
         return path;

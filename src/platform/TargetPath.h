@@ -23,7 +23,7 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved);
 std::string hiddenNameBeside(const std::string& target, const char* suffix);
 
 // `path` from the root: a relative one goes on from the current folder.
-std::string AbsolutePath(const std::string& path);
+std::string absolutePath(const std::string& path);
 
 // A short stable hash of `text`, as hexadecimal digits.
 std::string hashName(const std::string& text);

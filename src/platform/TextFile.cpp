@@ -115,7 +115,7 @@ void TextFileReader::Close() {
 }
 
 // Reads the next chunk into the (empty) buffer; false at the end or on error.
-bool TextFileReader::Fill() {
+bool TextFileReader::fill() {
     m_begin = m_end = 0;
     while (!m_eof) {
         ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
@@ -140,7 +140,7 @@ bool TextFileReader::readLine(std::string_view& line) {
     m_long.clear();
     bool haveLong = false;
     for (;;) {
-        if (m_begin == m_end && !Fill()) {
+        if (m_begin == m_end && !fill()) {
             if (!m_status) {
                 return false;
             }
@@ -169,7 +169,7 @@ bool TextFileReader::readLine(std::string_view& line) {
     }
 }
 
-bool TextFileReader::ReadAll(std::string_view& bytes) {
+bool TextFileReader::readAll(std::string_view& bytes) {
     if (m_fd < 0 || !m_status) {
         return false;
     }
@@ -207,7 +207,7 @@ bool TextFileReader::ReadAll(std::string_view& bytes) {
     return true;
 }
 
-std::size_t TextFileReader::SizeHint() const {
+std::size_t TextFileReader::sizeHint() const {
     struct stat info {};
     if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         return 0;
@@ -248,7 +248,7 @@ struct Part {
             if (put > 0) {
                 have += static_cast<std::size_t>(put);
                 got.store(have, std::memory_order_release);
-                Tell(steps);
+                tell(steps);
             } else if (put == 0) {
                 break;
             } else if (errno != EINTR) {
@@ -257,10 +257,10 @@ struct Part {
             }
         }
         done.store(true, std::memory_order_release);
-        Tell(steps);
+        tell(steps);
     }
 
-    static void Tell(std::atomic<std::uint32_t>* steps) {
+    static void tell(std::atomic<std::uint32_t>* steps) {
         if (steps != nullptr) {
             steps->fetch_add(1, std::memory_order_release);
             steps->notify_one();
@@ -270,7 +270,7 @@ struct Part {
 
 // The run of bytes in place from the start: up to the first part that is
 // not whole yet (or came short).
-std::size_t InPlace(const std::array<Part, kMaxParts>& parts, std::size_t count) {
+std::size_t bytesInPlace(const std::array<Part, kMaxParts>& parts, std::size_t count) {
     std::size_t got = 0;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t part = parts[i].got.load(std::memory_order_acquire);
@@ -342,7 +342,7 @@ bool readInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
             for (std::size_t i = 0; i < count; ++i) {
                 finished = finished && parts[i].done.load(std::memory_order_acquire);
             }
-            if (std::size_t inPlace = InPlace(parts, count); inPlace > told) {
+            if (std::size_t inPlace = bytesInPlace(parts, count); inPlace > told) {
                 told = inPlace;
                 (*ready)(before + inPlace);
             } else if (finished) {
@@ -592,7 +592,7 @@ void TextFileWriter::abandon() {
     setDirect(false);
     m_used = 0;
     if (m_status) {
-        m_status = IoResult::Failure("the writing was given up");
+        m_status = IoResult::failure("the writing was given up");
     }
 }
 
@@ -614,7 +614,7 @@ bool TextFileWriter::setEncoding(std::string_view encoding) {
     }
     m_encoder = std::make_unique<Utf8Encoder>();
     if (!m_encoder->Open(encoding)) {
-        m_status = IoResult::Failure("cannot write the file in " + std::string(encoding));
+        m_status = IoResult::failure("cannot write the file in " + std::string(encoding));
         m_status.doing = "cannot write the file in %1";
         m_status.subject = encoding;
         return false;

@@ -34,11 +34,11 @@ public:
     const IoResult& Status() const { return m_status; }
     // Gives the rest of the file, bytes as they are; the view lasts until
     // the next call or Close. False on a read error (see Status).
-    bool ReadAll(std::string_view& bytes);
+    bool readAll(std::string_view& bytes);
     // The size of a regular file, else 0: what ReadInto will likely need.
-    std::size_t SizeHint() const;
+    std::size_t sizeHint() const;
     // The file as it was when it was opened.
-    const FileIdentity& Identity() const { return m_identity; }
+    const FileIdentity& identity() const { return m_identity; }
     // Reads into `buffer` until it is full or the file ends; `got` says how
     // much. False on a read error (see Status).
     bool readInto(char* buffer, std::size_t capacity, std::size_t& got);
@@ -52,7 +52,7 @@ public:
     int descriptor() const { return m_fd; }
 
 private:
-    bool Fill();
+    bool fill();
     bool endReached();
 
     int m_fd = -1;

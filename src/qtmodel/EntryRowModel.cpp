@@ -45,7 +45,7 @@ void EntryRowModel::followDocument(QItemSelectionModel* selection) {
                 }
             });
     connect(&m_doc, &BookmarkDocument::entryChanged, this, [this](Entry* entry) {
-        if (int row = RowOf(entry); row >= 0) {
+        if (int row = rowOf(entry); row >= 0) {
             rowChanged(row);
         }
     });
@@ -66,10 +66,10 @@ void EntryRowModel::insertRowsOf(FolderContents* node, const std::vector<Entry*>
         runs.back().items.push_back(entries[i]);
     }
     // Many runs look their rows up in one walk of the rows.
-    std::unordered_map<const Entry*, int> rowOf;
+    std::unordered_map<const Entry*, int> rowsOf;
     if (runs.size() > 1) {
         for (int row = 0; row < count(); ++row) {
-            rowOf.emplace(shownEntry(row), row);
+            rowsOf.emplace(shownEntry(row), row);
         }
     }
     auto shownRow = [&](EntryIterator at) {
@@ -77,10 +77,10 @@ void EntryRowModel::insertRowsOf(FolderContents* node, const std::vector<Entry*>
             return -1;
         }
         if (runs.size() <= 1) {
-            return RowOf(*at);
+            return rowOf(*at);
         }
-        auto found = rowOf.find(*at);
-        return found == rowOf.end() ? -1 : found->second;
+        auto found = rowsOf.find(*at);
+        return found == rowsOf.end() ? -1 : found->second;
     };
     std::vector<Run> shown;
     for (Run& run : runs) {
@@ -149,7 +149,7 @@ void EntryRowModel::removeRowsOf(const std::vector<Entry*>& entries) {
     }
     removeRuns(runs);
     if (current != nullptr && !m_selection->currentIndex().isValid()) {
-        m_selection->setCurrentIndex(index(RowOf(current), 0), QItemSelectionModel::NoUpdate);
+        m_selection->setCurrentIndex(index(rowOf(current), 0), QItemSelectionModel::NoUpdate);
     }
 }
 
@@ -284,7 +284,7 @@ void EntryRowModel::sortRows(const std::function<bool(const Entry*, const Entry*
     });
     QModelIndexList after;
     for (std::size_t i = 0; i < moved.size(); ++i) {
-        after.push_back(index(RowOf(moved[i]), before[static_cast<qsizetype>(i)].column()));
+        after.push_back(index(rowOf(moved[i]), before[static_cast<qsizetype>(i)].column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -302,7 +302,7 @@ FolderContents* EntryRowModel::contentsOf(int row) const {
     return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].folder : nullptr;
 }
 
-int EntryRowModel::RowOf(const Entry* item) const {
+int EntryRowModel::rowOf(const Entry* item) const {
     auto found = std::find_if(m_rows.begin(), m_rows.end(),
                               [item](const ListRow& row) { return row.entry == item; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
@@ -416,7 +416,7 @@ QVariant EntryRowModel::data(const QModelIndex& index, int role) const {
 QVariant EntryRowModel::ownColour(PackedColor colour, bool back) const {
     // An entry keeps the colours of the system it was made on; a row in
     // them follows the theme, as do all rows when the option asks for it.
-    const ThemeColors system = currentSysColors();
+    const ThemeColors system = currentThemeColors();
     if (m_themeColours || colour == (back ? system.window : system.windowText)) {
         return {};
     }
@@ -501,7 +501,7 @@ QMimeData* EntryRowModel::mimeData(const QModelIndexList& indexes) const {
     // The payload names each row once, ascending, whatever columns came.
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    std::unique_ptr<QMimeData> mime = MakeBookmarkDragData(makeDragPayload(rows));
+    std::unique_ptr<QMimeData> mime = makeBookmarkDragData(makeDragPayload(rows));
     // What a browser or an editor takes when the rows are dropped there.
     std::vector<Entry*> entries;
     for (int row : rows) {
@@ -518,15 +518,15 @@ bool EntryRowModel::canDropMimeData(const QMimeData* data, Qt::DropAction action
     if (data == nullptr) {
         return false;
     }
-    if (HasBookmarkFormat(*data)) {
-        return action == Qt::MoveAction && OwnBookmarkPayload(*data).has_value();
+    if (hasBookmarkFormat(*data)) {
+        return action == Qt::MoveAction && ownBookmarkPayload(*data).has_value();
     }
     return (action == Qt::CopyAction || action == Qt::LinkAction) && carriesDroppedEntries(*data);
 }
 
 bool EntryRowModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                                  const QModelIndex& parent) {
-    if (data == nullptr || HasBookmarkFormat(*data) ||
+    if (data == nullptr || hasBookmarkFormat(*data) ||
         !canDropMimeData(data, action, row, column, parent)) {
         return false;
     }

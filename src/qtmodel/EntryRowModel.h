@@ -87,7 +87,7 @@ public:
     virtual FolderContents* shownFolder() const { return nullptr; }
     // The folder the entry on the row lies in.
     virtual FolderContents* folderOf(int row) const = 0;
-    int RowOf(const Entry* item) const; // -1 when not shown
+    int rowOf(const Entry* item) const; // -1 when not shown
 
     // The generic icon; a null one shows no icons at all, not even the
     // entries' own.

@@ -33,9 +33,9 @@ bool FolderTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction acti
     if (data == nullptr || itemOf(parent) == nullptr) {
         return false;
     }
-    if (HasBookmarkFormat(*data)) {
+    if (hasBookmarkFormat(*data)) {
         return (action == Qt::MoveAction || action == Qt::CopyAction) &&
-               OwnBookmarkPayload(*data).has_value();
+               ownBookmarkPayload(*data).has_value();
     }
     return (action == Qt::CopyAction || action == Qt::LinkAction) && carriesDroppedEntries(*data);
 }
@@ -46,16 +46,16 @@ bool FolderTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
         return false;
     }
     Folder* target = itemOf(parent);
-    if (!HasBookmarkFormat(*data)) {
+    if (!hasBookmarkFormat(*data)) {
         return insertDropped(droppedEntries(*data), target);
     }
-    const std::string payload = OwnBookmarkPayload(*data).value_or(std::string());
+    const std::string payload = ownBookmarkPayload(*data).value_or(std::string());
     const EntryRowModel* list = m_draggedRows ? m_draggedRows() : nullptr;
     if (list == nullptr) {
         return false;
     }
     const bool copy = action == Qt::CopyAction;
-    FolderContents* node = m_tree.itemData(target);
+    FolderContents* node = m_tree.contentsOf(target);
     FolderContents* shown = list->shownFolder();
     if (node == shown) {
         return false; // the entries would land where they are
@@ -133,7 +133,7 @@ bool FolderTreeModel::insertDropped(const std::vector<DroppedEntry>& dropped, Fo
         return false;
     }
     m_doc.execute(new InsertEntriesCommand(m_doc, strings::tr(strings::kCmdDropFiles),
-                                           m_tree.itemData(folder), std::move(taken), nullptr));
+                                           m_tree.contentsOf(folder), std::move(taken), nullptr));
     return true;
 }
 
@@ -141,14 +141,14 @@ bool FolderTreeModel::moveRows(const QModelIndex& sourceParent, int sourceRow, i
                                const QModelIndex& destinationParent, int destinationChild) {
     Folder* parent = itemOf(sourceParent);
     Folder* folder = sourceRow >= 0 && sourceRow < rowCount(sourceParent)
-                         ? m_tree.Child(parent, sourceRow)
+                         ? m_tree.child(parent, sourceRow)
                          : nullptr;
     Folder* target = destinationParent.isValid() ? itemOf(destinationParent) : nullptr;
     if (count != 1 || folder == nullptr || target == nullptr || target == parent ||
         destinationChild != rowCount(destinationParent)) {
         return false;
     }
-    for (Folder* above = target; above != nullptr; above = m_tree.parentItem(above)) {
+    for (Folder* above = target; above != nullptr; above = m_tree.parentOf(above)) {
         if (above == folder) {
             return false; // not into its own branch
         }

@@ -23,7 +23,7 @@ QModelIndex FolderTreeModel::indexOf(Folder* item) const {
     if (item == kTopLevel) {
         return {};
     }
-    return createIndex(m_tree.RowOf(item), 0, item);
+    return createIndex(m_tree.rowOf(item), 0, item);
 }
 
 Folder* FolderTreeModel::itemOf(const QModelIndex& index) const {
@@ -54,19 +54,19 @@ void FolderTreeModel::setDropHighlight(Folder* item) {
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    Folder* child = m_tree.Child(itemOf(parent), row);
+    Folder* child = m_tree.child(itemOf(parent), row);
     return child != nullptr && column == 0 ? createIndex(row, 0, child) : QModelIndex();
 }
 
 QModelIndex FolderTreeModel::parent(const QModelIndex& child) const {
-    return child.isValid() ? indexOf(m_tree.parentItem(itemOf(child))) : QModelIndex();
+    return child.isValid() ? indexOf(m_tree.parentOf(itemOf(child))) : QModelIndex();
 }
 
 int FolderTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() && parent.column() != 0) {
         return 0;
     }
-    return m_tree.ChildCount(itemOf(parent));
+    return m_tree.childCount(itemOf(parent));
 }
 
 int FolderTreeModel::columnCount(const QModelIndex&) const {
@@ -81,20 +81,19 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return shownTitle(m_tree.getItemText(item));
+        return shownTitle(m_tree.nameOf(item));
     case Qt::DecorationRole: {
         // A folder that carries an icon of its own shows it.
-        if (const FolderContents* node = m_tree.itemData(item);
+        if (const FolderContents* node = m_tree.contentsOf(item);
             node != nullptr && node->m_record != nullptr && !m_images[0].isNull()) {
             if (QPixmap own = m_icons.iconOf(node->m_record->attributes()); !own.isNull()) {
                 return own;
             }
         }
-        int image = item == m_selected ? m_tree.itemSelectedImage(item) : m_tree.itemImage(item);
-        if (image >= 0 && image < static_cast<int>(m_images.size())) {
-            return m_images[static_cast<std::size_t>(image)];
+        if (FolderTree::kindOf(item) == FolderKind::Root) {
+            return m_images[0];
         }
-        return {};
+        return m_images[item == m_selected ? 2 : 1];
     }
     case Qt::AccessibleDescriptionRole:
         return m_describe ? QVariant(m_describe(item)) : QVariant();
@@ -146,9 +145,9 @@ void FolderTreeModel::endInsert() {
 
 void FolderTreeModel::beginRemove(Folder* parent, int row) {
     // Forget the items marked when they go with the removed subtree.
-    Folder* removed = m_tree.Child(parent, row);
+    Folder* removed = m_tree.child(parent, row);
     for (Folder** marked : {&m_selected, &m_dropHighlight}) {
-        for (Folder* item = *marked; item != kTopLevel; item = m_tree.parentItem(item)) {
+        for (Folder* item = *marked; item != kTopLevel; item = m_tree.parentOf(item)) {
             if (item == removed) {
                 *marked = nullptr;
                 break;
@@ -172,7 +171,7 @@ void FolderTreeModel::endReset() {
     endResetModel();
 }
 
-void FolderTreeModel::TextChanged(Folder* item) {
+void FolderTreeModel::nameChanged(Folder* item) {
     QModelIndex changed = indexOf(item);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -188,7 +187,7 @@ void FolderTreeModel::endReorder() {
     QModelIndexList after;
     for (const QModelIndex& index : std::as_const(m_reordered)) {
         auto* item = static_cast<Folder*>(index.internalPointer());
-        after.push_back(createIndex(m_tree.RowOf(item), index.column(), item));
+        after.push_back(createIndex(m_tree.rowOf(item), index.column(), item));
     }
     changePersistentIndexList(m_reordered, after);
     m_reordered.clear();

@@ -27,7 +27,7 @@ public:
     QModelIndex indexOf(Folder* item) const;
     Folder* itemOf(const QModelIndex& index) const;
 
-    // The pictures for image indices 0, 1 and 2.
+    // The pictures of the root, of a folder and of the current folder.
     void setImages(const std::array<QPixmap, 3>& images) { m_images = images; }
     // The item shown with its selected image.
     void setSelectedItem(Folder* item);
@@ -87,7 +87,7 @@ private:
     void endRemove() override;
     void beginReset() override;
     void endReset() override;
-    void TextChanged(Folder* item) override;
+    void nameChanged(Folder* item) override;
     void beginReorder(Folder* parent) override;
     void endReorder() override;
 

@@ -28,7 +28,7 @@ void ListRowModel::followDocument(QItemSelectionModel* selection) {
                 }
             });
     connect(&doc, &BookmarkDocument::entryMoved, this, [this](FolderContents* node, Entry* entry) {
-        if (int row = showsEntriesOf(node) ? RowOf(entry) : -1; row >= 0) {
+        if (int row = showsEntriesOf(node) ? rowOf(entry) : -1; row >= 0) {
             moveEntryRow(row, rowFor(entry));
         }
     });
@@ -50,6 +50,6 @@ int ListRowModel::rowFor(const Entry* entry) const {
     if (m_shownFolder == nullptr || next == m_shownFolder->m_itemList.end()) {
         return count();
     }
-    int row = RowOf(*next);
+    int row = rowOf(*next);
     return row >= 0 ? row : count();
 }

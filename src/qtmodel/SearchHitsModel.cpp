@@ -16,20 +16,20 @@ void SearchHitsModel::followDocument(QItemSelectionModel* selection) {
                 insertRowsOf(node, entries);
             });
     connect(&doc, &BookmarkDocument::entryMoved, this, [this](FolderContents* node, Entry* entry) {
-        int row = RowOf(entry);
+        int row = rowOf(entry);
         if (row < 0) {
             return;
         }
         // Before the hit after it in its folder, or else after the one
         // before it; among no hits of its folder it stays where it is.
         if (EntryIterator next = std::next(entry->pos()); next != node->m_itemList.end()) {
-            if (int to = RowOf(*next); to >= 0) {
+            if (int to = rowOf(*next); to >= 0) {
                 moveEntryRow(row, to);
                 return;
             }
         }
         if (entry->pos() != node->m_itemList.begin()) {
-            if (int after = RowOf(*std::prev(entry->pos())); after >= 0) {
+            if (int after = rowOf(*std::prev(entry->pos())); after >= 0) {
                 moveEntryRow(row, after + 1);
             }
         }

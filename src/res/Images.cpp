@@ -6,7 +6,7 @@
 
 // Outside any namespace: Q_INIT_RESOURCE declares the rcc-generated function
 // in the enclosing one.
-void InitResources() {
+void initResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(resources);
         return true;
@@ -16,15 +16,15 @@ void InitResources() {
 
 namespace {
 
-QPixmap LoadPixmap(const char* path) {
-    InitResources();
+QPixmap loadPixmap(const char* path) {
+    initResources();
     return QPixmap(QString::fromLatin1(path));
 }
 
 } // namespace
 
 QIcon appIcon() {
-    InitResources();
+    initResources();
     // PNGs only: the SVG would need the QtSvg icon engine at run time.
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -42,9 +42,9 @@ QPixmap treeImage(int index) {
     if (index < 0 || index >= kTreeImageCount) {
         return QPixmap();
     }
-    return LoadPixmap(kPaths[static_cast<std::size_t>(index)]);
+    return loadPixmap(kPaths[static_cast<std::size_t>(index)]);
 }
 
 QPixmap listPageImage() {
-    return LoadPixmap(":/pinbox/list-page.png");
+    return loadPixmap(":/pinbox/list-page.png");
 }

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// Folder-tree image indices, as the tree nodes store them.
+// Folder-tree image indices: the root, a folder, the current folder.
 constexpr int kTreeImageRoot = 0;
 constexpr int kTreeImageFolder = 1;
 constexpr int kTreeImageFolderOpen = 2;
@@ -11,7 +11,7 @@ constexpr int kTreeImageCount = 3;
 
 // Registers the images compiled into the static resource library. The
 // functions below call it themselves; calling it again does nothing.
-void InitResources();
+void initResources();
 
 // The application icon at 16, 32, 48, 64, 128 and 256 pixels.
 QIcon appIcon();

@@ -16,7 +16,7 @@ namespace pinbox::stores {
 namespace {
 
 // The same folder reached by two paths counts once.
-std::string Identity(const std::string& path) {
+std::string identity(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return path;
@@ -39,7 +39,7 @@ void addFirefoxProfiles(const ProfileSearch& where, std::vector<BrowserProfile>&
     for (const std::string& directory : firefox::configDirectories(where.home, where.configHome)) {
         std::vector<std::pair<std::string, std::string>> names = firefox::profileNames(directory);
         for (const std::string& path : firefox::candidateProfiles(directory)) {
-            if (!isRegularFile(path + "/places.sqlite") || !seen.insert(Identity(path)).second) {
+            if (!isRegularFile(path + "/places.sqlite") || !seen.insert(identity(path)).second) {
                 continue;
             }
             auto named = std::find_if(names.begin(), names.end(),
@@ -110,12 +110,12 @@ void addChromiumProfiles(const std::string& dataDirectory, const char* browser,
     std::vector<std::pair<std::string, std::string>> named;
     std::string localState;
     JsonDocument json;
-    if (readProfileFile(dataDirectory + "/Local State", localState) && json.Parse(localState)) {
-        JsonDocument::Index cache = json.Member(json.Member(json.Root(), "profile"), "info_cache");
-        if (json.Is(cache, JsonDocument::Kind::Object)) {
-            for (auto entry = json.At(cache).child; entry != JsonDocument::kNone;
-                 entry = json.At(entry).next) {
-                named.emplace_back(std::string(json.At(entry).key),
+    if (readProfileFile(dataDirectory + "/Local State", localState) && json.parse(localState)) {
+        JsonDocument::Index cache = json.member(json.member(json.Root(), "profile"), "info_cache");
+        if (json.is(cache, JsonDocument::Kind::Object)) {
+            for (auto entry = json.at(cache).child; entry != JsonDocument::kNone;
+                 entry = json.at(entry).next) {
+                named.emplace_back(std::string(json.at(entry).key),
                                    std::string(json.String(entry, "name")));
             }
         }
@@ -135,14 +135,14 @@ void addChromiumProfiles(const std::string& dataDirectory, const char* browser,
     std::sort(folders.begin(), folders.end(), profileOrder);
     // Opera keeps its one profile in the data directory itself.
     if (folders.empty() && holdsBookmarks(dataDirectory)) {
-        if (seen.insert(Identity(dataDirectory)).second) {
+        if (seen.insert(identity(dataDirectory)).second) {
             profiles.push_back({BrowserFamily::Chromium, browser, "Default", dataDirectory});
         }
         return;
     }
     for (const std::string& folder : folders) {
         std::string path = dataDirectory + "/" + folder;
-        if (!holdsBookmarks(path) || !seen.insert(Identity(path)).second) {
+        if (!holdsBookmarks(path) || !seen.insert(identity(path)).second) {
             continue;
         }
         auto found = std::find_if(named.begin(), named.end(),

@@ -14,7 +14,7 @@ struct BrowserProfile {
     std::string name;    // the profile's own name: "default-release", "Person 1"
     std::string path;    // its folder
     // "Firefox - default-release", as menus and the command line show it.
-    std::string Label() const { return browser + " - " + name; }
+    std::string label() const { return browser + " - " + name; }
 };
 
 // Where profiles are looked for: the home directory and the XDG

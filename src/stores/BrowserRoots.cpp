@@ -33,7 +33,7 @@ long long secondsAttribute(const Entry& entry, std::string_view name) {
 }
 
 RootRole rootRoleOf(const FolderTree& tree, Folder* folder) {
-    const Entry& record = *tree.itemData(folder)->m_record;
+    const Entry& record = *tree.contentsOf(folder)->m_record;
     std::string guid = attributeOf(record, "GUID");
     if (isTrue(attributeOf(record, "PERSONAL_TOOLBAR_FOLDER")) || guid == kFirefoxToolbarGuid ||
         guid == kChromiumBarGuid) {

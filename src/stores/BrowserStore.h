@@ -29,7 +29,7 @@ StoreKind detectBrowserStore(const std::string& path);
 //
 // The window reads into a tree of its own on a worker thread and, when the
 // result is good, takes that tree's items into the document's tree
-// (FolderTree::takeItemsOf) on its own thread: the model's texts are not
+// (FolderTree::takeFoldersOf) on its own thread: the model's texts are not
 // shared between threads.
 StoreResult readBrowserStore(const std::string& path, FolderTree& tree, Folder* root,
                              const ThemeColors& colors, const StoreProgress& progress = {});

@@ -24,7 +24,7 @@ using Index = JsonDocument::Index;
 constexpr std::int64_t kEpochOffset = 11644473600000000;
 
 // A time as the export writes it: seconds since 1970; 0 for none.
-std::int64_t Seconds(std::string_view microseconds) {
+std::int64_t seconds(std::string_view microseconds) {
     std::int64_t value = 0;
     auto parsed =
         std::from_chars(microseconds.data(), microseconds.data() + microseconds.size(), value);
@@ -48,12 +48,12 @@ struct Node {
 
 Node nodeOf(const JsonDocument& json, Index object) {
     Node node;
-    if (!json.Is(object, Kind::Object)) {
+    if (!json.is(object, Kind::Object)) {
         return node;
     }
-    for (Index member = json.At(object).child; member != JsonDocument::kNone;
-         member = json.At(member).next) {
-        const JsonDocument::Value& value = json.At(member);
+    for (Index member = json.at(object).child; member != JsonDocument::kNone;
+         member = json.at(member).next) {
+        const JsonDocument::Value& value = json.at(member);
         if (value.kind == Kind::Array) {
             if (value.key == "children") {
                 node.children = member;
@@ -84,13 +84,13 @@ constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
 void addToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& checksum) {
     Node node = nodeOf(json, object);
     if (node.type == "url") {
-        checksum.AddBookmark(node.id, node.name, node.url);
+        checksum.addBookmark(node.id, node.name, node.url);
         return;
     }
-    checksum.AddFolder(node.id, node.name);
+    checksum.addFolder(node.id, node.name);
     if (node.children != JsonDocument::kNone) {
-        for (Index child = json.At(node.children).child; child != JsonDocument::kNone;
-             child = json.At(child).next) {
+        for (Index child = json.at(node.children).child; child != JsonDocument::kNone;
+             child = json.at(child).next) {
             addToChecksum(json, child, checksum);
         }
     }
@@ -100,12 +100,12 @@ void addToChecksum(const JsonDocument& json, Index object, ChromiumChecksum& che
 std::string checksumOf(const JsonDocument& json, Index roots) {
     ChromiumChecksum checksum;
     for (const char* name : kRoots) {
-        Index root = json.Member(roots, name);
-        if (json.Is(root, Kind::Object)) {
+        Index root = json.member(roots, name);
+        if (json.is(root, Kind::Object)) {
             addToChecksum(json, root, checksum);
         }
     }
-    return checksum.Hex();
+    return checksum.hex();
 }
 
 // The bookmarks below a folder, in the order the layout lays them.
@@ -113,8 +113,8 @@ void collectBookmarks(const JsonDocument& json, const Node& folder, std::vector<
     if (folder.children == JsonDocument::kNone) {
         return;
     }
-    for (Index child = json.At(folder.children).child; child != JsonDocument::kNone;
-         child = json.At(child).next) {
+    for (Index child = json.at(folder.children).child; child != JsonDocument::kNone;
+         child = json.at(child).next) {
         Node entry = nodeOf(json, child);
         if (entry.type == "url") {
             into.push_back(entry);
@@ -133,7 +133,7 @@ public:
     // False when reading is to stop.
     bool lay(Index roots, Folder* into) {
         makeTexts(roots);
-        Node bar = nodeOf(m_json, m_json.Member(roots, kRoots[0]));
+        Node bar = nodeOf(m_json, m_json.member(roots, kRoots[0]));
         if (bar.type == "folder") {
             folderDates(bar);
             m_attributes.add("PERSONAL_TOOLBAR_FOLDER", "true");
@@ -144,7 +144,7 @@ public:
         // The export writes the other and mobile bookmarks without their
         // folders.
         for (const char* name : {kRoots[1], kRoots[2]}) {
-            Node folder = nodeOf(m_json, m_json.Member(roots, name));
+            Node folder = nodeOf(m_json, m_json.member(roots, name));
             if (folder.type == "folder" && !Children(folder, into)) {
                 return false;
             }
@@ -160,7 +160,7 @@ private:
     void makeTexts(Index roots) {
         std::vector<Node> bookmarks;
         for (const char* name : kRoots) {
-            Node folder = nodeOf(m_json, m_json.Member(roots, name));
+            Node folder = nodeOf(m_json, m_json.member(roots, name));
             if (folder.type == "folder") {
                 collectBookmarks(m_json, folder, bookmarks);
             }
@@ -171,7 +171,7 @@ private:
             thread_local AttributeText attributes;
             const Node& entry = bookmarks[i];
             attributes.Clear();
-            attributes.addNumber("ADD_DATE", Seconds(entry.added));
+            attributes.addNumber("ADD_DATE", seconds(entry.added));
             attributes.addEncoded("GUID", entry.guid);
             attributes.addEncoded("ID", entry.id);
             EntryTexts texts;
@@ -184,8 +184,8 @@ private:
 
     void folderDates(const Node& node) {
         m_attributes.Clear();
-        m_attributes.addNumber("ADD_DATE", Seconds(node.added));
-        m_attributes.addNumber("LAST_MODIFIED", Seconds(node.modified));
+        m_attributes.addNumber("ADD_DATE", seconds(node.added));
+        m_attributes.addNumber("LAST_MODIFIED", seconds(node.modified));
     }
 
     void identify(const Node& node) {
@@ -196,7 +196,7 @@ private:
     // A folder with its tag; the attributes already hold its dates.
     bool layFolder(const Node& node, Folder* parent) {
         identify(node);
-        Folder* folder = m_builder.AddFolder(parent, node.name, m_attributes.Text());
+        Folder* folder = m_builder.addFolder(parent, node.name, m_attributes.Text());
         return Children(node, folder);
     }
 
@@ -204,8 +204,8 @@ private:
         if (node.children == JsonDocument::kNone) {
             return true;
         }
-        for (Index child = m_json.At(node.children).child; child != JsonDocument::kNone;
-             child = m_json.At(child).next) {
+        for (Index child = m_json.at(node.children).child; child != JsonDocument::kNone;
+             child = m_json.at(child).next) {
             if (!m_ticker.Step()) {
                 return false;
             }
@@ -239,9 +239,9 @@ private:
 // Whether the text is Chromium's: an object whose "roots" hold the
 // bookmarks bar as a folder.
 Index rootsOf(const JsonDocument& json) {
-    Index roots = json.Member(json.Root(), "roots");
-    Index bar = json.Member(roots, "bookmark_bar");
-    if (!json.Is(bar, Kind::Object) || json.String(bar, "type") != "folder") {
+    Index roots = json.member(json.Root(), "roots");
+    Index bar = json.member(roots, "bookmark_bar");
+    if (!json.is(bar, Kind::Object) || json.String(bar, "type") != "folder") {
         return JsonDocument::kNone;
     }
     return roots;
@@ -255,8 +255,8 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     StoreResult result;
     auto document = std::make_unique<JsonDocument>();
     JsonDocument& json = *document;
-    if (!json.Parse(text)) {
-        result.status = storeFailure(kNotChromiumFile, json.Error());
+    if (!json.parse(text)) {
+        result.status = storeFailure(kNotChromiumFile, json.error());
         return result;
     }
     Index roots = rootsOf(json);
@@ -273,7 +273,7 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     if (account) {
         AttributeText attributes;
         attributes.add("ACCOUNT_BOOKMARKS", "true");
-        into = builder.AddFolder(root, kAccountBookmarksName, attributes.Text());
+        into = builder.addFolder(root, kAccountBookmarksName, attributes.Text());
     }
     // The checksum is worked out meanwhile on a thread of its own.
     std::string sum;

@@ -34,7 +34,7 @@ ChromiumChecksum::ChromiumChecksum() : m_state{0x67452301, 0xefcdab89, 0x98badcf
     m_pending.reserve(kGather + 4096);
 }
 
-void ChromiumChecksum::Blocks(const unsigned char* data, std::size_t blocks) {
+void ChromiumChecksum::hashBlocks(const unsigned char* data, std::size_t blocks) {
     unsigned a = m_state[0];
     unsigned b = m_state[1];
     unsigned c = m_state[2];
@@ -134,12 +134,12 @@ void ChromiumChecksum::Flush(bool whole) {
         return;
     }
     std::size_t blocks = m_pending.size() / 64;
-    Blocks(reinterpret_cast<const unsigned char*>(m_pending.data()), blocks);
+    hashBlocks(reinterpret_cast<const unsigned char*>(m_pending.data()), blocks);
     m_length += blocks * 64;
     m_pending.erase(0, blocks * 64);
 }
 
-void ChromiumChecksum::AddBookmark(std::string_view id, std::string_view name,
+void ChromiumChecksum::addBookmark(std::string_view id, std::string_view name,
                                    std::string_view url) {
     m_pending += id;
     appendUtf16(m_pending, name);
@@ -148,14 +148,14 @@ void ChromiumChecksum::AddBookmark(std::string_view id, std::string_view name,
     Flush(false);
 }
 
-void ChromiumChecksum::AddFolder(std::string_view id, std::string_view name) {
+void ChromiumChecksum::addFolder(std::string_view id, std::string_view name) {
     m_pending += id;
     appendUtf16(m_pending, name);
     m_pending += "folder";
     Flush(false);
 }
 
-std::string ChromiumChecksum::Hex() {
+std::string ChromiumChecksum::hex() {
     unsigned long long bits = (m_length + m_pending.size()) * 8;
     m_pending += static_cast<char>(0x80);
     while (m_pending.size() % 64 != 56) {

@@ -12,14 +12,14 @@ namespace pinbox::stores {
 class ChromiumChecksum {
 public:
     ChromiumChecksum();
-    void AddBookmark(std::string_view id, std::string_view name, std::string_view url);
-    void AddFolder(std::string_view id, std::string_view name);
-    std::string Hex();
+    void addBookmark(std::string_view id, std::string_view name, std::string_view url);
+    void addFolder(std::string_view id, std::string_view name);
+    std::string hex();
 
 private:
     // Hashes the whole blocks gathered so far once there are enough of them.
     void Flush(bool whole);
-    void Blocks(const unsigned char* data, std::size_t blocks);
+    void hashBlocks(const unsigned char* data, std::size_t blocks);
 
     unsigned m_state[4];
     unsigned long long m_length = 0;

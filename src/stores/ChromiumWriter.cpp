@@ -151,7 +151,7 @@ public:
         roots["other"] = std::move(others);
         roots["synced"] = std::move(synced);
         Json file = Json::object();
-        file["checksum"] = checksum.Hex();
+        file["checksum"] = checksum.hex();
         file["roots"] = std::move(roots);
         file["version"] = 1;
         m_result.json = file.dump(3) + "\n";
@@ -181,7 +181,7 @@ private:
             node["date_last_used"] = "0";
         }
         // A root the document has no folder for keeps the dates it had.
-        if (const Entry* record = folder ? m_tree.itemData(folder)->m_record : nullptr) {
+        if (const Entry* record = folder ? m_tree.contentsOf(folder)->m_record : nullptr) {
             node["date_added"] =
                 chromiumTime(secondsAttribute(*record, "ADD_DATE"), known, "date_added");
             node["date_modified"] =
@@ -251,9 +251,9 @@ private:
     }
 
     Json folderNode(Folder* folder) {
-        const Entry& record = *m_tree.itemData(folder)->m_record;
+        const Entry& record = *m_tree.contentsOf(folder)->m_record;
         const Json* known = nullptr;
-        Json json = node(record, decodeEntities(m_tree.getItemText(folder)), "folder", known);
+        Json json = node(record, decodeEntities(m_tree.nameOf(folder)), "folder", known);
         json.erase("url");
         json["date_modified"] =
             chromiumTime(secondsAttribute(record, "LAST_MODIFIED"), known, "date_modified");
@@ -282,10 +282,10 @@ private:
         const std::string& id = node["id"].get_ref<const std::string&>();
         const std::string& name = node["name"].get_ref<const std::string&>();
         if (node["type"] == "url") {
-            checksum.AddBookmark(id, name, node["url"].get_ref<const std::string&>());
+            checksum.addBookmark(id, name, node["url"].get_ref<const std::string&>());
             return;
         }
-        checksum.AddFolder(id, name);
+        checksum.addFolder(id, name);
         for (const Json& child : node["children"]) {
             sum(checksum, child);
         }

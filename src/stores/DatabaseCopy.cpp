@@ -25,7 +25,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-IoResult Take(const std::string& source, Snapshot& snapshot) {
+IoResult take(const std::string& source, Snapshot& snapshot) {
     for (std::size_t part = 0; part < kParts.size(); ++part) {
         bool missing = false;
         IoResult read = readProfileFile(source + kParts[part], snapshot.bytes[part], &missing);
@@ -73,13 +73,13 @@ DatabaseCopy::~DatabaseCopy() {
 
 IoResult DatabaseCopy::Make(const std::string& source) {
     Snapshot previous;
-    if (IoResult first = Take(source, previous); !first) {
+    if (IoResult first = take(source, previous); !first) {
         return first;
     }
     Snapshot current;
     bool agreed = false;
     for (int attempt = 0; attempt < kAttempts && !agreed; ++attempt) {
-        if (IoResult again = Take(source, current); !again) {
+        if (IoResult again = take(source, current); !again) {
             return again;
         }
         agreed = current == previous;

@@ -20,7 +20,7 @@ public:
 
     IoResult Make(const std::string& source);
     // The copy of the database, to open.
-    const std::string& Path() const { return m_path; }
+    const std::string& path() const { return m_path; }
 
 private:
     std::string m_directory;

@@ -23,7 +23,7 @@ constexpr int kAttempts = 20;
 constexpr std::size_t kLogHeader = 32;
 constexpr std::size_t kFrameHeader = 24;
 
-std::uint32_t BigEndian(const char* at) {
+std::uint32_t loadBigEndian(const char* at) {
     const auto* b = reinterpret_cast<const unsigned char*>(at);
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
@@ -34,11 +34,11 @@ std::uint32_t littleEndian(const char* at) {
 }
 
 // The running checksum of SQLite's write-ahead log.
-void Checksum(const char* data, std::size_t size, bool bigEndian, std::uint32_t& s0,
+void checksum(const char* data, std::size_t size, bool bigEndian, std::uint32_t& s0,
               std::uint32_t& s1) {
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        s0 += (bigEndian ? BigEndian(data + i) : littleEndian(data + i)) + s1;
-        s1 += (bigEndian ? BigEndian(data + i + 4) : littleEndian(data + i + 4)) + s0;
+        s0 += (bigEndian ? loadBigEndian(data + i) : littleEndian(data + i)) + s1;
+        s1 += (bigEndian ? loadBigEndian(data + i + 4) : littleEndian(data + i + 4)) + s0;
     }
 }
 
@@ -49,19 +49,19 @@ std::size_t applyWriteAheadLog(char* image, std::size_t imageSize, std::size_t c
     if (size < kLogHeader) {
         return imageSize;
     }
-    std::uint32_t magic = BigEndian(log);
+    std::uint32_t magic = loadBigEndian(log);
     if (magic != 0x377f0682 && magic != 0x377f0683) {
         return imageSize;
     }
     bool bigEndian = (magic & 1) != 0;
-    std::uint32_t pageSize = BigEndian(log + 8);
+    std::uint32_t pageSize = loadBigEndian(log + 8);
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
         return imageSize;
     }
     std::uint32_t s0 = 0;
     std::uint32_t s1 = 0;
-    Checksum(log, 24, bigEndian, s0, s1);
-    if (s0 != BigEndian(log + 24) || s1 != BigEndian(log + 28)) {
+    checksum(log, 24, bigEndian, s0, s1);
+    if (s0 != loadBigEndian(log + 24) || s1 != loadBigEndian(log + 28)) {
         return imageSize;
     }
     std::size_t frameSize = kFrameHeader + pageSize;
@@ -72,14 +72,14 @@ std::size_t applyWriteAheadLog(char* image, std::size_t imageSize, std::size_t c
         if (std::memcmp(frame + 8, log + 16, 8) != 0) {
             break; // salts of an older log
         }
-        Checksum(frame, 8, bigEndian, s0, s1);
-        Checksum(frame + kFrameHeader, pageSize, bigEndian, s0, s1);
-        if (s0 != BigEndian(frame + 16) || s1 != BigEndian(frame + 20)) {
+        checksum(frame, 8, bigEndian, s0, s1);
+        checksum(frame + kFrameHeader, pageSize, bigEndian, s0, s1);
+        if (s0 != loadBigEndian(frame + 16) || s1 != loadBigEndian(frame + 20)) {
             break;
         }
-        if (BigEndian(frame + 4) != 0) {
+        if (loadBigEndian(frame + 4) != 0) {
             committedEnd = at + frameSize;
-            committedPages = BigEndian(frame + 4);
+            committedPages = loadBigEndian(frame + 4);
         }
     }
     if (committedEnd == kLogHeader) {
@@ -93,7 +93,7 @@ std::size_t applyWriteAheadLog(char* image, std::size_t imageSize, std::size_t c
         std::memset(image + imageSize, 0, needed - imageSize);
     }
     for (std::size_t at = kLogHeader; at < committedEnd; at += frameSize) {
-        std::size_t page = BigEndian(log + at);
+        std::size_t page = loadBigEndian(log + at);
         if (page >= 1 && page <= committedPages) {
             std::memcpy(image + (page - 1) * pageSize, log + at + kFrameHeader, pageSize);
         }
@@ -154,7 +154,7 @@ bool DatabaseImage::openIn(SqliteDatabase& db) {
         return false;
     }
     int done =
-        sqlite3_deserialize(db.Handle(), "main", reinterpret_cast<unsigned char*>(m_bytes.get()),
+        sqlite3_deserialize(db.handle(), "main", reinterpret_cast<unsigned char*>(m_bytes.get()),
                             static_cast<sqlite3_int64>(m_size), static_cast<sqlite3_int64>(m_size),
                             SQLITE_DESERIALIZE_READONLY);
     if (done != SQLITE_OK) {

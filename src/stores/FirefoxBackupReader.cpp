@@ -33,20 +33,20 @@ public:
              kFirefoxUnfiledGuid},
             {"mobileFolder", "Mobile Bookmarks", nullptr, kFirefoxMobileGuid},
         };
-        Index children = m_json.Member(m_json.Root(), "children");
-        if (!m_json.Is(children, Kind::Array)) {
+        Index children = m_json.member(m_json.Root(), "children");
+        if (!m_json.is(children, Kind::Array)) {
             return true;
         }
         // The menu's own entries come first, the special folders after.
-        for (Index child = m_json.At(children).child; child != JsonDocument::kNone;
-             child = m_json.At(child).next) {
+        for (Index child = m_json.at(children).child; child != JsonDocument::kNone;
+             child = m_json.at(child).next) {
             if (m_json.String(child, "root") == "bookmarksMenuFolder" && !fill(child, root)) {
                 return false;
             }
         }
         for (const Special& special : specials) {
-            for (Index child = m_json.At(children).child; child != JsonDocument::kNone;
-                 child = m_json.At(child).next) {
+            for (Index child = m_json.at(children).child; child != JsonDocument::kNone;
+                 child = m_json.at(child).next) {
                 if (m_json.String(child, "root") != special.name || !hasChildren(child)) {
                     continue;
                 }
@@ -55,7 +55,7 @@ public:
                     attributes.add(special.marker, "true");
                 }
                 attributes.add("GUID", special.guid);
-                Folder* folder = m_builder.AddFolder(root, special.title, attributes.Text());
+                Folder* folder = m_builder.addFolder(root, special.title, attributes.Text());
                 if (!fill(child, folder)) {
                     return false;
                 }
@@ -66,16 +66,16 @@ public:
 
 private:
     bool hasChildren(Index node) const {
-        Index children = m_json.Member(node, "children");
-        return m_json.Is(children, Kind::Array) && m_json.At(children).child != JsonDocument::kNone;
+        Index children = m_json.member(node, "children");
+        return m_json.is(children, Kind::Array) && m_json.at(children).child != JsonDocument::kNone;
     }
 
     std::int64_t number(Index node, std::string_view key) const {
-        Index value = m_json.Member(node, key);
-        if (!m_json.Is(value, Kind::Number)) {
+        Index value = m_json.member(node, key);
+        if (!m_json.is(value, Kind::Number)) {
             return 0;
         }
-        std::string_view digits = m_json.At(value).text;
+        std::string_view digits = m_json.at(value).text;
         std::int64_t result = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), result);
         return result;
@@ -94,25 +94,25 @@ private:
     }
 
     void describe(Index node, Entry& entry) {
-        Index annos = m_json.Member(node, "annos");
-        if (!m_json.Is(annos, Kind::Array)) {
+        Index annos = m_json.member(node, "annos");
+        if (!m_json.is(annos, Kind::Array)) {
             return;
         }
-        for (Index anno = m_json.At(annos).child; anno != JsonDocument::kNone;
-             anno = m_json.At(anno).next) {
+        for (Index anno = m_json.at(annos).child; anno != JsonDocument::kNone;
+             anno = m_json.at(anno).next) {
             if (m_json.String(anno, "name") == kDescription) {
-                m_builder.SetComment(entry, m_json.String(anno, "value"));
+                m_builder.setComment(entry, m_json.String(anno, "value"));
             }
         }
     }
 
     bool fill(Index node, Folder* folder) {
-        Index children = m_json.Member(node, "children");
-        if (!m_json.Is(children, Kind::Array)) {
+        Index children = m_json.member(node, "children");
+        if (!m_json.is(children, Kind::Array)) {
             return true;
         }
-        for (Index child = m_json.At(children).child; child != JsonDocument::kNone;
-             child = m_json.At(child).next) {
+        for (Index child = m_json.at(children).child; child != JsonDocument::kNone;
+             child = m_json.at(child).next) {
             if (!m_ticker.Step()) {
                 return false;
             }
@@ -122,13 +122,13 @@ private:
                 AttributeText attributes = dates(child);
                 attributes.addEncoded("GUID", guid);
                 Folder* inner =
-                    m_builder.AddFolder(folder, m_json.String(child, "title"), attributes.Text());
+                    m_builder.addFolder(folder, m_json.String(child, "title"), attributes.Text());
                 describe(child, m_builder.folderRecord(inner));
                 if (!fill(child, inner)) {
                     return false;
                 }
             } else if (type == 3) {
-                m_builder.AddSeparator(folder);
+                m_builder.addSeparator(folder);
             } else if (type == 1) {
                 AttributeText attributes = dates(child);
                 for (auto [key, attribute] :
@@ -141,7 +141,7 @@ private:
                 }
                 attributes.addEncoded("GUID", guid);
                 Entry* entry =
-                    m_builder.AddBookmark(folder, m_json.String(child, "uri"),
+                    m_builder.addBookmark(folder, m_json.String(child, "uri"),
                                           m_json.String(child, "title"), attributes.Text());
                 describe(child, *entry);
             }
@@ -157,7 +157,7 @@ private:
 } // namespace
 
 bool isFirefoxBackup(const JsonDocument& json) {
-    return json.Is(json.Root(), Kind::Object) && json.String(json.Root(), "root") == "placesRoot";
+    return json.is(json.Root(), Kind::Object) && json.String(json.Root(), "root") == "placesRoot";
 }
 
 StoreResult readFirefoxBackup(const JsonDocument& json, std::size_t size, FolderTree& tree,

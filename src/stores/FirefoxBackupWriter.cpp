@@ -79,7 +79,7 @@ public:
         };
         int index = 0;
         for (const Root& spec : roots) {
-            const Entry* record = spec.folder ? m_tree.itemData(spec.folder)->m_record : nullptr;
+            const Entry* record = spec.folder ? m_tree.contentsOf(spec.folder)->m_record : nullptr;
             Json node = container(spec.guid, spec.title, index++, record);
             node["root"] = spec.name;
             if (spec.folder != nullptr) {
@@ -149,8 +149,8 @@ private:
         int index = 0;
         for (const FolderChild& child : list) {
             if (child.folder != nullptr) {
-                const Entry& record = *m_tree.itemData(child.folder)->m_record;
-                Json json = item(guidOf(record), decodeEntities(m_tree.getItemText(child.folder)),
+                const Entry& record = *m_tree.contentsOf(child.folder)->m_record;
+                Json json = item(guidOf(record), decodeEntities(m_tree.nameOf(child.folder)),
                                  index++, &record);
                 json["typeCode"] = 2;
                 json["type"] = kContainer;

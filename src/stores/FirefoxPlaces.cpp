@@ -66,7 +66,7 @@ struct Icon {
 class TextPool {
 public:
     static std::string_view Text(Span span) { return {span.data, span.size}; }
-    Span Keep(std::string_view text) {
+    Span keep(std::string_view text) {
         if (text.empty()) {
             return {};
         }
@@ -138,7 +138,7 @@ struct Places : TextPool {
 };
 
 // Seconds as the export writes them, from PRTime microseconds.
-std::int64_t Seconds(std::int64_t microseconds) {
+std::int64_t seconds(std::int64_t microseconds) {
     std::int64_t seconds = microseconds / 1000000;
     return microseconds % 1000000 < 0 ? seconds - 1 : seconds;
 }
@@ -164,8 +164,8 @@ struct PrivateDatabase {
     bool inMemory = false; // the image is open, not the files
 };
 
-IoResult Damaged(const SqliteDatabase& db) {
-    return storeFailure(kDamagedDatabase, db.Error());
+IoResult damaged(const SqliteDatabase& db) {
+    return storeFailure(kDamagedDatabase, db.error());
 }
 
 IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
@@ -176,16 +176,16 @@ IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
         if (IoResult copied = into.files.Make(path); !copied) {
             return copied;
         }
-        if (!isSqliteFile(into.files.Path())) {
+        if (!isSqliteFile(into.files.path())) {
             return storeFailure(kNotFirefoxDatabase);
         }
-        return into.db.Open(into.files.Path()) ? IoResult::success() : Damaged(into.db);
+        return into.db.Open(into.files.path()) ? IoResult::success() : damaged(into.db);
     }
     if (!into.image.isSqlite()) {
         return storeFailure(kNotFirefoxDatabase);
     }
     into.inMemory = true;
-    return into.image.openIn(into.db) ? IoResult::success() : Damaged(into.db);
+    return into.image.openIn(into.db) ? IoResult::success() : damaged(into.db);
 }
 
 // Rowids from `from` to `to`, both included.
@@ -229,7 +229,7 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
     }
     if (ranges.size() <= 1) {
         if (!read(copy.db, static_cast<const RowRange*>(nullptr), std::size_t{0})) {
-            error = copy.db.Error();
+            error = copy.db.error();
             return false;
         }
         return true;
@@ -239,7 +239,7 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
     for (std::size_t k = 1; k < ranges.size(); ++k) {
         connections[k] = std::make_unique<SqliteDatabase>();
         if (!copy.image.openIn(*connections[k])) {
-            error = connections[k]->Error();
+            error = connections[k]->error();
             return false;
         }
     }
@@ -249,7 +249,7 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
     });
     for (std::size_t k = 0; k < ranges.size(); ++k) {
         if (!done[k]) {
-            error = (k == 0 ? copy.db : *connections[k]).Error();
+            error = (k == 0 ? copy.db : *connections[k]).error();
             return false;
         }
     }
@@ -303,12 +303,12 @@ IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker)
             row.type = static_cast<int>(query.Int(1));
             row.parent = query.Int(2);
             row.position = query.Int(3);
-            row.title = into.texts.Keep(query.Text(4));
+            row.title = into.texts.keep(query.Text(4));
             row.added = query.Int(5);
             row.modified = query.Int(6);
-            row.guid = into.texts.Keep(query.Text(7));
+            row.guid = into.texts.keep(query.Text(7));
             row.place = query.IsNull(8) ? -1 : query.Int(8);
-            row.url = into.texts.Keep(query.Text(9));
+            row.url = into.texts.keep(query.Text(9));
             into.rows.push_back(row);
             // Only the first part tells how far it came: the ticker is not
             // shared between threads.
@@ -402,7 +402,7 @@ IoResult readKeywords(SqliteDatabase& db, Places& places) {
         places.keywords.try_emplace(
             query.Int(0), Keyword{std::string(query.Text(1)), std::string(query.Text(2))});
     }
-    return query.Failed() ? Damaged(db) : IoResult::success();
+    return query.Failed() ? damaged(db) : IoResult::success();
 }
 
 IoResult readDescriptions(SqliteDatabase& db, Places& places) {
@@ -418,7 +418,7 @@ IoResult readDescriptions(SqliteDatabase& db, Places& places) {
             places.descriptions[query.Int(0)] = std::string(query.Text(1));
         }
     }
-    return query.Failed() ? Damaged(db) : IoResult::success();
+    return query.Failed() ? damaged(db) : IoResult::success();
 }
 
 // Whether an icon `width` pixels wide is a better choice than one `than`
@@ -462,7 +462,7 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         SqliteStatement query(part, sql.c_str());
         bindRange(query, range);
         while (query.Step()) {
-            pageParts[k].rows.push_back({query.Int(0), pageParts[k].urls.Keep(query.Text(1))});
+            pageParts[k].rows.push_back({query.Int(0), pageParts[k].urls.keep(query.Text(1))});
         }
         return !query.Failed();
     };
@@ -485,7 +485,7 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
             links.emplace_back(query.Int(0), query.Int(1));
         }
         linked = !query.Failed();
-        failure = db.Error();
+        failure = db.error();
     }
     if (!linked) {
         warnings.push_back("the icons cannot be read: " + failure);
@@ -537,13 +537,13 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
             std::string_view url = query.Text(1);
             AttributeText attributes;
             attributes.addEncoded("ICON_URI", url);
-            std::string_view data = query.Blob(2);
+            std::string_view data = query.blob(2);
             // The export leaves out the image of the browser's own icons.
             if (!data.empty() && !url.starts_with("chrome:")) {
                 attributes.Append(" ICON=\"data:");
                 attributes.Append(imageType(data));
                 attributes.Append(";base64,");
-                icon.image = images[k].Keep(data);
+                icon.image = images[k].keep(data);
             }
             icon.head = attributes.Text();
             parts[k].emplace_back(query.Int(0), std::move(icon));
@@ -580,10 +580,10 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
 // The dates of a tag as the export writes them.
 void addDates(AttributeText& attributes, const Row& row) {
     if (row.added != 0) {
-        attributes.addNumber("ADD_DATE", Seconds(row.added));
+        attributes.addNumber("ADD_DATE", seconds(row.added));
     }
     if (row.modified != 0) {
-        attributes.addNumber("LAST_MODIFIED", Seconds(row.modified));
+        attributes.addNumber("LAST_MODIFIED", seconds(row.modified));
     }
 }
 
@@ -701,7 +701,7 @@ public:
         // The special folders follow the menu's own entries.
         if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
-            if (!Fill(menu->id, root)) {
+            if (!fill(menu->id, root)) {
                 return false;
             }
         }
@@ -718,18 +718,18 @@ public:
             if (folder == nullptr || m_places.children.count(folder->id) == 0) {
                 continue;
             }
-            AttributeText& attributes = Dates(*folder);
+            AttributeText& attributes = dates(*folder);
             if (special.marker != nullptr) {
                 attributes.add(special.marker, "true");
             }
             attributes.add("GUID", special.guid);
-            Folder* item = m_builder.AddFolder(root, special.name, attributes.Text());
-            Queue(folder->id, item);
+            Folder* item = m_builder.addFolder(root, special.name, attributes.Text());
+            queue(folder->id, item);
         }
         while (!m_work.empty()) {
             auto [id, item] = m_work.front();
             m_work.pop_front();
-            if (!Fill(id, item)) {
+            if (!fill(id, item)) {
                 return false;
             }
         }
@@ -737,7 +737,7 @@ public:
     }
 
 private:
-    void Queue(std::int64_t id, Folder* item) {
+    void queue(std::int64_t id, Folder* item) {
         // A database whose parents run in a circle must not make the walk
         // go round for ever.
         if (m_expanded.insert(id).second) {
@@ -746,13 +746,13 @@ private:
     }
 
     // The attributes of one tag, starting with its dates.
-    AttributeText& Dates(const Row& row) {
+    AttributeText& dates(const Row& row) {
         m_attributes.Clear();
         addDates(m_attributes, row);
         return m_attributes;
     }
 
-    bool Fill(std::int64_t id, Folder* folder) {
+    bool fill(std::int64_t id, Folder* folder) {
         auto range = m_places.children.find(id);
         if (range == m_places.children.end()) {
             return true;
@@ -760,14 +760,14 @@ private:
         for (std::size_t i = range->second.first; i < range->second.second; ++i) {
             const Row& row = m_places.rows[i];
             if (row.type == kFolder) {
-                AttributeText& attributes = Dates(row);
+                AttributeText& attributes = dates(row);
                 attributes.add("GUID", m_places.Text(row.guid));
                 Folder* item =
-                    m_builder.AddFolder(folder, m_places.Text(row.title), attributes.Text());
-                Describe(row, m_builder.folderRecord(item));
-                Queue(row.id, item);
+                    m_builder.addFolder(folder, m_places.Text(row.title), attributes.Text());
+                describe(row, m_builder.folderRecord(item));
+                queue(row.id, item);
             } else if (row.type == kSeparator) {
-                m_builder.AddSeparator(folder);
+                m_builder.addSeparator(folder);
             } else if (row.type == kBookmark) {
                 EntryTexts& texts = m_texts[i];
                 if (texts.attributes.empty()) {
@@ -776,7 +776,7 @@ private:
                 Entry* item =
                     m_builder.addBookmark(folder, std::move(texts.url), std::move(texts.title),
                                           std::move(texts.attributes));
-                Describe(row, *item);
+                describe(row, *item);
             }
             if (!m_ticker.Step()) {
                 return false;
@@ -785,10 +785,10 @@ private:
         return true;
     }
 
-    void Describe(const Row& row, Entry& item) {
+    void describe(const Row& row, Entry& item) {
         if (auto description = m_places.descriptions.find(row.id);
             description != m_places.descriptions.end()) {
-            m_builder.SetComment(item, description->second);
+            m_builder.setComment(item, description->second);
         }
     }
 
@@ -802,7 +802,7 @@ private:
     std::vector<EntryTexts> m_texts; // by row
 };
 
-std::string Beside(const std::string& path, const char* name) {
+std::string beside(const std::string& path, const char* name) {
     std::size_t slash = path.rfind('/');
     return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
 }
@@ -820,7 +820,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     // The icons are read meanwhile, from their own database.
     std::jthread iconReader([&] {
         try {
-            readIcons(Beside(path, "favicons.sqlite"), places.sharing, places.icons);
+            readIcons(beside(path, "favicons.sqlite"), places.sharing, places.icons);
         } catch (const std::exception&) {
             places.icons = IconTable{};
         }
@@ -833,7 +833,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     SqliteDatabase& db = copy.db;
     // A damaged header shows at the first look at the schema.
     if (!db.Execute("SELECT count(*) FROM sqlite_master")) {
-        result.status = Damaged(db);
+        result.status = damaged(db);
         return result;
     }
     if (!isPlacesDatabase(db)) {
@@ -844,7 +844,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     {
         SqliteStatement query(db, "SELECT count(*) FROM moz_bookmarks");
         if (!query.Step()) {
-            result.status = Damaged(db);
+            result.status = damaged(db);
             return result;
         }
         count = static_cast<std::uint64_t>(query.Int(0));
@@ -852,7 +852,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     ProgressTicker ticker(progress, count * 2);
     places.rows.reserve(count);
     if (result.status = readRows(copy, places, ticker); !result.status) {
-        result.cancelled = ticker.Stopped();
+        result.cancelled = ticker.stopped();
         return result;
     }
     if (places.Find(kFirefoxMenuGuid) == nullptr) {

@@ -30,7 +30,7 @@ void putUtf8(std::string& out, std::uint32_t code) {
 
 } // namespace
 
-bool JsonDocument::Fail(const char* why) {
+bool JsonDocument::fail(const char* why) {
     m_error = std::string(why) + " at byte " + std::to_string(m_pos);
     return false;
 }
@@ -45,14 +45,14 @@ void JsonDocument::skipBlanks() {
     }
 }
 
-bool JsonDocument::Parse(std::string_view text) {
+bool JsonDocument::parse(std::string_view text) {
     m_text = text;
     m_pos = 0;
     m_values.clear();
     m_decoded.clear();
     m_error.clear();
     if (text.size() > kMostBytes) {
-        return Fail("a text too large to read");
+        return fail("a text too large to read");
     }
     m_values.reserve(text.size() / 16 + 2);
     m_values.resize(2);
@@ -67,16 +67,16 @@ bool JsonDocument::Parse(std::string_view text) {
         if (text.size() >= kCheckApart) {
             checking = std::jthread([&] { utf8 = isValidUtf8(text); });
         } else if (!isValidUtf8(text)) {
-            return Fail("bytes that are not UTF-8");
+            return fail("bytes that are not UTF-8");
         }
         if (parseValue(Root(), 0)) {
             skipBlanks();
-            parsed = m_pos == m_text.size() || Fail("text after the value");
+            parsed = m_pos == m_text.size() || fail("text after the value");
         }
     }
     if (!utf8) {
         m_pos = 0;
-        return Fail("bytes that are not UTF-8");
+        return fail("bytes that are not UTF-8");
     }
     return parsed;
 }
@@ -113,13 +113,13 @@ bool JsonDocument::parseString(Place& out) {
         }
         if (static_cast<unsigned char>(c) < 0x20) {
             m_pos = pos;
-            return Fail("a control character in a string");
+            return fail("a control character in a string");
         }
         ++pos;
     }
     if (pos >= m_text.size()) {
         m_pos = pos;
-        return Fail("a string that does not end");
+        return fail("a string that does not end");
     }
     // Escapes: the decoded text goes into the document's own bytes.
     std::size_t from = m_decoded.size();
@@ -134,7 +134,7 @@ bool JsonDocument::parseString(Place& out) {
         }
         if (static_cast<unsigned char>(c) < 0x20) {
             m_pos = pos;
-            return Fail("a control character in a string");
+            return fail("a control character in a string");
         }
         if (c != '\\') {
             m_decoded += c;
@@ -185,7 +185,7 @@ bool JsonDocument::parseString(Place& out) {
             std::uint32_t code = 0;
             if (!hex4(pos, code)) {
                 m_pos = pos;
-                return Fail("a bad \\u escape");
+                return fail("a bad \\u escape");
             }
             pos += 4;
             std::uint32_t low = 0;
@@ -201,11 +201,11 @@ bool JsonDocument::parseString(Place& out) {
         }
         default:
             m_pos = pos;
-            return Fail("a bad escape");
+            return fail("a bad escape");
         }
     }
     m_pos = pos;
-    return Fail("a string that does not end");
+    return fail("a string that does not end");
 }
 
 bool JsonDocument::parseNumber() {
@@ -221,12 +221,12 @@ bool JsonDocument::parseNumber() {
         ++pos;
     }
     if (!digits()) {
-        return Fail("a bad number");
+        return fail("a bad number");
     }
     if (pos < m_text.size() && m_text[pos] == '.') {
         ++pos;
         if (!digits()) {
-            return Fail("a bad number");
+            return fail("a bad number");
         }
     }
     if (pos < m_text.size() && (m_text[pos] == 'e' || m_text[pos] == 'E')) {
@@ -235,7 +235,7 @@ bool JsonDocument::parseNumber() {
             ++pos;
         }
         if (!digits()) {
-            return Fail("a bad number");
+            return fail("a bad number");
         }
     }
     m_pos = pos;
@@ -244,16 +244,16 @@ bool JsonDocument::parseNumber() {
 
 bool JsonDocument::parseValue(Index into, int depth) {
     if (depth > kMaxDepth) {
-        return Fail("nesting too deep");
+        return fail("nesting too deep");
     }
     skipBlanks();
     if (m_pos >= m_text.size()) {
-        return Fail("a missing value");
+        return fail("a missing value");
     }
     char c = m_text[m_pos];
     auto literal = [&](std::string_view word, Kind kind) {
         if (m_text.substr(m_pos, word.size()) != word) {
-            return Fail("an unknown word");
+            return fail("an unknown word");
         }
         m_pos += word.size();
         m_values[into].kind = kind;
@@ -287,7 +287,7 @@ bool JsonDocument::parseValue(Index into, int depth) {
             if (object) {
                 skipBlanks();
                 if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
-                    return Fail("a missing member name");
+                    return fail("a missing member name");
                 }
                 ++m_pos;
                 if (!parseString(key)) {
@@ -295,7 +295,7 @@ bool JsonDocument::parseValue(Index into, int depth) {
                 }
                 skipBlanks();
                 if (m_pos >= m_text.size() || m_text[m_pos] != ':') {
-                    return Fail("a missing ':'");
+                    return fail("a missing ':'");
                 }
                 ++m_pos;
             }
@@ -320,7 +320,7 @@ bool JsonDocument::parseValue(Index into, int depth) {
                 ++m_pos;
                 return true;
             }
-            return Fail(object ? "a missing ',' or '}'" : "a missing ',' or ']'");
+            return fail(object ? "a missing ',' or '}'" : "a missing ',' or ']'");
         }
     }
     case 't':
@@ -342,8 +342,8 @@ bool JsonDocument::parseValue(Index into, int depth) {
     }
 }
 
-JsonDocument::Index JsonDocument::Member(Index object, std::string_view key) const {
-    if (!Is(object, Kind::Object)) {
+JsonDocument::Index JsonDocument::member(Index object, std::string_view key) const {
+    if (!is(object, Kind::Object)) {
         return kNone;
     }
     for (Index child = m_values[object].child; child != kNone; child = m_values[child].next) {
@@ -355,8 +355,8 @@ JsonDocument::Index JsonDocument::Member(Index object, std::string_view key) con
 }
 
 std::string_view JsonDocument::String(Index object, std::string_view key) const {
-    Index member = Member(object, key);
-    return Is(member, Kind::String) ? View(m_values[member].text) : std::string_view();
+    Index found = member(object, key);
+    return is(found, Kind::String) ? View(m_values[found].text) : std::string_view();
 }
 
 } // namespace pinbox::stores

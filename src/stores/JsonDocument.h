@@ -33,20 +33,20 @@ public:
     // Texts of at most this many bytes (the table holds 32-bit places).
     static constexpr std::size_t kMostBytes = 0x7FFFFFFF;
 
-    // False, with Error() set, when `text` is not one JSON value.
-    bool Parse(std::string_view text);
-    const std::string& Error() const { return m_error; }
+    // False, with error() set, when `text` is not one JSON value.
+    bool parse(std::string_view text);
+    const std::string& error() const { return m_error; }
 
     Index Root() const { return 1; }
-    Value At(Index index) const {
+    Value at(Index index) const {
         const Stored& stored = m_values[index];
         return {stored.kind, stored.child, stored.next, View(stored.key), View(stored.text)};
     }
     // The member `key` of the object at `index`, or kNone.
-    Index Member(Index object, std::string_view key) const;
+    Index member(Index object, std::string_view key) const;
     // The string member `key`, empty when it is missing or not a string.
     std::string_view String(Index object, std::string_view key) const;
-    bool Is(Index index, Kind kind) const { return index != kNone && m_values[index].kind == kind; }
+    bool is(Index index, Kind kind) const { return index != kNone && m_values[index].kind == kind; }
 
 private:
     // A text as the table keeps it: a place in the text, or past its end in
@@ -73,7 +73,7 @@ private:
     bool parseValue(Index into, int depth);
     bool parseString(Place& out);
     bool parseNumber();
-    bool Fail(const char* why);
+    bool fail(const char* why);
     void skipBlanks();
 
     std::string_view m_text;

@@ -59,7 +59,7 @@ bool SqliteDatabase::hasColumn(std::string_view table, std::string_view column) 
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : m_db(db) {
-    if (sqlite3_prepare_v2(db.Handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
         db.noteError();
         m_stmt = nullptr;
         m_failed = true;
@@ -115,7 +115,7 @@ std::string_view SqliteStatement::Text(int column) const {
             static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))};
 }
 
-std::string_view SqliteStatement::Blob(int column) const {
+std::string_view SqliteStatement::blob(int column) const {
     const void* blob = sqlite3_column_blob(m_stmt, column);
     if (blob == nullptr) {
         return {};

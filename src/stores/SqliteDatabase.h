@@ -18,7 +18,7 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
     ~SqliteDatabase();
 
-    // False with Error() set when the file cannot be opened as a database.
+    // False with error() set when the file cannot be opened as a database.
     bool Open(const std::string& path);
     // An empty database in memory, to be given an image.
     bool openMemory();
@@ -26,8 +26,8 @@ public:
     bool Execute(const char* sql);
     bool hasTable(std::string_view table);
     bool hasColumn(std::string_view table, std::string_view column);
-    const std::string& Error() const { return m_error; }
-    sqlite3* Handle() const { return m_db; }
+    const std::string& error() const { return m_error; }
+    sqlite3* handle() const { return m_db; }
     void noteError();
 
 private:
@@ -54,7 +54,7 @@ public:
     bool IsNull(int column) const;
     // Valid until the next Step.
     std::string_view Text(int column) const;
-    std::string_view Blob(int column) const;
+    std::string_view blob(int column) const;
 
 private:
     SqliteDatabase& m_db;

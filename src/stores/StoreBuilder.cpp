@@ -62,18 +62,18 @@ StoreBuilder::StoreBuilder(FolderTree& tree, const ThemeColors& colors)
 
 StoreBuilder::~StoreBuilder() = default;
 
-Folder* StoreBuilder::AddFolder(Folder* parent, std::string_view name,
+Folder* StoreBuilder::addFolder(Folder* parent, std::string_view name,
                                 std::string_view attributes) {
-    Folder* folder = insertFolder(m_tree, encodeEntities(name), kFolderImage, kOpenFolderImage,
-                                  parent, m_colors);
-    FolderContents* node = m_tree.itemData(folder);
+    Folder* folder =
+        insertFolder(m_tree, encodeEntities(name), FolderKind::Ordinary, parent, m_colors);
+    FolderContents* node = m_tree.contentsOf(folder);
     // The folder stands after the entries its parent holds so far.
-    node->m_entriesBefore = m_tree.itemData(parent)->m_itemList.size();
+    node->m_entriesBefore = m_tree.contentsOf(parent)->m_itemList.size();
     node->m_record->setAttributes(m_text.place(attributes));
     return folder;
 }
 
-Entry* StoreBuilder::AddBookmark(Folder* folder, std::string_view address, std::string_view title,
+Entry* StoreBuilder::addBookmark(Folder* folder, std::string_view address, std::string_view title,
                                  std::string_view attributes) {
     return addBookmark(folder, m_text.encoded(address), m_text.encoded(title),
                        m_text.place(attributes));
@@ -82,27 +82,27 @@ Entry* StoreBuilder::AddBookmark(Folder* folder, std::string_view address, std::
 Entry* StoreBuilder::addBookmark(Folder* folder, SharedText address, SharedText title,
                                  SharedText attributes) {
     auto* item = new Entry(m_colors);
-    m_tree.itemData(folder)->addTail(item);
+    m_tree.contentsOf(folder)->addTail(item);
     item->setUrl(std::move(address));
     item->setTitle(std::move(title));
     item->setAttributes(std::move(attributes));
     return item;
 }
 
-void StoreBuilder::AddSeparator(Folder* folder) {
+void StoreBuilder::addSeparator(Folder* folder) {
     auto* item = new Entry(m_colors);
     item->setTitle(kSeparatorTitle);
     item->setComment(kSeparatorComment);
     item->setSeparator(true);
-    m_tree.itemData(folder)->addTail(item);
+    m_tree.contentsOf(folder)->addTail(item);
 }
 
-void StoreBuilder::SetComment(Entry& item, std::string_view comment) {
+void StoreBuilder::setComment(Entry& item, std::string_view comment) {
     item.setComment(m_text.encoded(comment));
 }
 
 Entry& StoreBuilder::folderRecord(Folder* folder) {
-    return *m_tree.itemData(folder)->m_record;
+    return *m_tree.contentsOf(folder)->m_record;
 }
 
 void AttributeText::add(std::string_view name, std::string_view value) {

@@ -54,14 +54,14 @@ public:
 
     // `name` as the browser keeps it; `attributes` already as the file has
     // them (see AttributeText).
-    Folder* AddFolder(Folder* parent, std::string_view name, std::string_view attributes);
-    Entry* AddBookmark(Folder* folder, std::string_view address, std::string_view title,
+    Folder* addFolder(Folder* parent, std::string_view name, std::string_view attributes);
+    Entry* addBookmark(Folder* folder, std::string_view address, std::string_view title,
                        std::string_view attributes);
     // A bookmark whose texts were made already, as the file has them.
     Entry* addBookmark(Folder* folder, SharedText address, SharedText title, SharedText attributes);
-    void AddSeparator(Folder* folder);
+    void addSeparator(Folder* folder);
     // The comment of an entry or of a folder's record.
-    void SetComment(Entry& item, std::string_view comment);
+    void setComment(Entry& item, std::string_view comment);
     Entry& folderRecord(Folder* folder);
 
 private:

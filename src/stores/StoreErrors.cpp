@@ -4,7 +4,7 @@ namespace pinbox::stores {
 
 IoResult storeFailure(const char* cause, const std::string& detail) {
     IoResult result =
-        IoResult::Failure(detail.empty() ? cause : std::string(cause) + " (" + detail + ")");
+        IoResult::failure(detail.empty() ? cause : std::string(cause) + " (" + detail + ")");
     result.cause = cause;
     return result;
 }

@@ -43,7 +43,7 @@ public:
         m_stopped = m_stopped || !m_progress(m_done, m_total);
         return !m_stopped;
     }
-    bool Stopped() const { return m_stopped; }
+    bool stopped() const { return m_stopped; }
     bool Finish() {
         m_stopped = m_stopped || (m_progress && !m_progress(m_total, m_total));
         return !m_stopped;

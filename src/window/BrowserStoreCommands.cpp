@@ -168,11 +168,11 @@ void BrowserStoreCommands::rebuildProfiles(QMenu* menu) {
         if (id > CommandId::OpenProfileLast) {
             break;
         }
-        m_profiles.emplace_back(profile.path, profile.Label());
+        m_profiles.emplace_back(profile.path, profile.label());
         // A "&" in a profile's name is shown, not taken for an access key.
         m_frame.addCommand(
             menu, std::exchange(id, commandAt(id, 1)),
-            QString::fromStdString(profile.Label()).replace(u'&', QStringLiteral("&&")));
+            QString::fromStdString(profile.label()).replace(u'&', QStringLiteral("&&")));
     }
     if (m_profiles.empty()) {
         menu->addAction(storeTexts::tr(storeTexts::kMenuNoProfiles))->setEnabled(false);
@@ -202,7 +202,7 @@ void BrowserStoreCommands::openStore(const std::string& path, const std::string&
         return;
     }
     m_readingLabel = label;
-    m_job->start(path, label, currentSysColors());
+    m_job->start(path, label, currentThemeColors());
     m_progressDelay->start();
     // The commands that would read or write a store wait for this one.
     m_frame.updateCommandStates();
@@ -265,7 +265,7 @@ void BrowserStoreCommands::writeBack() {
         QStringList labels;
         for (BrowserProfile& profile : findBrowserProfiles(ProfileSearch::fromEnvironment())) {
             if (profile.family == BrowserFamily::Chromium) {
-                labels << QString::fromStdString(profile.Label());
+                labels << QString::fromStdString(profile.label());
                 chromium.push_back(std::move(profile));
             }
         }
@@ -378,8 +378,8 @@ void BrowserStoreCommands::exportAs(CommandId id) {
         return;
     }
     // An export leaves the document as it is: its path, its modified state.
-    pinbox::IoResult written =
-        exportBookmarkFile(path, info.format, m_doc.tree(), m_doc.rootFolder(), currentSysColors());
+    pinbox::IoResult written = exportBookmarkFile(path, info.format, m_doc.tree(),
+                                                  m_doc.rootFolder(), currentThemeColors());
     if (!written) {
         Prompts::current().showError(&m_frame, fileErrorText(path, written));
     }

@@ -103,8 +103,8 @@ void LinkCheckView::check(Folder* folder, bool withSubfolders) {
     for (PlannedLink& link : plan.toCheck) {
         int job = static_cast<int>(m_jobs.size());
         FolderContents* node =
-            link.folder != nullptr ? m_doc.tree().itemData(link.folder) : nullptr;
-        m_jobs.push_back({link.item, node, link.item->url().Str()});
+            link.folder != nullptr ? m_doc.tree().contentsOf(link.folder) : nullptr;
+        m_jobs.push_back({link.item, node, link.item->url().str()});
         m_jobOf.emplace(link.item, job);
         m_jobsOfNode[node].push_back(job);
         addresses.push_back(std::move(link.address));

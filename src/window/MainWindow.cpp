@@ -12,7 +12,7 @@
 #include "framework/SettingsWrite.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/EntryRowModel.h"
 #include "res/Images.h"
 #include "window/BrowserPageFetch.h"
@@ -121,13 +121,13 @@ MainWindow::~MainWindow() {
 
 void MainWindow::loadWindowPlacement() {
     const std::string& ini = m_pinbox.m_iniFile;
-    std::string text = privateProfileString(kSettings, "WindowPos", "0:1:-1:-1:-1:-1:0:0:171:740",
-                                            kSettingBuffer, ini);
+    std::string text =
+        readIniString(kSettings, "WindowPos", "0:1:-1:-1:-1:-1:0:0:171:740", kSettingBuffer, ini);
     int v[10];
     // Coordinates past what a window can have are taken as the default, so
     // that no size computed from them overflows.
     if (!text.empty() &&
-        scanProfileInts(text, "0:1:-1:-1:-1:-1:0:0:171:740", v, 10, QWIDGETSIZE_MAX) == 10) {
+        scanIniInts(text, "0:1:-1:-1:-1:-1:0:0:171:740", v, 10, QWIDGETSIZE_MAX) == 10) {
         move(v[6], v[7]);
         resize(v[8] - v[6], v[9] - v[7]);
         // The default rectangle stands for no placement of the user's.
@@ -142,11 +142,11 @@ void MainWindow::loadWindowPlacement() {
     for (QSize& size : m_sizePane) {
         size = QSize(0, 0);
     }
-    text = privateProfileString(kSettings, "WindowPanePos", "159:272:159:302:159:102",
-                                kSettingBuffer, ini);
+    text =
+        readIniString(kSettings, "WindowPanePos", "159:272:159:302:159:102", kSettingBuffer, ini);
     int p[6] = {0, 0, 0, 0, 0, 0};
     if (!text.empty()) {
-        scanProfileInts(text, "159:272:159:302:159:102", p, 6, QWIDGETSIZE_MAX);
+        scanIniInts(text, "159:272:159:302:159:102", p, 6, QWIDGETSIZE_MAX);
     }
     for (int row = 0; row < 3; ++row) {
         m_sizePane[static_cast<std::size_t>(row)] = QSize(p[row * 2], p[row * 2 + 1]);
@@ -202,9 +202,9 @@ void MainWindow::connectPanes() {
 
 void MainWindow::onCreate() {
     const std::string& ini = m_pinbox.m_iniFile;
-    m_loadLastFile = privateProfileInt(kSettings, "LoadLastFile", 1, ini) != 0;
+    m_loadLastFile = readIniInt(kSettings, "LoadLastFile", 1, ini) != 0;
     writeSetting(kSettings, "LoadLastFile", m_loadLastFile, ini);
-    m_topMost = privateProfileInt(kSettings, "TopMost", 0, ini) != 0;
+    m_topMost = readIniInt(kSettings, "TopMost", 0, ini) != 0;
     writeSetting(kSettings, "TopMost", m_topMost, ini);
     applyTopMost();
 

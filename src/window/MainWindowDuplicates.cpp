@@ -45,7 +45,7 @@ void MainWindow::registerDuplicateCommands() {
     connect(&m_doc, &BookmarkDocument::treeAboutToReset, this,
             [this] { m_duplicatesReturn = nullptr; });
     connect(&m_doc, &BookmarkDocument::folderAboutToGo, this, [this](FolderContents* node) {
-        if (m_duplicatesReturn != nullptr && m_doc.tree().itemData(m_duplicatesReturn) == node) {
+        if (m_duplicatesReturn != nullptr && m_doc.tree().contentsOf(m_duplicatesReturn) == node) {
             m_duplicatesReturn = nullptr;
         }
     });
@@ -182,12 +182,11 @@ void MainWindow::onMergeFile() {
     MergeFileOptions options = dialog.options();
     options.folderName = encodeEntities(std::filesystem::path(path).stem().string());
     WaitCursor wait;
-    const ThemeColors colors = currentSysColors();
+    const ThemeColors colors = currentThemeColors();
     // Read beside the document, so that a file that cannot be read changes
     // nothing; the plan copies what it brings.
     FolderTree scratch;
-    Folder* root =
-        insertFolder(scratch, strings::kRootFolder, kRootImage, kRootImage, kTopLevel, colors);
+    Folder* root = insertFolder(scratch, strings::kRootFolder, FolderKind::Root, kTopLevel, colors);
     // Any file File > Open takes: a bookmark file, XBEL, JSON, CSV, Markdown.
     pinbox::IoResult read = readDocumentFile(path, scratch, root, colors);
     if (!read) {

@@ -7,7 +7,7 @@
 #include "document/LinkCommands.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/ListRowModel.h"
 #include "qtmodel/SearchHitsModel.h"
 #include "window/LinkCheckView.h"
@@ -30,7 +30,7 @@ constexpr int kLongestTimeoutSeconds = 600;
 
 void MainWindow::registerLinkCommands(QMenu* edit) {
     const std::string& ini = m_pinbox.m_iniFile;
-    int seconds = privateProfileInt("LinkCheck", "Timeout", kDefaultTimeoutSeconds, ini);
+    int seconds = readIniInt("LinkCheck", "Timeout", kDefaultTimeoutSeconds, ini);
     seconds = std::clamp(seconds, 1, kLongestTimeoutSeconds);
     m_linkCheck = new LinkCheckView(m_doc, *statusBar(), seconds * 1000, this);
     m_linkCheck->stopOnClose(this);

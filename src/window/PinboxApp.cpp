@@ -6,7 +6,7 @@
 #include "document/CommandIds.h"
 #include "document/PaneContext.h"
 #include "document/Resource.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "window/BrowserStoreTexts.h"
 #include "window/DiskChangeWatch.h"
 #include "window/MainWindow.h"

@@ -61,8 +61,8 @@ bool RecoveryKeeper::writeNow() {
         m_holding = false;
     }
     const pinbox::IoResult written = m_store.Write(path, [this](pinbox::TextFileWriter& file) {
-        writeBookmarkFileBody(file, m_document.tree(), m_document.rootFolder(), currentSysColors(),
-                              m_document.fileFormat());
+        writeBookmarkFileBody(file, m_document.tree(), m_document.rootFolder(),
+                              currentThemeColors(), m_document.fileFormat());
     });
     if (!written) {
         if (!std::exchange(m_failureTold, true)) {

@@ -77,7 +77,7 @@ void StoreReadJob::read(std::string path, std::string label, ThemeColors colors)
     constexpr int kTries = 3;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         outcome.tree = std::make_unique<FolderTree>();
-        outcome.root = ::insertFolder(*outcome.tree, strings::kRootFolder, kRootImage, kRootImage,
+        outcome.root = ::insertFolder(*outcome.tree, strings::kRootFolder, FolderKind::Root,
                                       kTopLevel, colors);
         std::optional<std::string> before;
         if (!bookmarks.empty()) {

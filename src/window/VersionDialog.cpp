@@ -243,8 +243,8 @@ VersionDialog::Language VersionDialog::languageOf(const QLocale& locale) {
 }
 
 VersionDialog::Language VersionDialog::currentLanguage() {
-    if (Seams().locale) {
-        return languageOf(*Seams().locale);
+    if (seams().locale) {
+        return languageOf(*seams().locale);
     }
     return language::current() == QLatin1String(language::kJapanese) ? Language::Japanese
                                                                      : Language::English;

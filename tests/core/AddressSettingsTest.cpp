@@ -12,13 +12,13 @@ TEST(AddressSettings, EachOptionIsKeptInTheSettingsFile) {
     TempDir dir;
     const std::string ini = dir / "Pinbox.ini";
     EXPECT_EQ(readAddressOptions(ini), AddressOptions{}) << "a missing file: every option off";
-    pinbox::test::WriteFile(ini, "[Settings]\nTopMost=1\n");
+    pinbox::test::writeFile(ini, "[Settings]\nTopMost=1\n");
     AddressOptions options;
     options.ignoreWww = true;
     options.ignoreTracking = true;
     ASSERT_TRUE(writeAddressOptions(options, ini));
     EXPECT_EQ(readAddressOptions(ini), options);
-    const std::string text = pinbox::test::ReadFile(ini);
+    const std::string text = pinbox::test::readFile(ini);
     EXPECT_NE(text.find("TopMost=1"), std::string::npos) << text;
     EXPECT_NE(text.find("[Duplicates]"), std::string::npos) << text;
     EXPECT_NE(text.find("IgnoreWww=1"), std::string::npos) << text;

@@ -30,11 +30,11 @@ TEST(BlockPool, HandsOutDistinctAlignedBlocksAndReusesFreedOnes) {
         EXPECT_EQ(static_cast<unsigned char*>(blocks[static_cast<std::size_t>(i)])[39], i & 0xFF);
     }
     for (void* block : blocks) {
-        Pool::Free(block);
+        Pool::free(block);
     }
     void* again = Pool::Allocate();
     EXPECT_NE(again, nullptr);
-    Pool::Free(again);
+    Pool::free(again);
 }
 
 TEST(BlockPool, EntriesAndTheirListNodesComeAndGoWithTheirFolder) {

@@ -19,7 +19,7 @@
 namespace {
 
 using pinbox::test::kColors;
-using pinbox::test::ReadAndDump;
+using pinbox::test::readAndDump;
 
 struct Case {
     const char* name;
@@ -27,10 +27,10 @@ struct Case {
     std::string dump; // without the root's own line
 };
 
-void ExpectCases(const std::vector<Case>& cases) {
+void expectCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadAndDump(c.input), "+ \"Bookmark\"\n" + c.dump);
+        EXPECT_EQ(readAndDump(c.input), "+ \"Bookmark\"\n" + c.dump);
     }
 }
 
@@ -38,7 +38,7 @@ const char* const kPlain = " text=0 back=16777215";
 
 TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
     const std::string p = kPlain;
-    ExpectCases({
+    expectCases({
         {"nested folders and entries in file order",
          "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n"
          "<DT><H3 ADD_DATE=\"1\">News</H3>\n<DL><p>\n"
@@ -143,7 +143,7 @@ TEST(BookmarkReader, ReadsFoldersBookmarksSeparatorsAndComments) {
 TEST(BookmarkReader, TakesColoursOnlyInTheWritersForm) {
     const std::string head = "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>";
     const std::string p = kPlain;
-    ExpectCases({
+    expectCases({
         {"both colours", head + "%255#65280x\n",
          "  - \"t\" <\"u\"> text=255 back=65280 // \"x\"\n"},
         {"colours and no comment", head + "%0#0\n", "  - \"t\" <\"u\"> text=0 back=0\n"},
@@ -170,7 +170,7 @@ TEST(BookmarkReader, TakesColoursOnlyInTheWritersForm) {
 
 TEST(BookmarkReader, ACommentGoesOnOverThePlainLinesAfterIt) {
     const std::string p = kPlain;
-    ExpectCases({
+    expectCases({
         {"until an entry line",
          "<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>List:\n- one\n\n  - two\n<DT><A HREF=\"v\">w</A>\n",
          "  - \"t\" <\"u\">" + p +
@@ -209,7 +209,7 @@ TEST(BookmarkReader, PutsEveryEntryOfUnbalancedNestingSomewhere) {
     }
     deepDump += std::string(255 * 2, ' ') + "- \"bottom\" <\"u\">" + p + "\n";
 
-    ExpectCases({
+    expectCases({
         {"entries before any list go to the root", "<DT><A HREF=\"u\">t</A>\n<HR>\n",
          "  - \"t\" <\"u\">" + p + "\n  = separator" + p + " // \"Separator\"\n"},
         {"more closings than openings: back to the root",
@@ -236,22 +236,22 @@ TEST(BookmarkReader, KeepsLinesOfAnyLengthWhole) {
     const std::string text = "<DL><p>\n<DT><A HREF=\"" + address +
                              "\" ADD_DATE=\"1\" ICON=\"data:image/png;base64," + icon + "\">" +
                              title + "</A>\n<DD>" + std::string(70000, 'c') + "\n";
-    EXPECT_EQ(ReadAndDump(text), "+ \"Bookmark\"\n  - \"" + title + "\" <\"" + address + "\">" +
+    EXPECT_EQ(readAndDump(text), "+ \"Bookmark\"\n  - \"" + title + "\" <\"" + address + "\">" +
                                      kPlain + " @ADD_DATE=\"1\" @ICON=\"data:image/png;base64," +
                                      icon + "\" // \"" + std::string(70000, 'c') + "\"\n");
 }
 
 TEST(BookmarkReader, ReadsAFileOnDiskAndReportsOneThatCannotBeOpened) {
     pinbox::test::TempDir dir;
-    pinbox::test::WriteFile(dir / "b.htm",
-                            pinbox::test::Crlf("<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>c\nd"));
+    pinbox::test::writeFile(dir / "b.htm",
+                            pinbox::test::crlf("<DL><p>\n<DT><A HREF=\"u\">t</A>\n<DD>c\nd"));
     pinbox::test::Model model;
     pinbox::IoResult read = readBookmarkFile(dir / "b.htm", model.tree, model.root, kColors);
     EXPECT_TRUE(read.ok) << read.reason;
     EXPECT_EQ(dumpTree(model.tree, model.root),
               "+ \"Bookmark\"\n  - \"t\" <\"u\">" + std::string(kPlain) + " // \"c\\nd\"\n");
 
-    for (const std::string& bad : {dir / "missing.htm", dir.Path()}) {
+    for (const std::string& bad : {dir / "missing.htm", dir.path()}) {
         pinbox::test::Model empty;
         pinbox::IoResult result = readBookmarkFile(bad, empty.tree, empty.root, kColors);
         EXPECT_FALSE(result.ok) << bad;
@@ -263,9 +263,9 @@ TEST(BookmarkReader, ReadsAFileOnDiskAndReportsOneThatCannotBeOpened) {
 TEST(BookmarkReader, ReadsAFileItMayNotWrite) {
     pinbox::test::TempDir dir;
     const std::string path = dir / "locked.htm";
-    pinbox::test::WriteFile(path, "<DL><p>\n<DT><A HREF=\"u\">kept</A>\n");
+    pinbox::test::writeFile(path, "<DL><p>\n<DT><A HREF=\"u\">kept</A>\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
 
     // Root may open anything for writing, so read as an ordinary user then.
     pid_t child = ::fork();
@@ -291,7 +291,7 @@ TEST(BookmarkReader, RefusesWhatIsNotARegularFileWithoutWaiting) {
     ASSERT_EQ(::mkfifo((dir / "pipe.htm").c_str(), 0644), 0);
     std::vector<std::pair<std::string, std::string>> cases = {
         {dir / "pipe.htm", "named pipe"},
-        {dir.Path(), "folder"},
+        {dir.path(), "folder"},
     };
     if (::geteuid() == 0) {
         ASSERT_EQ(::mknod((dir / "zero.htm").c_str(), S_IFCHR | 0444, ::makedev(1, 5)), 0);
@@ -323,7 +323,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 
 // Reads `text` told first of the starts of it that `cuts` give, in order, as
 // a file is read while it still comes.
-Outcome ReadInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
+Outcome readInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
     pinbox::test::Model model;
     TextBlock* block = TextBlock::create(text.size());
     std::memcpy(block->Data(), text.data(), text.size());
@@ -375,20 +375,20 @@ TEST(BookmarkReader, ReadsTheSameWhereverTheTextReadSoFarEnds) {
     for (const char* dir : {PINBOX_TEST_DATA_DIR, PINBOX_LOSSLESS_DIR}) {
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             if (entry.is_regular_file()) {
-                texts.emplace_back(entry.path().string(), pinbox::test::ReadFile(entry.path()));
+                texts.emplace_back(entry.path().string(), pinbox::test::readFile(entry.path()));
             }
         }
     }
     for (const auto& [what, text] : texts) {
         SCOPED_TRACE(what);
-        const Outcome whole = ReadInPieces(text, {});
+        const Outcome whole = readInPieces(text, {});
         std::vector<std::size_t> growing;
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             growing.push_back(cut);
-            const Outcome once = ReadInPieces(text, {cut});
+            const Outcome once = readInPieces(text, {cut});
             ASSERT_EQ(once, whole) << "told of the first " << cut << " bytes";
         }
-        EXPECT_EQ(ReadInPieces(text, growing), whole) << "told of each byte as it came";
+        EXPECT_EQ(readInPieces(text, growing), whole) << "told of each byte as it came";
     }
 }
 
@@ -422,8 +422,8 @@ private:
 TEST(BookmarkReader, ReadsALargeFileAsItsBytesReadInMemory) {
     pinbox::test::TempDir dir;
     const std::string generated = dir / "generated.html";
-    GenerateFirefoxFile(generated, 6000, 5);
-    const std::string declared = pinbox::test::ReadFile(generated);
+    generateFirefoxFile(generated, 6000, 5);
+    const std::string declared = pinbox::test::readFile(generated);
     ASSERT_GT(declared.size(), 4u << 20);
     std::string undeclared = declared;
     const std::size_t meta = undeclared.find("<META HTTP-EQUIV");
@@ -434,7 +434,7 @@ TEST(BookmarkReader, ReadsALargeFileAsItsBytesReadInMemory) {
          {std::pair<const char*, const std::string&>{"declared", declared},
           std::pair<const char*, const std::string&>{"undeclared", undeclared}}) {
         const std::string path = dir / (std::string(what) + ".htm");
-        pinbox::test::WriteFile(path, bytes);
+        pinbox::test::writeFile(path, bytes);
         pinbox::test::Model inMemory;
         BookmarkFileFormat memoryFormat;
         ASSERT_TRUE(readBookmarkText(bytes, inMemory.tree, inMemory.root, kColors, &memoryFormat));

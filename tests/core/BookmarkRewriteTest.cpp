@@ -16,7 +16,7 @@ namespace {
 
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
 
 // What reading `in` and then writing its model gives.
@@ -26,10 +26,10 @@ std::string readThenWrite(const std::string& in, const std::string& out, std::st
     EXPECT_TRUE(readBookmarkFile(in, model.tree, model.root, kColors, &format));
     EXPECT_TRUE(writeBookmarkFile(out, model.tree, model.root, kColors, {}, format));
     dump = dumpTree(model.tree, model.root);
-    return ReadFile(out);
+    return readFile(out);
 }
 
-std::vector<std::string> Inputs(const TempDir& dir) {
+std::vector<std::string> inputs(const TempDir& dir) {
     std::vector<std::string> inputs;
     for (const char* folder : {"", "/encodings", "/lossless"}) {
         for (const auto& entry :
@@ -41,11 +41,11 @@ std::vector<std::string> Inputs(const TempDir& dir) {
     }
     // Read from a mapping, and written by the thread of a large file.
     inputs.push_back(dir / "generated.html");
-    GenerateFirefoxFile(inputs.back(), 8000);
+    generateFirefoxFile(inputs.back(), 8000);
     // A folder's list that goes on after the root's did: its last entry
     // belongs in a folder already written.
     inputs.push_back(dir / "reopened.htm");
-    pinbox::test::WriteFile(inputs.back(), "<DL><p>\n"
+    pinbox::test::writeFile(inputs.back(), "<DL><p>\n"
                                            "<DT><H3>A</H3>\n"
                                            "<DL><p>\n"
                                            "<DT><A HREF=\"y\">in A</A>\n"
@@ -58,7 +58,7 @@ std::vector<std::string> Inputs(const TempDir& dir) {
 
 TEST(BookmarkRewrite, WritesWhatReadingThenWritingWrites) {
     TempDir dir;
-    for (const std::string& in : Inputs(dir)) {
+    for (const std::string& in : inputs(dir)) {
         SCOPED_TRACE(in);
         std::string expectedDump;
         const std::string expected = readThenWrite(in, dir / "expected.htm", expectedDump);
@@ -67,25 +67,25 @@ TEST(BookmarkRewrite, WritesWhatReadingThenWritingWrites) {
             rewriteBookmarkFile(in, dir / "rewritten.htm", model.tree, model.root, kColors);
         ASSERT_TRUE(result.read) << result.read.reason;
         ASSERT_TRUE(result.written) << result.written.reason;
-        EXPECT_TRUE(ReadFile(dir / "rewritten.htm") == expected);
+        EXPECT_TRUE(readFile(dir / "rewritten.htm") == expected);
         EXPECT_EQ(dumpTree(model.tree, model.root), expectedDump);
     }
 }
 
 TEST(BookmarkRewrite, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
     TempDir dir;
-    pinbox::test::WriteFile(dir / "out.htm", "the old content");
-    pinbox::test::WriteFile(dir / "binary.bin", std::string("\0\0<DL>\0", 7));
+    pinbox::test::writeFile(dir / "out.htm", "the old content");
+    pinbox::test::writeFile(dir / "binary.bin", std::string("\0\0<DL>\0", 7));
     for (const std::string& in : {dir / "binary.bin", dir / "missing.htm"}) {
         Model model;
         RewriteResult result =
             rewriteBookmarkFile(in, dir / "out.htm", model.tree, model.root, kColors);
         EXPECT_FALSE(result.read);
         EXPECT_FALSE(result.read.reason.empty());
-        EXPECT_EQ(ReadFile(dir / "out.htm"), "the old content");
+        EXPECT_EQ(readFile(dir / "out.htm"), "the old content");
     }
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names.size(), 2U) << "a temporary file was left behind";

@@ -9,10 +9,10 @@
 
 namespace {
 
-using pinbox::test::Crlf;
+using pinbox::test::crlf;
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::WriteToString;
+using pinbox::test::writeToString;
 
 const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
@@ -22,32 +22,32 @@ const std::string kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                           "\n"
                           "<DL><p>\n";
 
-Entry* AddBookmark(Model& model, Folder* folder, const std::string& url, const std::string& title) {
+Entry* addBookmark(Model& model, Folder* folder, const std::string& url, const std::string& title) {
     auto* item = new Entry(kColors);
     item->setUrl(url);
     item->setTitle(title);
-    model.tree.itemData(folder)->addTail(item);
+    model.tree.contentsOf(folder)->addTail(item);
     return item;
 }
 
-Folder* AddFolder(Model& model, Folder* parent, const std::string& name) {
-    return insertFolder(model.tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
+Folder* addFolder(Model& model, Folder* parent, const std::string& name) {
+    return insertFolder(model.tree, name, FolderKind::Ordinary, parent, kColors);
 }
 
 TEST(BookmarkWriter, AnEmptyModelGivesTheHeadAndOneEmptyList) {
     Model model;
-    model.tree.itemData(model.root)->m_record->setComment("root comment");
-    model.tree.setItemText(model.root, "renamed root");
-    EXPECT_EQ(WriteToString(model), Crlf(kHead + "</DL><p>\n"));
+    model.tree.contentsOf(model.root)->m_record->setComment("root comment");
+    model.tree.setName(model.root, "renamed root");
+    EXPECT_EQ(writeToString(model), crlf(kHead + "</DL><p>\n"));
 }
 
 TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
     Model model;
-    AddBookmark(model, model.root, "http://plain/", "plain");
-    AddBookmark(model, model.root, "http://c/", "commented")->setComment("note");
-    Entry* red = AddBookmark(model, model.root, "http://red/", "red");
+    addBookmark(model, model.root, "http://plain/", "plain");
+    addBookmark(model, model.root, "http://c/", "commented")->setComment("note");
+    Entry* red = addBookmark(model, model.root, "http://red/", "red");
     red->setTextColor(255);
-    Entry* daily = AddBookmark(model, model.root, "http://d/", "daily");
+    Entry* daily = addBookmark(model, model.root, "http://d/", "daily");
     daily->setTextColor(255);
     daily->setComment("daily");
     auto* separator = new Entry(kColors);
@@ -55,13 +55,13 @@ TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
     separator->setTitle(kSeparatorTitle);
     separator->setComment(kSeparatorComment);
     separator->setBackColor(1);
-    model.tree.itemData(model.root)->addTail(separator);
-    Folder* news = AddFolder(model, model.root, "News");
-    model.tree.itemData(news)->m_record->setComment("about news");
-    AddBookmark(model, news, "http://n/", "n");
-    AddFolder(model, news, "Empty");
+    model.tree.contentsOf(model.root)->addTail(separator);
+    Folder* news = addFolder(model, model.root, "News");
+    model.tree.contentsOf(news)->m_record->setComment("about news");
+    addBookmark(model, news, "http://n/", "n");
+    addFolder(model, news, "Empty");
 
-    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>News</H3>\n"
+    EXPECT_EQ(writeToString(model), crlf(kHead + "<DT><H3 FOLDED>News</H3>\n"
                                                  "<DD>about news\n"
                                                  "<DL><p>\n"
                                                  "<DT><H3 FOLDED>Empty</H3>\n"
@@ -82,19 +82,19 @@ TEST(BookmarkWriter, WritesSubfoldersBeforeEntriesWithCommentsAndColours) {
 
 TEST(BookmarkWriter, ComparesColoursWithTheSystemColoursOfTheMomentOfWriting) {
     Model model;
-    AddBookmark(model, model.root, "u", "t");
+    addBookmark(model, model.root, "u", "t");
     const ThemeColors dark{16777215, 0};
-    EXPECT_EQ(WriteToString(model, dark), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
+    EXPECT_EQ(writeToString(model, dark), crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
                                                        "<DD>%0#16777215\n"
                                                        "</DL><p>\n"));
 }
 
 TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
     Model model;
-    Entry* item = AddBookmark(model, model.root, "u", "t");
+    Entry* item = addBookmark(model, model.root, "u", "t");
     item->setTextColor(0xFFFFFFFFu);
     item->setBackColor(0x80000000u);
-    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
+    EXPECT_EQ(writeToString(model), crlf(kHead + "<DT><A HREF=\"u\">t</A>\n"
                                                  "<DD>%4294967295#2147483648\n"
                                                  "</DL><p>\n"));
 }
@@ -104,15 +104,15 @@ TEST(BookmarkWriter, WritesColoursAsUnsignedNumbers) {
 // an address in its quotes, a comment's breaks as the file's line ends.
 TEST(BookmarkWriter, KeepsLineBreaksInEveryText) {
     Model model;
-    Folder* folder = AddFolder(model, model.root, "two\nlines");
-    Entry* item = AddBookmark(model, folder, "http://a/\nb", "title\r\nmore");
+    Folder* folder = addFolder(model, model.root, "two\nlines");
+    Entry* item = addBookmark(model, folder, "http://a/\nb", "title\r\nmore");
     item->setComment("one\ntwo\n\nfour");
-    EXPECT_EQ(WriteToString(model), Crlf(kHead + "<DT><H3 FOLDED>two") + "\nlines" +
-                                        Crlf("</H3>\n"
+    EXPECT_EQ(writeToString(model), crlf(kHead + "<DT><H3 FOLDED>two") + "\nlines" +
+                                        crlf("</H3>\n"
                                              "<DL><p>\n"
                                              "<DT><A HREF=\"http://a/") +
                                         "\nb\">title\r\nmore" +
-                                        Crlf("</A>\n"
+                                        crlf("</A>\n"
                                              "<DD>one\ntwo\n\nfour\n"
                                              "</DL><p>\n"
                                              "</DL><p>\n"));
@@ -122,33 +122,33 @@ TEST(BookmarkWriter, WritesTextsWholeAndUnchanged) {
     Model model;
     const std::string title = "長い題名 <b>&amp;" + std::string(100000, 'x');
     const std::string url = "http://e/?q=" + std::string(50000, 'u');
-    AddBookmark(model, model.root, url, title);
-    EXPECT_EQ(WriteToString(model),
-              Crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
+    addBookmark(model, model.root, url, title);
+    EXPECT_EQ(writeToString(model),
+              crlf(kHead + "<DT><A HREF=\"" + url + "\">" + title + "</A>\n</DL><p>\n"));
 }
 
 TEST(BookmarkWriter, AFragmentHoldsOneFolderBlockOrTheChosenEntriesAsTheFileHasThem) {
     Model model;
-    Folder* news = AddFolder(model, model.root, "News");
-    AddFolder(model, model.root, "Sibling, left out");
-    model.tree.itemData(news)->m_record->setComment("about news");
-    AddBookmark(model, news, "http://n/", "n")->setTextColor(255);
-    AddBookmark(model, AddFolder(model, news, "Deep"), "http://d/", "d");
-    Entry* first = AddBookmark(model, model.root, "http://a/", "a");
-    AddBookmark(model, model.root, "http://b/", "b");
+    Folder* news = addFolder(model, model.root, "News");
+    addFolder(model, model.root, "Sibling, left out");
+    model.tree.contentsOf(news)->m_record->setComment("about news");
+    addBookmark(model, news, "http://n/", "n")->setTextColor(255);
+    addBookmark(model, addFolder(model, news, "Deep"), "http://d/", "d");
+    Entry* first = addBookmark(model, model.root, "http://a/", "a");
+    addBookmark(model, model.root, "http://b/", "b");
     auto* separator = new Entry(kColors);
     separator->setSeparator(true);
-    model.tree.itemData(model.root)->addTail(separator);
+    model.tree.contentsOf(model.root)->addTail(separator);
 
     EXPECT_EQ(bookmarkFragment(model.tree, news, {}, kColors),
-              Crlf("<DL><p>\n"
+              crlf("<DL><p>\n"
                    "<DT><H3 FOLDED>News</H3>\n<DD>about news\n<DL><p>\n"
                    "<DT><H3 FOLDED>Deep</H3>\n<DL><p>\n<DT><A HREF=\"http://d/\">d</A>\n</DL><p>\n"
                    "<DT><A HREF=\"http://n/\">n</A>\n<DD>%255#16777215\n"
                    "</DL><p>\n"
                    "</DL><p>\n"));
     EXPECT_EQ(bookmarkFragment(model.tree, nullptr, {separator, first}, kColors),
-              Crlf("<DL><p>\n<HR>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n"));
+              crlf("<DL><p>\n<HR>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n"));
 }
 
 // An address must come back whatever quotes it holds.
@@ -162,12 +162,12 @@ TEST(BookmarkWriter, QuotesAnAddressSoThatItReadsBack) {
     };
     for (const auto& c : cases) {
         Model model;
-        AddBookmark(model, model.root, c.url, "t");
-        const std::string written = WriteToString(model);
-        EXPECT_EQ(written, Crlf(kHead + c.line + "\n</DL><p>\n")) << c.url;
+        addBookmark(model, model.root, c.url, "t");
+        const std::string written = writeToString(model);
+        EXPECT_EQ(written, crlf(kHead + c.line + "\n</DL><p>\n")) << c.url;
         Model back;
         ASSERT_TRUE(readBookmarkText(written, back.tree, back.root, kColors).ok);
-        const EntryList& entries = back.tree.itemData(back.root)->m_itemList;
+        const EntryList& entries = back.tree.contentsOf(back.root)->m_itemList;
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries.front()->url(), c.readBack);
     }
@@ -209,13 +209,13 @@ TEST(BookmarkWriter, TextsOverSeveralLinesAreSavedAsRead) {
     pinbox::test::TempDir dir;
     for (const auto& [file, saved] : cases) {
         SCOPED_TRACE(file);
-        pinbox::test::WriteFile(dir / "in.htm", file);
+        pinbox::test::writeFile(dir / "in.htm", file);
         Model model;
         BookmarkFileFormat format;
         ASSERT_TRUE(readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors, &format).ok);
         ASSERT_TRUE(
             writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format).ok);
-        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), saved.empty() ? file : saved);
+        EXPECT_EQ(pinbox::test::readFile(dir / "out.htm"), saved.empty() ? file : saved);
     }
 }
 

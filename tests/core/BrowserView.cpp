@@ -8,7 +8,7 @@ namespace pinbox::test {
 
 namespace {
 
-std::string Upper(std::string_view text) {
+std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -16,15 +16,15 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-bool Space(char c) {
+bool space(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
 std::string trim(std::string_view text) {
-    while (!text.empty() && Space(text.front())) {
+    while (!text.empty() && space(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && Space(text.back())) {
+    while (!text.empty() && space(text.back())) {
         text.remove_suffix(1);
     }
     std::string out;
@@ -43,7 +43,7 @@ struct Tag {
 };
 
 // The tag at `at` (a "<"); its name is empty when none follows.
-Tag ReadTag(std::string_view s, std::size_t at) {
+Tag readTag(std::string_view s, std::size_t at) {
     Tag tag;
     std::size_t i = at + 1;
     std::size_t nameStart = i;
@@ -53,24 +53,24 @@ Tag ReadTag(std::string_view s, std::size_t at) {
     while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i]))) {
         ++i;
     }
-    tag.name = Upper(s.substr(nameStart, i - nameStart));
+    tag.name = upper(s.substr(nameStart, i - nameStart));
     while (i < s.size() && s[i] != '>') {
-        if (Space(s[i]) || s[i] == '/') {
+        if (space(s[i]) || s[i] == '/') {
             ++i;
             continue;
         }
         std::size_t n = i;
-        while (i < s.size() && !Space(s[i]) && s[i] != '=' && s[i] != '>') {
+        while (i < s.size() && !space(s[i]) && s[i] != '=' && s[i] != '>') {
             ++i;
         }
-        std::string name = Upper(s.substr(n, i - n));
+        std::string name = upper(s.substr(n, i - n));
         std::string value;
-        while (i < s.size() && Space(s[i])) {
+        while (i < s.size() && space(s[i])) {
             ++i;
         }
         if (i < s.size() && s[i] == '=') {
             ++i;
-            while (i < s.size() && Space(s[i])) {
+            while (i < s.size() && space(s[i])) {
                 ++i;
             }
             if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
@@ -80,7 +80,7 @@ Tag ReadTag(std::string_view s, std::size_t at) {
                 i = std::min(s.size(), close + 1);
             } else {
                 std::size_t v = i;
-                while (i < s.size() && !Space(s[i]) && s[i] != '>') {
+                while (i < s.size() && !space(s[i]) && s[i] != '>') {
                     ++i;
                 }
                 value = s.substr(v, i - v);
@@ -103,12 +103,12 @@ std::string Attributes(const std::map<std::string, std::string>& attributes) {
 }
 
 // The text from `from` up to the closing tag `closing` (upper case).
-std::string TextUpTo(std::string_view s, std::size_t from, const std::string& closing,
+std::string textUpTo(std::string_view s, std::size_t from, const std::string& closing,
                      std::size_t& end) {
     std::size_t at = from;
     while ((at = s.find('<', at)) != std::string_view::npos) {
-        if (ReadTag(s, at).name == closing) {
-            end = ReadTag(s, at).end;
+        if (readTag(s, at).name == closing) {
+            end = readTag(s, at).end;
             return std::string(s.substr(from, at - from));
         }
         ++at;
@@ -119,7 +119,7 @@ std::string TextUpTo(std::string_view s, std::size_t from, const std::string& cl
 
 } // namespace
 
-std::vector<std::string> BrowserView(std::string_view s) {
+std::vector<std::string> browserView(std::string_view s) {
     std::vector<std::string> view;
     // For each open list, whether it is a folder's; a list that no folder
     // opened (the top one, or one of a broken file) ends nothing.
@@ -127,15 +127,15 @@ std::vector<std::string> BrowserView(std::string_view s) {
     bool folderOpen = false;
     std::size_t at = 0;
     while ((at = s.find('<', at)) != std::string_view::npos) {
-        Tag tag = ReadTag(s, at);
+        Tag tag = readTag(s, at);
         at = tag.end;
         if (tag.name == "H3") {
-            std::string name = TextUpTo(s, at, "/H3", at);
+            std::string name = textUpTo(s, at, "/H3", at);
             view.push_back("folder " + name + " " + Attributes(tag.attributes));
             folderOpen = true;
             continue;
         } else if (tag.name == "A") {
-            std::string title = TextUpTo(s, at, "/A", at);
+            std::string title = textUpTo(s, at, "/A", at);
             view.push_back("bookmark " + title + " " + Attributes(tag.attributes));
         } else if (tag.name == "HR") {
             view.push_back("separator");
@@ -149,7 +149,7 @@ std::vector<std::string> BrowserView(std::string_view s) {
         } else if (tag.name == "DD") {
             std::size_t end = at;
             while ((end = s.find('<', end)) != std::string_view::npos) {
-                std::string next = ReadTag(s, end).name;
+                std::string next = readTag(s, end).name;
                 if (next == "DT" || next == "DD" || next == "DL" || next == "/DL" || next == "HR") {
                     break;
                 }

@@ -12,6 +12,6 @@ namespace pinbox::test {
 // "end". Attribute names are upper-cased and sorted, values kept as written;
 // FOLDED is left out, as the writer marks every folder so. Written apart
 // from the program's reader, so that the two check each other.
-std::vector<std::string> BrowserView(std::string_view file);
+std::vector<std::string> browserView(std::string_view file);
 
 } // namespace pinbox::test

@@ -20,14 +20,14 @@
 
 namespace {
 
-using pinbox::test::FileExists;
+using pinbox::test::fileExists;
 using pinbox::test::kColors;
 using pinbox::test::makeChromiumProfile;
 using pinbox::test::Model;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::storeFixture;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 namespace stores = pinbox::stores;
 using Json = nlohmann::json;
 
@@ -45,7 +45,7 @@ const char* const kPlainFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
 
 struct Document {
     Model model;
-    std::string Dump() const { return dumpTree(model.tree, model.root); }
+    std::string dump() const { return dumpTree(model.tree, model.root); }
 };
 
 std::unique_ptr<Document> readChromium(std::string_view json) {
@@ -59,8 +59,8 @@ std::unique_ptr<Document> readChromium(std::string_view json) {
 
 std::unique_ptr<Document> readHtml(const std::string& text) {
     TempDir dir;
-    const std::string path = dir.Path() + "/b.html";
-    WriteFile(path, text);
+    const std::string path = dir.path() + "/b.html";
+    writeFile(path, text);
     auto document = std::make_unique<Document>();
     EXPECT_TRUE(readBookmarkFile(path, document->model.tree, document->model.root, kColors).ok);
     return document;
@@ -86,7 +86,7 @@ std::vector<const Json*> nodesOf(const Json& file) {
 // Chromium's own file, read and written again with the file beside it, is
 // the same file: every node, id, GUID, date and the checksum Chromium gave.
 TEST(ChromiumWriter, TheBrowsersOwnFileComesBackAsItWas) {
-    const std::string original = ReadFile(storeFixture("chromium-Bookmarks"));
+    const std::string original = readFile(storeFixture("chromium-Bookmarks"));
     auto document = readChromium(original);
     stores::ChromiumBookmarksText written =
         stores::chromiumBookmarksText(document->model.tree, document->model.root, original);
@@ -116,7 +116,7 @@ TEST(ChromiumWriter, TheBrowsersOwnFileComesBackAsItWas) {
     }
 
     // And what it writes reads back as the same document.
-    EXPECT_EQ(readChromium(written.json)->Dump(), document->Dump());
+    EXPECT_EQ(readChromium(written.json)->dump(), document->dump());
 }
 
 TEST(ChromiumWriter, NewEntriesGetUnusedIdsAndGuidsAndTheTextsAsShown) {
@@ -154,11 +154,11 @@ TEST(ChromiumWriter, NewEntriesGetUnusedIdsAndGuidsAndTheTextsAsShown) {
 class ChromiumWriteBackTest : public testing::Test {
 protected:
     ChromiumWriteBackTest()
-        : m_profile(makeChromiumProfile(m_dir)), m_original(ReadFile(Bookmarks())),
+        : m_profile(makeChromiumProfile(m_dir)), m_original(readFile(bookmarks())),
           m_document(readChromium(m_original)) {}
 
-    std::string Bookmarks() const { return m_profile + "/Bookmarks"; }
-    std::string Lock() const { return m_dir.Path() + "/SingletonLock"; }
+    std::string bookmarks() const { return m_profile + "/Bookmarks"; }
+    std::string Lock() const { return m_dir.path() + "/SingletonLock"; }
     void lockWith(long pid) {
         char host[256] = {};
         ::gethostname(host, sizeof host - 1);
@@ -182,8 +182,8 @@ TEST_F(ChromiumWriteBackTest, NothingIsWrittenWhileTheBrowserRuns) {
     lockWith(::getpid());
     EXPECT_TRUE(stores::chromiumProfileInUse(m_profile));
     EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::BrowserRunning);
-    EXPECT_EQ(ReadFile(Bookmarks()), m_original);
-    EXPECT_FALSE(FileExists(m_profile + "/" + stores::kChromiumBackupName));
+    EXPECT_EQ(readFile(bookmarks()), m_original);
+    EXPECT_FALSE(fileExists(m_profile + "/" + stores::kChromiumBackupName));
 
     // A lock left by a browser that has ended does not count.
     pid_t child = ::fork();
@@ -198,26 +198,26 @@ TEST_F(ChromiumWriteBackTest, NothingIsWrittenWhileTheBrowserRuns) {
 
 TEST_F(ChromiumWriteBackTest, TheWriteKeepsThePreviousFileBeside) {
     const std::string changed = "{\"roots\": {}}";
-    WriteFile(Bookmarks(), changed);
+    writeFile(bookmarks(), changed);
     // The browser ran since the document was read: not without asking.
     EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::ChangedSinceRead);
-    EXPECT_EQ(ReadFile(Bookmarks()), changed);
+    EXPECT_EQ(readFile(bookmarks()), changed);
 
     stores::ChromiumWriteBack written = Write(m_original, true);
     ASSERT_EQ(written.outcome, stores::ChromiumWriteBack::Outcome::Written)
         << written.status.reason;
-    EXPECT_EQ(ReadFile(m_profile + "/" + stores::kChromiumBackupName), changed);
-    EXPECT_EQ(readChromium(ReadFile(Bookmarks()))->Dump(), m_document->Dump());
+    EXPECT_EQ(readFile(m_profile + "/" + stores::kChromiumBackupName), changed);
+    EXPECT_EQ(readChromium(readFile(bookmarks()))->dump(), m_document->dump());
 }
 
 TEST_F(ChromiumWriteBackTest, AFailedWriteLeavesTheProfileAsItWas) {
     // A Bookmarks that is a folder cannot be written over.
-    ::unlink(Bookmarks().c_str());
-    ASSERT_EQ(::mkdir(Bookmarks().c_str(), 0700), 0);
+    ::unlink(bookmarks().c_str());
+    ASSERT_EQ(::mkdir(bookmarks().c_str(), 0700), 0);
     stores::ChromiumWriteBack written = Write(std::nullopt);
     EXPECT_EQ(written.outcome, stores::ChromiumWriteBack::Outcome::Failed);
     EXPECT_FALSE(written.status.ok);
-    EXPECT_FALSE(FileExists(m_profile + "/" + stores::kChromiumBackupName));
+    EXPECT_FALSE(fileExists(m_profile + "/" + stores::kChromiumBackupName));
 }
 
 void collectFirefox(const Json& node, std::vector<const Json*>& out) {
@@ -275,7 +275,7 @@ TEST(FirefoxBackupWriter, TheRestoreFileHoldsFirefoxsRootsAndEveryBookmark) {
     EXPECT_EQ(search["type"], "text/x-moz-place");
     EXPECT_EQ(byUri.at("https://example.jp/%E6%97%A5%E6%9C%AC")->at("tags"), "news,日本");
     // Every bookmark of Firefox's own export is in it.
-    const std::string exported = ReadFile(storeFixture("firefox-export.html"));
+    const std::string exported = readFile(storeFixture("firefox-export.html"));
     std::size_t bookmarks = 0;
     for (std::size_t at = exported.find("HREF="); at != std::string::npos;
          at = exported.find("HREF=", at + 1)) {
@@ -296,15 +296,15 @@ TEST(FirefoxBackupWriter, TheRestoreFileReadsBackAsTheDatabaseDid) {
     ASSERT_TRUE(stores::readBrowserStore(pinbox::test::makeFirefoxProfile(dir) + "/places.sqlite",
                                          places.model.tree, places.model.root, kColors)
                     .status.ok);
-    const std::string backup = dir.Path() + "/bookmarks.json";
-    WriteFile(backup, stores::firefoxBackupText(places.model.tree, places.model.root));
+    const std::string backup = dir.path() + "/bookmarks.json";
+    writeFile(backup, stores::firefoxBackupText(places.model.tree, places.model.root));
     Document restored;
     stores::StoreResult read =
         stores::readBrowserStore(backup, restored.model.tree, restored.model.root, kColors);
     ASSERT_TRUE(read.status.ok) << read.status.reason;
-    std::string expected = places.Dump();
+    std::string expected = places.dump();
     expected = std::regex_replace(expected, std::regex(R"( @ICON="[^"]*")"), "");
-    EXPECT_EQ(restored.Dump(), expected);
+    EXPECT_EQ(restored.dump(), expected);
 }
 
 } // namespace

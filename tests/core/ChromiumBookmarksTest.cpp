@@ -28,13 +28,13 @@ using pinbox::test::kColors;
 using pinbox::test::makeChromiumProfile;
 using pinbox::test::Model;
 using pinbox::test::ProfileGuard;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::readStore;
 using pinbox::test::stateOf;
 using pinbox::test::storeFixture;
 using pinbox::test::TempDir;
 using pinbox::test::withoutIdentities;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 namespace stores = pinbox::stores;
 
 std::unique_ptr<pinbox::test::StoreRead> readText(std::string_view json) {
@@ -50,7 +50,7 @@ std::string Shown(const std::string& dump) {
 }
 
 std::string dumpOfExport() {
-    return pinbox::test::DumpOfFile(storeFixture("chromium-export.html"));
+    return pinbox::test::dumpOfFile(storeFixture("chromium-export.html"));
 }
 
 // What Chromium made of rich.html (it dropped the separators, the empty
@@ -64,7 +64,7 @@ TEST(ChromiumBookmarks, GivesWhatChromiumsOwnExportGives) {
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
     // The checksum Chromium wrote matches.
     EXPECT_TRUE(read->result.warnings.empty());
-    EXPECT_EQ(Shown(withoutIdentities(read->Dump())), Shown(dumpOfExport()));
+    EXPECT_EQ(Shown(withoutIdentities(read->dump())), Shown(dumpOfExport()));
     EXPECT_EQ(stateOf(profile), before);
 }
 
@@ -74,11 +74,11 @@ TEST(ChromiumBookmarks, TextsMadeInPartsOnSeveralCoresGiveWhatOnePartGives) {
     // the four characters, read in parts of a single bookmark and in one.
     TempDir dir;
     Model source;
-    GenerateFirefoxFile(dir / "source.html", 3000);
+    generateFirefoxFile(dir / "source.html", 3000);
     ASSERT_TRUE(static_cast<bool>(
         readBookmarkFile(dir / "source.html", source.tree, source.root, kColors)));
     generateChromiumBookmarks(dir / "Bookmarks", source.tree, source.root);
-    std::string json = ReadFile(dir / "Bookmarks");
+    std::string json = readFile(dir / "Bookmarks");
     auto dumpOf = [&](std::size_t perPart) {
         Model model;
         auto result =
@@ -96,11 +96,11 @@ TEST(ChromiumBookmarks, KeepsEachNodesGuidAndId) {
     ProfileGuard unchanged(storeFixture(""));
     auto read = readStore(storeFixture("chromium-Bookmarks"));
     ASSERT_TRUE(read->result.status);
-    nlohmann::json json = nlohmann::json::parse(ReadFile(storeFixture("chromium-Bookmarks")));
+    nlohmann::json json = nlohmann::json::parse(readFile(storeFixture("chromium-Bookmarks")));
     const nlohmann::json& bar = json["roots"]["bookmark_bar"];
     const nlohmann::json& first = bar["children"][0];
     ASSERT_EQ(first["name"], "On the toolbar");
-    std::string dump = read->Dump();
+    std::string dump = read->dump();
     EXPECT_NE(dump.find("@PERSONAL_TOOLBAR_FOLDER=\"true\" @GUID=\"" +
                         bar["guid"].get<std::string>() + "\" @ID=\"" +
                         bar["id"].get<std::string>() + "\"\n"),
@@ -120,10 +120,10 @@ struct Bookmark {
 };
 
 // Every bookmark of the tree by its address, texts as shown.
-std::map<std::string, Bookmark> Bookmarks(const Model& model) {
+std::map<std::string, Bookmark> bookmarks(const Model& model) {
     std::map<std::string, Bookmark> bookmarks;
     for (Folder* folder = model.root; folder != nullptr; folder = nextFolder(model.tree, folder)) {
-        for (const Entry* entry : model.tree.itemData(folder)->m_itemList) {
+        for (const Entry* entry : model.tree.contentsOf(folder)->m_itemList) {
             if (!entry->isSeparator()) {
                 bookmarks[decodeEntities(entry->url())] = {
                     decodeEntities(entry->title()),
@@ -142,8 +142,8 @@ TEST(ChromiumBookmarks, GivesTheTitlesAndDatesOfTheFileChromiumImported) {
     Model imported;
     ASSERT_TRUE(static_cast<bool>(
         readBookmarkFile(storeFixture("rich.html"), imported.tree, imported.root, kColors)));
-    std::map<std::string, Bookmark> original = Bookmarks(imported);
-    std::map<std::string, Bookmark> kept = Bookmarks(read->model);
+    std::map<std::string, Bookmark> original = bookmarks(imported);
+    std::map<std::string, Bookmark> kept = bookmarks(read->model);
     ASSERT_EQ(kept.size(), 10u);
     for (const auto& [address, bookmark] : kept) {
         // Chromium keeps an international domain in its ASCII form.
@@ -157,7 +157,7 @@ TEST(ChromiumBookmarks, GivesTheTitlesAndDatesOfTheFileChromiumImported) {
 }
 
 TEST(ChromiumBookmarks, AChangedFileIsReadWithAWarningAboutItsChecksum) {
-    std::string json = ReadFile(storeFixture("chromium-Bookmarks"));
+    std::string json = readFile(storeFixture("chromium-Bookmarks"));
     std::size_t at = json.find("\"On the toolbar\"");
     ASSERT_NE(at, std::string::npos);
     json.replace(at, 16, "\"On the toolbaR\"");
@@ -165,34 +165,34 @@ TEST(ChromiumBookmarks, AChangedFileIsReadWithAWarningAboutItsChecksum) {
     ASSERT_TRUE(read->result.status);
     ASSERT_EQ(read->result.warnings.size(), 1u);
     EXPECT_EQ(read->result.warnings[0], stores::kChecksumMismatch);
-    EXPECT_NE(read->Dump().find("\"On the toolbaR\""), std::string::npos);
+    EXPECT_NE(read->dump().find("\"On the toolbaR\""), std::string::npos);
 }
 
 TEST(ChromiumBookmarks, TheChecksumIsChromiumsMd5OfIdsNamesAndAddresses) {
     // MD5 of nothing (RFC 1321), then of "a" + "" + "url" + "c", and of a
     // name beyond ASCII hashed as UTF-16: "1" + "あ" (42 30) + "folder".
-    EXPECT_EQ(stores::ChromiumChecksum().Hex(), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(stores::ChromiumChecksum().hex(), "d41d8cd98f00b204e9800998ecf8427e");
     stores::ChromiumChecksum bookmark;
-    bookmark.AddBookmark("a", "", "c"); // "aurlc"
-    EXPECT_EQ(bookmark.Hex(), "44f125f0121ca6d83a6aee615e201adc");
+    bookmark.addBookmark("a", "", "c"); // "aurlc"
+    EXPECT_EQ(bookmark.hex(), "44f125f0121ca6d83a6aee615e201adc");
     stores::ChromiumChecksum folder;
-    folder.AddFolder("1", "\xE3\x81\x82");
-    EXPECT_EQ(folder.Hex(), "39a2d4317c2ef1f704a18391010862b6");
+    folder.addFolder("1", "\xE3\x81\x82");
+    EXPECT_EQ(folder.hex(), "39a2d4317c2ef1f704a18391010862b6");
     // Past one 64-byte block.
     stores::ChromiumChecksum longer;
-    longer.AddBookmark(std::string(70, '7'), "", std::string(100, 'u'));
-    EXPECT_EQ(longer.Hex(), "aaf4c9d626caa98da2b7770a5343de33");
+    longer.addBookmark(std::string(70, '7'), "", std::string(100, 'u'));
+    EXPECT_EQ(longer.hex(), "aaf4c9d626caa98da2b7770a5343de33");
     // Many nodes, hashed in several gathered runs (the value is Python's
     // hashlib over the same bytes).
     stores::ChromiumChecksum many;
     for (int i = 0; i < 3000; ++i) {
         std::string id = std::to_string(i);
-        many.AddBookmark(id, "\xE5\x90\x8D\xE5\x89\x8D " + id, "https://example.org/" + id);
+        many.addBookmark(id, "\xE5\x90\x8D\xE5\x89\x8D " + id, "https://example.org/" + id);
         if (i % 100 == 0) {
-            many.AddFolder(id, "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80");
+            many.addFolder(id, "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80");
         }
     }
-    EXPECT_EQ(many.Hex(), "31e457a772ae95d416ef79b234c04a97");
+    EXPECT_EQ(many.hex(), "31e457a772ae95d416ef79b234c04a97");
     std::string utf16;
     stores::appendUtf16(utf16, "a\xE3\x81\x82\xF0\x9F\x98\x80\xFF");
     EXPECT_EQ(utf16, std::string("a\0\x42\x30\x3D\xD8\x00\xDE\xFD\xFF", 10));
@@ -213,7 +213,7 @@ TEST(ChromiumBookmarks, MobileAndOtherBookmarksStandAtTheTopAfterTheBar) {
                    "name": "Mobile bookmarks", "type": "folder"}},
         "version": 1})");
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    EXPECT_EQ(read->Dump(),
+    EXPECT_EQ(read->dump(),
               "+ \"Bookmark\"\n"
               "  + \"Bookmarks bar\" @ADD_DATE=\"0\" @LAST_MODIFIED=\"0\" "
               "@PERSONAL_TOOLBAR_FOLDER=\"true\" @GUID=\"g1\" @ID=\"1\"\n"
@@ -225,11 +225,11 @@ TEST(ChromiumBookmarks, MobileAndOtherBookmarksStandAtTheTopAfterTheBar) {
 TEST(ChromiumBookmarks, AccountBookmarksGoIntoAFolderOfTheirOwn) {
     TempDir dir;
     std::string profile = makeChromiumProfile(dir);
-    WriteFile(profile + "/AccountBookmarks", ReadFile(storeFixture("chromium-Bookmarks")));
+    writeFile(profile + "/AccountBookmarks", readFile(storeFixture("chromium-Bookmarks")));
     ProfileGuard unchanged(profile);
     auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    std::string dump = read->Dump();
+    std::string dump = read->dump();
     std::size_t account = dump.find("\n  + \"Account Bookmarks\" @ACCOUNT_BOOKMARKS=\"true\"\n"
                                     "    + \"Bookmarks bar\"");
     ASSERT_NE(account, std::string::npos) << dump;
@@ -260,7 +260,7 @@ TEST_P(ChromiumBadFile, GivesAClearMessageAndNoDocument) {
     TempDir dir;
     std::string profile = dir / "Default";
     std::filesystem::create_directories(profile);
-    WriteFile(profile + "/Bookmarks", GetParam().text);
+    writeFile(profile + "/Bookmarks", GetParam().text);
     FolderState before = stateOf(profile);
     for (const std::string& path : {profile, profile + "/Bookmarks"}) {
         auto read = readStore(path);
@@ -295,8 +295,8 @@ TEST(ChromiumBookmarks, BytesNotInUtf8AreTheFaultToldWhateverElseIsWrong) {
 
 TEST(BrowserStore, AFolderWithNoStoreAndAFileOfNoBrowserAreRefused) {
     TempDir dir;
-    WriteFile(dir / "notes.txt", "nothing of a browser");
-    auto folder = readStore(dir.Path());
+    writeFile(dir / "notes.txt", "nothing of a browser");
+    auto folder = readStore(dir.path());
     EXPECT_STREQ(folder->result.status.cause, stores::kNoStoreInFolder);
     auto file = readStore(dir / "notes.txt");
     EXPECT_STREQ(file->result.status.cause, stores::kNotAStore);

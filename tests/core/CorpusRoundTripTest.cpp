@@ -16,7 +16,7 @@ namespace {
 using pinbox::test::kColors;
 using pinbox::test::Model;
 
-std::vector<std::string> CorpusFiles() {
+std::vector<std::string> corpusFiles() {
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& entry :
@@ -30,7 +30,7 @@ std::vector<std::string> CorpusFiles() {
     return files;
 }
 
-std::string DumpOfFile(const std::string& path, Model& model,
+std::string dumpOfFile(const std::string& path, Model& model,
                        BookmarkFileFormat* format = nullptr) {
     pinbox::IoResult read = readBookmarkFile(path, model.tree, model.root, kColors, format);
     EXPECT_TRUE(read.ok) << path << ": " << read.reason;
@@ -41,27 +41,27 @@ std::string DumpOfFile(const std::string& path, Model& model,
 // and comments; a browser sees the written file as it saw the real one; a
 // second write gives the same bytes.
 TEST(CorpusRoundTrip, EveryRealFileReadsBackTheSameAfterWriting) {
-    const std::vector<std::string> files = CorpusFiles();
+    const std::vector<std::string> files = corpusFiles();
     ASSERT_GE(files.size(), 20u) << "the corpus is missing at " << PINBOX_CORPUS_DIR;
     pinbox::test::TempDir dir;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
         Model first;
         BookmarkFileFormat format;
-        const std::string dump = DumpOfFile(path, first, &format);
+        const std::string dump = dumpOfFile(path, first, &format);
         ASSERT_TRUE(
             writeBookmarkFile(dir / "once.htm", first.tree, first.root, kColors, {}, format).ok);
-        EXPECT_EQ(pinbox::test::BrowserView(pinbox::test::ReadFile(dir / "once.htm")),
-                  pinbox::test::BrowserView(pinbox::test::ReadFile(path)));
+        EXPECT_EQ(pinbox::test::browserView(pinbox::test::readFile(dir / "once.htm")),
+                  pinbox::test::browserView(pinbox::test::readFile(path)));
 
         Model second;
         BookmarkFileFormat again;
-        EXPECT_EQ(DumpOfFile(dir / "once.htm", second, &again), dump);
+        EXPECT_EQ(dumpOfFile(dir / "once.htm", second, &again), dump);
         EXPECT_EQ(again.header, format.header);
         ASSERT_TRUE(
             writeBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors, {}, again).ok);
-        EXPECT_EQ(pinbox::test::ReadFile(dir / "twice.htm"),
-                  pinbox::test::ReadFile(dir / "once.htm"));
+        EXPECT_EQ(pinbox::test::readFile(dir / "twice.htm"),
+                  pinbox::test::readFile(dir / "once.htm"));
     }
 }
 
@@ -72,13 +72,13 @@ struct Counts {
     int untitled = 0;
 };
 
-void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
-    for (Folder* child = tree.childItem(folder); child != nullptr;
-         child = tree.nextSiblingItem(child)) {
+void count(const FolderTree& tree, Folder* folder, Counts& counts) {
+    for (Folder* child = tree.firstChild(folder); child != nullptr;
+         child = tree.nextSibling(child)) {
         ++counts.folders;
-        Count(tree, child, counts);
+        count(tree, child, counts);
     }
-    for (const Entry* item : tree.itemData(folder)->m_itemList) {
+    for (const Entry* item : tree.contentsOf(folder)->m_itemList) {
         ++(item->isSeparator() ? counts.separators : counts.bookmarks);
         counts.untitled += item->title().empty() ? 1 : 0;
     }
@@ -89,9 +89,9 @@ void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
 TEST(CorpusRoundTrip, AFirefoxExportWithLongLinesKeepsEveryTitle) {
     Model model;
     const std::string path = std::string(PINBOX_CORPUS_DIR) + "/firefox-export-large.html";
-    DumpOfFile(path, model);
+    dumpOfFile(path, model);
     Counts counts;
-    Count(model.tree, model.root, counts);
+    count(model.tree, model.root, counts);
     EXPECT_EQ(counts.folders, 25);
     EXPECT_EQ(counts.bookmarks, 323);
     EXPECT_EQ(counts.separators, 3); // two of them share a line with the next entry

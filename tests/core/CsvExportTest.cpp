@@ -61,7 +61,7 @@ Rows csvOf(std::string_view html) {
 
 TEST(CsvExport, HasAHeaderAndOneRowPerBookmarkWithTextsAsShown) {
     Rows rows =
-        csvOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
+        csvOf(pinbox::test::readFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"title", "address", "folder path", "tags",
                                                  "date added", "date modified", "comment"}));

@@ -40,15 +40,15 @@ public:
     }
     StderrCapture(const StderrCapture&) = delete;
     StderrCapture& operator=(const StderrCapture&) = delete;
-    ~StderrCapture() { Restore(); }
+    ~StderrCapture() { restore(); }
 
     std::string Text() {
-        Restore();
-        return ReadFile(m_file);
+        restore();
+        return readFile(m_file);
     }
 
 private:
-    void Restore() {
+    void restore() {
         if (m_saved >= 0) {
             std::fflush(stderr);
             ::dup2(m_saved, 2);
@@ -68,16 +68,16 @@ protected:
     void TearDown() override {
         TempDir empty;
         int level = 0;
-        debugInitInDirectory(empty.Path(), "Pinbox", &level);
+        debugInitInDirectory(empty.path(), "Pinbox", &level);
         ASSERT_EQ(debugOpenLog(), nullptr);
     }
 
     // Initialises from `dir`, optionally with a DEBUG.INI holding `ini` under [Pinbox].
     static int Init(const TempDir& dir, std::optional<std::string> ini, int level = 0) {
         if (ini) {
-            WriteFile(dir / "DEBUG.INI", "[Pinbox]\n" + *ini);
+            writeFile(dir / "DEBUG.INI", "[Pinbox]\n" + *ini);
         }
-        debugInitInDirectory(dir.Path(), "Pinbox", &level);
+        debugInitInDirectory(dir.path(), "Pinbox", &level);
         return level;
     }
 };
@@ -90,7 +90,7 @@ struct LevelCase {
 };
 
 // 99 ones in base 10, taken modulo 2^32 as an unsigned reading does.
-int NinetyNineOnes() {
+int ninetyNineOnes() {
     std::uint32_t value = 0;
     for (int i = 0; i < 99; ++i) {
         value = value * 10u + 1u;
@@ -134,7 +134,7 @@ TEST(ParseLevelNumberTest, Table) {
         {"-1h", -1},
         {"1h2h", 1},
         {"100000000h", 0}, // shifted past 32 bits, no overflow
-        {std::string(99, '1'), NinetyNineOnes()},
+        {std::string(99, '1'), ninetyNineOnes()},
         {std::string(100, '1'), -1},
         {std::string(98, '0') + "b", 0},
         {std::string(99, '0') + "b", -1},
@@ -159,8 +159,8 @@ TEST_F(DebugLogTest, NoIniAndLevelZeroLogsNothing) {
     debugPrintf(0xFFFF, "anything\n");
     EXPECT_EQ(err.Text(), "");
     EXPECT_EQ(debugOpenLog(), nullptr);
-    EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST_F(DebugLogTest, LevelOneWritesStampedLine) {
@@ -168,27 +168,27 @@ TEST_F(DebugLogTest, LevelOneWritesStampedLine) {
     StderrCapture err;
     EXPECT_EQ(Init(dir, "DebugLevel=1\n"), 1);
     debugPrintf(1, "=>%s()\n", "GetURL");
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> =>GetURL\(\)\n)"))) << log;
     EXPECT_EQ(err.Text(), log); // the same line goes to standard error
 }
 
 TEST_F(DebugLogTest, LogFileNamedAfterApplication) {
     TempDir dir;
-    WriteFile(dir / "DEBUG.INI", "[Other]\nDebugLevel=1\n");
+    writeFile(dir / "DEBUG.INI", "[Other]\nDebugLevel=1\n");
     int level = 0;
-    debugInitInDirectory(dir.Path(), "Other", &level);
+    debugInitInDirectory(dir.path(), "Other", &level);
     EXPECT_EQ(level, 1);
     debugPrintf(1, "x\n");
-    EXPECT_TRUE(FileExists(dir / "Other.LOG"));
-    EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
+    EXPECT_TRUE(fileExists(dir / "Other.LOG"));
+    EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
 }
 
 TEST_F(DebugLogTest, SectionIsTheApplicationName) {
     TempDir dir;
-    WriteFile(dir / "DEBUG.INI", "[Other]\nDebugLevel=1\n");
+    writeFile(dir / "DEBUG.INI", "[Other]\nDebugLevel=1\n");
     EXPECT_EQ(Init(dir, std::nullopt), 0);
-    EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
+    EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
 }
 
 struct IniLevelCase {
@@ -207,7 +207,7 @@ TEST_F(DebugLogTest, LevelReadFromIni) {
         SCOPED_TRACE("DebugLevel=" + c.value);
         TempDir dir;
         EXPECT_EQ(Init(dir, "DebugLevel=" + c.value + "\n"), c.stored);
-        EXPECT_EQ(FileExists(dir / "Pinbox.LOG"), c.on);
+        EXPECT_EQ(fileExists(dir / "Pinbox.LOG"), c.on);
         EXPECT_EQ(debugOpenLog() != nullptr, c.on);
     }
 }
@@ -216,12 +216,12 @@ TEST_F(DebugLogTest, LevelTwoCreatesFileButSkipsFlagOne) {
     TempDir dir;
     StderrCapture err;
     EXPECT_EQ(Init(dir, "DebugLevel=2\n"), 2);
-    EXPECT_TRUE(FileExists(dir / "Pinbox.LOG"));
+    EXPECT_TRUE(fileExists(dir / "Pinbox.LOG"));
     debugPrintf(1, "=>%s()\n", "GetURL");
-    EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), "");
+    EXPECT_EQ(readFile(dir / "Pinbox.LOG"), "");
     debugPrintf(2, "two\n");
     debugPrintf(3, "three\n");
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(
         std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> two\n\d\d:\d\d:\d\d> three\n)")))
         << log;
@@ -256,7 +256,7 @@ TEST_F(DebugLogTest, EachInitStartsAFreshFileByDefault) {
     debugPrintf(1, "first\n");
     Init(dir, std::nullopt); // the same DEBUG.INI, a second start
     debugPrintf(1, "second\n");
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> second\n)"))) << log;
 }
 
@@ -273,10 +273,10 @@ TEST_F(DebugLogTest, DeleteOnStart) {
     for (const auto& c : cases) {
         SCOPED_TRACE("DeleteOnStart=" + c.value);
         TempDir dir;
-        WriteFile(dir / "Pinbox.LOG", "old\n");
+        writeFile(dir / "Pinbox.LOG", "old\n");
         Init(dir, "DebugLevel=1\nDeleteOnStart=" + c.value + "\n");
         debugPrintf(1, "new\n");
-        std::string log = ReadFile(dir / "Pinbox.LOG");
+        std::string log = readFile(dir / "Pinbox.LOG");
         std::string expected = c.deleted ? "" : "old\n";
         ASSERT_GE(log.size(), expected.size()) << log;
         EXPECT_EQ(log.substr(0, expected.size()), expected);
@@ -293,7 +293,7 @@ TEST_F(DebugLogTest, LinesAccumulateAcrossStartsWithDeleteOnStartNo) {
         Init(dir, "DebugLevel=1\nDeleteOnStart=No\n");
         debugPrintf(1, "%s\n", word);
     }
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(
         log, std::regex(R"(\d\d:\d\d:\d\d> one\n\d\d:\d\d:\d\d> two\n\d\d:\d\d:\d\d> three\n)")))
         << log;
@@ -303,26 +303,26 @@ TEST_F(DebugLogTest, PassedLevelWinsButOtherKeysAreRead) {
     TempDir dir;
     TempDir other;
     const std::string logPath = other / "elsewhere.txt";
-    WriteFile(logPath, "kept\n");
+    writeFile(logPath, "kept\n");
     StderrCapture err;
     // DebugLevel=2 would refuse flag 1; the passed level 1 is the one used.
     EXPECT_EQ(Init(dir, "DebugLevel=2\nDeleteOnStart=No\nLogFile=" + logPath + "\n", 1), 1);
     debugPrintf(1, "=>%s()\n", "GetURL");
     debugPrintf(2, "two\n");
-    std::string log = ReadFile(logPath);
+    std::string log = readFile(logPath);
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(kept\n\d\d:\d\d:\d\d> =>GetURL\(\)\n)")))
         << log;
-    EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
+    EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
 }
 
 TEST_F(DebugLogTest, PassedLevelWithoutIniUsesDefaultFile) {
     TempDir dir;
-    WriteFile(dir / "Pinbox.LOG", "from an earlier run\n");
+    writeFile(dir / "Pinbox.LOG", "from an earlier run\n");
     StderrCapture err;
     EXPECT_EQ(Init(dir, std::nullopt, 1), 1);
-    EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), ""); // deleted at start by default
+    EXPECT_EQ(readFile(dir / "Pinbox.LOG"), ""); // deleted at start by default
     debugPrintf(1, "=>%s()\n", "GetURL");
-    EXPECT_TRUE(std::regex_match(ReadFile(dir / "Pinbox.LOG"),
+    EXPECT_TRUE(std::regex_match(readFile(dir / "Pinbox.LOG"),
                                  std::regex(R"(\d\d:\d\d:\d\d> =>GetURL\(\)\n)")));
 }
 
@@ -336,8 +336,8 @@ TEST_F(DebugLogTest, LogFileNamesAnotherPathUsedWhole) {
         StderrCapture err;
         Init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
         debugPrintf(1, "here\n");
-        EXPECT_TRUE(std::regex_match(ReadFile(logPath), std::regex(R"(\d\d:\d\d:\d\d> here\n)")));
-        EXPECT_FALSE(FileExists(dir / "Pinbox.LOG"));
+        EXPECT_TRUE(std::regex_match(readFile(logPath), std::regex(R"(\d\d:\d\d:\d\d> here\n)")));
+        EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F(DebugLogTest, LogFileNamesAnotherPathUsedWhole) {
 // which DeleteOnStart then deleted: victim.txt.log became victim.txt.
 TEST_F(DebugLogTest, ALogPathTooLongForTheSystemNeverNamesAnotherFile) {
     TempDir dir;
-    std::string folder = dir.Path();
+    std::string folder = dir.path();
     while (4095 - folder.size() - 1 > 251) {
         folder += "/" + std::string(100, 'd');
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
@@ -353,11 +353,11 @@ TEST_F(DebugLogTest, ALogPathTooLongForTheSystemNeverNamesAnotherFile) {
     const std::string victim =
         folder + "/" + std::string(4095 - folder.size() - 1 - 4, 'v') + ".txt";
     ASSERT_EQ(victim.size(), 4095u);
-    WriteFile(victim, "precious");
+    writeFile(victim, "precious");
     StderrCapture err;
     Init(dir, "DebugLevel=1\nDeleteOnStart=Yes\nLogFile=" + victim + ".log\n");
     debugPrintf(1, "still logged\n");
-    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(readFile(victim), "precious");
     EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> still logged\n)")));
 }
@@ -371,7 +371,7 @@ TEST_F(DebugLogTest, DeleteOnStartDeletesOnlyARegularFile) {
     const std::string link = dir / "link";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    WriteFile(dir / "real.log", "old\n");
+    writeFile(dir / "real.log", "old\n");
     ASSERT_EQ(::symlink("real.log", link.c_str()), 0);
     std::vector<std::string> targets = {pipe, folder, link};
     const std::string null = dir / "null";
@@ -392,7 +392,7 @@ TEST_F(DebugLogTest, DeleteOnStartDeletesOnlyARegularFile) {
         EXPECT_EQ(after.st_ino, before.st_ino);
     }
     EXPECT_TRUE(
-        std::regex_match(ReadFile(dir / "real.log"), std::regex(R"(\d\d:\d\d:\d\d> line\n)")));
+        std::regex_match(readFile(dir / "real.log"), std::regex(R"(\d\d:\d\d:\d\d> line\n)")));
 }
 
 TEST_F(DebugLogTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
@@ -419,11 +419,11 @@ TEST_F(DebugLogTest, RelativeLogFileIsRelativeToCurrentDirectory) {
     TempDir cwd;
     const std::string saved = currentDirectory();
     ASSERT_FALSE(saved.empty());
-    ASSERT_EQ(::chdir(cwd.Path().c_str()), 0);
+    ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
     Init(dir, "DebugLevel=1\nLogFile=rel.log\n");
     ASSERT_EQ(::chdir(saved.c_str()), 0);
-    EXPECT_TRUE(FileExists(cwd / "rel.log"));
-    EXPECT_FALSE(FileExists(dir / "rel.log"));
+    EXPECT_TRUE(fileExists(cwd / "rel.log"));
+    EXPECT_FALSE(fileExists(dir / "rel.log"));
 }
 
 TEST_F(DebugLogTest, ReinitClosesTheOldLog) {
@@ -434,9 +434,9 @@ TEST_F(DebugLogTest, ReinitClosesTheOldLog) {
     debugPrintf(1, "to first\n");
     Init(second, "DebugLevel=1\n");
     debugPrintf(1, "to second\n");
-    EXPECT_TRUE(std::regex_match(ReadFile(first / "Pinbox.LOG"),
+    EXPECT_TRUE(std::regex_match(readFile(first / "Pinbox.LOG"),
                                  std::regex(R"(\d\d:\d\d:\d\d> to first\n)")));
-    EXPECT_TRUE(std::regex_match(ReadFile(second / "Pinbox.LOG"),
+    EXPECT_TRUE(std::regex_match(readFile(second / "Pinbox.LOG"),
                                  std::regex(R"(\d\d:\d\d:\d\d> to second\n)")));
 }
 
@@ -449,7 +449,7 @@ TEST_F(DebugLogTest, ReinitWithLevelZeroSwitchesOff) {
     EXPECT_EQ(Init(empty, std::nullopt), 0);
     debugPrintf(1, "late\n");
     EXPECT_EQ(debugOpenLog(), nullptr);
-    EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), "");
+    EXPECT_EQ(readFile(dir / "Pinbox.LOG"), "");
     EXPECT_EQ(err.Text(), "");
 }
 
@@ -463,7 +463,7 @@ TEST_F(DebugLogTest, UnopenableLogStillWritesStderrAndIsNotRetried) {
     ASSERT_EQ(::mkdir(missing.c_str(), 0700), 0);
     debugPrintf(1, "only here\n"); // the log is not opened again for a line
     EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> only here\n)")));
-    EXPECT_FALSE(FileExists(logPath));
+    EXPECT_FALSE(fileExists(logPath));
 }
 
 TEST_F(DebugLogTest, OpenLogReturnsTheSameFile) {
@@ -479,7 +479,7 @@ TEST_F(DebugLogTest, OutputWritesTheLineAsGiven) {
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
     debugOutput("plain line\n");
-    EXPECT_EQ(ReadFile(dir / "Pinbox.LOG"), "plain line\n");
+    EXPECT_EQ(readFile(dir / "Pinbox.LOG"), "plain line\n");
     EXPECT_EQ(err.Text(), "plain line\n");
 }
 
@@ -499,7 +499,7 @@ TEST_F(DebugLogTest, LongLinesAreWrittenWhole) {
     debugPrintf(1, PINBOX_X10(PINBOX_X10(PINBOX_X10("abcd"))) "%d\n", 7);
 #undef PINBOX_X10
 
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     std::string::size_type end = log.find('\n');
     ASSERT_NE(end, std::string::npos);
     std::string first = log.substr(0, end + 1);
@@ -525,7 +525,7 @@ TEST_F(DebugLogTest, ArgumentsAreNotFormats) {
     Init(dir, "DebugLevel=1\n");
     const char* outside = "100%s %d %n %% %x";
     debugPrintf(1, "find \"%s\"\n", outside);
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     ASSERT_GE(log.size(), 10u);
     EXPECT_EQ(log.substr(10), "find \"100%s %d %n %% %x\"\n");
 }
@@ -535,7 +535,7 @@ TEST_F(DebugLogTest, NulInsideLineIsKept) {
     StderrCapture err;
     Init(dir, "DebugLevel=1\n");
     debugPrintf(1, "a%cb\n", 0);
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     ASSERT_GE(log.size(), 10u);
     EXPECT_EQ(log.substr(10), std::string("a\0b\n", 4));
 }
@@ -569,7 +569,7 @@ TEST_F(DebugLogTest, StampIsLocalTime) {
     }
     ::tzset();
 
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     ASSERT_EQ(log.size(), 14u) << log;
     EXPECT_EQ(allowed.count(log.substr(0, 8)), 1u) << log;
     EXPECT_EQ(log.substr(8), "> now\n");
@@ -594,7 +594,7 @@ TEST_F(DebugLogTest, LinesFromSeveralThreadsStayWhole) {
         thread.join();
     }
 
-    std::string log = ReadFile(dir / "Pinbox.LOG");
+    std::string log = readFile(dir / "Pinbox.LOG");
     std::vector<int> next(kThreads, 0); // each thread's lines come in its own order
     std::size_t start = 0;
     int count = 0;
@@ -628,7 +628,7 @@ TEST(ModulePathTest, CurrentDirectoryFollowsChdir) {
     EXPECT_EQ(saved, std::filesystem::current_path().string());
     TempDir dir;
     // A deep path, longer than a first guess at a buffer.
-    std::string deep = dir.Path();
+    std::string deep = dir.path();
     for (int i = 0; i < 40; ++i) {
         deep += "/directory-with-a-long-name";
     }
@@ -646,21 +646,21 @@ TEST_F(DebugLogTest, DebugInitUsesTheUsersSettingsAndStateFolders) {
     TempDir state;
     const std::string name = "DebugLogTest";
     std::filesystem::create_directories(config / "Pinbox");
-    WriteFile(config / "Pinbox/DEBUG.INI", "[" + name + "]\nDebugLevel=1\n");
+    writeFile(config / "Pinbox/DEBUG.INI", "[" + name + "]\nDebugLevel=1\n");
     const auto saved = [](const char* variable) {
         const char* value = std::getenv(variable);
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
     };
     const std::optional<std::string> oldConfig = saved("XDG_CONFIG_HOME");
     const std::optional<std::string> oldState = saved("XDG_STATE_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     StderrCapture err;
     int level = 0;
     debugInit(name.c_str(), &level);
     debugPrintf(1, "in the state folder\n");
     int off = 0;
-    debugInitInDirectory(config.Path(), "none", &off);
+    debugInitInDirectory(config.path(), "none", &off);
     for (auto [variable, value] :
          {std::pair{"XDG_CONFIG_HOME", oldConfig}, std::pair{"XDG_STATE_HOME", oldState}}) {
         if (value) {
@@ -670,7 +670,7 @@ TEST_F(DebugLogTest, DebugInitUsesTheUsersSettingsAndStateFolders) {
         }
     }
     EXPECT_EQ(level, 1);
-    EXPECT_TRUE(std::regex_match(ReadFile(state / ("Pinbox/" + name + ".LOG")),
+    EXPECT_TRUE(std::regex_match(readFile(state / ("Pinbox/" + name + ".LOG")),
                                  std::regex(R"(\d\d:\d\d:\d\d> in the state folder\n)")));
 }
 

@@ -31,7 +31,7 @@ std::vector<std::string> describe(const std::vector<DuplicateGroup>& groups) {
     for (const DuplicateGroup& group : groups) {
         std::string line = group.key + ":";
         for (const DuplicateMember& member : group.members) {
-            line += " [" + member.entry->title().Str() + "]";
+            line += " [" + member.entry->title().str() + "]";
         }
         lines.push_back(line);
     }
@@ -52,7 +52,7 @@ TEST(DuplicateGroups, GroupsSpanNestedFoldersLargestFirst) {
     const DuplicateMember& deep = groups[0].members[1];
     EXPECT_EQ(first.folderPath, "Bookmark");
     EXPECT_EQ(deep.folderPath, "Bookmark/Work/Deep");
-    EXPECT_EQ(model.tree.itemData(deep.folder), deep.node);
+    EXPECT_EQ(model.tree.contentsOf(deep.folder), deep.node);
     EXPECT_EQ(first.addDate, 300);
     EXPECT_EQ(deep.addDate, 100);
     EXPECT_EQ(groups[1].members[0].addDate, std::nullopt);
@@ -104,12 +104,12 @@ TEST(DuplicateGroups, AMarkedGroupStaysHiddenUntilItGrows) {
 
     // Only one member marked: still a group.
     std::string attributes = script.members[0].entry->attributes();
-    SetAttribute(attributes, kNotDuplicateAttribute, mark);
+    setAttribute(attributes, kNotDuplicateAttribute, mark);
     script.members[0].entry->setAttributes(attributes);
     EXPECT_EQ(findDuplicates(model.tree, model.root, normaliser).size(), 2u);
     // A different mark on the other: still.
     std::string other = script.members[1].entry->attributes();
-    SetAttribute(other, kNotDuplicateAttribute, notDuplicateMark("elsewhere", 2));
+    setAttribute(other, kNotDuplicateAttribute, notDuplicateMark("elsewhere", 2));
     script.members[1].entry->setAttributes(other);
     EXPECT_EQ(findDuplicates(model.tree, model.root, normaliser).size(), 2u);
     // Both: hidden.
@@ -120,7 +120,7 @@ TEST(DuplicateGroups, AMarkedGroupStaysHiddenUntilItGrows) {
 
     // A copy of a marked bookmark carries the mark, but the group has grown.
     std::unique_ptr<Entry> copy = cloneEntry(*script.members[0].entry);
-    model.tree.itemData(model.root)->addTail(copy.release());
+    model.tree.contentsOf(model.root)->addTail(copy.release());
     groups = findDuplicates(model.tree, model.root, normaliser);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].key, "javascript:void(0)");
@@ -139,7 +139,7 @@ TEST(DuplicateGroups, AGeneratedFileHasExactlyTheRepeatsItWasMadeWith) {
     ASSERT_TRUE(readBookmarkFile(path, model.tree, model.root, kColors).ok);
     std::unordered_map<const Entry*, std::size_t> walked;
     forEachFolderBelow(model.tree, model.root, [&](Folder* folder) {
-        for (Entry* entry : model.tree.itemData(folder)->m_itemList) {
+        for (Entry* entry : model.tree.contentsOf(folder)->m_itemList) {
             walked.emplace(entry, walked.size());
         }
     });

@@ -16,7 +16,7 @@ namespace {
 
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::WriteToString;
+using pinbox::test::writeToString;
 
 const AddressOptions kAll{true, true, true, true, true};
 
@@ -26,7 +26,7 @@ struct Fixture {
                                      kColors)
                         .ok);
         original = dumpTree(model.tree, model.root);
-        written = WriteToString(model);
+        written = writeToString(model);
     }
     std::vector<DuplicateGroup> groups(const AddressOptions& options = kAll) const {
         return findDuplicates(model.tree, model.root, AddressNormaliser(options));
@@ -40,7 +40,7 @@ struct Fixture {
 std::vector<std::string> titles(const FolderTree& tree, Folder* root) {
     std::vector<std::string> all;
     forEachFolderBelow(tree, root, [&](Folder* folder) {
-        for (Entry* entry : tree.itemData(folder)->m_itemList) {
+        for (Entry* entry : tree.contentsOf(folder)->m_itemList) {
             if (!entry->isSeparator()) {
                 all.push_back(entry->title());
             }
@@ -53,7 +53,7 @@ std::vector<std::string> titles(const FolderTree& tree, Folder* root) {
 const Entry* entryTitled(const Model& model, std::string_view title) {
     const Entry* found = nullptr;
     forEachFolderBelow(model.tree, model.root, [&](Folder* folder) {
-        for (Entry* entry : model.tree.itemData(folder)->m_itemList) {
+        for (Entry* entry : model.tree.contentsOf(folder)->m_itemList) {
             if (found == nullptr && entry->title() == title) {
                 found = entry;
             }
@@ -73,7 +73,7 @@ std::string attribute(const Entry* entry, std::string_view name) {
 
 // What the writer makes of the model, read back into `back`.
 void writeAndReadBack(const Model& model, Model& back) {
-    ASSERT_TRUE(readBookmarkText(WriteToString(model), back.tree, back.root, kColors).ok);
+    ASSERT_TRUE(readBookmarkText(writeToString(model), back.tree, back.root, kColors).ok);
 }
 
 // Applies, reverts and applies again, checking that each revert gives back
@@ -82,14 +82,14 @@ void applyRevertReapply(Fixture& f, TreeChange& change) {
     TreeEditor editor(f.model.tree);
     change.apply(editor);
     const std::string done = dumpTree(f.model.tree, f.model.root);
-    const std::string doneWritten = WriteToString(f.model);
+    const std::string doneWritten = writeToString(f.model);
     EXPECT_NE(done, f.original);
     change.revert(editor);
     EXPECT_EQ(dumpTree(f.model.tree, f.model.root), f.original);
-    EXPECT_EQ(WriteToString(f.model), f.written);
+    EXPECT_EQ(writeToString(f.model), f.written);
     change.apply(editor);
     EXPECT_EQ(dumpTree(f.model.tree, f.model.root), done);
-    EXPECT_EQ(WriteToString(f.model), doneWritten);
+    EXPECT_EQ(writeToString(f.model), doneWritten);
 }
 
 TEST(DuplicatePlans, KeepOneKeepsWhatTheRuleSays) {
@@ -124,8 +124,8 @@ TEST(DuplicatePlans, KeepOneKeepsWhatTheRuleSays) {
         Fixture f;
         KeepRule rule{c.which, nullptr};
         if (c.folder != nullptr) {
-            Folder* work = f.model.tree.childItem(f.model.root);
-            rule.folder = std::string(c.folder) == "Work" ? work : f.model.tree.childItem(work);
+            Folder* work = f.model.tree.firstChild(f.model.root);
+            rule.folder = std::string(c.folder) == "Work" ? work : f.model.tree.firstChild(work);
         }
         std::vector<DuplicateGroup> groups = f.groups();
         TreeChange change = planKeepOne(groups, rule);
@@ -157,7 +157,7 @@ TEST(DuplicatePlans, NewestAndOldestPreferBookmarksWithADate) {
 
 TEST(DuplicatePlans, KeepOneInAFolderLeavesGroupsWithoutAMemberThere) {
     Fixture f;
-    Folder* deep = f.model.tree.childItem(f.model.tree.childItem(f.model.root));
+    Folder* deep = f.model.tree.firstChild(f.model.tree.firstChild(f.model.root));
     std::vector<DuplicateGroup> groups = f.groups();
     TreeChange change = planKeepOne(groups, {KeepRule::Which::InFolder, deep});
     EXPECT_EQ(change.removedCount(), 2u) << "only the news group has a member in Deep";

@@ -60,7 +60,7 @@ TEST(EncodedFile, FixturesReadIntoUtf8AndSaveBackByteForByte) {
 
         const std::string saved = dir / c.file;
         ASSERT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
-        EXPECT_EQ(pinbox::test::ReadFile(saved), pinbox::test::ReadFile(Fixture(c.file)));
+        EXPECT_EQ(pinbox::test::readFile(saved), pinbox::test::readFile(Fixture(c.file)));
     }
 }
 
@@ -79,13 +79,13 @@ TEST(EncodedFile, AnEditedTitleIsSavedInTheFilesEncoding) {
     BookmarkFileFormat format;
     ASSERT_TRUE(
         readBookmarkFile(Fixture("shift_jis.htm"), model.tree, model.root, kColors, &format));
-    Folder* folder = model.tree.childItem(model.root);
+    Folder* folder = model.tree.firstChild(model.root);
     // "新しい名前" and a euro sign, which Shift_JIS cannot hold.
-    model.tree.itemData(folder)->m_itemList.front()->setTitle("新しい名前 €");
+    model.tree.contentsOf(folder)->m_itemList.front()->setTitle("新しい名前 €");
     const std::string saved = dir / "saved.htm";
     ASSERT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format));
 
-    std::string bytes = pinbox::test::ReadFile(saved);
+    std::string bytes = pinbox::test::readFile(saved);
     EXPECT_NE(bytes.find(">\x90\x56\x82\xb5\x82\xa2\x96\xbc\x91\x4f &#8364;</A>"),
               std::string::npos);
     // The fixed head lines are in Shift_JIS too.
@@ -110,12 +110,12 @@ TEST(EncodedFile, AFileThatCannotBeDecodedIsRefusedNotReadAsEmpty) {
         {"declared Shift_JIS with a broken character",
          "<META charset=\"Shift_JIS\">\n<DL><p>\n<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n", ""},
         {"UTF-16 cut in the middle of a character", std::string("\xFF\xFE<\0D\0L", 7), ""},
-        {"EUC-JP chosen for a Shift_JIS file", pinbox::test::ReadFile(Fixture("shift_jis.htm")),
+        {"EUC-JP chosen for a Shift_JIS file", pinbox::test::readFile(Fixture("shift_jis.htm")),
          "EUC-JP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pinbox::test::WriteFile(dir / "bad.htm", c.bytes);
+        pinbox::test::writeFile(dir / "bad.htm", c.bytes);
         Model model;
         pinbox::IoResult read =
             readBookmarkFile(dir / "bad.htm", model.tree, model.root, kColors, nullptr, c.chosen);
@@ -135,12 +135,12 @@ TEST(EncodedFile, ALongFileIsConvertedWhole) {
                 std::to_string(i) + "</A>\r\n";
     }
     text += "</DL><p>\r\n";
-    pinbox::test::WriteFile(dir / "long.htm", text);
+    pinbox::test::writeFile(dir / "long.htm", text);
     Model model;
     BookmarkFileFormat format;
     ASSERT_TRUE(readBookmarkFile(dir / "long.htm", model.tree, model.root, kColors, &format));
     EXPECT_EQ(format.encoding, "Shift_JIS");
-    const auto& entries = model.tree.itemData(model.root)->m_itemList;
+    const auto& entries = model.tree.contentsOf(model.root)->m_itemList;
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(kBookmarks));
     EXPECT_EQ(std::string(entries.back()->title()), "日本 " + std::to_string(kBookmarks - 1));
 }
@@ -148,13 +148,13 @@ TEST(EncodedFile, ALongFileIsConvertedWhole) {
 TEST(EncodedFile, AWriterThatCannotUseTheEncodingFailsAndWritesNothing) {
     pinbox::test::TempDir dir;
     Model model;
-    pinbox::test::WriteFile(dir / "kept.htm", "old bytes");
+    pinbox::test::writeFile(dir / "kept.htm", "old bytes");
     BookmarkFileFormat format;
     format.encoding = "no-such-encoding";
     pinbox::IoResult written =
         writeBookmarkFile(dir / "kept.htm", model.tree, model.root, kColors, {}, format);
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(pinbox::test::ReadFile(dir / "kept.htm"), "old bytes");
+    EXPECT_EQ(pinbox::test::readFile(dir / "kept.htm"), "old bytes");
 }
 
 } // namespace
@@ -191,7 +191,7 @@ TEST(EncodedFile, ASaveDeclaresTheEncodingTheFileIsWrittenIn) {
     pinbox::test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pinbox::test::WriteFile(dir / "in.htm", c.declared);
+        pinbox::test::writeFile(dir / "in.htm", c.declared);
         Model model;
         BookmarkFileFormat format;
         ASSERT_TRUE(
@@ -200,7 +200,7 @@ TEST(EncodedFile, ASaveDeclaresTheEncodingTheFileIsWrittenIn) {
         EXPECT_EQ(differs, c.saved != c.declared);
         ASSERT_TRUE(
             writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format));
-        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), c.saved);
+        EXPECT_EQ(pinbox::test::readFile(dir / "out.htm"), c.saved);
     }
     // A UTF-16 file is told by its byte-order mark, whatever it declares.
     EXPECT_FALSE(pinbox::declaresOtherCharset(head + meta + "UTF-16" + rest, "UTF-16LE"));
@@ -232,14 +232,14 @@ TEST(EncodedFile, ASaveKeepsTheLineEndsTheFileWasReadWith) {
     for (const std::string end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(testing::PrintToString(end));
         const std::string bytes = ending(end);
-        pinbox::test::WriteFile(dir / "in.htm", bytes);
+        pinbox::test::writeFile(dir / "in.htm", bytes);
         Model model;
         BookmarkFileFormat format;
         ASSERT_TRUE(readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors, &format));
         EXPECT_EQ(format.encoding, "Shift_JIS");
         ASSERT_TRUE(
             writeBookmarkFile(dir / "out.htm", model.tree, model.root, kColors, {}, format));
-        EXPECT_EQ(pinbox::test::ReadFile(dir / "out.htm"), bytes);
+        EXPECT_EQ(pinbox::test::readFile(dir / "out.htm"), bytes);
     }
 }
 

@@ -30,16 +30,16 @@ TEST(ExportFields, IsoDatesReadAndWritten) {
 }
 
 TEST(ExportFields, DatesAndColoursOfTheModel) {
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"1700000300\"", "add_date"), 1700000300);
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"-5\"", "ADD_DATE"), std::nullopt);
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"17x\"", "ADD_DATE"), std::nullopt);
-    EXPECT_EQ(DateAttribute(" ADD_DATE", "ADD_DATE"), std::nullopt);
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"1700000300\"", "add_date"), 1700000300);
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"-5\"", "ADD_DATE"), std::nullopt);
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"17x\"", "ADD_DATE"), std::nullopt);
+    EXPECT_EQ(dateAttribute(" ADD_DATE", "ADD_DATE"), std::nullopt);
     // Milli- and microseconds, as some exporters write them.
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"1700000300123\"", "ADD_DATE"), 1700000300);
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"1700000300123456\"", "ADD_DATE"), 1700000300);
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"253402300799\"", "ADD_DATE"), 253402300799);
-    EXPECT_EQ(DateAttribute(" ADD_DATE=\"9223372036854775807\"", "ADD_DATE"), std::nullopt);
-    EXPECT_EQ(ColourName(0x00332211), "#112233");
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"1700000300123\"", "ADD_DATE"), 1700000300);
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"1700000300123456\"", "ADD_DATE"), 1700000300);
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"253402300799\"", "ADD_DATE"), 253402300799);
+    EXPECT_EQ(dateAttribute(" ADD_DATE=\"9223372036854775807\"", "ADD_DATE"), std::nullopt);
+    EXPECT_EQ(colourName(0x00332211), "#112233");
     EXPECT_EQ(parseColourName("#112233"), 0x00332211u);
     EXPECT_EQ(parseColourName("#11223"), std::nullopt);
     EXPECT_EQ(parseColourName("#11223g"), std::nullopt);

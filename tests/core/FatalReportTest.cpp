@@ -22,7 +22,7 @@ struct Ending {
 // Runs `body` in a child process with the reports installed and returns
 // what it wrote to standard error and how it ended. A body that returns ends
 // the child with status 0 and no exit handlers.
-Ending RunChild(const std::function<void()>& body) {
+Ending runChild(const std::function<void()>& body) {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
     pid_t child = ::fork();
@@ -47,13 +47,13 @@ Ending RunChild(const std::function<void()>& body) {
 
 // Deep enough to overflow any stack; the volatile array keeps each frame.
 volatile int g_depthLimit = 1 << 30;
-int Recurse(int depth) {
+int recurse(int depth) {
     if (depth > g_depthLimit) {
         return 0;
     }
     volatile char frame[512];
     frame[0] = static_cast<char>(depth);
-    return Recurse(depth + 1) + frame[0];
+    return recurse(depth + 1) + frame[0];
 }
 
 TEST(FatalReportTest, EveryAbnormalEndLeavesALineWithItsCause) {
@@ -74,7 +74,7 @@ TEST(FatalReportTest, EveryAbnormalEndLeavesALineWithItsCause) {
          "pinbox: ended by a call of exit() before the program finished", 0, 3},
     };
     for (const auto& c : cases) {
-        Ending ending = RunChild(c.body);
+        Ending ending = runChild(c.body);
         EXPECT_NE(ending.stderrText.find(c.line), std::string::npos)
             << c.name << ": " << ending.stderrText;
         if (c.signal != 0) {
@@ -99,10 +99,10 @@ TEST(FatalReportTest, FaultsAndStackOverflowsAreReported) {
              void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              *static_cast<volatile char*>(page) = 1;
          }},
-        {"stack overflow", [] { std::exit(Recurse(0)); }},
+        {"stack overflow", [] { std::exit(recurse(0)); }},
     };
     for (const auto& c : cases) {
-        Ending ending = RunChild(c.body);
+        Ending ending = runChild(c.body);
         EXPECT_NE(ending.stderrText.find("pinbox: ended by signal SIGSEGV"), std::string::npos)
             << c.name << ": " << ending.stderrText;
         EXPECT_FALSE(WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0) << c.name;
@@ -110,7 +110,7 @@ TEST(FatalReportTest, FaultsAndStackOverflowsAreReported) {
 }
 
 TEST(FatalReportTest, AWriteToAClosedPipeFailsInsteadOfEndingTheProcess) {
-    Ending ending = RunChild([] {
+    Ending ending = runChild([] {
         int fds[2];
         if (::pipe(fds) != 0) {
             ::_exit(2);

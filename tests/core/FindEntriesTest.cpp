@@ -65,13 +65,13 @@ struct Finder {
             return "miss";
         }
         selected = found;
-        return tree.getItemText(found) + ":" + std::to_string(index);
+        return tree.nameOf(found) + ":" + std::to_string(index);
     }
 };
 
-Folder* FolderNamed(const FolderTree& tree, Folder* root, const std::string& name) {
+Folder* folderNamed(const FolderTree& tree, Folder* root, const std::string& name) {
     for (Folder* at = root; at != nullptr; at = nextFolder(tree, at)) {
-        if (tree.getItemText(at) == name) {
+        if (tree.nameOf(at) == name) {
             return at;
         }
     }
@@ -135,12 +135,12 @@ TEST(FindEntries, UpVisitsTheHitsOfDownInReverseAndEveryFirstPressMoves) {
         {"B11", true, {{kUp, "A1:0"}, {kDown, "miss"}}},
     };
     pinbox::test::TempDir dir;
-    pinbox::test::WriteFile(dir / "find.htm", kFile);
+    pinbox::test::writeFile(dir / "find.htm", kFile);
     pinbox::test::Model model;
     ASSERT_TRUE(readBookmarkFile(dir / "find.htm", model.tree, model.root, kColors).ok);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + (c.matchCase ? ", match case" : ""));
-        Finder finder{model.tree, FolderNamed(model.tree, model.root, c.start)};
+        Finder finder{model.tree, folderNamed(model.tree, model.root, c.start)};
         ASSERT_NE(finder.selected, nullptr);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
@@ -153,8 +153,8 @@ TEST(FindEntries, UpVisitsTheHitsOfDownInReverseAndEveryFirstPressMoves) {
 TEST(FindEntries, ATitleOverTwoLinesIsFoundAsShown) {
     pinbox::test::Model model;
     ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors).ok);
-    Folder* b = model.tree.nextSiblingItem(model.tree.childItem(model.root));
-    ASSERT_EQ(model.tree.getItemText(b), "B");
+    Folder* b = model.tree.nextSibling(model.tree.firstChild(model.root));
+    ASSERT_EQ(model.tree.nameOf(b), "B");
     for (bool matchCase : {false, true}) {
         EXPECT_EQ(findInFolder(model.tree, b, -1, "over two", matchCase, true, false), 0);
         EXPECT_EQ(findInFolder(model.tree, b, -1, "over\r\ntwo", matchCase, true, false), -1);

@@ -9,34 +9,34 @@
 namespace pinbox::test {
 
 FirefoxHome::FirefoxHome(std::string_view configDirectory)
-    : m_config(MakeDirectory(m_home / configDirectory)) {}
+    : m_config(makeDirectory(m_home / configDirectory)) {}
 
-std::string FirefoxHome::MakeDirectory(const std::string& path) {
+std::string FirefoxHome::makeDirectory(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     EXPECT_FALSE(error) << "cannot make " << path;
     return path;
 }
 
-void FirefoxHome::WriteConfigFile(std::string_view name, std::string_view text) const {
-    WriteFile(m_config + "/" + std::string(name), text);
+void FirefoxHome::writeConfigFile(std::string_view name, std::string_view text) const {
+    writeFile(m_config + "/" + std::string(name), text);
 }
 
-std::string FirefoxHome::MakeProfile(std::string_view name) const {
-    return MakeDirectory(m_config + "/" + std::string(name));
+std::string FirefoxHome::makeProfile(std::string_view name) const {
+    return makeDirectory(m_config + "/" + std::string(name));
 }
 
 void FirefoxHome::Lock(const std::string& profile, long pid) {
-    LockWithTarget(profile, "127.0.1.1:+" + std::to_string(pid));
+    lockWithTarget(profile, "127.0.1.1:+" + std::to_string(pid));
 }
 
-void FirefoxHome::LockWithTarget(const std::string& profile, const std::string& target) {
+void FirefoxHome::lockWithTarget(const std::string& profile, const std::string& target) {
     std::string link = profile + "/lock";
     ::unlink(link.c_str());
     EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0);
 }
 
-std::string FirefoxHome::Compress(std::string_view json) {
+std::string FirefoxHome::compress(std::string_view json) {
     std::string out("mozLz40\0", 8);
     std::uint32_t size = static_cast<std::uint32_t>(json.size());
     for (int shift = 0; shift < 32; shift += 8) {
@@ -51,18 +51,18 @@ std::string FirefoxHome::Compress(std::string_view json) {
     return out + block;
 }
 
-void FirefoxHome::WriteSession(const std::string& profile, std::string_view json,
+void FirefoxHome::writeSession(const std::string& profile, std::string_view json,
                                std::string_view name) {
-    WriteSessionBytes(profile, Compress(json), name);
+    writeSessionBytes(profile, compress(json), name);
 }
 
-void FirefoxHome::WriteSessionBytes(const std::string& profile, std::string_view bytes,
+void FirefoxHome::writeSessionBytes(const std::string& profile, std::string_view bytes,
                                     std::string_view name) {
-    std::string directory = MakeDirectory(profile + "/sessionstore-backups");
-    WriteFile(directory + "/" + std::string(name), bytes);
+    std::string directory = makeDirectory(profile + "/sessionstore-backups");
+    writeFile(directory + "/" + std::string(name), bytes);
 }
 
-std::string JsonString(std::string_view text) {
+std::string jsonString(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') {
@@ -73,9 +73,9 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string FirefoxHome::SessionJson(std::string_view address, std::string_view title) {
+std::string FirefoxHome::sessionJson(std::string_view address, std::string_view title) {
     auto entry = [](std::string_view url, std::string_view name) {
-        return R"({"url":)" + JsonString(url) + R"(,"title":)" + JsonString(name) +
+        return R"({"url":)" + jsonString(url) + R"(,"title":)" + jsonString(name) +
                R"(,"formdata":{"id":{"url":"http://not-this/"}},)"
                R"("children":[{"url":"http://frame/","title":"frame"}]})";
     };
@@ -107,13 +107,13 @@ std::string FirefoxHome::SessionJson(std::string_view address, std::string_view 
            R"("session":{"lastUpdate":1700000000000},"global":{}})";
 }
 
-std::string FirefoxHome::MakeRunningFirefox(std::string_view address,
+std::string FirefoxHome::makeRunningFirefox(std::string_view address,
                                             std::string_view title) const {
-    std::string profile = MakeProfile("run");
-    WriteConfigFile("profiles.ini", "[General]\nStartWithLastProfile=1\n\n"
+    std::string profile = makeProfile("run");
+    writeConfigFile("profiles.ini", "[General]\nStartWithLastProfile=1\n\n"
                                     "[Profile0]\nName=run\nIsRelative=1\nPath=run\nDefault=1\n");
     Lock(profile, static_cast<long>(::getpid()));
-    WriteSession(profile, SessionJson(address, title));
+    writeSession(profile, sessionJson(address, title));
     return profile;
 }
 

@@ -14,33 +14,33 @@ public:
     // `configDirectory`: where under the home profiles.ini lies.
     explicit FirefoxHome(std::string_view configDirectory = ".mozilla/firefox");
 
-    const std::string& Home() const { return m_home.Path(); }
-    const std::string& Config() const { return m_config; }
+    const std::string& Home() const { return m_home.path(); }
+    const std::string& config() const { return m_config; }
 
     // Makes the directory (and its parents) and returns its path.
-    static std::string MakeDirectory(const std::string& path);
-    void WriteConfigFile(std::string_view name, std::string_view text) const;
+    static std::string makeDirectory(const std::string& path);
+    void writeConfigFile(std::string_view name, std::string_view text) const;
 
     // A profile directory `name` in the configuration directory.
-    std::string MakeProfile(std::string_view name) const;
+    std::string makeProfile(std::string_view name) const;
     // The "lock" link of a profile, pointing at "127.0.1.1:+<pid>".
     static void Lock(const std::string& profile, long pid);
-    static void LockWithTarget(const std::string& profile, const std::string& target);
+    static void lockWithTarget(const std::string& profile, const std::string& target);
 
     // A session file as Firefox writes it: the mozLz40 header and one LZ4 block.
-    static std::string Compress(std::string_view json);
-    static void WriteSession(const std::string& profile, std::string_view json,
+    static std::string compress(std::string_view json);
+    static void writeSession(const std::string& profile, std::string_view json,
                              std::string_view name = "recovery.jsonlz4");
-    static void WriteSessionBytes(const std::string& profile, std::string_view bytes,
+    static void writeSessionBytes(const std::string& profile, std::string_view bytes,
                                   std::string_view name = "recovery.jsonlz4");
 
     // A session whose selected window's selected tab's current entry is
     // `address` and `title`, among other windows, tabs and entries.
-    static std::string SessionJson(std::string_view address, std::string_view title);
+    static std::string sessionJson(std::string_view address, std::string_view title);
 
     // A running profile named "run" made the default in profiles.ini, whose
     // current page is `address` and `title`.
-    std::string MakeRunningFirefox(std::string_view address, std::string_view title) const;
+    std::string makeRunningFirefox(std::string_view address, std::string_view title) const;
 
 private:
     TempDir m_home;
@@ -48,6 +48,6 @@ private:
 };
 
 // A JSON string literal of the text.
-std::string JsonString(std::string_view text);
+std::string jsonString(std::string_view text);
 
 } // namespace pinbox::test

@@ -27,17 +27,17 @@ using pinbox::test::kColors;
 using pinbox::test::makeFirefoxProfile;
 using pinbox::test::Model;
 using pinbox::test::ProfileGuard;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::readStore;
 using pinbox::test::stateOf;
 using pinbox::test::storeFixture;
 using pinbox::test::TempDir;
 using pinbox::test::withoutIdentities;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 namespace stores = pinbox::stores;
 
 std::string dumpOfExport() {
-    return pinbox::test::DumpOfFile(storeFixture("firefox-export.html"));
+    return pinbox::test::dumpOfFile(storeFixture("firefox-export.html"));
 }
 
 // A connection of the test's own to a database, as Firefox holds one.
@@ -78,7 +78,7 @@ TEST(FirefoxPlaces, GivesWhatFirefoxsOwnExportGives) {
     EXPECT_TRUE(read->result.warnings.empty());
     // Folders, separators, toolbar, keywords with POST data, tags, dates,
     // icons, Japanese and the four characters, all as the export has them.
-    EXPECT_EQ(withoutIdentities(read->Dump()), dumpOfExport());
+    EXPECT_EQ(withoutIdentities(read->dump()), dumpOfExport());
     EXPECT_EQ(stateOf(profile), before);
 }
 
@@ -90,7 +90,7 @@ TEST(FirefoxPlaces, ReadInPartsOnSeveralCoresGivesWhatOnePartGives) {
     std::string generated = dir / "generated";
     std::filesystem::create_directories(generated);
     Model source;
-    GenerateFirefoxFile(dir / "source.html", 3000);
+    generateFirefoxFile(dir / "source.html", 3000);
     ASSERT_TRUE(static_cast<bool>(
         readBookmarkFile(dir / "source.html", source.tree, source.root, kColors)));
     generateFirefoxStore(storeFixture(""), generated, source.tree, source.root);
@@ -120,7 +120,7 @@ TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
     ASSERT_EQ(guid.size(), 12u);
     auto read = readStore(places);
     ASSERT_TRUE(read->result.status);
-    std::string dump = read->Dump();
+    std::string dump = read->dump();
     EXPECT_NE(dump.find("\"Menu &amp; more\" <\"https://example.org/menu\"> "
                         "text=0 back=16777215 @ADD_DATE=\"1700000000\" "
                         "@LAST_MODIFIED=\"1700000100\" @GUID=\"" +
@@ -144,9 +144,9 @@ TEST(FirefoxPlaces, WrittenAsABookmarkFileReadsBackTheSame) {
     Model again;
     ASSERT_TRUE(
         static_cast<bool>(readBookmarkFile(dir / "out.html", again.tree, again.root, kColors)));
-    EXPECT_EQ(dumpTree(again.tree, again.root), read->Dump());
+    EXPECT_EQ(dumpTree(again.tree, again.root), read->dump());
     // The title with all four characters is written as browsers write it.
-    EXPECT_NE(ReadFile(dir / "out.html").find(">Deep &lt;b&gt; &amp; &quot;quoted&quot;</A>"),
+    EXPECT_NE(readFile(dir / "out.html").find(">Deep &lt;b&gt; &amp; &quot;quoted&quot;</A>"),
               std::string::npos);
 }
 
@@ -164,15 +164,15 @@ TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
                 "lastModified, guid) VALUES (900, 1, 900, 2, 4, 'Added while running', "
                 "1700009000000000, 1700009000000000, 'runningguid1')");
     firefox.Run("BEGIN; SELECT count(*) FROM moz_bookmarks;");
-    ASSERT_TRUE(pinbox::test::FileExists(profile + "/places.sqlite-wal"));
+    ASSERT_TRUE(pinbox::test::fileExists(profile + "/places.sqlite-wal"));
     FolderState before = stateOf(profile);
 
     auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    EXPECT_NE(read->Dump().find("- \"Added while running\" <\"https://example.org/while-running\"> "
+    EXPECT_NE(read->dump().find("- \"Added while running\" <\"https://example.org/while-running\"> "
                                 "text=0 back=16777215 @ADD_DATE=\"1700009000\""),
               std::string::npos)
-        << read->Dump();
+        << read->dump();
     EXPECT_EQ(stateOf(profile), before);
     firefox.Run("COMMIT");
 }
@@ -188,27 +188,27 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
         firefox.Run("UPDATE moz_bookmarks SET title = 'Renamed' WHERE title = 'Menu & more'");
         // Closing would checkpoint the log into the database; a copy of the
         // files now is what a running Firefox leaves.
-        WriteFile(dir / "places.sqlite", ReadFile(profile + "/places.sqlite"));
-        WriteFile(dir / "places.sqlite-wal", ReadFile(profile + "/places.sqlite-wal"));
+        writeFile(dir / "places.sqlite", readFile(profile + "/places.sqlite"));
+        writeFile(dir / "places.sqlite-wal", readFile(profile + "/places.sqlite-wal"));
     }
-    std::string running = pinbox::test::FirefoxHome::MakeDirectory(dir / "running");
-    WriteFile(running + "/places.sqlite", ReadFile(dir / "places.sqlite"));
-    std::string log = ReadFile(dir / "places.sqlite-wal");
+    std::string running = pinbox::test::FirefoxHome::makeDirectory(dir / "running");
+    writeFile(running + "/places.sqlite", readFile(dir / "places.sqlite"));
+    std::string log = readFile(dir / "places.sqlite-wal");
     // Half a frame of a transaction that goes on.
-    WriteFile(running + "/places.sqlite-wal", log + log.substr(32, 1500));
+    writeFile(running + "/places.sqlite-wal", log + log.substr(32, 1500));
     std::optional<ProfileGuard> unchanged(running);
     auto read = readStore(running);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    EXPECT_NE(read->Dump().find("- \"Renamed\" <\"https://example.org/menu\">"), std::string::npos);
+    EXPECT_NE(read->dump().find("- \"Renamed\" <\"https://example.org/menu\">"), std::string::npos);
     // A log whose frames do not hold is left out whole.
     std::string damaged = log;
     damaged[40] = static_cast<char>(damaged[40] ^ 1);
     unchanged.reset();
-    WriteFile(running + "/places.sqlite-wal", damaged);
+    writeFile(running + "/places.sqlite-wal", damaged);
     unchanged.emplace(running);
     auto old = readStore(running);
     ASSERT_TRUE(old->result.status) << old->result.status.reason;
-    EXPECT_NE(old->Dump().find("- \"Menu &amp; more\" <\"https://example.org/menu\">"),
+    EXPECT_NE(old->dump().find("- \"Menu &amp; more\" <\"https://example.org/menu\">"),
               std::string::npos);
 }
 
@@ -217,11 +217,11 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
 TEST(FirefoxPlaces, AJournalBesideTheDatabaseStaysInTheProfile) {
     TempDir dir;
     std::string profile = makeFirefoxProfile(dir);
-    WriteFile(profile + "/places.sqlite-journal", std::string(512, '\x17'));
+    writeFile(profile + "/places.sqlite-journal", std::string(512, '\x17'));
     FolderState before = stateOf(profile);
     auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    EXPECT_EQ(withoutIdentities(read->Dump()), dumpOfExport());
+    EXPECT_EQ(withoutIdentities(read->dump()), dumpOfExport());
     EXPECT_EQ(stateOf(profile), before);
 }
 
@@ -244,7 +244,7 @@ TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
     ProfileGuard unchanged(profile);
     auto read = readStore(profile);
     ASSERT_TRUE(read->result.status) << read->result.status.reason;
-    std::string dump = read->Dump();
+    std::string dump = read->dump();
     std::size_t unfiled = dump.find("+ \"Other Bookmarks\"");
     std::size_t mobile = dump.find("+ \"Mobile Bookmarks\" @ADD_DATE=");
     ASSERT_NE(mobile, std::string::npos) << dump;
@@ -297,18 +297,18 @@ struct BadDatabase {
     const char* cause;
 };
 
-void Truncate(const std::string& places, std::size_t keep) {
-    std::string bytes = ReadFile(places);
-    WriteFile(places, bytes.substr(0, keep));
+void truncate(const std::string& places, std::size_t keep) {
+    std::string bytes = readFile(places);
+    writeFile(places, bytes.substr(0, keep));
 }
 
 const BadDatabase kBadDatabases[] = {
-    {"text", [](const std::string& p) { WriteFile(p, "<DL><p>not a database</DL>\n"); },
+    {"text", [](const std::string& p) { writeFile(p, "<DL><p>not a database</DL>\n"); },
      stores::kNotFirefoxDatabase},
-    {"empty", [](const std::string& p) { WriteFile(p, ""); }, stores::kNotFirefoxDatabase},
+    {"empty", [](const std::string& p) { writeFile(p, ""); }, stores::kNotFirefoxDatabase},
     {"another program's database",
      [](const std::string& p) {
-         WriteFile(p, "");
+         writeFile(p, "");
          Connection db(p);
          db.Run("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); "
                 "INSERT INTO notes (text) VALUES ('hello')");
@@ -320,16 +320,16 @@ const BadDatabase kBadDatabases[] = {
          db.Run("DELETE FROM moz_bookmarks");
      },
      stores::kNotFirefoxDatabase},
-    {"half written", [](const std::string& p) { Truncate(p, ReadFile(p).size() / 2); },
+    {"half written", [](const std::string& p) { truncate(p, readFile(p).size() / 2); },
      stores::kDamagedDatabase},
-    {"header only", [](const std::string& p) { Truncate(p, 100); }, stores::kDamagedDatabase},
+    {"header only", [](const std::string& p) { truncate(p, 100); }, stores::kDamagedDatabase},
     {"damaged pages",
      [](const std::string& p) {
-         std::string bytes = ReadFile(p);
+         std::string bytes = readFile(p);
          for (std::size_t at = 1024; at < bytes.size(); at += 7) {
              bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
          }
-         WriteFile(p, bytes);
+         writeFile(p, bytes);
      },
      stores::kDamagedDatabase},
 };
@@ -354,12 +354,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirefoxBadDatabase, ::testing::ValuesIn(kBadData
 TEST(FirefoxPlaces, WithoutItsIconsStillGivesTheBookmarks) {
     TempDir dir;
     std::string profile = makeFirefoxProfile(dir);
-    WriteFile(profile + "/favicons.sqlite", "damaged");
+    writeFile(profile + "/favicons.sqlite", "damaged");
     ProfileGuard unchanged(profile);
     auto read = readStore(profile);
     ASSERT_TRUE(read->result.status);
-    EXPECT_EQ(read->Dump().find("@ICON"), std::string::npos);
-    EXPECT_NE(read->Dump().find("\"On the toolbar\""), std::string::npos);
+    EXPECT_EQ(read->dump().find("@ICON"), std::string::npos);
+    EXPECT_NE(read->dump().find("\"On the toolbar\""), std::string::npos);
 }
 
 } // namespace

@@ -18,16 +18,16 @@ namespace {
 
 using pinbox::FirefoxProvider;
 using pinbox::test::FirefoxHome;
-using pinbox::test::JsonString;
-using pinbox::test::WriteFile;
+using pinbox::test::jsonString;
+using pinbox::test::writeFile;
 namespace firefox = pinbox::firefox;
 
-long OwnPid() {
+long ownPid() {
     return static_cast<long>(::getpid());
 }
 
 // The pid of a process that has ended.
-long DeadPid() {
+long deadPid() {
     pid_t child = ::fork();
     if (child == 0) {
         ::_exit(0);
@@ -46,27 +46,27 @@ std::optional<std::string> Shown(const std::optional<pinbox::BrowserPage>& page)
     return page->address + "\n" + page->title;
 }
 
-std::optional<std::string> Ask(const std::string& home) {
+std::optional<std::string> ask(const std::string& home) {
     return Shown(FirefoxProvider(home).currentPage({}));
 }
 
-std::string Reply(std::string_view address, std::string_view title) {
+std::string replyOf(std::string_view address, std::string_view title) {
     return std::string(address) + "\n" + std::string(title);
 }
 
 TEST(FirefoxProviderTest, AnswersTheSelectedTabOfTheSelectedWindow) {
     FirefoxHome home;
-    home.MakeRunningFirefox("https://example.org/page?q=1", "Example, \"quoted\" 日本語");
-    EXPECT_EQ(Ask(home.Home()),
-              Reply("https://example.org/page?q=1", "Example, \"quoted\" 日本語"));
+    home.makeRunningFirefox("https://example.org/page?q=1", "Example, \"quoted\" 日本語");
+    EXPECT_EQ(ask(home.Home()),
+              replyOf("https://example.org/page?q=1", "Example, \"quoted\" 日本語"));
 }
 
 TEST(FirefoxProviderTest, ATabWithoutATitleAnswersAnEmptyOne) {
     FirefoxHome home;
-    std::string profile = home.MakeRunningFirefox("x", "y");
-    FirefoxHome::WriteSession(profile, R"({"windows":[{"tabs":[{"entries":[{"url":"about:blank"}],)"
+    std::string profile = home.makeRunningFirefox("x", "y");
+    FirefoxHome::writeSession(profile, R"({"windows":[{"tabs":[{"entries":[{"url":"about:blank"}],)"
                                        R"("index":1}],"selected":1}],"selectedWindow":1})");
-    EXPECT_EQ(Ask(home.Home()), Reply("about:blank", ""));
+    EXPECT_EQ(ask(home.Home()), replyOf("about:blank", ""));
 }
 
 TEST(FirefoxProviderTest, FindsTheProfileInUse) {
@@ -150,21 +150,21 @@ TEST(FirefoxProviderTest, FindsTheProfileInUse) {
         SCOPED_TRACE(c.name);
         FirefoxHome home(c.configDirectory);
         for (const char* name : {"a", "b", "c"}) {
-            std::string profile = home.MakeProfile(name);
-            FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://x/", name));
+            std::string profile = home.makeProfile(name);
+            FirefoxHome::writeSession(profile, FirefoxHome::sessionJson("http://x/", name));
         }
         if (c.installs != nullptr) {
-            home.WriteConfigFile("installs.ini", c.installs);
+            home.writeConfigFile("installs.ini", c.installs);
         }
-        home.WriteConfigFile("profiles.ini", c.profiles);
+        home.writeConfigFile("profiles.ini", c.profiles);
         for (const char* name : c.locked) {
-            FirefoxHome::Lock(home.Config() + "/" + name, OwnPid());
+            FirefoxHome::Lock(home.config() + "/" + name, ownPid());
         }
-        std::optional<std::string> reply = Ask(home.Home());
+        std::optional<std::string> reply = ask(home.Home());
         if (c.expected == nullptr) {
             EXPECT_FALSE(reply.has_value()) << *reply;
         } else {
-            EXPECT_EQ(reply, Reply("http://x/", c.expected));
+            EXPECT_EQ(reply, replyOf("http://x/", c.expected));
         }
     }
 }
@@ -172,19 +172,19 @@ TEST(FirefoxProviderTest, FindsTheProfileInUse) {
 TEST(FirefoxProviderTest, AbsoluteProfilePaths) {
     FirefoxHome home;
     FirefoxHome elsewhere("profiles");
-    std::string profile = elsewhere.MakeProfile("abs");
-    FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://abs/", "abs"));
-    FirefoxHome::Lock(profile, OwnPid());
+    std::string profile = elsewhere.makeProfile("abs");
+    FirefoxHome::writeSession(profile, FirefoxHome::sessionJson("http://abs/", "abs"));
+    FirefoxHome::Lock(profile, ownPid());
     for (const std::string& ini : {"[Profile0]\nIsRelative=0\nPath=" + profile + "\n",
                                    "[Install1]\nDefault=" + profile +
                                        "\n\n[Profile0]\nIsRelative=0\nPath=" + profile + "\n"}) {
         SCOPED_TRACE(ini);
-        home.WriteConfigFile("profiles.ini", ini);
-        EXPECT_EQ(Ask(home.Home()), Reply("http://abs/", "abs"));
+        home.writeConfigFile("profiles.ini", ini);
+        EXPECT_EQ(ask(home.Home()), replyOf("http://abs/", "abs"));
     }
     // A relative path marked absolute names nothing.
-    home.WriteConfigFile("profiles.ini", "[Profile0]\nIsRelative=0\nPath=abs\n");
-    EXPECT_FALSE(Ask(home.Home()).has_value());
+    home.writeConfigFile("profiles.ini", "[Profile0]\nIsRelative=0\nPath=abs\n");
+    EXPECT_FALSE(ask(home.Home()).has_value());
 }
 
 TEST(FirefoxProviderTest, TheLockMustShowALiveProcess) {
@@ -194,37 +194,37 @@ TEST(FirefoxProviderTest, TheLockMustShowALiveProcess) {
         bool answered;
     };
     const Case cases[] = {
-        {"own pid", "127.0.1.1:+" + std::to_string(OwnPid()), true},
-        {"another address form", "fe80::1:+" + std::to_string(OwnPid()), true},
+        {"own pid", "127.0.1.1:+" + std::to_string(ownPid()), true},
+        {"another address form", "fe80::1:+" + std::to_string(ownPid()), true},
         {"no lock", "", false},
-        {"a stale pid", "127.0.1.1:+" + std::to_string(DeadPid()), false},
+        {"a stale pid", "127.0.1.1:+" + std::to_string(deadPid()), false},
         {"pid 0 (would ask the process group)", "127.0.1.1:+0", false},
         {"a negative pid", "127.0.1.1:+-1", false},
         {"no pid", "127.0.1.1:+", false},
-        {"not the address:+pid form", std::to_string(OwnPid()), false},
-        {"trailing text", "127.0.1.1:+" + std::to_string(OwnPid()) + "x", false},
+        {"not the address:+pid form", std::to_string(ownPid()), false},
+        {"trailing text", "127.0.1.1:+" + std::to_string(ownPid()) + "x", false},
         {"a pid too large", "127.0.1.1:+99999999999999999999", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FirefoxHome home;
-        std::string profile = home.MakeRunningFirefox("http://x/", "t");
+        std::string profile = home.makeRunningFirefox("http://x/", "t");
         ::unlink((profile + "/lock").c_str());
         if (!c.target.empty()) {
-            FirefoxHome::LockWithTarget(profile, c.target);
+            FirefoxHome::lockWithTarget(profile, c.target);
         }
-        EXPECT_EQ(Ask(home.Home()).has_value(), c.answered);
+        EXPECT_EQ(ask(home.Home()).has_value(), c.answered);
     }
 }
 
 TEST(FirefoxProviderTest, AHeldParentLockShowsFirefoxRunsWhateverTheLink) {
     FirefoxHome home;
-    std::string profile = home.MakeRunningFirefox("http://x/", "t");
+    std::string profile = home.makeRunningFirefox("http://x/", "t");
     // A sandboxed Firefox's pid means nothing here: the link looks stale.
-    FirefoxHome::Lock(profile, DeadPid());
+    FirefoxHome::Lock(profile, deadPid());
     std::string parent = profile + "/.parentlock";
-    WriteFile(parent, "");
-    EXPECT_FALSE(Ask(home.Home()).has_value()) << "an unlocked .parentlock shows nothing";
+    writeFile(parent, "");
+    EXPECT_FALSE(ask(home.Home()).has_value()) << "an unlocked .parentlock shows nothing";
 
     // A lock of its own open file, as another process's would be.
     int fd = ::open(parent.c_str(), O_RDWR | O_CLOEXEC);
@@ -233,15 +233,15 @@ TEST(FirefoxProviderTest, AHeldParentLockShowsFirefoxRunsWhateverTheLink) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
-    EXPECT_EQ(Ask(home.Home()), Reply("http://x/", "t"));
+    EXPECT_EQ(ask(home.Home()), replyOf("http://x/", "t"));
     ::unlink((profile + "/lock").c_str());
-    EXPECT_EQ(Ask(home.Home()), Reply("http://x/", "t"));
+    EXPECT_EQ(ask(home.Home()), replyOf("http://x/", "t"));
     ::close(fd);
-    EXPECT_FALSE(Ask(home.Home()).has_value());
+    EXPECT_FALSE(ask(home.Home()).has_value());
 }
 
 TEST(FirefoxProviderTest, UnreadableSessionsAnswerNoConversation) {
-    const std::string good = FirefoxHome::Compress(FirefoxHome::SessionJson("http://x/", "t"));
+    const std::string good = FirefoxHome::compress(FirefoxHome::sessionJson("http://x/", "t"));
     std::string badMagic = good;
     badMagic[3] = 'X';
     std::string sizeTooLarge = good;
@@ -254,13 +254,13 @@ TEST(FirefoxProviderTest, UnreadableSessionsAnswerNoConversation) {
     for (std::size_t i = 12; i < damagedBlock.size(); i += 7) {
         damagedBlock[i] = static_cast<char>(~damagedBlock[i]);
     }
-    auto json = [](std::string_view text) { return FirefoxHome::Compress(text); };
+    auto json = [](std::string_view text) { return FirefoxHome::compress(text); };
     const std::map<std::string, std::string> cases = {
         {"empty file", ""},
         {"header only", good.substr(0, 12)},
         {"short header", good.substr(0, 10)},
         {"bad magic", badMagic},
-        {"plain JSON without the header", FirefoxHome::SessionJson("http://x/", "t")},
+        {"plain JSON without the header", FirefoxHome::sessionJson("http://x/", "t")},
         {"truncated to half", good.substr(0, good.size() / 2)},
         {"truncated by one byte", good.substr(0, good.size() - 1)},
         {"size over the bound", sizeTooLarge},
@@ -311,9 +311,9 @@ TEST(FirefoxProviderTest, UnreadableSessionsAnswerNoConversation) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         FirefoxHome home;
-        std::string profile = home.MakeRunningFirefox("http://x/", "t");
-        FirefoxHome::WriteSessionBytes(profile, bytes);
-        EXPECT_FALSE(Ask(home.Home()).has_value());
+        std::string profile = home.makeRunningFirefox("http://x/", "t");
+        FirefoxHome::writeSessionBytes(profile, bytes);
+        EXPECT_FALSE(ask(home.Home()).has_value());
     }
 }
 
@@ -328,7 +328,7 @@ TEST(FirefoxProviderTest, MissingFilesAnswerNoConversation) {
              [](const FirefoxHome&, const std::string& profile) {
                  std::string file = profile + "/sessionstore-backups/recovery.jsonlz4";
                  std::filesystem::remove(file);
-                 FirefoxHome::MakeDirectory(file);
+                 FirefoxHome::makeDirectory(file);
              }},
             {"the session file a FIFO",
              [](const FirefoxHome&, const std::string& profile) {
@@ -347,47 +347,47 @@ TEST(FirefoxProviderTest, MissingFilesAnswerNoConversation) {
              }},
             {"no profiles.ini",
              [](const FirefoxHome& home, const std::string&) {
-                 std::filesystem::remove(home.Config() + "/profiles.ini");
+                 std::filesystem::remove(home.config() + "/profiles.ini");
              }},
             {"profiles.ini a directory",
              [](const FirefoxHome& home, const std::string&) {
-                 std::filesystem::remove(home.Config() + "/profiles.ini");
-                 FirefoxHome::MakeDirectory(home.Config() + "/profiles.ini");
+                 std::filesystem::remove(home.config() + "/profiles.ini");
+                 FirefoxHome::makeDirectory(home.config() + "/profiles.ini");
              }},
             {"no configuration directory",
              [](const FirefoxHome& home, const std::string&) {
-                 std::filesystem::remove_all(home.Config());
+                 std::filesystem::remove_all(home.config());
              }},
         };
     for (const auto& [name, damage] : cases) {
         SCOPED_TRACE(name);
         FirefoxHome home;
-        std::string profile = home.MakeRunningFirefox("http://x/", "t");
-        ASSERT_TRUE(Ask(home.Home()).has_value());
+        std::string profile = home.makeRunningFirefox("http://x/", "t");
+        ASSERT_TRUE(ask(home.Home()).has_value());
         damage(home, profile);
         auto started = std::chrono::steady_clock::now();
-        EXPECT_FALSE(Ask(home.Home()).has_value());
+        EXPECT_FALSE(ask(home.Home()).has_value());
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }
-    EXPECT_FALSE(Ask("").has_value()) << "no home directory";
+    EXPECT_FALSE(ask("").has_value()) << "no home directory";
 }
 
 TEST(FirefoxProviderTest, TheBackupIsReadWhenTheRecoveryFileIsNot) {
     FirefoxHome home;
-    std::string profile = home.MakeRunningFirefox("http://new/", "new");
-    FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://old/", "old"),
+    std::string profile = home.makeRunningFirefox("http://new/", "new");
+    FirefoxHome::writeSession(profile, FirefoxHome::sessionJson("http://old/", "old"),
                               "recovery.baklz4");
-    EXPECT_EQ(Ask(home.Home()), Reply("http://new/", "new")) << "the recovery file comes first";
-    FirefoxHome::WriteSessionBytes(profile, "mozLz40\0garbage");
-    EXPECT_EQ(Ask(home.Home()), Reply("http://old/", "old"));
+    EXPECT_EQ(ask(home.Home()), replyOf("http://new/", "new")) << "the recovery file comes first";
+    FirefoxHome::writeSessionBytes(profile, "mozLz40\0garbage");
+    EXPECT_EQ(ask(home.Home()), replyOf("http://old/", "old"));
     std::filesystem::remove(profile + "/sessionstore-backups/recovery.jsonlz4");
-    EXPECT_EQ(Ask(home.Home()), Reply("http://old/", "old"));
+    EXPECT_EQ(ask(home.Home()), replyOf("http://old/", "old"));
 }
 
 TEST(FirefoxProviderTest, NothingIsWrittenIntoTheProfile) {
     FirefoxHome home;
-    std::string profile = home.MakeRunningFirefox("http://x/", "t");
-    WriteFile(profile + "/.parentlock", "");
+    std::string profile = home.makeRunningFirefox("http://x/", "t");
+    writeFile(profile + "/.parentlock", "");
     auto snapshot = [&] {
         std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Home())) {
@@ -402,14 +402,14 @@ TEST(FirefoxProviderTest, NothingIsWrittenIntoTheProfile) {
         return files;
     };
     const auto before = snapshot();
-    ASSERT_TRUE(Ask(home.Home()).has_value());
+    ASSERT_TRUE(ask(home.Home()).has_value());
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST(FirefoxProviderTest, DecodeMozLz4RoundTripsAndRefusesOversizeBeforeDecoding) {
-    const std::string json = FirefoxHome::SessionJson("http://x/", "t");
-    EXPECT_EQ(firefox::decodeMozLz4(FirefoxHome::Compress(json)), json);
-    EXPECT_EQ(firefox::decodeMozLz4(FirefoxHome::Compress("")), std::string());
+    const std::string json = FirefoxHome::sessionJson("http://x/", "t");
+    EXPECT_EQ(firefox::decodeMozLz4(FirefoxHome::compress(json)), json);
+    EXPECT_EQ(firefox::decodeMozLz4(FirefoxHome::compress("")), std::string());
 
     // Exactly the bound is allowed; one more byte is refused from the header alone.
     std::string header("mozLz40\0", 8);
@@ -428,7 +428,7 @@ TEST(FirefoxProviderTest, DecodeMozLz4RoundTripsAndRefusesOversizeBeforeDecoding
 
 TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
     // Each index is 1-based: 0-based reading would pick a decoy.
-    EXPECT_EQ(firefox::selectedPage(FirefoxHome::SessionJson("http://page/", "page"))->address,
+    EXPECT_EQ(firefox::selectedPage(FirefoxHome::sessionJson("http://page/", "page"))->address,
               "http://page/");
     const std::string oneOfEach =
         R"({"windows":[{"tabs":[{"entries":[{"url":"u1","title":"t1"}],"index":1}],"selected":1}],)"
@@ -439,7 +439,7 @@ TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
     EXPECT_EQ(page->title, "t1");
     // Keys not on the way to the page may hold anything.
     const std::string noise =
-        R"({"windows":[{"tabs":[{"entries":[{"url":"u","title":)" + JsonString("a\\b") +
+        R"({"windows":[{"tabs":[{"entries":[{"url":"u","title":)" + jsonString("a\\b") +
         R"(,"x":{"y":[null,true,1e308]}}],"index":1,"extData":{"k":"v"}}],"selected":1}],)"
         R"("selectedWindow":1,"_closedWindows":[{"windows":5}]})";
     page = firefox::selectedPage(noise);
@@ -450,7 +450,7 @@ TEST(FirefoxProviderTest, SelectedPageFollowsTheOneBasedIndices) {
 // One window whose second tab has `entries` history entries, the current
 // one last: the shape that made a reader which rescans each container after
 // every object quadratic.
-std::string LongHistorySession(int entries) {
+std::string longHistorySession(int entries) {
     std::string json = R"({"version":["sessionrestore",1],"windows":[{"tabs":[)"
                        R"({"entries":[{"url":"about:blank"}],"index":1},{"entries":[)";
     for (int i = 1; i <= entries; ++i) {
@@ -469,7 +469,7 @@ std::string LongHistorySession(int entries) {
 
 TEST(FirefoxProviderTest, ALongHistoryIsReadInLinearTime) {
     const int entries = 160000;
-    const std::string json = LongHistorySession(entries);
+    const std::string json = longHistorySession(entries);
     auto timed = [](auto&& work) {
         auto started = std::chrono::steady_clock::now();
         work();
@@ -490,9 +490,9 @@ TEST(FirefoxProviderTest, ALongHistoryIsReadInLinearTime) {
 
     // The same through the provider, from a compressed session file.
     FirefoxHome home;
-    std::string profile = home.MakeRunningFirefox("x", "y");
-    FirefoxHome::WriteSession(profile, LongHistorySession(10000));
-    EXPECT_EQ(Ask(home.Home()), Reply("https://example.org/page/10000", "Page 10000"));
+    std::string profile = home.makeRunningFirefox("x", "y");
+    FirefoxHome::writeSession(profile, longHistorySession(10000));
+    EXPECT_EQ(ask(home.Home()), replyOf("https://example.org/page/10000", "Page 10000"));
 }
 
 TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
@@ -510,7 +510,7 @@ TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
 
     // A huge array of zeros beside the page: refused once past the count of
     // values, in time linear in what was read before.
-    const std::string page = FirefoxHome::SessionJson("http://x/", "t");
+    const std::string page = FirefoxHome::sessionJson("http://x/", "t");
     auto withZeros = [&](std::size_t zeros) {
         std::string json = page;
         json.pop_back(); // the closing brace
@@ -528,14 +528,14 @@ TEST(FirefoxProviderTest, NestingAndSizeAreBounded) {
 }
 
 TEST(FirefoxProviderTest, AStopRequestEndsTheReading) {
-    const std::string json = LongHistorySession(20000);
+    const std::string json = longHistorySession(20000);
     std::stop_source stop;
     EXPECT_TRUE(firefox::selectedPage(json, stop.get_token()).has_value());
     stop.request_stop();
     EXPECT_FALSE(firefox::selectedPage(json, stop.get_token()).has_value());
 
     FirefoxHome home;
-    std::string profile = home.MakeRunningFirefox("http://x/", "t");
+    std::string profile = home.makeRunningFirefox("http://x/", "t");
     FirefoxProvider provider(home.Home());
     EXPECT_TRUE(provider.currentPage({}).has_value());
     EXPECT_FALSE(provider.currentPage(stop.get_token()).has_value());
@@ -549,13 +549,13 @@ TEST(FirefoxProviderTest, ConfigDirectoriesLieUnderTheHomeGiven) {
 
 TEST(FirefoxProviderTest, TheXdgConfigurationDirectoryWhereItIsSet) {
     FirefoxHome home("xdg/mozilla/firefox");
-    std::string profile = home.MakeProfile("p");
-    home.WriteConfigFile("profiles.ini", "[Profile0]\nPath=p\nDefault=1\n");
-    FirefoxHome::Lock(profile, OwnPid());
-    FirefoxHome::WriteSession(profile, FirefoxHome::SessionJson("http://xdg/", "xdg"));
+    std::string profile = home.makeProfile("p");
+    home.writeConfigFile("profiles.ini", "[Profile0]\nPath=p\nDefault=1\n");
+    FirefoxHome::Lock(profile, ownPid());
+    FirefoxHome::writeSession(profile, FirefoxHome::sessionJson("http://xdg/", "xdg"));
     const std::string configHome = home.Home() + "/xdg";
     EXPECT_EQ(Shown(FirefoxProvider(home.Home(), configHome).currentPage({})),
-              Reply("http://xdg/", "xdg"));
+              replyOf("http://xdg/", "xdg"));
     EXPECT_FALSE(FirefoxProvider(home.Home()).currentPage({}).has_value());
     // A relative XDG_CONFIG_HOME does not count.
     EXPECT_FALSE(FirefoxProvider(home.Home(), "xdg").currentPage({}).has_value());

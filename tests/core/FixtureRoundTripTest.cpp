@@ -17,12 +17,12 @@ namespace {
 
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
 
 const std::string kDataDir = PINBOX_TEST_DATA_DIR;
 
-std::vector<std::string> FixtureNames() {
+std::vector<std::string> fixtureNames() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
         if (entry.is_regular_file()) {
@@ -40,14 +40,14 @@ struct Counts {
     std::vector<std::string> names; // of folders and bookmarks
 };
 
-void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
-    for (Folder* child = tree.childItem(folder); child != nullptr;
-         child = tree.nextSiblingItem(child)) {
+void count(const FolderTree& tree, Folder* folder, Counts& counts) {
+    for (Folder* child = tree.firstChild(folder); child != nullptr;
+         child = tree.nextSibling(child)) {
         ++counts.folders;
-        counts.names.push_back(tree.getItemText(child));
-        Count(tree, child, counts);
+        counts.names.push_back(tree.nameOf(child));
+        count(tree, child, counts);
     }
-    for (const Entry* item : tree.itemData(folder)->m_itemList) {
+    for (const Entry* item : tree.contentsOf(folder)->m_itemList) {
         if (item->isSeparator()) {
             continue;
         }
@@ -57,21 +57,21 @@ void Count(const FolderTree& tree, Folder* folder, Counts& counts) {
     }
 }
 
-Counts CountOf(const Model& model) {
+Counts countOf(const Model& model) {
     Counts counts;
-    Count(model.tree, model.root, counts);
+    count(model.tree, model.root, counts);
     return counts;
 }
 
 // The entry titled `title` anywhere below the root, or null.
 const Entry* Find(const FolderTree& tree, Folder* folder, const std::string& title) {
-    for (const Entry* item : tree.itemData(folder)->m_itemList) {
+    for (const Entry* item : tree.contentsOf(folder)->m_itemList) {
         if (item->title() == title) {
             return item;
         }
     }
-    for (Folder* child = tree.childItem(folder); child != nullptr;
-         child = tree.nextSiblingItem(child)) {
+    for (Folder* child = tree.firstChild(folder); child != nullptr;
+         child = tree.nextSibling(child)) {
         if (const Entry* found = Find(tree, child, title)) {
             return found;
         }
@@ -82,7 +82,7 @@ const Entry* Find(const FolderTree& tree, Folder* folder, const std::string& tit
 // Read, write, read again: the same folders, entries, colours and comments;
 // and a second write gives the same bytes. A file that `mayBeRefused` may
 // instead be refused, leaving the model empty.
-void ExpectRoundTrip(const std::string& path, Model& first, bool mayBeRefused = false) {
+void expectRoundTrip(const std::string& path, Model& first, bool mayBeRefused = false) {
     TempDir dir;
     const std::string empty = dumpTree(first.tree, first.root);
     pinbox::IoResult read = readBookmarkFile(path, first.tree, first.root, kColors);
@@ -98,17 +98,17 @@ void ExpectRoundTrip(const std::string& path, Model& first, bool mayBeRefused = 
     EXPECT_TRUE(readBookmarkFile(dir / "once.htm", second.tree, second.root, kColors).ok);
     EXPECT_EQ(dumpTree(second.tree, second.root), dump);
     EXPECT_TRUE(writeBookmarkFile(dir / "twice.htm", second.tree, second.root, kColors).ok);
-    EXPECT_EQ(ReadFile(dir / "twice.htm"), ReadFile(dir / "once.htm"));
+    EXPECT_EQ(readFile(dir / "twice.htm"), readFile(dir / "once.htm"));
 }
 
 TEST(FixtureRoundTrip, EveryFixtureReadsBackTheSameAfterWriting) {
-    const std::vector<std::string> names = FixtureNames();
+    const std::vector<std::string> names = fixtureNames();
     ASSERT_FALSE(names.empty()) << "no fixtures in " << kDataDir;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Model model;
         // A file with nothing in it need not be taken as a bookmark file.
-        ExpectRoundTrip(kDataDir + "/" + name, model, name == "empty.htm");
+        expectRoundTrip(kDataDir + "/" + name, model, name == "empty.htm");
     }
 }
 
@@ -177,7 +177,7 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
         // A refused file shows as missing names; the empty one may be refused.
         static_cast<void>(
             readBookmarkFile(kDataDir + "/" + kept.file, model.tree, model.root, kColors));
-        const Counts counts = CountOf(model);
+        const Counts counts = countOf(model);
         if (kept.folders >= 0) {
             EXPECT_EQ(counts.folders, kept.folders);
         }
@@ -221,16 +221,16 @@ TEST(FixtureRoundTrip, ColoursInTheCommentLinesAreKept) {
 TEST(GeneratedExport, KeepsEveryFolderAndBookmark) {
     TempDir dir;
     const std::string path = dir / "generated.html";
-    const GeneratedFile generated = GenerateFirefoxFile(path, 3000, 7);
+    const GeneratedFile generated = generateFirefoxFile(path, 3000, 7);
     Model model;
-    ExpectRoundTrip(path, model);
-    const Counts counts = CountOf(model);
+    expectRoundTrip(path, model);
+    const Counts counts = countOf(model);
     EXPECT_EQ(counts.folders, generated.folders);
     EXPECT_EQ(counts.bookmarks, generated.bookmarks);
     EXPECT_EQ(counts.untitled, 0);
 }
 
-std::size_t LongestLine(const std::string& bytes) {
+std::size_t longestLine(const std::string& bytes) {
     std::size_t longest = 0;
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = std::min(bytes.find('\n', start), bytes.size());
@@ -245,11 +245,11 @@ std::size_t LongestLine(const std::string& bytes) {
 TEST(GeneratedExport, LinesLongerThan64KBKeepEveryTitle) {
     TempDir dir;
     const std::string path = dir / "long-icons.html";
-    const GeneratedFile generated = GenerateFirefoxFile(path, 320, 11, 96 * 1024);
-    ASSERT_GT(LongestLine(ReadFile(path)), 64u * 1024u) << "the input does not show the case";
+    const GeneratedFile generated = generateFirefoxFile(path, 320, 11, 96 * 1024);
+    ASSERT_GT(longestLine(readFile(path)), 64u * 1024u) << "the input does not show the case";
     Model model;
-    ExpectRoundTrip(path, model);
-    const Counts counts = CountOf(model);
+    expectRoundTrip(path, model);
+    const Counts counts = countOf(model);
     EXPECT_EQ(counts.folders, generated.folders);
     EXPECT_EQ(counts.bookmarks, generated.bookmarks);
     EXPECT_EQ(counts.untitled, 0);

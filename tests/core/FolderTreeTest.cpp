@@ -29,8 +29,8 @@ struct Releases {
         };
     }
     Folder* add(FolderTree& tree, const std::string& name, Folder* parent) {
-        Folder* item = insertFolder(tree, name, kFolderImage, kOpenFolderImage, parent, kColors);
-        names[tree.itemData(item)] = name;
+        Folder* item = insertFolder(tree, name, FolderKind::Ordinary, parent, kColors);
+        names[tree.contentsOf(item)] = name;
         return item;
     }
 };
@@ -45,16 +45,16 @@ TEST(FolderTree, DeletingASubtreeReleasesEveryNodeOnceFromTheLeavesUp) {
     releases.add(tree, "A2x", a2);
     Folder* b = releases.add(tree, "B", root);
 
-    tree.deleteItem(a);
+    tree.removeFolder(a);
     EXPECT_EQ(releases.order, (std::vector<std::string>{"A1", "A2x", "A2", "A"}));
-    EXPECT_EQ(tree.childItem(root), b);
-    EXPECT_EQ(tree.prevSiblingItem(b), nullptr);
-    EXPECT_EQ(tree.RowOf(b), 0);
+    EXPECT_EQ(tree.firstChild(root), b);
+    EXPECT_EQ(tree.previousSibling(b), nullptr);
+    EXPECT_EQ(tree.rowOf(b), 0);
 
     releases.order.clear();
-    tree.deleteAllItems();
+    tree.clear();
     EXPECT_EQ(releases.order, (std::vector<std::string>{"B", "root"}));
-    EXPECT_EQ(tree.rootItem(), nullptr);
+    EXPECT_EQ(tree.firstTopLevel(), nullptr);
 }
 
 TEST(FolderTree, AnItemWhoseDataWasClearedIsRemovedWithoutTouchingItsNode) {
@@ -62,34 +62,34 @@ TEST(FolderTree, AnItemWhoseDataWasClearedIsRemovedWithoutTouchingItsNode) {
     FolderTree tree(releases.Recorder());
     Folder* root = releases.add(tree, "root", kTopLevel);
     Folder* moved = releases.add(tree, "moved", root);
-    FolderContents* kept = tree.itemData(moved);
-    tree.setItemData(moved, nullptr);
+    FolderContents* kept = tree.contentsOf(moved);
+    tree.setContents(moved, nullptr);
 
-    tree.deleteItem(moved);
+    tree.removeFolder(moved);
     EXPECT_TRUE(releases.order.empty());
     delete kept;
 }
 
 TEST(FolderTree, WalksChildrenAndSiblingsInInsertionOrder) {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-    Folder* first = tree.insertItem("first", 1, 2, root);
-    Folder* second = tree.insertItem("second", 1, 2, root);
-    Folder* inner = tree.insertItem("inner", 1, 2, first);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
+    Folder* first = tree.appendFolder("first", FolderKind::Ordinary, root);
+    Folder* second = tree.appendFolder("second", FolderKind::Ordinary, root);
+    Folder* inner = tree.appendFolder("inner", FolderKind::Ordinary, first);
 
-    EXPECT_EQ(tree.rootItem(), root);
-    EXPECT_EQ(tree.parentItem(root), kTopLevel);
-    EXPECT_EQ(tree.childItem(root), first);
-    EXPECT_EQ(tree.nextSiblingItem(first), second);
-    EXPECT_EQ(tree.nextSiblingItem(second), nullptr);
-    EXPECT_EQ(tree.prevSiblingItem(second), first);
-    EXPECT_EQ(tree.parentItem(inner), first);
-    EXPECT_EQ(tree.ChildCount(root), 2);
-    EXPECT_EQ(tree.Child(root, 1), second);
-    EXPECT_EQ(tree.Child(root, 2), nullptr);
-    EXPECT_EQ(tree.itemData(first), nullptr);
-    EXPECT_EQ(tree.itemImage(root), kRootImage);
-    EXPECT_EQ(tree.itemSelectedImage(second), 2);
+    EXPECT_EQ(tree.firstTopLevel(), root);
+    EXPECT_EQ(tree.parentOf(root), kTopLevel);
+    EXPECT_EQ(tree.firstChild(root), first);
+    EXPECT_EQ(tree.nextSibling(first), second);
+    EXPECT_EQ(tree.nextSibling(second), nullptr);
+    EXPECT_EQ(tree.previousSibling(second), first);
+    EXPECT_EQ(tree.parentOf(inner), first);
+    EXPECT_EQ(tree.childCount(root), 2);
+    EXPECT_EQ(tree.child(root, 1), second);
+    EXPECT_EQ(tree.child(root, 2), nullptr);
+    EXPECT_EQ(tree.contentsOf(first), nullptr);
+    EXPECT_EQ(FolderTree::kindOf(root), FolderKind::Root);
+    EXPECT_EQ(FolderTree::kindOf(second), FolderKind::Ordinary);
 }
 
 TEST(FolderTree, TakingTheItemsOfAnotherTreeReleasesOnlyTheOldOnes) {
@@ -100,13 +100,13 @@ TEST(FolderTree, TakingTheItemsOfAnotherTreeReleasesOnlyTheOldOnes) {
     Folder* root = releases.add(fresh, "new", kTopLevel);
     releases.add(fresh, "child", root);
 
-    tree.takeItemsOf(fresh);
+    tree.takeFoldersOf(fresh);
     EXPECT_EQ(releases.order, (std::vector<std::string>{"old"}));
-    EXPECT_EQ(tree.rootItem(), root);
-    EXPECT_EQ(tree.getItemText(tree.childItem(root)), "child");
-    EXPECT_EQ(fresh.rootItem(), nullptr);
+    EXPECT_EQ(tree.firstTopLevel(), root);
+    EXPECT_EQ(tree.nameOf(tree.firstChild(root)), "child");
+    EXPECT_EQ(fresh.firstTopLevel(), nullptr);
 
-    tree.deleteItem(root);
+    tree.removeFolder(root);
     EXPECT_EQ(releases.order, (std::vector<std::string>{"old", "child", "new"}));
 }
 
@@ -122,7 +122,7 @@ struct Recorder : FolderTreeObserver {
     void endRemove() override { events.push_back("-end"); }
     void beginReset() override { events.push_back("reset"); }
     void endReset() override { events.push_back("reset-end"); }
-    void TextChanged(Folder*) override { events.push_back("text"); }
+    void nameChanged(Folder*) override { events.push_back("text"); }
 };
 
 TEST(FolderTree, ADetachedFolderKeepsItsSubtreeAndComesBackWhereItIsPut) {
@@ -133,31 +133,31 @@ TEST(FolderTree, ADetachedFolderKeepsItsSubtreeAndComesBackWhereItIsPut) {
     Folder* a1 = releases.add(tree, "A1", a);
     Folder* b = releases.add(tree, "B", root);
     Folder* c = releases.add(tree, "C", root);
-    FolderContents* nodeA = tree.itemData(a);
+    FolderContents* nodeA = tree.contentsOf(a);
 
-    DetachedFolder detached = tree.detachItem(a);
+    DetachedFolder detached = tree.detachFolder(a);
     EXPECT_TRUE(releases.order.empty()) << "nothing is released";
-    EXPECT_EQ(tree.childItem(root), b);
-    EXPECT_EQ(tree.RowOf(b), 0);
-    EXPECT_EQ(tree.RowOf(c), 1);
+    EXPECT_EQ(tree.firstChild(root), b);
+    EXPECT_EQ(tree.rowOf(b), 0);
+    EXPECT_EQ(tree.rowOf(c), 1);
 
     // Back between B and C; a row past the end goes last.
-    EXPECT_EQ(tree.attachItem(std::move(detached), root, 1), a);
-    EXPECT_EQ(tree.nextSiblingItem(b), a);
-    EXPECT_EQ(tree.nextSiblingItem(a), c);
-    EXPECT_EQ(tree.RowOf(c), 2);
-    EXPECT_EQ(tree.parentItem(a), root);
-    EXPECT_EQ(tree.itemData(a), nodeA);
-    EXPECT_EQ(tree.childItem(a), a1);
-    EXPECT_EQ(tree.attachItem(tree.detachItem(b), c, 99), b);
-    EXPECT_EQ(tree.parentItem(b), c);
-    EXPECT_EQ(tree.RowOf(a), 0);
+    EXPECT_EQ(tree.attachFolder(std::move(detached), root, 1), a);
+    EXPECT_EQ(tree.nextSibling(b), a);
+    EXPECT_EQ(tree.nextSibling(a), c);
+    EXPECT_EQ(tree.rowOf(c), 2);
+    EXPECT_EQ(tree.parentOf(a), root);
+    EXPECT_EQ(tree.contentsOf(a), nodeA);
+    EXPECT_EQ(tree.firstChild(a), a1);
+    EXPECT_EQ(tree.attachFolder(tree.detachFolder(b), c, 99), b);
+    EXPECT_EQ(tree.parentOf(b), c);
+    EXPECT_EQ(tree.rowOf(a), 0);
 
     // A detached folder that is dropped frees its subtree's nodes with it.
-    DetachedFolder dropped = tree.detachItem(a);
+    DetachedFolder dropped = tree.detachFolder(a);
     dropped.reset();
     EXPECT_TRUE(releases.order.empty()) << "the tree's release is for its own items";
-    tree.deleteAllItems();
+    tree.clear();
     EXPECT_EQ(releases.order, (std::vector<std::string>{"B", "C", "root"}));
 }
 
@@ -165,14 +165,14 @@ TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
     FolderTree tree;
     Recorder recorder;
     tree.setObserver(&recorder);
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
-    insertFolder(tree, "a", kFolderImage, kOpenFolderImage, root, kColors);
-    Folder* b = insertFolder(tree, "b", kFolderImage, kOpenFolderImage, root, kColors);
-    tree.setItemText(b, "renamed");
-    DetachedFolder detached = tree.detachItem(b);
-    tree.attachItem(std::move(detached), root, 0);
-    tree.deleteItem(b);
-    tree.deleteAllItems();
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
+    insertFolder(tree, "a", FolderKind::Ordinary, root, kColors);
+    Folder* b = insertFolder(tree, "b", FolderKind::Ordinary, root, kColors);
+    tree.setName(b, "renamed");
+    DetachedFolder detached = tree.detachFolder(b);
+    tree.attachFolder(std::move(detached), root, 0);
+    tree.removeFolder(b);
+    tree.clear();
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"+0", "+end", "+0", "+end", "+1", "+end", "text", "-1",
                                         "-end", "+0", "+end", "-0", "-end", "reset", "reset-end"}));
@@ -181,8 +181,8 @@ TEST(FolderTree, TellsItsObserverOfEveryChangeBeforeAndAfter) {
 TEST(FolderNode, NewFoldersAndEntriesTakeTheColoursOfTheirMoment) {
     FolderTree tree;
     const ThemeColors dark{0xFFFFFF, 0x202020};
-    Folder* folder = insertFolder(tree, "f", kFolderImage, kOpenFolderImage, kTopLevel, dark);
-    FolderContents* node = tree.itemData(folder);
+    Folder* folder = insertFolder(tree, "f", FolderKind::Ordinary, kTopLevel, dark);
+    FolderContents* node = tree.contentsOf(folder);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->m_record->textColor(), 0xFFFFFFu);
     EXPECT_EQ(node->m_record->backColor(), 0x202020u);
@@ -209,8 +209,8 @@ TEST(cloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     pinbox::test::Model model;
     FolderTree& tree = model.tree;
     Folder* folder =
-        insertFolder(tree, "A", kFolderImage, kOpenFolderImage, model.root, pinbox::test::kColors);
-    FolderContents* node = tree.itemData(folder);
+        insertFolder(tree, "A", FolderKind::Ordinary, model.root, pinbox::test::kColors);
+    FolderContents* node = tree.contentsOf(folder);
     node->m_record->setComment("about A");
     node->m_record->setAttributes(" ADD_DATE=\"2\"");
     auto* entry = new Entry(ThemeColors{7, 8});
@@ -222,20 +222,19 @@ TEST(cloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     separator->setSeparator(true);
     separator->setTitle(kSeparatorTitle);
     node->addTail(separator);
-    Folder* deep =
-        insertFolder(tree, "Deep", kFolderImage, kOpenFolderImage, folder, pinbox::test::kColors);
-    insertFolder(tree, "Deeper", kFolderImage, kOpenFolderImage, deep, pinbox::test::kColors);
-    tree.itemData(deep)->m_entriesBefore = 1; // after the first entry
+    Folder* deep = insertFolder(tree, "Deep", FolderKind::Ordinary, folder, pinbox::test::kColors);
+    insertFolder(tree, "Deeper", FolderKind::Ordinary, deep, pinbox::test::kColors);
+    tree.contentsOf(deep)->m_entriesBefore = 1; // after the first entry
 
     const std::string original = dumpTree(tree, folder);
     DetachedFolder copy = cloneFolder(folder);
     ASSERT_NE(copy, nullptr);
-    Folder* attached = tree.attachItem(std::move(copy), model.root, 0);
+    Folder* attached = tree.attachFolder(std::move(copy), model.root, 0);
     EXPECT_EQ(dumpTree(tree, attached), original);
-    EXPECT_EQ(tree.parentItem(tree.childItem(tree.childItem(attached))), tree.childItem(attached));
+    EXPECT_EQ(tree.parentOf(tree.firstChild(tree.firstChild(attached))), tree.firstChild(attached));
 
     // Nothing is shared: the copy's entries are its own and linked in its own list.
-    FolderContents* copied = tree.itemData(attached);
+    FolderContents* copied = tree.contentsOf(attached);
     EXPECT_NE(copied, node);
     EXPECT_NE(copied->m_record, node->m_record);
     for (auto it = copied->m_itemList.begin(); it != copied->m_itemList.end(); ++it) {
@@ -244,17 +243,17 @@ TEST(cloneFolder, CopiesTheWholeBranchWithEveryFieldAndSharesNothing) {
     }
     EXPECT_NE(copied->m_itemList.front(), entry);
     copied->m_itemList.front()->setTitle("changed");
-    tree.deleteItem(attached);
+    tree.removeFolder(attached);
     EXPECT_EQ(dumpTree(tree, folder), original);
 }
 
 TEST(cloneFolder, ACopyOfTheRootIsAnOrdinaryFolder) {
     pinbox::test::Model model;
     DetachedFolder copy = cloneFolder(model.root);
-    EXPECT_EQ(FolderTree::itemImage(copy.get()), kFolderImage);
-    Folder* attached = model.tree.attachItem(std::move(copy), model.root, 0);
-    EXPECT_EQ(model.tree.itemSelectedImage(attached), kOpenFolderImage);
-    EXPECT_EQ(model.tree.getItemText(attached), "Bookmark");
+    EXPECT_EQ(FolderTree::kindOf(copy.get()), FolderKind::Ordinary);
+    Folder* attached = model.tree.attachFolder(std::move(copy), model.root, 0);
+    EXPECT_EQ(FolderTree::kindOf(attached), FolderKind::Ordinary);
+    EXPECT_EQ(model.tree.nameOf(attached), "Bookmark");
 }
 
 TEST(cloneEntry, KeepsEveryFieldButThePlace) {
@@ -288,27 +287,27 @@ TEST(FolderTree, AChainOfAHundredThousandFoldersBuiltByMovesIsCopiedWrittenAndRe
     std::vector<Folder*> chain;
     chain.reserve(kDepth);
     for (int i = 0; i < kDepth; ++i) {
-        chain.push_back(insertFolder(tree, "f" + std::to_string(i), kFolderImage, kOpenFolderImage,
+        chain.push_back(insertFolder(tree, "f" + std::to_string(i), FolderKind::Ordinary,
                                      model.root, pinbox::test::kColors));
     }
     auto* entry = new Entry(pinbox::test::kColors);
     entry->setTitle("deepest");
-    tree.itemData(chain.back())->addTail(entry);
+    tree.contentsOf(chain.back())->addTail(entry);
     // Each folder, last under the root, goes into the one before it.
     for (int i = kDepth - 1; i > 0; --i) {
-        tree.attachItem(tree.detachItem(chain[static_cast<std::size_t>(i)]),
-                        chain[static_cast<std::size_t>(i - 1)], 0);
+        tree.attachFolder(tree.detachFolder(chain[static_cast<std::size_t>(i)]),
+                          chain[static_cast<std::size_t>(i - 1)], 0);
     }
-    ASSERT_EQ(tree.parentItem(chain.back()), chain[kDepth - 2]);
-    ASSERT_EQ(tree.ChildCount(model.root), 1);
+    ASSERT_EQ(tree.parentOf(chain.back()), chain[kDepth - 2]);
+    ASSERT_EQ(tree.childCount(model.root), 1);
 
     DetachedFolder copy = cloneFolder(chain.front());
     int copied = 0;
-    for (Folder* at = copy.get(); at != nullptr; at = tree.childItem(at)) {
+    for (Folder* at = copy.get(); at != nullptr; at = tree.firstChild(at)) {
         ++copied;
-        if (tree.childItem(at) == nullptr) {
-            EXPECT_EQ(tree.getItemText(at), "f" + std::to_string(kDepth - 1));
-            EXPECT_EQ(tree.itemData(at)->m_itemList.front()->title(), "deepest");
+        if (tree.firstChild(at) == nullptr) {
+            EXPECT_EQ(tree.nameOf(at), "f" + std::to_string(kDepth - 1));
+            EXPECT_EQ(tree.contentsOf(at)->m_itemList.front()->title(), "deepest");
         }
     }
     EXPECT_EQ(copied, kDepth);
@@ -316,7 +315,7 @@ TEST(FolderTree, AChainOfAHundredThousandFoldersBuiltByMovesIsCopiedWrittenAndRe
     pinbox::test::TempDir dir;
     const std::string path = dir / "deep.htm";
     ASSERT_TRUE(writeBookmarkFile(path, tree, model.root, pinbox::test::kColors).ok);
-    const std::string bytes = pinbox::test::ReadFile(path);
+    const std::string bytes = pinbox::test::readFile(path);
     std::size_t opened = 0;
     std::size_t closed = 0;
     for (std::size_t at = 0; (at = bytes.find("<DL><p>", at)) != std::string::npos; ++at) {
@@ -339,9 +338,9 @@ TEST(FolderTree, AChainOfAHundredThousandFoldersBuiltByMovesIsCopiedWrittenAndRe
     }
     EXPECT_EQ(folders, kDepth + 1);
 
-    tree.attachItem(std::move(copy), model.root, 1);
-    tree.deleteItem(chain.front());
-    EXPECT_EQ(tree.ChildCount(model.root), 1);
+    tree.attachFolder(std::move(copy), model.root, 1);
+    tree.removeFolder(chain.front());
+    EXPECT_EQ(tree.childCount(model.root), 1);
     // The copy goes with the tree.
 }
 

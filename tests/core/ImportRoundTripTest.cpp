@@ -28,7 +28,7 @@ std::string exported(ExportFormat format, const Model& model) {
 
 // What a browser sees, texts as it shows them.
 std::vector<std::string> shownView(std::string_view file) {
-    std::vector<std::string> view = pinbox::test::BrowserView(file);
+    std::vector<std::string> view = pinbox::test::browserView(file);
     for (std::string& line : view) {
         line = decodeEntities(line);
     }
@@ -42,7 +42,7 @@ TEST(ImportRoundTrip, EachExportReadsBackToTheSameExport) {
         {ExportFormat::Markdown, ImportFormat::Markdown}};
     for (const char* name : kFixtures) {
         Model model;
-        ASSERT_TRUE(readBookmarkText(pinbox::test::ReadFile(kData + "/" + name), model.tree,
+        ASSERT_TRUE(readBookmarkText(pinbox::test::readFile(kData + "/" + name), model.tree,
                                      model.root, kColors));
         for (auto [exportFormat, importFormat] : formats) {
             SCOPED_TRACE(std::string(name) + " as " + infoOf(exportFormat).name);
@@ -60,13 +60,13 @@ TEST(ImportRoundTrip, EachExportReadsBackToTheSameExport) {
 TEST(ImportRoundTrip, ABookmarkFileThroughJsonShowsABrowserTheSame) {
     for (const char* name : kFixtures) {
         SCOPED_TRACE(name);
-        const std::string original = pinbox::test::ReadFile(kData + "/" + name);
+        const std::string original = pinbox::test::readFile(kData + "/" + name);
         Model model;
         ASSERT_TRUE(readBookmarkText(original, model.tree, model.root, kColors));
         Model back;
         ASSERT_TRUE(readImportText(ImportFormat::Json, exported(ExportFormat::Json, model),
                                    back.tree, back.root, kColors));
-        EXPECT_EQ(shownView(pinbox::test::WriteToString(back)), shownView(original));
+        EXPECT_EQ(shownView(pinbox::test::writeToString(back)), shownView(original));
     }
 }
 
@@ -100,7 +100,7 @@ TEST(ImportFormat, IsToldByContentBeforeTheName) {
 TEST(ImportFormat, ADocumentFileOfEachFormatSaysItWasImported) {
     pinbox::test::TempDir dir;
     Model model;
-    ASSERT_TRUE(readBookmarkText(pinbox::test::ReadFile(kData + "/firefox-style.html"), model.tree,
+    ASSERT_TRUE(readBookmarkText(pinbox::test::readFile(kData + "/firefox-style.html"), model.tree,
                                  model.root, kColors));
     for (const ExportFormatInfo& info : exportFormats()) {
         SCOPED_TRACE(info.name);
@@ -114,10 +114,10 @@ TEST(ImportFormat, ADocumentFileOfEachFormatSaysItWasImported) {
         EXPECT_EQ(imported.has_value(), info.format != ExportFormat::Xbel);
         EXPECT_EQ(format.kind, info.format == ExportFormat::Xbel ? BookmarkFileKind::Xbel
                                                                  : BookmarkFileKind::Netscape);
-        EXPECT_NE(back.tree.childItem(back.root), nullptr);
+        EXPECT_NE(back.tree.firstChild(back.root), nullptr);
     }
     // A refused file says why and names no format.
-    pinbox::test::WriteFile(dir / "broken.csv", "title,address\n\"open\n");
+    pinbox::test::writeFile(dir / "broken.csv", "title,address\n\"open\n");
     Model broken;
     std::optional<ImportFormat> imported;
     pinbox::IoResult read =

@@ -21,7 +21,7 @@ json jsonOf(std::string_view html) {
 
 TEST(JsonExport, HoldsEveryFolderAndBookmarkWithEveryAttribute) {
     json document =
-        jsonOf(pinbox::test::ReadFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
+        jsonOf(pinbox::test::readFile(std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html"));
     EXPECT_EQ(document["format"], "pinbox-bookmarks");
     EXPECT_EQ(document["version"], 1);
     const json& root = document["root"];

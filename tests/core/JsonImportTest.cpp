@@ -82,7 +82,7 @@ TEST(JsonImport, TakesAnyDepthOfFolders) {
     ASSERT_TRUE(read) << read.reason;
     Folder* folder = model.root;
     int levels = 0;
-    while (Folder* child = model.tree.childItem(folder)) {
+    while (Folder* child = model.tree.firstChild(folder)) {
         folder = child;
         ++levels;
     }

@@ -38,7 +38,7 @@ const char* const kFile =
 std::vector<std::string> titles(const std::vector<PlannedLink>& links) {
     std::vector<std::string> result;
     for (const PlannedLink& link : links) {
-        result.push_back(link.item->title().Str());
+        result.push_back(link.item->title().str());
     }
     return result;
 }
@@ -54,7 +54,7 @@ TEST(LinkPlan, FetchesOnlyWebAddressesNotCheckedToday) {
     EXPECT_EQ(titles(plan.recent), (Titles{"b"}));
     // Fetched as it would be opened.
     EXPECT_EQ(plan.toCheck[0].address, "http://a/?x=1&y=2");
-    EXPECT_EQ(plan.toCheck[2].folder, model.tree.childItem(model.tree.childItem(model.root)));
+    EXPECT_EQ(plan.toCheck[2].folder, model.tree.firstChild(model.tree.firstChild(model.root)));
 
     LinkPlan all = planLinkCheck(model.tree, {model.root, true, true}, kNow);
     EXPECT_EQ(titles(all.toCheck), (Titles{"a", "d", "b", "c"}));
@@ -65,12 +65,12 @@ TEST(LinkPlan, FetchesOnlyWebAddressesNotCheckedToday) {
 TEST(LinkPlan, TakesOneFolderWithOrWithoutItsSubfolders) {
     Model model;
     ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors));
-    Folder* sub = model.tree.childItem(model.root);
+    Folder* sub = model.tree.firstChild(model.root);
     EXPECT_EQ(titles(planLinkCheck(model.tree, {sub, false, true}, kNow).toCheck), (Titles{"b"}));
     EXPECT_EQ(titles(planLinkCheck(model.tree, {sub, true, true}, kNow).toCheck),
               (Titles{"b", "c"}));
     EXPECT_TRUE(planLinkCheck(model.tree, {nullptr, true, true}, kNow).toCheck.empty());
-    EXPECT_EQ(folderPath(model.tree, model.tree.childItem(sub)), "Bookmark/Sub/Deeper");
+    EXPECT_EQ(folderPath(model.tree, model.tree.firstChild(sub)), "Bookmark/Sub/Deeper");
 }
 
 TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
@@ -78,7 +78,7 @@ TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
     ASSERT_TRUE(readBookmarkText(kFile, model.tree, model.root, kColors));
     LinkPlan plan = planLinkCheck(model.tree, {model.root, true, false}, kNow);
     storeLinkResult(*plan.toCheck[0].item, {LinkState::Moved, "301", "https://a/new"}, kNow);
-    std::string written = pinbox::test::WriteToString(model);
+    std::string written = pinbox::test::writeToString(model);
     EXPECT_NE(written.find("<A HREF=\"http://a/?x=1&amp;y=2\" LINK_CHECKED=\"1800000000\" "
                            "LINK_STATUS=\"301\" LINK_MOVED=\"https://a/new\">a</A>"),
               std::string::npos)

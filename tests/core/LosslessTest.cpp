@@ -15,12 +15,12 @@
 
 namespace {
 
-using pinbox::test::BrowserView;
+using pinbox::test::browserView;
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
-std::vector<std::string> Fixtures() {
+std::vector<std::string> fixtures() {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(PINBOX_LOSSLESS_DIR)) {
         files.push_back(entry.path().string());
@@ -30,43 +30,43 @@ std::vector<std::string> Fixtures() {
 }
 
 // Opens `path` and saves it unchanged; gives the bytes saved.
-std::string OpenAndSave(const std::string& path, const pinbox::test::TempDir& dir) {
+std::string openAndSave(const std::string& path, const pinbox::test::TempDir& dir) {
     Model model;
     BookmarkFileFormat format;
     pinbox::IoResult read = readBookmarkFile(path, model.tree, model.root, kColors, &format);
     EXPECT_TRUE(read.ok) << read.reason;
     const std::string saved = dir / "saved.htm";
     EXPECT_TRUE(writeBookmarkFile(saved, model.tree, model.root, kColors, {}, format).ok);
-    return ReadFile(saved);
+    return readFile(saved);
 }
 
 // What the file holds before its first list: the lines a save must keep.
-std::string HeadOf(const std::string& bytes) {
+std::string headOf(const std::string& bytes) {
     std::string upper = bytes;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     return bytes.substr(0, upper.find("<DL"));
 }
 
 TEST(Lossless, EveryFixtureShowsABrowserTheSameAfterOpenAndSave) {
-    const std::vector<std::string> files = Fixtures();
+    const std::vector<std::string> files = fixtures();
     ASSERT_GE(files.size(), 6u);
     pinbox::test::TempDir dir;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
-        const std::string original = ReadFile(path);
-        const std::string saved = OpenAndSave(path, dir);
-        EXPECT_EQ(BrowserView(saved), BrowserView(original));
-        EXPECT_EQ(HeadOf(saved), HeadOf(original));
+        const std::string original = readFile(path);
+        const std::string saved = openAndSave(path, dir);
+        EXPECT_EQ(browserView(saved), browserView(original));
+        EXPECT_EQ(headOf(saved), headOf(original));
         // A second round changes nothing more.
-        pinbox::test::WriteFile(dir / "again.htm", saved);
-        EXPECT_EQ(OpenAndSave(dir / "again.htm", dir), saved);
+        pinbox::test::writeFile(dir / "again.htm", saved);
+        EXPECT_EQ(openAndSave(dir / "again.htm", dir), saved);
     }
 }
 
 TEST(Lossless, AFilePinboxWroteComesBackByteForByte) {
     pinbox::test::TempDir dir;
     const std::string path = std::string(PINBOX_LOSSLESS_DIR) + "/pinbox-written.htm";
-    EXPECT_EQ(OpenAndSave(path, dir), ReadFile(path));
+    EXPECT_EQ(openAndSave(path, dir), readFile(path));
 }
 
 // The browser's view of the fixtures holds what a re-import needs: the
@@ -74,7 +74,7 @@ TEST(Lossless, AFilePinboxWroteComesBackByteForByte) {
 TEST(Lossless, AFirefoxExportKeepsToolbarKeywordsTagsDatesIconsAndSeparators) {
     pinbox::test::TempDir dir;
     const std::vector<std::string> view =
-        BrowserView(OpenAndSave(std::string(PINBOX_LOSSLESS_DIR) + "/firefox.htm", dir));
+        browserView(openAndSave(std::string(PINBOX_LOSSLESS_DIR) + "/firefox.htm", dir));
     const std::vector<std::string> expected = {
         "bookmark About Mozilla {ADD_DATE=1700000000, HREF=https://www.mozilla.org/about/, "
         "ICON=data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/9hAAAA, "
@@ -154,7 +154,7 @@ TEST(Lossless, ReadsWhatTheLineScannerLost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pinbox::test::ReadAndDump(c.input), "+ \"Bookmark\"\n" + c.dump);
+        EXPECT_EQ(pinbox::test::readAndDump(c.input), "+ \"Bookmark\"\n" + c.dump);
     }
 }
 
@@ -183,7 +183,7 @@ TEST(Lossless, RefusesWhatIsNoBookmarkFile) {
     pinbox::test::TempDir dir;
     for (const auto& [bytes, accepted] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        pinbox::test::WriteFile(dir / "in.htm", bytes);
+        pinbox::test::writeFile(dir / "in.htm", bytes);
         Model model;
         pinbox::IoResult read = readBookmarkFile(dir / "in.htm", model.tree, model.root, kColors);
         EXPECT_EQ(read.ok, accepted);
@@ -225,11 +225,11 @@ TEST(Lossless, KeepsTheHeaderTheByteOrderMarkAndTheLineEnds) {
         Model model;
         BookmarkFileFormat format;
         ASSERT_TRUE(readBookmarkText(input, model.tree, model.root, kColors, &format).ok);
-        EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format), output);
+        EXPECT_EQ(pinbox::test::writeToString(model, kColors, format), output);
     }
     Model fresh;
-    EXPECT_EQ(pinbox::test::WriteToString(fresh),
-              pinbox::test::Crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+    EXPECT_EQ(pinbox::test::writeToString(fresh),
+              pinbox::test::crlf("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                                  "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                                  "charset=UTF-8\">\n"
                                  "<TITLE>ブックマーク</TITLE>\n"
@@ -250,11 +250,11 @@ TEST(Lossless, SubfoldersKeepTheirPlaceWhileEntriesComeAndGo) {
                                  "</DL><p>\n</DL><p>\n",
                                  model.tree, model.root, kColors)
                     .ok);
-    FolderContents& root = *model.tree.itemData(model.root);
+    FolderContents& root = *model.tree.contentsOf(model.root);
     auto order = [&] {
         std::string out;
         visitInFileOrder(
-            model.tree, model.root, [&](Folder* folder) { out += model.tree.getItemText(folder); },
+            model.tree, model.root, [&](Folder* folder) { out += model.tree.nameOf(folder); },
             [&](const Entry* item) { out += item->title(); });
         return out;
     };
@@ -276,9 +276,9 @@ TEST(Lossless, SubfoldersKeepTheirPlaceWhileEntriesComeAndGo) {
     EXPECT_EQ(order(), "aFbG");
 
     // A new subfolder goes after the last one, as it always did in the tree.
-    insertFolder(model.tree, "H", kFolderImage, kOpenFolderImage, model.root, kColors);
+    insertFolder(model.tree, "H", FolderKind::Ordinary, model.root, kColors);
     EXPECT_EQ(order(), "aFbGH");
-    EXPECT_NE(pinbox::test::WriteToString(model).find(
+    EXPECT_NE(pinbox::test::writeToString(model).find(
                   "<DT><A HREF=\"2\">b</A>\r\n<DT><H3 FOLDED>G</H3>\r\n<DL><p>\r\n</DL><p>\r\n"
                   "<DT><H3 FOLDED>H</H3>"),
               std::string::npos);
@@ -302,7 +302,7 @@ TEST(TagAttributes, SetAttributeReplacesInPlaceOrAppends) {
     };
     for (const auto& c : cases) {
         std::string attributes = c.before;
-        SetAttribute(attributes, c.name, c.value);
+        setAttribute(attributes, c.name, c.value);
         EXPECT_EQ(attributes, c.after) << c.before;
         EXPECT_EQ(findAttribute(attributes, c.name), c.value);
         EXPECT_EQ(findAttribute(attributes, "E"), findAttribute(c.before, "E")) << c.before;
@@ -338,7 +338,7 @@ TEST(Lossless, WritesAttributesAfterTheAddressAndFoldedOnce) {
         ASSERT_TRUE(readBookmarkText("<DL><p>\r\n" + line + "\r\n</DL><p>\r\n", model.tree,
                                      model.root, kColors, &format)
                         .ok);
-        EXPECT_EQ(pinbox::test::WriteToString(model, kColors, format),
+        EXPECT_EQ(pinbox::test::writeToString(model, kColors, format),
                   "<DL><p>\r\n" + written + "</DL><p>\r\n");
     }
 }
@@ -360,17 +360,17 @@ TEST(Lossless, ReadsDeepAndUnclosedNestingWhole) {
     while (!open.empty()) {
         Folder* folder = open.back();
         open.pop_back();
-        bookmarks += static_cast<int>(model.tree.itemData(folder)->m_itemList.size());
-        for (Folder* child = model.tree.childItem(folder); child != nullptr;
-             child = model.tree.nextSiblingItem(child)) {
+        bookmarks += static_cast<int>(model.tree.contentsOf(folder)->m_itemList.size());
+        for (Folder* child = model.tree.firstChild(folder); child != nullptr;
+             child = model.tree.nextSibling(child)) {
             ++folders;
             open.push_back(child);
         }
     }
     EXPECT_EQ(folders, kFolders);
     EXPECT_EQ(bookmarks, 1);
-    const std::string written = pinbox::test::WriteToString(model);
-    EXPECT_EQ(BrowserView(written).size(), 2u * kFolders + 1);
+    const std::string written = pinbox::test::writeToString(model);
+    EXPECT_EQ(browserView(written).size(), 2u * kFolders + 1);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ using pinbox::MappedFile;
 using pinbox::test::TempDir;
 
 // Bytes that a large file is made of: no two pages alike.
-std::string Pattern(std::size_t size) {
+std::string pattern(std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) {
         bytes[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
@@ -45,7 +45,7 @@ pid_t cutLater(const std::string& path, off_t keep, unsigned delayMicros) {
     return child;
 }
 
-bool Finished(pid_t child) {
+bool finished(pid_t child) {
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -60,9 +60,9 @@ struct OpenFile {
 class MappedLarge : public testing::Test {
 protected:
     void SetUp() override {
-        pinbox::test::WriteFile(path, bytes);
+        pinbox::test::writeFile(path, bytes);
         OpenFile file(path);
-        mapped = MappedFile::Map(file.fd, bytes.size());
+        mapped = MappedFile::map(file.fd, bytes.size());
         ASSERT_NE(mapped, nullptr) << "the temporary directory's file system keeps no leases";
     }
     // Not EXPECT_EQ: a failure would print megabytes.
@@ -70,29 +70,29 @@ protected:
 
     TempDir dir;
     const std::string path = dir / "large.html";
-    const std::string bytes = Pattern(MappedFile::kSmallest + 12345);
+    const std::string bytes = pattern(MappedFile::kSmallest + 12345);
     std::unique_ptr<MappedFile> mapped;
 };
 
 TEST_F(MappedLarge, KeepsItsBytesWhenTheFileIsCutAndOverwritten) {
     EXPECT_TRUE(mapped->sharesFile());
     // The child's truncation waits until the mapping holds a copy.
-    ASSERT_TRUE(Finished(cutLater(path, 100, 0)));
-    EXPECT_EQ(pinbox::test::ReadFile(path).substr(0, 8), "XXXXXXXX");
+    ASSERT_TRUE(finished(cutLater(path, 100, 0)));
+    EXPECT_EQ(pinbox::test::readFile(path).substr(0, 8), "XXXXXXXX");
     EXPECT_FALSE(mapped->sharesFile());
-    EXPECT_FALSE(mapped->Damaged());
+    EXPECT_FALSE(mapped->damaged());
     EXPECT_TRUE(keepsItsBytes());
 }
 
 // Pages let go of come back from the file, and a copy made after is whole.
 TEST_F(MappedLarge, BytesLetGoOfReadTheSameAgain) {
-    mapped->LetGo(bytes.size() / 2);
-    mapped->LetGo(bytes.size() / 3); // less than before: nothing
+    mapped->letGo(bytes.size() / 2);
+    mapped->letGo(bytes.size() / 3); // less than before: nothing
     EXPECT_TRUE(keepsItsBytes());
-    mapped->LetGo(bytes.size());
-    ASSERT_TRUE(Finished(cutLater(path, 100, 0)));
+    mapped->letGo(bytes.size());
+    ASSERT_TRUE(finished(cutLater(path, 100, 0)));
     EXPECT_FALSE(mapped->sharesFile());
-    mapped->LetGo(bytes.size()); // a copy now: it stays
+    mapped->letGo(bytes.size()); // a copy now: it stays
     EXPECT_TRUE(keepsItsBytes());
 }
 
@@ -101,7 +101,7 @@ TEST_F(MappedLarge, BytesLetGoOfReadTheSameAgain) {
 TEST_F(MappedLarge, ASaveOverTheFileNeedsNoCopy) {
     ASSERT_TRUE(pinbox::saveFileSafely(
         path, [](pinbox::TextFileWriter& writer) { writer.writeRaw("saved"); }, {}));
-    EXPECT_EQ(pinbox::test::ReadFile(path), "saved");
+    EXPECT_EQ(pinbox::test::readFile(path), "saved");
     EXPECT_TRUE(mapped->sharesFile());
     EXPECT_TRUE(keepsItsBytes());
 }
@@ -109,23 +109,23 @@ TEST_F(MappedLarge, ASaveOverTheFileNeedsNoCopy) {
 TEST(MappedFile, LeavesSmallFilesAndFilesOpenForWritingToBeRead) {
     TempDir dir;
     const std::string path = dir / "file.html";
-    pinbox::test::WriteFile(path, Pattern(MappedFile::kSmallest));
+    pinbox::test::writeFile(path, pattern(MappedFile::kSmallest));
     {
         OpenFile file(path);
-        EXPECT_EQ(MappedFile::Map(file.fd, MappedFile::kSmallest - 1), nullptr);
+        EXPECT_EQ(MappedFile::map(file.fd, MappedFile::kSmallest - 1), nullptr);
     }
     // Someone writes it: what they write next could not be kept from the map.
     int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     {
         OpenFile file(path);
-        EXPECT_EQ(MappedFile::Map(file.fd, MappedFile::kSmallest), nullptr);
+        EXPECT_EQ(MappedFile::map(file.fd, MappedFile::kSmallest), nullptr);
     }
     ::close(writer);
     // A size that is no longer the file's.
     OpenFile file(path);
-    EXPECT_EQ(MappedFile::Map(file.fd, MappedFile::kSmallest + 1), nullptr);
-    EXPECT_NE(MappedFile::Map(file.fd, MappedFile::kSmallest), nullptr);
+    EXPECT_EQ(MappedFile::map(file.fd, MappedFile::kSmallest + 1), nullptr);
+    EXPECT_NE(MappedFile::map(file.fd, MappedFile::kSmallest), nullptr);
 }
 
 // The dump of the model of `bytes`, or "refused" when they are refused.
@@ -140,8 +140,8 @@ std::string dumpOfText(std::string_view bytes) {
 TEST(MappedFile, AFileCutWhileReadGivesTheWholeFileOrTheCutOneOrAnError) {
     TempDir dir;
     const std::string path = dir / "large.html";
-    GenerateFirefoxFile(path, 8000);
-    const std::string bytes = pinbox::test::ReadFile(path);
+    generateFirefoxFile(path, 8000);
+    const std::string bytes = pinbox::test::readFile(path);
     ASSERT_GE(bytes.size(), MappedFile::kSmallest);
     const off_t keep = static_cast<off_t>(bytes.size() / 2);
     // The child cuts, then writes: a read may fall between the two.
@@ -152,7 +152,7 @@ TEST(MappedFile, AFileCutWhileReadGivesTheWholeFileOrTheCutOneOrAnError) {
     const std::string afterCut = dumpOfText(cut);
     for (unsigned delay : {0U, 500U, 2000U, 5000U, 10000U}) {
         SCOPED_TRACE(delay);
-        pinbox::test::WriteFile(path, bytes);
+        pinbox::test::writeFile(path, bytes);
         pid_t child = cutLater(path, keep, delay);
         std::string dump;
         {
@@ -164,7 +164,7 @@ TEST(MappedFile, AFileCutWhileReadGivesTheWholeFileOrTheCutOneOrAnError) {
                 EXPECT_FALSE(read.reason.empty());
             }
         }
-        ASSERT_TRUE(Finished(child));
+        ASSERT_TRUE(finished(child));
         EXPECT_TRUE(dump == whole || dump == afterCut || dump == cutOnly || dump == "refused");
     }
 }

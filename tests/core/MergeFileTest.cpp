@@ -13,7 +13,7 @@ namespace {
 
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::WriteToString;
+using pinbox::test::writeToString;
 
 // The document: a toolbar, a folder with a subfolder, a bookmark at the top.
 const char* const kDocument =
@@ -140,7 +140,7 @@ TEST(MergeFile, BringsInWhatTheDocumentLacksAndRevertsWhole) {
         Model document;
         ASSERT_TRUE(readBookmarkText(kDocument, document.tree, document.root, kColors).ok);
         const std::string original = dumpTree(document.tree, document.root);
-        const std::string written = WriteToString(document);
+        const std::string written = writeToString(document);
         MergeFilePlan plan;
         {
             // The source may go once the merge is worked out.
@@ -155,12 +155,12 @@ TEST(MergeFile, BringsInWhatTheDocumentLacksAndRevertsWhole) {
         TreeEditor editor(document.tree);
         plan.change.apply(editor);
         EXPECT_EQ(dumpTree(document.tree, document.root), c.dump);
-        const std::string done = WriteToString(document);
+        const std::string done = writeToString(document);
         plan.change.revert(editor);
         EXPECT_EQ(dumpTree(document.tree, document.root), original);
-        EXPECT_EQ(WriteToString(document), written);
+        EXPECT_EQ(writeToString(document), written);
         plan.change.apply(editor);
-        EXPECT_EQ(WriteToString(document), done);
+        EXPECT_EQ(writeToString(document), done);
 
         Model back;
         ASSERT_TRUE(readBookmarkText(done, back.tree, back.root, kColors).ok);

@@ -10,16 +10,16 @@
 
 namespace pinbox::test {
 
-Model::Model() : root(insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors)) {}
+Model::Model() : root(insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors)) {}
 
-std::string ReadAndDump(std::string_view text) {
+std::string readAndDump(std::string_view text) {
     Model model;
     // Refused input shows as the empty root it leaves.
     static_cast<void>(readBookmarkText(text, model.tree, model.root, kColors));
     return dumpTree(model.tree, model.root);
 }
 
-std::string WriteToString(const Model& model, const ThemeColors& colors,
+std::string writeToString(const Model& model, const ThemeColors& colors,
                           const BookmarkFileFormat& format) {
     std::string out;
     EXPECT_TRUE(static_cast<bool>(writeToMemory(

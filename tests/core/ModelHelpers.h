@@ -20,10 +20,10 @@ struct Model {
 };
 
 // The dump of what the reader makes of `text`.
-std::string ReadAndDump(std::string_view text);
+std::string readAndDump(std::string_view text);
 
 // The bytes the writer makes of the model, with `colors` as the system colours.
-std::string WriteToString(const Model& model, const ThemeColors& colors = kColors,
+std::string writeToString(const Model& model, const ThemeColors& colors = kColors,
                           const BookmarkFileFormat& format = BookmarkFileFormat{});
 
 } // namespace pinbox::test

@@ -16,7 +16,7 @@
 namespace {
 
 using pinbox::test::kColors;
-using pinbox::test::Names;
+using pinbox::test::names;
 using pinbox::test::TempDir;
 
 // Sets an environment variable for as long as it lives.
@@ -96,13 +96,13 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
         EXPECT_EQ(dumpTree(opened.tree, opened.root), dump);
     }
     // Nothing was ever written beside the document.
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{});
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{});
 
     ASSERT_TRUE(store.discard(copies[0]).ok);
     ASSERT_EQ(store.List().size(), 1u);
     ASSERT_TRUE(store.discard(copies[1]).ok);
     EXPECT_TRUE(store.List().empty());
-    EXPECT_EQ(Names(folder), std::vector<std::string>{});
+    EXPECT_EQ(names(folder), std::vector<std::string>{});
 }
 
 // A save or a clean exit removes the copy it no longer needs.
@@ -114,9 +114,9 @@ TEST(RecoveryStore, ACopyIsRemovedOnceTheDocumentIsSaved) {
             .Write("/some/file.htm",
                    [](pinbox::TextFileWriter& file) { file.writeRaw("<DL><p>\r\n</DL><p>\r\n"); })
             .ok);
-    EXPECT_EQ(Names(state / "recovery").size(), 2u);
+    EXPECT_EQ(names(state / "recovery").size(), 2u);
     ASSERT_TRUE(store.discard("/some/file.htm").ok);
-    EXPECT_EQ(Names(state / "recovery"), std::vector<std::string>{});
+    EXPECT_EQ(names(state / "recovery"), std::vector<std::string>{});
 }
 
 // A copy kept apart is listed again as it was, and a new copy of the same
@@ -139,10 +139,10 @@ TEST(RecoveryStore, ACopySetAsideOutlivesANewCopyOfTheSameFile) {
     copies = store.List();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].originalPath, "/some/file.htm");
-    EXPECT_EQ(pinbox::test::ReadFile(copies[0].copyPath), "old work");
+    EXPECT_EQ(pinbox::test::readFile(copies[0].copyPath), "old work");
     ASSERT_TRUE(store.discard("/some/file.htm").ok);
     ASSERT_TRUE(store.discard(copies[0]).ok);
-    EXPECT_EQ(Names(state / "recovery"), std::vector<std::string>{});
+    EXPECT_EQ(names(state / "recovery"), std::vector<std::string>{});
 }
 
 } // namespace

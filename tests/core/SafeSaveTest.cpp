@@ -16,12 +16,12 @@
 
 namespace {
 
-using pinbox::test::FileExists;
-using pinbox::test::Names;
-using pinbox::test::ReadFile;
-using pinbox::test::RunAsOrdinaryUser;
+using pinbox::test::fileExists;
+using pinbox::test::names;
+using pinbox::test::readFile;
+using pinbox::test::runAsOrdinaryUser;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 pinbox::IoResult Save(const std::string& target, const std::string& text,
                       const std::string& backup = {}) {
@@ -31,40 +31,40 @@ pinbox::IoResult Save(const std::string& target, const std::string& text,
 
 TEST(SafeSave, WritesTextWithCrLfAndKeepsTheReplacedFileAsBackup) {
     TempDir dir;
-    WriteFile(dir / "x.htm", "old");
-    WriteFile(dir / "x.bak", "older");
+    writeFile(dir / "x.htm", "old");
+    writeFile(dir / "x.bak", "older");
     pinbox::IoResult saved = Save(dir / "x.htm", "a\nb\n", backupPathFor(dir / "x.htm"));
     ASSERT_TRUE(saved.ok) << saved.reason;
-    EXPECT_EQ(ReadFile(dir / "x.htm"), "a\r\nb\r\n");
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "old");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm"}));
+    EXPECT_EQ(readFile(dir / "x.htm"), "a\r\nb\r\n");
+    EXPECT_EQ(readFile(dir / "x.bak"), "old");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.bak", "x.htm"}));
 }
 
 TEST(SafeSave, SavingUnderANewNameLeavesTheOpenedFileInPlace) {
     TempDir dir;
-    WriteFile(dir / "a.htm", "opened");
+    writeFile(dir / "a.htm", "opened");
     ASSERT_TRUE(Save(dir / "b.htm", "new", backupPathFor(dir / "b.htm")).ok);
-    EXPECT_EQ(ReadFile(dir / "a.htm"), "opened");
-    EXPECT_EQ(ReadFile(dir / "b.htm"), "new");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.htm", "b.htm"}));
+    EXPECT_EQ(readFile(dir / "a.htm"), "opened");
+    EXPECT_EQ(readFile(dir / "b.htm"), "new");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"a.htm", "b.htm"}));
 }
 
 TEST(SafeSave, SavingTheBackupItselfMakesNoBackupAndANameWithoutExtensionGetsOne) {
     TempDir dir;
-    WriteFile(dir / "x.bak", "was backup");
+    writeFile(dir / "x.bak", "was backup");
     ASSERT_TRUE(Save(dir / "x.bak", "anew", backupPathFor(dir / "x.bak")).ok);
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "anew");
+    EXPECT_EQ(readFile(dir / "x.bak"), "anew");
 
-    WriteFile(dir / "無題", "untitled");
+    writeFile(dir / "無題", "untitled");
     ASSERT_TRUE(Save(dir / "無題", "saved", backupPathFor(dir / "無題")).ok);
-    EXPECT_EQ(ReadFile(dir / "無題"), "saved");
-    EXPECT_EQ(ReadFile(dir / "無題.bak"), "untitled");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "無題", "無題.bak"}));
+    EXPECT_EQ(readFile(dir / "無題"), "saved");
+    EXPECT_EQ(readFile(dir / "無題.bak"), "untitled");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.bak", "無題", "無題.bak"}));
 }
 
 TEST(SafeSave, KeepsPermissionsAndWritesThroughALink) {
     TempDir dir;
-    WriteFile(dir / "real.htm", "old");
+    writeFile(dir / "real.htm", "old");
     ASSERT_EQ(::chmod((dir / "real.htm").c_str(), 0640), 0);
     ASSERT_EQ(::symlink("real.htm", (dir / "link.htm").c_str()), 0);
     ASSERT_TRUE(Save(dir / "link.htm", "new").ok);
@@ -73,7 +73,7 @@ TEST(SafeSave, KeepsPermissionsAndWritesThroughALink) {
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     ASSERT_EQ(::stat((dir / "real.htm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFile(dir / "real.htm"), "new");
+    EXPECT_EQ(readFile(dir / "real.htm"), "new");
 }
 
 TEST(SafeSave, ATargetThatCannotBeWrittenGivesAReasonAndChangesNothing) {
@@ -84,7 +84,7 @@ TEST(SafeSave, ATargetThatCannotBeWrittenGivesAReasonAndChangesNothing) {
         EXPECT_FALSE(saved.ok) << target;
         EXPECT_FALSE(saved.reason.empty());
     }
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.htm"}));
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"folder.htm"}));
 }
 
 struct Owner {
@@ -94,13 +94,13 @@ struct Owner {
     ino_t inode;
 };
 
-Owner OwnerOf(const std::string& path) {
+Owner ownerOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return {info.st_uid, info.st_gid, info.st_mode & 07777, info.st_ino};
 }
 
-std::string LinkText(const std::string& path) {
+std::string linkText(const std::string& path) {
     char text[4096];
     ssize_t got = ::readlink(path.c_str(), text, sizeof text);
     return got < 0 ? std::string() : std::string(text, static_cast<std::size_t>(got));
@@ -121,7 +121,7 @@ TEST(SafeSave, RefusesEveryTargetThatIsNotARegularFile) {
     ASSERT_EQ(::symlink("self.htm", (dir / "self.htm").c_str()), 0);
     ASSERT_EQ(::symlink("pipe.htm", (dir / "to-pipe.htm").c_str()), 0);
     ASSERT_EQ(::symlink(".", (dir / "to-folder.htm").c_str()), 0);
-    const std::vector<std::string> before = Names(dir.Path());
+    const std::vector<std::string> before = names(dir.path());
 
     for (const char* name : {"pipe.htm", "null.htm", "folder.htm", "loop-a.htm", "self.htm",
                              "to-pipe.htm", "to-folder.htm"}) {
@@ -134,7 +134,7 @@ TEST(SafeSave, RefusesEveryTargetThatIsNotARegularFile) {
         EXPECT_EQ(saved.kind, pinbox::IoResult::Kind::NotAFile) << saved.reason;
         EXPECT_FALSE(saved.reason.empty());
     }
-    EXPECT_EQ(Names(dir.Path()), before);
+    EXPECT_EQ(names(dir.path()), before);
     struct stat info {};
     ASSERT_EQ(::lstat((dir / "pipe.htm").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -142,8 +142,8 @@ TEST(SafeSave, RefusesEveryTargetThatIsNotARegularFile) {
         ASSERT_EQ(::lstat((dir / "null.htm").c_str(), &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode));
     }
-    EXPECT_EQ(LinkText(dir / "loop-a.htm"), "loop-b.htm");
-    EXPECT_EQ(LinkText(dir / "self.htm"), "self.htm");
+    EXPECT_EQ(linkText(dir / "loop-a.htm"), "loop-b.htm");
+    EXPECT_EQ(linkText(dir / "self.htm"), "self.htm");
 }
 
 // A dangling link names the file to create, through any chain of links; the
@@ -158,18 +158,18 @@ TEST(SafeSave, WritesThroughADanglingLinkWhenItsFolderExists) {
     ASSERT_EQ(::symlink("nowhere/x.htm", (dir / "no-folder.htm").c_str()), 0);
 
     ASSERT_TRUE(Save(dir / "chain.htm", "through two links").ok);
-    EXPECT_EQ(ReadFile(dir / "sub/new.htm"), "through two links");
+    EXPECT_EQ(readFile(dir / "sub/new.htm"), "through two links");
     ASSERT_TRUE(Save(dir / "absolute.htm", "far").ok);
-    EXPECT_EQ(ReadFile(other / "far.htm"), "far");
-    EXPECT_EQ(LinkText(dir / "chain.htm"), "relative.htm");
-    EXPECT_EQ(LinkText(dir / "relative.htm"), "sub/new.htm");
-    EXPECT_EQ(LinkText(dir / "absolute.htm"), other / "far.htm");
+    EXPECT_EQ(readFile(other / "far.htm"), "far");
+    EXPECT_EQ(linkText(dir / "chain.htm"), "relative.htm");
+    EXPECT_EQ(linkText(dir / "relative.htm"), "sub/new.htm");
+    EXPECT_EQ(linkText(dir / "absolute.htm"), other / "far.htm");
 
     pinbox::IoResult saved = Save(dir / "no-folder.htm", "lost");
     EXPECT_FALSE(saved.ok);
     EXPECT_FALSE(saved.reason.empty());
-    EXPECT_EQ(LinkText(dir / "no-folder.htm"), "nowhere/x.htm");
-    EXPECT_EQ(Names(dir.Path()),
+    EXPECT_EQ(linkText(dir / "no-folder.htm"), "nowhere/x.htm");
+    EXPECT_EQ(names(dir.path()),
               (std::vector<std::string>{"absolute.htm", "chain.htm", "no-folder.htm",
                                         "relative.htm", "sub"}));
 }
@@ -179,17 +179,17 @@ TEST(SafeSave, WritesThroughADanglingLinkWhenItsFolderExists) {
 TEST(SafeSave, RefusesAFileTheUserMayNotWrite) {
     TempDir dir;
     const std::string target = dir / "locked.htm";
-    WriteFile(target, "kept");
+    writeFile(target, "kept");
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    EXPECT_TRUE(RunAsOrdinaryUser(dir.Path(), [&] {
+    EXPECT_TRUE(runAsOrdinaryUser(dir.path(), [&] {
         pinbox::IoResult saved = Save(target, "replaced", backupPathFor(target));
         return !saved.ok && saved.kind == pinbox::IoResult::Kind::NotWritable &&
                saved.reason.find("may not write") != std::string::npos;
     }));
-    EXPECT_EQ(ReadFile(target), "kept");
-    EXPECT_EQ(OwnerOf(target).mode, 0444u);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"locked.htm"});
+    EXPECT_EQ(readFile(target), "kept");
+    EXPECT_EQ(ownerOf(target).mode, 0444u);
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"locked.htm"});
 }
 
 TEST(SafeSave, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
@@ -198,39 +198,39 @@ TEST(SafeSave, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     }
     TempDir dir;
     const std::string target = dir / "theirs.htm";
-    WriteFile(target, "old");
+    writeFile(target, "old");
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     ASSERT_TRUE(Save(target, "new", backupPathFor(target)).ok);
-    EXPECT_EQ(ReadFile(target), "new");
-    Owner owner = OwnerOf(target);
+    EXPECT_EQ(readFile(target), "new");
+    Owner owner = ownerOf(target);
     EXPECT_EQ(owner.uid, 65534u);
     EXPECT_EQ(owner.gid, 65534u);
     EXPECT_EQ(owner.mode, 0600u);
-    EXPECT_EQ(ReadFile(dir / "theirs.bak"), "old");
+    EXPECT_EQ(readFile(dir / "theirs.bak"), "old");
 }
 
 // Every name of a hard-linked file sees the new content; the backup is a
 // copy of the old one.
 TEST(SafeSave, WritesAHardLinkedFileInPlace) {
     TempDir dir;
-    WriteFile(dir / "x.htm", "old content");
+    writeFile(dir / "x.htm", "old content");
     ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "other-name.htm").c_str()), 0);
-    const ino_t inode = OwnerOf(dir / "x.htm").inode;
+    const ino_t inode = ownerOf(dir / "x.htm").inode;
     ASSERT_TRUE(Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm")).ok);
-    EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
-    EXPECT_EQ(ReadFile(dir / "other-name.htm"), "new");
-    EXPECT_EQ(OwnerOf(dir / "x.htm").inode, inode);
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "old content");
-    EXPECT_NE(OwnerOf(dir / "x.bak").inode, inode);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
+    EXPECT_EQ(readFile(dir / "x.htm"), "new");
+    EXPECT_EQ(readFile(dir / "other-name.htm"), "new");
+    EXPECT_EQ(ownerOf(dir / "x.htm").inode, inode);
+    EXPECT_EQ(readFile(dir / "x.bak"), "old content");
+    EXPECT_NE(ownerOf(dir / "x.bak").inode, inode);
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
 
     // Without a backup, a longer and then a shorter content.
     ASSERT_TRUE(Save(dir / "x.htm", std::string(300000, 'l')).ok);
-    EXPECT_EQ(ReadFile(dir / "other-name.htm"), std::string(300000, 'l'));
+    EXPECT_EQ(readFile(dir / "other-name.htm"), std::string(300000, 'l'));
     ASSERT_TRUE(Save(dir / "x.htm", "short").ok);
-    EXPECT_EQ(ReadFile(dir / "other-name.htm"), "short");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
+    EXPECT_EQ(readFile(dir / "other-name.htm"), "short");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
 }
 
 // A user who may write a file of someone else's cannot give a new file its
@@ -241,20 +241,20 @@ TEST(SafeSave, WritesInPlaceWhenTheOwnerCannotBeKept) {
     }
     TempDir dir;
     const std::string target = dir / "shared.htm";
-    WriteFile(target, "old");
+    writeFile(target, "old");
     ASSERT_EQ(::chown(target.c_str(), 0, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
-    const ino_t inode = OwnerOf(target).inode;
-    EXPECT_TRUE(RunAsOrdinaryUser(dir.Path(),
+    const ino_t inode = ownerOf(target).inode;
+    EXPECT_TRUE(runAsOrdinaryUser(dir.path(),
                                   [&] { return Save(target, "new", backupPathFor(target)).ok; }));
-    EXPECT_EQ(ReadFile(target), "new");
-    Owner owner = OwnerOf(target);
+    EXPECT_EQ(readFile(target), "new");
+    Owner owner = ownerOf(target);
     EXPECT_EQ(owner.uid, 0u);
     EXPECT_EQ(owner.gid, 65534u);
     EXPECT_EQ(owner.mode, 0664u);
     EXPECT_EQ(owner.inode, inode);
-    EXPECT_EQ(ReadFile(dir / "shared.bak"), "old");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"shared.bak", "shared.htm"}));
+    EXPECT_EQ(readFile(dir / "shared.bak"), "old");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"shared.bak", "shared.htm"}));
 }
 
 // The hidden name a temporary takes for a moment must fit beside the longest
@@ -262,18 +262,18 @@ TEST(SafeSave, WritesInPlaceWhenTheOwnerCannotBeKept) {
 TEST(SafeSave, ATargetWithTheLongestNameIsSaved) {
     TempDir dir;
     const std::string name = std::string(251, 'n') + ".htm";
-    WriteFile(dir / name, "old");
+    writeFile(dir / name, "old");
     pinbox::IoResult saved = Save(dir / name, "new", backupPathFor(dir / name));
     ASSERT_TRUE(saved.ok) << saved.reason;
-    EXPECT_EQ(ReadFile(dir / name), "new");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{std::string(251, 'n') + ".bak", name}));
+    EXPECT_EQ(readFile(dir / name), "new");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{std::string(251, 'n') + ".bak", name}));
 }
 
 // A save killed while it writes leaves the old file and nothing beside it.
 TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
     TempDir dir;
     const std::string target = dir / "x.htm";
-    WriteFile(target, "the old content");
+    writeFile(target, "the old content");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
@@ -301,8 +301,8 @@ TEST(SafeSave, ASaveKilledWhileWritingLeavesNoFileBehind) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(ReadFile(target), "the old content");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+    EXPECT_EQ(readFile(target), "the old content");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"x.htm"});
 }
 
 struct FullDisk {
@@ -310,7 +310,7 @@ struct FullDisk {
     std::string text;
 };
 
-bool SaveOnFullDisk(void* context) {
+bool saveOnFullDisk(void* context) {
     auto* disk = static_cast<FullDisk*>(context);
     return Save(disk->target, disk->text, backupPathFor(disk->target)).ok;
 }
@@ -319,46 +319,46 @@ bool SaveOnFullDisk(void* context) {
 // temporary behind.
 TEST(SafeSave, AWriteThatFailsLeavesEveryFileAsItWas) {
     TempDir dir;
-    WriteFile(dir / "x.htm", "the old content");
-    WriteFile(dir / "x.bak", "the old backup");
+    writeFile(dir / "x.htm", "the old content");
+    writeFile(dir / "x.bak", "the old backup");
     FullDisk disk{dir / "x.htm", std::string(200000, 'n')};
-    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(100000, SaveOnFullDisk, &disk));
-    EXPECT_EQ(ReadFile(dir / "x.htm"), "the old content");
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "the old backup");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm"}));
+    EXPECT_FALSE(pinbox::test::runWithFileSizeLimit(100000, saveOnFullDisk, &disk));
+    EXPECT_EQ(readFile(dir / "x.htm"), "the old content");
+    EXPECT_EQ(readFile(dir / "x.bak"), "the old backup");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.bak", "x.htm"}));
 
     disk.text = "fits";
-    EXPECT_TRUE(pinbox::test::RunWithFileSizeLimit(100000, SaveOnFullDisk, &disk));
-    EXPECT_EQ(ReadFile(dir / "x.htm"), "fits");
+    EXPECT_TRUE(pinbox::test::runWithFileSizeLimit(100000, saveOnFullDisk, &disk));
+    EXPECT_EQ(readFile(dir / "x.htm"), "fits");
 }
 
 // A large file is written by a thread of its own while the rest is made: its
 // failure counts all the same.
 TEST(SafeSave, AWriteThatFailsWhileTheRestIsMadeLeavesTheOldFile) {
     TempDir dir;
-    WriteFile(dir / "x.htm", "the old content");
+    writeFile(dir / "x.htm", "the old content");
     // Lines, so that the text goes through the buffer in pieces.
     std::string lines;
     while (lines.size() < 9 * 1024 * 1024) {
         lines += std::string(99, 'n') + "\n";
     }
     FullDisk disk{dir / "x.htm", lines};
-    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(3 * 1024 * 1024, SaveOnFullDisk, &disk));
-    EXPECT_EQ(ReadFile(dir / "x.htm"), "the old content");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+    EXPECT_FALSE(pinbox::test::runWithFileSizeLimit(3 * 1024 * 1024, saveOnFullDisk, &disk));
+    EXPECT_EQ(readFile(dir / "x.htm"), "the old content");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"x.htm"});
 }
 
 TEST(SafeSave, AFailedWriteOfAHardLinkedFileLeavesBothNamesAsTheyWere) {
     TempDir dir;
-    WriteFile(dir / "x.htm", "the old content");
-    WriteFile(dir / "x.bak", "the old backup");
+    writeFile(dir / "x.htm", "the old content");
+    writeFile(dir / "x.bak", "the old backup");
     ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
     FullDisk disk{dir / "x.htm", std::string(200000, 'n')};
-    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(100000, SaveOnFullDisk, &disk));
-    EXPECT_EQ(ReadFile(dir / "x.htm"), "the old content");
-    EXPECT_EQ(ReadFile(dir / "y.htm"), "the old content");
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "the old backup");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm", "y.htm"}));
+    EXPECT_FALSE(pinbox::test::runWithFileSizeLimit(100000, saveOnFullDisk, &disk));
+    EXPECT_EQ(readFile(dir / "x.htm"), "the old content");
+    EXPECT_EQ(readFile(dir / "y.htm"), "the old content");
+    EXPECT_EQ(readFile(dir / "x.bak"), "the old backup");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.bak", "x.htm", "y.htm"}));
 }
 
 TEST(SafeSave, WritesTheBookmarkModelToDisk) {
@@ -367,7 +367,7 @@ TEST(SafeSave, WritesTheBookmarkModelToDisk) {
     pinbox::IoResult saved =
         writeBookmarkFile(dir / "b.htm", model.tree, model.root, pinbox::test::kColors);
     ASSERT_TRUE(saved.ok) << saved.reason;
-    EXPECT_EQ(ReadFile(dir / "b.htm"), pinbox::test::WriteToString(model));
+    EXPECT_EQ(readFile(dir / "b.htm"), pinbox::test::writeToString(model));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct Injection {
     int calls = 0;
     sys::Call failed{};
 
-    sys::FaultHook Hook() {
+    sys::FaultHook faultHook() {
         return [this](sys::Call call) {
             if (int refused = Refused(scenario, call); refused != 0) {
                 return refused;
@@ -64,7 +64,7 @@ protected:
 int callsOfASave(const SaveScenario& scenario) {
     pinbox::test::SaveSetUp setUp(scenario);
     Injection count{scenario};
-    sys::setFaultHook(count.Hook());
+    sys::setFaultHook(count.faultHook());
     pinbox::IoResult saved = setUp.Save();
     sys::setFaultHook({});
     EXPECT_TRUE(saved.ok) << saved.reason;
@@ -84,7 +84,7 @@ void asTheSaver(const SaveScenario& scenario, const std::function<void()>& body)
         return;
     }
     pinbox::test::TempDir scratch;
-    EXPECT_TRUE(pinbox::test::RunAsOrdinaryUser(scratch.Path(), [&] {
+    EXPECT_TRUE(pinbox::test::runAsOrdinaryUser(scratch.path(), [&] {
         body();
         return !testing::Test::HasFailure();
     }));
@@ -98,7 +98,7 @@ void injectEveryFailure(const SaveScenario& scenario) {
         for (int error : kErrors) {
             pinbox::test::SaveSetUp setUp(scenario);
             Injection injection{scenario, at, error};
-            sys::setFaultHook(injection.Hook());
+            sys::setFaultHook(injection.faultHook());
             pinbox::IoResult saved = setUp.Save();
             sys::setFaultHook({});
             SCOPED_TRACE(std::string(scenario.name) + ": call " + std::to_string(at) + " (" +

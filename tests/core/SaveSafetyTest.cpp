@@ -23,10 +23,10 @@
 namespace {
 
 using pinbox::IoResult;
-using pinbox::test::Names;
-using pinbox::test::ReadFile;
+using pinbox::test::names;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 using Kind = IoResult::Kind;
 
 IoResult Save(const std::string& target, const std::string& text,
@@ -45,7 +45,7 @@ ino_t inodeOf(const std::string& path) {
 // the test's own.
 class SaveSafety : public testing::Test {
 protected:
-    void SetUp() override { ::setenv("XDG_STATE_HOME", m_state.Path().c_str(), 1); }
+    void SetUp() override { ::setenv("XDG_STATE_HOME", m_state.path().c_str(), 1); }
     void TearDown() override { pinbox::sys::setFaultHook({}); }
 
     TempDir m_state;
@@ -57,13 +57,13 @@ TEST_F(SaveSafety, ALinkToItsOwnBackupNameIsSavedWithoutABackup) {
     TempDir dir;
     for (const std::string& text : {std::string("./x.bak"), dir / "x.bak"}) {
         SCOPED_TRACE(text);
-        WriteFile(dir / "x.bak", "old");
+        writeFile(dir / "x.bak", "old");
         ASSERT_EQ(::symlink(text.c_str(), (dir / "x.htm").c_str()), 0);
         IoResult saved = Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
         ASSERT_TRUE(saved.ok) << saved.reason;
-        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
-        EXPECT_EQ(ReadFile(dir / "x.bak"), "new");
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.bak", "x.htm"}));
+        EXPECT_EQ(readFile(dir / "x.htm"), "new");
+        EXPECT_EQ(readFile(dir / "x.bak"), "new");
+        EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.bak", "x.htm"}));
         ASSERT_EQ(::unlink((dir / "x.htm").c_str()), 0);
     }
 }
@@ -74,7 +74,7 @@ TEST_F(SaveSafety, ABackupOnAnotherFileSystemIsACompleteCopy) {
     struct stat shm {};
     struct stat tmp {};
     TempDir dir;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.Path().c_str(), &tmp) != 0 ||
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &tmp) != 0 ||
         shm.st_dev == tmp.st_dev) {
         GTEST_SKIP() << "needs /dev/shm on a file system of its own";
     }
@@ -82,22 +82,22 @@ TEST_F(SaveSafety, ABackupOnAnotherFileSystemIsACompleteCopy) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string other = pattern;
     const std::string link = other + "/x.htm";
-    WriteFile(dir / "x.htm", "old");
+    writeFile(dir / "x.htm", "old");
     ASSERT_EQ(::symlink((dir / "x.htm").c_str(), link.c_str()), 0);
     for (bool hardLinked : {false, true}) {
         SCOPED_TRACE(hardLinked ? "in place" : "by rename");
         if (hardLinked) {
             ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
         }
-        const std::string before = ReadFile(dir / "x.htm");
+        const std::string before = readFile(dir / "x.htm");
         IoResult saved = Save(link, before + "+", backupPathFor(link));
         ASSERT_TRUE(saved.ok) << saved.reason;
         EXPECT_TRUE(saved.warning.empty()) << saved.warning;
-        EXPECT_EQ(ReadFile(dir / "x.htm"), before + "+");
-        EXPECT_EQ(ReadFile(other + "/x.bak"), before);
-        EXPECT_EQ(Names(other), (std::vector<std::string>{"x.bak", "x.htm"}));
+        EXPECT_EQ(readFile(dir / "x.htm"), before + "+");
+        EXPECT_EQ(readFile(other + "/x.bak"), before);
+        EXPECT_EQ(names(other), (std::vector<std::string>{"x.bak", "x.htm"}));
     }
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"x.htm", "y.htm"}));
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.htm", "y.htm"}));
     std::filesystem::remove_all(other);
 }
 
@@ -107,20 +107,20 @@ TEST_F(SaveSafety, ABackupThatCannotBeMadeStopsTheSaveOrIsReported) {
     for (bool hardLinked : {false, true}) {
         SCOPED_TRACE(hardLinked ? "in place" : "by rename");
         TempDir dir;
-        WriteFile(dir / "x.htm", "old");
+        writeFile(dir / "x.htm", "old");
         ASSERT_EQ(::mkdir((dir / "x.bak").c_str(), 0755), 0);
-        WriteFile(dir / "x.bak/kept", "kept");
+        writeFile(dir / "x.bak/kept", "kept");
         if (hardLinked) {
             ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
         }
-        const std::vector<std::string> before = Names(dir.Path());
+        const std::vector<std::string> before = names(dir.path());
 
         IoResult stopped = Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
         EXPECT_FALSE(stopped.ok);
         EXPECT_EQ(stopped.kind, Kind::NoBackup);
         EXPECT_NE(stopped.reason.find("cannot keep a backup"), std::string::npos) << stopped.reason;
-        EXPECT_EQ(ReadFile(dir / "x.htm"), "old");
-        EXPECT_EQ(Names(dir.Path()), before);
+        EXPECT_EQ(readFile(dir / "x.htm"), "old");
+        EXPECT_EQ(names(dir.path()), before);
 
         pinbox::SaveOptions goOn(backupPathFor(dir / "x.htm"));
         goOn.goOnWithoutBackup = true;
@@ -128,9 +128,9 @@ TEST_F(SaveSafety, ABackupThatCannotBeMadeStopsTheSaveOrIsReported) {
         ASSERT_TRUE(saved.ok) << saved.reason;
         EXPECT_NE(saved.warning.find("no backup could be kept"), std::string::npos)
             << saved.warning;
-        EXPECT_EQ(ReadFile(dir / "x.htm"), "new");
-        EXPECT_EQ(ReadFile(dir / "x.bak/kept"), "kept");
-        EXPECT_EQ(Names(dir.Path()), before);
+        EXPECT_EQ(readFile(dir / "x.htm"), "new");
+        EXPECT_EQ(readFile(dir / "x.bak/kept"), "kept");
+        EXPECT_EQ(names(dir.path()), before);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(SaveSafety, AFailedLookAtTheNewFileNeverCostsTheOwner) {
     const std::string target = dir / "theirs.htm";
     for (int failAt = 0; failAt < 6; ++failAt) {
         SCOPED_TRACE(failAt);
-        WriteFile(target, "old");
+        writeFile(target, "old");
         ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
         int seen = 0;
         pinbox::sys::setFaultHook([&](pinbox::sys::Call call) {
@@ -154,7 +154,7 @@ TEST_F(SaveSafety, AFailedLookAtTheNewFileNeverCostsTheOwner) {
         pinbox::sys::setFaultHook({});
         struct stat info {};
         ASSERT_EQ(::stat(target.c_str(), &info), 0);
-        EXPECT_EQ(ReadFile(target), saved.ok ? "new" : "old") << saved.reason;
+        EXPECT_EQ(readFile(target), saved.ok ? "new" : "old") << saved.reason;
         EXPECT_EQ(info.st_uid, 65534u);
         EXPECT_EQ(info.st_gid, 65534u);
     }
@@ -166,9 +166,9 @@ TEST_F(SaveSafety, AFailedLookAtTheNewFileNeverCostsTheOwner) {
 TEST_F(SaveSafety, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
     TempDir dir;
     TempDir shared;
-    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);
     const std::string victim = dir / "victim.htm";
-    WriteFile(victim, "precious");
+    writeFile(victim, "precious");
     const std::string planted = shared / "planted.htm";
     ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
     ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
@@ -177,25 +177,25 @@ TEST_F(SaveSafety, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.kind, Kind::NotWritable);
     EXPECT_NE(refused.reason.find("another user's link"), std::string::npos) << refused.reason;
-    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(readFile(victim), "precious");
 
     // The folder's owner may plant links there; so may the saving user.
     ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
     EXPECT_TRUE(Save(planted, "mine").ok);
-    EXPECT_EQ(ReadFile(victim), "mine");
+    EXPECT_EQ(readFile(victim), "mine");
     // A link of another user in a folder that is not shared is followed.
     const std::string plain = dir / "plain.htm";
     ASSERT_EQ(::symlink(victim.c_str(), plain.c_str()), 0);
     ASSERT_EQ(::lchown(plain.c_str(), 65534, 65534), 0);
     EXPECT_TRUE(Save(plain, "theirs").ok);
-    EXPECT_EQ(ReadFile(victim), "theirs");
+    EXPECT_EQ(readFile(victim), "theirs");
 }
 
 // A save that another one holds waits for it, then gives up with a word.
 TEST_F(SaveSafety, ASecondSaveWaitsThenSaysTheFileIsBeingSavedElsewhere) {
     TempDir dir;
     const std::string target = dir / "x.htm";
-    WriteFile(target, "old");
+    writeFile(target, "old");
     const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -205,8 +205,8 @@ TEST_F(SaveSafety, ASecondSaveWaitsThenSaysTheFileIsBeingSavedElsewhere) {
     EXPECT_FALSE(busy.ok);
     EXPECT_EQ(busy.kind, Kind::Busy);
     EXPECT_NE(busy.reason.find("being saved elsewhere"), std::string::npos) << busy.reason;
-    EXPECT_EQ(ReadFile(target), "old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"x.htm"});
     ::close(held);
     EXPECT_TRUE(Save(target, "new", options).ok);
 }
@@ -221,7 +221,7 @@ TEST_F(SaveSafety, TwoWritersAtOnceNeverMixTheirVersions) {
     for (bool hardLinked : {false, true}) {
         TempDir dir;
         const std::string target = dir / "x.htm";
-        WriteFile(target, a);
+        writeFile(target, a);
         if (hardLinked) {
             ASSERT_EQ(::link(target.c_str(), (dir / "y.htm").c_str()), 0);
         }
@@ -246,18 +246,18 @@ TEST_F(SaveSafety, TwoWritersAtOnceNeverMixTheirVersions) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
         }
         runs += 2 * kRounds;
-        const std::string now = ReadFile(target);
+        const std::string now = readFile(target);
         mixed += now == a || now == b ? 0 : 1;
-        const std::string backup = ReadFile(dir / "x.bak");
+        const std::string backup = readFile(dir / "x.bak");
         mixed += backup == a || backup == b ? 0 : 1;
         if (hardLinked) {
-            EXPECT_EQ(ReadFile(dir / "y.htm"), now);
+            EXPECT_EQ(readFile(dir / "y.htm"), now);
         }
         std::vector<std::string> expected{"x.bak", "x.htm"};
         if (hardLinked) {
             expected.push_back("y.htm");
         }
-        EXPECT_EQ(Names(dir.Path()), expected);
+        EXPECT_EQ(names(dir.path()), expected);
     }
     EXPECT_EQ(mixed, 0);
     std::printf("[ figures  ] %d saves by two writers at once, %d mixed files\n", runs, mixed);
@@ -268,7 +268,7 @@ TEST_F(SaveSafety, TwoWritersAtOnceNeverMixTheirVersions) {
 TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
     TempDir dir;
     const std::string target = dir / "x.htm";
-    WriteFile(target, "as read");
+    writeFile(target, "as read");
     pinbox::FileIdentity known = pinbox::identityOf(target);
     EXPECT_FALSE(pinbox::changedOnDiskSince(target, known));
 
@@ -279,7 +279,7 @@ TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
     EXPECT_EQ(known, pinbox::identityOf(target));
     EXPECT_FALSE(pinbox::changedOnDiskSince(target, known));
 
-    WriteFile(dir / "other.htm", "another program's export");
+    writeFile(dir / "other.htm", "another program's export");
     ASSERT_EQ(::rename((dir / "other.htm").c_str(), target.c_str()), 0);
     EXPECT_TRUE(pinbox::changedOnDiskSince(target, known));
     IoResult refused = Save(target, "second save", options);
@@ -288,13 +288,13 @@ TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
     EXPECT_NE(refused.reason.find("the file was changed by another program: reload it, or save "
                                   "over it"),
               std::string::npos);
-    EXPECT_EQ(ReadFile(target), "another program's export");
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "as read");
+    EXPECT_EQ(readFile(target), "another program's export");
+    EXPECT_EQ(readFile(dir / "x.bak"), "as read");
 
     // Saving over it is the user's choice.
     options.expected = nullptr;
     ASSERT_TRUE(Save(target, "second save", options).ok);
-    EXPECT_EQ(ReadFile(dir / "x.bak"), "another program's export");
+    EXPECT_EQ(readFile(dir / "x.bak"), "another program's export");
 }
 
 // The journal a killed save left is offered, holds the old content, and
@@ -303,8 +303,8 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     TempDir dir;
     const std::string target = dir / "x.htm";
     const std::string journal = dir / ".x.htm.pinbox-journal";
-    WriteFile(target, "half new, half ol");
-    WriteFile(journal, "all old");
+    writeFile(target, "half new, half ol");
+    writeFile(journal, "all old");
     EXPECT_FALSE(pinbox::findInterruptedSave(dir / "other.htm").has_value());
     {
         // While a save holds the file, its journal is in use.
@@ -323,13 +323,13 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     EXPECT_NE(refused.reason.find(journal), std::string::npos) << refused.reason;
 
     ASSERT_TRUE(pinbox::restoreInterruptedSave(target).ok);
-    EXPECT_EQ(ReadFile(target), "all old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"x.htm"});
+    EXPECT_EQ(readFile(target), "all old");
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"x.htm"});
     EXPECT_FALSE(pinbox::restoreInterruptedSave(target).ok);
 
-    WriteFile(journal, "unwanted");
+    writeFile(journal, "unwanted");
     ASSERT_TRUE(pinbox::discardInterruptedSave(target).ok);
-    EXPECT_EQ(ReadFile(target), "all old");
+    EXPECT_EQ(readFile(target), "all old");
     EXPECT_TRUE(Save(target, "new", backupPathFor(target)).ok);
 }
 
@@ -338,22 +338,22 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
 // beside it cannot be kept, which stops the save or is told.
 TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
     TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0); // root's: closed to the user
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0); // root's: closed to the user
     const std::string target = dir / "shared.htm";
-    WriteFile(target, "old");
+    writeFile(target, "old");
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     const ino_t inode = inodeOf(target);
     const std::string backup = backupPathFor(target);
 
-    EXPECT_TRUE(pinbox::test::RunAsOrdinaryUser(m_state.Path(), [&] {
+    EXPECT_TRUE(pinbox::test::runAsOrdinaryUser(m_state.path(), [&] {
         IoResult plain = Save(target, "saved without a backup");
-        if (!plain.ok || ReadFile(target) != "saved without a backup") {
+        if (!plain.ok || readFile(target) != "saved without a backup") {
             std::fprintf(stderr, "plain: %s\n", plain.reason.c_str());
             return false;
         }
         IoResult stopped = Save(target, "stopped", backup);
         if (stopped.ok || stopped.kind != Kind::NoBackup ||
-            ReadFile(target) != "saved without "
+            readFile(target) != "saved without "
                                 "a backup") {
             std::fprintf(stderr, "stopped: %s\n", stopped.reason.c_str());
             return false;
@@ -363,10 +363,10 @@ TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
         IoResult told = Save(target, "new", goOn);
         return told.ok && told.warning.find("no backup could be kept") != std::string::npos;
     }));
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(inodeOf(target), inode);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"shared.htm"});
-    EXPECT_EQ(Names(m_state / "Pinbox/journal"), std::vector<std::string>{});
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"shared.htm"});
+    EXPECT_EQ(names(m_state / "Pinbox/journal"), std::vector<std::string>{});
 }
 
 } // namespace

@@ -29,9 +29,9 @@ constexpr const char* kOlderBackup = "the older backup\n";
 
 // Whether the file at `path` holds `expected`; says which text it holds when
 // not, without printing a file of many lines.
-testing::AssertionResult Holds(const std::string& path, const std::string& expected,
+testing::AssertionResult holds(const std::string& path, const std::string& expected,
                                const SaveSetUp& setUp) {
-    const std::string now = FileExists(path) ? ReadFile(path) : std::string("(no file)");
+    const std::string now = fileExists(path) ? readFile(path) : std::string("(no file)");
     if (now == expected) {
         return testing::AssertionSuccess();
     }
@@ -54,24 +54,24 @@ SaveSetUp::SaveSetUp(const SaveScenario& scenario)
       m_scenario(scenario), m_target(m_dir / "x.htm"),
       m_requested(scenario.throughLink ? m_dir / "l.htm" : m_target) {
     // Journals of files in folders that take no new file go here.
-    ::setenv("XDG_STATE_HOME", m_state.Path().c_str(), 1);
+    ::setenv("XDG_STATE_HOME", m_state.path().c_str(), 1);
     if (scenario.throughLink) {
         EXPECT_EQ(::symlink("x.htm", m_requested.c_str()), 0);
     }
     if (scenario.exists) {
-        WriteFile(m_target, oldText);
-        WriteFile(backupPathFor(m_requested), kOlderBackup);
+        writeFile(m_target, oldText);
+        writeFile(backupPathFor(m_requested), kOlderBackup);
     }
     if (scenario.hardLinked) {
         EXPECT_EQ(::link(m_target.c_str(), (m_dir / "y.htm").c_str()), 0);
     }
     if (scenario.closedFolder) {
-        EXPECT_EQ(::chmod(m_dir.Path().c_str(), 0555), 0);
+        EXPECT_EQ(::chmod(m_dir.path().c_str(), 0555), 0);
     }
 }
 
 SaveSetUp::~SaveSetUp() {
-    ::chmod(m_dir.Path().c_str(), 0700); // so that it can be removed
+    ::chmod(m_dir.path().c_str(), 0700); // so that it can be removed
 }
 
 IoResult SaveSetUp::Save() const {
@@ -104,47 +104,47 @@ void SaveSetUp::expectSaved(const IoResult& saved) const {
 
 void SaveSetUp::expectSaved(const IoResult& saved, const std::string& replaced) const {
     ASSERT_TRUE(saved.ok) << saved.reason;
-    EXPECT_TRUE(Holds(m_target, newText, *this));
+    EXPECT_TRUE(holds(m_target, newText, *this));
     if (m_scenario.hardLinked) {
-        EXPECT_TRUE(Holds(m_dir / "y.htm", newText, *this));
+        EXPECT_TRUE(holds(m_dir / "y.htm", newText, *this));
     }
     // A file that a killed save made has a backup once it is replaced.
     const bool backedUp = m_scenario.backup && (m_scenario.exists || !replaced.empty());
     if (m_scenario.exists || backedUp) {
-        EXPECT_TRUE(Holds(backupPathFor(m_requested),
+        EXPECT_TRUE(holds(backupPathFor(m_requested),
                           backedUp ? replaced : std::string(kOlderBackup), *this))
             << saved.warning;
     }
-    EXPECT_EQ(Names(m_dir.Path()), expectedNames(true, backedUp)) << saved.warning;
+    EXPECT_EQ(names(m_dir.path()), expectedNames(true, backedUp)) << saved.warning;
     EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
 }
 
 void SaveSetUp::expectUnchanged() const {
     if (m_scenario.exists) {
-        EXPECT_TRUE(Holds(m_target, oldText, *this));
-        EXPECT_TRUE(Holds(backupPathFor(m_requested), kOlderBackup, *this));
+        EXPECT_TRUE(holds(m_target, oldText, *this));
+        EXPECT_TRUE(holds(backupPathFor(m_requested), kOlderBackup, *this));
     }
     if (m_scenario.hardLinked) {
-        EXPECT_TRUE(Holds(m_dir / "y.htm", oldText, *this));
+        EXPECT_TRUE(holds(m_dir / "y.htm", oldText, *this));
     }
-    EXPECT_EQ(Names(m_dir.Path()), expectedNames(false, false));
+    EXPECT_EQ(names(m_dir.path()), expectedNames(false, false));
     EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
 }
 
 std::string SaveSetUp::Current() const {
-    return FileExists(m_target) ? ReadFile(m_target) : std::string();
+    return fileExists(m_target) ? readFile(m_target) : std::string();
 }
 
 bool SaveSetUp::expectRecoverableAfterKill() const {
     std::optional<InterruptedSave> found = findInterruptedSave(m_requested);
     if (found) {
         EXPECT_EQ(found->target, m_target);
-        EXPECT_TRUE(Holds(found->journal, oldText, *this));
+        EXPECT_TRUE(holds(found->journal, oldText, *this));
         IoResult restored = restoreInterruptedSave(m_requested);
         EXPECT_TRUE(restored.ok) << restored.reason;
-        EXPECT_TRUE(Holds(m_target, oldText, *this));
+        EXPECT_TRUE(holds(m_target, oldText, *this));
         if (m_scenario.hardLinked) {
-            EXPECT_TRUE(Holds(m_dir / "y.htm", oldText, *this));
+            EXPECT_TRUE(holds(m_dir / "y.htm", oldText, *this));
         }
         EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
     }
@@ -153,14 +153,14 @@ bool SaveSetUp::expectRecoverableAfterKill() const {
     EXPECT_TRUE(saved || now == (m_scenario.exists ? oldText : std::string()))
         << "the file is neither old nor new: " << now.size() << " bytes";
     if (m_scenario.hardLinked) {
-        EXPECT_TRUE(Holds(m_dir / "y.htm", now, *this));
+        EXPECT_TRUE(holds(m_dir / "y.htm", now, *this));
     }
     if (m_scenario.exists) {
-        EXPECT_TRUE(Holds(backupPathFor(m_requested),
+        EXPECT_TRUE(holds(backupPathFor(m_requested),
                           saved && m_scenario.backup ? oldText : std::string(kOlderBackup), *this));
     }
     // The look for a journal removed any spare the save left.
-    EXPECT_EQ(Names(m_dir.Path()), expectedNames(saved, false));
+    EXPECT_EQ(names(m_dir.path()), expectedNames(saved, false));
     return found.has_value();
 }
 

@@ -29,18 +29,18 @@ std::string makeFolder(const TempDir& dir, const std::string& name) {
 
 std::string makeFirefoxProfile(const TempDir& dir, const std::string& name) {
     std::string profile = makeFolder(dir, name);
-    WriteFile(profile + "/places.sqlite", ReadFile(storeFixture("firefox-places.sqlite")));
-    WriteFile(profile + "/favicons.sqlite", ReadFile(storeFixture("firefox-favicons.sqlite")));
+    writeFile(profile + "/places.sqlite", readFile(storeFixture("firefox-places.sqlite")));
+    writeFile(profile + "/favicons.sqlite", readFile(storeFixture("firefox-favicons.sqlite")));
     return profile;
 }
 
 std::string makeChromiumProfile(const TempDir& dir, const std::string& name) {
     std::string profile = makeFolder(dir, name);
-    WriteFile(profile + "/Bookmarks", ReadFile(storeFixture("chromium-Bookmarks")));
+    writeFile(profile + "/Bookmarks", readFile(storeFixture("chromium-Bookmarks")));
     return profile;
 }
 
-std::string StoreRead::Dump() const {
+std::string StoreRead::dump() const {
     return dumpTree(model.tree, model.root);
 }
 
@@ -52,7 +52,7 @@ std::unique_ptr<StoreRead> readStore(const std::string& path,
     return read;
 }
 
-std::string DumpOfFile(const std::string& path) {
+std::string dumpOfFile(const std::string& path) {
     Model model;
     EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, model.tree, model.root, kColors))) << path;
     return dumpTree(model.tree, model.root);
@@ -67,7 +67,7 @@ FolderState stateOf(const std::string& folder) {
         struct stat info {};
         EXPECT_EQ(::stat(entry.path().c_str(), &info), 0);
         state.files[entry.path().filename().string()] = {
-            ReadFile(entry.path().string()),
+            readFile(entry.path().string()),
             static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     }
     return state;

@@ -25,13 +25,13 @@ std::string makeChromiumProfile(const TempDir& dir, const std::string& name = "D
 struct StoreRead {
     Model model;
     pinbox::stores::StoreResult result;
-    std::string Dump() const;
+    std::string dump() const;
 };
 std::unique_ptr<StoreRead> readStore(const std::string& path,
                                      const pinbox::stores::StoreProgress& progress = {});
 
 // The dump of a bookmark file as the reader reads it.
-std::string DumpOfFile(const std::string& path);
+std::string dumpOfFile(const std::string& path);
 
 // Every file of a folder (not below it) with its bytes and modification
 // time, to show that reading a profile changed nothing in it.

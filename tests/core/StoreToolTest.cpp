@@ -12,18 +12,18 @@
 
 namespace {
 
-using pinbox::test::DumpOfFile;
+using pinbox::test::dumpOfFile;
 using pinbox::test::FolderState;
 using pinbox::test::Model;
 using pinbox::test::stateOf;
 using pinbox::test::TempDir;
 using pinbox::test::withoutIdentities;
 
-pinbox::test::ProgramRun RunTool(const TempDir& dir, const std::string& arguments) {
-    return pinbox::test::RunProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
+pinbox::test::ProgramRun runTool(const TempDir& dir, const std::string& arguments) {
+    return pinbox::test::runProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
 }
 
-std::string Quoted(const std::string& path) {
+std::string shellQuoted(const std::string& path) {
     return "'" + path + "'";
 }
 
@@ -31,10 +31,11 @@ TEST(StoreTool, RewritesAFirefoxProfileAsTheBookmarkFileFirefoxExports) {
     TempDir dir;
     std::string profile = pinbox::test::makeFirefoxProfile(dir);
     FolderState before = stateOf(profile);
-    auto run = RunTool(dir, "rewrite " + Quoted(profile) + " " + Quoted(dir / "out.html"));
+    auto run =
+        runTool(dir, "rewrite " + shellQuoted(profile) + " " + shellQuoted(dir / "out.html"));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(withoutIdentities(DumpOfFile(dir / "out.html")),
-              DumpOfFile(pinbox::test::storeFixture("firefox-export.html")));
+    EXPECT_EQ(withoutIdentities(dumpOfFile(dir / "out.html")),
+              dumpOfFile(pinbox::test::storeFixture("firefox-export.html")));
     EXPECT_EQ(stateOf(profile), before);
 }
 
@@ -56,11 +57,11 @@ TEST(StoreTool, ExportsForTheBrowsersReadBackWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        auto run = RunTool(dir, std::string("export --format ") + c.format + " " + Quoted(c.in) +
-                                    " " + Quoted(dir / c.out));
+        auto run = runTool(dir, std::string("export --format ") + c.format + " " +
+                                    shellQuoted(c.in) + " " + shellQuoted(dir / c.out));
         ASSERT_EQ(run.status, 0) << run.err;
-        auto expected = RunTool(dir, "dump " + Quoted(c.in));
-        auto written = RunTool(dir, "dump " + Quoted(dir / c.out));
+        auto expected = runTool(dir, "dump " + shellQuoted(c.in));
+        auto written = runTool(dir, "dump " + shellQuoted(dir / c.out));
         ASSERT_EQ(written.status, 0) << written.err;
         std::string want = expected.out;
         if (!c.icons) {
@@ -74,12 +75,12 @@ TEST(StoreTool, DumpsAChromiumBookmarksFileAndAPlacesDatabase) {
     TempDir dir;
     std::string chromium = pinbox::test::makeChromiumProfile(dir);
     pinbox::test::ProfileGuard chromiumUnchanged(chromium);
-    auto bookmarks = RunTool(dir, "dump " + Quoted(chromium + "/Bookmarks"));
+    auto bookmarks = runTool(dir, "dump " + shellQuoted(chromium + "/Bookmarks"));
     ASSERT_EQ(bookmarks.status, 0) << bookmarks.err;
     EXPECT_NE(bookmarks.out.find("\"Menu &amp; more\" (shown \"Menu & more\")"), std::string::npos);
     std::string firefox = pinbox::test::makeFirefoxProfile(dir);
     pinbox::test::ProfileGuard firefoxUnchanged(firefox);
-    auto places = RunTool(dir, "dump " + Quoted(firefox + "/places.sqlite"));
+    auto places = runTool(dir, "dump " + shellQuoted(firefox + "/places.sqlite"));
     ASSERT_EQ(places.status, 0) << places.err;
     EXPECT_NE(places.out.find("@PERSONAL_TOOLBAR_FOLDER=\"true\""), std::string::npos);
 }
@@ -87,7 +88,7 @@ TEST(StoreTool, DumpsAChromiumBookmarksFileAndAPlacesDatabase) {
 TEST(StoreTool, AFolderWithoutBookmarksIsAnErrorWithItsReason) {
     TempDir dir;
     std::filesystem::create_directories(dir / "empty");
-    auto run = RunTool(dir, "dump " + Quoted(dir / "empty"));
+    auto run = runTool(dir, "dump " + shellQuoted(dir / "empty"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("the folder holds no browser bookmarks"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
@@ -96,8 +97,9 @@ TEST(StoreTool, AFolderWithoutBookmarksIsAnErrorWithItsReason) {
 TEST(StoreTool, ListsTheProfilesFound) {
     TempDir dir;
     std::string profile = pinbox::test::makeChromiumProfile(dir, ".config/chromium/Default");
-    auto run = pinbox::test::RunProgram(
-        dir, "HOME=" + Quoted(dir.Path()) + " XDG_CONFIG_HOME= " + PINBOX_TOOL_PATH + " browsers");
+    auto run =
+        pinbox::test::runProgram(dir, "HOME=" + shellQuoted(dir.path()) +
+                                          " XDG_CONFIG_HOME= " + PINBOX_TOOL_PATH + " browsers");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Chromium - Default\t" + profile + "\n");
 }

@@ -32,20 +32,20 @@ constexpr const char* kFile = "<DL><p>\n"
 constexpr const char* kAsRead = "A B [Sub] C - [Sub2] D";
 
 // The root's subfolders and entries in the order of the file.
-std::string FileOrder(const FolderTree& tree, Folder* folder) {
+std::string fileOrder(const FolderTree& tree, Folder* folder) {
     std::string out;
     visitInFileOrder(
         tree, folder,
-        [&](Folder* child) { out += (out.empty() ? "[" : " [") + tree.getItemText(child) + "]"; },
+        [&](Folder* child) { out += (out.empty() ? "[" : " [") + tree.nameOf(child) + "]"; },
         [&](const Entry* entry) {
-            out += (out.empty() ? "" : " ") + (entry->isSeparator() ? "-" : entry->title().Str());
+            out += (out.empty() ? "" : " ") + (entry->isSeparator() ? "-" : entry->title().str());
         });
     return out;
 }
 
 Entry* visitEntry(const FolderTree& tree, Folder* folder, const std::string& title) {
-    for (Entry* entry : tree.itemData(folder)->m_itemList) {
-        if ((entry->isSeparator() ? "-" : entry->title().Str()) == title) {
+    for (Entry* entry : tree.contentsOf(folder)->m_itemList) {
+        if ((entry->isSeparator() ? "-" : entry->title().str()) == title) {
             return entry;
         }
     }
@@ -92,8 +92,8 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
         Model model;
         FolderTree& tree = model.tree;
         ASSERT_TRUE(readBookmarkText(kFile, tree, model.root, kColors).ok);
-        ASSERT_EQ(FileOrder(tree, model.root), kAsRead);
-        FolderContents& node = *tree.itemData(model.root);
+        ASSERT_EQ(fileOrder(tree, model.root), kAsRead);
+        FolderContents& node = *tree.contentsOf(model.root);
         Entry* before = c.before != nullptr ? visitEntry(tree, model.root, c.before) : nullptr;
         EntryIterator at = before != nullptr ? before->pos() : node.m_itemList.end();
         std::vector<Entry*> touched;
@@ -123,13 +123,13 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
             }
             anchors.apply();
         }
-        EXPECT_EQ(FileOrder(tree, model.root), c.expected);
+        EXPECT_EQ(fileOrder(tree, model.root), c.expected);
 
         const std::string path = dir / "places.htm";
         ASSERT_TRUE(writeBookmarkFile(path, tree, model.root, kColors).ok);
         Model reread;
         ASSERT_TRUE(readBookmarkFile(path, reread.tree, reread.root, kColors).ok);
-        EXPECT_EQ(FileOrder(reread.tree, reread.root), c.expected);
+        EXPECT_EQ(fileOrder(reread.tree, reread.root), c.expected);
 
         // And back, as an undo does it.
         if (c.change == Change::Insert) {
@@ -143,7 +143,7 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
                 Entry* entry = *it;
                 // Every entry but the last of a removed run went back before
                 // the one after it.
-                const std::string title = entry->isSeparator() ? "-" : entry->title().Str();
+                const std::string title = entry->isSeparator() ? "-" : entry->title().str();
                 const std::string after[] = {"A", "B", "C", "-", "D"};
                 Entry* next = nullptr;
                 for (std::size_t i = 0; i + 1 < std::size(after); ++i) {
@@ -161,7 +161,7 @@ TEST(SubfolderPlaces, FollowTheirNeighboursThroughEveryChangeSaveAndReread) {
             }
             setSubfolderPlaces(tree, model.root, placesBefore);
         }
-        EXPECT_EQ(FileOrder(tree, model.root), kAsRead);
+        EXPECT_EQ(fileOrder(tree, model.root), kAsRead);
     }
 }
 
@@ -170,19 +170,19 @@ TEST(SubfolderPlaces, APlacePastTheEndOrBehindTheFolderAheadIsReadAsTheFileHasIt
     FolderTree& tree = model.tree;
     ASSERT_TRUE(readBookmarkText(kFile, tree, model.root, kColors).ok);
     EXPECT_EQ(subfolderPlaces(tree, model.root), (std::vector<std::size_t>{2, 4}));
-    Folder* sub = tree.childItem(model.root);
-    Folder* sub2 = tree.nextSiblingItem(sub);
-    tree.itemData(sub)->m_entriesBefore = SIZE_MAX;
-    tree.itemData(sub2)->m_entriesBefore = 0;
+    Folder* sub = tree.firstChild(model.root);
+    Folder* sub2 = tree.nextSibling(sub);
+    tree.contentsOf(sub)->m_entriesBefore = SIZE_MAX;
+    tree.contentsOf(sub2)->m_entriesBefore = 0;
     EXPECT_EQ(subfolderPlaces(tree, model.root), (std::vector<std::size_t>{5, 5}));
-    EXPECT_EQ(FileOrder(tree, model.root), "A B C - D [Sub] [Sub2]");
+    EXPECT_EQ(fileOrder(tree, model.root), "A B C - D [Sub] [Sub2]");
     // An entry added then goes after them, where the user put it.
     const SubfolderAnchors anchors(tree, model.root);
     auto* entry = new Entry(kColors);
     entry->setTitle("NEW");
-    tree.itemData(model.root)->addTail(entry);
+    tree.contentsOf(model.root)->addTail(entry);
     anchors.apply();
-    EXPECT_EQ(FileOrder(tree, model.root), "A B C - D [Sub] [Sub2] NEW");
+    EXPECT_EQ(fileOrder(tree, model.root), "A B C - D [Sub] [Sub2] NEW");
 }
 
 } // namespace

@@ -33,7 +33,7 @@ std::string TempDir::operator/(std::string_view name) const {
     return m_path + "/" + std::string(name);
 }
 
-std::string ReadFile(const std::string& path) {
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot read " << path;
     std::ostringstream all;
@@ -41,17 +41,17 @@ std::string ReadFile(const std::string& path) {
     return all.str();
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
+void writeFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     EXPECT_TRUE(out.good()) << "cannot write " << path;
 }
 
-bool FileExists(const std::string& path) {
+bool fileExists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-std::vector<std::string> Names(const std::string& directory) {
+std::vector<std::string> names(const std::string& directory) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(directory.c_str());
     EXPECT_NE(dir, nullptr) << directory;
@@ -72,7 +72,7 @@ std::vector<std::string> Names(const std::string& directory) {
     return names;
 }
 
-bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body) {
+bool runAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body) {
     if (::chown(directory.c_str(), 65534, 65534) != 0) {
         ADD_FAILURE() << "cannot give the folder to the ordinary user";
         return false;
@@ -92,7 +92,7 @@ bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string Crlf(std::string_view text) {
+std::string crlf(std::string_view text) {
     std::string out;
     for (char c : text) {
         if (c == '\n') {
@@ -103,7 +103,7 @@ std::string Crlf(std::string_view text) {
     return out;
 }
 
-ProgramRun RunProgram(const TempDir& dir, const std::string& command) {
+ProgramRun runProgram(const TempDir& dir, const std::string& command) {
     const std::string err = dir / "stderr.txt";
     ProgramRun run{};
     FILE* pipe = ::popen((command + " 2>" + err).c_str(), "r");
@@ -117,11 +117,11 @@ ProgramRun RunProgram(const TempDir& dir, const std::string& command) {
     }
     int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(err);
+    run.err = readFile(err);
     return run;
 }
 
-bool RunWithFileSizeLimit(long maxBytes, bool (*body)(void*), void* context) {
+bool runWithFileSizeLimit(long maxBytes, bool (*body)(void*), void* context) {
     pid_t child = ::fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG

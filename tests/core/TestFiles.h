@@ -16,7 +16,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     ~TempDir();
 
-    const std::string& Path() const { return m_path; }
+    const std::string& path() const { return m_path; }
     // Path of `name` inside the directory.
     std::string operator/(std::string_view name) const;
 
@@ -25,19 +25,19 @@ private:
 };
 
 // Whole-file helpers that fail the current test on an I/O error.
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, std::string_view bytes);
-bool FileExists(const std::string& path);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, std::string_view bytes);
+bool fileExists(const std::string& path);
 // The names in a folder, sorted, without "." and "..".
-std::vector<std::string> Names(const std::string& directory);
+std::vector<std::string> names(const std::string& directory);
 
 // The tests run as root, who may write any file: `body` runs in a child
 // process as the ordinary user 65534, which owns `directory`. Returns what the
 // child returned, false if it crashed.
-bool RunAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body);
+bool runAsOrdinaryUser(const std::string& directory, const std::function<bool()>& body);
 
 // The bytes with every LF written as CR LF, as the program's text files are.
-std::string Crlf(std::string_view text);
+std::string crlf(std::string_view text);
 
 // What a program run by RunProgram did.
 struct ProgramRun {
@@ -47,11 +47,11 @@ struct ProgramRun {
 };
 
 // Runs the shell command `command`, its standard error kept in a file in `dir`.
-ProgramRun RunProgram(const TempDir& dir, const std::string& command);
+ProgramRun runProgram(const TempDir& dir, const std::string& command);
 
 // Runs `body` in a child process with a file-size limit of `maxBytes`, so that
 // writes past it fail as on a full disk; returns what the child returned
 // (true/false), or fails the test if the child crashed.
-bool RunWithFileSizeLimit(long maxBytes, bool (*body)(void*), void* context);
+bool runWithFileSizeLimit(long maxBytes, bool (*body)(void*), void* context);
 
 } // namespace pinbox::test

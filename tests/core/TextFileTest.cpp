@@ -15,13 +15,13 @@
 
 namespace {
 
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 // Bytes that differ from place to place, so that a stretch read into the
 // wrong place shows; a line end now and then.
-std::string Pattern(std::size_t size) {
+std::string pattern(std::size_t size) {
     std::string bytes(size, '\0');
     std::uint64_t state = 0x9E3779B97F4A7C15u;
     for (std::size_t i = 0; i < size; ++i) {
@@ -49,8 +49,8 @@ TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
     const ReadCase& c = GetParam();
     TempDir dir;
     const std::string path = dir / "big.txt";
-    const std::string bytes = Pattern(c.size);
-    WriteFile(path, bytes);
+    const std::string bytes = pattern(c.size);
+    writeFile(path, bytes);
 
     pinbox::TextFileReader file;
     ASSERT_TRUE(file.Open(path));
@@ -83,7 +83,7 @@ TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
     EXPECT_TRUE(buffer.compare(0, got, bytes, offset, got) == 0) << c.what;
 
     std::string_view rest;
-    ASSERT_TRUE(file.ReadAll(rest));
+    ASSERT_TRUE(file.readAll(rest));
     EXPECT_EQ(rest, std::string_view(bytes).substr(offset + got)) << c.what;
 }
 
@@ -127,9 +127,9 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
     TempDir dir;
     const std::string path = dir / "saved.txt";
     const std::string linked = dir / "linked.txt";
-    WriteFile(path, "before");
+    writeFile(path, "before");
     ASSERT_EQ(::link(path.c_str(), linked.c_str()), 0);
-    std::string bytes = Pattern(21 * kMiB + 11);
+    std::string bytes = pattern(21 * kMiB + 11);
     for (char& c : bytes) {
         c = c == '\n' ? ' ' : c; // no line ends to turn into CR LF
     }
@@ -160,8 +160,8 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
                     },
                     {}));
             });
-            EXPECT_TRUE(ReadFile(path) == bytes);
-            EXPECT_TRUE(ReadFile(linked) == bytes);
+            EXPECT_TRUE(readFile(path) == bytes);
+            EXPECT_TRUE(readFile(linked) == bytes);
         }
     }
 }
@@ -172,7 +172,7 @@ TEST(TextFileWriter, LargeSaveReadsBackWhole) {
 TEST(TextFileWriter, AWriteStraightToTheDiskLeavesTheDescriptorAsItWas) {
     TempDir dir;
     const std::string path = dir / "direct.txt";
-    const std::string text = Pattern(9 * kMiB + 5);
+    const std::string text = pattern(9 * kMiB + 5);
     std::string expected;
     for (char c : text) {
         expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -194,7 +194,7 @@ TEST(TextFileWriter, AWriteStraightToTheDiskLeavesTheDescriptorAsItWas) {
     char odd[3];
     EXPECT_EQ(::pread(fd, odd, sizeof odd, 1), 3);
     ::close(fd);
-    EXPECT_TRUE(ReadFile(path) == expected);
+    EXPECT_TRUE(readFile(path) == expected);
 }
 
 // A name that leads to anything but a regular file is looked at, never
@@ -229,11 +229,11 @@ TEST(TextFileReader, LooksAtASpecialFileWithoutOpeningIt) {
 TEST(TextFileReader, AFileCutWhileItIsReadIsRefused) {
     TempDir dir;
     const std::string path = dir / "cut.htm";
-    const std::string bytes = Pattern(3 * kMiB);
+    const std::string bytes = pattern(3 * kMiB);
     enum class Way { Into, Lines, All };
     for (Way way : {Way::Into, Way::Lines, Way::All}) {
         SCOPED_TRACE(static_cast<int>(way));
-        WriteFile(path, bytes);
+        writeFile(path, bytes);
         pinbox::TextFileReader reader;
         ASSERT_TRUE(reader.Open(path).ok);
         ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
@@ -249,19 +249,19 @@ TEST(TextFileReader, AFileCutWhileItIsReadIsRefused) {
             read = reader.Status().ok;
         } else {
             std::string_view all;
-            read = reader.ReadAll(all);
+            read = reader.readAll(all);
         }
         EXPECT_FALSE(read);
         EXPECT_NE(reader.Status().reason.find("the file changed while it was read"),
                   std::string::npos)
             << reader.Status().reason;
     }
-    WriteFile(path, "short");
+    writeFile(path, "short");
     pinbox::TextFileReader reader;
     ASSERT_TRUE(reader.Open(path).ok);
-    WriteFile(path, "short, and then longer");
+    writeFile(path, "short, and then longer");
     std::string_view all;
-    ASSERT_TRUE(reader.ReadAll(all));
+    ASSERT_TRUE(reader.readAll(all));
     EXPECT_EQ(all, "short, and then longer");
 }
 

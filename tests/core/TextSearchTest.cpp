@@ -11,11 +11,11 @@
 namespace pinbox::test {
 namespace {
 
-std::int32_t MatchCase(const std::string& buffer, const std::string& text) {
+std::int32_t matchCase(const std::string& buffer, const std::string& text) {
     return findStringMatchCase(buffer.data(), buffer.size(), text);
 }
 
-std::int32_t FromBuffer(const std::string& buffer, const std::string& text, bool matchCase) {
+std::int32_t fromBuffer(const std::string& buffer, const std::string& text, bool matchCase) {
     return findStringFromBuffer(buffer.data(), buffer.size(), text, matchCase);
 }
 
@@ -55,7 +55,7 @@ TEST(FindStringMatchCaseTest, Table) {
         {"first match wins: ab ab", "ab", 19},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MatchCase(c.buffer, c.text), c.expected)
+        EXPECT_EQ(matchCase(c.buffer, c.text), c.expected)
             << '"' << c.text << "\" in \"" << c.buffer << '"';
     }
 }
@@ -91,17 +91,17 @@ TEST(FindStringFromBufferTest, Table) {
         {"aaAB", "AAb", false, 1},
     };
     for (const ModeCase& c : cases) {
-        EXPECT_EQ(FromBuffer(c.buffer, c.text, c.matchCase), c.expected)
+        EXPECT_EQ(fromBuffer(c.buffer, c.text, c.matchCase), c.expected)
             << '"' << c.text << "\" in \"" << c.buffer << "\" match case " << c.matchCase;
     }
 }
 
 TEST(FindStringFromBufferTest, AnEmptyTextIsNeverFound) {
     for (bool matchCase : {false, true}) {
-        EXPECT_EQ(FromBuffer("abc", "", matchCase), -1);
-        EXPECT_EQ(FromBuffer("", "", matchCase), -1);
+        EXPECT_EQ(fromBuffer("abc", "", matchCase), -1);
+        EXPECT_EQ(fromBuffer("", "", matchCase), -1);
     }
-    EXPECT_EQ(MatchCase("abc", ""), -1);
+    EXPECT_EQ(matchCase("abc", ""), -1);
 }
 
 // The bytes after `length` would complete a match if they were read.
@@ -124,7 +124,7 @@ TEST(FindStringMatchCaseTest, NothingPastTheBufferIsRead) {
     }
 }
 
-std::string Folded(std::string text) {
+std::string foldedCopy(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -151,10 +151,10 @@ TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnGeneratedCases) {
         std::size_t exact = buffer.find(text);
         std::int32_t lastByte =
             exact == std::string::npos ? -1 : static_cast<std::int32_t>(exact + text.size() - 1);
-        ASSERT_EQ(MatchCase(buffer, text), lastByte) << trial;
-        ASSERT_EQ(FromBuffer(buffer, text, true), lastByte) << trial;
-        std::size_t folded = Folded(buffer).find(Folded(text));
-        ASSERT_EQ(FromBuffer(buffer, text, false),
+        ASSERT_EQ(matchCase(buffer, text), lastByte) << trial;
+        ASSERT_EQ(fromBuffer(buffer, text, true), lastByte) << trial;
+        std::size_t folded = foldedCopy(buffer).find(foldedCopy(text));
+        ASSERT_EQ(fromBuffer(buffer, text, false),
                   folded == std::string::npos ? -1 : static_cast<std::int32_t>(folded))
             << trial;
     }
@@ -185,12 +185,12 @@ TEST(FindStringFromBufferTest, AgreesWithAPlainFindOnRepetitiveGeneratedCases) {
         const std::string buffer = repeated(unit, random() % 600);
         const std::string text = repeated(unit, 1 + random() % 80);
         std::size_t exact = buffer.find(text);
-        ASSERT_EQ(MatchCase(buffer, text), exact == std::string::npos
+        ASSERT_EQ(matchCase(buffer, text), exact == std::string::npos
                                                ? -1
                                                : static_cast<std::int32_t>(exact + text.size() - 1))
             << buffer << " / " << text;
-        std::size_t folded = Folded(buffer).find(Folded(text));
-        ASSERT_EQ(FromBuffer(buffer, text, false),
+        std::size_t folded = foldedCopy(buffer).find(foldedCopy(text));
+        ASSERT_EQ(fromBuffer(buffer, text, false),
                   folded == std::string::npos ? -1 : static_cast<std::int32_t>(folded))
             << buffer << " / " << text;
     }
@@ -202,8 +202,8 @@ TEST(FindStringMatchCaseTest, LongTexts) {
     text[0] = 'b';
     text[150] = 'c';
     const std::string buffer = std::string(1000, 'a') + text + "zz";
-    EXPECT_EQ(MatchCase(buffer, text), 1000 + 299);
-    EXPECT_EQ(MatchCase(buffer.substr(0, buffer.size() - 3), text), -1);
+    EXPECT_EQ(matchCase(buffer, text), 1000 + 299);
+    EXPECT_EQ(matchCase(buffer.substr(0, buffer.size() - 3), text), -1);
 }
 
 // Texts whose shape makes a naive or Horspool search quadratic: each window
@@ -235,10 +235,10 @@ TEST(FindStringFromBufferTest, RepetitiveTextsAndBuffers) {
     };
     for (const Shape& shape : shapes) {
         for (bool matchCase : {true, false}) {
-            const std::string buffer = matchCase ? shape.buffer : Folded(shape.buffer);
-            const std::string text = matchCase ? shape.text : Folded(shape.text);
+            const std::string buffer = matchCase ? shape.buffer : foldedCopy(shape.buffer);
+            const std::string text = matchCase ? shape.text : foldedCopy(shape.text);
             std::size_t expected = buffer.find(text);
-            std::int32_t got = FromBuffer(shape.buffer, shape.text, matchCase);
+            std::int32_t got = fromBuffer(shape.buffer, shape.text, matchCase);
             std::int32_t want = expected == std::string::npos ? -1
                                 : matchCase ? static_cast<std::int32_t>(expected + text.size() - 1)
                                             : static_cast<std::int32_t>(expected);

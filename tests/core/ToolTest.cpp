@@ -15,14 +15,14 @@
 
 namespace {
 
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 using ToolRun = pinbox::test::ProgramRun;
 
-ToolRun RunTool(const TempDir& dir, const std::string& arguments) {
-    return pinbox::test::RunProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
+ToolRun runTool(const TempDir& dir, const std::string& arguments) {
+    return pinbox::test::runProgram(dir, std::string(PINBOX_TOOL_PATH) + " " + arguments);
 }
 
 // Hostile input: a byte-order mark, an entry before any list, a folder at
@@ -41,13 +41,13 @@ const char* const kHostile = "\xEF\xBB\xBF<DT><A HREF=\"before\">no list yet</A>
 
 TEST(PinboxTool, RewriteWritesTheModelAsTheReaderSawIt) {
     TempDir dir;
-    WriteFile(dir / "in.htm", kHostile);
-    ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + dir / "out.htm");
+    writeFile(dir / "in.htm", kHostile);
+    ToolRun run = runTool(dir, "rewrite " + dir / "in.htm" + " " + dir / "out.htm");
     ASSERT_EQ(run.status, 0) << run.err;
     // The BOM and the LF line ends stay, there is no header to keep, the
     // colours that do not fit 32 bits are comment text, and each folder keeps
     // its place.
-    EXPECT_EQ(ReadFile(dir / "out.htm"),
+    EXPECT_EQ(readFile(dir / "out.htm"),
               std::string("\xEF\xBB\xBF<DL><p>\n"
                           "<DT><A HREF=\"before\">no list yet</A>\n"
                           "<DT><H3 FOLDED>Top</H3>\n"
@@ -65,8 +65,8 @@ TEST(PinboxTool, RewriteWritesTheModelAsTheReaderSawIt) {
 
 TEST(PinboxTool, DumpShowsTheTreeIndentedByDepth) {
     TempDir dir;
-    WriteFile(dir / "in.htm", kHostile);
-    ToolRun run = RunTool(dir, "dump " + dir / "in.htm");
+    writeFile(dir / "in.htm", kHostile);
+    ToolRun run = runTool(dir, "dump " + dir / "in.htm");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "+ \"Bookmark\"\n"
                        "  - \"no list yet\" <\"before\"> text=0 back=16777215\n"
@@ -80,7 +80,7 @@ TEST(PinboxTool, DumpShowsTheTreeIndentedByDepth) {
 TEST(PinboxTool, DumpShowsTheEncodingAndTextsAsStoredAndAsShown) {
     TempDir dir;
     const std::string fixture = std::string(PINBOX_TEST_DATA_DIR) + "/encodings/shift_jis.htm";
-    ToolRun run = RunTool(dir, "dump " + fixture);
+    ToolRun run = runTool(dir, "dump " + fixture);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "[Shift_JIS]\n"
                        "+ \"Bookmark\"\n"
@@ -91,14 +91,14 @@ TEST(PinboxTool, DumpShowsTheEncodingAndTextsAsStoredAndAsShown) {
                        "// \"毎日読む\"\n"
                        "  - \"Example\" <\"https://example.org/\"> text=0 back=16777215\n");
 
-    run = RunTool(dir, "rewrite " + fixture + " " + dir / "out.htm");
+    run = runTool(dir, "rewrite " + fixture + " " + dir / "out.htm");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "out.htm"), ReadFile(fixture));
+    EXPECT_EQ(readFile(dir / "out.htm"), readFile(fixture));
 }
 
 TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
     TempDir dir;
-    WriteFile(dir / "in.htm", kHostile);
+    writeFile(dir / "in.htm", kHostile);
     const std::string missing = dir / "missing.htm";
     const std::string unwritable = dir / "no/such/dir/out.htm";
     const std::string pipe = dir / "pipe.htm";
@@ -113,22 +113,22 @@ TEST(PinboxTool, NamesTheFileItCannotReadOrWrite) {
         {"rewrite " + dir / "in.htm" + " " + pipe, pipe},
     };
     for (const auto& [arguments, named] : cases) {
-        ToolRun run = RunTool(dir, arguments);
+        ToolRun run = runTool(dir, arguments);
         EXPECT_NE(run.status, 0) << arguments;
         EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     }
-    EXPECT_FALSE(pinbox::test::FileExists(dir / "out.htm"));
+    EXPECT_FALSE(pinbox::test::fileExists(dir / "out.htm"));
     struct stat info {};
     ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(RunTool(dir, "frobnicate").status, 2);
+    EXPECT_EQ(runTool(dir, "frobnicate").status, 2);
 }
 
 // Each format, named either way, writes what its exporter makes of the file.
 TEST(PinboxTool, ExportWritesEachFormat) {
     TempDir dir;
-    WriteFile(dir / "in.htm", "<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"0\">A, &amp; B</A>\n"
+    writeFile(dir / "in.htm", "<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"0\">A, &amp; B</A>\n"
                               "</DL><p>\n");
     const struct {
         const char* arguments;
@@ -141,21 +141,21 @@ TEST(PinboxTool, ExportWritesEachFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        ToolRun run = RunTool(dir, std::string("export ") + c.arguments + " " + dir / "in.htm" +
+        ToolRun run = runTool(dir, std::string("export ") + c.arguments + " " + dir / "in.htm" +
                                        " " + dir / "out");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.err.empty()) << run.err;
-        EXPECT_NE(ReadFile(dir / "out").find(c.has), std::string::npos) << ReadFile(dir / "out");
+        EXPECT_NE(readFile(dir / "out").find(c.has), std::string::npos) << readFile(dir / "out");
     }
-    ToolRun missing = RunTool(dir, "export --format json " + dir / "none" + " " + dir / "new");
+    ToolRun missing = runTool(dir, "export --format json " + dir / "none" + " " + dir / "new");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find(dir / "none"), std::string::npos);
-    EXPECT_FALSE(pinbox::test::FileExists(dir / "new"));
+    EXPECT_FALSE(pinbox::test::fileExists(dir / "new"));
 }
 
 // Each format the tool writes has its paragraph in the manual page.
 TEST(PinboxTool, TheManualPageDescribesEveryExportFormat) {
-    const std::string page = ReadFile(PINBOX_TOOL_MAN_PAGE);
+    const std::string page = readFile(PINBOX_TOOL_MAN_PAGE);
     for (const ExportFormatInfo& info : exportFormats()) {
         EXPECT_NE(page.find(std::string(".TP\n.B ") + info.name + "\n"), std::string::npos)
             << info.name;
@@ -165,19 +165,19 @@ TEST(PinboxTool, TheManualPageDescribesEveryExportFormat) {
 // An XBEL file is dumped and rewritten as XBEL.
 TEST(PinboxTool, ReadsXbelAndRewritesItAsXbel) {
     TempDir dir;
-    WriteFile(dir / "in.xbel", "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" x=\"1\">"
+    writeFile(dir / "in.xbel", "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" x=\"1\">"
                                "<folder><title>F</title><bookmark href=\"http://a/?b&amp;c\">"
                                "<title>T</title><info><metadata owner=\"o\"/></info></bookmark>"
                                "</folder><separator/></xbel>\n");
-    ToolRun run = RunTool(dir, "dump " + dir / "in.xbel");
+    ToolRun run = runTool(dir, "dump " + dir / "in.xbel");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\n  + \"F\"\n"
                            "    - \"T\" <\"http://a/?b&amp;c\" (shown \"http://a/?b&c\")>"),
               std::string::npos)
         << run.out;
-    run = RunTool(dir, "rewrite " + dir / "in.xbel" + " " + dir / "out.xbel");
+    run = runTool(dir, "rewrite " + dir / "in.xbel" + " " + dir / "out.xbel");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string out = ReadFile(dir / "out.xbel");
+    std::string out = readFile(dir / "out.xbel");
     EXPECT_TRUE(out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
                                 "x=\"1\">"))
         << out;
@@ -189,16 +189,16 @@ TEST(PinboxTool, ReadsXbelAndRewritesItAsXbel) {
 TEST(PinboxTool, ReadsTheExportsBackByTheirContent) {
     TempDir dir;
     const std::string fixture = std::string(PINBOX_TEST_DATA_DIR) + "/firefox-style.html";
-    ToolRun original = RunTool(dir, "dump " + fixture);
+    ToolRun original = runTool(dir, "dump " + fixture);
     ASSERT_EQ(original.status, 0) << original.err;
     for (const char* format : {"json", "csv", "markdown"}) {
         SCOPED_TRACE(format);
         const std::string exported = dir / (std::string("export-") + format);
         ASSERT_EQ(
-            RunTool(dir, std::string("export --format ") + format + " " + fixture + " " + exported)
+            runTool(dir, std::string("export --format ") + format + " " + fixture + " " + exported)
                 .status,
             0);
-        ToolRun dump = RunTool(dir, "dump " + exported);
+        ToolRun dump = runTool(dir, "dump " + exported);
         ASSERT_EQ(dump.status, 0) << dump.err;
         EXPECT_NE(dump.out.find("\"Get Firefox\" <\"https://www.mozilla.org/en-US/firefox/\">"),
                   std::string::npos)
@@ -206,13 +206,13 @@ TEST(PinboxTool, ReadsTheExportsBackByTheirContent) {
         if (std::string_view(format) == "json") {
             EXPECT_EQ(dump.out, original.out);
         }
-        ToolRun rewrite = RunTool(dir, "rewrite " + exported + " " + dir / "out.html");
+        ToolRun rewrite = runTool(dir, "rewrite " + exported + " " + dir / "out.html");
         ASSERT_EQ(rewrite.status, 0) << rewrite.err;
-        EXPECT_TRUE(ReadFile(dir / "out.html").starts_with("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
-        EXPECT_EQ(RunTool(dir, "dump " + dir / "out.html").out, dump.out);
+        EXPECT_TRUE(readFile(dir / "out.html").starts_with("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+        EXPECT_EQ(runTool(dir, "dump " + dir / "out.html").out, dump.out);
     }
-    WriteFile(dir / "broken.csv", "title,address\n\"open\n");
-    ToolRun broken = RunTool(dir, "dump " + dir / "broken.csv");
+    writeFile(dir / "broken.csv", "title,address\n\"open\n");
+    ToolRun broken = runTool(dir, "dump " + dir / "broken.csv");
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("line 2: a quoted field has no closing quote"), std::string::npos)
         << broken.err;
@@ -223,7 +223,7 @@ TEST(PinboxTool, ReadsTheExportsBackByTheirContent) {
 // and nothing is read or written.
 TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
     TempDir dir;
-    WriteFile(dir / "in.htm", kHostile);
+    writeFile(dir / "in.htm", kHostile);
     const std::string in = dir / "in.htm";
     const std::string out = dir / "out.htm";
     const struct {
@@ -258,7 +258,7 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.arguments);
-        ToolRun run = RunTool(dir, expected.arguments);
+        ToolRun run = runTool(dir, expected.arguments);
         EXPECT_EQ(run.status, expected.status);
         EXPECT_TRUE(run.out.starts_with(expected.outStart)) << run.out;
         if (expected.status == 2) {
@@ -269,7 +269,7 @@ TEST(PinboxTool, AnswersHelpAndVersionAndRefusesBadArguments) {
             EXPECT_TRUE(run.err.empty()) << run.err;
         }
     }
-    EXPECT_FALSE(pinbox::test::FileExists(out));
+    EXPECT_FALSE(pinbox::test::fileExists(out));
 }
 
 // The groups one after the other, each an address and then a line of folder
@@ -299,33 +299,33 @@ TEST(PinboxTool, DuplicatesListsTheGroupsAndTellsWhetherThereAreAny) {
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.flags);
-        ToolRun run = RunTool(dir, "duplicates " + expected.flags + " " + fixture);
+        ToolRun run = runTool(dir, "duplicates " + expected.flags + " " + fixture);
         EXPECT_EQ(run.status, expected.status) << run.err;
         EXPECT_EQ(run.out, expected.out);
         EXPECT_TRUE(run.err.empty()) << run.err;
     }
 
-    WriteFile(dir / "breaks.htm", "<DL><p><DT><A HREF=\"http://a/\">A</A>\n"
+    writeFile(dir / "breaks.htm", "<DL><p><DT><A HREF=\"http://a/\">A</A>\n"
                                   "<DT><A HREF=\"http://b/\">B\tline&#10;break</A>\n"
                                   "<DT><A HREF=\"http://b/#x\">B again</A></DL>\n");
-    ToolRun run = RunTool(dir, "duplicates " + dir / "breaks.htm");
+    ToolRun run = runTool(dir, "duplicates " + dir / "breaks.htm");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "http://b/\nBookmark\tB line break\nBookmark\tB again\n");
-    WriteFile(dir / "none.htm", "<DL><p><DT><A HREF=\"http://a/\">A</A>\n<HR><HR></DL>\n");
-    run = RunTool(dir, "duplicates " + dir / "none.htm");
+    writeFile(dir / "none.htm", "<DL><p><DT><A HREF=\"http://a/\">A</A>\n<HR><HR></DL>\n");
+    run = runTool(dir, "duplicates " + dir / "none.htm");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     // A group marked as no duplicates is none.
     const std::string mark = notDuplicateMark("http://b/", 2);
-    WriteFile(dir / "marked.htm", "<DL><p><DT><A HREF=\"http://b/\" PINBOX_NOT_DUPLICATE=\"" +
+    writeFile(dir / "marked.htm", "<DL><p><DT><A HREF=\"http://b/\" PINBOX_NOT_DUPLICATE=\"" +
                                       mark +
                                       "\">B</A>\n<DT><A HREF=\"http://b/#x\" "
                                       "PINBOX_NOT_DUPLICATE=\"" +
                                       mark + "\">B again</A></DL>\n");
-    run = RunTool(dir, "duplicates " + dir / "marked.htm");
+    run = runTool(dir, "duplicates " + dir / "marked.htm");
     EXPECT_EQ(run.status, 0) << run.out;
     // A file it cannot read is trouble, not "none".
-    run = RunTool(dir, "duplicates " + dir / "missing.htm");
+    run = runTool(dir, "duplicates " + dir / "missing.htm");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
 }
@@ -343,8 +343,8 @@ TEST(PinboxTool, AFailedWriteOfTheOutputIsAnError) {
     for (int i = 0; i < 5000; ++i) {
         large += "<DT><A HREF=\"http://example.com/" + std::to_string(i) + "\">page</A>\n";
     }
-    WriteFile(dir / "small.htm", kHostile);
-    WriteFile(dir / "large.htm", large);
+    writeFile(dir / "small.htm", kHostile);
+    writeFile(dir / "large.htm", large);
     for (const char* name : {"small.htm", "large.htm"}) {
         SCOPED_TRACE(name);
         const std::string err = dir / "stderr.txt";
@@ -353,8 +353,8 @@ TEST(PinboxTool, AFailedWriteOfTheOutputIsAnError) {
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_NE(ReadFile(err).find("cannot write the output"), std::string::npos)
-            << ReadFile(err);
+        EXPECT_NE(readFile(err).find("cannot write the output"), std::string::npos)
+            << readFile(err);
     }
 }
 
@@ -362,50 +362,50 @@ TEST(PinboxTool, AFailedWriteOfTheOutputIsAnError) {
 // previous version under the .bak name, also for a file written in place.
 TEST(PinboxTool, RewriteWithBackupKeepsThePreviousVersionAsTheWindowDoes) {
     TempDir dir;
-    WriteFile(dir / "in.htm", kHostile);
+    writeFile(dir / "in.htm", kHostile);
     const std::string out = dir / "out.htm";
-    WriteFile(out, "the previous version");
-    ToolRun run = RunTool(dir, "rewrite " + dir / "in.htm" + " " + out);
+    writeFile(out, "the previous version");
+    ToolRun run = runTool(dir, "rewrite " + dir / "in.htm" + " " + out);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_FALSE(pinbox::test::FileExists(dir / "out.bak"));
-    const std::string rewritten = ReadFile(out);
+    EXPECT_FALSE(pinbox::test::fileExists(dir / "out.bak"));
+    const std::string rewritten = readFile(out);
 
-    WriteFile(out, "the previous version");
+    writeFile(out, "the previous version");
     ASSERT_EQ(::link(out.c_str(), (dir / "other-name.htm").c_str()), 0);
-    run = RunTool(dir, "rewrite --backup " + dir / "in.htm" + " " + out);
+    run = runTool(dir, "rewrite --backup " + dir / "in.htm" + " " + out);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
-    EXPECT_EQ(ReadFile(out), rewritten);
-    EXPECT_EQ(ReadFile(dir / "other-name.htm"), rewritten);
-    EXPECT_EQ(ReadFile(dir / "out.bak"), "the previous version");
+    EXPECT_EQ(readFile(out), rewritten);
+    EXPECT_EQ(readFile(dir / "other-name.htm"), rewritten);
+    EXPECT_EQ(readFile(dir / "out.bak"), "the previous version");
     EXPECT_EQ(
-        pinbox::test::Names(dir.Path()),
+        pinbox::test::names(dir.path()),
         (std::vector<std::string>{"in.htm", "other-name.htm", "out.bak", "out.htm", "stderr.txt"}));
 
     // A backup that cannot be made stops the rewrite and says so.
     ASSERT_EQ(::unlink((dir / "out.bak").c_str()), 0);
     ASSERT_EQ(::mkdir((dir / "out.bak").c_str(), 0755), 0);
-    WriteFile(dir / "out.bak/x", "x");
-    WriteFile(out, "kept");
-    run = RunTool(dir, "rewrite --backup " + dir / "in.htm" + " " + out);
+    writeFile(dir / "out.bak/x", "x");
+    writeFile(out, "kept");
+    run = runTool(dir, "rewrite --backup " + dir / "in.htm" + " " + out);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot keep a backup of the file"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadFile(out), "kept");
+    EXPECT_EQ(readFile(out), "kept");
 }
 
 // After "--" every argument is a file name, one starting with "-" too.
 TEST(PinboxTool, ADoubleDashEndsTheOptions) {
     TempDir dir;
-    WriteFile(dir / "-in.htm", kHostile);
-    const std::string here = "cd " + dir.Path() + " && " + PINBOX_TOOL_PATH;
+    writeFile(dir / "-in.htm", kHostile);
+    const std::string here = "cd " + dir.path() + " && " + PINBOX_TOOL_PATH;
     pinbox::test::ProgramRun run =
-        pinbox::test::RunProgram(dir, here + " rewrite -- -in.htm -out.htm");
+        pinbox::test::runProgram(dir, here + " rewrite -- -in.htm -out.htm");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(pinbox::test::FileExists(dir / "-out.htm"));
-    run = pinbox::test::RunProgram(dir, here + " dump -- -in.htm");
+    EXPECT_TRUE(pinbox::test::fileExists(dir / "-out.htm"));
+    run = pinbox::test::runProgram(dir, here + " dump -- -in.htm");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Top"), std::string::npos) << run.out;
-    run = pinbox::test::RunProgram(dir, here + " dump -in.htm");
+    run = pinbox::test::runProgram(dir, here + " dump -in.htm");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("unknown option '-in.htm'"), std::string::npos) << run.err;
 }
@@ -414,7 +414,7 @@ TEST(PinboxTool, ADoubleDashEndsTheOptions) {
 TEST(PinboxTool, NamesWithControlCharactersAreShownEscaped) {
     TempDir dir;
     const std::string name = dir / "red\x1b[31m\x07\xC2\x9B.htm";
-    ToolRun run = RunTool(dir, "dump '" + name + "'");
+    ToolRun run = runTool(dir, "dump '" + name + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
@@ -428,9 +428,9 @@ TEST(PinboxTool, NamesWithControlCharactersAreShownEscaped) {
 TEST(PinboxTool, AFileLargerThanTheMemoryThereIsIsReported) {
     TempDir dir;
     const std::string big = dir / "big.htm";
-    WriteFile(big, "<DL><p>\n");
+    writeFile(big, "<DL><p>\n");
     ASSERT_EQ(::truncate(big.c_str(), 1L << 30), 0); // sparse: takes no disk
-    pinbox::test::ProgramRun run = pinbox::test::RunProgram(
+    pinbox::test::ProgramRun run = pinbox::test::runProgram(
         dir, "ulimit -v 300000 && " + std::string(PINBOX_TOOL_PATH) + " dump " + big);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("not enough memory to read the file"), std::string::npos) << run.err;
@@ -443,8 +443,8 @@ TEST(PinboxTool, AFileLargerThanTheMemoryThereIsIsReported) {
     while (text.size() < 40'000'000) {
         text += R"({"type":"separator"},)";
     }
-    WriteFile(json, text + R"({"type":"separator"}]}})");
-    run = pinbox::test::RunProgram(dir, "ulimit -v 300000 && " + std::string(PINBOX_TOOL_PATH) +
+    writeFile(json, text + R"({"type":"separator"}]}})");
+    run = pinbox::test::runProgram(dir, "ulimit -v 300000 && " + std::string(PINBOX_TOOL_PATH) +
                                             " dump " + json);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find(json + ": not enough memory to read the file"), std::string::npos)

@@ -27,10 +27,10 @@ public:
     void linkEntries(FolderContents& node, std::vector<std::unique_ptr<Entry>> entries,
                      Entry* before) override {
         calls.push_back("link " + std::to_string(entries.size()) +
-                        (before != nullptr ? " before " + before->title().Str() : " last"));
+                        (before != nullptr ? " before " + before->title().str() : " last"));
         TreeEditor::linkEntries(node, std::move(entries), before);
     }
-    void entryChanged(Entry* entry) override { calls.push_back("changed " + entry->title().Str()); }
+    void entryChanged(Entry* entry) override { calls.push_back("changed " + entry->title().str()); }
     std::vector<std::string> calls;
 };
 
@@ -42,8 +42,8 @@ TEST(TreeChange, RemovalsGoInRunsAndComeBackInPlace) {
                                  model.tree, model.root, kColors)
                     .ok);
     const std::string before = dumpTree(model.tree, model.root);
-    std::vector<Entry*> entries(model.tree.itemData(model.root)->m_itemList.begin(),
-                                model.tree.itemData(model.root)->m_itemList.end());
+    std::vector<Entry*> entries(model.tree.contentsOf(model.root)->m_itemList.begin(),
+                                model.tree.contentsOf(model.root)->m_itemList.end());
     TreeChange change;
     // Out of order and one twice.
     change.removeEntry(model.root, entries[4]);
@@ -57,7 +57,7 @@ TEST(TreeChange, RemovalsGoInRunsAndComeBackInPlace) {
     change.apply(editor);
     change.apply(editor); // once only
     EXPECT_TRUE(change.isApplied());
-    EXPECT_EQ(model.tree.itemData(model.root)->m_itemList.size(), 2u);
+    EXPECT_EQ(model.tree.contentsOf(model.root)->m_itemList.size(), 2u);
     EXPECT_EQ(entries[0]->title(), "");
     change.revert(editor);
     change.revert(editor);

@@ -15,7 +15,7 @@ namespace {
 TEST(TreeDump, ComesInPiecesOfWholeLines) {
     pinbox::test::TempDir dir;
     const std::string path = dir / "export.html";
-    GenerateFirefoxFile(path, 3000);
+    generateFirefoxFile(path, 3000);
     pinbox::test::Model model;
     ASSERT_TRUE(readBookmarkFile(path, model.tree, model.root, pinbox::test::kColors));
     std::vector<std::string> pieces;

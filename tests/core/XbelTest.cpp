@@ -20,29 +20,29 @@ namespace {
 
 using pinbox::test::kColors;
 using pinbox::test::Model;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 using pinbox::test::xmlShape;
 
 const std::string kData = PINBOX_TEST_DATA_DIR;
 
 std::string Fixture(const std::string& name) {
-    return ReadFile(kData + "/" + name);
+    return readFile(kData + "/" + name);
 }
 
 // Whether xmllint finds the document valid against the XBEL 1.0 DTD kept
 // with the fixtures; its complaints go into `why`.
 bool validXbel(const TempDir& dir, const std::string& xbel, std::string& why) {
-    WriteFile(dir / "valid.xbel", xbel);
+    writeFile(dir / "valid.xbel", xbel);
     pinbox::test::ProgramRun run =
-        pinbox::test::RunProgram(dir, std::string(PINBOX_XMLLINT) + " --nonet --noout --dtdvalid " +
+        pinbox::test::runProgram(dir, std::string(PINBOX_XMLLINT) + " --nonet --noout --dtdvalid " +
                                           kData + "/xbel/xbel-1.0.dtd " + dir / "valid.xbel");
     why = run.err;
     return run.status == 0;
 }
 
-std::string Export(const Model& model) {
+std::string exportAs(const Model& model) {
     std::optional<std::string> xbel = xbelText(model.tree, model.root, kColors);
     EXPECT_TRUE(xbel.has_value());
     return xbel.value_or("");
@@ -56,7 +56,7 @@ std::vector<std::string> datedView(std::string_view file) {
         R"((, )?(ICON|ICON_URI|LAST_CHARSET|SHORTCUTURL|TAGS|PERSONAL_TOOLBAR_FOLDER|)"
         R"(UNFILED_BOOKMARKS_FOLDER)=.*?(?=, [A-Z_]+=|\}$))");
     static const std::regex kFolderChange(R"(^(folder .*?)(, )?LAST_MODIFIED=[0-9]*)");
-    std::vector<std::string> view = pinbox::test::BrowserView(file);
+    std::vector<std::string> view = pinbox::test::browserView(file);
     for (std::string& line : view) {
         line = std::regex_replace(line, kOther, "");
         line = std::regex_replace(line, kFolderChange, "$1");
@@ -75,7 +75,7 @@ TEST(XbelExport, IsValidXbelForEveryFixture) {
         Model model;
         ASSERT_TRUE(readBookmarkText(Fixture(name), model.tree, model.root, kColors));
         std::string why;
-        EXPECT_TRUE(validXbel(dir, Export(model), why)) << why;
+        EXPECT_TRUE(validXbel(dir, exportAs(model), why)) << why;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(XbelExport, ControlCharactersAndBrokenBytesStayWellFormed) {
                                  "&amp; &lt;x&gt;</A>\n<DD>nul\x1b comment\n</DL>",
                                  model.tree, model.root, kColors));
     TempDir dir;
-    std::string xbel = Export(model);
+    std::string xbel = exportAs(model);
     std::string why;
     EXPECT_TRUE(validXbel(dir, xbel, why)) << why;
     EXPECT_NE(xbel.find("<title>bell\xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD &amp; &lt;x&gt;"
@@ -102,8 +102,8 @@ TEST(XbelExport, ANetscapeFileComesBackAsABrowserSawIt) {
         Model model;
         ASSERT_TRUE(readBookmarkText(original, model.tree, model.root, kColors));
         Model back;
-        ASSERT_TRUE(readXbelText(Export(model), back.tree, back.root, kColors));
-        EXPECT_EQ(datedView(pinbox::test::WriteToString(back)), datedView(original));
+        ASSERT_TRUE(readXbelText(exportAs(model), back.tree, back.root, kColors));
+        EXPECT_EQ(datedView(pinbox::test::writeToString(back)), datedView(original));
     }
 }
 
@@ -117,7 +117,7 @@ TEST(XbelExport, TheDeepestTreeOfABrowsersFileReadsBack) {
     Model model;
     ASSERT_TRUE(readBookmarkText(html, model.tree, model.root, kColors));
     Model back;
-    pinbox::IoResult read = readXbelText(Export(model), back.tree, back.root, kColors);
+    pinbox::IoResult read = readXbelText(exportAs(model), back.tree, back.root, kColors);
     ASSERT_TRUE(read) << read.reason;
     // The same folders and entries; the top one keeps the version of the file.
     auto below = [](const Model& m) {
@@ -149,7 +149,7 @@ TEST(XbelRead, KeepsEverythingWhenWrittenBack) {
 TEST(XbelRead, GivesTheModelWhatTheWindowShows) {
     Model model;
     ASSERT_TRUE(readXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors));
-    FolderContents* top = model.tree.itemData(model.root);
+    FolderContents* top = model.tree.contentsOf(model.root);
     ASSERT_EQ(top->m_itemList.size(), 3u);
     const Entry& kde = *top->m_itemList.front();
     EXPECT_EQ(kde.title(), "KDE &amp; friends");
@@ -163,15 +163,15 @@ TEST(XbelRead, GivesTheModelWhatTheWindowShows) {
     EXPECT_EQ(findAttribute(tricky.attributes(), "LAST_MODIFIED"), "1709337600");
     EXPECT_EQ(findAttribute(tricky.attributes(), "LAST_VISIT"), "1709424000");
 
-    Folder* work = model.tree.childItem(model.root);
+    Folder* work = model.tree.firstChild(model.root);
     ASSERT_NE(work, nullptr);
-    EXPECT_EQ(model.tree.getItemText(work), "Work");
-    EXPECT_EQ(model.tree.itemData(work)->m_entriesBefore, 2u);
-    EXPECT_EQ(model.tree.itemData(work)->m_record->comment(), "Things for work");
-    Folder* empty = model.tree.childItem(work);
+    EXPECT_EQ(model.tree.nameOf(work), "Work");
+    EXPECT_EQ(model.tree.contentsOf(work)->m_entriesBefore, 2u);
+    EXPECT_EQ(model.tree.contentsOf(work)->m_record->comment(), "Things for work");
+    Folder* empty = model.tree.firstChild(work);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(model.tree.getItemText(empty), "Empty");
-    EXPECT_EQ(model.tree.itemData(empty)->m_entriesBefore, 1u);
+    EXPECT_EQ(model.tree.nameOf(empty), "Empty");
+    EXPECT_EQ(model.tree.contentsOf(empty)->m_entriesBefore, 1u);
 }
 
 TEST(XbelRead, EditsWinOverWhatWasKept) {
@@ -179,13 +179,13 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
     BookmarkFileFormat format;
     ASSERT_TRUE(
         readXbelText(Fixture("xbel/kde-style.xbel"), model.tree, model.root, kColors, &format));
-    Entry& kde = *model.tree.itemData(model.root)->m_itemList.front();
+    Entry& kde = *model.tree.contentsOf(model.root)->m_itemList.front();
     kde.setTitle("KDE &lt;3");
     touchLastModified(kde, 1800000000);
     kde.setTextColor(0x0000FF);
     // A copy of the bookmark with an id: only the first keeps it.
-    Folder* work = model.tree.childItem(model.root);
-    FolderContents* workNode = model.tree.itemData(work);
+    Folder* work = model.tree.firstChild(model.root);
+    FolderContents* workNode = model.tree.contentsOf(work);
     workNode->addTail(cloneEntry(*workNode->m_itemList.front()).release());
 
     std::optional<std::string> written = xbelText(model.tree, model.root, kColors, &format);
@@ -202,11 +202,11 @@ TEST(XbelRead, EditsWinOverWhatWasKept) {
     // The colours come back; an export carries none, so it stays valid.
     Model back;
     ASSERT_TRUE(readXbelText(*written, back.tree, back.root, kColors));
-    EXPECT_EQ(back.tree.itemData(back.root)->m_itemList.front()->textColor(), 0x0000FFu);
-    EXPECT_EQ(Export(model).find("pinbox:"), std::string::npos);
+    EXPECT_EQ(back.tree.contentsOf(back.root)->m_itemList.front()->textColor(), 0x0000FFu);
+    EXPECT_EQ(exportAs(model).find("pinbox:"), std::string::npos);
 }
 
-std::string Deep(int depth) {
+std::string deep(int depth) {
     std::string text = "<xbel>";
     for (int i = 0; i < depth; ++i) {
         text += "<folder>";
@@ -225,7 +225,7 @@ TEST(XbelRead, RefusesWhatIsNoXbelAndAddsNothing) {
         {"entities", "<!DOCTYPE xbel [<!ENTITY a \"aaaa\">]><xbel><title>&a;</title></xbel>",
          "entities"},
         {"empty", "", "not an XBEL"},
-        {"too deep", Deep(20000), "line 1"},
+        {"too deep", deep(20000), "line 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,8 +240,8 @@ TEST(XbelRead, RefusesWhatIsNoXbelAndAddsNothing) {
 
 TEST(DocumentFile, OpensEitherKindAndSavesItBackInIt) {
     TempDir dir;
-    WriteFile(dir / "bookmarks.xml", Fixture("xbel/kde-style.xbel"));
-    WriteFile(dir / "bookmarks.html", Fixture("firefox-style.html"));
+    writeFile(dir / "bookmarks.xml", Fixture("xbel/kde-style.xbel"));
+    writeFile(dir / "bookmarks.html", Fixture("firefox-style.html"));
     // One format for both, as a window keeps it from one document to the next.
     BookmarkFileFormat format;
     for (const char* name : {"bookmarks.xml", "bookmarks.html"}) {
@@ -252,12 +252,12 @@ TEST(DocumentFile, OpensEitherKindAndSavesItBackInIt) {
         EXPECT_EQ(format.kind, xbel ? BookmarkFileKind::Xbel : BookmarkFileKind::Netscape);
         ASSERT_TRUE(writeDocumentFile(dir / "saved", model.tree, model.root, kColors,
                                       dir / "saved.bak", format));
-        std::string saved = ReadFile(dir / "saved");
+        std::string saved = readFile(dir / "saved");
         if (xbel) {
             EXPECT_EQ(xmlShape(saved), xmlShape(Fixture("xbel/kde-style.xbel")));
         } else {
-            EXPECT_EQ(pinbox::test::BrowserView(saved),
-                      pinbox::test::BrowserView(Fixture("firefox-style.html")));
+            EXPECT_EQ(pinbox::test::browserView(saved),
+                      pinbox::test::browserView(Fixture("firefox-style.html")));
         }
     }
 }

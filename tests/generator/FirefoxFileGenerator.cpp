@@ -27,8 +27,8 @@ public:
     int Between(int low, int high) {
         return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
     }
-    bool Chance(int percent) { return Between(1, 100) <= percent; }
-    template <typename T, std::size_t N> const T& Pick(const std::array<T, N>& from) {
+    bool chance(int percent) { return Between(1, 100) <= percent; }
+    template <typename T, std::size_t N> const T& pick(const std::array<T, N>& from) {
         return from[Next() % N];
     }
 
@@ -79,7 +79,7 @@ public:
           m_rng(seed), m_total(bookmarks), m_duplicates(duplicates) {}
 
     GeneratedFile Run() {
-        Put("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+        put("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
             "<!-- This is an automatically generated file.\n"
             "     It will be read and overwritten.\n"
             "     DO NOT EDIT! -->\n"
@@ -92,9 +92,9 @@ public:
             "<DL><p>\n");
         folder(1, "Bookmarks Toolbar", " PERSONAL_TOOLBAR_FOLDER=\"true\"");
         while (m_remaining > 0) {
-            folder(1, FolderName(), "");
+            folder(1, folderName(), "");
         }
-        Put("</DL>\n");
+        put("</DL>\n");
         flush();
         m_result.bytes = m_written;
         return m_result;
@@ -104,7 +104,7 @@ private:
     static constexpr int kMaxDepth = 4;
     static constexpr std::size_t kFlushAt = 1 << 20;
 
-    void Put(std::string_view text) {
+    void put(std::string_view text) {
         m_out.append(text);
         if (m_out.size() >= kFlushAt) {
             flush();
@@ -117,19 +117,19 @@ private:
         m_written += m_out.size();
         m_out.clear();
     }
-    void Indent(int depth) { m_out.append(static_cast<std::size_t>(depth) * 4, ' '); }
+    void indent(int depth) { m_out.append(static_cast<std::size_t>(depth) * 4, ' '); }
     void Number(std::uint64_t value) { m_out.append(std::to_string(value)); }
 
     // Seconds since 1970, between 2015 and 2024.
-    std::uint64_t Date() { return 1420070400u + m_rng.Next() % 300000000u; }
+    std::uint64_t date() { return 1420070400u + m_rng.Next() % 300000000u; }
 
-    std::string Words(int count) {
+    std::string words(int count) {
         int script = m_rng.Between(1, 4); // half ASCII, a quarter each of the others
         std::string text;
         for (int i = 0; i < count; ++i) {
-            std::string_view word = script <= 2   ? m_rng.Pick(kEnglish)
-                                    : script == 3 ? m_rng.Pick(kJapanese)
-                                                  : m_rng.Pick(kAccented);
+            std::string_view word = script <= 2   ? m_rng.pick(kEnglish)
+                                    : script == 3 ? m_rng.pick(kJapanese)
+                                                  : m_rng.pick(kAccented);
             if (!text.empty() && script != 3) {
                 text += ' ';
             }
@@ -137,27 +137,27 @@ private:
         }
         return text;
     }
-    std::string FolderName() { return Words(m_rng.Between(1, 3)); }
+    std::string folderName() { return words(m_rng.Between(1, 3)); }
 
     std::string Address() {
         std::string url = "https://";
-        url.append(m_rng.Pick(kHosts));
+        url.append(m_rng.pick(kHosts));
         for (int i = m_rng.Between(1, 5); i > 0; --i) {
             url += '/';
-            url.append(m_rng.Pick(kPathWords));
+            url.append(m_rng.pick(kPathWords));
         }
-        if (m_rng.Chance(30)) {
+        if (m_rng.chance(30)) {
             url += "?id=";
             url.append(std::to_string(m_rng.Next() % 1000000));
             url += "&amp;lang=";
-            url.append(m_rng.Chance(50) ? "en" : "ja");
+            url.append(m_rng.chance(50) ? "en" : "ja");
         }
         return url;
     }
 
     // A PNG as Firefox inlines it: signature and header, then random data.
     void Icon() {
-        Put(" ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQ");
+        put(" ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQ");
         int quads = m_rng.Between(75, m_maxIconQuads);
         for (int i = 0; i < quads; ++i) {
             std::uint64_t bits = m_rng.Next();
@@ -165,7 +165,7 @@ private:
                 m_out += kBase64[(bits >> (6 * j)) & 63];
             }
         }
-        Put("\"");
+        put("\"");
     }
 
     // Unique addresses but for the scheduled repeats; only then does this
@@ -210,59 +210,59 @@ private:
     void Bookmark(int depth) {
         --m_remaining;
         ++m_result.bookmarks;
-        std::uint64_t added = Date();
+        std::uint64_t added = date();
         std::string url = nextAddress();
-        Indent(depth);
-        Put("<DT><A HREF=\"");
-        Put(url);
-        Put("\" ADD_DATE=\"");
+        indent(depth);
+        put("<DT><A HREF=\"");
+        put(url);
+        put("\" ADD_DATE=\"");
         Number(added);
-        Put("\" LAST_MODIFIED=\"");
+        put("\" LAST_MODIFIED=\"");
         Number(added + m_rng.Next() % 10000000u);
-        Put("\"");
-        if (m_rng.Chance(33)) {
-            Put(" ICON_URI=\"https://");
-            Put(m_rng.Pick(kHosts));
-            Put("/favicon.ico\"");
+        put("\"");
+        if (m_rng.chance(33)) {
+            put(" ICON_URI=\"https://");
+            put(m_rng.pick(kHosts));
+            put("/favicon.ico\"");
             Icon();
         }
-        if (m_rng.Chance(5)) {
-            Put(" TAGS=\"");
-            Put(m_rng.Pick(kPathWords));
-            Put("\"");
+        if (m_rng.chance(5)) {
+            put(" TAGS=\"");
+            put(m_rng.pick(kPathWords));
+            put("\"");
         }
-        Put(">");
-        Put(Words(m_rng.Between(2, 7)));
-        Put("</A>\n");
-        if (m_rng.Chance(10)) {
-            Indent(depth);
-            Put("<DD>");
-            Put(m_rng.Pick(kDescriptions));
-            Put("\n");
+        put(">");
+        put(words(m_rng.Between(2, 7)));
+        put("</A>\n");
+        if (m_rng.chance(10)) {
+            indent(depth);
+            put("<DD>");
+            put(m_rng.pick(kDescriptions));
+            put("\n");
         }
     }
 
     void folder(int depth, const std::string& name, std::string_view attributes) {
         ++m_result.folders;
-        std::uint64_t added = Date();
-        Indent(depth);
-        Put("<DT><H3 ADD_DATE=\"");
+        std::uint64_t added = date();
+        indent(depth);
+        put("<DT><H3 ADD_DATE=\"");
         Number(added);
-        Put("\" LAST_MODIFIED=\"");
+        put("\" LAST_MODIFIED=\"");
         Number(added + m_rng.Next() % 10000000u);
-        Put("\"");
-        Put(attributes);
-        Put(">");
-        Put(name);
-        Put("</H3>\n");
-        if (m_rng.Chance(5)) {
-            Indent(depth);
-            Put("<DD>");
-            Put(m_rng.Pick(kDescriptions));
-            Put("\n");
+        put("\"");
+        put(attributes);
+        put(">");
+        put(name);
+        put("</H3>\n");
+        if (m_rng.chance(5)) {
+            indent(depth);
+            put("<DD>");
+            put(m_rng.pick(kDescriptions));
+            put("\n");
         }
-        Indent(depth);
-        Put("<DL><p>\n");
+        indent(depth);
+        put("<DL><p>\n");
 
         int count = std::min(m_remaining, m_rng.Between(50, 150));
         int subfolders = depth < kMaxDepth ? m_rng.Between(0, 3) : 0;
@@ -272,19 +272,19 @@ private:
             if (nextSubfolder < subfolders && i == count * (nextSubfolder + 1) / (subfolders + 1)) {
                 ++nextSubfolder;
                 if (m_remaining > 0) {
-                    folder(depth + 1, FolderName(), "");
+                    folder(depth + 1, folderName(), "");
                 }
             }
             if (m_remaining > 0) {
                 Bookmark(depth + 1);
             }
-            if (m_rng.Chance(1)) {
-                Indent(depth + 1);
-                Put("<HR>\n");
+            if (m_rng.chance(1)) {
+                indent(depth + 1);
+                put("<HR>\n");
             }
         }
-        Indent(depth);
-        Put("</DL><p>\n");
+        indent(depth);
+        put("</DL><p>\n");
     }
 
     std::FILE* m_file;
@@ -315,7 +315,7 @@ GeneratedFile Generate(const std::string& path, int bookmarks, std::uint64_t see
 
 } // namespace
 
-GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed,
+GeneratedFile generateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed,
                                   int maxIconBytes) {
     return Generate(path, bookmarks, seed, maxIconBytes, -1);
 }

@@ -16,7 +16,7 @@ struct GeneratedFile {
 // An inline icon holds 300 to `maxIconBytes` bytes of base64 (at least 300).
 // The same arguments always give the same bytes. Throws std::runtime_error
 // when the file cannot be written.
-GeneratedFile GenerateFirefoxFile(const std::string& path, int bookmarks,
+GeneratedFile generateFirefoxFile(const std::string& path, int bookmarks,
                                   std::uint64_t seed = 20240601, int maxIconBytes = 4000);
 
 // The same, but every address is unique except those of `duplicates` of the

@@ -31,7 +31,7 @@ public:
             throw std::runtime_error(sqlite3_errmsg(m_db));
         }
     }
-    sqlite3* Handle() { return m_db; }
+    sqlite3* handle() { return m_db; }
 
 private:
     sqlite3* m_db = nullptr;
@@ -41,8 +41,8 @@ private:
 class Insert {
 public:
     Insert(Database& db, const char* sql) : m_db(db) {
-        if (sqlite3_prepare_v2(db.Handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(db.Handle()));
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db.handle()));
         }
     }
     ~Insert() { sqlite3_finalize(m_stmt); }
@@ -59,14 +59,14 @@ public:
                           SQLITE_TRANSIENT);
         return *this;
     }
-    Insert& Blob(int index, std::string_view bytes) {
+    Insert& blob(int index, std::string_view bytes) {
         sqlite3_bind_blob(m_stmt, index, bytes.data(), static_cast<int>(bytes.size()),
                           SQLITE_TRANSIENT);
         return *this;
     }
     void Run() {
         if (sqlite3_step(m_stmt) != SQLITE_DONE) {
-            throw std::runtime_error(sqlite3_errmsg(m_db.Handle()));
+            throw std::runtime_error(sqlite3_errmsg(m_db.handle()));
         }
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
@@ -118,7 +118,7 @@ std::string base64Decoded(std::string_view text) {
 }
 
 // Twelve characters, as Firefox's GUIDs have.
-std::string Guid(const char* kind, std::int64_t n) {
+std::string guid(const char* kind, std::int64_t n) {
     std::string digits = std::to_string(n);
     return kind + std::string(11 - std::min<std::size_t>(11, digits.size()), '0') + digits;
 }
@@ -140,15 +140,15 @@ public:
           m_iconPage(icons, "INSERT INTO moz_icons_to_pages (page_id, icon_id) VALUES (?, ?)") {}
 
     // The entries and subfolders of `folder` into the folder row `id`.
-    void Fill(Folder* folder, std::int64_t id) {
+    void fill(Folder* folder, std::int64_t id) {
         std::int64_t position = 0;
         visitInFileOrder(
             m_tree, folder,
             [&](Folder* child) {
-                const Entry& record = *m_tree.itemData(child)->m_record;
+                const Entry& record = *m_tree.contentsOf(child)->m_record;
                 std::int64_t childId =
-                    Row(2, id, position++, decodeEntities(m_tree.getItemText(child)), record);
-                Fill(child, childId);
+                    Row(2, id, position++, decodeEntities(m_tree.nameOf(child)), record);
+                fill(child, childId);
             },
             [&](Entry* entry) { writeEntry(*entry, id, position++); });
     }
@@ -158,11 +158,11 @@ public:
         for (const auto& [name, places] : m_tags) {
             std::int64_t tagId = ++m_lastId;
             m_bookmark.Int(1, tagId).Int(2, 2).Null(3).Int(4, 4).Int(5, 0).Text(6, name);
-            m_bookmark.Int(7, 0).Int(8, 0).Text(9, Guid("t", tagId)).Run();
+            m_bookmark.Int(7, 0).Int(8, 0).Text(9, guid("t", tagId)).Run();
             for (std::int64_t place : places) {
                 std::int64_t id = ++m_lastId;
                 m_bookmark.Int(1, id).Int(2, 1).Int(3, place).Int(4, tagId).Int(5, 0).Text(6, "");
-                m_bookmark.Int(7, 0).Int(8, 0).Text(9, Guid("b", id)).Run();
+                m_bookmark.Int(7, 0).Int(8, 0).Text(9, guid("b", id)).Run();
             }
         }
     }
@@ -179,7 +179,7 @@ private:
         }
         m_bookmark.Int(7, Number(item.attributes(), "ADD_DATE") * 1000000);
         m_bookmark.Int(8, Number(item.attributes(), "LAST_MODIFIED") * 1000000);
-        m_bookmark.Text(9, Guid("b", id)).Run();
+        m_bookmark.Text(9, guid("b", id)).Run();
         return id;
     }
 
@@ -191,7 +191,7 @@ private:
         std::string url = decodeEntities(entry.url());
         std::string title = decodeEntities(entry.title());
         std::int64_t place = ++m_lastPlace;
-        m_place.Int(1, place).Text(2, url).Text(3, title).Text(4, Guid("p", place)).Run();
+        m_place.Int(1, place).Text(2, url).Text(3, title).Text(4, guid("p", place)).Run();
         Row(1, parent, position, title, entry, place);
         std::string_view attributes = entry.attributes();
         if (auto keyword = findAttribute(attributes, "SHORTCUTURL")) {
@@ -213,7 +213,7 @@ private:
             }
             std::size_t comma = icon->find(',');
             m_icon.Int(1, iconId).Text(2, decodeEntities(iconUrl));
-            m_icon.Blob(
+            m_icon.blob(
                 3, base64Decoded(icon->substr(comma == std::string_view::npos ? 0 : comma + 1)));
             m_icon.Run();
             m_page.Int(1, iconId).Text(2, url).Run();
@@ -261,7 +261,7 @@ public:
     void writeFolder(std::string& out, Folder* folder, std::string_view name, const Entry& record,
                      int indent) {
         std::string id = std::to_string(++m_lastId);
-        m_checksum.AddFolder(id, name);
+        m_checksum.addFolder(id, name);
         out += "{\"children\": [";
         bool first = true;
         visitInFileOrder(
@@ -269,8 +269,8 @@ public:
             [&](Folder* child) {
                 out += first ? "\n" : ",\n";
                 first = false;
-                writeFolder(out, child, decodeEntities(m_tree.getItemText(child)),
-                            *m_tree.itemData(child)->m_record, indent + 1);
+                writeFolder(out, child, decodeEntities(m_tree.nameOf(child)),
+                            *m_tree.contentsOf(child)->m_record, indent + 1);
             },
             [&](Entry* entry) {
                 if (entry->isSeparator()) {
@@ -280,17 +280,17 @@ public:
                 first = false;
                 Bookmark(out, *entry);
             });
-        out += "],\n \"date_added\": \"" + Time(record, "ADD_DATE") + "\", \"date_modified\": \"" +
-               Time(record, "LAST_MODIFIED") + "\", \"guid\": \"" + uuid(m_lastId) +
+        out += "],\n \"date_added\": \"" + time(record, "ADD_DATE") + "\", \"date_modified\": \"" +
+               time(record, "LAST_MODIFIED") + "\", \"guid\": \"" + uuid(m_lastId) +
                "\", \"id\": \"" + id + "\", \"name\": ";
         putJsonString(out, name);
         out += ", \"type\": \"folder\"}";
     }
 
-    std::string Sum() { return m_checksum.Hex(); }
+    std::string sum() { return m_checksum.hex(); }
 
 private:
-    static std::string Time(const Entry& item, const char* name) {
+    static std::string time(const Entry& item, const char* name) {
         std::int64_t seconds = Number(item.attributes(), name);
         return std::to_string(seconds == 0 ? 0 : seconds * 1000000 + kEpochOffset);
     }
@@ -304,8 +304,8 @@ private:
         std::string id = std::to_string(++m_lastId);
         std::string name = decodeEntities(entry.title());
         std::string url = decodeEntities(entry.url());
-        m_checksum.AddBookmark(id, name, url);
-        out += "{\"date_added\": \"" + Time(entry, "ADD_DATE") +
+        m_checksum.addBookmark(id, name, url);
+        out += "{\"date_added\": \"" + time(entry, "ADD_DATE") +
                "\", \"date_last_used\": \"0\", \"guid\": \"" + uuid(m_lastId) + "\", \"id\": \"" +
                id + "\", \"name\": ";
         putJsonString(out, name);
@@ -337,7 +337,7 @@ void generateFirefoxStore(const std::string& fixtureDirectory, const std::string
               "DELETE FROM moz_icons;");
     {
         FirefoxWriter writer(places, icons, tree);
-        writer.Fill(root, 2);
+        writer.fill(root, 2);
         writer.Tags();
     }
     places.Run("COMMIT");
@@ -352,14 +352,14 @@ void generateChromiumBookmarks(const std::string& path, const FolderTree& tree, 
     for (const char* name : {"other", "synced"}) {
         roots += std::string(",\n\"") + name + "\": ";
         FolderTree nothing;
-        Folder* folder = insertFolder(nothing, "", 0, 0, kTopLevel, ThemeColors{});
+        Folder* folder = insertFolder(nothing, "", FolderKind::Root, kTopLevel, ThemeColors{});
         writer.writeFolder(roots, folder,
                            name == std::string("other") ? "Other bookmarks" : "Mobile bookmarks",
                            none, 1);
     }
     roots += "}";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "{\n\"checksum\": \"" << writer.Sum() << "\",\n\"roots\": " << roots
+    out << "{\n\"checksum\": \"" << writer.sum() << "\",\n\"roots\": " << roots
         << ",\n\"version\": 1\n}\n";
     if (!out) {
         throw std::runtime_error("cannot write " + path);

@@ -74,13 +74,13 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
                                             : nullptr;
          },
          QAccessible::Button, strings::kAccClearSearch},
-        {"detail pane", [&] { return static_cast<QWidget*>(&Detail()); }, QAccessible::Client,
+        {"detail pane", [&] { return static_cast<QWidget*>(&detail()); }, QAccessible::Client,
          strings::kAccDetailPane},
-        {"address box", [&] { return Detail().findChild<QLineEdit*>(); }, QAccessible::EditableText,
+        {"address box", [&] { return detail().findChild<QLineEdit*>(); }, QAccessible::EditableText,
          strings::kAccUrlBox},
-        {"comment box", [&] { return Detail().findChild<QPlainTextEdit*>(); },
+        {"comment box", [&] { return detail().findChild<QPlainTextEdit*>(); },
          QAccessible::EditableText, strings::kAccCommentBox},
-        {"update button", [&] { return Detail().findChild<QPushButton*>(); }, QAccessible::Button,
+        {"update button", [&] { return detail().findChild<QPushButton*>(); }, QAccessible::Button,
          strings::kAccUpdateButton},
         {"splitter", [&] { return static_cast<QWidget*>(splitter); }, QAccessible::Splitter,
          strings::kAccPanes},
@@ -99,7 +99,7 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
         EXPECT_EQ(iface->text(QAccessible::Name), Text(control.name));
     }
     QAccessibleInterface* button =
-        QAccessible::queryAccessibleInterface(Detail().findChild<QPushButton*>());
+        QAccessible::queryAccessibleInterface(detail().findChild<QPushButton*>());
     EXPECT_EQ(button->text(QAccessible::Description), Text(strings::kAccUpdateDescription));
 }
 
@@ -116,7 +116,7 @@ TEST_F(AccessibilityTest, TheFolderTreeHeaderIsNamed) {
     EXPECT_EQ(header->text(QAccessible::Name), Text(strings::kFolderColumn));
 }
 
-void CheckKeyboardMenu(QMenu& menu, const QString& name) {
+void checkKeyboardMenu(QMenu& menu, const QString& name) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&menu);
     EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
     EXPECT_EQ(iface->text(QAccessible::Name), name);
@@ -166,7 +166,7 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             seen = true;
-            CheckKeyboardMenu(*menu, Text(c.name));
+            checkKeyboardMenu(*menu, Text(c.name));
             menu->close();
         });
         QTest::keyClick(c.target(), c.key, c.modifiers);
@@ -266,7 +266,7 @@ class DescriptionTest : public AccessibilityTest {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("described.htm", kDescribedFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("described.htm", kDescribedFile)),
                   DocumentApp::OpenResult::Opened);
     }
 };
@@ -313,7 +313,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
         }
     }
     // A colour set from the list is heard at once.
-    Select({4});
+    select({4});
     m_prompts.colors = {QColor(0x00, 0x00, 0xFF)};
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::BackColour));
@@ -363,7 +363,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
     } cases[] = {
         {"folder tree",
          [&]() -> QAbstractItemView* {
-             Folders().selectFolder(Child(Root(), "A"));
+             Folders().selectFolder(child(Root(), "A"));
              Folders().edit(Folders().currentIndex());
              return &Folders();
          },
@@ -371,7 +371,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
         {"details list",
          [&] {
              Frame().onViewStyle(CommandId::ViewDetails);
-             Select({0});
+             select({0});
              List().renameSelectedRow();
              return List().activeItemView();
          },
@@ -379,7 +379,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
         {"list",
          [&] {
              Frame().onViewStyle(CommandId::ViewList);
-             Select({0});
+             select({0});
              List().renameSelectedRow();
              return List().activeItemView();
          },
@@ -397,14 +397,14 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_EQ(view->indexWidget(view->currentIndex()), nullptr);
     }
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 // Focus events told to assistive technology, as (view or widget, name).
 class HeardFocus {
 public:
     HeardFocus() {
-        Seams().accessibleEvent = [this](QAccessibleEvent& event) {
+        seams().accessibleEvent = [this](QAccessibleEvent& event) {
             if (event.type() == QAccessible::Focus) {
                 QAccessibleInterface* iface = event.accessibleInterface();
                 ASSERT_NE(iface, nullptr);
@@ -416,7 +416,7 @@ public:
             }
         };
     }
-    ~HeardFocus() { Seams().accessibleEvent = nullptr; }
+    ~HeardFocus() { seams().accessibleEvent = nullptr; }
     HeardFocus(const HeardFocus&) = delete;
     HeardFocus& operator=(const HeardFocus&) = delete;
 
@@ -439,7 +439,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
     auto rowEditor = [&](CommandId style) {
         return [this, style]() -> QWidget* {
             Frame().onViewStyle(style);
-            Select({0});
+            select({0});
             List().renameSelectedRow();
             QAbstractItemView* view = List().activeItemView();
             return view->indexWidget(view->currentIndex());
@@ -448,16 +448,16 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
     const Case cases[] = {
         {"comment box, Menu key",
          [&]() -> QWidget* {
-             Select({2}); // "noted"
-             Detail().commentBox()->setFocus();
-             return Detail().commentBox();
+             select({2}); // "noted"
+             detail().commentBox()->setFocus();
+             return detail().commentBox();
          },
          Qt::Key_Menu, Qt::NoModifier, strings::kAccCommentBox},
         {"address box, Shift+F10",
          [&]() -> QWidget* {
-             Select({0});
-             Detail().urlBox()->setFocus();
-             return Detail().urlBox();
+             select({0});
+             detail().urlBox()->setFocus();
+             return detail().urlBox();
          },
          Qt::Key_F10, Qt::ShiftModifier, strings::kAccUrlBox},
         {"search field, Menu key",
@@ -472,7 +472,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
          Qt::NoModifier, strings::kAccTitleColumn},
         {"folder name editor, Shift+F10",
          [&]() -> QWidget* {
-             Folders().selectFolder(Child(Root(), "A"));
+             Folders().selectFolder(child(Root(), "A"));
              Folders().edit(Folders().currentIndex());
              return Folders().indexWidget(Folders().currentIndex());
          },
@@ -490,15 +490,15 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
         }));
         // Qt's own menu of the box, not a pane's.
         EXPECT_EQ(menu->parentWidget() == box || menu->parentWidget()->parentWidget() == box, true);
-        CheckKeyboardMenu(*menu, Text(c.name));
+        checkKeyboardMenu(*menu, Text(c.name));
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-        if (box != Detail().commentBox() && box != Detail().urlBox() &&
+        if (box != detail().commentBox() && box != detail().urlBox() &&
             box != List().searchField()) {
             QTest::keyClick(box, Qt::Key_Escape); // closes the editor unchanged
         }
     }
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 // An edit box's menu with nothing to choose, opened by key, is heard itself.
@@ -547,7 +547,7 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(c.shown)->state().focusable);
         // Another folder and back: the list has no current row until it gets the focus.
         Folders().setFocus();
-        Folders().selectFolder(Child(Root(), "A"));
+        Folders().selectFolder(child(Root(), "A"));
         Folders().selectFolder(Root());
         HeardFocus focus;
         Frame().moveToPane(1);
@@ -609,7 +609,7 @@ TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
         {"folder pane",
          [&]() -> QWidget* {
              Folders().setFocus();
-             Folders().selectFolder(Child(Root(), "A"));
+             Folders().selectFolder(child(Root(), "A"));
              return &Folders();
          },
          Qt::Key_Escape, QStringLiteral("A")},
@@ -617,21 +617,21 @@ TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
          [&]() -> QWidget* {
              Folders().selectFolder(Root());
              List().activeItemView()->setFocus();
-             Select({1});
+             select({1});
              return List().activeItemView();
          },
          Qt::Key_Escape, QStringLiteral("dodger blue")},
         {"comment box",
          [&]() -> QWidget* {
-             Select({2});
-             Detail().commentBox()->setFocus();
-             return Detail().commentBox();
+             select({2});
+             detail().commentBox()->setFocus();
+             return detail().commentBox();
          },
          Qt::Key_Escape, Text(strings::kAccCommentBox)},
         {"comment box, a command",
          [&]() -> QWidget* {
-             Detail().commentBox()->setFocus();
-             return Detail().commentBox();
+             detail().commentBox()->setFocus();
+             return detail().commentBox();
          },
          Qt::Key_Return, QString()},
     };

@@ -41,27 +41,27 @@ class AddressOutTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("out.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("out.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
-        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
-        Seams().openUrl = nullptr;
-        Seams().dragLoop = nullptr;
+        seams().openUrl = nullptr;
+        seams().dragLoop = nullptr;
     }
 
     QAbstractItemView* View() { return List().activeItemView(); }
-    QPoint RowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
-    void Choose(int row) {
+    QPoint rowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
+    void choose(int row) {
         View()->setFocus();
         View()->setCurrentIndex(View()->model()->index(row, 0));
     }
     // What the detail pane shows of the row's address, as the desktop gets it.
     QString Shown(int row) {
-        Choose(row);
-        return shellUrlFor(Detail().urlBox()->text().toStdString()).toString();
+        choose(row);
+        return shellUrlFor(detail().urlBox()->text().toStdString()).toString();
     }
-    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+    void mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
         QMouseEvent event(type, point, View()->viewport()->mapToGlobal(point), button, buttons,
                           Qt::NoModifier);
@@ -76,11 +76,11 @@ protected:
 TEST_F(AddressOutTest, WebAndFtpAddressesOpenDecodedWithoutAQuestion) {
     const std::vector<std::function<void(int)>> ways = {
         [this](int row) {
-            Choose(row);
+            choose(row);
             QTest::keyClick(View(), Qt::Key_Return);
         },
         [this](int row) {
-            QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, RowPoint(row));
+            QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, rowPoint(row));
         },
     };
     for (std::size_t way = 0; way < ways.size(); ++way) {
@@ -95,7 +95,7 @@ TEST_F(AddressOutTest, WebAndFtpAddressesOpenDecodedWithoutAQuestion) {
     EXPECT_EQ(m_opened.back(), QStringLiteral("http://example.com/caps"));
     EXPECT_TRUE(m_prompts.confirmationsAsked.empty());
     m_opened.clear();
-    Choose(0);
+    choose(0);
     QTest::keyClick(View(), Qt::Key_Return);
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("https://example.com/?a=1&b=0")});
 }
@@ -130,8 +130,8 @@ TEST_F(AddressOutTest, ADragOutAndTheClipboardOfferDecodedAddresses) {
     QByteArray uris;
     QString text;
     QString mozUrl;
-    Choose(0);
-    Seams().dragLoop = [&](QDrag& drag, Qt::DropActions) {
+    choose(0);
+    seams().dragLoop = [&](QDrag& drag, Qt::DropActions) {
         uris = drag.mimeData()->data(QStringLiteral("text/uri-list"));
         text = drag.mimeData()->text();
         QByteArray pairs = drag.mimeData()->data(QStringLiteral("text/x-moz-url"));
@@ -139,11 +139,11 @@ TEST_F(AddressOutTest, ADragOutAndTheClipboardOfferDecodedAddresses) {
                                     pairs.size() / 2);
         return Qt::IgnoreAction;
     };
-    const QPoint point = RowPoint(0);
-    Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, point + QPoint(1, 30), Qt::LeftButton, Qt::NoButton);
+    const QPoint point = rowPoint(0);
+    mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point + QPoint(1, 30), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(uris, QByteArray("https://example.com/?a=1&b=0\r\n"));
     EXPECT_EQ(text, QStringLiteral("https://example.com/?a=1&b=0\n"));
     EXPECT_EQ(mozUrl, QStringLiteral("https://example.com/?a=1&b=0\nquery"));

@@ -68,11 +68,11 @@ class AnnouncementsTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("told.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("told.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         Frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-        Seams().accessibleEvent = [this](QAccessibleEvent& event) {
+        seams().accessibleEvent = [this](QAccessibleEvent& event) {
             QAccessibleInterface* iface = event.accessibleInterface();
             Heard heard;
             heard.type = event.type();
@@ -92,12 +92,12 @@ protected:
         };
     }
     void TearDown() override {
-        Seams().accessibleEvent = nullptr;
-        if (m_app != nullptr && Doc().isModified()) {
+        seams().accessibleEvent = nullptr;
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    bool Told(QAccessible::Event type, const QString& name, const QString& description = {}) const {
+    bool told(QAccessible::Event type, const QString& name, const QString& description = {}) const {
         for (const Heard& heard : m_heard) {
             if (heard.type == type && heard.name == name &&
                 (description.isEmpty() || heard.description == description)) {
@@ -107,7 +107,7 @@ protected:
         return false;
     }
     // The names of what was told to have the focus, in order.
-    std::vector<QString> FocusedNames() const {
+    std::vector<QString> focusedNames() const {
         std::vector<QString> names;
         for (const Heard& heard : m_heard) {
             if (heard.type == QAccessible::Focus) {
@@ -116,8 +116,8 @@ protected:
         }
         return names;
     }
-    QModelIndex FolderIndex(const std::string& name) const {
-        return Folders().treeModel().indexOf(Child(Root(), name));
+    QModelIndex folderIndex(const std::string& name) const {
+        return Folders().treeModel().indexOf(child(Root(), name));
     }
 
     std::vector<Heard> m_heard;
@@ -142,14 +142,14 @@ TEST_F(AnnouncementsTest, EveryChangeOfARowIsToldAsItsNewNameAndDescription) {
          {}},
         {"an update",
          [this] {
-             Select({1});
-             Detail().commentBox()->setPlainText(QStringLiteral("a note"));
-             Detail().onButtonUpdate();
+             select({1});
+             detail().commentBox()->setPlainText(QStringLiteral("a note"));
+             detail().onButtonUpdate();
          },
          QStringLiteral("beta"), strings::tr(strings::kAccHasComment)},
         {"a text colour",
          [this] {
-             Select({0});
+             select({0});
              m_prompts.colors = {QColor(0x40, 0x40, 0x40)};
              Frame().setActiveView(&List());
              ASSERT_TRUE(Frame().dispatch(CommandId::TextColour));
@@ -162,16 +162,16 @@ TEST_F(AnnouncementsTest, EveryChangeOfARowIsToldAsItsNewNameAndDescription) {
         SCOPED_TRACE(c.what);
         m_heard.clear();
         c.change();
-        EXPECT_TRUE(Told(QAccessible::NameChanged, c.name));
-        EXPECT_TRUE(Told(QAccessible::DescriptionChanged, c.name, c.description));
+        EXPECT_TRUE(told(QAccessible::NameChanged, c.name));
+        EXPECT_TRUE(told(QAccessible::DescriptionChanged, c.name, c.description));
     }
 }
 
 // A folder renamed is told by its new name, and the focus that comes back to
 // the tree rests on the folder; opening and closing a folder is told.
 TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
-    Folders().expand(FolderIndex("Folder"));
-    Folders().selectFolder(Child(Root(), "Folder"));
+    Folders().expand(folderIndex("Folder"));
+    Folders().selectFolder(child(Root(), "Folder"));
     Folders().setFocus();
     QTest::keyClick(&Folders(), Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -181,9 +181,9 @@ TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(20); // the editor closes queued, and the folder is told after that
     EXPECT_EQ(QApplication::focusWidget(), &Folders());
-    EXPECT_TRUE(Told(QAccessible::NameChanged, QStringLiteral("Renamed")));
+    EXPECT_TRUE(told(QAccessible::NameChanged, QStringLiteral("Renamed")));
     ASSERT_FALSE(m_heard.empty());
-    const std::vector<QString> focused = FocusedNames();
+    const std::vector<QString> focused = focusedNames();
     ASSERT_FALSE(focused.empty());
     EXPECT_EQ(focused.back(), QStringLiteral("Renamed"));
 
@@ -200,7 +200,7 @@ TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
         }
         EXPECT_TRUE(told);
         // Told again as the focus, for the bus bridge that drops the state change.
-        const std::vector<QString> again = FocusedNames();
+        const std::vector<QString> again = focusedNames();
         ASSERT_FALSE(again.empty());
         EXPECT_EQ(again.back(), QStringLiteral("Renamed"));
     }
@@ -208,14 +208,14 @@ TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
 
 // Tab or F6 into the tree tells its current folder after the tree.
 TEST_F(AnnouncementsTest, ComingIntoTheTreeTellsTheCurrentFolder) {
-    Folders().selectFolder(Child(Root(), "Folder"));
+    Folders().selectFolder(child(Root(), "Folder"));
     List().activeItemView()->setFocus();
     m_heard.clear();
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     ASSERT_EQ(QApplication::focusWidget(), &Folders());
     QCoreApplication::processEvents();
-    const std::vector<QString> focused = FocusedNames();
+    const std::vector<QString> focused = focusedNames();
     ASSERT_FALSE(focused.empty());
     EXPECT_EQ(focused.back(), QStringLiteral("Folder"));
 }
@@ -303,7 +303,7 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
         }
     }
     ASSERT_NE(view, nullptr);
-    QAction* topMost = ActionOf(*view, CommandId::TopMost);
+    QAction* topMost = actionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
     Frame().updateMenu(view);
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(view);
@@ -329,7 +329,7 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
         // The item still chooses the option.
         ASSERT_NE(item->actionInterface(), nullptr);
     }
-    EXPECT_TRUE(Told(QAccessible::DescriptionChanged, name, off));
+    EXPECT_TRUE(told(QAccessible::DescriptionChanged, name, off));
     // Pressed through its accessible action, it is chosen.
     QAccessibleInterface* item = menu->child(index);
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -99,7 +99,7 @@ std::optional<QColor> ScriptedPrompts::askColor(QWidget*, const QColor& initial)
     return answer;
 }
 
-std::vector<EditorAnswer> EditorAnswers(const QString& typed) {
+std::vector<EditorAnswer> editorAnswers(const QString& typed) {
     return {
         {"named",
          [typed](QLineEdit& editor) {
@@ -125,22 +125,22 @@ AppFixture::AppFixture() {
     m_savedConfig = saved("XDG_CONFIG_HOME");
     m_savedState = saved("XDG_STATE_HOME");
     m_savedSettings = saved(kSettingsVariable);
-    ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
-    ::setenv("XDG_STATE_HOME", m_state.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", m_config.path().c_str(), 1);
+    ::setenv("XDG_STATE_HOME", m_state.path().c_str(), 1);
     ::unsetenv(kSettingsVariable);
     std::filesystem::create_directories(m_config / "Pinbox");
-    EXPECT_EQ(::chdir(m_start.Path().c_str()), 0);
-    Seams().prompts = &m_prompts;
+    EXPECT_EQ(::chdir(m_start.path().c_str()), 0);
+    seams().prompts = &m_prompts;
 }
 
 AppFixture::~AppFixture() {
     if (m_logging) {
         TempDir empty;
         int off = 0;
-        debugInitInDirectory(empty.Path(), "Pinbox", &off);
+        debugInitInDirectory(empty.path(), "Pinbox", &off);
     }
     Stop();
-    Seams() = TestSeams{};
+    seams() = TestSeams{};
     ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
     ::setenv("XDG_STATE_HOME", m_savedState.c_str(), 1);
     if (m_savedSettings.empty()) {
@@ -163,7 +163,7 @@ MainWindow& AppFixture::Frame() const {
     return *m_app->mainFrame();
 }
 
-BookmarkDocument& AppFixture::Doc() const {
+BookmarkDocument& AppFixture::document() const {
     return *m_app->document();
 }
 
@@ -172,17 +172,17 @@ FolderPane& AppFixture::Folders() const {
 }
 
 FolderTree& AppFixture::tree() const {
-    return Doc().tree();
+    return document().tree();
 }
 
 Folder* AppFixture::Root() const {
-    return Doc().rootFolder();
+    return document().rootFolder();
 }
 
-Folder* AppFixture::Child(Folder* parent, const std::string& name) const {
-    for (Folder* item = tree().childItem(parent); item != nullptr;
-         item = tree().nextSiblingItem(item)) {
-        if (tree().getItemText(item) == name) {
+Folder* AppFixture::child(Folder* parent, const std::string& name) const {
+    for (Folder* item = tree().firstChild(parent); item != nullptr;
+         item = tree().nextSibling(item)) {
+        if (tree().nameOf(item) == name) {
             return item;
         }
     }
@@ -193,17 +193,17 @@ BookmarkListPane& AppFixture::List() const {
     return *Frame().listPane();
 }
 
-DetailPane& AppFixture::Detail() const {
+DetailPane& AppFixture::detail() const {
     return *Frame().detailPane();
 }
 
-QString AppFixture::Caption() const {
+QString AppFixture::caption() const {
     return Frame().windowTitle();
 }
 
-std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
+std::vector<std::string> AppFixture::debugLogLines(const TempDir& directory) {
     std::vector<std::string> lines;
-    const std::string log = ReadFile(directory / "Pinbox.LOG");
+    const std::string log = readFile(directory / "Pinbox.LOG");
     const std::regex line(R"((\d\d:\d\d:\d\d)> ([^\n]*)\n)");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator();
          ++it) {
@@ -212,7 +212,7 @@ std::vector<std::string> AppFixture::DebugLogLines(const TempDir& directory) {
     return lines;
 }
 
-std::vector<std::string> AppFixture::ListTitles() const {
+std::vector<std::string> AppFixture::listTitles() const {
     std::vector<std::string> titles;
     for (int row = 0; row < List().itemCount(); ++row) {
         titles.push_back(List().itemData(row)->title());
@@ -220,7 +220,7 @@ std::vector<std::string> AppFixture::ListTitles() const {
     return titles;
 }
 
-void AppFixture::Select(std::initializer_list<int> rows) const {
+void AppFixture::select(std::initializer_list<int> rows) const {
     QAbstractItemView* view = List().activeItemView();
     view->selectionModel()->clearSelection();
     for (int row : rows) {
@@ -229,7 +229,7 @@ void AppFixture::Select(std::initializer_list<int> rows) const {
     }
 }
 
-QAction* AppFixture::ActionOf(const QMenu& menu, CommandId id) {
+QAction* AppFixture::actionOf(const QMenu& menu, CommandId id) {
     for (QAction* action : menu.actions()) {
         if (CommandActions::commandOf(action) == id) {
             return action;
@@ -247,10 +247,10 @@ std::vector<int> AppFixture::selectedRows() const {
     return rows;
 }
 
-void AppFixture::StartDebugLog(const TempDir& directory) {
-    WriteFile(directory / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
+void AppFixture::startDebugLog(const TempDir& directory) {
+    writeFile(directory / "DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
     int level = 0;
-    debugInitInDirectory(directory.Path(), "Pinbox", &level);
+    debugInitInDirectory(directory.path(), "Pinbox", &level);
     ASSERT_EQ(level, 1);
     m_app->m_debugLevel = level;
     m_logging = true;
@@ -278,13 +278,13 @@ bool AppFixture::waitForBrowserPage() const {
     return !fetch->busy();
 }
 
-std::string AppFixture::MakeFile(const std::string& name, const std::string& bytes) const {
+std::string AppFixture::makeFile(const std::string& name, const std::string& bytes) const {
     std::string path = m_start / name;
-    WriteFile(path, bytes);
+    writeFile(path, bytes);
     return path;
 }
 
-std::string AppFixture::Corpus(const std::string& name) {
+std::string AppFixture::corpus(const std::string& name) {
     return std::string(PINBOX_CORPUS_DIR) + "/" + name;
 }
 

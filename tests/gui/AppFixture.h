@@ -73,7 +73,7 @@ struct EditorAnswer {
     std::function<void(QLineEdit&)> answer;
     bool named;
 };
-std::vector<EditorAnswer> EditorAnswers(const QString& typed);
+std::vector<EditorAnswer> editorAnswers(const QString& typed);
 
 // The real application started in a temporary start directory, with its own
 // configuration and state directories; the prompts answer from a script.
@@ -90,38 +90,38 @@ protected:
     void Stop();
 
     // The settings file the application uses, in its configuration directory.
-    std::string Ini() const { return m_config / "Pinbox/Pinbox.ini"; }
+    std::string iniPath() const { return m_config / "Pinbox/Pinbox.ini"; }
     // The running application's window, document and panes.
     MainWindow& Frame() const;
-    BookmarkDocument& Doc() const;
+    BookmarkDocument& document() const;
     FolderPane& Folders() const;
     BookmarkListPane& List() const;
-    DetailPane& Detail() const;
+    DetailPane& detail() const;
     // The document's folders: the tree, its root, and the subfolder of
     // `parent` named `name` (null when there is none).
     FolderTree& tree() const;
     Folder* Root() const;
-    Folder* Child(Folder* parent, const std::string& name) const;
-    QString Caption() const;
+    Folder* child(Folder* parent, const std::string& name) const;
+    QString caption() const;
     // Selects the list's rows, each one current in turn; and the selected
     // rows, ascending.
-    void Select(std::initializer_list<int> rows) const;
+    void select(std::initializer_list<int> rows) const;
     std::vector<int> selectedRows() const;
     // The titles of the list pane's rows, top to bottom.
-    std::vector<std::string> ListTitles() const;
+    std::vector<std::string> listTitles() const;
     // Switches the debug log on (DEBUG.INI with DebugLevel 1 in `directory`)
     // for the running application; it goes off again when the test ends.
-    void StartDebugLog(const TempDir& directory);
+    void startDebugLog(const TempDir& directory);
     // The lines of the debug log in `directory`, without their time stamps.
-    static std::vector<std::string> DebugLogLines(const TempDir& directory);
+    static std::vector<std::string> debugLogLines(const TempDir& directory);
     // Waits (a few seconds at most) until the browsers have answered every
     // request of the browser link; false when they have not.
     bool waitForBrowserPage() const;
     // A copy of `bytes` in the start directory.
-    std::string MakeFile(const std::string& name, const std::string& bytes) const;
-    static std::string Corpus(const std::string& name);
+    std::string makeFile(const std::string& name, const std::string& bytes) const;
+    static std::string corpus(const std::string& name);
     // The item of `menu` that runs the command `id`, or null.
-    static QAction* ActionOf(const QMenu& menu, CommandId id);
+    static QAction* actionOf(const QMenu& menu, CommandId id);
 
     TempDir m_start;
     TempDir m_config;

@@ -34,9 +34,9 @@ namespace {
 using pinbox::BrowserPage;
 using pinbox::test::AppFixture;
 using pinbox::test::FirefoxHome;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
@@ -66,7 +66,7 @@ public:
         m_changed.wait(lock, [&] { return !m_held || stop.stop_requested(); });
         return m_page;
     }
-    int Asked() {
+    int asked() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_asked;
     }
@@ -93,7 +93,7 @@ class BrowserLinkTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        m_path = MakeFile("link.htm", kFile);
+        m_path = makeFile("link.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         browsers().clear();
     }
@@ -114,7 +114,7 @@ protected:
         Frame().setActiveView(pane);
         return Frame().dispatch(CommandId::InsertBrowserPage) && waitForBrowserPage();
     }
-    void Select(int row) {
+    void select(int row) {
         QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->clearSelection();
         if (row >= 0) {
@@ -130,7 +130,7 @@ protected:
         }
         return rows;
     }
-    std::vector<std::string> FolderEntries() {
+    std::vector<std::string> folderEntries() {
         std::vector<std::string> entries;
         for (Entry* item : List().shownFolder()->m_itemList) {
             entries.push_back(item->url() + " " + item->title());
@@ -164,14 +164,14 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
         std::shared_ptr<TestBrowser> first = Register(c.first);
         std::shared_ptr<TestBrowser> second = Register(c.second);
         const std::vector<std::string> before = rowModel();
-        Select(-1);
+        select(-1);
         ASSERT_TRUE(Run(&List()));
         std::vector<std::string> expected = before;
         expected.push_back(c.expected);
         EXPECT_EQ(rowModel(), expected);
-        EXPECT_EQ(FolderEntries(), expected);
-        EXPECT_EQ(first->Asked(), 1);
-        EXPECT_EQ(second->Asked(), c.first ? 0 : 1) << "the second is asked only without the first";
+        EXPECT_EQ(folderEntries(), expected);
+        EXPECT_EQ(first->asked(), 1);
+        EXPECT_EQ(second->asked(), c.first ? 0 : 1) << "the second is asked only without the first";
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     ASSERT_TRUE(Run(&List()));
     Entry* entry = List().itemData(List().itemCount() - 1);
     ASSERT_EQ(entry->url(), "http://n/");
-    const ThemeColors colors = currentSysColors();
+    const ThemeColors colors = currentThemeColors();
     EXPECT_EQ(entry->textColor(), colors.windowText);
     EXPECT_EQ(entry->backColor(), colors.window);
     EXPECT_FALSE(entry->isSeparator());
@@ -192,7 +192,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     // date theirs.
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_TRUE(std::regex_search(
-        ReadFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
+        readFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
 
 TEST_F(BrowserLinkTest, ARunningBrowserWithoutAPageStillInsertsAnEmptyEntry) {
@@ -200,8 +200,8 @@ TEST_F(BrowserLinkTest, ARunningBrowserWithoutAPageStillInsertsAnEmptyEntry) {
     auto second = Register(BrowserPage{"http://i/", "I"});
     ASSERT_TRUE(Run(&List()));
     EXPECT_EQ(rowModel().back(), " ");
-    EXPECT_EQ(second->Asked(), 0);
-    EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
+    EXPECT_EQ(second->asked(), 0);
+    EXPECT_EQ(caption(), QStringLiteral("link.htm* - Pinbox"));
 }
 
 TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
@@ -216,9 +216,9 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
         const std::vector<std::string> before = rowModel();
         ASSERT_TRUE(Run(&List()));
         EXPECT_EQ(rowModel(), before);
-        EXPECT_EQ(FolderEntries(), before);
+        EXPECT_EQ(folderEntries(), before);
         EXPECT_FALSE(m_app->document()->isModified());
-        EXPECT_EQ(Caption(), QStringLiteral("link.htm - Pinbox"));
+        EXPECT_EQ(caption(), QStringLiteral("link.htm - Pinbox"));
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_TRUE(m_prompts.errors.empty());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -227,19 +227,19 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
 
 TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
     Register(BrowserPage{"http://n/", "N"});
-    Select(1);
+    select(1);
     ASSERT_TRUE(Run(&List()));
     const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
                                             "http://two/ two"};
     EXPECT_EQ(rowModel(), above);
-    EXPECT_EQ(FolderEntries(), above);
-    EXPECT_EQ(Caption(), QStringLiteral("link.htm* - Pinbox"));
+    EXPECT_EQ(folderEntries(), above);
+    EXPECT_EQ(caption(), QStringLiteral("link.htm* - Pinbox"));
 
     // From the folder pane's menu, with nothing selected: the end of the list.
-    Select(-1);
+    select(-1);
     ASSERT_TRUE(Run(&Folders()));
     EXPECT_EQ(rowModel().back(), "http://n/ N");
-    EXPECT_EQ(FolderEntries().back(), "http://n/ N");
+    EXPECT_EQ(folderEntries().back(), "http://n/ N");
     EXPECT_EQ(rowModel().size(), 5u);
 }
 
@@ -253,13 +253,13 @@ TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
 
 class BrowserLinkLogTest : public BrowserLinkTest {
 protected:
-    std::vector<std::string> Lines() const { return DebugLogLines(m_log); }
+    std::vector<std::string> Lines() const { return debugLogLines(m_log); }
 
     TempDir m_log;
 };
 
 TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
-    StartDebugLog(m_log);
+    startDebugLog(m_log);
     Register(std::nullopt);
     Register(BrowserPage{"http://x/?a=%d%n", "50%s off"});
     ASSERT_TRUE(Run(&List()));
@@ -284,7 +284,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
 
 TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestSharesTheAnswer) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
-    Select(-1);
+    select(-1);
     const std::vector<std::string> before = rowModel();
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
@@ -304,7 +304,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
 
     browser->Release();
     ASSERT_TRUE(waitForBrowserPage());
-    EXPECT_EQ(browser->Asked(), 1) << "the second request waited for the same answer";
+    EXPECT_EQ(browser->asked(), 1) << "the second request waited for the same answer";
     std::vector<std::string> expected = before;
     expected.push_back("http://slow/ Slow");
     expected.push_back("http://slow/ Slow");
@@ -312,7 +312,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
 
     // A later request asks the browser again.
     ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(browser->Asked(), 2);
+    EXPECT_EQ(browser->asked(), 2);
 }
 
 TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
@@ -322,7 +322,7 @@ TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
     ASSERT_TRUE(browser->waitAsked(1));
     ASSERT_TRUE(Close());
     Stop(); // the request is told to stop and the window waits for it
-    EXPECT_EQ(browser->Asked(), 1);
+    EXPECT_EQ(browser->asked(), 1);
 }
 
 // The real providers of start-up, with a home directory the test builds.
@@ -347,7 +347,7 @@ protected:
 };
 
 TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
-    m_home.MakeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
+    m_home.makeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
     Start();
     Folders().selectFolder(Root());
     ASSERT_TRUE(m_app->mainFrame()->dispatch(CommandId::InsertBrowserPage));
@@ -360,7 +360,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     EXPECT_EQ(decodeEntities(entry->title()), "Example, \"domain\"");
 
     // Firefox no longer runs: nothing is inserted.
-    ::unlink((m_home.Config() + "/run/lock").c_str());
+    ::unlink((m_home.config() + "/run/lock").c_str());
     ASSERT_TRUE(m_app->mainFrame()->dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(waitForBrowserPage());
     EXPECT_EQ(List().itemCount(), 1);

@@ -55,11 +55,11 @@ protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("clip.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("clip.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         QGuiApplication::clipboard()->clear();
@@ -70,25 +70,25 @@ protected:
         return Frame().dispatch(id);
     }
     void showFolder(Folder* folder) { Folders().selectFolder(folder); }
-    const QMimeData& Clip() { return *QGuiApplication::clipboard()->mimeData(); }
+    const QMimeData& clip() { return *QGuiApplication::clipboard()->mimeData(); }
 
     // Saves, reads the file back and gives the re-read model's dump of the
     // folder at `path` (names from the root), checking it against the
     // document's.
-    std::string SavedDump(const std::vector<std::string>& path) {
+    std::string savedDump(const std::vector<std::string>& path) {
         std::string file = m_start / "saved.htm";
-        EXPECT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(file)));
+        EXPECT_TRUE(static_cast<bool>(document().saveBookmarkFile(file)));
         FolderTree reread;
-        Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    currentSysColors());
-        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(file, reread, root, currentSysColors())));
+        Folder* root = insertFolder(reread, strings::kRootFolder, FolderKind::Root, kTopLevel,
+                                    currentThemeColors());
+        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(file, reread, root, currentThemeColors())));
         EXPECT_EQ(dumpTree(reread, root), dumpTree(tree(), Root()));
         Folder* folder = root;
         for (const std::string& name : path) {
             Folder* next = nullptr;
-            for (Folder* item = reread.childItem(folder); item != nullptr;
-                 item = reread.nextSiblingItem(item)) {
-                if (reread.getItemText(item) == name) {
+            for (Folder* item = reread.firstChild(folder); item != nullptr;
+                 item = reread.nextSibling(item)) {
+                if (reread.nameOf(item) == name) {
                     next = item;
                 }
             }
@@ -103,97 +103,97 @@ protected:
 };
 
 TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
-    const std::string original = dumpTree(tree(), Child(Root(), "A"));
-    showFolder(Child(Root(), "A"));
+    const std::string original = dumpTree(tree(), child(Root(), "A"));
+    showFolder(child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
-    showFolder(Child(Root(), "B"));
+    showFolder(child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
 
-    EXPECT_EQ(Folders().selectedFolder(), Child(Child(Root(), "B"), "A"));
-    EXPECT_EQ(SavedDump({"B", "A"}), original);
-    EXPECT_EQ(SavedDump({"A"}), original);
+    EXPECT_EQ(Folders().selectedFolder(), child(child(Root(), "B"), "A"));
+    EXPECT_EQ(savedDump({"B", "A"}), original);
+    EXPECT_EQ(savedDump({"A"}), original);
     // The clipboard still holds it: a second paste makes a second copy.
-    showFolder(Child(Root(), "B"));
+    showFolder(child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
-    EXPECT_EQ(tree().ChildCount(Child(Root(), "B")), 2);
-    EXPECT_EQ(Doc().undoStack().count(), 2);
+    EXPECT_EQ(tree().childCount(child(Root(), "B")), 2);
+    EXPECT_EQ(document().undoStack().count(), 2);
 }
 
 TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComments) {
     showFolder(Root());
-    Select({0, 2, 3});
+    select({0, 2, 3});
     ASSERT_TRUE(Run(&List(), CommandId::Copy));
-    showFolder(Child(Root(), "B"));
-    Select({0});
+    showFolder(child(Root(), "B"));
+    select({0});
     ASSERT_TRUE(Run(&List(), CommandId::Paste));
-    EXPECT_EQ(ListTitles(),
+    EXPECT_EQ(listTitles(),
               (std::vector<std::string>{"zero &amp; more", "===============", "[a b.txt]", "b0"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2}));
 
     // Pasted into the folder pane, they go at the end of the folder's bookmarks.
-    showFolder(Child(Root(), "A"));
+    showFolder(child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
-    const std::string saved = SavedDump({"B"});
+    const std::string saved = savedDump({"B"});
     EXPECT_NE(saved.find("- \"zero &amp; more\" <\"http://zero/?a=1&amp;b=2\"> text=16711680 "
                          "back=12632256 // \"first\""),
               std::string::npos)
         << saved;
-    EXPECT_NE(SavedDump({"A"}).find("[a b.txt]"), std::string::npos);
+    EXPECT_NE(savedDump({"A"}).find("[a b.txt]"), std::string::npos);
 }
 
 TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
-    const std::string before = SavedDump({});
-    const std::string folderA = dumpTree(tree(), Child(Root(), "A"));
-    showFolder(Child(Root(), "A"));
+    const std::string before = savedDump({});
+    const std::string folderA = dumpTree(tree(), child(Root(), "A"));
+    showFolder(child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Cut));
-    EXPECT_EQ(Child(Root(), "A"), nullptr);
+    EXPECT_EQ(child(Root(), "A"), nullptr);
     EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
-    showFolder(Child(Root(), "B"));
+    showFolder(child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
     EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
-    EXPECT_EQ(SavedDump({"B", "A"}), folderA);
+    EXPECT_EQ(savedDump({"B", "A"}), folderA);
 
     Frame().undoAction()->trigger();
-    EXPECT_EQ(Child(Child(Root(), "B"), "A"), nullptr);
-    EXPECT_EQ(Child(Root(), "A"), nullptr);
+    EXPECT_EQ(child(child(Root(), "B"), "A"), nullptr);
+    EXPECT_EQ(child(Root(), "A"), nullptr);
     Frame().undoAction()->trigger();
-    EXPECT_EQ(SavedDump({}), before);
+    EXPECT_EQ(savedDump({}), before);
 
     // The root cannot be cut.
     showFolder(Root());
     Run(&Folders(), CommandId::Cut);
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(SavedDump({}), before);
+    EXPECT_EQ(savedDump({}), before);
 
     // Rows likewise.
-    Select({1});
+    select({1});
     ASSERT_TRUE(Run(&List(), CommandId::Cut));
-    EXPECT_EQ(ListTitles().size(), 3U);
-    showFolder(Child(Root(), "B"));
+    EXPECT_EQ(listTitles().size(), 3U);
+    showFolder(child(Root(), "B"));
     ASSERT_TRUE(Run(&List(), CommandId::Paste));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"b0", "one"}));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
-    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
     Frame().undoAction()->trigger();
     // The pasted row is gone, and with it what the detail pane showed.
-    EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
-    EXPECT_EQ(Detail().shownEntry(), nullptr);
+    EXPECT_EQ(listTitles(), std::vector<std::string>{"b0"});
+    EXPECT_EQ(detail().shownEntry(), nullptr);
     Frame().undoAction()->trigger();
-    EXPECT_EQ(SavedDump({}), before);
+    EXPECT_EQ(savedDump({}), before);
 }
 
 TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     showFolder(Root());
-    Select({0, 2, 3});
+    select({0, 2, 3});
     ASSERT_TRUE(Run(&List(), CommandId::Copy));
-    EXPECT_EQ(Clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
-    QByteArray moz = Clip().data("text/x-moz-url");
+    EXPECT_EQ(clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
+    QByteArray moz = clip().data("text/x-moz-url");
     EXPECT_EQ(
         QString::fromUtf16(reinterpret_cast<const char16_t*>(moz.constData()), moz.size() / 2),
         QStringLiteral("http://zero/?a=1&b=2\nzero & more\n"
                        "file:///home/u/a%20b.txt\n[a b.txt]"));
-    EXPECT_EQ(Clip().text(), QStringLiteral("http://zero/?a=1&b=2\n/home/u/a b.txt\n"));
-    EXPECT_EQ(Clip().data("text/html").toStdString(),
+    EXPECT_EQ(clip().text(), QStringLiteral("http://zero/?a=1&b=2\n/home/u/a b.txt\n"));
+    EXPECT_EQ(clip().data("text/html").toStdString(),
               "<DL><p>\r\n"
               "<DT><A HREF=\"http://zero/?a=1&amp;b=2\">zero &amp; more</A>\r\n"
               "<DD>%16711680#12632256first\r\n"
@@ -203,19 +203,19 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
 
     // Others get the texts decoded; the fragment keeps the references.
     // A folder offers every bookmark below it, in the order of the file.
-    showFolder(Child(Root(), "A"));
+    showFolder(child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
-    EXPECT_EQ(Clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
-    EXPECT_TRUE(Clip()
+    EXPECT_EQ(clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
+    EXPECT_TRUE(clip()
                     .data("text/html")
                     .startsWith("<DL><p>\r\n<DT><H3 FOLDED ADD_DATE=\"1600000000\">A</H3>"));
 
     // The address alone.
     showFolder(Root());
-    Select({1});
+    select({1});
     ASSERT_TRUE(Run(&List(), CommandId::CopyAddress));
-    EXPECT_EQ(Clip().formats(), QStringList{QStringLiteral("text/plain")});
-    EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
+    EXPECT_EQ(clip().formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(clip().text(), QStringLiteral("http://one/"));
 }
 
 TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
@@ -255,12 +255,12 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        showFolder(Child(Root(), "B"));
+        showFolder(child(Root(), "B"));
         auto* data = new QMimeData;
         data->setData(QString::fromLatin1(c.format), c.bytes);
         QGuiApplication::clipboard()->setMimeData(data);
         const int beeps = m_prompts.beeps;
-        Select({0});
+        select({0});
         Run(&List(), CommandId::Paste);
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
@@ -268,7 +268,7 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
             titles.push_back(List().itemData(row)->title());
             addresses.push_back(List().itemData(row)->url());
             // Stamped as a dropped link or the browser's page is.
-            EXPECT_NE(List().itemData(row)->attributes().Str().find(" ADD_DATE=\""),
+            EXPECT_NE(List().itemData(row)->attributes().str().find(" ADD_DATE=\""),
                       std::string::npos);
         }
         EXPECT_EQ(titles, c.titles);
@@ -277,7 +277,7 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         if (!c.titles.empty()) {
             Frame().undoAction()->trigger();
         }
-        EXPECT_EQ(ListTitles(), std::vector<std::string>{"b0"});
+        EXPECT_EQ(listTitles(), std::vector<std::string>{"b0"});
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
         {"http://one/\nhttp://two/\n", "新しいﾌﾞｯｸﾏｰｸ", ""},
         {"no link here", "新しいﾌﾞｯｸﾏｰｸ", ""},
     };
-    showFolder(Child(Root(), "B"));
+    showFolder(child(Root(), "B"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
@@ -308,22 +308,22 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
 TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     // Ctrl+C and Ctrl+V on the list, as the user types them.
     showFolder(Root());
-    Select({1});
+    select({1});
     QAbstractItemView* view = List().activeItemView();
     view->setFocus();
     Frame().setActiveView(&List());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_NE(qobject_cast<const BookmarkClipData*>(&Clip()), nullptr);
+    EXPECT_NE(qobject_cast<const BookmarkClipData*>(&clip()), nullptr);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero &amp; more", "one", "one",
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero &amp; more", "one", "one",
                                                       "===============", "[a b.txt]"}));
 
     // In the detail pane's boxes the keys are the text's own.
-    Detail().urlBox()->setFocus();
-    Detail().urlBox()->selectAll();
-    QTest::keyClick(Detail().urlBox(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(qobject_cast<const BookmarkClipData*>(&Clip()), nullptr);
-    EXPECT_EQ(Clip().text(), QStringLiteral("http://one/"));
+    detail().urlBox()->setFocus();
+    detail().urlBox()->selectAll();
+    QTest::keyClick(detail().urlBox(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<const BookmarkClipData*>(&clip()), nullptr);
+    EXPECT_EQ(clip().text(), QStringLiteral("http://one/"));
 
     // The Edit menu's items, enabled as the pane allows.
     List().activeItemView()->selectionModel()->clearSelection();
@@ -335,7 +335,7 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
 
     // Undo and redo are the stack's to enable, also when the menu opens and
     // closes: with nothing to undo they stay disabled.
-    Doc().undoStack().clear();
+    document().undoStack().clear();
     QMenu* menu = Frame().menuBar()->actions().at(1)->menu();
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();

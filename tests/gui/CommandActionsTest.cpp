@@ -45,20 +45,20 @@ protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("actions.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("actions.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         Folders().selectFolder(Root());
         Frame().setActiveView(&List());
         List().activeItemView()->selectionModel()->clearSelection();
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         QGuiApplication::clipboard()->clear();
     }
 
-    bool Enabled(CommandId id) {
+    bool enabled(CommandId id) {
         // Read as they stand: nothing asks for the states on the way.
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         QAction* action = Frame().commandAction(id);
@@ -71,68 +71,68 @@ TEST_F(CommandActionsTest, TheRowCommandsFollowTheSelectionAndTheActivePane) {
     const CommandId rowCommands[] = {CommandId::Delete, CommandId::Cut, CommandId::Copy,
                                      CommandId::CopyAddress};
     for (CommandId id : rowCommands) {
-        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_FALSE(enabled(id)) << id;
     }
-    Select({1});
+    select({1});
     for (CommandId id : rowCommands) {
-        EXPECT_TRUE(Enabled(id)) << id;
+        EXPECT_TRUE(enabled(id)) << id;
     }
     List().activeItemView()->selectionModel()->clearSelection();
     for (CommandId id : rowCommands) {
-        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_FALSE(enabled(id)) << id;
     }
 
     // In the folder pane the same commands act on the current folder.
     Frame().setActiveView(&Folders());
-    EXPECT_TRUE(Enabled(CommandId::Cut));
-    EXPECT_TRUE(Enabled(CommandId::Delete));
-    EXPECT_FALSE(Enabled(CommandId::CopyAddress));
+    EXPECT_TRUE(enabled(CommandId::Cut));
+    EXPECT_TRUE(enabled(CommandId::Delete));
+    EXPECT_FALSE(enabled(CommandId::CopyAddress));
     Folders().setCurrentIndex({});
-    EXPECT_FALSE(Enabled(CommandId::Cut));
-    EXPECT_FALSE(Enabled(CommandId::Find));
+    EXPECT_FALSE(enabled(CommandId::Cut));
+    EXPECT_FALSE(enabled(CommandId::Find));
     Folders().selectFolder(Root());
-    EXPECT_TRUE(Enabled(CommandId::Find));
+    EXPECT_TRUE(enabled(CommandId::Find));
 }
 
 TEST_F(CommandActionsTest, PasteFollowsTheClipboardWhoeverFillsIt) {
-    EXPECT_FALSE(Enabled(CommandId::Paste));
+    EXPECT_FALSE(enabled(CommandId::Paste));
     // Another program puts a link there.
     auto* data = new QMimeData;
     data->setText(QStringLiteral("http://elsewhere/"));
     QGuiApplication::clipboard()->setMimeData(data);
-    EXPECT_TRUE(Enabled(CommandId::Paste));
+    EXPECT_TRUE(enabled(CommandId::Paste));
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Enabled(CommandId::Paste));
+    EXPECT_FALSE(enabled(CommandId::Paste));
     // Our own copy.
-    Select({1});
+    select({1});
     ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
     List().activeItemView()->selectionModel()->clearSelection();
-    EXPECT_TRUE(Enabled(CommandId::Paste));
+    EXPECT_TRUE(enabled(CommandId::Paste));
 }
 
 TEST_F(CommandActionsTest, UndoFollowsTheStackAndTheCommandsFollowAnUndo) {
-    QUndoStack& stack = Doc().undoStack();
+    QUndoStack& stack = document().undoStack();
     ASSERT_EQ(stack.count(), 0);
-    EXPECT_FALSE(Enabled(CommandId::Undo));
-    EXPECT_FALSE(Enabled(CommandId::Redo));
+    EXPECT_FALSE(enabled(CommandId::Undo));
+    EXPECT_FALSE(enabled(CommandId::Redo));
     // A title typed in place: a change pushed by the model, not a command.
     const QModelIndex first = List().rowModel().index(0, 0);
     ASSERT_TRUE(List().rowModel().setData(first, QStringLiteral("renamed"), Qt::EditRole));
-    EXPECT_TRUE(Enabled(CommandId::Undo));
-    EXPECT_FALSE(Enabled(CommandId::Redo));
+    EXPECT_TRUE(enabled(CommandId::Undo));
+    EXPECT_FALSE(enabled(CommandId::Redo));
     stack.undo();
-    EXPECT_FALSE(Enabled(CommandId::Undo));
-    EXPECT_TRUE(Enabled(CommandId::Redo));
+    EXPECT_FALSE(enabled(CommandId::Undo));
+    EXPECT_TRUE(enabled(CommandId::Redo));
 
     // A delete leaves nothing selected; its undo selects the rows again, and
     // the row commands follow at once.
-    Select({1});
+    select({1});
     ASSERT_TRUE(Frame().dispatch(CommandId::Delete));
     List().activeItemView()->selectionModel()->clearSelection();
-    ASSERT_FALSE(Enabled(CommandId::Delete));
+    ASSERT_FALSE(enabled(CommandId::Delete));
     stack.undo();
     EXPECT_FALSE(List().activeItemView()->selectionModel()->selectedRows().isEmpty());
-    EXPECT_TRUE(Enabled(CommandId::Delete));
+    EXPECT_TRUE(enabled(CommandId::Delete));
 }
 
 TEST_F(CommandActionsTest, AnOptionIsCheckedAsItStandsAndEveryMenuSharesItsAction) {
@@ -150,7 +150,7 @@ TEST_F(CommandActionsTest, AnOptionIsCheckedAsItStandsAndEveryMenuSharesItsActio
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        inContextMenu = ActionOf(*menu, CommandId::Copy);
+        inContextMenu = actionOf(*menu, CommandId::Copy);
         menu->close();
     });
     Folders().showContextMenu(Folders().visualRect(Folders().currentIndex()).center());
@@ -167,7 +167,7 @@ TEST_F(CommandActionsTest, TheShortcutOfADisabledCommandDoesNothing) {
     // neither the bookmark nor the row's text.
     view->selectionModel()->setCurrentIndex(List().rowModel().index(1, 0),
                                             QItemSelectionModel::Clear);
-    ASSERT_FALSE(Enabled(CommandId::Copy));
+    ASSERT_FALSE(enabled(CommandId::Copy));
     QSignalSpy copies(Frame().commandAction(CommandId::Copy), &QAction::triggered);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copies.count(), 0);
@@ -175,8 +175,8 @@ TEST_F(CommandActionsTest, TheShortcutOfADisabledCommandDoesNothing) {
     EXPECT_TRUE(clip == nullptr || !clip->hasText());
     EXPECT_FALSE(clipboardHasBookmarks());
     // Chosen, the same key copies it.
-    Select({1});
-    ASSERT_TRUE(Enabled(CommandId::Copy));
+    select({1});
+    ASSERT_TRUE(enabled(CommandId::Copy));
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copies.count(), 1);
     EXPECT_TRUE(clipboardHasBookmarks());

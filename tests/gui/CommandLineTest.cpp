@@ -15,7 +15,7 @@ namespace {
 
 using pinbox::test::AppFixture;
 using pinbox::test::ProgramRun;
-using pinbox::test::RunProgram;
+using pinbox::test::runProgram;
 using pinbox::test::TempDir;
 
 class CommandLineTest : public AppFixture {};
@@ -32,8 +32,8 @@ TEST_F(CommandLineTest, AFileThatCannotBeReadIsReportedAsOpenReportsIt) {
         Start({QString::fromStdString(path)});
         ASSERT_EQ(m_prompts.errors.size(), 1u);
         EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(path)));
-        EXPECT_TRUE(Doc().pathName().empty());
-        EXPECT_FALSE(Doc().isModified());
+        EXPECT_TRUE(document().pathName().empty());
+        EXPECT_FALSE(document().isModified());
 
         m_prompts.fileNames = {QString::fromStdString(path)};
         EXPECT_TRUE(Frame().dispatch(CommandId::FileOpen));
@@ -63,7 +63,7 @@ TEST(PinboxCommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.command);
-        ProgramRun run = RunProgram(dir, expected.command);
+        ProgramRun run = runProgram(dir, expected.command);
         EXPECT_EQ(run.status, expected.status) << run.err;
         EXPECT_NE(run.out.find(expected.outHas), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(expected.errHas), std::string::npos) << run.err;

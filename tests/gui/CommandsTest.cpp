@@ -30,7 +30,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
@@ -47,12 +47,12 @@ class CommandsTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        m_path = MakeFile("cmd.htm", kFile);
+        m_path = makeFile("cmd.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override {
-        Seams().openUrl = nullptr;
+        seams().openUrl = nullptr;
         if (m_app != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -60,7 +60,7 @@ protected:
 
     QAbstractItemView* View() { return List().activeItemView(); }
 
-    std::vector<std::string> FolderTitles(FolderContents* node) {
+    std::vector<std::string> folderTitles(FolderContents* node) {
         std::vector<std::string> titles;
         for (Entry* item : node->m_itemList) {
             titles.push_back(item->title());
@@ -73,9 +73,9 @@ protected:
         return Frame().dispatch(id);
     }
     Folder* folder(const char* name) {
-        for (Folder* item = tree().childItem(Root()); item != nullptr;
-             item = tree().nextSiblingItem(item)) {
-            if (tree().getItemText(item) == name) {
+        for (Folder* item = tree().firstChild(Root()); item != nullptr;
+             item = tree().nextSibling(item)) {
+            if (tree().nameOf(item) == name) {
                 return item;
             }
         }
@@ -116,7 +116,7 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folders().selectFolder(tree().childItem(Root()));
+        Folders().selectFolder(tree().firstChild(Root()));
         Folders().selectFolder(Root());
         m_app->document()->updateTitle(false);
         if (c.sortFirst) {
@@ -130,9 +130,9 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         }
         ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
         ASSERT_TRUE(Run(&List(), CommandId::NewSeparator));
-        EXPECT_EQ(ListTitles(), c.rows);
-        EXPECT_EQ(FolderTitles(List().shownFolder()), c.folder);
-        EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
+        EXPECT_EQ(listTitles(), c.rows);
+        EXPECT_EQ(folderTitles(List().shownFolder()), c.folder);
+        EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
         for (Entry* item : List().shownFolder()->m_itemList) {
             EXPECT_EQ(*item->pos(), item);
         }
@@ -151,8 +151,8 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
 TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
     Frame().setActiveView(&List());
     EXPECT_FALSE(Frame().commandAction(CommandId::Delete)->isEnabled());
-    Select({1, 3});
-    ASSERT_EQ(Detail().shownEntry()->title(), "three");
+    select({1, 3});
+    ASSERT_EQ(detail().shownEntry()->title(), "three");
     EXPECT_TRUE(Frame().commandAction(CommandId::Delete)->isEnabled());
 
     // No: nothing goes.
@@ -164,21 +164,21 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
     EXPECT_FALSE(m_app->document()->isModified());
 
     ASSERT_TRUE(Run(&List(), CommandId::Delete));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "two"}));
-    EXPECT_EQ(FolderTitles(List().shownFolder()), (std::vector<std::string>{"zero", "two"}));
-    EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(folderTitles(List().shownFolder()), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // An edit of a deleted entry would reach no file: the pane shows nothing.
-    EXPECT_EQ(Detail().shownEntry(), nullptr);
-    EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    EXPECT_EQ(detail().shownEntry(), nullptr);
+    EXPECT_FALSE(detail().updateButton()->isEnabled());
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    const std::string saved = ReadFile(m_path);
+    const std::string saved = readFile(m_path);
     EXPECT_EQ(saved.find("three"), std::string::npos);
     EXPECT_NE(saved.find("two"), std::string::npos);
 
     // The Delete key does the same.
-    Select({0});
+    select({0});
     QTest::keyClick(View(), Qt::Key_Delete);
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"two"}));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"two"}));
 }
 
 TEST_F(CommandsTest, TitlesEditedInPlace) {
@@ -186,7 +186,7 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
     EXPECT_EQ(List().itemData(1)->title(), "renamed");
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));
-    EXPECT_EQ(Caption(), QStringLiteral("cmd.htm* - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
     ASSERT_TRUE(rows.setData(rows.index(2, 0), QString(), Qt::EditRole));
     EXPECT_EQ(List().itemData(2)->title(), "");
     const std::string longTitle(5000, 'L');
@@ -195,13 +195,13 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
-        ReadFile(m_path), std::regex("<DT><A HREF=\"http://two/\" LAST_MODIFIED=\"[0-9]+\"></A>")));
+        readFile(m_path), std::regex("<DT><A HREF=\"http://two/\" LAST_MODIFIED=\"[0-9]+\"></A>")));
 }
 
 TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
-    Select({2});
-    Detail().commentBox()->setPlainText(QStringLiteral("daily"));
-    Detail().updateButton()->click();
+    select({2});
+    detail().commentBox()->setPlainText(QStringLiteral("daily"));
+    detail().updateButton()->click();
     m_app->document()->updateTitle(false);
 
     m_prompts.colors = {std::nullopt};
@@ -219,14 +219,14 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
               QColor(255, 0, 0));
     EXPECT_TRUE(m_app->document()->isModified());
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\n"
+    EXPECT_NE(readFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\n"
                                     "<DD>%255#16777215daily\n"),
               std::string::npos)
-        << ReadFile(m_path);
+        << readFile(m_path);
 }
 
 TEST_F(CommandsTest, EnterOpensEverySelectedRowAndADoubleClickOnlyTheOneUnderIt) {
-    Select({3, 0, 2});
+    select({3, 0, 2});
     QTest::keyClick(View(), Qt::Key_Return);
     EXPECT_EQ(m_opened, (std::vector<QString>{"http://zero/", "http://two/", "http://three/"}));
 
@@ -255,18 +255,18 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     ASSERT_TRUE(Run(&Folders(), CommandId::NewSubfolder));
     ASSERT_TRUE(Run(&Folders(), CommandId::NewSubfolder));
     Folder* b = folder("B");
-    ASSERT_EQ(tree().ChildCount(b), 1);
-    Folder* first = tree().childItem(b);
-    EXPECT_EQ(tree().getItemText(first), "新しいﾌｫﾙﾀﾞ");
+    ASSERT_EQ(tree().childCount(b), 1);
+    Folder* first = tree().firstChild(b);
+    EXPECT_EQ(tree().nameOf(first), "新しいﾌｫﾙﾀﾞ");
     // The second went below the first, which was selected then.
-    EXPECT_EQ(tree().getItemText(tree().childItem(first)), "新しいﾌｫﾙﾀﾞ");
-    EXPECT_EQ(Folders().selectedFolder(), tree().childItem(first));
+    EXPECT_EQ(tree().nameOf(tree().firstChild(first)), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(Folders().selectedFolder(), tree().firstChild(first));
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(
         0, 0, Folders().model()->index(1, 0, Folders().model()->index(0, 0)))));
 
     // Delete with the list active removes rows, not the folder.
     Folders().selectFolder(Root());
-    Select({0});
+    select({0});
     ASSERT_TRUE(Run(&List(), CommandId::Delete));
     EXPECT_NE(folder("B"), nullptr);
     EXPECT_EQ(List().itemCount(), 3);
@@ -280,7 +280,7 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
 // A right click on the folder pane's viewport as the mouse gives it: the
 // press, the context menu there, whose texts are noted and whose item `choose`
 // (if any) is chosen with the keyboard.
-QStringList RightClickFolders(FolderPane& folders, QPoint point, std::optional<CommandId> choose) {
+QStringList rightClickFolders(FolderPane& folders, QPoint point, std::optional<CommandId> choose) {
     QStringList items;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -313,7 +313,7 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                      .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
                      .center();
 
-    QStringList items = RightClickFolders(Folders(), onB, std::nullopt);
+    QStringList items = rightClickFolders(Folders(), onB, std::nullopt);
     EXPECT_EQ(items,
               (QStringList{
                   QStringLiteral("ﾌﾞﾗｳｻﾞで表示中のﾌﾞｯｸﾏｰｸを挿入(&A)"), "-",
@@ -323,16 +323,16 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                   QStringLiteral("貼り付け(&P)"), "-", QStringLiteral("ﾘﾝｸを確認(&L)"),
                   QStringLiteral("ﾘﾝｸを確認(ｻﾌﾞﾌｫﾙﾀﾞも)(&K)"), "-", QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().selectedFolder(), folder("B"));
-    EXPECT_EQ(List().shownFolder(), tree().itemData(folder("B")));
+    EXPECT_EQ(List().shownFolder(), tree().contentsOf(folder("B")));
     EXPECT_EQ(List().itemCount(), 0);
     EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Folders()));
 
     // Back on A, a right click on B and 削除 delete B, not A.
     Folders().selectFolder(folder("A"));
-    RightClickFolders(Folders(), onB, CommandId::Delete);
+    rightClickFolders(Folders(), onB, CommandId::Delete);
     EXPECT_EQ(folder("B"), nullptr);
     ASSERT_NE(folder("A"), nullptr);
-    EXPECT_EQ(FolderTitles(tree().itemData(folder("A"))), (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(folderTitles(tree().contentsOf(folder("A"))), (std::vector<std::string>{"a1"}));
 }
 
 TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
@@ -340,16 +340,16 @@ TEST_F(CommandsTest, ARightClickOnEmptySpaceOffersANewTopFolderAndFindOnly) {
     const QPoint below(5, Folders().viewport()->height() - 3);
     ASSERT_FALSE(Folders().indexAt(below).isValid());
 
-    QStringList items = RightClickFolders(Folders(), below, CommandId::NewSubfolder);
+    QStringList items = rightClickFolders(Folders(), below, CommandId::NewSubfolder);
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("新しいｻﾌﾞﾌｫﾙﾀﾞ(&N)"), "-", QStringLiteral("検索(&F)")}));
     // The new folder lies under the root, after A and B; A has none.
     Folder* added = Folders().selectedFolder();
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(tree().parentItem(added), Root());
-    EXPECT_EQ(tree().getItemText(added), "新しいﾌｫﾙﾀﾞ");
-    EXPECT_EQ(tree().childItem(folder("A")), nullptr);
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(tree().parentOf(added), Root());
+    EXPECT_EQ(tree().nameOf(added), "新しいﾌｫﾙﾀﾞ");
+    EXPECT_EQ(tree().firstChild(folder("A")), nullptr);
+    EXPECT_TRUE(document().isModified());
 }
 
 TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
@@ -384,7 +384,7 @@ TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
     EXPECT_EQ(items[12], std::make_pair(QStringLiteral("下へ移動(&W)"), false));
     EXPECT_EQ(items[13], std::make_pair(QStringLiteral("文字色設定(&X)..."), true));
     EXPECT_EQ(items[14], std::make_pair(QStringLiteral("文字背景色設定(&R)..."), true));
-    Select({1});
+    select({1});
     QTimer::singleShot(0, capture);
     List().showContextMenu(View(), QPoint(5, 5));
     for (std::size_t item : {0, 1, 5, 6, 8, 10, 11, 12}) {

@@ -31,9 +31,9 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::ScriptedPrompts;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 const std::string kOurs = "<DL><p>\n<DT><A HREF=\"http://one/\">one</A>\n</DL><p>\n";
 const std::string kTheirs = "<DL><p>\n<DT><A HREF=\"http://theirs/\">theirs</A>\n</DL><p>\n";
@@ -46,7 +46,7 @@ void Change(MainWindow& frame) {
     QApplication::processEvents();
 }
 
-bool WaitFor(const std::function<bool()>& done) {
+bool waitFor(const std::function<bool()>& done) {
     QDeadlineTimer deadline(10000);
     while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -57,23 +57,23 @@ bool WaitFor(const std::function<bool()>& done) {
 class DataSafetyTest : public AppFixture {
 protected:
     void SetUp() override {
-        m_file = MakeFile("marks.htm", kOurs);
+        m_file = makeFile("marks.htm", kOurs);
         Start({QString::fromStdString(m_file)});
-        ASSERT_EQ(ListTitles(), std::vector<std::string>{"one"});
+        ASSERT_EQ(listTitles(), std::vector<std::string>{"one"});
     }
-    QString ChangedText() const {
+    QString changedText() const {
         return safety::tr(safety::kChangedOnDisk).arg(QString::fromStdString(m_file));
     }
-    void Activate() {
+    void activate() {
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&Frame(), &activate);
         QApplication::processEvents();
     }
-    std::string RecoveryFolder() const { return m_state / "Pinbox/recovery"; }
-    std::size_t RecoveryFiles() const {
+    std::string recoveryFolder() const { return m_state / "Pinbox/recovery"; }
+    std::size_t recoveryFiles() const {
         std::size_t count = 0;
-        if (std::filesystem::exists(RecoveryFolder())) {
-            for (const auto& entry : std::filesystem::directory_iterator(RecoveryFolder())) {
+        if (std::filesystem::exists(recoveryFolder())) {
+            for (const auto& entry : std::filesystem::directory_iterator(recoveryFolder())) {
                 count += entry.path().extension() == ".html" ? 1 : 0;
             }
         }
@@ -100,33 +100,33 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(m_file, kOurs);
+        writeFile(m_file, kOurs);
         std::filesystem::remove(backupPathFor(m_file));
         Start({QString::fromStdString(m_file)});
         Change(Frame());
-        WriteFile(m_file, kTheirs);
+        writeFile(m_file, kTheirs);
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
         Frame().dispatch(CommandId::FileSave);
         // Asked once: the window does not ask again of the same change.
-        Activate();
+        activate();
         ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
-        EXPECT_EQ(m_prompts.choicesAsked[0], ChangedText());
+        EXPECT_EQ(m_prompts.choicesAsked[0], changedText());
         EXPECT_TRUE(m_prompts.errors.empty());
-        EXPECT_EQ(Doc().isModified(), c.modified);
+        EXPECT_EQ(document().isModified(), c.modified);
         if (c.file.empty()) {
-            EXPECT_NE(ReadFile(m_file).find("http://one/"), std::string::npos);
-            EXPECT_EQ(ListTitles().size(), 2u);
+            EXPECT_NE(readFile(m_file).find("http://one/"), std::string::npos);
+            EXPECT_EQ(listTitles().size(), 2u);
         } else {
-            EXPECT_EQ(ReadFile(m_file), c.file);
+            EXPECT_EQ(readFile(m_file), c.file);
         }
         if (c.answer == 0) {
-            EXPECT_EQ(ListTitles(), std::vector<std::string>{"theirs"});
+            EXPECT_EQ(listTitles(), std::vector<std::string>{"theirs"});
         }
         if (c.backup.empty()) {
             EXPECT_FALSE(std::filesystem::exists(backupPathFor(m_file)));
         } else {
-            EXPECT_EQ(ReadFile(backupPathFor(m_file)), c.backup);
+            EXPECT_EQ(readFile(backupPathFor(m_file)), c.backup);
         }
         Stop();
     }
@@ -137,43 +137,43 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
 TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
     Change(Frame());
     Frame().dispatch(CommandId::FileSave);
-    Activate();
+    activate();
     EXPECT_TRUE(m_prompts.choicesAsked.empty());
 
-    WriteFile(m_file, kTheirs);
+    writeFile(m_file, kTheirs);
     m_prompts.choices = {0};
-    Activate();
+    activate();
     ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
-    EXPECT_EQ(m_prompts.choicesAsked[0], ChangedText());
-    EXPECT_EQ(ListTitles(), std::vector<std::string>{"theirs"});
-    EXPECT_FALSE(Doc().isModified());
-    Activate();
+    EXPECT_EQ(m_prompts.choicesAsked[0], changedText());
+    EXPECT_EQ(listTitles(), std::vector<std::string>{"theirs"});
+    EXPECT_FALSE(document().isModified());
+    activate();
     EXPECT_EQ(m_prompts.choicesAsked.size(), 1u);
 
     // Saved over from the question: the file is ours, theirs in the backup.
     Change(Frame());
-    WriteFile(m_file, kOld);
+    writeFile(m_file, kOld);
     m_prompts.choices = {1};
-    Activate();
+    activate();
     ASSERT_EQ(m_prompts.choicesAsked.size(), 2u);
-    EXPECT_NE(ReadFile(m_file).find("http://theirs/"), std::string::npos);
-    EXPECT_EQ(ReadFile(backupPathFor(m_file)), kOld);
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_NE(readFile(m_file).find("http://theirs/"), std::string::npos);
+    EXPECT_EQ(readFile(backupPathFor(m_file)), kOld);
+    EXPECT_FALSE(document().isModified());
 
     // Cancelled: asked once, and the next save asks again.
     Change(Frame());
-    WriteFile(m_file, kTheirs + "\n");
-    Activate();
-    Activate();
+    writeFile(m_file, kTheirs + "\n");
+    activate();
+    activate();
     EXPECT_EQ(m_prompts.choicesAsked.size(), 3u);
     m_prompts.choices = {-1};
     Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(m_prompts.choicesAsked.size(), 4u);
-    EXPECT_EQ(ReadFile(m_file), kTheirs + "\n");
+    EXPECT_EQ(readFile(m_file), kTheirs + "\n");
 
     // A file removed is a change too.
     std::filesystem::remove(m_file);
-    Activate();
+    activate();
     EXPECT_EQ(m_prompts.choicesAsked.size(), 5u);
 }
 
@@ -181,14 +181,14 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
 TEST_F(DataSafetyTest, AChangeOnDiskIsToldAtOnceInTheActiveWindow) {
     Frame().activateWindow();
     QApplication::setActiveWindow(&Frame());
-    ASSERT_TRUE(WaitFor([&] { return Frame().isActiveWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return Frame().isActiveWindow(); }));
     QApplication::processEvents();
     m_prompts.choicesAsked.clear();
     m_prompts.choices = {0};
-    WriteFile(m_file, kTheirs);
-    ASSERT_TRUE(WaitFor([&] { return !m_prompts.choicesAsked.empty(); }));
-    EXPECT_EQ(m_prompts.choicesAsked[0], ChangedText());
-    EXPECT_EQ(ListTitles(), std::vector<std::string>{"theirs"});
+    writeFile(m_file, kTheirs);
+    ASSERT_TRUE(waitFor([&] { return !m_prompts.choicesAsked.empty(); }));
+    EXPECT_EQ(m_prompts.choicesAsked[0], changedText());
+    EXPECT_EQ(listTitles(), std::vector<std::string>{"theirs"});
 }
 
 // What a save cut short left (the file's old content in its journal) is
@@ -211,14 +211,14 @@ TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(m_file, kOurs);
-        WriteFile(journal, kOld);
+        writeFile(m_file, kOurs);
+        writeFile(journal, kOld);
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
         Start({QString::fromStdString(m_file)});
         ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
         EXPECT_EQ(m_prompts.choicesAsked[0], asked);
-        EXPECT_EQ(ListTitles(), std::vector<std::string>{c.title});
+        EXPECT_EQ(listTitles(), std::vector<std::string>{c.title});
         EXPECT_EQ(std::filesystem::exists(journal), c.journalLeft);
         if (c.journalLeft) {
             // The save refuses to overwrite what may be the only whole copy,
@@ -228,7 +228,7 @@ TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
             EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
             EXPECT_EQ(m_prompts.choicesAsked.size(), 2u);
             EXPECT_FALSE(std::filesystem::exists(journal));
-            EXPECT_FALSE(Doc().isModified());
+            EXPECT_FALSE(document().isModified());
             EXPECT_TRUE(m_prompts.errors.empty());
         }
         Stop();
@@ -247,15 +247,15 @@ TEST_F(DataSafetyTest, ASaveThatCannotKeepABackupAsksAndTells) {
     ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1u);
     EXPECT_TRUE(m_prompts.confirmationsAsked[0].endsWith(
         safety::tr(safety::kAskWithoutBackup).arg(QString()).trimmed()));
-    EXPECT_EQ(ReadFile(m_file), kOurs);
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(readFile(m_file), kOurs);
+    EXPECT_TRUE(document().isModified());
     EXPECT_TRUE(m_prompts.errors.empty());
 
     m_prompts.confirmations = {true};
     Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(m_prompts.confirmationsAsked.size(), 2u);
-    EXPECT_NE(ReadFile(m_file), kOurs);
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_NE(readFile(m_file), kOurs);
+    EXPECT_FALSE(document().isModified());
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].startsWith(QString::fromStdString(m_file) + u'\n'));
     EXPECT_GT(m_prompts.errors[0].size(), m_file.size() + 1);
@@ -274,10 +274,10 @@ TEST_F(DataSafetyTest, AFileBeingSavedElsewhereIsSaidToBe) {
         "cannot save the file", "it is being saved elsewhere", pinbox::IoResult::Kind::Busy);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(errorText(busy))) << m_prompts.errors[0].toStdString();
-    EXPECT_EQ(ReadFile(m_file), kOurs);
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(readFile(m_file), kOurs);
+    EXPECT_TRUE(document().isModified());
     EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 // While the document is modified, a recovery copy follows a few seconds
@@ -287,29 +287,29 @@ TEST_F(DataSafetyTest, ARecoveryCopyFollowsUnsavedChangesAndGoesWithThem) {
     RecoveryKeeper& keeper = *m_app->recoveryKeeper();
     keeper.setDelay(50);
     Change(Frame());
-    ASSERT_TRUE(WaitFor([&] { return keeper.writes() == 1; }));
-    ASSERT_EQ(RecoveryFiles(), 1u);
+    ASSERT_TRUE(waitFor([&] { return keeper.writes() == 1; }));
+    ASSERT_EQ(recoveryFiles(), 1u);
     // Never beside the file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_start.Path()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_start.path()),
                             std::filesystem::directory_iterator()),
               1);
 
     Frame().dispatch(CommandId::FileSave);
-    EXPECT_EQ(RecoveryFiles(), 0u);
+    EXPECT_EQ(recoveryFiles(), 0u);
 
     Change(Frame());
-    ASSERT_TRUE(WaitFor([&] { return keeper.writes() == 2; }));
-    EXPECT_EQ(RecoveryFiles(), 1u);
+    ASSERT_TRUE(waitFor([&] { return keeper.writes() == 2; }));
+    EXPECT_EQ(recoveryFiles(), 1u);
     Frame().undoAction()->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(Doc().isModified());
-    EXPECT_EQ(RecoveryFiles(), 0u);
+    EXPECT_FALSE(document().isModified());
+    EXPECT_EQ(recoveryFiles(), 0u);
 
     Change(Frame());
-    ASSERT_TRUE(WaitFor([&] { return keeper.writes() == 3; }));
-    EXPECT_EQ(RecoveryFiles(), 1u);
+    ASSERT_TRUE(waitFor([&] { return keeper.writes() == 3; }));
+    EXPECT_EQ(recoveryFiles(), 1u);
     Stop();
-    EXPECT_EQ(RecoveryFiles(), 0u);
+    EXPECT_EQ(recoveryFiles(), 0u);
 }
 
 // A window killed with unsaved changes leaves its recovery copy; the next
@@ -329,7 +329,7 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(m_file, kOurs);
+        writeFile(m_file, kOurs);
         const std::string command = "/proc/" + std::to_string(::getpid()) +
                                     "/exe --recovery-child " + (c.untitled ? "" : m_file) +
                                     " >/dev/null 2>&1";
@@ -337,8 +337,8 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
         // The shell reports a child killed by SIGKILL as 128 + 9.
         ASSERT_TRUE(WIFEXITED(status)) << status;
         ASSERT_EQ(WEXITSTATUS(status), 128 + SIGKILL);
-        ASSERT_EQ(RecoveryFiles(), 1u);
-        EXPECT_EQ(ReadFile(m_file), kOurs);
+        ASSERT_EQ(recoveryFiles(), 1u);
+        EXPECT_EQ(readFile(m_file), kOurs);
 
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
@@ -350,15 +350,15 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
             safety::tr(safety::kRecoveryFound).section(u'%', 0, 0) + original))
             << m_prompts.choicesAsked[0].toStdString();
         if (c.answer == 0) {
-            EXPECT_TRUE(Doc().isModified());
-            EXPECT_EQ(Doc().pathName(), c.untitled ? std::string() : m_file);
-            EXPECT_EQ(ListTitles().size(), c.untitled ? 1u : 2u);
-            EXPECT_EQ(ReadFile(m_file), kOurs);
+            EXPECT_TRUE(document().isModified());
+            EXPECT_EQ(document().pathName(), c.untitled ? std::string() : m_file);
+            EXPECT_EQ(listTitles().size(), c.untitled ? 1u : 2u);
+            EXPECT_EQ(readFile(m_file), kOurs);
             // Held by this run now: a clean exit removes it.
-            EXPECT_EQ(RecoveryFiles(), 1u);
+            EXPECT_EQ(recoveryFiles(), 1u);
         } else if (c.answer == 1) {
-            EXPECT_FALSE(Doc().isModified());
-            EXPECT_EQ(RecoveryFiles(), 0u);
+            EXPECT_FALSE(document().isModified());
+            EXPECT_EQ(recoveryFiles(), 0u);
         } else {
             // Kept, and this run's own copy of the same file does not take
             // its place; the next start asks again, and it is opened.
@@ -367,18 +367,18 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
             m_app->recoveryKeeper()->setDelay(50);
             Change(Frame());
             Change(Frame());
-            ASSERT_TRUE(WaitFor([&] { return m_app->recoveryKeeper()->writes() == 1; }));
-            EXPECT_EQ(RecoveryFiles(), 2u);
+            ASSERT_TRUE(waitFor([&] { return m_app->recoveryKeeper()->writes() == 1; }));
+            EXPECT_EQ(recoveryFiles(), 2u);
             Stop();
             m_prompts.choicesAsked.clear();
             m_prompts.choices = {0};
             Start();
             ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
-            EXPECT_EQ(ListTitles().size(), 2u);
-            EXPECT_EQ(RecoveryFiles(), 1u);
+            EXPECT_EQ(listTitles().size(), 2u);
+            EXPECT_EQ(recoveryFiles(), 1u);
         }
         Stop();
-        EXPECT_EQ(RecoveryFiles(), 0u);
+        EXPECT_EQ(recoveryFiles(), 0u);
         m_prompts.choicesAsked.clear();
         Start();
         EXPECT_TRUE(m_prompts.choicesAsked.empty());
@@ -390,7 +390,7 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
 
 void runRecoveryChild(const std::string& file) {
     ScriptedPrompts prompts;
-    Seams().prompts = &prompts;
+    seams().prompts = &prompts;
     PinboxApp app;
     QStringList arguments;
     if (!file.empty()) {
@@ -402,7 +402,7 @@ void runRecoveryChild(const std::string& file) {
     QApplication::processEvents();
     app.recoveryKeeper()->setDelay(50);
     Change(*app.mainFrame());
-    if (!WaitFor([&] { return app.recoveryKeeper()->writes() > 0; })) {
+    if (!waitFor([&] { return app.recoveryKeeper()->writes() > 0; })) {
         std::_Exit(3);
     }
     std::raise(SIGKILL);

@@ -25,7 +25,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>News</H3>\n"
@@ -42,40 +42,40 @@ class DetailPaneTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        m_path = MakeFile("detail.htm", kFile);
+        m_path = makeFile("detail.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    void SelectRow(int row) {
+    void selectRow(int row) {
         QAbstractItemView* view = List().activeItemView();
         view->setFocus();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
     Entry* entryAt(int row) { return List().itemData(row); }
-    QUndoStack& Stack() { return Doc().undoStack(); }
+    QUndoStack& stack() { return document().undoStack(); }
 
     std::string m_path;
 };
 
 TEST_F(DetailPaneTest, TheFirstKeystrokeThatDiffersMarksTheTitle) {
-    SelectRow(0);
-    QPlainTextEdit* comment = Detail().commentBox();
+    selectRow(0);
+    QPlainTextEdit* comment = detail().commentBox();
     comment->setFocus();
     comment->moveCursor(QTextCursor::End);
-    EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("detail.htm - Pinbox"));
     QTest::keyClick(comment, Qt::Key_X);
-    EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(caption(), QStringLiteral("detail.htm* - Pinbox"));
+    EXPECT_TRUE(document().isModified());
     // Typed back to what the entry holds: nothing is pending any more.
     QTest::keyClick(comment, Qt::Key_Backspace);
-    EXPECT_EQ(Caption(), QStringLiteral("detail.htm - Pinbox"));
-    EXPECT_FALSE(Doc().isModified());
-    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_EQ(caption(), QStringLiteral("detail.htm - Pinbox"));
+    EXPECT_FALSE(document().isModified());
+    EXPECT_EQ(stack().count(), 0);
     EXPECT_EQ(entryAt(0)->comment(), "plain");
 }
 
@@ -84,8 +84,8 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
         const char* name;
         std::function<void()> next;
     } cases[] = {
-        {"another row selected", [this] { SelectRow(1); }},
-        {"a folder selected", [this] { Folders().selectFolder(tree().childItem(Root())); }},
+        {"another row selected", [this] { selectRow(1); }},
+        {"a folder selected", [this] { Folders().selectFolder(tree().firstChild(Root())); }},
         {"the same folder clicked",
          [this] {
              QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {},
@@ -97,164 +97,164 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-        SelectRow(0);
+        selectRow(0);
         Entry* first = entryAt(0);
-        QTest::keyClicks(Detail().urlBox(), "x");
-        Detail().commentBox()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(Detail().commentBox(), " note");
+        QTest::keyClicks(detail().urlBox(), "x");
+        detail().commentBox()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(detail().commentBox(), " note");
         c.next();
         EXPECT_EQ(first->url(), "http://first/x");
         EXPECT_EQ(first->comment(), "plain note");
-        ASSERT_GE(Stack().count(), 1);
-        EXPECT_EQ(Stack().command(0)->text(), strings::tr(strings::kCmdUpdate));
+        ASSERT_GE(stack().count(), 1);
+        EXPECT_EQ(stack().command(0)->text(), strings::tr(strings::kCmdUpdate));
         // The edit is undone whole, and only once what followed is.
-        Doc().undo();
-        if (Stack().index() > 0) {
-            Doc().undo();
+        document().undo();
+        if (stack().index() > 0) {
+            document().undo();
         }
         EXPECT_EQ(first->url(), "http://first/");
         EXPECT_EQ(first->comment(), "plain");
         m_prompts.saveAnswers = {Prompts::Answer::No};
     }
     // What the save wrote.
-    const std::string saved = ReadFile(m_path);
+    const std::string saved = readFile(m_path);
     EXPECT_TRUE(std::regex_search(
         saved, std::regex("<DT><A HREF=\"http://first/x\"[^>]*>First</A>\n<DD>plain note\n")))
         << saved;
 }
 
 TEST_F(DetailPaneTest, TypedReferencesStayAsTypedThroughRepeatedUpdates) {
-    SelectRow(0);
-    Detail().commentBox()->setPlainText(QStringLiteral("a & b"));
+    selectRow(0);
+    detail().commentBox()->setPlainText(QStringLiteral("a & b"));
     for (int update = 0; update < 2; ++update) {
-        Detail().onButtonUpdate();
+        detail().onButtonUpdate();
         EXPECT_EQ(entryAt(0)->comment(), "a &amp; b");
-        EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("a & b"));
-        EXPECT_EQ(Caption(), QStringLiteral("detail.htm* - Pinbox"));
+        EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("a & b"));
+        EXPECT_EQ(caption(), QStringLiteral("detail.htm* - Pinbox"));
     }
     // Undone, the box shows the entry as it was, and nothing is pending.
-    Doc().undo();
-    Doc().undo();
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_FALSE(Doc().isModified());
+    document().undo();
+    document().undo();
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
-    SelectRow(1);
-    QTest::keyClicks(Detail().commentBox(), "kept");
+    selectRow(1);
+    QTest::keyClicks(detail().commentBox(), "kept");
     m_prompts.saveAnswers = {Prompts::Answer::Yes};
     ASSERT_TRUE(Close());
     EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("detail.htm")}));
-    EXPECT_NE(ReadFile(m_path).find("<DT><A HREF=\"http://second/\">Second</A>\n<DD>kept"),
+    EXPECT_NE(readFile(m_path).find("<DT><A HREF=\"http://second/\">Second</A>\n<DD>kept"),
               std::string::npos);
 }
 
 TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
-    SelectRow(0);
+    selectRow(0);
     List().onNewSeparator();
-    SelectRow(1);
-    QTest::keyClicks(Detail().commentBox(), "typed ");
+    selectRow(1);
+    QTest::keyClicks(detail().commentBox(), "typed ");
     Frame().undoAction()->trigger();
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("plain"));
     EXPECT_EQ(entryAt(1)->comment(), "plain");
     // The separator is still there; a second undo takes it away.
     EXPECT_EQ(List().itemCount(), 4);
-    EXPECT_EQ(Stack().index(), 1);
+    EXPECT_EQ(stack().index(), 1);
     Frame().redoAction()->trigger();
     EXPECT_EQ(entryAt(1)->comment(), "typed plain");
 }
 
 TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
-    SelectRow(2);
+    selectRow(2);
     ASSERT_TRUE(entryAt(2)->isSeparator());
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
-    EXPECT_TRUE(Detail().urlBox()->isReadOnly());
-    EXPECT_TRUE(Detail().commentBox()->isReadOnly());
-    EXPECT_FALSE(Detail().updateButton()->isEnabled());
-    QTest::keyClicks(Detail().commentBox(), "lost");
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
-    Detail().onButtonUpdate();
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_TRUE(detail().urlBox()->isReadOnly());
+    EXPECT_TRUE(detail().commentBox()->isReadOnly());
+    EXPECT_FALSE(detail().updateButton()->isEnabled());
+    QTest::keyClicks(detail().commentBox(), "lost");
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    detail().onButtonUpdate();
+    EXPECT_FALSE(document().isModified());
     // A bookmark shown next can be edited again.
-    SelectRow(1);
-    EXPECT_FALSE(Detail().urlBox()->isReadOnly());
-    EXPECT_FALSE(Detail().commentBox()->isReadOnly());
-    EXPECT_TRUE(Detail().updateButton()->isEnabled());
+    selectRow(1);
+    EXPECT_FALSE(detail().urlBox()->isReadOnly());
+    EXPECT_FALSE(detail().commentBox()->isReadOnly());
+    EXPECT_TRUE(detail().updateButton()->isEnabled());
 }
 
 TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
-    SelectRow(1);
+    selectRow(1);
     const Entry* deleted = List().itemData(1);
     // With the focus elsewhere, nothing takes its place.
     List().searchField()->setFocus();
     List().onDelete();
-    EXPECT_EQ(Detail().shownEntry(), nullptr);
-    EXPECT_EQ(Detail().urlBox()->text(), QString());
-    EXPECT_FALSE(Detail().updateButton()->isEnabled());
-    Doc().undo();
+    EXPECT_EQ(detail().shownEntry(), nullptr);
+    EXPECT_EQ(detail().urlBox()->text(), QString());
+    EXPECT_FALSE(detail().updateButton()->isEnabled());
+    document().undo();
     // In the focused list, the row that takes its place is selected and shown.
     ASSERT_EQ(List().itemData(1), deleted);
     List().activeItemView()->setFocus();
-    SelectRow(1);
+    selectRow(1);
     List().onDelete();
-    ASSERT_NE(Detail().shownEntry(), nullptr);
-    EXPECT_NE(Detail().shownEntry(), deleted);
+    ASSERT_NE(detail().shownEntry(), nullptr);
+    EXPECT_NE(detail().shownEntry(), deleted);
     ASSERT_EQ(selectedRows().size(), 1u);
-    EXPECT_EQ(Detail().shownEntry(), List().itemData(selectedRows().front()));
-    Doc().undo();
-    ASSERT_NE(Detail().shownEntry(), nullptr);
-    EXPECT_EQ(Detail().shownEntry()->title(), "Second");
-    EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://second/"));
-    EXPECT_TRUE(Detail().updateButton()->isEnabled());
+    EXPECT_EQ(detail().shownEntry(), List().itemData(selectedRows().front()));
+    document().undo();
+    ASSERT_NE(detail().shownEntry(), nullptr);
+    EXPECT_EQ(detail().shownEntry()->title(), "Second");
+    EXPECT_EQ(detail().urlBox()->text(), QStringLiteral("http://second/"));
+    EXPECT_TRUE(detail().updateButton()->isEnabled());
 }
 
 TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    SelectRow(0);
-    QLineEdit* url = Detail().urlBox();
-    QPlainTextEdit* comment = Detail().commentBox();
+    selectRow(0);
+    QLineEdit* url = detail().urlBox();
+    QPlainTextEdit* comment = detail().commentBox();
     url->setFocus();
     ASSERT_TRUE(url->hasFocus());
     // Tab and Shift+Tab walk the boxes and the button, typing nothing.
     QTest::keyClick(url, Qt::Key_Tab);
     EXPECT_TRUE(comment->hasFocus());
     QTest::keyClick(comment, Qt::Key_Tab);
-    EXPECT_TRUE(Detail().updateButton()->hasFocus());
-    QTest::keyClick(Detail().updateButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(detail().updateButton()->hasFocus());
+    QTest::keyClick(detail().updateButton(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(comment->hasFocus());
     QTest::keyClick(comment, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(url->hasFocus());
     EXPECT_EQ(url->text(), QStringLiteral("http://first/"));
     EXPECT_EQ(comment->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_EQ(stack().count(), 0);
 
     // Enter in the address applies, with no line break in it.
     url->end(false);
     QTest::keyClicks(url, "a");
     QTest::keyClick(url, Qt::Key_Return);
     EXPECT_EQ(entryAt(0)->url(), "http://first/a");
-    EXPECT_EQ(Stack().count(), 1);
+    EXPECT_EQ(stack().count(), 1);
     // Enter in the comment breaks the line; Ctrl+Enter applies.
     comment->setFocus();
     comment->moveCursor(QTextCursor::End);
     QTest::keyClick(comment, Qt::Key_Return);
     QTest::keyClicks(comment, "more");
-    EXPECT_EQ(Stack().count(), 1);
+    EXPECT_EQ(stack().count(), 1);
     QTest::keyClick(comment, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(entryAt(0)->comment(), "plain\nmore");
-    EXPECT_EQ(Stack().count(), 2);
+    EXPECT_EQ(stack().count(), 2);
 
     // The button has an access key; Space on it applies.
-    EXPECT_EQ(QKeySequence::mnemonic(Detail().updateButton()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(detail().updateButton()->text()),
               QKeySequence(Qt::ALT | Qt::Key_U));
     url->setFocus();
     url->end(false);
     QTest::keyClicks(url, "b");
-    Detail().updateButton()->setFocus();
-    QTest::keyClick(Detail().updateButton(), Qt::Key_Space);
+    detail().updateButton()->setFocus();
+    QTest::keyClick(detail().updateButton(), Qt::Key_Space);
     EXPECT_EQ(entryAt(0)->url(), "http://first/ab");
-    EXPECT_EQ(Stack().count(), 3);
+    EXPECT_EQ(stack().count(), 3);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ const std::string kLongName = "長い名前のフォルダ長い名前のフォ�
 // Root rows r0 to r7, red on green; folder A (with a comment, a coloured
 // bookmark and the subfolder with the long name) and folder B (with a
 // bookmark and a subfolder).
-std::string FileText() {
+std::string fileText() {
     std::string text = "<DL><p>\n"
                        "<DT><H3 FOLDED>A</H3>\n<DL><p>\n<DD>folder A\n"
                        "<DT><H3 FOLDED>" +
@@ -74,7 +74,7 @@ protected:
         Open("drag.htm");
     }
     void TearDown() override {
-        Seams().dragLoop = nullptr;
+        seams().dragLoop = nullptr;
         if (m_app != nullptr && m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -85,30 +85,30 @@ protected:
         if (m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
-        m_path = MakeFile(name, FileText());
+        m_path = makeFile(name, fileText());
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_prompts.beeps = 0;
     }
 
     QAbstractItemView* View() { return List().activeItemView(); }
-    bool Modified() { return m_app->document()->isModified(); }
-    Folder* A() { return Child(Root(), "A"); }
-    Folder* B() { return Child(Root(), "B"); }
-    FolderContents* Node(Folder* item) { return tree().itemData(item); }
+    bool modified() { return m_app->document()->isModified(); }
+    Folder* A() { return child(Root(), "A"); }
+    Folder* B() { return child(Root(), "B"); }
+    FolderContents* Node(Folder* item) { return tree().contentsOf(item); }
     QModelIndex indexOf(Folder* item) {
         auto* model = static_cast<FolderTreeModel*>(Folders().model());
         return model->indexOf(item);
     }
-    std::string Dump() { return dumpTree(tree(), Root()); }
+    std::string dump() { return dumpTree(tree(), Root()); }
 
-    static Titles EntryTitles(const FolderContents* node) {
+    static Titles entryTitles(const FolderContents* node) {
         Titles titles;
         for (const Entry* item : node->m_itemList) {
             titles.push_back(item->title());
         }
         return titles;
     }
-    static void ExpectPositionsValid(const FolderContents* node) {
+    static void expectPositionsValid(const FolderContents* node) {
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
             EXPECT_EQ((*it)->pos(), it) << (*it)->title();
             EXPECT_TRUE((*it)->isLinked());
@@ -116,29 +116,29 @@ protected:
     }
 
     // Saves, and reads the file back: what it holds must be the live model.
-    void ExpectSaveWritesTheModel() {
+    void expectSaveWritesTheModel() {
         ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-        EXPECT_FALSE(Modified());
+        EXPECT_FALSE(modified());
         FolderTree read;
-        Folder* root = insertFolder(read, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    currentSysColors());
-        ASSERT_TRUE(readBookmarkFile(m_path, read, root, currentSysColors()));
-        EXPECT_EQ(dumpTree(read, root), Dump());
+        Folder* root = insertFolder(read, strings::kRootFolder, FolderKind::Root, kTopLevel,
+                                    currentThemeColors());
+        ASSERT_TRUE(readBookmarkFile(m_path, read, root, currentThemeColors()));
+        EXPECT_EQ(dumpTree(read, root), dump());
     }
 
-    QPoint RowPoint(int row) {
+    QPoint rowPoint(int row) {
         QModelIndex index = View()->model()->index(row, 0);
         View()->scrollTo(index);
         return View()->visualRect(index).center();
     }
-    QPoint FolderPoint(Folder* item) { return Folders().visualRect(indexOf(item)).center(); }
-    QPoint EmptyTreePoint() {
+    QPoint folderPoint(Folder* item) { return Folders().visualRect(indexOf(item)).center(); }
+    QPoint emptyTreePoint() {
         QPoint point(5, Folders().viewport()->height() - 3);
         EXPECT_EQ(Folders().folderAt(point), nullptr);
         return point;
     }
 
-    static void Mouse(QWidget* viewport, QEvent::Type type, const QPoint& point,
+    static void mouse(QWidget* viewport, QEvent::Type type, const QPoint& point,
                       Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, point, viewport->mapToGlobal(point), button, buttons,
                           Qt::NoModifier);
@@ -148,19 +148,19 @@ protected:
     // A real drag of list rows: a press on `row` and moves past the drag
     // distance. `during` stands for the drag loop, with the drag's data; as
     // in a real drag, the loop takes the release.
-    void DragRow(int row, const std::function<void(QDrag&, Qt::DropActions)>& during) {
+    void dragRow(int row, const std::function<void(QDrag&, Qt::DropActions)>& during) {
         bool ran = false;
-        Seams().dragLoop = [&](QDrag& drag, Qt::DropActions actions) {
+        seams().dragLoop = [&](QDrag& drag, Qt::DropActions actions) {
             ran = true;
             during(drag, actions);
             return Qt::MoveAction;
         };
         QWidget* viewport = View()->viewport();
-        QPoint point = RowPoint(row);
-        Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-        Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-        Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-        Seams().dragLoop = nullptr;
+        QPoint point = rowPoint(row);
+        mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+        seams().dragLoop = nullptr;
         EXPECT_TRUE(ran) << "no drag began";
     }
 
@@ -171,7 +171,7 @@ protected:
     };
     // What Qt does with a drag that enters a viewport, moves and drops at
     // `point`: a drop reaches only a widget that took the drag's entry.
-    static Delivered Deliver(QWidget* viewport, const QMimeData& data, const QPoint& point,
+    static Delivered deliver(QWidget* viewport, const QMimeData& data, const QPoint& point,
                              Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                              Qt::DropActions actions = Qt::MoveAction) {
         Delivered result;
@@ -190,18 +190,18 @@ protected:
 
     // A folder drag with the pane's own mouse handling: a press on `from`,
     // moves through `path`, the release at its last point.
-    void DragFolder(Folder* from, const std::vector<QPoint>& path,
+    void dragFolder(Folder* from, const std::vector<QPoint>& path,
                     const std::function<void()>& beforeRelease = {}) {
         QWidget* viewport = Folders().viewport();
-        Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(from), Qt::LeftButton,
+        mouse(viewport, QEvent::MouseButtonPress, folderPoint(from), Qt::LeftButton,
               Qt::LeftButton);
         for (const QPoint& point : path) {
-            Mouse(viewport, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+            mouse(viewport, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
         }
         if (beforeRelease) {
             beforeRelease();
         }
-        Mouse(viewport, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+        mouse(viewport, QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
     }
 
     std::string m_path;
@@ -212,14 +212,14 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
                             CommandId::ViewLargeIcons}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        Select({7, 1, 4});
+        select({7, 1, 4});
         List().setDropRow(3);
-        DragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
+        dragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
             EXPECT_EQ(actions, Qt::MoveAction);
             const QMimeData& data = *drag.mimeData();
             EXPECT_EQ(data.data(QString::fromLatin1(kBookmarkDragMime)), "1,4,7,");
-            EXPECT_EQ(data.data(QString::fromLatin1(kDragSourceMime)), ThisProcessDragMark());
-            EXPECT_EQ(OwnBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
+            EXPECT_EQ(data.data(QString::fromLatin1(kDragSourceMime)), thisProcessDragMark());
+            EXPECT_EQ(ownBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
             EXPECT_FALSE(drag.pixmap().isNull());
             EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
             EXPECT_EQ(List().draggedRow(), 4);
@@ -228,23 +228,23 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
         // A drag ending nowhere changes nothing, and the selection stays.
         EXPECT_EQ(selectedRows(), (std::vector<int>{1, 4, 7}));
         EXPECT_EQ(List().itemCount(), 8);
-        EXPECT_FALSE(Modified());
+        EXPECT_FALSE(modified());
     }
-    EXPECT_FALSE(ThisProcessDragMark().isEmpty());
-    EXPECT_TRUE(ThisProcessDragMark().startsWith(QByteArray::number(::getpid()) + '-'));
+    EXPECT_FALSE(thisProcessDragMark().isEmpty());
+    EXPECT_TRUE(thisProcessDragMark().startsWith(QByteArray::number(::getpid()) + '-'));
 }
 
 TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
     // The offscreen platform ends the drag at once; the list stays as it was.
-    Select({2});
+    select({2});
     QWidget* viewport = View()->viewport();
-    QPoint point = RowPoint(2);
-    Mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-    Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-    Mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+    QPoint point = rowPoint(2);
+    mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(List().draggedRow(), 2);
-    EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
-    EXPECT_FALSE(Modified());
+    EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
+    EXPECT_FALSE(modified());
 }
 
 TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThePointer) {
@@ -274,41 +274,41 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             SCOPED_TRACE(style);
             Open("reorder" + std::to_string(file++) + ".htm");
             Frame().onViewStyle(style);
-            Select(c.selected);
+            select(c.selected);
             Entry* moving = List().itemData(c.from);
             Delivered delivered;
-            DragRow(c.from, [&](QDrag& drag, Qt::DropActions) {
-                delivered = Deliver(View()->viewport(), *drag.mimeData(), RowPoint(c.onto));
+            dragRow(c.from, [&](QDrag& drag, Qt::DropActions) {
+                delivered = deliver(View()->viewport(), *drag.mimeData(), rowPoint(c.onto));
             });
             EXPECT_TRUE(delivered.entered);
             EXPECT_TRUE(delivered.dropped);
             EXPECT_EQ(delivered.action, Qt::MoveAction);
-            EXPECT_EQ(ListTitles(), c.rows);
-            EXPECT_EQ(EntryTitles(List().shownFolder()), c.rows);
-            ExpectPositionsValid(List().shownFolder());
+            EXPECT_EQ(listTitles(), c.rows);
+            EXPECT_EQ(entryTitles(List().shownFolder()), c.rows);
+            expectPositionsValid(List().shownFolder());
             EXPECT_EQ(List().itemData(c.selectedAfter), moving);
             EXPECT_TRUE(View()->selectionModel()->isRowSelected(c.selectedAfter));
-            EXPECT_TRUE(Modified());
+            EXPECT_TRUE(modified());
             EXPECT_EQ(Frame().windowTitle(),
                       QString::fromStdString(fileTitle(m_path)) + QStringLiteral("* - Pinbox"));
-            ExpectSaveWritesTheModel();
+            expectSaveWritesTheModel();
         }
     }
 }
 
 TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
-    Select({5});
-    DragRow(5, [&](QDrag& drag, Qt::DropActions) {
-        Deliver(View()->viewport(), *drag.mimeData(), RowPoint(1));
+    select({5});
+    dragRow(5, [&](QDrag& drag, Qt::DropActions) {
+        deliver(View()->viewport(), *drag.mimeData(), rowPoint(1));
     });
-    Select({1});
-    DragRow(1, [&](QDrag& drag, Qt::DropActions) {
-        Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()));
+    select({1});
+    dragRow(1, [&](QDrag& drag, Qt::DropActions) {
+        deliver(Folders().viewport(), *drag.mimeData(), folderPoint(B()));
     });
-    EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
-    EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
-    EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r5"}));
-    ExpectSaveWritesTheModel();
+    EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
+    EXPECT_EQ(entryTitles(List().shownFolder()), listTitles());
+    EXPECT_EQ(entryTitles(Node(B())), (Titles{"b0", "r5"}));
+    expectSaveWritesTheModel();
 }
 
 TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
@@ -322,7 +322,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         {"Ctrl: copied", Qt::ControlModifier, true},
         {"Shift: copied", Qt::ShiftModifier, true},
     };
-    const ThemeColors defaults = currentSysColors();
+    const ThemeColors defaults = currentThemeColors();
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,23 +334,23 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         one->setComment(kSeparatorComment);
         one->setTextColor(defaults.windowText);
         one->setBackColor(defaults.window);
-        Select({1, 3});
+        select({1, 3});
         Delivered delivered;
-        DragRow(1, [&](QDrag& drag, Qt::DropActions) {
+        dragRow(1, [&](QDrag& drag, Qt::DropActions) {
             EXPECT_EQ(drag.mimeData()->data(QString::fromLatin1(kBookmarkDragMime)), "1,3,");
             delivered =
-                Deliver(Folders().viewport(), *drag.mimeData(), FolderPoint(B()), c.modifiers);
+                deliver(Folders().viewport(), *drag.mimeData(), folderPoint(B()), c.modifiers);
         });
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::MoveAction);
         FolderContents* b = Node(B());
-        ASSERT_EQ(EntryTitles(b), (Titles{"b0", "r1", "r3"}));
-        ExpectPositionsValid(b);
-        ExpectPositionsValid(List().shownFolder());
+        ASSERT_EQ(entryTitles(b), (Titles{"b0", "r1", "r3"}));
+        expectPositionsValid(b);
+        expectPositionsValid(List().shownFolder());
         Entry* first = *std::next(b->m_itemList.begin());
         Entry* second = b->m_itemList.back();
         if (c.copy) {
-            EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
+            EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
             EXPECT_NE(first, one);
             EXPECT_NE(second, three);
             for (Entry* twin : {first, second}) {
@@ -358,13 +358,13 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
                 EXPECT_EQ(twin->backColor(), defaults.window);
             }
         } else {
-            EXPECT_EQ(ListTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
+            EXPECT_EQ(listTitles(), (Titles{"r0", "r2", "r4", "r5", "r6", "r7"}));
             EXPECT_EQ(first, one);
             EXPECT_EQ(second, three);
             EXPECT_EQ(second->textColor(), 255u);
             EXPECT_EQ(second->backColor(), 65280u);
         }
-        EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
+        EXPECT_EQ(entryTitles(List().shownFolder()), listTitles());
         EXPECT_EQ(first->url(), "http://r1/");
         EXPECT_EQ(first->comment(), kSeparatorComment);
         EXPECT_TRUE(first->isSeparator());
@@ -372,8 +372,8 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         EXPECT_EQ(second->comment(), "c3");
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
-        EXPECT_TRUE(Modified());
-        ExpectSaveWritesTheModel();
+        EXPECT_TRUE(modified());
+        expectSaveWritesTheModel();
     }
 }
 
@@ -384,23 +384,23 @@ TEST_F(DragDropTest, RowsDroppedOnTheShownFolderOrOnNoFolderChangeNothing) {
         int beeps;
     };
     const Case cases[] = {
-        {"the shown folder", [&] { return FolderPoint(Root()); }, 1},
-        {"below the folders", [&] { return EmptyTreePoint(); }, 0},
+        {"the shown folder", [&] { return folderPoint(Root()); }, 1},
+        {"below the folders", [&] { return emptyTreePoint(); }, 0},
     };
-    const std::string before = Dump();
+    const std::string before = dump();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_prompts.beeps = 0;
-        Select({1, 3});
+        select({1, 3});
         Delivered delivered;
-        DragRow(1, [&](QDrag& drag, Qt::DropActions) {
-            delivered = Deliver(Folders().viewport(), *drag.mimeData(), c.point());
+        dragRow(1, [&](QDrag& drag, Qt::DropActions) {
+            delivered = deliver(Folders().viewport(), *drag.mimeData(), c.point());
         });
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(m_prompts.beeps, c.beeps);
-        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(dump(), before);
         EXPECT_EQ(List().itemCount(), 8);
-        EXPECT_FALSE(Modified());
+        EXPECT_FALSE(modified());
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
 }
@@ -414,7 +414,7 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
         {"another running copy", "1-5eed"},
         {"a drag with no mark", QByteArray()},
     };
-    const std::string before = Dump();
+    const std::string before = dump();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QMimeData data;
@@ -422,26 +422,26 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
         if (!c.mark.isEmpty()) {
             data.setData(QString::fromLatin1(kDragSourceMime), c.mark);
         }
-        EXPECT_FALSE(Deliver(Folders().viewport(), data, FolderPoint(B())).entered);
-        EXPECT_FALSE(Deliver(View()->viewport(), data, RowPoint(0)).entered);
+        EXPECT_FALSE(deliver(Folders().viewport(), data, folderPoint(B())).entered);
+        EXPECT_FALSE(deliver(View()->viewport(), data, rowPoint(0)).entered);
         // The handlers themselves refuse it too.
-        EXPECT_EQ(Folders().dragAnswer(data, FolderPoint(B())), Qt::IgnoreAction);
-        EXPECT_FALSE(Folders().dropRows(data, Qt::NoModifier, FolderPoint(B())));
+        EXPECT_EQ(Folders().dragAnswer(data, folderPoint(B())), Qt::IgnoreAction);
+        EXPECT_FALSE(Folders().dropRows(data, Qt::NoModifier, folderPoint(B())));
         List().setDraggedRow(5);
-        EXPECT_EQ(List().dragAnswer(data, View(), RowPoint(0)), Qt::IgnoreAction);
-        EXPECT_FALSE(List().dropRows(data, View(), RowPoint(0)));
-        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(List().dragAnswer(data, View(), rowPoint(0)), Qt::IgnoreAction);
+        EXPECT_FALSE(List().dropRows(data, View(), rowPoint(0)));
+        EXPECT_EQ(dump(), before);
         EXPECT_EQ(List().itemCount(), 8);
-        EXPECT_FALSE(Modified());
+        EXPECT_FALSE(modified());
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
 }
 
 TEST_F(DragDropTest, RowNumbersThatNameNoRowAreSkipped) {
-    std::unique_ptr<QMimeData> data = MakeBookmarkDragData("2,8,40,-1,");
-    EXPECT_TRUE(Folders().dropRows(*data, Qt::NoModifier, FolderPoint(B())));
-    EXPECT_EQ(EntryTitles(Node(B())), (Titles{"b0", "r2"}));
-    EXPECT_EQ(ListTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
+    std::unique_ptr<QMimeData> data = makeBookmarkDragData("2,8,40,-1,");
+    EXPECT_TRUE(Folders().dropRows(*data, Qt::NoModifier, folderPoint(B())));
+    EXPECT_EQ(entryTitles(Node(B())), (Titles{"b0", "r2"}));
+    EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
 }
 
 TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
@@ -453,27 +453,27 @@ TEST_F(DragDropTest, AFolderDraggedWhereItCannotGoBeepsAndNothingChanges) {
     };
     const Case cases[] = {
         {"the root onto a folder", [&] { return Root(); },
-         [&] { return std::vector<QPoint>{FolderPoint(B())}; }},
+         [&] { return std::vector<QPoint>{folderPoint(B())}; }},
         {"a folder onto its own parent", [&] { return A(); },
-         [&] { return std::vector<QPoint>{FolderPoint(Root())}; }},
+         [&] { return std::vector<QPoint>{folderPoint(Root())}; }},
         {"a folder onto itself", [&] { return B(); },
-         [&] { return std::vector<QPoint>{FolderPoint(B()) + QPoint(12, 0)}; }},
+         [&] { return std::vector<QPoint>{folderPoint(B()) + QPoint(12, 0)}; }},
         {"a folder onto a folder inside it", [&] { return A(); },
-         [&] { return std::vector<QPoint>{FolderPoint(Child(A(), kLongName))}; }},
+         [&] { return std::vector<QPoint>{folderPoint(child(A(), kLongName))}; }},
         {"released with no folder hit", [&] { return B(); },
          [&] {
-             return std::vector<QPoint>{EmptyTreePoint(), QPoint(-20, -20)};
+             return std::vector<QPoint>{emptyTreePoint(), QPoint(-20, -20)};
          }},
     };
-    const std::string before = Dump();
+    const std::string before = dump();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_prompts.beeps = 0;
         Folders().selectFolder(Root());
-        DragFolder(c.from(), c.path());
+        dragFolder(c.from(), c.path());
         EXPECT_EQ(m_prompts.beeps, 1);
-        EXPECT_EQ(Dump(), before);
-        EXPECT_FALSE(Modified());
+        EXPECT_EQ(dump(), before);
+        EXPECT_FALSE(modified());
         EXPECT_EQ(Folders().selectedFolder(), Root()) << "a drag selects nothing";
         EXPECT_FALSE(Folders().dragging());
         EXPECT_EQ(Folders().dragImage(), nullptr);
@@ -487,14 +487,14 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         std::function<std::vector<QPoint>()> path;
     };
     const Case cases[] = {
-        {"released over the target", [&] { return std::vector<QPoint>{FolderPoint(B())}; }},
+        {"released over the target", [&] { return std::vector<QPoint>{folderPoint(B())}; }},
         {"released below the folders after passing the target",
          [&] {
-             return std::vector<QPoint>{FolderPoint(B()), EmptyTreePoint()};
+             return std::vector<QPoint>{folderPoint(B()), emptyTreePoint()};
          }},
         {"released outside the pane after passing the target",
          [&] {
-             return std::vector<QPoint>{FolderPoint(B()), QPoint(-30, 500)};
+             return std::vector<QPoint>{folderPoint(B()), QPoint(-30, 500)};
          }},
     };
     int file = 0;
@@ -503,13 +503,13 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         Open("branch" + std::to_string(file++) + ".htm");
         Folders().expand(indexOf(A()));
         FolderContents* a = Node(A());
-        FolderContents* inner = Node(Child(A(), kLongName));
+        FolderContents* inner = Node(child(A(), kLongName));
         Entry* a1 = a->m_itemList.front();
         Entry* deep = inner->m_itemList.front();
         Folders().selectFolder(Root());
         bool highlighted = false;
         bool imageShown = false;
-        DragFolder(A(), c.path(), [&] {
+        dragFolder(A(), c.path(), [&] {
             highlighted = Folders().dropHighlightFolder() == B() &&
                           indexOf(B()).data(Qt::BackgroundRole).value<QBrush>().color() ==
                               QGuiApplication::palette().color(QPalette::Highlight);
@@ -521,13 +521,13 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
         EXPECT_EQ(m_prompts.beeps, 0);
         EXPECT_EQ(A(), nullptr);
-        Folder* moved = Child(B(), "A");
+        Folder* moved = child(B(), "A");
         ASSERT_NE(moved, nullptr);
-        EXPECT_EQ(tree().nextSiblingItem(moved), nullptr) << "last under the target";
-        EXPECT_EQ(tree().getItemText(tree().childItem(B())), "B1");
-        Folder* movedInner = tree().childItem(moved);
+        EXPECT_EQ(tree().nextSibling(moved), nullptr) << "last under the target";
+        EXPECT_EQ(tree().nameOf(tree().firstChild(B())), "B1");
+        Folder* movedInner = tree().firstChild(moved);
         ASSERT_NE(movedInner, nullptr);
-        EXPECT_EQ(tree().getItemText(movedInner), kLongName) << "the whole name";
+        EXPECT_EQ(tree().nameOf(movedInner), kLongName) << "the whole name";
         // The same nodes and entries, nothing copied.
         EXPECT_EQ(Node(moved), a);
         EXPECT_EQ(Node(movedInner), inner);
@@ -537,37 +537,36 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_EQ(a1->backColor(), 65535u);
         EXPECT_EQ(deep->comment(), "deep note");
         EXPECT_EQ(a->m_record->comment(), "folder A");
-        EXPECT_EQ(tree().itemImage(moved), kFolderImage);
-        EXPECT_EQ(tree().itemSelectedImage(moved), kOpenFolderImage);
+        EXPECT_EQ(FolderTree::kindOf(moved), FolderKind::Ordinary);
         EXPECT_FALSE(Folders().isExpanded(indexOf(moved)));
         EXPECT_FALSE(Folders().isExpanded(indexOf(movedInner)));
         EXPECT_EQ(Folders().selectedFolder(), Root());
         EXPECT_EQ(List().shownFolder(), Node(Root()));
-        EXPECT_TRUE(Modified());
-        ExpectSaveWritesTheModel();
+        EXPECT_TRUE(modified());
+        expectSaveWritesTheModel();
     }
 }
 
 TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheNewSelection) {
     Folders().expand(indexOf(A()));
-    Folder* inner = Child(A(), kLongName);
+    Folder* inner = child(A(), kLongName);
     FolderContents* innerNode = Node(inner);
     Folders().selectFolder(inner);
     ASSERT_EQ(List().shownFolder(), innerNode);
-    DragFolder(A(), {FolderPoint(B())});
+    dragFolder(A(), {folderPoint(B())});
     Folder* selected = Folders().selectedFolder();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(List().shownFolder(), Node(selected));
-    EXPECT_EQ(Detail().shownEntry(), Node(selected)->m_record);
-    EXPECT_EQ(Node(tree().childItem(Child(B(), "A"))), innerNode);
-    EXPECT_EQ(EntryTitles(innerNode), (Titles{"deep"}));
-    ExpectSaveWritesTheModel();
+    EXPECT_EQ(detail().shownEntry(), Node(selected)->m_record);
+    EXPECT_EQ(Node(tree().firstChild(child(B(), "A"))), innerNode);
+    EXPECT_EQ(entryTitles(innerNode), (Titles{"deep"}));
+    expectSaveWritesTheModel();
 }
 
 TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
     Folders().selectFolder(A());
     Folder* b = B();
-    DragFolder(b, {FolderPoint(A())}, [&] {
+    dragFolder(b, {folderPoint(A())}, [&] {
         ASSERT_TRUE(Folders().dragging());
         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(&Folders(), &del);
@@ -581,9 +580,9 @@ TEST_F(DragDropTest, FoldersDeletedDuringAFolderDragEndIt) {
 
 TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
     QWidget* viewport = Folders().viewport();
-    Mouse(viewport, QEvent::MouseButtonPress, FolderPoint(B()), Qt::LeftButton, Qt::LeftButton);
+    mouse(viewport, QEvent::MouseButtonPress, folderPoint(B()), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Folders().selectedFolder(), Root()) << "not before the release";
-    Mouse(viewport, QEvent::MouseButtonRelease, FolderPoint(B()), Qt::LeftButton, Qt::NoButton);
+    mouse(viewport, QEvent::MouseButtonRelease, folderPoint(B()), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Folders().selectedFolder(), B());
     EXPECT_EQ(List().shownFolder(), Node(B()));
     EXPECT_EQ(m_prompts.beeps, 0);
@@ -593,11 +592,11 @@ class DroppedFilesTest : public DragDropTest {
 protected:
     // Three files (one a directory) and a path too short to take, as a file
     // manager offers them.
-    QMimeData* Files() {
+    QMimeData* files() {
         m_files.clear();
         QList<QUrl> urls;
         for (const char* name : {"one.txt", "two.html"}) {
-            m_files.push_back(MakeFile(name, "x"));
+            m_files.push_back(makeFile(name, "x"));
         }
         m_files.push_back(m_start / "three");
         std::filesystem::create_directory(m_files.back());
@@ -608,15 +607,15 @@ protected:
         m_data.setUrls(urls);
         return &m_data;
     }
-    Titles DroppedTitles() { return {"[one.txt]", "[two.html]", "[three]"}; }
-    void ExpectDropped(const FolderContents* node, std::size_t at) {
+    Titles droppedTitles() { return {"[one.txt]", "[two.html]", "[three]"}; }
+    void expectDropped(const FolderContents* node, std::size_t at) {
         ASSERT_GE(node->m_itemList.size(), at + 3);
         auto it = std::next(node->m_itemList.begin(), static_cast<long>(at));
         for (std::size_t i = 0; i < 3; ++i, ++it) {
             EXPECT_EQ((*it)->url(), m_files[i]);
-            EXPECT_EQ((*it)->title(), DroppedTitles()[i]);
-            EXPECT_EQ((*it)->textColor(), currentSysColors().windowText);
-            EXPECT_EQ((*it)->backColor(), currentSysColors().window);
+            EXPECT_EQ((*it)->title(), droppedTitles()[i]);
+            EXPECT_EQ((*it)->textColor(), currentThemeColors().windowText);
+            EXPECT_EQ((*it)->backColor(), currentThemeColors().window);
             EXPECT_FALSE((*it)->isSeparator());
             EXPECT_EQ((*it)->comment(), "");
         }
@@ -628,27 +627,27 @@ protected:
 
 TEST_F(DroppedFilesTest, OnTheTreeTheyGoToTheSelectedFolderWhereverTheyFall) {
     Folders().selectFolder(B());
-    Delivered delivered = Deliver(Folders().viewport(), *Files(), FolderPoint(A()), Qt::NoModifier,
+    Delivered delivered = deliver(Folders().viewport(), *files(), folderPoint(A()), Qt::NoModifier,
                                   Qt::CopyAction | Qt::MoveAction);
     EXPECT_TRUE(delivered.dropped);
     EXPECT_EQ(delivered.action, Qt::CopyAction);
     ASSERT_EQ(Node(B())->m_itemList.size(), 4u);
-    ExpectDropped(Node(B()), 1);
-    ExpectPositionsValid(Node(B()));
-    EXPECT_EQ(EntryTitles(Node(A())), (Titles{"a1"}));
-    EXPECT_EQ(ListTitles(), (Titles{"b0", "[one.txt]", "[two.html]", "[three]"}));
+    expectDropped(Node(B()), 1);
+    expectPositionsValid(Node(B()));
+    EXPECT_EQ(entryTitles(Node(A())), (Titles{"a1"}));
+    EXPECT_EQ(listTitles(), (Titles{"b0", "[one.txt]", "[two.html]", "[three]"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(Modified());
-    ExpectSaveWritesTheModel();
+    EXPECT_TRUE(modified());
+    expectSaveWritesTheModel();
 }
 
 TEST_F(DroppedFilesTest, OnTheTreeWithNoFolderSelectedNothingIsTaken) {
     Folders().setCurrentIndex(QModelIndex());
     ASSERT_EQ(Folders().selectedFolder(), nullptr);
-    const std::string before = Dump();
-    Deliver(Folders().viewport(), *Files(), FolderPoint(A()), Qt::NoModifier, Qt::CopyAction);
-    EXPECT_EQ(Dump(), before);
-    EXPECT_FALSE(Modified());
+    const std::string before = dump();
+    deliver(Folders().viewport(), *files(), folderPoint(A()), Qt::NoModifier, Qt::CopyAction);
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(modified());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -663,27 +662,27 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open("files" + std::to_string(file++) + ".htm");
-        Select(c.selected);
+        select(c.selected);
         Delivered delivered =
-            Deliver(View()->viewport(), *Files(), RowPoint(5), Qt::NoModifier, Qt::CopyAction);
+            deliver(View()->viewport(), *files(), rowPoint(5), Qt::NoModifier, Qt::CopyAction);
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::CopyAction);
         ASSERT_EQ(List().itemCount(), 11);
-        ExpectDropped(List().shownFolder(), c.at);
-        EXPECT_EQ(EntryTitles(List().shownFolder()), ListTitles());
-        ExpectPositionsValid(List().shownFolder());
+        expectDropped(List().shownFolder(), c.at);
+        EXPECT_EQ(entryTitles(List().shownFolder()), listTitles());
+        expectPositionsValid(List().shownFolder());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(Modified());
-        ExpectSaveWritesTheModel();
+        EXPECT_TRUE(modified());
+        expectSaveWritesTheModel();
     }
 }
 
 TEST_F(DroppedFilesTest, OnlyAShortPathDroppedOnTheListStillMarksTheDocument) {
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("file:///"))});
-    Deliver(View()->viewport(), data, RowPoint(0), Qt::NoModifier, Qt::CopyAction);
+    deliver(View()->viewport(), data, rowPoint(0), Qt::NoModifier, Qt::CopyAction);
     EXPECT_EQ(List().itemCount(), 8);
-    EXPECT_TRUE(Modified());
+    EXPECT_TRUE(modified());
 }
 
 TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) {
@@ -711,8 +710,8 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
             Open(std::string(onTree ? "tree" : "list") + c.name + ".htm");
             Folders().selectFolder(B());
             QWidget* viewport = onTree ? Folders().viewport() : View()->viewport();
-            QPoint point = onTree ? FolderPoint(A()) : RowPoint(0);
-            Delivered delivered = Deliver(viewport, *c.data, point, Qt::NoModifier,
+            QPoint point = onTree ? folderPoint(A()) : rowPoint(0);
+            Delivered delivered = deliver(viewport, *c.data, point, Qt::NoModifier,
                                           Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);
             EXPECT_EQ(delivered.action, Qt::CopyAction);
             std::vector<std::pair<std::string, std::string>> links;
@@ -722,8 +721,8 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
                 }
             }
             EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");
-            EXPECT_EQ(EntryTitles(Node(B())), ListTitles());
-            EXPECT_TRUE(Modified());
+            EXPECT_EQ(entryTitles(Node(B())), listTitles());
+            EXPECT_TRUE(modified());
         }
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Describe(const std::vector<DroppedEntry>& entries) {
+std::string describe(const std::vector<DroppedEntry>& entries) {
     std::string text;
     for (const DroppedEntry& entry : entries) {
         text += (entry.isFile ? "file " : "link ") + entry.address + " | " + entry.title + "\n";
@@ -19,7 +19,7 @@ std::string Describe(const std::vector<DroppedEntry>& entries) {
     return text;
 }
 
-QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding, bool bom) {
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding, bool bom) {
     QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom
                                          : QStringConverter::Flag::Default);
     return encoder(text);
@@ -45,7 +45,7 @@ TEST(DropData, FilesAndLinksOfAUriList) {
         QMimeData data;
         data.setData(QStringLiteral("text/uri-list"), c.list);
         EXPECT_TRUE(carriesDroppedEntries(data));
-        EXPECT_EQ(Describe(droppedEntries(data)), c.expected) << c.list;
+        EXPECT_EQ(describe(droppedEntries(data)), c.expected) << c.list;
     }
 }
 
@@ -59,10 +59,10 @@ TEST(DropData, ABrowserLinkCarriesItsTitle) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"UTF-16 in host order", Utf16(pairs, QStringConverter::Utf16, false)},
-        {"UTF-16 big-endian with its mark", Utf16(pairs, QStringConverter::Utf16BE, true)},
+        {"UTF-16 in host order", utf16(pairs, QStringConverter::Utf16, false)},
+        {"UTF-16 big-endian with its mark", utf16(pairs, QStringConverter::Utf16BE, true)},
         {"UTF-16 with a NUL at the end",
-         Utf16(pairs + QChar(u'\0'), QStringConverter::Utf16, false)},
+         utf16(pairs + QChar(u'\0'), QStringConverter::Utf16, false)},
         {"UTF-8", pairs.toUtf8()},
         {"CR LF lines", pairs.toUtf8().replace("\n", "\r\n")},
     };
@@ -71,7 +71,7 @@ TEST(DropData, ABrowserLinkCarriesItsTitle) {
         data.setData(QStringLiteral("text/x-moz-url"), c.bytes);
         // The plain list says less: the titles come from the link data.
         data.setData(QStringLiteral("text/uri-list"), "https://example.org/\r\n");
-        EXPECT_EQ(Describe(droppedEntries(data)), expected) << c.name;
+        EXPECT_EQ(describe(droppedEntries(data)), expected) << c.name;
     }
 }
 
@@ -81,7 +81,7 @@ TEST(DropData, OnX11TheTitlesComeUnderTheOlderName) {
     data.setData(QStringLiteral("_NETSCAPE_URL"), "https://example.org/\nExample Domain");
     data.setData(QStringLiteral("text/uri-list"), "https://example.org/\r\n");
     EXPECT_TRUE(carriesDroppedEntries(data));
-    EXPECT_EQ(Describe(droppedEntries(data)), "link https://example.org/ | Example Domain\n");
+    EXPECT_EQ(describe(droppedEntries(data)), "link https://example.org/ | Example Domain\n");
     QMimeData alone;
     alone.setData(QStringLiteral("_NETSCAPE_URL"), "https://example.org/\nExample Domain");
     EXPECT_TRUE(carriesDroppedEntries(alone));
@@ -90,10 +90,10 @@ TEST(DropData, OnX11TheTitlesComeUnderTheOlderName) {
 TEST(DropData, ALinkWithoutTitleOrToAFileIsNamedAsAUriListWouldBe) {
     QMimeData data;
     data.setData(QStringLiteral("text/x-moz-url"),
-                 Utf16(QStringLiteral("https://a.example/\n\nfile:///tmp/r.txt\nReport\n"
+                 utf16(QStringLiteral("https://a.example/\n\nfile:///tmp/r.txt\nReport\n"
                                       "https://b.example/"),
                        QStringConverter::Utf16, false));
-    EXPECT_EQ(Describe(droppedEntries(data)), "link https://a.example/ | https://a.example/\n"
+    EXPECT_EQ(describe(droppedEntries(data)), "link https://a.example/ | https://a.example/\n"
                                               "file /tmp/r.txt | [r.txt]\n"
                                               "link https://b.example/ | https://b.example/\n");
 }

@@ -11,7 +11,7 @@
 #include "model/BookmarkReader.h"
 #include "model/FolderContents.h"
 #include "model/TreeDump.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/DuplicatesModel.h"
 #include "window/MainWindow.h"
 #include "window/MergeFileDialog.h"
@@ -58,20 +58,20 @@ const char* const kFile =
 
 class DuplicatesViewTest : public AppFixture {
 public:
-    using AppFixture::Child;
+    using AppFixture::child;
     using AppFixture::Root;
     using AppFixture::tree;
 
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("dups.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("dups.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_tester = std::make_unique<QAbstractItemModelTester>(
             &View().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     DuplicatesView& View() const { return *Frame().duplicatesView(); }
     DuplicatesModel& Model() const { return View().model(); }
-    std::string Dump() const { return dumpTree(tree(), Root()); }
+    std::string dump() const { return dumpTree(tree(), Root()); }
     // What the model shows in a column of each bookmark of a group.
     std::vector<std::string> Column(int group, int column) const {
         std::vector<std::string> texts;
@@ -83,18 +83,18 @@ public:
         }
         return texts;
     }
-    int GroupCount() const { return static_cast<int>(Model().groups().size()); }
-    void PointAt(int group, int member) const {
+    int groupCount() const { return static_cast<int>(Model().groups().size()); }
+    void pointAt(int group, int member) const {
         View().treeView()->setCurrentIndex(Model().memberIndex(group, member));
     }
     // The file saved and read back, as its tree dump.
-    std::string SavedAndReadBack() {
+    std::string savedAndReadBack() {
         const std::string path = m_start / "saved.htm";
-        EXPECT_TRUE(Doc().saveBookmarkFile(path));
+        EXPECT_TRUE(document().saveBookmarkFile(path));
         FolderTree read;
-        const ThemeColors colors = currentSysColors();
-        Folder* root = insertFolder(read, tree().getItemText(Root()), kRootImage, kRootImage,
-                                    kTopLevel, colors);
+        const ThemeColors colors = currentThemeColors();
+        Folder* root =
+            insertFolder(read, tree().nameOf(Root()), FolderKind::Root, kTopLevel, colors);
         EXPECT_TRUE(readBookmarkFile(path, read, root, colors));
         return dumpTree(read, root);
     }
@@ -103,7 +103,7 @@ public:
 };
 
 TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNoFolder) {
-    Folders().selectFolder(Child(Root(), "News"));
+    Folders().selectFolder(child(Root(), "News"));
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     EXPECT_EQ(List().shownInstead(), &View());
     EXPECT_TRUE(View().isVisible());
@@ -129,25 +129,25 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
               added.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString());
 
     // The bookmark pointed at shows in detail; Enter shows it where it lies.
-    PointAt(0, 1);
-    EXPECT_EQ(Detail().shownEntry(), Model().groups()[0].members[1].entry);
+    pointAt(0, 1);
+    EXPECT_EQ(detail().shownEntry(), Model().groups()[0].members[1].entry);
     QTest::keyClick(View().treeView(), Qt::Key_Return);
     EXPECT_EQ(List().shownInstead(), nullptr);
-    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "News")));
-    EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "News"));
+    EXPECT_EQ(List().shownFolder(), tree().contentsOf(child(Root(), "News")));
+    EXPECT_EQ(Folders().selectedFolder(), child(Root(), "News"));
     EXPECT_EQ(List().selectedEntries().size(), 1U);
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
 
     // Another folder chosen puts the view away; closing it brings back the
     // folder shown before.
-    Folders().selectFolder(Child(Root(), "Work"));
+    Folders().selectFolder(child(Root(), "Work"));
     EXPECT_EQ(List().shownInstead(), nullptr);
     EXPECT_FALSE(Model().isActive());
-    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "Work")));
+    EXPECT_EQ(List().shownFolder(), tree().contentsOf(child(Root(), "Work")));
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     ASSERT_TRUE(Frame().dispatch(CommandId::CloseDuplicates));
-    EXPECT_EQ(Folders().selectedFolder(), Child(Root(), "Work"));
-    EXPECT_EQ(List().shownFolder(), tree().itemData(Child(Root(), "Work")));
+    EXPECT_EQ(Folders().selectedFolder(), child(Root(), "Work"));
+    EXPECT_EQ(List().shownFolder(), tree().contentsOf(child(Root(), "Work")));
 }
 
 // Each action: what the user points at, the command, and what the tree
@@ -168,8 +168,8 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
         t.View().treeView()->selectionModel()->select(
             t.Model().groupIndex(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
-    auto workBookmark = [](DuplicatesViewTest& t) { t.PointAt(0, 2); };
-    auto newsBookmark = [](DuplicatesViewTest& t) { t.PointAt(0, 1); };
+    auto workBookmark = [](DuplicatesViewTest& t) { t.pointAt(0, 2); };
+    auto newsBookmark = [](DuplicatesViewTest& t) { t.pointAt(0, 1); };
     const Case cases[] = {
         {"keep the oldest of one group",
          firstGroup,
@@ -255,14 +255,14 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+        ASSERT_TRUE(document().loadBookmarkFile(makeFile("dups.htm", kFile)));
         ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
-        ASSERT_EQ(GroupCount(), 2);
-        const std::string before = Dump();
+        ASSERT_EQ(groupCount(), 2);
+        const std::string before = dump();
         c.point(*this);
         ASSERT_TRUE(Frame().dispatch(c.command));
-        EXPECT_EQ(Doc().undoStack().count(), 1);
-        const std::string after = Dump();
+        EXPECT_EQ(document().undoStack().count(), 1);
+        const std::string after = dump();
         for (const std::string& title : c.gone) {
             EXPECT_EQ(after.find('"' + title + '"'), std::string::npos) << title;
         }
@@ -273,42 +273,42 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
             c.check(after);
         }
         // The view found the groups again once the change was done.
-        EXPECT_EQ(GroupCount(), c.groupsAfter);
+        EXPECT_EQ(groupCount(), c.groupsAfter);
         EXPECT_EQ(List().shownInstead(), &View());
 
-        Doc().undo();
-        EXPECT_EQ(Dump(), before);
-        EXPECT_EQ(GroupCount(), 2);
-        Doc().redo();
-        EXPECT_EQ(Dump(), after);
-        EXPECT_EQ(GroupCount(), c.groupsAfter);
-        EXPECT_EQ(SavedAndReadBack(), after);
+        document().undo();
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(groupCount(), 2);
+        document().redo();
+        EXPECT_EQ(dump(), after);
+        EXPECT_EQ(groupCount(), c.groupsAfter);
+        EXPECT_EQ(savedAndReadBack(), after);
     }
 }
 
 TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
-    ASSERT_EQ(GroupCount(), 2);
+    ASSERT_EQ(groupCount(), 2);
     // http and https as the same: the third group.
     EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 0);
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressOptionFirst));
     EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
-    ASSERT_EQ(GroupCount(), 3);
+    ASSERT_EQ(groupCount(), 3);
     EXPECT_EQ(Column(1, DuplicatesModel::TitleColumn),
               (std::vector<std::string>{"Other https", "Other http"}));
-    EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 0, Ini()), 1);
+    EXPECT_EQ(readIniInt("Duplicates", "SameScheme", 0, iniPath()), 1);
 
     // Kept for the next start.
     ASSERT_TRUE(Close());
     Start();
-    ASSERT_EQ(m_app->openDocumentFile(MakeFile("dups.htm", kFile)),
+    ASSERT_EQ(m_app->openDocumentFile(makeFile("dups.htm", kFile)),
               DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
-    EXPECT_EQ(GroupCount(), 3);
+    EXPECT_EQ(groupCount(), 3);
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressOptionFirst));
-    EXPECT_EQ(GroupCount(), 2);
-    EXPECT_EQ(privateProfileInt("Duplicates", "SameScheme", 1, Ini()), 0);
+    EXPECT_EQ(groupCount(), 2);
+    EXPECT_EQ(readIniInt("Duplicates", "SameScheme", 1, iniPath()), 0);
 }
 
 TEST_F(DuplicatesViewTest, WithoutTheViewTheGroupCommandsAreOff) {
@@ -329,7 +329,7 @@ TEST_F(DuplicatesViewTest, WithoutTheViewTheGroupCommandsAreOff) {
 // already here and one new, each way of placing and of treating what is
 // already here.
 TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
-    const std::string other = MakeFile("other.htm", "<DL><p>\n"
+    const std::string other = makeFile("other.htm", "<DL><p>\n"
                                                     "<DT><H3>Work</H3>\n<DL><p>\n"
                                                     "<DT><A HREF=\"https://two.example/\" "
                                                     "ADD_DATE=\"5\" TAGS=\"z\">Two elsewhere</A>\n"
@@ -347,16 +347,16 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
         {"new folder, left out", false, false,
          "ﾌﾞｯｸﾏｰｸ 1 個を追加、1 個を除外、0 個を統合。ﾌｫﾙﾀﾞ 2 個を追加、0 個が一致。",
          [](DuplicatesViewTest& t) {
-             Folder* added = t.Child(t.Root(), "other");
+             Folder* added = t.child(t.Root(), "other");
              ASSERT_NE(added, nullptr);
-             ASSERT_NE(t.Child(added, "Work"), nullptr);
-             EXPECT_EQ(t.tree().itemData(t.Child(added, "Work"))->m_itemList.size(), 1U);
+             ASSERT_NE(t.child(added, "Work"), nullptr);
+             EXPECT_EQ(t.tree().contentsOf(t.child(added, "Work"))->m_itemList.size(), 1U);
          }},
         {"matching folders, merged", true, true,
          "ﾌﾞｯｸﾏｰｸ 1 個を追加、0 個を除外、1 個を統合。ﾌｫﾙﾀﾞ 0 個を追加、2 個が一致。",
          [](DuplicatesViewTest& t) {
-             EXPECT_EQ(t.Child(t.Root(), "other"), nullptr);
-             const std::string dump = t.Dump();
+             EXPECT_EQ(t.child(t.Root(), "other"), nullptr);
+             const std::string dump = t.dump();
              EXPECT_NE(dump.find("\"New\""), std::string::npos) << dump;
              EXPECT_EQ(dump.find("Two elsewhere"), std::string::npos) << dump;
              EXPECT_NE(dump.find("ADD_DATE=\"5\""), std::string::npos) << dump;
@@ -364,8 +364,8 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
-        const std::string before = Dump();
+        ASSERT_TRUE(document().loadBookmarkFile(makeFile("dups.htm", kFile)));
+        const std::string before = dump();
         m_prompts.fileNames.push_back(QString::fromStdString(other));
         m_prompts.confirmationsAsked.clear();
         // The dialog is answered as a person would, once it shows.
@@ -380,17 +380,17 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
         ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
         ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
         EXPECT_EQ(m_prompts.confirmationsAsked[0].toStdString(), c.summary);
-        EXPECT_EQ(Doc().undoStack().count(), 1);
+        EXPECT_EQ(document().undoStack().count(), 1);
         c.check(*this);
-        const std::string after = Dump();
-        Doc().undo();
-        EXPECT_EQ(Dump(), before);
-        Doc().redo();
-        EXPECT_EQ(Dump(), after);
-        EXPECT_EQ(SavedAndReadBack(), after);
+        const std::string after = dump();
+        document().undo();
+        EXPECT_EQ(dump(), before);
+        document().redo();
+        EXPECT_EQ(dump(), after);
+        EXPECT_EQ(savedAndReadBack(), after);
     }
     // Answered no, nothing changes.
-    ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+    ASSERT_TRUE(document().loadBookmarkFile(makeFile("dups.htm", kFile)));
     m_prompts.fileNames.push_back(QString::fromStdString(other));
     m_prompts.confirmations.push_back(false);
     QTimer::singleShot(0, [] {
@@ -399,13 +399,13 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
         }
     });
     ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
-    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_EQ(document().undoStack().count(), 0);
 }
 
 TEST_F(DuplicatesViewTest, MergeFileTakesTheFormatsFileOpenTakes) {
-    const std::string csv = MakeFile("other.csv", "title,address,folder path\r\n"
+    const std::string csv = makeFile("other.csv", "title,address,folder path\r\n"
                                                   "New,https://new.example/,Work\r\n");
-    ASSERT_TRUE(Doc().loadBookmarkFile(MakeFile("dups.htm", kFile)));
+    ASSERT_TRUE(document().loadBookmarkFile(makeFile("dups.htm", kFile)));
     m_prompts.fileNames.push_back(QString::fromStdString(csv));
     QTimer::singleShot(0, [] {
         auto* merge = dynamic_cast<MergeFileDialog*>(QApplication::activeModalWidget());
@@ -415,10 +415,10 @@ TEST_F(DuplicatesViewTest, MergeFileTakesTheFormatsFileOpenTakes) {
     });
     ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
     EXPECT_TRUE(m_prompts.errors.empty());
-    Folder* added = Child(Root(), "other");
+    Folder* added = child(Root(), "other");
     ASSERT_NE(added, nullptr);
-    ASSERT_NE(Child(added, "Work"), nullptr);
-    EXPECT_EQ(tree().itemData(Child(added, "Work"))->m_itemList.size(), 1U);
+    ASSERT_NE(child(added, "Work"), nullptr);
+    EXPECT_EQ(tree().contentsOf(child(added, "Work"))->m_itemList.size(), 1U);
 }
 
 TEST_F(DuplicatesViewTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
@@ -430,7 +430,7 @@ TEST_F(DuplicatesViewTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
     });
     ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
     EXPECT_EQ(m_prompts.errors.size(), 1U);
-    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_EQ(document().undoStack().count(), 0);
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -62,10 +62,10 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    QAbstractItemModel& FolderModel() { return *Folders().model(); }
+    QAbstractItemModel& folderModel() { return *Folders().model(); }
     // The first subfolder of the root, as the tree shows it.
-    QModelIndex FirstFolder() { return FolderModel().index(0, 0, FolderModel().index(0, 0)); }
-    std::vector<QString> ShownTitles() {
+    QModelIndex firstFolder() { return folderModel().index(0, 0, folderModel().index(0, 0)); }
+    std::vector<QString> shownTitles() {
         std::vector<QString> titles;
         EntryRowModel& rows = List().rowModel();
         for (int row = 0; row < rows.rowCount(); ++row) {
@@ -73,7 +73,7 @@ protected:
         }
         return titles;
     }
-    void SelectRow(int row) {
+    void selectRow(int row) {
         QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
@@ -82,20 +82,20 @@ protected:
 
 TEST_F(EncodingTest, PanesShowTextsDecoded) {
     Start();
-    Open(MakeFile("refs.htm", kReferences));
-    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("R&D"));
-    EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
+    Open(makeFile("refs.htm", kReferences));
+    EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("R&D"));
+    EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
                                                    QStringLiteral("café & bar")}));
-    SelectRow(0);
-    EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
+    selectRow(0);
+    EXPECT_EQ(detail().urlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
     // The model keeps the file's bytes.
     EXPECT_EQ(List().itemData(0)->title(), "Tom &amp; Jerry &lt;3");
 }
 
 TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     Start();
-    const std::string path = MakeFile("refs.htm", kReferences);
+    const std::string path = makeFile("refs.htm", kReferences);
     Open(path);
     EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
@@ -106,14 +106,14 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     EXPECT_EQ(List().itemData(1)->title(), "caf&eacute; &#38; bar");
 
     // The detail pane: only the comment changes; the address keeps "&amp;".
-    SelectRow(0);
-    Detail().commentBox()->setPlainText(QStringLiteral("<new> & improved"));
-    Detail().updateButton()->click();
+    selectRow(0);
+    detail().commentBox()->setPlainText(QStringLiteral("<new> & improved"));
+    detail().updateButton()->click();
     EXPECT_EQ(List().itemData(0)->url(), "http://a/?x=1&amp;y=2");
     EXPECT_EQ(List().itemData(0)->comment(), "&lt;new&gt; &amp; improved");
 
-    ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
-    EXPECT_EQ(tree().getItemText(tree().childItem(Root())), "Q&amp;A");
+    ASSERT_TRUE(folderModel().setData(firstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
+    EXPECT_EQ(tree().nameOf(tree().firstChild(Root())), "Q&amp;A");
 
     // Dropped links are text from outside too.
     List().onLinksDropped({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
@@ -128,14 +128,14 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     EXPECT_EQ(dropped->title(), "x &lt; y");
 
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    const std::string saved = ReadFile(path);
+    const std::string saved = readFile(path);
     EXPECT_NE(saved.find(">a &lt; b &amp; &quot;c&quot;</A>"), std::string::npos);
     EXPECT_NE(saved.find(">caf&eacute; &#38; bar</A>"), std::string::npos);
 }
 
 TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     Start();
-    Open(MakeFile("refs.htm", kReferences));
+    Open(makeFile("refs.htm", kReferences));
     Folders().selectFolder(Root());
     EXPECT_TRUE(Folders().findInFolders("Tom & Jerry <3", true, true));
     EXPECT_EQ(Folders().findIndex(), 0);
@@ -147,19 +147,19 @@ TEST_F(EncodingTest, FindSearchesTheDecodedText) {
 
 TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     Start();
-    Open(MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm"))));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
-    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    Folders().selectFolder(tree().childItem(Root()));
-    EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
+    Open(makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm"))));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+    EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    Folders().selectFolder(tree().firstChild(Root()));
+    EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
     EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    Open(MakeFile("plain.htm", kReferences));
-    EXPECT_EQ(Caption(), QStringLiteral("plain.htm - Pinbox"));
+    Open(makeFile("plain.htm", kReferences));
+    EXPECT_EQ(caption(), QStringLiteral("plain.htm - Pinbox"));
     // The save prompt names the file, not the encoding the title adds.
     EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("bookmarks.htm")}));
 }
@@ -180,37 +180,37 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string original = ReadFile(Fixture(c.file));
-        const std::string path = MakeFile(c.file, original);
+        const std::string original = readFile(Fixture(c.file));
+        const std::string path = makeFile(c.file, original);
         Open(path);
         if (c.reopen.has_value()) {
             ASSERT_TRUE(Frame().dispatch(*c.reopen));
         }
-        EXPECT_EQ(Caption(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-        Folders().selectFolder(tree().childItem(Root()));
-        EXPECT_EQ(ShownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
+        EXPECT_EQ(caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+        Folders().selectFolder(tree().firstChild(Root()));
+        EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
         ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-        EXPECT_EQ(ReadFile(path), original);
+        EXPECT_EQ(readFile(path), original);
     }
 }
 
 TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     Start();
-    const std::string original = ReadFile(Fixture("shift_jis.htm"));
-    const std::string path = MakeFile("bookmarks.htm", original);
+    const std::string original = readFile(Fixture("shift_jis.htm"));
+    const std::string path = makeFile("bookmarks.htm", original);
     Open(path);
-    Folders().selectFolder(tree().childItem(Root()));
+    Folders().selectFolder(tree().firstChild(Root()));
     EntryRowModel& rows = List().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The title's line holds "新しい名前" in Shift_JIS; every other line is as
     // it was.
     const std::string newTitle = ">\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F</A>";
     const std::vector<std::string> before = Lines(original);
-    const std::vector<std::string> after = Lines(ReadFile(path));
+    const std::vector<std::string> after = Lines(readFile(path));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i].find("https://example.jp/") != std::string::npos) {
@@ -223,55 +223,55 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
 
 TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     Start();
-    const std::string path = MakeFile("bookmarks.htm", ReadFile(Fixture("shift_jis.htm")));
+    const std::string path = makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm")));
     Open(path);
     constexpr CommandId kWindows1252 = commandAt(CommandId::ReopenFirst, 3);
     constexpr CommandId kEucJp = commandAt(CommandId::ReopenFirst, 2);
     constexpr CommandId kShiftJis = commandAt(CommandId::ReopenFirst, 1);
 
     ASSERT_TRUE(Frame().dispatch(kWindows1252));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
-    EXPECT_EQ(Doc().fileFormat().encoding, "Windows-1252");
-    EXPECT_NE(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
+    EXPECT_EQ(document().fileFormat().encoding, "Windows-1252");
+    EXPECT_NE(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_TRUE(m_prompts.asked.empty()) << "nothing to save, nothing asked";
 
     // A modified document asks first; Cancel changes nothing.
-    ASSERT_TRUE(FolderModel().setData(FirstFolder(), QStringLiteral("changed"), Qt::EditRole));
+    ASSERT_TRUE(folderModel().setData(firstFolder(), QStringLiteral("changed"), Qt::EditRole));
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
     ASSERT_TRUE(Frame().dispatch(kShiftJis));
     EXPECT_EQ(m_prompts.asked.size(), 1u);
-    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("changed"));
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("changed"));
+    EXPECT_TRUE(document().isModified());
 
     // No: the changes go and the file is read again.
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_TRUE(Frame().dispatch(kShiftJis));
-    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+    EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The file is no EUC-JP: refused with a message, the document stays.
     ASSERT_TRUE(Frame().dispatch(kEucJp));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("EUC-JPとして読み込めません")))
         << m_prompts.errors.front().toStdString();
-    EXPECT_EQ(FirstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
+    EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     ASSERT_TRUE(Frame().dispatch(CommandId::ReopenFirst));
-    EXPECT_EQ(Caption(), QStringLiteral("bookmarks.htm - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm - Pinbox"));
 }
 
 TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
     Start();
-    const std::string good = MakeFile("good.htm", kReferences);
+    const std::string good = makeFile("good.htm", kReferences);
     Open(good);
-    const std::string bad = MakeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"
+    const std::string bad = makeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"
                                                 "<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n");
     EXPECT_EQ(m_app->openDocumentFile(bad), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("Shift_JISとして読み込めません")));
-    EXPECT_EQ(Caption(), QStringLiteral("good.htm - Pinbox"));
-    EXPECT_EQ(ShownTitles().size(), 2u);
+    EXPECT_EQ(caption(), QStringLiteral("good.htm - Pinbox"));
+    EXPECT_EQ(shownTitles().size(), 2u);
 }
 
 } // namespace

@@ -39,9 +39,9 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 struct Row {
     Row(std::string t, std::string u = "http://e/", std::string c = {})
@@ -63,7 +63,7 @@ struct FolderShape {
     std::vector<Row> root, a, a1, a2, b, b1;
 };
 
-std::string EntriesOf(const std::vector<Row>& entries) {
+std::string entriesOf(const std::vector<Row>& entries) {
     std::string text;
     for (const Row& e : entries) {
         if (e.separator) {
@@ -82,11 +82,11 @@ std::string folderOf(const std::string& name, const std::string& inside) {
     return "<DT><H3 FOLDED>" + name + "</H3>\n<DL><p>\n" + inside + "</DL><p>\n";
 }
 
-std::string FileOf(const FolderShape& tree) {
-    return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n" + EntriesOf(tree.root) +
-           folderOf("A", EntriesOf(tree.a) + folderOf("A1", EntriesOf(tree.a1)) +
-                             folderOf("A2", EntriesOf(tree.a2))) +
-           folderOf("B", EntriesOf(tree.b) + folderOf("B1", EntriesOf(tree.b1))) + "</DL><p>\n";
+std::string fileOf(const FolderShape& tree) {
+    return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n" + entriesOf(tree.root) +
+           folderOf("A", entriesOf(tree.a) + folderOf("A1", entriesOf(tree.a1)) +
+                             folderOf("A2", entriesOf(tree.a2))) +
+           folderOf("B", entriesOf(tree.b) + folderOf("B1", entriesOf(tree.b1))) + "</DL><p>\n";
 }
 
 // Where a search left the panes: the selected folder's name and the list's
@@ -105,20 +105,20 @@ const Shown kMiss{"", -2}; // in a list of expected hits: no hit, a beep
 
 class FindTest : public AppFixture {
 protected:
-    void TearDown() override { Seams().makeFindDialog = nullptr; }
+    void TearDown() override { seams().makeFindDialog = nullptr; }
 
     QAbstractItemView* rowModel() { return List().activeItemView(); }
-    FindDialog* Dialog() { return Frame().m_findDialog; }
+    FindDialog* findDialog() { return Frame().m_findDialog; }
 
     void Open(const ::FolderShape& tree) {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("find.htm", FileOf(tree))),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("find.htm", fileOf(tree))),
                   DocumentApp::OpenResult::Opened);
     }
 
     Folder* folderNamed(const std::string& name) {
         for (Folder* item = Root(); item != nullptr; item = Folders().nextFolder(item)) {
-            if (tree().getItemText(item) == name) {
+            if (tree().nameOf(item) == name) {
                 return item;
             }
         }
@@ -127,21 +127,21 @@ protected:
     }
 
     // The state a freshly opened dialog starts from, in the folder `name`.
-    void StartIn(const std::string& name) {
+    void startIn(const std::string& name) {
         Folders().selectFolder(folderNamed(name));
         Folders().resetFind();
     }
 
-    void SelectRow(int row) {
+    void selectRow(int row) {
         rowModel()->selectionModel()->setCurrentIndex(rowModel()->model()->index(row, 0),
                                                       QItemSelectionModel::ClearAndSelect);
     }
 
-    Shown Now() {
+    Shown now() {
         Folder* folder = Folders().selectedFolder();
         QModelIndex current = rowModel()->selectionModel()->currentIndex();
         bool selected = current.isValid() && rowModel()->selectionModel()->isSelected(current);
-        return {folder != nullptr ? tree().getItemText(folder) : "(none)",
+        return {folder != nullptr ? tree().nameOf(folder) : "(none)",
                 selected ? current.row() : -1};
     }
 
@@ -156,21 +156,21 @@ protected:
             EXPECT_EQ(Folders().findIndex(), place);
             return kMiss;
         }
-        return Now();
+        return now();
     }
 
     // Checks everything a hit shows besides its place.
-    void ExpectHitShown(const Shown& hit) {
+    void expectHitShown(const Shown& hit) {
         Folder* folder = folderNamed(hit.folder);
-        FolderContents* node = tree().itemData(folder);
+        FolderContents* node = tree().contentsOf(folder);
         EXPECT_EQ(List().shownFolder(), node);
         EXPECT_EQ(List().itemCount(), static_cast<int>(node->m_itemList.size()));
         EXPECT_EQ(Folders().findIndex(), hit.row);
         EXPECT_EQ(rowModel()->selectionModel()->selectedRows().size(), 1);
-        EXPECT_EQ(Detail().shownEntry(), List().itemData(hit.row));
-        EXPECT_TRUE(Detail().urlBox()->isEnabled());
-        for (Folder* up = tree().parentItem(folder); up != nullptr; up = tree().parentItem(up)) {
-            EXPECT_TRUE(Folders().isExpanded(indexOf(up))) << tree().getItemText(up);
+        EXPECT_EQ(detail().shownEntry(), List().itemData(hit.row));
+        EXPECT_TRUE(detail().urlBox()->isEnabled());
+        for (Folder* up = tree().parentOf(folder); up != nullptr; up = tree().parentOf(up)) {
+            EXPECT_TRUE(Folders().isExpanded(indexOf(up))) << tree().nameOf(up);
         }
     }
 
@@ -178,24 +178,24 @@ protected:
         if (item == Root()) {
             return Folders().model()->index(0, 0);
         }
-        return Folders().model()->index(tree().RowOf(item), 0, indexOf(tree().parentItem(item)));
+        return Folders().model()->index(tree().rowOf(item), 0, indexOf(tree().parentOf(item)));
     }
 
-    void ExpectHits(const std::string& text, bool matchCase, bool down,
+    void expectHits(const std::string& text, bool matchCase, bool down,
                     const std::vector<Shown>& hits) {
         for (std::size_t i = 0; i < hits.size(); ++i) {
             SCOPED_TRACE("Find Next " + std::to_string(i + 1) + " of \"" + text + "\"");
             Shown got = FindNext(text, matchCase, down);
             EXPECT_EQ(got, hits[i]);
             if (got == hits[i] && got != kMiss) {
-                ExpectHitShown(got);
+                expectHitShown(got);
             }
         }
     }
 };
 
 // One entry with "x-" in each folder, at different rows.
-::FolderShape WalkTree() {
+::FolderShape walkTree() {
     ::FolderShape tree;
     tree.root = {{"r0"}, {"x-r"}};
     tree.a = {{"x-a"}};
@@ -207,7 +207,7 @@ protected:
 }
 
 TEST_F(FindTest, DownAndUpVisitTheFoldersInTheirOrdersWithoutWrapping) {
-    Open(WalkTree());
+    Open(walkTree());
     struct Case {
         const char* start;
         bool down;
@@ -226,8 +226,8 @@ TEST_F(FindTest, DownAndUpVisitTheFoldersInTheirOrdersWithoutWrapping) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + (c.down ? " down" : " up"));
-        StartIn(c.start);
-        ExpectHits("x-", false, c.down, c.hits);
+        startIn(c.start);
+        expectHits("x-", false, c.down, c.hits);
     }
 }
 
@@ -238,14 +238,14 @@ TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
     }
     tree.b = {{"other"}};
     Open(tree);
-    StartIn("Bookmark");
+    startIn("Bookmark");
     struct Step {
         bool down;
         Shown hit;
     };
     // From the first entry on, each Find Next goes on after the last hit.
     for (int row = 0; row <= 5; ++row) {
-        ExpectHits("m", false, true, {{"Bookmark", row}});
+        expectHits("m", false, true, {{"Bookmark", row}});
     }
     const std::vector<Step> steps = {
         {false, {"Bookmark", 4}}, // after a hit at 5, up goes on at 4
@@ -258,7 +258,7 @@ TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        ExpectHits("m", false, steps[i].down, {steps[i].hit});
+        expectHits("m", false, steps[i].down, {steps[i].hit});
     }
 }
 
@@ -287,19 +287,19 @@ TEST_F(FindTest, UpVisitsTheHitsOfDownInReverseFromEveryStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.matchCase ? " matching case" : ""));
-        StartIn("Bookmark");
+        startIn("Bookmark");
         std::vector<Shown> down = c.down;
         down.push_back(kMiss);
-        ExpectHits(c.text, c.matchCase, true, down);
+        expectHits(c.text, c.matchCase, true, down);
         // Back up from the last hit: every other hit in reverse, then the end.
         std::vector<Shown> up(c.down.rbegin() + 1, c.down.rend());
         up.push_back(kMiss);
-        ExpectHits(c.text, c.matchCase, false, up);
+        expectHits(c.text, c.matchCase, false, up);
         // From each hit's folder anew, up begins at its last entry: its own
         // hits and every one before them, in reverse.
         for (std::size_t i = 0; i < c.down.size(); ++i) {
             SCOPED_TRACE("up from " + c.down[i].folder);
-            StartIn(c.down[i].folder);
+            startIn(c.down[i].folder);
             std::size_t last = i;
             while (last + 1 < c.down.size() && c.down[last + 1].folder == c.down[i].folder) {
                 ++last;
@@ -308,7 +308,7 @@ TEST_F(FindTest, UpVisitsTheHitsOfDownInReverseFromEveryStart) {
                                             static_cast<std::ptrdiff_t>(c.down.size() - 1 - last),
                                         c.down.rend());
             expected.push_back(kMiss);
-            ExpectHits(c.text, c.matchCase, false, expected);
+            expectHits(c.text, c.matchCase, false, expected);
         }
     }
 }
@@ -320,24 +320,24 @@ TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
     tree.b = {{"m-b0"}};
     tree.b1 = {{"m-f0"}};
     Open(tree);
-    StartIn("Bookmark");
-    ExpectHits("m", false, true, {{"Bookmark", 0}, {"Bookmark", 1}, {"Bookmark", 2}});
+    startIn("Bookmark");
+    expectHits("m", false, true, {{"Bookmark", 0}, {"Bookmark", 1}, {"Bookmark", 2}});
     // Choosing a folder keeps the index: A is searched from entry 3 on.
     Folders().selectFolder(folderNamed("A"));
-    ExpectHits("m", false, true, {{"A", 3}});
+    expectHits("m", false, true, {{"A", 3}});
     // B has no entry 4, so the search goes on with the next folder.
     Folders().selectFolder(folderNamed("B"));
-    ExpectHits("m", false, true, {{"B1", 0}});
+    expectHits("m", false, true, {{"B1", 0}});
 }
 
 TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
     ::FolderShape tree;
     tree.root = {{"alpha"}, {"zeta"}, {"beta"}};
     Open(tree);
-    StartIn("Bookmark");
+    startIn("Bookmark");
     List().onHeaderClicked(0); // the rows now stand in another order
     ASSERT_EQ(List().itemData(0)->title(), "zeta");
-    ExpectHits("beta", false, true, {{"Bookmark", 2}});
+    expectHits("beta", false, true, {{"Bookmark", 2}});
     EXPECT_EQ(List().itemData(0)->title(), "alpha");
     EXPECT_EQ(List().itemData(2)->title(), "beta");
 }
@@ -347,25 +347,25 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
     tree.root = {{"one"}};
     tree.a = {{"two"}, {"three"}};
     Open(tree);
-    StartIn("A");
-    SelectRow(1);
-    Entry* shown = Detail().shownEntry();
+    startIn("A");
+    selectRow(1);
+    Entry* shown = detail().shownEntry();
     ASSERT_EQ(shown, List().itemData(1));
     for (bool down : {true, false}) {
-        ExpectHits("nowhere", false, down, {kMiss});
-        EXPECT_EQ(Now(), (Shown{"A", 1}));
-        EXPECT_EQ(Detail().shownEntry(), shown);
+        expectHits("nowhere", false, down, {kMiss});
+        EXPECT_EQ(now(), (Shown{"A", 1}));
+        EXPECT_EQ(detail().shownEntry(), shown);
     }
     // A hit, then a miss in the other direction: the place of the hit stays,
     // so that the search goes on from it.
-    ExpectHits("three", false, true, {{"A", 1}});
-    ExpectHits("three", false, false, {kMiss});
-    ExpectHits("t", false, false, {{"A", 0}});
+    expectHits("three", false, true, {{"A", 1}});
+    expectHits("three", false, false, {kMiss});
+    expectHits("t", false, false, {{"A", 0}});
 
     // Without a selected folder nothing is searched, and the frame beeps.
     Folders().selectFolder(nullptr);
     EXPECT_FALSE(Frame().commandAction(CommandId::Find)->isEnabled());
-    ExpectHits("one", false, true, {kMiss});
+    expectHits("one", false, true, {kMiss});
     Folders().selectFolder(folderNamed("A"));
     EXPECT_TRUE(Frame().commandAction(CommandId::Find)->isEnabled());
 }
@@ -392,8 +392,8 @@ TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + (c.matchCase ? " matching case" : ""));
-        StartIn("Bookmark");
-        ExpectHits(c.text, c.matchCase, true, {c.row < 0 ? kMiss : Shown{"Bookmark", c.row}});
+        startIn("Bookmark");
+        expectHits(c.text, c.matchCase, true, {c.row < 0 ? kMiss : Shown{"Bookmark", c.row}});
     }
 }
 
@@ -424,8 +424,8 @@ TEST_F(FindTest, SeparatorsAndEveryFieldAreSearchedButFolderNamesAreNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        StartIn("Bookmark");
-        ExpectHits(c.text, c.matchCase, true, c.hits);
+        startIn("Bookmark");
+        expectHits(c.text, c.matchCase, true, c.hits);
     }
 }
 
@@ -437,8 +437,8 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
     tree.a2[150].comment = "needle";
     Open(tree);
     ASSERT_FALSE(Folders().isExpanded(indexOf(folderNamed("A"))));
-    StartIn("Bookmark");
-    ExpectHits("needle", false, true, {{"A2", 150}});
+    startIn("Bookmark");
+    expectHits("needle", false, true, {{"A2", 150}});
     EXPECT_EQ(Folders().currentIndex(), indexOf(folderNamed("A2")));
     QApplication::processEvents();
     QScrollBar* bar = rowModel()->verticalScrollBar();
@@ -447,9 +447,9 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
 }
 
 TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
-    Open(WalkTree());
+    Open(walkTree());
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    FindDialog* dialog = Dialog();
+    FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(Frame().m_findDialogOpen);
     EXPECT_TRUE(dialog->isVisible());
@@ -480,15 +480,15 @@ TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
 }
 
 TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
-    Open(WalkTree());
+    Open(walkTree());
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    FindDialog* dialog = Dialog();
+    FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->findNextButton()->isEnabled());
     QTest::keyClicks(dialog->textBox(), "x-");
     EXPECT_TRUE(dialog->findNextButton()->isEnabled());
     QTest::keyClick(dialog->textBox(), Qt::Key_Return); // Enter presses Find Next
-    EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    EXPECT_EQ(now(), (Shown{"Bookmark", 1}));
     EXPECT_EQ(Frame().m_findText, "x-");
 
     dialog->textBox()->clear();
@@ -500,9 +500,9 @@ TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
 }
 
 TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
-    Open(WalkTree());
+    Open(walkTree());
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    QLineEdit* box = Dialog()->textBox();
+    QLineEdit* box = findDialog()->textBox();
     const QString a = QStringLiteral("a");
     const QString kana = QStringLiteral("あ"); // 3 bytes
     const QString emoji = QStringLiteral("😀"); // 4 bytes, two UTF-16 units
@@ -533,7 +533,7 @@ TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     box->insert(QStringLiteral("PASTED-TEXT"));
     EXPECT_EQ(box->text(),
               QStringLiteral("x").repeated(60) + "PASTED-" + QStringLiteral("x").repeated(60));
-    EXPECT_EQ(Dialog()->findString().size(), 127u);
+    EXPECT_EQ(findDialog()->findString().size(), 127u);
 }
 
 // Whatever hands Find a text, no more than the dialog's 127 bytes of it are
@@ -554,18 +554,18 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StartIn("Bookmark");
+        startIn("Bookmark");
         EXPECT_TRUE(c.find());
-        EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+        EXPECT_EQ(now(), (Shown{"Bookmark", 1}));
     }
     EXPECT_EQ(Frame().m_findText, kept);
     // The dialog then offers the text as it was kept.
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    EXPECT_EQ(Dialog()->findString(), kept);
+    EXPECT_EQ(findDialog()->findString(), kept);
 }
 
 TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
-    Open(WalkTree());
+    Open(walkTree());
     QMenu* edit = nullptr;
     for (QAction* action : Frame().menuBar()->actions()) {
         if (action->text() == strings::tr(strings::kMenuEdit)) {
@@ -593,13 +593,13 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     Frame().activateWindow();
     List().activeItemView()->setFocus();
     QTest::keyClick(List().activeItemView(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(findDialog(), nullptr);
     EXPECT_TRUE(Frame().m_findDialogOpen);
-    Dialog()->cancelButton()->click();
+    findDialog()->cancelButton()->click();
 }
 
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
-    Open(WalkTree());
+    Open(walkTree());
     using Closer = std::function<void(FindDialog&)>;
     const std::vector<std::pair<const char*, Closer>> closers = {
         {"Cancel", [](FindDialog& d) { d.cancelButton()->click(); }},
@@ -609,9 +609,9 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     std::string last;
     for (const auto& [how, close] : closers) {
         SCOPED_TRACE(how);
-        StartIn("B");
+        startIn("B");
         ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-        QPointer<FindDialog> dialog = Dialog();
+        QPointer<FindDialog> dialog = findDialog();
         ASSERT_FALSE(dialog.isNull());
         // The last text searched, not the last typed; match case off; down.
         EXPECT_EQ(dialog->findString(), last);
@@ -622,22 +622,22 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
         dialog->matchCaseBox()->setChecked(true);
         dialog->upButton()->click();
         dialog->findNextButton()->click();
-        EXPECT_EQ(Now(), (Shown{"B", 1}));
+        EXPECT_EQ(now(), (Shown{"B", 1}));
         dialog->findNextButton()->click();
-        EXPECT_EQ(Now(), (Shown{"A2", 0})); // up, from the last hit
+        EXPECT_EQ(now(), (Shown{"A2", 0})); // up, from the last hit
         last = "x-";
 
         // A second Find command leaves the open dialog as it is.
         dialog->textBox()->setText(QStringLiteral("typed only"));
         ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-        EXPECT_EQ(Dialog(), dialog.data());
+        EXPECT_EQ(findDialog(), dialog.data());
         EXPECT_EQ(dialog->textBox()->text(), QStringLiteral("typed only"));
         EXPECT_TRUE(dialog->matchCase());
         EXPECT_EQ(Folders().findIndex(), 0);
 
         close(*dialog);
         EXPECT_FALSE(Frame().m_findDialogOpen);
-        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(findDialog(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull()); // it deleted itself
     }
@@ -645,14 +645,14 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     Folders().selectFolder(folderNamed("B"));
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_EQ(Folders().findIndex(), -1);
-    Dialog()->findNextButton()->click();
-    EXPECT_EQ(Now(), (Shown{"B", 1}));
-    Dialog()->findNextButton()->click();
-    EXPECT_EQ(Now(), (Shown{"B1", 0}));
+    findDialog()->findNextButton()->click();
+    EXPECT_EQ(now(), (Shown{"B", 1}));
+    findDialog()->findNextButton()->click();
+    EXPECT_EQ(now(), (Shown{"B1", 0}));
 }
 
 TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
-    Open(WalkTree());
+    Open(walkTree());
     const QRect area = Frame().screen()->availableGeometry();
     enum Side { Right, Left, Below };
     const struct {
@@ -669,24 +669,24 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
         QApplication::processEvents();
         ASSERT_TRUE(Frame().dispatch(CommandId::Find));
         const QRect window = Frame().frameGeometry();
-        const QRect dialog = Dialog()->frameGeometry();
+        const QRect dialog = findDialog()->frameGeometry();
         EXPECT_FALSE(dialog.intersects(window)) << c.side;
         EXPECT_TRUE(area.contains(dialog)) << c.side;
         EXPECT_EQ(c.side == Right, dialog.left() > window.right()) << c.side;
         EXPECT_EQ(c.side == Left, dialog.right() < window.left()) << c.side;
         EXPECT_EQ(c.side == Below, dialog.top() > window.bottom()) << c.side;
-        Dialog()->cancelButton()->click();
+        findDialog()->cancelButton()->click();
     }
 
     // Moved by the user, it comes back there while the program runs.
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     const QPoint chosen(area.left() + 30, area.top() + 40);
-    Dialog()->move(chosen);
-    Dialog()->cancelButton()->click();
+    findDialog()->move(chosen);
+    findDialog()->cancelButton()->click();
     Frame().move(area.left() + 50, area.top() + 5);
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    EXPECT_EQ(Dialog()->pos(), chosen);
-    Dialog()->cancelButton()->click();
+    EXPECT_EQ(findDialog()->pos(), chosen);
+    findDialog()->cancelButton()->click();
     Stop();
 
     Start();
@@ -694,15 +694,15 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     QApplication::processEvents();
     Folders().selectFolder(Root());
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    EXPECT_NE(Dialog()->pos(), chosen);
-    EXPECT_FALSE(Dialog()->frameGeometry().intersects(Frame().frameGeometry()));
+    EXPECT_NE(findDialog()->pos(), chosen);
+    EXPECT_FALSE(findDialog()->frameGeometry().intersects(Frame().frameGeometry()));
 }
 
 TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
-    Open(WalkTree());
-    StartIn("Bookmark");
+    Open(walkTree());
+    startIn("Bookmark");
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    FindDialog* dialog = Dialog();
+    FindDialog* dialog = findDialog();
     EXPECT_EQ(dialog->statusLabel()->text(), QString());
     QTest::keyClicks(dialog->textBox(), QStringLiteral("nowhere"));
     QTest::keyClick(dialog->textBox(), Qt::Key_Return);
@@ -714,50 +714,50 @@ TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
     dialog->textBox()->setText(QStringLiteral("x-"));
     EXPECT_EQ(dialog->statusLabel()->text(), QString());
     dialog->findNextButton()->click();
-    EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    EXPECT_EQ(now(), (Shown{"Bookmark", 1}));
     EXPECT_EQ(dialog->statusLabel()->text(), QString());
 
     // The same text missed from the last folder, then found from the first.
-    StartIn("B1");
+    startIn("B1");
     dialog->textBox()->setText(QStringLiteral("x-r"));
     dialog->findNextButton()->click();
     EXPECT_EQ(dialog->statusLabel()->text(), QStringLiteral("見つかりません"));
-    StartIn("Bookmark");
+    startIn("Bookmark");
     dialog->findNextButton()->click();
-    EXPECT_EQ(Now(), (Shown{"Bookmark", 1}));
+    EXPECT_EQ(now(), (Shown{"Bookmark", 1}));
     EXPECT_EQ(dialog->statusLabel()->text(), QString());
     EXPECT_EQ(m_prompts.beeps, 2);
 }
 
-FindDialog* NoDialog(QWidget*, const std::string&) {
+FindDialog* noDialog(QWidget*, const std::string&) {
     return nullptr;
 }
 
-FindDialog* OutOfMemory(QWidget*, const std::string&) {
+FindDialog* outOfMemory(QWidget*, const std::string&) {
     throw std::bad_alloc();
 }
 
 TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
-    Open(WalkTree());
+    Open(walkTree());
     using Maker = FindDialog* (*)(QWidget*, const std::string&);
-    for (Maker maker : {&NoDialog, &OutOfMemory}) {
-        Seams().makeFindDialog = maker;
+    for (Maker maker : {&noDialog, &outOfMemory}) {
+        seams().makeFindDialog = maker;
         EXPECT_TRUE(Frame().dispatch(CommandId::Find));
         EXPECT_FALSE(Frame().m_findDialogOpen);
-        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(findDialog(), nullptr);
     }
-    Seams().makeFindDialog = nullptr;
+    seams().makeFindDialog = nullptr;
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_TRUE(Frame().m_findDialogOpen);
-    ASSERT_NE(Dialog(), nullptr);
-    EXPECT_TRUE(Dialog()->isVisible());
+    ASSERT_NE(findDialog(), nullptr);
+    EXPECT_TRUE(findDialog()->isVisible());
 }
 
 class FindLogTest : public FindTest {
 protected:
-    std::vector<std::string> Lines() const { return DebugLogLines(m_log); }
+    std::vector<std::string> Lines() const { return debugLogLines(m_log); }
 
-    static std::string Handle(Folder* folder) {
+    static std::string handle(Folder* folder) {
         char text[16];
         std::snprintf(
             text, sizeof text, "0x%08lX",
@@ -773,15 +773,15 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
     tree.root = {{"Title1", "http://u1/"}, {"T2", "http://u2/", "c2"}};
     tree.a = {{"50%d off", "http://h/"}, {"after", "http://h2/"}};
     Open(tree);
-    StartDebugLog(m_log);
+    startDebugLog(m_log);
 
-    StartIn("Bookmark");
-    ExpectHits("%d", false, true, {{"A", 0}});
+    startIn("Bookmark");
+    expectHits("%d", false, true, {{"A", 0}});
     const std::string notFound = "<=FindStringFromBuffer(not found)()";
     const std::string found = "<=FindStringFromBuffer(発見)()";
     const std::vector<std::string> expected = {
         "=>FindBrowserItem(\"%d\")",
-        "  FindBrowserItem/フォルダ:\"Bookmark\"を検索(hFolder=" + Handle(folderNamed("Bookmark")) +
+        "  FindBrowserItem/フォルダ:\"Bookmark\"を検索(hFolder=" + handle(folderNamed("Bookmark")) +
             ")",
         "  FindBrowserItem/URLタイトル:\"Title1\"を検索",
         notFound,
@@ -795,7 +795,7 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
         notFound,
         "<=FindBrowserItem(not found)()",
         "=>FindBrowserItem(\"%d\")",
-        "  FindBrowserItem/フォルダ:\"A\"を検索(hFolder=" + Handle(folderNamed("A")) + ")",
+        "  FindBrowserItem/フォルダ:\"A\"を検索(hFolder=" + handle(folderNamed("A")) + ")",
         "  FindBrowserItem/URLタイトル:\"50%d off\"を検索",
         found,
         "  FindBrowserItem/URL:\"http://h/\"を検索",
@@ -809,8 +809,8 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
         }
     }
     // Matching case, the same steps log the same lines.
-    StartIn("Bookmark");
-    ExpectHits("%d", true, true, {{"A", 0}});
+    startIn("Bookmark");
+    expectHits("%d", true, true, {{"A", 0}});
     std::vector<std::string> again = Lines();
     again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(again, expected);
@@ -819,8 +819,8 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
     // itself is on.
     m_app->m_debugLevel = 0;
     const std::size_t before = Lines().size();
-    ExpectHits("after", false, true, {{"A", 1}});
-    ExpectHits("nowhere", false, true, {kMiss});
+    expectHits("after", false, true, {{"A", 1}});
+    expectHits("nowhere", false, true, {kMiss});
     EXPECT_EQ(Lines().size(), before);
 }
 

@@ -38,14 +38,14 @@ class FolderPaneTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("folders.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("folders.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_savedInterval = QApplication::doubleClickInterval();
         QApplication::setDoubleClickInterval(150);
     }
     void TearDown() override {
         QApplication::setDoubleClickInterval(m_savedInterval);
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -55,8 +55,8 @@ protected:
         return Folders().model()->index(row, 0, Folders().model()->index(0, 0));
     }
     Folder* folder(int row) { return Folders().treeModel().itemOf(Index(row)); }
-    QPoint Point(int row) { return Folders().visualRect(Index(row)).center(); }
-    QLineEdit* Editor() {
+    QPoint point(int row) { return Folders().visualRect(Index(row)).center(); }
+    QLineEdit* activeEditor() {
         for (QLineEdit* editor : Folders().viewport()->findChildren<QLineEdit*>()) {
             if (editor->isVisible()) {
                 return editor;
@@ -64,22 +64,22 @@ protected:
         }
         return nullptr;
     }
-    bool EditingWithin(int ms) {
+    bool editingWithin(int ms) {
         QElapsedTimer timer;
         timer.start();
-        while (Editor() == nullptr && timer.elapsed() < ms) {
+        while (activeEditor() == nullptr && timer.elapsed() < ms) {
             QTest::qWait(10);
         }
-        return Editor() != nullptr;
+        return activeEditor() != nullptr;
     }
-    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+    void mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
         QWidget* viewport = Folders().viewport();
         QMouseEvent event(type, point, viewport->mapToGlobal(point), button, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     }
-    static int Interval() { return QApplication::doubleClickInterval(); }
+    static int interval() { return QApplication::doubleClickInterval(); }
 
     int m_savedInterval = 0;
 };
@@ -88,19 +88,19 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
     Folders().setFocus();
     Folders().selectFolder(folder(1));
     QTest::keyClick(&Folders(), Qt::Key_F2);
-    ASSERT_NE(Editor(), nullptr);
-    EXPECT_EQ(Editor()->text(), QStringLiteral("Beta"));
-    QTest::keyClick(Editor(), Qt::Key_Escape);
-    EXPECT_EQ(Editor(), nullptr);
+    ASSERT_NE(activeEditor(), nullptr);
+    EXPECT_EQ(activeEditor()->text(), QStringLiteral("Beta"));
+    QTest::keyClick(activeEditor(), Qt::Key_Escape);
+    EXPECT_EQ(activeEditor(), nullptr);
     // A name being typed goes in before an undo, which then takes it back.
     QTest::keyClick(&Folders(), Qt::Key_F2);
-    ASSERT_NE(Editor(), nullptr);
-    Editor()->setText(QStringLiteral("Typed"));
-    Doc().undo();
-    EXPECT_EQ(Editor(), nullptr);
-    EXPECT_EQ(tree().getItemText(folder(1)), "Beta");
-    Doc().redo();
-    EXPECT_EQ(tree().getItemText(folder(1)), "Typed");
+    ASSERT_NE(activeEditor(), nullptr);
+    activeEditor()->setText(QStringLiteral("Typed"));
+    document().undo();
+    EXPECT_EQ(activeEditor(), nullptr);
+    EXPECT_EQ(tree().nameOf(folder(1)), "Beta");
+    document().redo();
+    EXPECT_EQ(tree().nameOf(folder(1)), "Typed");
 
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
@@ -118,7 +118,7 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
             menu->close();
         });
         QTest::keyClick(&Folders(), key, modifiers);
-        EXPECT_EQ(shownAt, Folders().viewport()->mapToGlobal(Point(1)));
+        EXPECT_EQ(shownAt, Folders().viewport()->mapToGlobal(point(1)));
         // Every item has an access key of its own.
         std::set<QChar> keys;
         for (const QString& text : items) {
@@ -132,54 +132,54 @@ TEST_F(FolderPaneTest, F2RenamesAndTheMenuKeysOpenTheMenuAtTheSelectedFolder) {
 }
 
 TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
-    QUndoStack& stack = Doc().undoStack();
+    QUndoStack& stack = document().undoStack();
     for (const pinbox::test::EditorAnswer& c :
-         pinbox::test::EditorAnswers(QStringLiteral("Gamma"))) {
+         pinbox::test::editorAnswers(QStringLiteral("Gamma"))) {
         SCOPED_TRACE(c.name);
         Folders().selectFolder(folder(1));
         Frame().setActiveView(&Folders());
         ASSERT_TRUE(Frame().dispatch(CommandId::NewSubfolder));
-        Folder* added = tree().childItem(folder(1));
+        Folder* added = tree().firstChild(folder(1));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(Folders().selectedFolder(), added);
-        EXPECT_EQ(List().shownFolder(), tree().itemData(added));
-        ASSERT_NE(Editor(), nullptr);
-        EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
-        c.answer(*Editor());
+        EXPECT_EQ(List().shownFolder(), tree().contentsOf(added));
+        ASSERT_NE(activeEditor(), nullptr);
+        EXPECT_EQ(activeEditor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
+        c.answer(*activeEditor());
         QApplication::processEvents(); // the editor commits Enter queued
-        EXPECT_EQ(Editor(), nullptr);
-        EXPECT_EQ(tree().getItemText(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
+        EXPECT_EQ(activeEditor(), nullptr);
+        EXPECT_EQ(tree().nameOf(added), c.named ? "Gamma" : "新しいﾌｫﾙﾀﾞ");
         EXPECT_EQ(stack.index(), (c.named ? 2 : 1));
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
-            Doc().undo();
+            document().undo();
         }
-        EXPECT_EQ(tree().childItem(folder(1)), nullptr);
-        EXPECT_FALSE(Doc().isModified());
+        EXPECT_EQ(tree().firstChild(folder(1)), nullptr);
+        EXPECT_FALSE(document().isModified());
     }
 }
 
 TEST_F(FolderPaneTest, AClickOnTheSelectedFolderRenamesItUnlessADragFollows) {
     Folders().setFocus();
-    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, point(0));
     ASSERT_EQ(Folders().selectedFolder(), folder(0));
-    EXPECT_FALSE(EditingWithin(Interval() * 2));
+    EXPECT_FALSE(editingWithin(interval() * 2));
 
     // A second click renames it after the interval.
-    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
-    EXPECT_EQ(Editor(), nullptr);
-    ASSERT_TRUE(EditingWithin(Interval() * 4));
-    QTest::keyClick(Editor(), Qt::Key_Escape);
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, point(0));
+    EXPECT_EQ(activeEditor(), nullptr);
+    ASSERT_TRUE(editingWithin(interval() * 4));
+    QTest::keyClick(activeEditor(), Qt::Key_Escape);
 
     // A click, then a drag begun within the interval: no editor, during the
     // drag or after its drop.
-    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, Point(0));
-    const QPoint start = Point(0);
-    Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+    QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {}, point(0));
+    const QPoint start = point(0);
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
     ASSERT_TRUE(Folders().dragging());
-    EXPECT_FALSE(EditingWithin(Interval() * 2));
-    Mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(EditingWithin(Interval() * 2));
+    EXPECT_FALSE(editingWithin(interval() * 2));
+    mouse(QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(editingWithin(interval() * 2));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "document/CommandIds.h"
 #include "document/Resource.h"
 #include "framework/TestSeams.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
 
@@ -32,11 +32,11 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 
 class FrameTest : public AppFixture {
 protected:
-    std::string WindowPos() {
-        return privateProfileString("Settings", "WindowPos", "(none)", 512, Ini());
+    std::string windowPos() {
+        return readIniString("Settings", "WindowPos", "(none)", 512, iniPath());
     }
-    void StoreWindowPos(const std::string& text) {
-        ASSERT_TRUE(writePrivateProfileString("Settings", "WindowPos", text, Ini()));
+    void storeWindowPos(const std::string& text) {
+        ASSERT_TRUE(writeIniString("Settings", "WindowPos", text, iniPath()));
     }
 };
 
@@ -53,7 +53,7 @@ public:
         }
         return ScriptedPrompts::askSaveFileName(parent, proposed, filter, extension);
     }
-    void Drop() {
+    void drop() {
         if (::geteuid() == 0) {
             ASSERT_EQ(::seteuid(65534), 0);
             dropped = true;
@@ -72,16 +72,16 @@ public:
 TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     Start();
     ReadOnlyPrompts prompts;
-    Seams().prompts = &prompts;
-    const std::string path = MakeFile("locked.htm", kFile);
-    ASSERT_EQ(::chmod(m_start.Path().c_str(), 0777), 0);
+    seams().prompts = &prompts;
+    const std::string path = makeFile("locked.htm", kFile);
+    ASSERT_EQ(::chmod(m_start.path().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
-    Doc().updateTitle(true);
+    document().updateTitle(true);
     const std::string copy = m_start / "copy.htm";
     prompts.fileNames = {QString::fromStdString(copy)};
 
-    prompts.Drop();
+    prompts.drop();
     EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(path)))
@@ -89,26 +89,26 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("書き込みが許可されていません")));
     // The reason came before the question.
     EXPECT_EQ(prompts.errorsBeforeAsking, (std::vector<std::size_t>{1}));
-    EXPECT_EQ(Doc().pathName(), copy);
-    EXPECT_FALSE(Doc().isModified());
-    EXPECT_EQ(pinbox::test::ReadFile(path), kFile);
-    EXPECT_NE(pinbox::test::ReadFile(copy).find("http://first/"), std::string::npos);
+    EXPECT_EQ(document().pathName(), copy);
+    EXPECT_FALSE(document().isModified());
+    EXPECT_EQ(pinbox::test::readFile(path), kFile);
+    EXPECT_NE(pinbox::test::readFile(copy).find("http://first/"), std::string::npos);
 
     // Cancelling the question leaves the document as it was.
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
-    Doc().updateTitle(true);
-    prompts.Drop();
+    document().updateTitle(true);
+    prompts.drop();
     Frame().dispatch(CommandId::FileSave);
     EXPECT_EQ(prompts.errors.size(), 2u);
-    EXPECT_EQ(Doc().pathName(), path);
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(document().pathName(), path);
+    EXPECT_TRUE(document().isModified());
     prompts.saveAnswers = {Prompts::Answer::No};
     Stop();
 }
 
 TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start();
-    const std::string last = MakeFile("last.htm", kFile);
+    const std::string last = makeFile("last.htm", kFile);
     ASSERT_EQ(m_app->openDocumentFile(last), DocumentApp::OpenResult::Opened);
     Stop();
 
@@ -116,15 +116,15 @@ TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
     Start({QString::fromStdString(missing)});
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
-    EXPECT_EQ(Doc().pathName(), "");
-    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+    EXPECT_EQ(document().pathName(), "");
+    EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
     EXPECT_EQ(m_app->recentFiles()[0], last);
     Stop();
 
     // A named file that opens is the one shown, not the last one.
-    const std::string named = MakeFile("named.htm", kFile);
+    const std::string named = makeFile("named.htm", kFile);
     Start({QString::fromStdString(named)});
-    EXPECT_EQ(Doc().pathName(), named);
+    EXPECT_EQ(document().pathName(), named);
     EXPECT_EQ(m_prompts.errors.size(), 1u);
 }
 
@@ -179,7 +179,7 @@ template <class Body> std::string CaptureStderr(const pinbox::test::TempDir& dir
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
     ::close(file);
-    return pinbox::test::ReadFile(path);
+    return pinbox::test::readFile(path);
 }
 
 TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn) {
@@ -215,14 +215,14 @@ TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
     QApplication::processEvents();
     ASSERT_TRUE(Close());
     Stop();
-    EXPECT_EQ(WindowPos(), "0:3:-1:-1:-1:-1:300:50:540:550");
+    EXPECT_EQ(windowPos(), "0:3:-1:-1:-1:-1:300:50:540:550");
 
     for (int restart = 0; restart < 2; ++restart) {
         Start();
         EXPECT_TRUE(Frame().isMaximized());
         ASSERT_TRUE(Close());
         Stop();
-        EXPECT_EQ(WindowPos(), "0:3:-1:-1:-1:-1:300:50:540:550") << restart;
+        EXPECT_EQ(windowPos(), "0:3:-1:-1:-1:-1:300:50:540:550") << restart;
     }
     Start();
     Frame().showNormal();
@@ -261,7 +261,7 @@ TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhere
         std::snprintf(text, sizeof text, "0:1:-1:-1:-1:-1:%d:%d:%d:%d", c.stored.left(),
                       c.stored.top(), c.stored.left() + c.stored.width(),
                       c.stored.top() + c.stored.height());
-        StoreWindowPos(text);
+        storeWindowPos(text);
         Start();
         EXPECT_EQ(QRect(Frame().pos(), Frame().size()), c.shown) << text;
         Stop();

@@ -17,7 +17,7 @@
 namespace {
 
 // The offscreen platform warns of what it cannot do with window hints.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (message.startsWith(QStringLiteral("This plugin does not support")) ||
         message.startsWith(QStringLiteral("QStandardPaths:"))) {
         return;
@@ -31,7 +31,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 } // namespace
 
 int main(int argc, char** argv) {
-    qInstallMessageHandler(QuietMessages);
+    qInstallMessageHandler(quietMessages);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string config =
         (std::filesystem::temp_directory_path() / "pinbox-gui-config-XXXXXX").string();

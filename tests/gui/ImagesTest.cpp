@@ -11,7 +11,7 @@
 namespace {
 
 // Pixmaps need a QGuiApplication; one made here lives until the process ends.
-void EnsureGuiApplication() {
+void ensureGuiApplication() {
     if (QCoreApplication::instance() != nullptr) {
         return;
     }
@@ -28,7 +28,7 @@ struct PixelCounts {
     int transparent = 0;
 };
 
-PixelCounts CountPixels(const QImage& image) {
+PixelCounts countPixels(const QImage& image) {
     PixelCounts counts;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
@@ -45,11 +45,11 @@ PixelCounts CountPixels(const QImage& image) {
 }
 
 // An image drawn on a transparent background: real content, clear corners.
-void ExpectDrawnOnTransparent(const QPixmap& pixmap, QSize size) {
+void expectDrawnOnTransparent(const QPixmap& pixmap, QSize size) {
     ASSERT_FALSE(pixmap.isNull());
     EXPECT_EQ(pixmap.size(), size);
     const QImage image = pixmap.toImage();
-    const PixelCounts counts = CountPixels(image);
+    const PixelCounts counts = countPixels(image);
     EXPECT_GT(counts.opaque, size.width() * size.height() / 4);
     EXPECT_GT(counts.transparent, 0);
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
@@ -58,7 +58,7 @@ void ExpectDrawnOnTransparent(const QPixmap& pixmap, QSize size) {
 
 // Mean of (red + green) / 2 - blue over opaque pixels: high for yellow, about
 // zero for grey.
-double Yellowness(const QImage& image) {
+double yellowness(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     double sum = 0;
     int n = 0;
@@ -76,20 +76,20 @@ double Yellowness(const QImage& image) {
 
 class ImagesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureGuiApplication(); }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
 };
 
 TEST_F(ImagesTest, TreeImagesAreDrawn16x16) {
     for (int index = 0; index < kTreeImageCount; ++index) {
         SCOPED_TRACE(index);
-        ExpectDrawnOnTransparent(treeImage(index), QSize(16, 16));
+        expectDrawnOnTransparent(treeImage(index), QSize(16, 16));
     }
 }
 
 TEST_F(ImagesTest, RootIsGreyAndFoldersAreYellow) {
-    EXPECT_LT(Yellowness(treeImage(kTreeImageRoot).toImage()), 5.0);
-    EXPECT_GT(Yellowness(treeImage(kTreeImageFolder).toImage()), 80.0);
-    EXPECT_GT(Yellowness(treeImage(kTreeImageFolderOpen).toImage()), 80.0);
+    EXPECT_LT(yellowness(treeImage(kTreeImageRoot).toImage()), 5.0);
+    EXPECT_GT(yellowness(treeImage(kTreeImageFolder).toImage()), 80.0);
+    EXPECT_GT(yellowness(treeImage(kTreeImageFolderOpen).toImage()), 80.0);
     EXPECT_NE(treeImage(kTreeImageFolder).toImage(), treeImage(kTreeImageFolderOpen).toImage());
 }
 
@@ -99,7 +99,7 @@ TEST_F(ImagesTest, TreeIndexOutsideTheImagesGivesNull) {
 }
 
 TEST_F(ImagesTest, ListPageIsDrawn12x12) {
-    ExpectDrawnOnTransparent(listPageImage(), QSize(12, 12));
+    expectDrawnOnTransparent(listPageImage(), QSize(12, 12));
 }
 
 TEST_F(ImagesTest, AppIconHasEveryDesktopSize) {
@@ -111,14 +111,14 @@ TEST_F(ImagesTest, AppIconHasEveryDesktopSize) {
         EXPECT_TRUE(sizes.contains(QSize(size, size)));
         const QPixmap pixmap = icon.pixmap(QSize(size, size));
         ASSERT_EQ(pixmap.size(), QSize(size, size));
-        const PixelCounts counts = CountPixels(pixmap.toImage());
+        const PixelCounts counts = countPixels(pixmap.toImage());
         EXPECT_GT(counts.opaque, size * size / 2);
         EXPECT_GT(counts.transparent, 0);
     }
 }
 
 TEST_F(ImagesTest, ScalableIconIsInTheResources) {
-    InitResources();
+    initResources();
     QFile file(QStringLiteral(":/pinbox/pinbox.svg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

@@ -56,7 +56,7 @@ class ItemModelsTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("models.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("models.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             &Folders().treeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -66,17 +66,17 @@ protected:
             &List().hitRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     // Types the query and waits for its hits.
-    void Search(const QString& text) {
+    void search(const QString& text) {
         List().searchField()->setText(text);
         for (int wait = 0; wait < 400 && List().search().isSearching(); ++wait) {
             QTest::qWait(5);
         }
         ASSERT_TRUE(List().isSearching());
     }
-    Folder* A() { return Child(Root(), "A &amp; B"); }
-    Folder* rowsFolder() { return Child(Root(), "Rows"); }
-    FolderContents* Node(Folder* folder) { return tree().itemData(folder); }
-    Entry* Titled(Folder* folder, const std::string& title) {
+    Folder* A() { return child(Root(), "A &amp; B"); }
+    Folder* rowsFolder() { return child(Root(), "Rows"); }
+    FolderContents* Node(Folder* folder) { return tree().contentsOf(folder); }
+    Entry* titled(Folder* folder, const std::string& title) {
         for (Entry* entry : Node(folder)->m_itemList) {
             if (entry->title() == title) {
                 return entry;
@@ -91,7 +91,7 @@ protected:
         }
         return titles;
     }
-    QUndoStack& Stack() { return Doc().undoStack(); }
+    QUndoStack& stack() { return document().undoStack(); }
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
     std::unique_ptr<QAbstractItemModelTester> m_rowTester;
@@ -106,14 +106,14 @@ TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
     EXPECT_EQ(first.data(Qt::EditRole).toString(), QStringLiteral("a < b"));
 
     EXPECT_TRUE(rows.setData(first, QStringLiteral("a < b"), Qt::EditRole));
-    EXPECT_EQ(Stack().count(), 0) << "a title left as shown is no change";
+    EXPECT_EQ(stack().count(), 0) << "a title left as shown is no change";
 
     EXPECT_TRUE(rows.setData(first, QStringLiteral("c & d"), Qt::EditRole));
-    ASSERT_EQ(Stack().count(), 1);
+    ASSERT_EQ(stack().count(), 1);
     Entry* entry = rows.shownEntry(0);
     EXPECT_EQ(entry->title(), "c &amp; d");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("c & d"));
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(entry->title(), "a &lt; b");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b"));
     EXPECT_FALSE(rows.setData(rows.index(0, 0), QStringLiteral("x"), Qt::DisplayRole));
@@ -123,23 +123,23 @@ TEST_F(ItemModelsTest, AFoldersNameSetInTheModelIsOneRenameOfTheDocument) {
     FolderTreeModel& folders = Folders().treeModel();
     const QModelIndex a = folders.indexOf(A());
     EXPECT_TRUE(folders.setData(a, QStringLiteral("A & B"), Qt::EditRole));
-    EXPECT_EQ(Stack().count(), 0) << "a name left as shown keeps its bytes";
+    EXPECT_EQ(stack().count(), 0) << "a name left as shown keeps its bytes";
 
     Folder* folder = A();
     EXPECT_TRUE(folders.setData(a, QStringLiteral("<New>"), Qt::EditRole));
-    ASSERT_EQ(Stack().count(), 1);
-    EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
+    ASSERT_EQ(stack().count(), 1);
+    EXPECT_EQ(tree().nameOf(folder), "&lt;New&gt;");
     EXPECT_EQ(folders.indexOf(folder).data().toString(), QStringLiteral("<New>"));
-    Doc().undo();
-    EXPECT_EQ(tree().getItemText(folder), "A &amp; B");
-    Doc().redo();
-    EXPECT_EQ(tree().getItemText(folder), "&lt;New&gt;");
+    document().undo();
+    EXPECT_EQ(tree().nameOf(folder), "A &amp; B");
+    document().redo();
+    EXPECT_EQ(tree().nameOf(folder), "&lt;New&gt;");
 }
 
 // A model of its own, with no pane and no selection, follows every change
 // of the folder it shows and is put back by each undo.
 TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
-    ListRowModel rows(Doc());
+    ListRowModel rows(document());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
     FolderContents* node = Node(rowsFolder());
@@ -147,28 +147,29 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
     rows.setRows({node->m_itemList.begin(), node->m_itemList.end()});
     using Titles = std::vector<std::string>;
     ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
-    Entry* a = Titled(rowsFolder(), "a");
-    Entry* b = Titled(rowsFolder(), "b");
-    Entry* c = Titled(rowsFolder(), "c");
+    Entry* a = titled(rowsFolder(), "a");
+    Entry* b = titled(rowsFolder(), "b");
+    Entry* c = titled(rowsFolder(), "c");
 
     std::vector<std::unique_ptr<Entry>> added;
     added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
-    Doc().execute(
-        new InsertEntriesCommand(Doc(), QStringLiteral("insert"), node, std::move(added), a));
+    document().execute(
+        new InsertEntriesCommand(document(), QStringLiteral("insert"), node, std::move(added), a));
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "a", "b"}));
-    Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
+    document().execute(new MoveEntryCommand(document(), node, b, c));
     EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n", "a"}));
-    Doc().execute(
-        new SortFolderCommand(Doc(), QStringLiteral("sort"), rowsFolder(), SortKey::Title, false));
+    document().execute(new SortFolderCommand(document(), QStringLiteral("sort"), rowsFolder(),
+                                             SortKey::Title, false));
     EXPECT_EQ(this->Titles(rows), (Titles{"a", "b", "c", "n"}));
-    Entry* n = Titled(rowsFolder(), "n");
-    Doc().execute(new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), node, {c, n}));
+    Entry* n = titled(rowsFolder(), "n");
+    document().execute(
+        new RemoveEntriesCommand(document(), QStringLiteral("delete"), node, {c, n}));
     EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
     // Entries of another folder are not its rows.
     std::vector<std::unique_ptr<Entry>> elsewhere;
     elsewhere.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
-    Doc().execute(new InsertEntriesCommand(Doc(), QStringLiteral("insert"), Node(A()),
-                                           std::move(elsewhere), nullptr));
+    document().execute(new InsertEntriesCommand(document(), QStringLiteral("insert"), Node(A()),
+                                                std::move(elsewhere), nullptr));
     EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
 
     const std::vector<Titles> back = {{"a", "b"},
@@ -177,7 +178,7 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
                                       {"c", "n", "a", "b"},
                                       {"c", "a", "b"}};
     for (const Titles& expected : back) {
-        Doc().undo();
+        document().undo();
         EXPECT_EQ(this->Titles(rows), expected);
     }
 }
@@ -185,61 +186,61 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
 // Hits name their folders: a folder that goes takes its hits, and an edit
 // of a hit's entry is told as a change of its row.
 TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
-    SearchHitsModel rows(Doc());
+    SearchHitsModel rows(document());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
     Entry* inA = Node(A())->m_itemList.front();
-    Entry* a = Titled(rowsFolder(), "a");
+    Entry* a = titled(rowsFolder(), "a");
     rows.setHits({{inA, Node(A())}, {a, Node(rowsFolder())}});
     int changed = 0;
     QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
     EntryFields fields = EntryFields::of(*a);
     fields.title = "a2";
-    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), Node(rowsFolder()), a,
-                                       std::move(fields)));
+    document().execute(new EditEntryCommand(document(), QStringLiteral("edit"), Node(rowsFolder()),
+                                            a, std::move(fields)));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("a2"));
-    Doc().execute(new RemoveFolderCommand(Doc(), QStringLiteral("delete"), A()));
+    document().execute(new RemoveFolderCommand(document(), QStringLiteral("delete"), A()));
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.shownEntry(0), a);
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(rows.count(), 1) << "a hit that went does not come back by itself";
 }
 
 // Entries linked in beside a hit join it; one beside no hit does not; a hit
 // that moves goes before the hit after it, or after the hit before it.
 TEST_F(ItemModelsTest, HitsTakeInTheirNeighboursAndFollowAMove) {
-    SearchHitsModel rows(Doc());
+    SearchHitsModel rows(document());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
     FolderContents* node = Node(rowsFolder());
-    Entry* a = Titled(rowsFolder(), "a");
-    Entry* b = Titled(rowsFolder(), "b");
-    Entry* c = Titled(rowsFolder(), "c");
+    Entry* a = titled(rowsFolder(), "a");
+    Entry* b = titled(rowsFolder(), "b");
+    Entry* c = titled(rowsFolder(), "c");
     rows.setHits({{c, node}, {b, node}});
     using Titles = std::vector<std::string>;
 
     std::vector<std::unique_ptr<Entry>> added;
     added.push_back(BookmarkDocument::newEntryFromLink("http://n/", "n"));
-    Doc().execute(
-        new InsertEntriesCommand(Doc(), QStringLiteral("insert"), node, std::move(added), b));
+    document().execute(
+        new InsertEntriesCommand(document(), QStringLiteral("insert"), node, std::move(added), b));
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
     EXPECT_EQ(rows.folderOf(1), node);
     std::vector<std::unique_ptr<Entry>> apart;
     apart.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
-    Doc().execute(new InsertEntriesCommand(Doc(), QStringLiteral("insert"), Node(A()),
-                                           std::move(apart), nullptr));
+    document().execute(new InsertEntriesCommand(document(), QStringLiteral("insert"), Node(A()),
+                                                std::move(apart), nullptr));
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"})) << "no hit lies beside it";
 
-    Doc().execute(new MoveEntryCommand(Doc(), node, b, c));
+    document().execute(new MoveEntryCommand(document(), node, b, c));
     EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "n"}));
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"}));
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "b"}));
-    EXPECT_EQ(Titled(rowsFolder(), "a"), a);
+    EXPECT_EQ(titled(rowsFolder(), "a"), a);
 }
 
 // While a search goes on the views show the hits' own model under the
@@ -250,7 +251,7 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     Folders().selectFolder(rowsFolder());
     QAbstractItemView* view = List().activeItemView();
     ASSERT_EQ(view->model(), &List().folderRows());
-    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
     SearchHitsModel& hits = List().hitRows();
     EXPECT_EQ(&List().rowModel(), &hits);
     EXPECT_EQ(view->model(), &hits);
@@ -263,15 +264,15 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
 
     view->selectionModel()->setCurrentIndex(hits.index(1, 0), QItemSelectionModel::ClearAndSelect |
                                                                   QItemSelectionModel::Rows);
-    Entry* a = Titled(rowsFolder(), "a");
-    Doc().execute(
-        new RemoveEntriesCommand(Doc(), QStringLiteral("delete"), Node(rowsFolder()), {a}));
+    Entry* a = titled(rowsFolder(), "a");
+    document().execute(
+        new RemoveEntriesCommand(document(), QStringLiteral("delete"), Node(rowsFolder()), {a}));
     EXPECT_EQ(this->Titles(hits), (Titles{"a &lt; b"}));
     EXPECT_FALSE(view->selectionModel()->isSelected(hits.index(0, 0)));
 
     Entry* inA = hits.shownEntry(0);
     EXPECT_TRUE(hits.setData(hits.index(0, 0), QStringLiteral("a < z"), Qt::EditRole));
-    ASSERT_EQ(Stack().count(), 2);
+    ASSERT_EQ(stack().count(), 2);
     EXPECT_EQ(inA->title(), "a &lt; z");
     EXPECT_EQ(hits.index(0, 0).data().toString(), QStringLiteral("a < z"));
 
@@ -288,13 +289,13 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     }
     EXPECT_EQ(List().detailsView()->horizontalHeader()->selectionModel(), view->selectionModel());
     // The edit was one of the hit's own folder: its undo shows it there.
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(inA->title(), "a &lt; b");
     EXPECT_EQ(List().shownFolder(), Node(A()));
 }
 
 // A browser's link pairs, as _NETSCAPE_URL carries them.
-std::unique_ptr<QMimeData> LinkDrop(const QByteArray& pairs) {
+std::unique_ptr<QMimeData> linkDrop(const QByteArray& pairs) {
     auto mime = std::make_unique<QMimeData>();
     mime->setData(QStringLiteral("_NETSCAPE_URL"), pairs);
     return mime;
@@ -308,7 +309,7 @@ TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
     ListRowModel& rows = List().folderRows();
     using Titles = std::vector<std::string>;
     ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
-    std::unique_ptr<QMimeData> links = LinkDrop("http://d/\nD &\nhttp://e/\nE\n");
+    std::unique_ptr<QMimeData> links = linkDrop("http://d/\nD &\nhttp://e/\nE\n");
     EXPECT_FALSE(rows.canDropMimeData(links.get(), Qt::MoveAction, 1, 0, {}));
     EXPECT_TRUE(rows.canDropMimeData(links.get(), Qt::CopyAction, 1, 0, {}));
     auto foreign = std::make_unique<QMimeData>();
@@ -318,23 +319,23 @@ TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
     EXPECT_FALSE(rows.dropMimeData(foreign.get(), Qt::MoveAction, 0, 0, {}));
 
     ASSERT_TRUE(rows.dropMimeData(links.get(), Qt::CopyAction, -1, -1, rows.index(1, 0)));
-    ASSERT_EQ(Stack().count(), 1);
+    ASSERT_EQ(stack().count(), 1);
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "D &amp;", "E", "a", "b"}));
     EXPECT_EQ(rows.shownEntry(1)->url(), "http://d/");
     ASSERT_TRUE(rows.dropMimeData(links.get(), Qt::LinkAction, -1, 0, {}));
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "D &amp;", "E", "a", "b", "D &amp;", "E"}));
-    Doc().undo();
-    Doc().undo();
+    document().undo();
+    document().undo();
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
     EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
 }
 
 // Among hits a dropped link goes into the folder of the hit it falls on.
 TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
-    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
     SearchHitsModel& hits = List().hitRows();
     ASSERT_EQ(hits.count(), 2);
-    ASSERT_TRUE(hits.dropMimeData(LinkDrop("http://x/\nX\n").get(), Qt::CopyAction, -1, -1,
+    ASSERT_TRUE(hits.dropMimeData(linkDrop("http://x/\nX\n").get(), Qt::CopyAction, -1, -1,
                                   hits.index(1, 0)));
     using Titles = std::vector<std::string>;
     std::vector<std::string> titles;
@@ -342,7 +343,7 @@ TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
         titles.push_back(entry->title());
     }
     EXPECT_EQ(titles, (Titles{"c", "X", "a", "b"}));
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
 }
 
@@ -354,7 +355,7 @@ TEST_F(ItemModelsTest, DraggedRowsCarryTheirNumbersAndTheirLinks) {
     std::unique_ptr<QMimeData> mime(
         rows.mimeData({rows.index(2, 0), rows.index(0, 0), rows.index(2, 0)}));
     ASSERT_NE(mime, nullptr);
-    EXPECT_EQ(OwnBookmarkPayload(*mime), std::optional<std::string>("0,2,"));
+    EXPECT_EQ(ownBookmarkPayload(*mime), std::optional<std::string>("0,2,"));
     EXPECT_EQ(mime->urls(), (QList<QUrl>{QUrl("http://c/"), QUrl("http://b/")}));
     EXPECT_TRUE(rows.mimeTypes().contains(QString::fromLatin1(kBookmarkDragMime)));
     EXPECT_TRUE(rows.canDropMimeData(mime.get(), Qt::MoveAction, 0, 0, {}));
@@ -373,7 +374,7 @@ TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
     std::unique_ptr<QMimeData> mime(rows.mimeData({rows.index(0, 0), rows.index(2, 0)}));
     EXPECT_FALSE(
         folders.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, folders.indexOf(rowsFolder())));
-    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_EQ(stack().count(), 0);
     EXPECT_FALSE(folders.canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, {}))
         << "nothing but a folder takes a drop";
 
@@ -391,20 +392,20 @@ TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
     ASSERT_TRUE(folders.dropMimeData(mime.get(), Qt::MoveAction, -1, -1, a));
     EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "c", "b", "c", "b"}));
     EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"a"}));
-    EXPECT_EQ(Stack().count(), 2);
-    Doc().undo();
+    EXPECT_EQ(stack().count(), 2);
+    document().undo();
     EXPECT_EQ(titlesOf(rowsFolder()), (Titles{"c", "a", "b"}));
-    Doc().undo();
+    document().undo();
     EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
 
-    ASSERT_TRUE(folders.dropMimeData(LinkDrop("http://l/\nL\n").get(), Qt::LinkAction, -1, -1, a));
+    ASSERT_TRUE(folders.dropMimeData(linkDrop("http://l/\nL\n").get(), Qt::LinkAction, -1, -1, a));
     EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b", "L"}));
     QMimeData root;
     root.setData(QStringLiteral("text/uri-list"), "file:///\r\n");
     EXPECT_FALSE(folders.dropMimeData(&root, Qt::CopyAction, -1, -1, a))
         << "a path too short to take makes no change";
-    EXPECT_EQ(Stack().count(), 1);
-    Doc().undo();
+    EXPECT_EQ(stack().count(), 1);
+    document().undo();
     EXPECT_EQ(titlesOf(A()), (Titles{"a &lt; b"}));
 }
 
@@ -418,15 +419,15 @@ TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
     EXPECT_FALSE(rows.moveRow({}, 0, {}, 3)) << "before a row, not past the end";
     ASSERT_TRUE(rows.moveRow({}, 2, {}, 0));
     EXPECT_EQ(this->Titles(rows), (Titles{"b", "c", "a"}));
-    EXPECT_EQ(Stack().count(), 1);
-    Doc().undo();
+    EXPECT_EQ(stack().count(), 1);
+    document().undo();
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
 
-    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
     SearchHitsModel& hits = List().hitRows();
     ASSERT_EQ(hits.count(), 2);
     EXPECT_FALSE(hits.moveRow({}, 1, {}, 0)) << "the hits lie in two folders";
-    EXPECT_EQ(Stack().index(), 0) << "no command was pushed";
+    EXPECT_EQ(stack().index(), 0) << "no command was pushed";
 }
 
 // A folder moved in the tree model goes last under another, as one move of
@@ -435,7 +436,7 @@ TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
 TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
     FolderTreeModel& folders = Folders().treeModel();
     Folder* rows = rowsFolder();
-    Folder* inner = Child(A(), "Inner");
+    Folder* inner = child(A(), "Inner");
     const QModelIndex root = folders.indexOf(Root());
     const QModelIndex a = folders.indexOf(A());
     const QModelIndex innerIndex = folders.indexOf(inner);
@@ -444,14 +445,14 @@ TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
     EXPECT_FALSE(folders.moveRow(a, innerIndex.row(), a, 1)) << "under its own parent";
     EXPECT_FALSE(folders.moveRow(root, rowsRow, a, 0)) << "only to the end";
     EXPECT_FALSE(folders.moveRow(root, rowsRow, {}, 1)) << "not to the top";
-    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_EQ(stack().count(), 0);
 
     ASSERT_TRUE(folders.moveRow(root, rowsRow, a, folders.rowCount(a)));
-    ASSERT_EQ(Stack().count(), 1);
-    EXPECT_EQ(tree().parentItem(rows), A());
+    ASSERT_EQ(stack().count(), 1);
+    EXPECT_EQ(tree().parentOf(rows), A());
     EXPECT_EQ(folders.indexOf(rows).parent(), folders.indexOf(A()));
-    Doc().undo();
-    EXPECT_EQ(tree().parentItem(rows), Root());
+    document().undo();
+    EXPECT_EQ(tree().parentOf(rows), Root());
 }
 
 // The change of model at the start and end of a search is no width of the
@@ -460,14 +461,14 @@ TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
 TEST_F(ItemModelsTest, TheTitlesWidthOutlastsTheChangeOfModel) {
     Folders().selectFolder(rowsFolder());
     EXPECT_FALSE(List().columnWidthSet());
-    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
     EXPECT_FALSE(List().columnWidthSet());
     List().searchField()->clear();
     EXPECT_FALSE(List().columnWidthSet());
 
     List().detailsView()->setColumnWidth(0, 151);
     ASSERT_TRUE(List().columnWidthSet());
-    ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("a")));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
     EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
     List().searchField()->clear();
     EXPECT_EQ(List().detailsView()->columnWidth(0), 151);

@@ -9,7 +9,7 @@
 #include "framework/Shell.h"
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "window/MainWindow.h"
 #include "window/PaneSplitter.h"
 #include "window/PinboxApp.h"
@@ -54,7 +54,7 @@ QString Named(QString text) {
     return text.remove(u'&');
 }
 
-QAccessibleInterface* Accessible(QObject* object) {
+QAccessibleInterface* accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     EXPECT_NE(iface, nullptr);
     return iface;
@@ -62,7 +62,7 @@ QAccessibleInterface* Accessible(QObject* object) {
 
 // Every object under `iface` that assistive technology would announce by its
 // role alone: shown, not a separator, scroll bar or bare container.
-void CollectUnnamed(QAccessibleInterface* iface, const QString& path, QStringList& unnamed) {
+void collectUnnamed(QAccessibleInterface* iface, const QString& path, QStringList& unnamed) {
     if (iface == nullptr || iface->state().invisible) {
         return;
     }
@@ -76,18 +76,18 @@ void CollectUnnamed(QAccessibleInterface* iface, const QString& path, QStringLis
         unnamed << here;
     }
     for (int i = 0; i < iface->childCount(); ++i) {
-        CollectUnnamed(iface->child(i), here, unnamed);
+        collectUnnamed(iface->child(i), here, unnamed);
     }
 }
 
-QStringList Unnamed(QObject* object) {
+QStringList unnamedIn(QObject* object) {
     QStringList unnamed;
-    CollectUnnamed(Accessible(object), QString(), unnamed);
+    collectUnnamed(accessible(object), QString(), unnamed);
     return unnamed;
 }
 
 // The open dialog of type T, or null.
-template <class T> T* OpenDialog() {
+template <class T> T* openDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = dynamic_cast<T*>(widget); dialog != nullptr && dialog->isVisible()) {
             return dialog;
@@ -97,9 +97,9 @@ template <class T> T* OpenDialog() {
 }
 
 // Runs `inspect` on the modal dialog of type T once it is up, then closes it.
-template <class T> void WhileModal(std::function<void(T&)> inspect, bool* seen) {
+template <class T> void whileModal(std::function<void(T&)> inspect, bool* seen) {
     QTimer::singleShot(0, [inspect, seen] {
-        T* dialog = OpenDialog<T>();
+        T* dialog = openDialog<T>();
         if (dialog == nullptr) {
             ADD_FAILURE() << "no dialog is open";
             return;
@@ -115,7 +115,7 @@ template <class T> void WhileModal(std::function<void(T&)> inspect, bool* seen) 
 class KeyboardAccessTest : public AppFixture {
 protected:
     void SetUp() override {
-        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     void TearDown() override { language::install(QString::fromLatin1(language::kJapanese)); }
 
@@ -148,11 +148,11 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
         VersionLinkDialog dialog;
         dialog.setLinkText(address);
         bool seen = false;
-        WhileModal<QDialog>(
+        whileModal<QDialog>(
             [&](QDialog& open) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
                 QWidget* link = dialog.dlgItem(IDC_VERSION_LINK);
-                QAccessibleInterface* iface = Accessible(link);
+                QAccessibleInterface* iface = accessible(link);
                 EXPECT_EQ(iface->role(), QAccessible::Link);
                 EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(address));
                 EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
@@ -168,7 +168,7 @@ TEST_F(KeyboardAccessTest, TheVersionLinkIsALinkReachedByTabAndOpenedByKey) {
                 ASSERT_EQ(dialog.focusWidget(), button);
                 QTest::keyClick(button, Qt::Key_Tab);
                 EXPECT_EQ(dialog.focusWidget(), link);
-                EXPECT_TRUE(Accessible(link)->state().focused);
+                EXPECT_TRUE(accessible(link)->state().focused);
                 EXPECT_TRUE(m_opened.empty());
 
                 c.activate(*link);
@@ -189,7 +189,7 @@ TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffers
     VersionLinkDialog dialog;
     dialog.setLinkText("https://example.net/");
     bool seen = false;
-    WhileModal<QDialog>(
+    whileModal<QDialog>(
         [&](QDialog& open) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&open));
             QWidget* link = dialog.dlgItem(IDC_VERSION_LINK);
@@ -204,7 +204,7 @@ TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffers
 
     VersionDialog base;
     seen = false;
-    WhileModal<QDialog>(
+    whileModal<QDialog>(
         [&](QDialog&) {
             QWidget* link = base.dlgItem(IDC_VERSION_LINK);
             EXPECT_EQ(link->focusPolicy(), Qt::NoFocus);
@@ -247,7 +247,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
         {"Enter", key(Qt::Key_Return), nullptr},
     };
     for (QWidget* start : {static_cast<QWidget*>(&Folders()),
-                           static_cast<QWidget*>(Detail().findChild<QPlainTextEdit*>())}) {
+                           static_cast<QWidget*>(detail().findChild<QPlainTextEdit*>())}) {
         ASSERT_NE(start, nullptr);
         start->setFocus(Qt::OtherFocusReason);
         QWidget* was = QApplication::focusWidget();
@@ -258,7 +258,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
             QWidget* expected = step.focused != nullptr ? step.focused : was;
             EXPECT_EQ(QApplication::focusWidget(), expected);
             for (QWidget* handle : {upper, lower}) {
-                EXPECT_EQ(bool(Accessible(handle)->state().focused), handle == expected);
+                EXPECT_EQ(bool(accessible(handle)->state().focused), handle == expected);
             }
         }
         // Once left, a handle takes no focus from a click or Tab.
@@ -289,7 +289,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     };
     // A screen reader hears each new size.
     std::vector<int> told;
-    Seams().accessibleEvent = [&](QAccessibleEvent& event) {
+    seams().accessibleEvent = [&](QAccessibleEvent& event) {
         if (event.type() == QAccessible::ValueChanged) {
             told.push_back(static_cast<QAccessibleValueChangeEvent&>(event).value().toInt());
         }
@@ -304,7 +304,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
         EXPECT_EQ(after[0] - before[0], c.upperChange);
         EXPECT_EQ(after[1] - before[1], -c.upperChange);
         EXPECT_EQ(after[2], before[2]);
-        EXPECT_EQ(Accessible(handle)->valueInterface()->currentValue().toInt(), after[0]);
+        EXPECT_EQ(accessible(handle)->valueInterface()->currentValue().toInt(), after[0]);
     }
 
     // The lower handle moves the list against the detail pane.
@@ -330,7 +330,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     const QList<int> stored = splitter->sizes();
     const int width = splitter->width();
     ASSERT_TRUE(Close());
-    EXPECT_EQ(privateProfileString("Settings", "WindowPanePos", "", 512, Ini()),
+    EXPECT_EQ(readIniString("Settings", "WindowPanePos", "", 512, iniPath()),
               QStringLiteral("%1:%2:%1:%3:%1:%4")
                   .arg(width)
                   .arg(stored[0])
@@ -408,7 +408,7 @@ TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
 TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     Start();
     std::vector<std::pair<QString, QAccessible::State>> changes;
-    Seams().accessibleEvent = [&](QAccessibleEvent& event) {
+    seams().accessibleEvent = [&](QAccessibleEvent& event) {
         if (event.type() == QAccessible::StateChanged) {
             changes.emplace_back(event.accessibleInterface()->text(QAccessible::Name),
                                  static_cast<QAccessibleStateChangeEvent&>(event).changedStates());
@@ -416,7 +416,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     QMenu* view = Frame().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
-    QAction* topMost = ActionOf(*view, CommandId::TopMost);
+    QAction* topMost = actionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
     const QString name = Named(Text(strings::kMenuTopMost));
     struct Case {
@@ -439,7 +439,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
             told = told || (item == name && state.checked);
         }
         EXPECT_TRUE(told);
-        QAccessibleInterface* iface = Accessible(view);
+        QAccessibleInterface* iface = accessible(view);
         const int index = static_cast<int>(view->actions().indexOf(topMost));
         EXPECT_EQ(bool(iface->child(index)->state().checked), c.checked);
     }
@@ -470,11 +470,11 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
         Start();
         // One recent file, so that its item shows in place of the placeholder.
         const std::string recent =
-            MakeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
+            makeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
         m_app->recentFiles().add(recent);
         QMenuBar* bar = Frame().menuBar();
-        EXPECT_EQ(Accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
-        EXPECT_TRUE(Unnamed(bar).isEmpty()) << Unnamed(bar).join(u'\n').toStdString();
+        EXPECT_EQ(accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
+        EXPECT_TRUE(unnamedIn(bar).isEmpty()) << unnamedIn(bar).join(u'\n').toStdString();
 
         for (const Menu& m : menus) {
             SCOPED_TRACE(m.names[1]);
@@ -485,7 +485,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
                 }
             }
             ASSERT_NE(menu, nullptr);
-            QAccessibleInterface* iface = Accessible(menu);
+            QAccessibleInterface* iface = accessible(menu);
             EXPECT_EQ(iface->role(), QAccessible::PopupMenu);
             EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(m.names[language]));
 
@@ -519,7 +519,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
         QTimer::singleShot(0, file, [file] { file->close(); });
         file->exec(QPoint(0, 0));
         QStringList items;
-        QAccessibleInterface* iface = Accessible(file);
+        QAccessibleInterface* iface = accessible(file);
         for (int i = 0; i < iface->childCount(); ++i) {
             items << iface->child(i)->text(QAccessible::Name);
         }
@@ -535,7 +535,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
         QString name;
     };
     auto check = [](QWidget& dialog, const std::vector<Control>& controls) {
-        const QStringList unnamed = Unnamed(&dialog);
+        const QStringList unnamed = unnamedIn(&dialog);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
         std::set<std::pair<int, QString>> found;
         std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
@@ -544,7 +544,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
                 walk(iface->child(i));
             }
         };
-        walk(Accessible(&dialog));
+        walk(accessible(&dialog));
         for (const Control& control : controls) {
             EXPECT_TRUE(found.count({control.role, control.name}))
                 << control.role << " " << control.name.toStdString();
@@ -558,7 +558,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
 
         // The find dialog, before and after a search that found nothing.
         ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-        FindDialog* find = OpenDialog<FindDialog>();
+        FindDialog* find = openDialog<FindDialog>();
         ASSERT_NE(find, nullptr);
         auto* label = qobject_cast<QLabel*>(find->textBox()->parentWidget()->findChild<QLabel*>());
         ASSERT_NE(label, nullptr);
@@ -581,7 +581,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
 
         // The version dialog.
         bool seen = false;
-        WhileModal<QDialog>(
+        whileModal<QDialog>(
             [&](QDialog& dialog) {
                 check(dialog, {
                                   {QAccessible::Dialog, dialog.windowTitle()},
@@ -596,7 +596,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
 
         // The save prompt, as the program shows it.
         seen = false;
-        WhileModal<QMessageBox>(
+        whileModal<QMessageBox>(
             [&](QMessageBox& box) {
                 std::vector<Control> controls;
                 for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {

@@ -55,24 +55,24 @@ class KeysTest : public AppFixture {
 protected:
     void SetUp() override { Open(); }
     void TearDown() override {
-        Seams().openUrl = nullptr;
+        seams().openUrl = nullptr;
         // A cut leaves its bookmark there, which a new bookmark would take.
         QGuiApplication::clipboard()->clear();
         language::install(QString::fromLatin1(language::kJapanese));
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
     void Open() {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("keys.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("keys.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
-        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
         Frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     }
     QAbstractItemView* View() const { return List().activeItemView(); }
-    Folder* Sub() const { return Child(Root(), "Folder"); }
+    Folder* sub() const { return child(Root(), "Folder"); }
 
     std::vector<QString> m_opened;
 };
@@ -83,7 +83,7 @@ struct MenuTexts {
     QString title;
     QStringList texts;
 };
-void CollectMenu(QMenu& menu, const QString& title, std::vector<MenuTexts>& into) {
+void collectMenu(QMenu& menu, const QString& title, std::vector<MenuTexts>& into) {
     MenuTexts here{title, {}};
     for (QAction* action : menu.actions()) {
         if (action->isSeparator() || !action->isVisible()) {
@@ -91,12 +91,12 @@ void CollectMenu(QMenu& menu, const QString& title, std::vector<MenuTexts>& into
         }
         here.texts << action->text();
         if (action->menu() != nullptr) {
-            CollectMenu(*action->menu(), action->text(), into);
+            collectMenu(*action->menu(), action->text(), into);
         }
     }
     into.push_back(here);
 }
-std::vector<MenuTexts> PopupTexts(const std::function<void()>& open) {
+std::vector<MenuTexts> popupTexts(const std::function<void()>& open) {
     std::vector<MenuTexts> menus;
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -105,7 +105,7 @@ std::vector<MenuTexts> PopupTexts(const std::function<void()>& open) {
             return;
         }
         seen = true;
-        CollectMenu(*menu, menu->title(), menus);
+        collectMenu(*menu, menu->title(), menus);
         menu->close();
     });
     open();
@@ -114,7 +114,7 @@ std::vector<MenuTexts> PopupTexts(const std::function<void()>& open) {
 }
 
 // Every item has one access key, which no other item of its menu has.
-QStringList AccessKeyFaults(const MenuTexts& menu) {
+QStringList accessKeyFaults(const MenuTexts& menu) {
     QStringList faults;
     std::map<QChar, QString> taken;
     for (const QString& text : menu.texts) {
@@ -143,38 +143,38 @@ TEST_F(KeysTest, EveryItemOfEveryMenuHasAnAccessKeyOfItsOwnInBothLanguages) {
         MenuTexts bar{QStringLiteral("menu bar"), {}};
         for (QAction* action : Frame().menuBar()->actions()) {
             bar.texts << action->text();
-            CollectMenu(*action->menu(), action->text(), menus);
+            collectMenu(*action->menu(), action->text(), menus);
         }
         menus.push_back(bar);
         // The list's menu with and without a search, the folder menu on a
         // folder (with its sort submenu) and on the empty space below them.
         Folders().selectFolder(Root());
-        Select({1});
+        select({1});
         auto list = [this] {
             List().showContextMenu(View(), View()->visualRect(View()->currentIndex()).center());
         };
-        for (const MenuTexts& menu : PopupTexts(list)) {
+        for (const MenuTexts& menu : popupTexts(list)) {
             menus.push_back(menu);
         }
         List().searchField()->setText(QStringLiteral("http"));
-        Select({0});
-        for (const MenuTexts& menu : PopupTexts(list)) {
+        select({0});
+        for (const MenuTexts& menu : popupTexts(list)) {
             menus.push_back(menu);
         }
         List().searchField()->clear();
-        Folders().selectFolder(Sub());
+        Folders().selectFolder(sub());
         const QPoint onFolder = Folders().visualRect(Folders().currentIndex()).center();
-        for (const MenuTexts& menu : PopupTexts([&] { Folders().showContextMenu(onFolder); })) {
+        for (const MenuTexts& menu : popupTexts([&] { Folders().showContextMenu(onFolder); })) {
             menus.push_back(menu);
         }
         const QPoint below(5, Folders().viewport()->height() - 2);
-        for (const MenuTexts& menu : PopupTexts([&] { Folders().showContextMenu(below); })) {
+        for (const MenuTexts& menu : popupTexts([&] { Folders().showContextMenu(below); })) {
             menus.push_back(menu);
         }
         ASSERT_GE(menus.size(), 10u);
         QStringList faults;
         for (const MenuTexts& menu : menus) {
-            faults << AccessKeyFaults(menu);
+            faults << accessKeyFaults(menu);
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
@@ -185,7 +185,7 @@ TEST_F(KeysTest, EveryItemOfEveryMenuHasAnAccessKeyOfItsOwnInBothLanguages) {
 TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
     Folders().selectFolder(Root());
     View()->setFocus();
-    Select({1});
+    select({1});
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::Open));
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://b/")});
@@ -195,19 +195,19 @@ TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
     EXPECT_EQ(editor->text(), QStringLiteral("b"));
     QTest::keyClick(editor, Qt::Key_Escape);
 
-    Folders().selectFolder(Sub());
+    Folders().selectFolder(sub());
     Folders().setFocus();
     Frame().setActiveView(&Folders());
-    const int before = Doc().undoStack().count();
+    const int before = document().undoStack().count();
     ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
-    EXPECT_EQ(Doc().undoStack().count(), before + 1);
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"inner", "新しいﾌﾞｯｸﾏｰｸ"}));
+    EXPECT_EQ(document().undoStack().count(), before + 1);
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"inner", "新しいﾌﾞｯｸﾏｰｸ"}));
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    Doc().undo();
-    EXPECT_EQ(ListTitles(), std::vector<std::string>{"inner"});
+    document().undo();
+    EXPECT_EQ(listTitles(), std::vector<std::string>{"inner"});
 }
 
 // Ctrl+Shift+Up and Down move a run of selected rows one place, each move
@@ -232,7 +232,7 @@ TEST_F(KeysTest, CtrlShiftUpAndDownMoveARunOfRowsAsOneChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Folders().selectFolder(Root());
-        ASSERT_EQ(ListTitles(), start);
+        ASSERT_EQ(listTitles(), start);
         View()->setFocus();
         View()->selectionModel()->clearSelection();
         for (int row : c.rows) {
@@ -240,20 +240,20 @@ TEST_F(KeysTest, CtrlShiftUpAndDownMoveARunOfRowsAsOneChange) {
                                                       QItemSelectionModel::Select |
                                                           QItemSelectionModel::Rows);
         }
-        const int commands = Doc().undoStack().index();
+        const int commands = document().undoStack().index();
         const int beeps = m_prompts.beeps;
         QTest::keyClick(View(), c.key, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(ListTitles(), c.titles.empty() ? start : c.titles);
+        EXPECT_EQ(listTitles(), c.titles.empty() ? start : c.titles);
         std::vector<int> expected = c.selected;
         EXPECT_EQ(selectedRows(), expected);
         if (c.titles.empty()) {
             EXPECT_EQ(m_prompts.beeps, beeps + 1);
-            EXPECT_EQ(Doc().undoStack().index(), commands);
+            EXPECT_EQ(document().undoStack().index(), commands);
             continue;
         }
-        EXPECT_EQ(Doc().undoStack().index(), commands + 1);
-        Doc().undo();
-        EXPECT_EQ(ListTitles(), start);
+        EXPECT_EQ(document().undoStack().index(), commands + 1);
+        document().undo();
+        EXPECT_EQ(listTitles(), start);
         EXPECT_EQ(selectedRows(), c.rows);
     }
 }
@@ -278,8 +278,8 @@ TEST_F(KeysTest, F10OpensTheFirstMenu) {
 TEST_F(KeysTest, TabFollowsTheScreenFromTheTreeToTheUpdateButton) {
     Folders().selectFolder(Root());
     Folders().setFocus();
-    const std::vector<QWidget*> order{List().searchField(), View(), Detail().urlBox(),
-                                      Detail().commentBox(), Detail().updateButton()};
+    const std::vector<QWidget*> order{List().searchField(), View(), detail().urlBox(),
+                                      detail().commentBox(), detail().updateButton()};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
@@ -326,18 +326,18 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
         EXPECT_EQ(QApplication::focusWidget(), View());
         EXPECT_EQ(selectedRows(), c.selected);
         if (!c.selected.empty()) {
-            EXPECT_EQ(Detail().shownEntry(), List().itemData(c.selected.front()));
+            EXPECT_EQ(detail().shownEntry(), List().itemData(c.selected.front()));
             EXPECT_TRUE(Frame().commandAction(CommandId::Cut)->isEnabled());
         }
     }
     // A cut in the focused list: the next row takes the selection.
     View()->setFocus();
-    Select({1});
+    select({1});
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::Cut));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
-    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
 }
 
 // Down in the search field goes on into the hits, the first selected.

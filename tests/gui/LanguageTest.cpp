@@ -28,7 +28,7 @@ namespace {
 using pinbox::test::AppFixture;
 
 // An environment of the variables given, the others unset.
-language::Environment EnvironmentOf(std::map<std::string, std::string> variables) {
+language::Environment environmentOf(std::map<std::string, std::string> variables) {
     return [variables = std::move(variables)](const char* name) -> const char* {
         auto found = variables.find(name);
         return found != variables.end() ? found->second.c_str() : nullptr;
@@ -41,8 +41,8 @@ class LanguageTest : public AppFixture {
 protected:
     ~LanguageTest() override { language::install(QString::fromLatin1(language::kJapanese)); }
 
-    void StartIn(const char* lang) {
-        language::install(language::choose(language::requested(EnvironmentOf({{"LANG", lang}}))));
+    void startIn(const char* lang) {
+        language::install(language::choose(language::requested(environmentOf({{"LANG", lang}}))));
         Start();
     }
 
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-QStringList Texts(const QMenu& menu) {
+QStringList texts(const QMenu& menu) {
     QStringList texts;
     for (const QAction* action : menu.actions()) {
         if (!action->isSeparator()) {
@@ -68,7 +68,7 @@ QStringList Texts(const QMenu& menu) {
 }
 
 // The access keys of `menu` and its submenus that more than one item has.
-QStringList ClashingKeys(const QMenu& menu) {
+QStringList clashingKeys(const QMenu& menu) {
     QStringList clashes;
     std::set<QChar> keys;
     for (const QAction* action : menu.actions()) {
@@ -78,7 +78,7 @@ QStringList ClashingKeys(const QMenu& menu) {
             clashes << menu.title() + u'/' + text;
         }
         if (action->menu() != nullptr) {
-            clashes << ClashingKeys(*action->menu());
+            clashes << clashingKeys(*action->menu());
         }
     }
     return clashes;
@@ -89,13 +89,13 @@ struct ContextMenu {
     QStringList texts;
     QStringList clashes;
 };
-ContextMenu OpenContextMenu(QWidget* target) {
+ContextMenu openContextMenu(QWidget* target) {
     ContextMenu seen;
     QTimer::singleShot(50, [&seen] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu != nullptr) {
-            seen.texts = Texts(*menu);
-            seen.clashes = ClashingKeys(*menu);
+            seen.texts = texts(*menu);
+            seen.clashes = clashingKeys(*menu);
             menu->close();
         }
     });
@@ -137,33 +137,33 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        StartIn(c.lang);
+        startIn(c.lang);
         QStringList menus;
         for (QAction* action : Frame().menuBar()->actions()) {
             menus << action->text();
         }
         EXPECT_EQ(menus, c.menus);
         ASSERT_NE(Menu(c.menus[0]), nullptr);
-        EXPECT_EQ(Texts(*Menu(c.menus[0])), c.fileItems);
+        EXPECT_EQ(texts(*Menu(c.menus[0])), c.fileItems);
         ASSERT_NE(Menu(c.menus[1]), nullptr);
-        EXPECT_EQ(Texts(*Menu(c.menus[1])), c.editItems);
+        EXPECT_EQ(texts(*Menu(c.menus[1])), c.editItems);
         for (const QString& title : c.menus) {
-            EXPECT_EQ(ClashingKeys(*Menu(title)), QStringList()) << title.toStdString();
+            EXPECT_EQ(clashingKeys(*Menu(title)), QStringList()) << title.toStdString();
         }
 
-        const ContextMenu list = OpenContextMenu(List().activeItemView());
+        const ContextMenu list = openContextMenu(List().activeItemView());
         ASSERT_FALSE(list.texts.isEmpty());
         EXPECT_EQ(list.texts.front(), c.listMenuFirst);
         EXPECT_EQ(list.clashes, QStringList());
         Folders().setFocus();
-        const ContextMenu folders = OpenContextMenu(&Folders());
+        const ContextMenu folders = openContextMenu(&Folders());
         EXPECT_FALSE(folders.texts.isEmpty());
         EXPECT_EQ(folders.clashes, QStringList());
 
         // A new folder's default name, and the change's name in Undo.
         Frame().dispatch(CommandId::NewSubfolder);
         QApplication::processEvents();
-        EXPECT_NE(Child(Root(), c.newFolder.toStdString()), nullptr);
+        EXPECT_NE(child(Root(), c.newFolder.toStdString()), nullptr);
         Stop();
     }
 }
@@ -181,7 +181,7 @@ TEST_F(LanguageTest, QtsOwnButtonsFollowTheLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        StartIn(c.lang);
+        startIn(c.lang);
         QString yes;
         QString no;
         QTimer::singleShot(0, [&] {
@@ -218,12 +218,12 @@ TEST_F(LanguageTest, ErrorsAreSaidInTheWindowsLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
-        StartIn(c.lang);
+        startIn(c.lang);
         const std::string missing = m_start / "missing.htm";
         const std::string folder = m_start / "folder.htm";
         std::filesystem::create_directory(folder);
         const std::string binary =
-            MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+            makeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
         m_prompts.errors.clear();
         for (const std::string& path : {missing, folder, binary}) {
             EXPECT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Failed) << path;
@@ -273,7 +273,7 @@ TEST(LanguageChoice, FollowsTheUsualOrderOfTheEnvironment) {
         for (const auto& [name, value] : c.variables) {
             shown += name + '=' + value + ' ';
         }
-        EXPECT_EQ(language::choose(language::requested(EnvironmentOf(c.variables))),
+        EXPECT_EQ(language::choose(language::requested(environmentOf(c.variables))),
                   QString::fromLatin1(c.chosen))
             << shown;
     }

@@ -39,7 +39,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 // Runs the event loop until `done` holds, `ms` at most.
 bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
@@ -79,15 +79,15 @@ protected:
         const std::string moved = "moved301?to=/ok\"";
         file.insert(file.find(moved) + moved.size() - 1, "#part");
         Start();
-        m_path = MakeFile("links.html", file);
+        m_path = makeFile("links.html", file);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
             &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    LinkCheckView& Check() { return *Frame().linkCheck(); }
-    Folder* Web() { return Child(Root(), "Web"); }
-    FolderContents* Node(Folder* folder) { return tree().itemData(folder); }
+    LinkCheckView& check() { return *Frame().linkCheck(); }
+    Folder* web() { return child(Root(), "Web"); }
+    FolderContents* Node(Folder* folder) { return tree().contentsOf(folder); }
 
     Entry* Find(Folder* folder, const std::string& title) {
         for (Entry* entry : Node(folder)->m_itemList) {
@@ -103,17 +103,17 @@ protected:
     }
 
     // Runs a check by its command and waits for its end.
-    bool RunCheck(CommandId id) {
+    bool runCheck(CommandId id) {
         bool ended = false;
         auto connection =
-            QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+            QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
         bool ran = Frame().dispatch(id) && waitUntil([&ended] { return ended; });
         QObject::disconnect(connection);
         return ran;
     }
 
     // The Link column's text of the list's row titled `title`.
-    QString Cell(const std::string& title) {
+    QString cell(const std::string& title) {
         EntryRowModel& rows = List().rowModel();
         for (int row = 0; row < rows.count(); ++row) {
             if (rows.shownEntry(row)->title().View() == title) {
@@ -130,8 +130,8 @@ protected:
 
 TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
     Open();
-    const int steps = Doc().undoStack().count();
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
+    const int steps = document().undoStack().count();
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
 
     struct Case {
         const char* title;
@@ -148,15 +148,15 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
                                                      {"login", "401", "ﾛｸﾞｲﾝ/拒否 401"},
                                                      {"ftp", "", ""}}) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(Status(Web(), c.title), c.status);
+        EXPECT_EQ(Status(web(), c.title), c.status);
         if (c.cell != nullptr) {
-            Folders().selectFolder(Web());
-            EXPECT_EQ(Cell(c.title), QString::fromUtf8(c.cell));
+            Folders().selectFolder(web());
+            EXPECT_EQ(cell(c.title), QString::fromUtf8(c.cell));
         }
     }
-    EXPECT_EQ(Cell("moved"), QStringLiteral("移動 → ") + moved);
-    EXPECT_EQ(Cell("kept"), QStringLiteral("移動 → ") + kept);
-    EXPECT_EQ(Status(Child(Web(), "Sub"), "sub"), "200");
+    EXPECT_EQ(cell("moved"), QStringLiteral("移動 → ") + moved);
+    EXPECT_EQ(cell("kept"), QStringLiteral("移動 → ") + kept);
+    EXPECT_EQ(Status(child(web(), "Sub"), "sub"), "200");
     EXPECT_EQ(Status(Root(), "top"), "200");
     EXPECT_EQ(List().rowModel().headerData(List().rowModel().columnCount() - 1, Qt::Horizontal),
               QStringLiteral("ﾘﾝｸ"));
@@ -170,97 +170,97 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
         << Frame().statusBar()->currentMessage().toStdString();
 
     // One step, which marks the document changed and goes back whole.
-    EXPECT_EQ(Doc().undoStack().count(), steps + 1);
-    EXPECT_EQ(Doc().undoStack().undoText(), QStringLiteral("ﾘﾝｸを確認"));
-    EXPECT_TRUE(Doc().isModified());
-    Doc().undo();
-    EXPECT_EQ(Status(Web(), "gone"), "");
-    EXPECT_EQ(Cell("gone"), QString());
-    Doc().redo();
-    EXPECT_EQ(Status(Web(), "gone"), "404");
+    EXPECT_EQ(document().undoStack().count(), steps + 1);
+    EXPECT_EQ(document().undoStack().undoText(), QStringLiteral("ﾘﾝｸを確認"));
+    EXPECT_TRUE(document().isModified());
+    document().undo();
+    EXPECT_EQ(Status(web(), "gone"), "");
+    EXPECT_EQ(cell("gone"), QString());
+    document().redo();
+    EXPECT_EQ(Status(web(), "gone"), "404");
 
     // Saved, the file keeps them and a reader finds them again.
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    const std::string saved = ReadFile(m_path);
+    const std::string saved = readFile(m_path);
     EXPECT_NE(saved.find("LINK_STATUS=\"404\""), std::string::npos);
     EXPECT_NE(saved.find("LINK_CHECKED=\""), std::string::npos);
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Status(Web(), "moved"), "301");
-    EXPECT_EQ(readLinkRecord(Find(Web(), "moved")->attributes().View()).movedTo,
+    EXPECT_EQ(Status(web(), "moved"), "301");
+    EXPECT_EQ(readLinkRecord(Find(web(), "moved")->attributes().View()).movedTo,
               moved.toStdString());
 }
 
 TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToCheckAll) {
     Open();
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     const int asked = m_server.counts().requests;
-    const int steps = Doc().undoStack().count();
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
+    const int steps = document().undoStack().count();
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(m_server.counts().requests, asked);
-    EXPECT_EQ(Doc().undoStack().count(), steps);
+    EXPECT_EQ(document().undoStack().count(), steps);
     EXPECT_TRUE(
         Frame().statusBar()->currentMessage().contains(QStringLiteral("確認するﾘﾝｸがありません")));
     EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("確認した 8 件")))
         << Frame().statusBar()->currentMessage().toStdString();
 
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckAllLinks));
-    EXPECT_TRUE(Check().checkAll());
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
+    EXPECT_TRUE(check().checkAll());
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     EXPECT_GE(m_server.counts().requests, asked + 8);
 }
 
 TEST_F(LinkCheckViewTest, TheFolderMenuChecksTheFolderAloneOrWithItsSubfolders) {
     Open();
-    Folders().selectFolder(Web());
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFolder));
-    EXPECT_EQ(Status(Web(), "ok"), "200");
-    EXPECT_EQ(Status(Child(Web(), "Sub"), "sub"), "");
+    Folders().selectFolder(web());
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFolder));
+    EXPECT_EQ(Status(web(), "ok"), "200");
+    EXPECT_EQ(Status(child(web(), "Sub"), "sub"), "");
     EXPECT_EQ(Status(Root(), "top"), "");
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksSubfolders));
-    EXPECT_EQ(Status(Child(Web(), "Sub"), "sub"), "200");
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksSubfolders));
+    EXPECT_EQ(Status(child(web(), "Sub"), "sub"), "200");
     EXPECT_EQ(Status(Root(), "top"), "");
 }
 
 TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep) {
     Open();
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
-    Folders().selectFolder(Web());
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
+    Folders().selectFolder(web());
     // Nothing moved selected: the command is off.
-    Select({0});
+    select({0});
     EXPECT_FALSE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
-    Select({0, 1, 2, 3, 4});
+    select({0, 1, 2, 3, 4});
     ASSERT_TRUE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
-    const std::string oldMoved = Find(Web(), "moved")->url().Str();
-    const std::string gone = Find(Web(), "gone")->url().Str();
-    const int steps = Doc().undoStack().count();
+    const std::string oldMoved = Find(web(), "moved")->url().str();
+    const std::string gone = Find(web(), "gone")->url().str();
+    const int steps = document().undoStack().count();
     ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
-    EXPECT_EQ(Doc().undoStack().count(), steps + 1);
-    EXPECT_EQ(Doc().undoStack().undoText(), QStringLiteral("新しいｱﾄﾞﾚｽに更新"));
-    EXPECT_EQ(decodeEntities(Find(Web(), "moved")->url().View()),
+    EXPECT_EQ(document().undoStack().count(), steps + 1);
+    EXPECT_EQ(document().undoStack().undoText(), QStringLiteral("新しいｱﾄﾞﾚｽに更新"));
+    EXPECT_EQ(decodeEntities(Find(web(), "moved")->url().View()),
               m_server.url("/ok#part").toStdString());
-    EXPECT_EQ(decodeEntities(Find(Web(), "kept")->url().View()),
+    EXPECT_EQ(decodeEntities(Find(web(), "kept")->url().View()),
               m_server.url("/200").toStdString());
-    EXPECT_EQ(Find(Web(), "gone")->url().Str(), gone);
+    EXPECT_EQ(Find(web(), "gone")->url().str(), gone);
     // The new address is checked afresh next time; the others keep theirs.
-    EXPECT_EQ(Status(Web(), "moved"), "");
-    EXPECT_EQ(Status(Web(), "gone"), "404");
-    Doc().undo();
-    EXPECT_EQ(Find(Web(), "moved")->url().Str(), oldMoved);
-    EXPECT_EQ(Status(Web(), "moved"), "301");
+    EXPECT_EQ(Status(web(), "moved"), "");
+    EXPECT_EQ(Status(web(), "gone"), "404");
+    document().undo();
+    EXPECT_EQ(Find(web(), "moved")->url().str(), oldMoved);
+    EXPECT_EQ(Status(web(), "moved"), "301");
 }
 
 TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     Open();
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
-    Folders().selectFolder(Web());
-    Select({0, 1});
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
+    Folders().selectFolder(web());
+    select({0, 1});
     ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
     EXPECT_EQ(Frame().commandAction(CommandId::LinkProblemsOnly)->isChecked(), 1);
     QTableView* table = List().detailsView();
     std::map<std::string, bool> hidden;
     EntryRowModel& rows = List().rowModel();
     for (int row = 0; row < rows.count(); ++row) {
-        hidden[rows.shownEntry(row)->title().Str()] = table->isRowHidden(row);
+        hidden[rows.shownEntry(row)->title().str()] = table->isRowHidden(row);
     }
     const std::map<std::string, bool> expected{
         {"ok", true},        {"moved", false}, {"kept", false}, {"gone", false},
@@ -269,9 +269,9 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     // A hidden row is no longer selected, so nothing acts on it unseen.
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     // Another folder is filtered too; off again, every row shows.
-    Folders().selectFolder(Child(Web(), "Sub"));
+    Folders().selectFolder(child(web(), "Sub"));
     EXPECT_TRUE(table->isRowHidden(0)); // its one bookmark answers
-    Folders().selectFolder(Web());
+    Folders().selectFolder(web());
     EXPECT_TRUE(table->isRowHidden(0));
     EXPECT_FALSE(table->isRowHidden(1));
     ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
@@ -294,20 +294,20 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
                              m_server.url("/ok").toStdString() + "\">moved</A>\n<DT><A HREF=\"" +
                              m_server.url("/ok").toStdString() + "\">fresh</A>\n</DL><p>\n";
     Start();
-    m_path = MakeFile("remembered.html", file);
+    m_path = makeFile("remembered.html", file);
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     Folders().selectFolder(Root());
-    EXPECT_EQ(Cell("dead"), QStringLiteral("無効 なし 410"));
-    EXPECT_EQ(Cell("moved"), QStringLiteral("移動 → ") + m_server.url("/ok"));
-    EXPECT_EQ(Cell("fresh"), QString());
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(cell("dead"), QStringLiteral("無効 なし 410"));
+    EXPECT_EQ(cell("moved"), QStringLiteral("移動 → ") + m_server.url("/ok"));
+    EXPECT_EQ(cell("fresh"), QString());
+    EXPECT_FALSE(document().isModified());
 
     // Only the one never checked is asked for; the move is applied from the
     // file alone.
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(m_server.counts().requests, 1);
-    EXPECT_EQ(Cell("fresh"), QStringLiteral("OK"));
-    Select({1});
+    EXPECT_EQ(cell("fresh"), QStringLiteral("OK"));
+    select({1});
     ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
     EXPECT_EQ(decodeEntities(Find(Root(), "moved")->url().View()),
               m_server.url("/ok").toStdString());
@@ -315,7 +315,7 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
     // A file without results has no Link column.
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_EQ(m_app->openDocumentFile(
-                  MakeFile("plain.html", "<DL><p>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n")),
+                  makeFile("plain.html", "<DL><p>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n")),
               DocumentApp::OpenResult::Opened);
     EXPECT_FALSE(List().rowModel().hasExtraColumn());
 }
@@ -323,7 +323,7 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
 // Bookmarks of a slow server, enough to take a while at two at a time.
 class SlowLinkCheckTest : public LinkCheckViewTest {
 protected:
-    void OpenSlow(int count) {
+    void openSlow(int count) {
         m_server.setDelay(150);
         std::string file = "<DL><p>\n<DT><H3>Slow</H3>\n<DL><p>\n";
         for (int i = 0; i < count; ++i) {
@@ -332,12 +332,12 @@ protected:
         }
         file += "</DL><p>\n</DL><p>\n";
         Start();
-        m_path = MakeFile("slow.html", file);
+        m_path = makeFile("slow.html", file);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
     int Stored() {
         int stored = 0;
-        for (Entry* entry : Node(Child(Root(), "Slow"))->m_itemList) {
+        for (Entry* entry : Node(child(Root(), "Slow"))->m_itemList) {
             stored += readLinkRecord(entry->attributes().View()).checked != 0 ? 1 : 0;
         }
         return stored;
@@ -345,16 +345,16 @@ protected:
 };
 
 TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
-    OpenSlow(12);
+    openSlow(12);
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    QProgressBar* bar = Check().progressBar();
+    QProgressBar* bar = check().progressBar();
     EXPECT_TRUE(bar->isVisibleTo(&Frame()));
     EXPECT_EQ(bar->maximum(), 12);
     ASSERT_TRUE(waitUntil([&] { return bar->value() >= 2; }));
-    QTest::mouseClick(Check().pauseButton(), Qt::LeftButton);
-    EXPECT_TRUE(Check().isPaused());
-    EXPECT_EQ(Check().pauseButton()->text(), QStringLiteral("再開"));
-    EXPECT_TRUE(Check().progressLabel()->text().contains(QStringLiteral("一時停止中")));
+    QTest::mouseClick(check().pauseButton(), Qt::LeftButton);
+    EXPECT_TRUE(check().isPaused());
+    EXPECT_EQ(check().pauseButton()->text(), QStringLiteral("再開"));
+    EXPECT_TRUE(check().progressLabel()->text().contains(QStringLiteral("一時停止中")));
     // What ran finishes; nothing new is asked while paused.
     QTest::qWait(400);
     const int asked = m_server.counts().requests;
@@ -363,28 +363,28 @@ TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
     EXPECT_EQ(m_server.counts().requests, asked);
     EXPECT_EQ(bar->value(), done);
     EXPECT_LT(done, 12);
-    EXPECT_TRUE(Check().progressLabel()->text().contains(
+    EXPECT_TRUE(check().progressLabel()->text().contains(
         QStringLiteral("%1 件確認済み、残り %2 件").arg(done).arg(12 - done)));
     // The window answers meanwhile: an edit goes through.
-    Select({0});
+    select({0});
     Frame().setActiveView(&List());
     EXPECT_TRUE(Frame().dispatch(CommandId::NewSeparator));
 
     bool ended = false;
-    QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
-    QTest::mouseClick(Check().pauseButton(), Qt::LeftButton);
-    EXPECT_FALSE(Check().isPaused());
+    QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+    QTest::mouseClick(check().pauseButton(), Qt::LeftButton);
+    EXPECT_FALSE(check().isPaused());
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(Stored(), 12);
     EXPECT_FALSE(bar->isVisibleTo(&Frame()));
 }
 
 TEST_F(SlowLinkCheckTest, StopKeepsWhatWasFoundAndTheNextCheckGoesOnFromIt) {
-    OpenSlow(12);
+    openSlow(12);
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 2; }));
-    QTest::mouseClick(Check().stopButton(), Qt::LeftButton);
-    EXPECT_FALSE(Check().isRunning());
+    ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 2; }));
+    QTest::mouseClick(check().stopButton(), Qt::LeftButton);
+    EXPECT_FALSE(check().isRunning());
     const int stored = Stored();
     EXPECT_GE(stored, 2);
     EXPECT_LT(stored, 12);
@@ -396,24 +396,24 @@ TEST_F(SlowLinkCheckTest, StopKeepsWhatWasFoundAndTheNextCheckGoesOnFromIt) {
 
     // The next check asks only for those not yet checked.
     const int before = m_server.counts().requests;
-    ASSERT_TRUE(RunCheck(CommandId::CheckLinksFile));
+    ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(Stored(), 12);
     EXPECT_EQ(m_server.counts().requests - before, 12 - stored);
 }
 
 TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
-    OpenSlow(12);
+    openSlow(12);
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    Folders().selectFolder(Child(Root(), "Slow"));
-    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    Folders().selectFolder(child(Root(), "Slow"));
+    ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     // The last rows, not yet asked, and then the whole folder's first row.
-    Select({9, 10, 11});
+    select({9, 10, 11});
     const std::vector<Entry*> deleted = List().selectedEntries();
     ASSERT_EQ(deleted.size(), 3U);
     List().onDelete();
     ASSERT_EQ(List().itemCount(), 9);
     bool ended = false;
-    QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+    QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(Stored(), 9);
     // The deletion's command holds them as they were: nothing was written
@@ -421,14 +421,14 @@ TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
     for (const Entry* entry : deleted) {
         EXPECT_EQ(readLinkRecord(entry->attributes().View()).checked, 0);
     }
-    Doc().undo();
-    Doc().undo();
+    document().undo();
+    document().undo();
     ASSERT_EQ(List().itemCount(), 12);
 }
 
 TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
-    OpenSlow(12);
-    Folder* slow = Child(Root(), "Slow");
+    openSlow(12);
+    Folder* slow = child(Root(), "Slow");
     const std::vector<Entry*> entries(Node(slow)->m_itemList.begin(), Node(slow)->m_itemList.end());
     auto stored = [&entries] {
         return std::count_if(entries.begin(), entries.end(), [](const Entry* entry) {
@@ -436,49 +436,50 @@ TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
         });
     };
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     Folders().selectFolder(slow);
     Frame().setActiveView(&Folders());
     ASSERT_TRUE(Frame().dispatch(CommandId::Delete));
-    ASSERT_EQ(Child(Root(), "Slow"), nullptr);
+    ASSERT_EQ(child(Root(), "Slow"), nullptr);
     // What came before the deletion went in before it; nothing after.
     const auto before = stored();
     EXPECT_GE(before, 1);
     bool ended = false;
-    QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+    QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(stored(), before);
 }
 
 TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne) {
-    OpenSlow(12);
-    FolderContents* node = Node(Child(Root(), "Slow"));
+    openSlow(12);
+    FolderContents* node = Node(child(Root(), "Slow"));
     Entry* last = node->m_itemList.back();
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     EntryFields fields = EntryFields::of(*last);
     fields.url = "http://127.0.0.1:1/elsewhere";
-    Doc().execute(new EditEntryCommand(Doc(), QStringLiteral("edit"), node, last, fields));
+    document().execute(
+        new EditEntryCommand(document(), QStringLiteral("edit"), node, last, fields));
     bool ended = false;
-    QObject::connect(&Check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
+    QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(Stored(), 11);
     EXPECT_EQ(readLinkRecord(last->attributes().View()).checked, 0);
 }
 
 TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
-    OpenSlow(12);
+    openSlow(12);
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
-    EXPECT_FALSE(Check().isRunning());
+    EXPECT_FALSE(check().isRunning());
     // What was found before was in the document the prompt asked about.
     EXPECT_EQ(m_prompts.asked.size(), 1U);
 
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
-    ASSERT_TRUE(waitUntil([&] { return Check().checker().done() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_TRUE(Close());
     const int asked = m_server.counts().requests;

@@ -8,7 +8,7 @@
 #include "framework/TestSeams.h"
 #include "list/BookmarkListPane.h"
 #include "model/Entry.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
 
@@ -51,27 +51,27 @@ class ListPaneTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("list.htm", kFile)),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("list.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
-        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
         // Short, so that waiting for it takes little time.
         m_savedInterval = QApplication::doubleClickInterval();
         QApplication::setDoubleClickInterval(150);
     }
     void TearDown() override {
-        Seams().openUrl = nullptr;
-        Seams().dragLoop = nullptr;
+        seams().openUrl = nullptr;
+        seams().dragLoop = nullptr;
         QApplication::setDoubleClickInterval(m_savedInterval);
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
     QAbstractItemView* View() { return List().activeItemView(); }
     QWidget* Viewport() { return View()->viewport(); }
-    QPoint RowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
+    QPoint rowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
     // The title editor open in the list, or null.
-    QLineEdit* Editor() {
+    QLineEdit* activeEditor() {
         for (QLineEdit* editor : Viewport()->findChildren<QLineEdit*>()) {
             if (editor->isVisible()) {
                 return editor;
@@ -79,20 +79,20 @@ protected:
         }
         return nullptr;
     }
-    bool Editing() { return Editor() != nullptr; }
-    static int Interval() { return QApplication::doubleClickInterval(); }
+    bool editing() { return activeEditor() != nullptr; }
+    static int interval() { return QApplication::doubleClickInterval(); }
 
     // Lets `ms` pass with the events running; true once a title editor is open.
-    bool EditingWithin(int ms) {
+    bool editingWithin(int ms) {
         QElapsedTimer timer;
         timer.start();
-        while (!Editing() && timer.elapsed() < ms) {
+        while (!editing() && timer.elapsed() < ms) {
             QTest::qWait(10);
         }
-        return Editing();
+        return editing();
     }
-    void Click(int row) { QTest::mouseClick(Viewport(), Qt::LeftButton, {}, RowPoint(row)); }
-    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
+    void click(int row) { QTest::mouseClick(Viewport(), Qt::LeftButton, {}, rowPoint(row)); }
+    void mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
         QMouseEvent event(type, point, Viewport()->mapToGlobal(point), button, buttons,
                           Qt::NoModifier);
@@ -100,23 +100,23 @@ protected:
     }
     // A press on `row` and moves past the drag distance; `during` stands for
     // the drag loop. The release comes after the loop, as on X11.
-    void DragRow(int row, const std::function<void()>& during) {
+    void dragRow(int row, const std::function<void()>& during) {
         bool ran = false;
-        Seams().dragLoop = [&](QDrag&, Qt::DropActions) {
+        seams().dragLoop = [&](QDrag&, Qt::DropActions) {
             ran = true;
             during();
             return Qt::IgnoreAction;
         };
-        const QPoint point = RowPoint(row);
-        Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, point + QPoint(1, 30), Qt::LeftButton, Qt::NoButton);
-        Seams().dragLoop = nullptr;
+        const QPoint point = rowPoint(row);
+        mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, point + QPoint(1, 30), Qt::LeftButton, Qt::NoButton);
+        seams().dragLoop = nullptr;
         EXPECT_TRUE(ran) << "no drag began";
     }
 
-    void Unselect() {
+    void unselect() {
         View()->selectionModel()->clear();
         View()->setFocus();
     }
@@ -135,9 +135,9 @@ protected:
         QStyledItemDelegate plain;
         return plain.sizeHint(option, view->model()->index(row, 0)).width();
     }
-    int ItemWidth(int row) { return View()->visualRect(View()->model()->index(row, 0)).width(); }
+    int itemWidth(int row) { return View()->visualRect(View()->model()->index(row, 0)).width(); }
     // What a pause of the pointer over the row shows: its tooltip, or "".
-    QString TooltipOver(int row) {
+    QString tooltipOver(int row) {
         // A tooltip takes a moment to go.
         QToolTip::hideText();
         QElapsedTimer timer;
@@ -145,20 +145,20 @@ protected:
         while (QToolTip::isVisible() && timer.elapsed() < 2000) {
             QTest::qWait(10);
         }
-        QHelpEvent help(QEvent::ToolTip, RowPoint(row), Viewport()->mapToGlobal(RowPoint(row)));
+        QHelpEvent help(QEvent::ToolTip, rowPoint(row), Viewport()->mapToGlobal(rowPoint(row)));
         QApplication::sendEvent(Viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
     // The details column spans the pane, up to where a vertical scroll bar
     // would begin.
-    bool Fills() {
+    bool fills() {
         QTableView* details = List().detailsView();
         int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 details->verticalScrollBar());
         return List().columnWidth() == details->maximumViewportSize().width() - bar &&
                List().columnWidth() <= details->viewport()->width();
     }
-    void ResizeWindow(int width) {
+    void resizeWindow(int width) {
         Frame().resize(width, Frame().height());
         QApplication::processEvents();
     }
@@ -171,23 +171,23 @@ TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval)
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        Unselect();
-        Click(1);
+        unselect();
+        click(1);
         ASSERT_TRUE(View()->selectionModel()->isRowSelected(1, {}));
         // The click that selected the row renames nothing.
-        EXPECT_FALSE(EditingWithin(Interval() * 2));
+        EXPECT_FALSE(editingWithin(interval() * 2));
 
         QElapsedTimer clicked;
-        Click(1);
+        click(1);
         clicked.start();
-        EXPECT_FALSE(Editing());
-        ASSERT_TRUE(EditingWithin(Interval() * 4));
-        EXPECT_GE(clicked.elapsed(), Interval() - 20);
-        QLineEdit* editor = Editor();
+        EXPECT_FALSE(editing());
+        ASSERT_TRUE(editingWithin(interval() * 4));
+        EXPECT_GE(clicked.elapsed(), interval() - 20);
+        QLineEdit* editor = activeEditor();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->text(), QStringLiteral("Row one"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        EXPECT_FALSE(Editing());
+        EXPECT_FALSE(editing());
         EXPECT_EQ(List().itemData(1)->title(), "Row one");
     }
 }
@@ -199,40 +199,40 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
     } cases[] = {
         // The drag lasts longer than the interval, and the release comes
         // after it.
-        {"drag", [this] { DragRow(1, [this] { EXPECT_FALSE(EditingWithin(Interval() * 2)); }); }},
+        {"drag", [this] { dragRow(1, [this] { EXPECT_FALSE(editingWithin(interval() * 2)); }); }},
         {"double click",
-         [this] { QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, RowPoint(1)); }},
+         [this] { QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, rowPoint(1)); }},
         {"key", [this] { QTest::keyClick(View(), Qt::Key_Down); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Unselect();
-        Click(1);
-        EXPECT_FALSE(EditingWithin(Interval() * 2));
-        Click(1);
+        unselect();
+        click(1);
+        EXPECT_FALSE(editingWithin(interval() * 2));
+        click(1);
         c.after();
-        EXPECT_FALSE(EditingWithin(Interval() * 3));
-        if (Editing()) {
-            QTest::keyClick(Editor(), Qt::Key_Escape);
+        EXPECT_FALSE(editingWithin(interval() * 3));
+        if (editing()) {
+            QTest::keyClick(activeEditor(), Qt::Key_Escape);
         }
     }
     EXPECT_EQ(m_opened, (std::vector<QString>{QStringLiteral("http://one/")}));
     // A drag begun by a press on the selected row renames nothing either.
-    DragRow(1, [] {});
-    EXPECT_FALSE(EditingWithin(Interval() * 3));
+    dragRow(1, [] {});
+    EXPECT_FALSE(editingWithin(interval() * 3));
 }
 
 TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection) {
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        Unselect();
-        Click(2);
+        unselect();
+        click(2);
         QTest::keyClick(View(), Qt::Key_F2);
-        ASSERT_TRUE(Editing());
-        EXPECT_EQ(Editor()->text(), QStringLiteral("two"));
-        QTest::keyClick(Editor(), Qt::Key_Escape);
-        EXPECT_FALSE(Editing());
+        ASSERT_TRUE(editing());
+        EXPECT_EQ(activeEditor()->text(), QStringLiteral("two"));
+        QTest::keyClick(activeEditor(), Qt::Key_Escape);
+        EXPECT_FALSE(editing());
 
         for (const auto& [key, modifiers] :
              {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
@@ -245,74 +245,74 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
                 menu->close();
             });
             QTest::keyClick(View(), key, modifiers);
-            EXPECT_EQ(shownAt, Viewport()->mapToGlobal(RowPoint(2)));
+            EXPECT_EQ(shownAt, Viewport()->mapToGlobal(rowPoint(2)));
         }
     }
     // A title being typed goes in before an undo, which then takes it back.
-    Unselect();
-    Click(1);
+    unselect();
+    click(1);
     QTest::keyClick(View(), Qt::Key_F2);
-    ASSERT_TRUE(Editing());
-    Editor()->setText(QStringLiteral("Typed"));
-    Doc().undo();
-    EXPECT_FALSE(Editing());
+    ASSERT_TRUE(editing());
+    activeEditor()->setText(QStringLiteral("Typed"));
+    document().undo();
+    EXPECT_FALSE(editing());
     EXPECT_EQ(List().itemData(1)->title(), "Row one");
-    Doc().redo();
+    document().redo();
     EXPECT_EQ(List().itemData(1)->title(), "Typed");
 
     // Insert: a new bookmark before the selected row.
-    Unselect();
-    Click(1);
+    unselect();
+    click(1);
     QTest::keyClick(View(), Qt::Key_Insert);
     EXPECT_EQ(List().itemData(1)->title(), "新しいﾌﾞｯｸﾏｰｸ");
     EXPECT_EQ(List().itemCount(), 5);
 }
 
 TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
-    QUndoStack& stack = Doc().undoStack();
+    QUndoStack& stack = document().undoStack();
     for (const pinbox::test::EditorAnswer& c :
-         pinbox::test::EditorAnswers(QStringLiteral("Named"))) {
+         pinbox::test::editorAnswers(QStringLiteral("Named"))) {
         SCOPED_TRACE(c.name);
-        Unselect();
-        Click(1);
+        unselect();
+        click(1);
         int before = stack.index();
         Frame().setActiveView(&List());
         ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
         Entry* added = List().itemData(1);
         ASSERT_EQ(added->title(), "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
-        EXPECT_EQ(Detail().shownEntry(), added);
-        ASSERT_TRUE(Editing());
-        EXPECT_EQ(Editor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
-        c.answer(*Editor());
+        EXPECT_EQ(detail().shownEntry(), added);
+        ASSERT_TRUE(editing());
+        EXPECT_EQ(activeEditor()->text(), QStringLiteral("新しいﾌﾞｯｸﾏｰｸ"));
+        c.answer(*activeEditor());
         QApplication::processEvents(); // the editor commits Enter queued
-        EXPECT_FALSE(Editing());
+        EXPECT_FALSE(editing());
         EXPECT_EQ(added->title(), c.named ? "Named" : "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(stack.index() - before, (c.named ? 2 : 1));
         // The name is undone first, then the bookmark.
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
-            Doc().undo();
+            document().undo();
         }
         EXPECT_EQ(List().itemCount(), 4);
-        EXPECT_FALSE(Doc().isModified());
+        EXPECT_FALSE(document().isModified());
     }
 
     // A separator is selected and shown, with no name to give.
-    Unselect();
-    Click(1);
+    unselect();
+    click(1);
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::NewSeparator));
     EXPECT_TRUE(List().itemData(1)->isSeparator());
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
-    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
-    EXPECT_FALSE(Editing());
+    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
+    EXPECT_FALSE(editing());
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     QTableView* details = List().detailsView();
     for (int width : {300, 500, 260}) {
-        ResizeWindow(width);
-        EXPECT_TRUE(Fills()) << width;
+        resizeWindow(width);
+        EXPECT_TRUE(fills()) << width;
     }
     EXPECT_FALSE(List().columnWidthSet());
 
@@ -330,23 +330,23 @@ TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
     QTest::mouseRelease(header, Qt::LeftButton, {}, edge - QPoint(60, 0));
     ASSERT_EQ(List().columnWidth(), chosen);
     EXPECT_TRUE(List().columnWidthSet());
-    ResizeWindow(500);
+    resizeWindow(500);
     EXPECT_EQ(List().columnWidth(), chosen);
     ASSERT_TRUE(Close());
     Stop();
-    EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", -1, Ini()), chosen);
+    EXPECT_EQ(readIniInt("ColumnWidth", "URL", -1, iniPath()), chosen);
 
     Start();
     EXPECT_EQ(List().columnWidth(), chosen);
-    ResizeWindow(420);
+    resizeWindow(420);
     EXPECT_EQ(List().columnWidth(), chosen);
     Stop();
 
     // The default width an earlier version stored by itself is no choice.
-    ASSERT_TRUE(writePrivateProfileString("ColumnWidth", "URL", "80", Ini()));
+    ASSERT_TRUE(writeIniString("ColumnWidth", "URL", "80", iniPath()));
     Start();
-    ResizeWindow(380);
-    EXPECT_TRUE(Fills());
+    resizeWindow(380);
+    EXPECT_TRUE(fills());
     EXPECT_FALSE(List().columnWidthSet());
 }
 
@@ -355,19 +355,19 @@ TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
          {CommandId::ViewList, CommandId::ViewSmallIcons, CommandId::ViewLargeIcons}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        ResizeWindow(2000);
+        resizeWindow(2000);
         // Every title fits whole; all items are as wide as the widest.
         for (int row = 0; row < 4; ++row) {
-            EXPECT_GE(ItemWidth(row), natural(row)) << row;
-            EXPECT_EQ(ItemWidth(row), ItemWidth(3)) << row;
+            EXPECT_GE(itemWidth(row), natural(row)) << row;
+            EXPECT_EQ(itemWidth(row), itemWidth(3)) << row;
         }
-        EXPECT_LT(ItemWidth(3), natural(3) + 20);
+        EXPECT_LT(itemWidth(3), natural(3) + 20);
         // In a narrow pane the items are as wide as the pane, no wider.
-        ResizeWindow(240);
-        EXPECT_LT(ItemWidth(3), natural(3));
-        EXPECT_LE(ItemWidth(3), Viewport()->width());
-        EXPECT_GE(ItemWidth(3), Viewport()->width() - 2 * List().listView()->spacing() - 20);
-        EXPECT_GE(ItemWidth(1), natural(1));
+        resizeWindow(240);
+        EXPECT_LT(itemWidth(3), natural(3));
+        EXPECT_LE(itemWidth(3), Viewport()->width());
+        EXPECT_GE(itemWidth(3), Viewport()->width() - 2 * List().listView()->spacing() - 20);
+        EXPECT_GE(itemWidth(1), natural(1));
     }
 }
 
@@ -375,11 +375,11 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        ResizeWindow(240);
-        EXPECT_EQ(TooltipOver(3), kLongTitle);
-        EXPECT_EQ(TooltipOver(1), QString());
-        ResizeWindow(2000);
-        EXPECT_EQ(TooltipOver(3), QString());
+        resizeWindow(240);
+        EXPECT_EQ(tooltipOver(3), kLongTitle);
+        EXPECT_EQ(tooltipOver(1), QString());
+        resizeWindow(2000);
+        EXPECT_EQ(tooltipOver(3), QString());
     }
 }
 
@@ -392,7 +392,7 @@ TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
     ASSERT_EQ(View(), details);
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    Select({1});
+    select({1});
     details->setFocus();
     ASSERT_TRUE(details->hasFocus());
     const struct {
@@ -439,12 +439,12 @@ TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
         EXPECT_EQ(header->sortIndicatorSection(), 0);
         EXPECT_EQ(header->sortIndicatorOrder(), click.order);
-        EXPECT_EQ(ListTitles(), click.titles);
+        EXPECT_EQ(listTitles(), click.titles);
     }
     // The folder shown again comes in its own order, without an arrow.
     List().showFolder(List().shownFolder());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
-    EXPECT_EQ(ListTitles().front(), "zero");
+    EXPECT_EQ(listTitles().front(), "zero");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "list/BookmarkListPane.h"
 #include "list/RowDelegate.h"
 #include "model/FolderTree.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/EntryIcons.h"
 #include "qtmodel/ListRowModel.h"
 #include "window/MainWindow.h"
@@ -76,17 +76,17 @@ class LooksTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        ASSERT_EQ(m_app->openDocumentFile(MakeFile("looks.htm", lookFile())),
+        ASSERT_EQ(m_app->openDocumentFile(makeFile("looks.htm", lookFile())),
                   DocumentApp::OpenResult::Opened);
         Folders().selectFolder(Root());
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
     EntryRowModel& Rows() { return List().rowModel(); }
-    int RowNamed(const std::string& title) {
+    int rowNamed(const std::string& title) {
         for (int row = 0; row < Rows().count(); ++row) {
             if (Rows().shownEntry(row)->title() == title) {
                 return row;
@@ -95,7 +95,7 @@ protected:
         ADD_FAILURE() << title;
         return 0;
     }
-    QStringList Headers() {
+    QStringList headers() {
         QStringList headers;
         for (int column = 0; column < Rows().columnCount(); ++column) {
             headers << Rows().headerData(column, Qt::Horizontal).toString();
@@ -103,22 +103,22 @@ protected:
         return headers;
     }
     // The room beside a vertical scroll bar in the details view.
-    int Room() {
+    int room() {
         QTableView* details = List().detailsView();
         return details->maximumViewportSize().width() -
                details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                              details->verticalScrollBar());
     }
-    int ColumnsWidth() {
+    int columnsWidth() {
         int sum = 0;
         for (int column = 0; column < Rows().columnCount(); ++column) {
             sum += List().detailsView()->columnWidth(column);
         }
         return sum;
     }
-    int Readable() { return List().detailsView()->fontMetrics().averageCharWidth() * 12; }
+    int readable() { return List().detailsView()->fontMetrics().averageCharWidth() * 12; }
     void Type(const QString& text) { List().searchField()->setText(text); }
-    QString TooltipAt(QAbstractItemView* view, const QModelIndex& index) {
+    QString tooltipAt(QAbstractItemView* view, const QModelIndex& index) {
         // A tooltip takes a moment to go.
         QToolTip::hideText();
         QElapsedTimer timer;
@@ -134,12 +134,12 @@ protected:
 };
 
 TEST_F(LooksTest, TheTitleColumnIsHeadedTitleAndKeepsItsStoredWidthKey) {
-    EXPECT_EQ(Headers(), QStringList{QStringLiteral("ﾀｲﾄﾙ")});
+    EXPECT_EQ(headers(), QStringList{QStringLiteral("ﾀｲﾄﾙ")});
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
-    EXPECT_EQ(Headers(), (QStringList{QStringLiteral("ﾀｲﾄﾙ"), QStringLiteral("ｱﾄﾞﾚｽ")}));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("ﾀｲﾄﾙ"), QStringLiteral("ｱﾄﾞﾚｽ")}));
     List().detailsView()->setColumnWidth(0, 123);
     Stop();
-    EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", -1, Ini()), 123);
+    EXPECT_EQ(readIniInt("ColumnWidth", "URL", -1, iniPath()), 123);
 }
 
 // Hits show their title, their folder and, when chosen, the address, each
@@ -161,7 +161,7 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
         }
         Type("git");
         ASSERT_EQ(Rows().count(), 3);
-        EXPECT_EQ(Headers(), c.headers);
+        EXPECT_EQ(headers(), c.headers);
         EXPECT_EQ(Rows().index(0, 0).data().toString(), QStringLiteral("git at work"));
         EXPECT_EQ(Rows().index(0, 1).data().toString(), QStringLiteral("Bookmark/Work"));
         EXPECT_EQ(Rows().index(1, 1).data().toString(), QStringLiteral("Bookmark"));
@@ -170,7 +170,7 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
                       QStringLiteral("http://work.example/git"));
         }
         for (int column = 0; column < Rows().columnCount(); ++column) {
-            EXPECT_GE(List().detailsView()->columnWidth(column), Readable()) << column;
+            EXPECT_GE(List().detailsView()->columnWidth(column), readable()) << column;
         }
         // The folder's header sorts the hits by folder, the address's by address.
         List().setSortDescending(false);
@@ -183,7 +183,7 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
             EXPECT_EQ(Rows().index(0, 0).data().toString(), QStringLiteral("long git"));
             EXPECT_EQ(Rows().index(2, 0).data().toString(), QStringLiteral("git at work"));
         }
-        EXPECT_GE(ColumnsWidth(), Room());
+        EXPECT_GE(columnsWidth(), room());
         Type("");
         EXPECT_EQ(Rows().columnCount(), c.address ? 2 : 1);
     }
@@ -195,17 +195,17 @@ TEST_F(LooksTest, TheLastColumnFillsThePaneAsTheWindowGrows) {
         SCOPED_TRACE(width);
         Frame().resize(width, Frame().height());
         QApplication::processEvents();
-        EXPECT_GE(ColumnsWidth(), Room());
+        EXPECT_GE(columnsWidth(), room());
         // Past the title and the address's own width, the address takes it all.
-        if (Room() >= List().detailsView()->columnWidth(0) + 200) {
-            EXPECT_EQ(ColumnsWidth(), Room());
+        if (room() >= List().detailsView()->columnWidth(0) + 200) {
+            EXPECT_EQ(columnsWidth(), room());
         }
     }
     // The title given a width of the user's, the address still fills.
     Frame().resize(900, Frame().height());
     QApplication::processEvents();
     List().detailsView()->setColumnWidth(0, 150);
-    EXPECT_EQ(List().detailsView()->columnWidth(1), Room() - 150);
+    EXPECT_EQ(List().detailsView()->columnWidth(1), room() - 150);
 }
 
 TEST_F(LooksTest, TextCutInAnyColumnShowsWholeInATooltip) {
@@ -213,18 +213,18 @@ TEST_F(LooksTest, TextCutInAnyColumnShowsWholeInATooltip) {
     Frame().resize(400, Frame().height());
     QApplication::processEvents();
     QTableView* details = List().detailsView();
-    const int row = RowNamed("long git");
+    const int row = rowNamed("long git");
     const QString address = Rows().index(row, 1).data().toString();
     ASSERT_LT(details->columnWidth(1), details->fontMetrics().horizontalAdvance(address));
-    EXPECT_EQ(TooltipAt(details, Rows().index(row, 1)), address);
+    EXPECT_EQ(tooltipAt(details, Rows().index(row, 1)), address);
     // Text that shows whole needs no tooltip.
-    EXPECT_EQ(TooltipAt(details, Rows().index(RowNamed("red"), 0)), QString());
+    EXPECT_EQ(tooltipAt(details, Rows().index(rowNamed("red"), 0)), QString());
 }
 
 // A separator is a line across its row in every view style, heard as a
 // separator; other rows draw their text.
 TEST_F(LooksTest, ASeparatorIsALineAcrossItsRowInEveryViewStyle) {
-    const int row = RowNamed("===============");
+    const int row = rowNamed("===============");
     EXPECT_EQ(Rows().index(row, 0).data(Qt::AccessibleTextRole).toString(),
               QStringLiteral("区切り線"));
     EXPECT_TRUE(Rows().index(row, 0).data(ListRowModel::SeparatorRole).toBool());
@@ -263,22 +263,22 @@ TEST_F(LooksTest, EntriesAndFoldersShowTheirOwnIconOrTheGenericOne) {
         QImage image = decoration.value<QPixmap>().toImage();
         return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
     };
-    const QVariant generic = Rows().index(RowNamed("git plain"), 0).data(Qt::DecorationRole);
+    const QVariant generic = Rows().index(rowNamed("git plain"), 0).data(Qt::DecorationRole);
     ASSERT_FALSE(generic.value<QPixmap>().isNull());
-    EXPECT_EQ(centre(Rows().index(RowNamed("red"), 0).data(Qt::DecorationRole)), QColor(Qt::red));
+    EXPECT_EQ(centre(Rows().index(rowNamed("red"), 0).data(Qt::DecorationRole)), QColor(Qt::red));
     // An icon that does not decode: the generic one.
     EXPECT_EQ(
-        Rows().index(RowNamed("broken"), 0).data(Qt::DecorationRole).value<QPixmap>().cacheKey(),
+        Rows().index(rowNamed("broken"), 0).data(Qt::DecorationRole).value<QPixmap>().cacheKey(),
         generic.value<QPixmap>().cacheKey());
     // Decoded once, however often it is drawn.
     const int decoded = Rows().icons().decodeCount();
     for (int i = 0; i < 5; ++i) {
-        Rows().index(RowNamed("red"), 0).data(Qt::DecorationRole);
-        Rows().index(RowNamed("broken"), 0).data(Qt::DecorationRole);
+        Rows().index(rowNamed("red"), 0).data(Qt::DecorationRole);
+        Rows().index(rowNamed("broken"), 0).data(Qt::DecorationRole);
     }
     EXPECT_EQ(Rows().icons().decodeCount(), decoded);
     // The tree: the folder's own icon, the root's picture as before.
-    Folder* work = Child(Root(), "Work");
+    Folder* work = child(Root(), "Work");
     ASSERT_NE(work, nullptr);
     const QModelIndex root = Folders().model()->index(0, 0);
     const QModelIndex workIndex = Folders().model()->index(0, 0, root);
@@ -309,8 +309,8 @@ TEST(EntryIconsTest, TheCacheStaysWithinItsBudget) {
 }
 
 TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
-    const QModelIndex coloured = Rows().index(RowNamed("git plain"), 0);
-    const QModelIndex plain = Rows().index(RowNamed("red"), 0);
+    const QModelIndex coloured = Rows().index(rowNamed("git plain"), 0);
+    const QModelIndex plain = Rows().index(rowNamed("red"), 0);
     EXPECT_EQ(coloured.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_EQ(coloured.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::green));
     // A row without colours of its own follows the theme.
@@ -325,7 +325,7 @@ TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
     // The entry keeps its colours: they are only not shown.
     EXPECT_EQ(Rows().shownEntry(coloured.row())->textColor(), 0x0000FFu);
     Stop();
-    EXPECT_EQ(privateProfileInt("Settings", "ThemeColours", -1, Ini()), 1);
+    EXPECT_EQ(readIniInt("Settings", "ThemeColours", -1, iniPath()), 1);
     Start();
     EXPECT_TRUE(List().rowModel().themeColours());
     ASSERT_TRUE(Frame().dispatch(CommandId::ThemeColours));
@@ -340,10 +340,10 @@ TEST_F(LooksTest, UncolouredRowsFollowADarkTheme) {
     dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
     QApplication::setPalette(dark);
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_EQ(m_app->openDocumentFile(MakeFile("dark.htm", lookFile())),
+    ASSERT_EQ(m_app->openDocumentFile(makeFile("dark.htm", lookFile())),
               DocumentApp::OpenResult::Opened);
     Folders().selectFolder(Root());
-    const QModelIndex plain = Rows().index(RowNamed("red"), 0);
+    const QModelIndex plain = Rows().index(rowNamed("red"), 0);
     EXPECT_TRUE(plain.data(Qt::ForegroundRole).isNull());
     EXPECT_TRUE(plain.data(Qt::BackgroundRole).isNull());
     QApplication::setPalette(saved);
@@ -361,8 +361,7 @@ TEST_F(LooksTest, TheTreesSelectionLooksInactiveWhileTheFocusIsElsewhere) {
 // shares them out and keeps a few lines for the details.
 TEST_F(LooksTest, ALowWindowKeepsRoomForTheDetails) {
     Stop();
-    ASSERT_TRUE(
-        writePrivateProfileString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:360", Ini()));
+    ASSERT_TRUE(writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:360", iniPath()));
     Start();
     const QList<int> heights = Frame().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
@@ -380,9 +379,9 @@ TEST_F(LooksTest, TheDeleteQuestionNamesTheTitleOrHowMany) {
         std::vector<int> rows;
         QString question;
     } cases[] = {
-        {{RowNamed("red")}, QStringLiteral("「red」を削除しますか?")},
-        {{RowNamed("===============")}, QStringLiteral("区切り線を削除しますか?")},
-        {{RowNamed("red"), RowNamed("broken"), RowNamed("git plain")},
+        {{rowNamed("red")}, QStringLiteral("「red」を削除しますか?")},
+        {{rowNamed("===============")}, QStringLiteral("区切り線を削除しますか?")},
+        {{rowNamed("red"), rowNamed("broken"), rowNamed("git plain")},
          QStringLiteral("選択した3個の項目を削除しますか?")},
     };
     for (const auto& c : cases) {
@@ -396,7 +395,7 @@ TEST_F(LooksTest, TheDeleteQuestionNamesTheTitleOrHowMany) {
         List().onDelete();
         EXPECT_EQ(m_prompts.confirmationsAsked, std::vector<QString>{c.question});
     }
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3>Folder\nover two</H3>\n<DL><p>\n"
@@ -29,9 +29,9 @@ class OneLineTitlesTest : public AppFixture {};
 
 TEST_F(OneLineTitlesTest, TheTreeTheListAndTheHitsShowABreakAsASpace) {
     Start();
-    const std::string path = MakeFile("lines.htm", kFile);
+    const std::string path = makeFile("lines.htm", kFile);
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
-    Folder* folder = Child(Root(), "Folder\nover two");
+    Folder* folder = child(Root(), "Folder\nover two");
     ASSERT_NE(folder, nullptr);
     const QModelIndex rootIndex = Folders().model()->index(0, 0);
     EXPECT_EQ(Folders().model()->index(0, 0, rootIndex).data().toString(),
@@ -54,8 +54,8 @@ TEST_F(OneLineTitlesTest, TheTreeTheListAndTheHitsShowABreakAsASpace) {
         << rows->index(0, 1).data().toString().toStdString();
     List().searchField()->clear();
     // Saved as read: the breaks stay.
-    ASSERT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(path)));
-    const std::string saved = ReadFile(path);
+    ASSERT_TRUE(static_cast<bool>(document().saveBookmarkFile(path)));
+    const std::string saved = readFile(path);
     EXPECT_NE(saved.find("Folder\nover two</H3>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Line one\r\nLine &amp; two</A>"), std::string::npos) << saved;
 }

@@ -6,7 +6,7 @@
 #include "detail/DetailPane.h"
 #include "folders/FolderPane.h"
 #include "list/BookmarkListPane.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
 
@@ -36,13 +36,13 @@ TEST_F(PaneHeightsTest, StoredHeightsThatDoNotFitAreScaledAndEveryPaneKeepsItsLe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ASSERT_TRUE(writePrivateProfileString("Settings", "WindowPos",
-                                              "0:1:-1:-1:-1:-1:0:0:400:600", Ini()));
-        ASSERT_TRUE(writePrivateProfileString("Settings", "WindowPanePos", c.stored, Ini()));
+        ASSERT_TRUE(
+            writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:600", iniPath()));
+        ASSERT_TRUE(writeIniString("Settings", "WindowPanePos", c.stored, iniPath()));
         Start();
         const QList<int> sizes = Frame().splitter()->sizes();
         ASSERT_EQ(sizes.size(), 3);
-        const QWidget* panes[] = {&Folders(), &List(), &Detail()};
+        const QWidget* panes[] = {&Folders(), &List(), &detail()};
         for (int row = 0; row < 3; ++row) {
             if (row == c.hiddenRow) {
                 EXPECT_EQ(sizes[row], 0);

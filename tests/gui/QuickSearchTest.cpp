@@ -30,7 +30,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using Titles = std::vector<std::string>;
 
 // Folders nested two deep, one after an entry; full-width and half-width
@@ -60,7 +60,7 @@ class QuickSearchTest : public AppFixture {
 protected:
     void SetUp() override { Open(); }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -68,17 +68,17 @@ protected:
     void Open() {
         m_rowTester.reset();
         Start();
-        m_path = MakeFile("search.htm", kFile);
+        m_path = makeFile("search.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
             &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    Folder* Work() { return Child(Root(), "Work"); }
-    Folder* Tools() { return Child(Work(), "Tools"); }
-    Folder* Home() { return Child(Root(), "Home"); }
-    FolderContents* Node(Folder* item) { return tree().itemData(item); }
-    Titles EntryTitles(Folder* item) {
+    Folder* work() { return child(Root(), "Work"); }
+    Folder* tools() { return child(work(), "Tools"); }
+    Folder* Home() { return child(Root(), "Home"); }
+    FolderContents* Node(Folder* item) { return tree().contentsOf(item); }
+    Titles entryTitles(Folder* item) {
         Titles titles;
         for (const Entry* entry : Node(item)->m_itemList) {
             titles.push_back(entry->title());
@@ -90,9 +90,9 @@ protected:
     // window's thread tells later.
     void Type(const QString& text) {
         Field().setText(text);
-        WaitForTheHits();
+        waitForTheHits();
     }
-    void WaitForTheHits() {
+    void waitForTheHits() {
         for (int wait = 0; wait < 1000 && List().search().isSearching(); ++wait) {
             QTest::qWait(2);
         }
@@ -100,32 +100,32 @@ protected:
     }
     // Large-file behaviour on the small file: laid out ahead as soon as it
     // is open, searched off the window's thread.
-    void LayOutAhead() {
+    void layOutAhead() {
         List().search().setAheadFrom(0);
         List().search().setBackgroundFrom(0);
-        m_path = MakeFile("ahead.htm", kFile);
+        m_path = makeFile("ahead.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
-    int RowOf(const char* title) {
+    int rowOf(const char* title) {
         for (int row = 0; row < List().rowModel().rowCount(); ++row) {
-            if (Cell(row, 0) == QString::fromUtf8(title)) {
+            if (cell(row, 0) == QString::fromUtf8(title)) {
                 return row;
             }
         }
         return -1;
     }
     bool Rename(const char* title, const char* to) {
-        const int row = RowOf(title);
+        const int row = rowOf(title);
         return row >= 0 && List().rowModel().setData(List().rowModel().index(row, 0),
                                                      QString::fromUtf8(to), Qt::EditRole);
     }
-    QString Cell(int row, int column) {
+    QString cell(int row, int column) {
         return List().rowModel().index(row, column).data().toString();
     }
 
     // Lets the idle work lay the texts out, as when the user types a while
     // after a change.
-    void WaitForTheIdleWork() {
+    void waitForTheIdleWork() {
         for (int wait = 0; wait < 400 && !List().search().isBuilt(); ++wait) {
             QTest::qWait(5);
         }
@@ -167,22 +167,22 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
         SCOPED_TRACE(c.query);
         Type(QString::fromUtf8(c.query));
         EXPECT_TRUE(List().isSearching());
-        EXPECT_EQ(ListTitles(), c.hits);
+        EXPECT_EQ(listTitles(), c.hits);
     }
     // A narrower query after a wider one, and back.
     Type("g");
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Top page", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Top page", "Recipes"}));
     Type("gi");
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
     Type("git hos");
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting"}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting"}));
     Type("git");
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
 }
 
 TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsTheFolderAgain) {
     Folders().selectFolder(Home());
-    ASSERT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
+    ASSERT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(Field().placeholderText(), QStringLiteral("検索"));
 
     Type("git");
@@ -192,17 +192,17 @@ TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsT
     // column, in the second column.
     ASSERT_EQ(List().rowModel().columnCount(), 2);
     EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ﾌｫﾙﾀﾞ"));
-    EXPECT_EQ(Cell(0, 1), QStringLiteral("Bookmark/Work/Tools"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Bookmark/Work/Tools"));
     EXPECT_EQ(List().rowModel().index(1, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Work"));
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("Bookmark/Home"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Bookmark/Home"));
 
     // Escape in the field empties it and ends the search.
     QTest::keyClick(&Field(), Qt::Key_Escape);
     EXPECT_TRUE(Field().text().isEmpty());
     EXPECT_FALSE(List().isSearching());
     EXPECT_EQ(Folders().selectedFolder(), Home());
-    EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(List().rowModel().columnCount(), 1);
 
     // A field of blanks searches nothing either; a folder chosen in the tree
@@ -210,10 +210,10 @@ TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsT
     Type("   ");
     EXPECT_FALSE(List().isSearching());
     Type("wiki");
-    Folders().selectFolder(Tools());
+    Folders().selectFolder(tools());
     EXPECT_FALSE(List().isSearching());
     EXPECT_TRUE(Field().text().isEmpty());
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "ＡＢＣ tools"}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "ＡＢＣ tools"}));
 }
 
 TEST_F(QuickSearchTest, TheShortcutReachesTheFieldAndClashesWithNoMenuItem) {
@@ -234,48 +234,48 @@ TEST_F(QuickSearchTest, TheShortcutReachesTheFieldAndClashesWithNoMenuItem) {
 TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     Type("git");
     // Selecting a hit shows it in the detail pane, with its folder.
-    Select({1});
-    EXPECT_EQ(Detail().shownEntry(), Node(Work())->m_itemList.front());
+    select({1});
+    EXPECT_EQ(detail().shownEntry(), Node(work())->m_itemList.front());
 
     // A title edited in place changes the entry in its folder; the row stays.
     ASSERT_TRUE(List().rowModel().setData(List().rowModel().index(1, 0),
                                           QStringLiteral("Team wiki 2"), Qt::EditRole));
-    EXPECT_EQ(EntryTitles(Work()), (Titles{"Team wiki 2", "==============="}));
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki 2", "Recipes"}));
+    EXPECT_EQ(entryTitles(work()), (Titles{"Team wiki 2", "==============="}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki 2", "Recipes"}));
     // The changed text is searched from then on.
     Type("wiki 2");
-    EXPECT_EQ(ListTitles(), (Titles{"Team wiki 2"}));
+    EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
     Type("git");
 
     // Hits of two folders deleted at once: one change, undone at once.
-    Select({0, 2});
+    select({0, 2});
     m_prompts.confirmations = {true};
     List().onDelete();
-    EXPECT_EQ(ListTitles(), (Titles{"Team wiki 2"}));
-    EXPECT_EQ(EntryTitles(Tools()), (Titles{"ＡＢＣ tools"}));
-    EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理"}));
+    EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
+    EXPECT_EQ(entryTitles(tools()), (Titles{"ＡＢＣ tools"}));
+    EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理"}));
     std::string saved = m_start / "saved.htm";
-    ASSERT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(saved)));
-    EXPECT_EQ(ReadFile(saved).find("Recipes"), std::string::npos);
-    EXPECT_NE(ReadFile(saved).find("Team wiki 2"), std::string::npos);
+    ASSERT_TRUE(static_cast<bool>(document().saveBookmarkFile(saved)));
+    EXPECT_EQ(readFile(saved).find("Recipes"), std::string::npos);
+    EXPECT_NE(readFile(saved).find("Team wiki 2"), std::string::npos);
 
     Frame().undoAction()->trigger();
-    EXPECT_EQ(EntryTitles(Tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
-    EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
+    EXPECT_EQ(entryTitles(tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
+    EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
     Frame().undoAction()->trigger();
-    EXPECT_EQ(EntryTitles(Work()), (Titles{"Team wiki", "==============="}));
+    EXPECT_EQ(entryTitles(work()), (Titles{"Team wiki", "==============="}));
 }
 
 TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
     Type("recipes");
-    ASSERT_EQ(ListTitles(), (Titles{"Recipes"}));
-    Select({0});
+    ASSERT_EQ(listTitles(), (Titles{"Recipes"}));
+    select({0});
     Frame().setActiveView(&List());
     ASSERT_TRUE(Frame().dispatch(CommandId::ShowFolder));
     EXPECT_FALSE(List().isSearching());
     EXPECT_TRUE(Field().text().isEmpty());
     EXPECT_EQ(Folders().selectedFolder(), Home());
-    EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     // Outside a search there is no folder to show.
     EXPECT_FALSE(Frame().commandAction(CommandId::ShowFolder)->isEnabled());
@@ -283,18 +283,18 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
 
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
     Type("git");
-    Select({0, 2});
-    std::unique_ptr<QMimeData> data = MakeBookmarkDragData(makeDragPayload({0, 2}));
+    select({0, 2});
+    std::unique_ptr<QMimeData> data = makeBookmarkDragData(makeDragPayload({0, 2}));
     Folders().expandAll();
     QPoint onTop = Folders().visualRect(Folders().treeModel().indexOf(Root())).center();
     EXPECT_TRUE(Folders().dropRows(*data, Qt::NoModifier, onTop));
-    EXPECT_EQ(EntryTitles(Root()), (Titles{"Top page", "Git Hosting", "Recipes"}));
-    EXPECT_EQ(EntryTitles(Tools()), (Titles{"ＡＢＣ tools"}));
-    EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理"}));
+    EXPECT_EQ(entryTitles(Root()), (Titles{"Top page", "Git Hosting", "Recipes"}));
+    EXPECT_EQ(entryTitles(tools()), (Titles{"ＡＢＣ tools"}));
+    EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理"}));
     Frame().undoAction()->trigger();
-    EXPECT_EQ(EntryTitles(Root()), (Titles{"Top page"}));
-    EXPECT_EQ(EntryTitles(Tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
-    EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
+    EXPECT_EQ(entryTitles(Root()), (Titles{"Top page"}));
+    EXPECT_EQ(entryTitles(tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
+    EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
 
 TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
@@ -308,24 +308,24 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     Folders().selectFolder(Home());
     ASSERT_EQ(List().rowModel().columnCount(), 2);
     EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
-    EXPECT_EQ(Cell(0, 1), QStringLiteral("http://jp.example/"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("http://jp.example/"));
     // A search shows the folder beside the title, then the address.
     Type("git");
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("Bookmark/Home"));
-    EXPECT_EQ(Cell(2, 2), QStringLiteral("http://recipes.example/git"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Bookmark/Home"));
+    EXPECT_EQ(cell(2, 2), QStringLiteral("http://recipes.example/git"));
     EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Home"));
     Type("");
 
     // The header sorts the view by address, and back.
     List().onHeaderClicked(1);
-    EXPECT_EQ(ListTitles(), (Titles{"Recipes", "ブックマーク管理"}));
+    EXPECT_EQ(listTitles(), (Titles{"Recipes", "ブックマーク管理"}));
     List().onHeaderClicked(1);
-    EXPECT_EQ(ListTitles(), (Titles{"ブックマーク管理", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
 
     details->setColumnWidth(1, 157);
     Stop();
-    std::string ini = ReadFile(Ini());
+    std::string ini = readFile(iniPath());
     EXPECT_NE(ini.find("ShowUrlColumn=1"), std::string::npos);
     EXPECT_NE(ini.find("Address=157"), std::string::npos);
 
@@ -342,7 +342,7 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     EXPECT_EQ(List().detailsView()->columnWidth(1), filled);
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     Stop();
-    EXPECT_NE(ReadFile(Ini()).find("ShowUrlColumn=0"), std::string::npos);
+    EXPECT_NE(readFile(iniPath()).find("ShowUrlColumn=0"), std::string::npos);
 }
 
 // Every change, its undo and its redo, and a file opened over the last, are
@@ -351,21 +351,21 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
 // before them is a hit; undone, they go together.
 TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
     Type("git");
-    ASSERT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
+    ASSERT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
     Frame().setActiveView(&List());
-    Select({0, 1});
+    select({0, 1});
     ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
-    Select({2});
+    select({2});
     ASSERT_TRUE(Frame().dispatch(CommandId::Paste));
     ASSERT_TRUE(List().isSearching());
-    EXPECT_EQ(EntryTitles(Home()),
+    EXPECT_EQ(entryTitles(Home()),
               (Titles{"ブックマーク管理", "Git Hosting", "Team wiki", "Recipes"}));
-    EXPECT_EQ(ListTitles(),
+    EXPECT_EQ(listTitles(),
               (Titles{"Git Hosting", "Team wiki", "Git Hosting", "Team wiki", "Recipes"}));
     EXPECT_EQ(List().folderOfRow(2), Node(Home()));
     EXPECT_EQ(List().folderOfRow(3), Node(Home()));
     Frame().undoAction()->trigger();
-    EXPECT_EQ(EntryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
+    EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
 
 // How the texts are laid out before the query: at the first keystroke, by
@@ -396,11 +396,11 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
     };
     const Titles allGit = {"Git Hosting", "Team wiki", "Recipes"};
     if (GetParam() == Layout::Ahead) {
-        LayOutAhead();
+        layOutAhead();
     }
     const Step steps[] = {
         {"nothing yet", [] {}, "git", allGit},
-        {"a folder with a subfolder deleted", [&] { deleteFolder(Work()); }, "git", {"Recipes"}},
+        {"a folder with a subfolder deleted", [&] { deleteFolder(work()); }, "git", {"Recipes"}},
         {"its deletion undone", undo, "git", allGit},
         {"and redone", redo, "git", {"Recipes"}},
         {"and undone again", undo, "git", allGit},
@@ -417,7 +417,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"a bookmark deleted",
          [&] {
              Folders().selectFolder(Home());
-             Select({1});
+             select({1});
              m_prompts.confirmations = {true};
              ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
@@ -426,7 +426,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"the deletion undone", undo, "git", allGit},
         {"a folder copied and pasted",
          [&] {
-             Folders().selectFolder(Tools());
+             Folders().selectFolder(tools());
              ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
              Folders().selectFolder(Home());
              ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
@@ -437,7 +437,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"another file opened over the last",
          [this] {
              std::string other =
-                 MakeFile("other.htm", "<DL><p>\n<DT><A HREF=\"http://new.example/\">"
+                 makeFile("other.htm", "<DL><p>\n<DT><A HREF=\"http://new.example/\">"
                                        "Ｎew ｷﾞｯﾄ notes</A>\n</DL><p>\n");
              ASSERT_EQ(m_app->openDocumentFile(other), DocumentApp::OpenResult::Opened);
          },
@@ -451,13 +451,13 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         step.apply();
         Type("");
         if (GetParam() != Layout::AtOnce) {
-            WaitForTheIdleWork();
+            waitForTheIdleWork();
         }
         Type(QString::fromUtf8(step.query));
-        EXPECT_EQ(ListTitles(), step.hits);
+        EXPECT_EQ(listTitles(), step.hits);
         // The narrowing path filters the hits just found.
         Type(QString::fromUtf8(step.query) + QStringLiteral(" "));
-        EXPECT_EQ(ListTitles(), step.hits);
+        EXPECT_EQ(listTitles(), step.hits);
     }
 }
 
@@ -480,56 +480,55 @@ INSTANTIATE_TEST_SUITE_P(Typed, QuickSearchChangeTest,
 // undo after fold only the entry's texts again; a change while a search
 // runs searches again over the changed texts.
 TEST_F(QuickSearchTest, TheTextsLaidOutAheadFollowAChangeWhileLaidOutAnEditAndItsUndo) {
-    LayOutAhead();
+    layOutAhead();
     // Told on the window's thread once done: not yet.
     ASSERT_TRUE(List().search().isBuildingAhead());
     ASSERT_FALSE(List().search().isBuilt());
     ASSERT_TRUE(Rename("Top page", "Top git page"));
-    WaitForTheIdleWork();
+    waitForTheIdleWork();
     Type("git");
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Top git page", "Recipes"}));
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Top git page", "Recipes"}));
 
     // Edited among the hits: laid out again in place, found by a new query.
     ASSERT_TRUE(Rename("Team wiki", "Team wiki 2"));
     EXPECT_TRUE(List().search().isBuilt());
     Type("wiki 2");
-    EXPECT_EQ(ListTitles(), (Titles{"Team wiki 2"}));
+    EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
     Frame().undoAction()->trigger();
     EXPECT_TRUE(List().search().isBuilt());
     Type("wiki 2");
-    EXPECT_EQ(ListTitles(), Titles{});
+    EXPECT_EQ(listTitles(), Titles{});
     Type("team wiki");
-    EXPECT_EQ(ListTitles(), (Titles{"Team wiki"}));
+    EXPECT_EQ(listTitles(), (Titles{"Team wiki"}));
 
     // A hit still shown edited while the next search runs: searched again
     // over the edit.
     Type("top");
-    ASSERT_EQ(ListTitles(), (Titles{"Top git page"}));
+    ASSERT_EQ(listTitles(), (Titles{"Top git page"}));
     Field().setText("git");
     ASSERT_TRUE(List().search().isSearching());
     ASSERT_TRUE(Rename("Top git page", "Top page"));
-    WaitForTheHits();
-    EXPECT_EQ(ListTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
+    waitForTheHits();
+    EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
 }
 
 TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLeft) {
     // The window's first paint after an open comes before the idle work.
     EXPECT_FALSE(List().search().isBuilt());
-    WaitForTheIdleWork();
+    waitForTheIdleWork();
 
     // More bookmarks than one slice of no time lays out.
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, {});
     Titles expected;
     Folder* item = nullptr;
     for (int folder = 0; folder < 20; ++folder) {
-        item = insertFolder(tree, "F" + std::to_string(folder), kFolderImage, kOpenFolderImage,
-                            root, {});
+        item = insertFolder(tree, "F" + std::to_string(folder), FolderKind::Ordinary, root, {});
         for (int entry = 0; entry < 300; ++entry) {
             auto* bookmark = new Entry({});
             bookmark->setTitle("Entry " + std::to_string(folder) + "-" + std::to_string(entry));
             bookmark->setUrl(entry % 2 == 0 ? "http://even.example/" : "http://odd.example/");
-            tree.itemData(item)->addTail(bookmark);
+            tree.contentsOf(item)->addTail(bookmark);
             if (entry % 2 == 0) {
                 expected.push_back(bookmark->title());
             }
@@ -554,7 +553,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     // is known before they reach it.
     search.invalidate();
     ASSERT_FALSE(search.buildSome(std::chrono::microseconds(0)));
-    EXPECT_EQ(search.folderOf(tree.itemData(item)), item);
+    EXPECT_EQ(search.folderOf(tree.contentsOf(item)), item);
     for (int wait = 0; wait < 400 && !search.isBuilt(); ++wait) {
         QTest::qWait(5);
     }
@@ -562,7 +561,7 @@ TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLef
     EXPECT_EQ(titles(search.run(tree, root, QStringLiteral("even"))), expected);
 }
 
-std::string Utf8(std::u32string_view text) {
+std::string utf8Of(std::u32string_view text) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
@@ -582,7 +581,7 @@ TEST(QuickSearchFold, EachCharacterFoldsAsTheWholeTextDoes) {
                  {std::u32string{c}, std::u32string{U'A', c, U'e'}, std::u32string{c, U'\u0301'},
                   std::u32string{c, c}, std::u32string{U'\uFF8C', c},
                   std::u32string{U'\uAC00', c}}) {
-                std::string utf8 = Utf8(text);
+                std::string utf8 = utf8Of(text);
                 ASSERT_EQ(QuickSearch::foldUtf8(utf8),
                           QuickSearch::fold(QString::fromStdString(utf8)))
                     << "U+" << std::hex << static_cast<std::uint32_t>(c);
@@ -617,26 +616,26 @@ namespace {
 // each query finds its own share.
 struct ManyBookmarks {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, {});
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, {});
     std::vector<Entry*> entries;
 
     ManyBookmarks() {
         const char* const kinds[] = {"alpha news", "beta wiki", "alphabet wiki", "gamma"};
         for (int folder = 0; folder < 10; ++folder) {
-            Folder* item = insertFolder(tree, "F" + std::to_string(folder), kFolderImage,
-                                        kOpenFolderImage, root, {});
+            Folder* item =
+                insertFolder(tree, "F" + std::to_string(folder), FolderKind::Ordinary, root, {});
             for (int entry = 0; entry < 400; ++entry) {
                 auto* bookmark = new Entry({});
                 bookmark->setTitle(std::to_string(entry) + " " + kinds[entry % 4]);
                 bookmark->setUrl("http://site" + std::to_string(folder) + ".example/");
-                tree.itemData(item)->addTail(bookmark);
+                tree.contentsOf(item)->addTail(bookmark);
                 entries.push_back(bookmark);
             }
         }
     }
 };
 
-Titles TitlesOf(const std::vector<SearchHit>& hits) {
+Titles titlesOf(const std::vector<SearchHit>& hits) {
     Titles found;
     for (const SearchHit& hit : hits) {
         found.push_back(hit.entry->title());
@@ -645,9 +644,9 @@ Titles TitlesOf(const std::vector<SearchHit>& hits) {
 }
 
 // What the search on the window's thread finds.
-Titles FoundAtOnce(ManyBookmarks& many, const char* query) {
+Titles foundAtOnce(ManyBookmarks& many, const char* query) {
     QuickSearch search;
-    return TitlesOf(search.run(many.tree, many.root, QString::fromUtf8(query)));
+    return titlesOf(search.run(many.tree, many.root, QString::fromUtf8(query)));
 }
 
 } // namespace
@@ -664,7 +663,7 @@ TEST_F(QuickSearchTest, ALargeFileIsSearchedOffTheWindowsThreadAndANewerQueryDro
     auto start = [&](const char* query) {
         search.start(many.tree, many.root, QString::fromUtf8(query),
                      [&told, query](const std::vector<SearchHit>& hits) {
-                         told.emplace_back(query, TitlesOf(hits));
+                         told.emplace_back(query, titlesOf(hits));
                      });
     };
     auto waitForHits = [&] {
@@ -673,7 +672,7 @@ TEST_F(QuickSearchTest, ALargeFileIsSearchedOffTheWindowsThreadAndANewerQueryDro
         }
         ASSERT_FALSE(search.isSearching());
     };
-    const Titles alpha = FoundAtOnce(many, "alpha");
+    const Titles alpha = foundAtOnce(many, "alpha");
     ASSERT_EQ(alpha.size(), 2000U);
 
     start("alpha");
@@ -692,7 +691,7 @@ TEST_F(QuickSearchTest, ALargeFileIsSearchedOffTheWindowsThreadAndANewerQueryDro
     waitForHits();
     QTest::qWait(20);
     ASSERT_EQ(told.size(), 1U);
-    EXPECT_EQ(told[0], std::make_pair(std::string("WIKI 39"), FoundAtOnce(many, "wiki 39")));
+    EXPECT_EQ(told[0], std::make_pair(std::string("WIKI 39"), foundAtOnce(many, "wiki 39")));
     told.clear();
     start("wiki 398");
     waitForHits();
@@ -706,7 +705,7 @@ TEST_F(QuickSearchTest, ALargeFileIsSearchedOffTheWindowsThreadAndANewerQueryDro
     search.invalidate();
     waitForHits();
     ASSERT_EQ(told.size(), 1U);
-    EXPECT_EQ(told[0].second, FoundAtOnce(many, "gamma"));
+    EXPECT_EQ(told[0].second, foundAtOnce(many, "gamma"));
     EXPECT_EQ(told[0].second.front(), "0 gamma too");
 
     // A blank query is told at once, and forgetting drops the search in

@@ -15,14 +15,14 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 const char* const kFile = "<DL><p>\n<DT><A HREF=\"http://one/\">one</A>\n</DL><p>\n";
 
 class SaveNoticesTest : public AppFixture {
 protected:
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -36,27 +36,27 @@ protected:
 // untitled document is neither overwritten nor taken for the open document.
 TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
     Start();
-    const std::string untitled = MakeFile("無題", kFile);
+    const std::string untitled = makeFile("無題", kFile);
     Frame().dispatch(CommandId::FileNew);
-    EXPECT_TRUE(Doc().pathName().empty());
-    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+    EXPECT_TRUE(document().pathName().empty());
+    EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
     // Cancelled: nothing is written.
     Save();
-    EXPECT_EQ(ReadFile(untitled), kFile);
-    EXPECT_TRUE(Doc().pathName().empty());
+    EXPECT_EQ(readFile(untitled), kFile);
+    EXPECT_TRUE(document().pathName().empty());
     // A name given: the document is saved there and takes it.
     const std::string named = m_start / "named.htm";
     m_prompts.fileNames = {QString::fromStdString(named)};
     Save();
     EXPECT_TRUE(m_prompts.fileNames.empty());
-    EXPECT_EQ(ReadFile(untitled), kFile);
-    EXPECT_NE(ReadFile(named).find("<DL>"), std::string::npos);
-    EXPECT_EQ(Doc().pathName(), named);
+    EXPECT_EQ(readFile(untitled), kFile);
+    EXPECT_NE(readFile(named).find("<DL>"), std::string::npos);
+    EXPECT_EQ(document().pathName(), named);
     // A file named "無題" opens as any other.
     Frame().dispatch(CommandId::FileNew);
     ASSERT_EQ(m_app->openDocumentFile(untitled), DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Doc().pathName(), untitled);
-    EXPECT_EQ(ListTitles(), std::vector<std::string>{"one"});
+    EXPECT_EQ(document().pathName(), untitled);
+    EXPECT_EQ(listTitles(), std::vector<std::string>{"one"});
 }
 
 // A file reopened in another encoding than its META line declares is told
@@ -65,7 +65,7 @@ TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
 TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
     Start();
     const std::string path =
-        MakeFile("declared.htm", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+        makeFile("declared.htm", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                                  "charset=Shift_JIS\">\n<DL><p>\n<DT><A HREF=\"http://x/\">"
                                  "caf\xC3\xA9</A>\n</DL><p>\n");
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
@@ -77,7 +77,7 @@ TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
     ASSERT_EQ(m_prompts.errors.size(), 1U);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("UTF-8")))
         << m_prompts.errors[0].toStdString();
-    EXPECT_NE(ReadFile(path).find("charset=UTF-8"), std::string::npos);
+    EXPECT_NE(readFile(path).find("charset=UTF-8"), std::string::npos);
     Save();
     EXPECT_EQ(m_prompts.errors.size(), 1U) << "said once";
 }
@@ -86,11 +86,11 @@ TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
 // on without it; then the message says the file has no backup.
 TEST_F(SaveNoticesTest, ASaveThatKeepsNoBackupAsksAndThenSaysSo) {
     Start();
-    const std::string path = MakeFile("kept.htm", kFile);
+    const std::string path = makeFile("kept.htm", kFile);
     // A folder where the backup would go: the old file cannot become it.
     const std::string backup = m_start / "kept.bak";
     ASSERT_EQ(::mkdir(backup.c_str(), 0755), 0);
-    MakeFile("kept.bak/inside", "x");
+    makeFile("kept.bak/inside", "x");
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     for (bool goOn : {false, true}) {
         SCOPED_TRACE(goOn);
@@ -104,7 +104,7 @@ TEST_F(SaveNoticesTest, ASaveThatKeepsNoBackupAsksAndThenSaysSo) {
             // The person chose not to save: nothing more is said, and the file
             // stays as it was.
             EXPECT_TRUE(m_prompts.errors.empty());
-            EXPECT_EQ(pinbox::test::ReadFile(path), kFile);
+            EXPECT_EQ(pinbox::test::readFile(path), kFile);
             continue;
         }
         ASSERT_EQ(m_prompts.errors.size(), 1U);

@@ -2,7 +2,7 @@
 
 #include "diag/DebugLog.h"
 #include "list/BookmarkListPane.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
 #include "window/SettingsLocation.h"
@@ -15,9 +15,9 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 class SettingsPlaceTest : public AppFixture {};
 
@@ -32,7 +32,7 @@ const std::string kOldSettings = "; kept by hand\r\n"
 
 // What start-up leaves of them: it adds its options to [Settings] but keeps
 // the rest as it was.
-void ExpectKept(const std::string& bytes) {
+void expectKept(const std::string& bytes) {
     EXPECT_EQ(bytes.rfind("; kept by hand\r\n[Settings]\r\nListStyleID=1\r\n", 0), 0u) << bytes;
     EXPECT_NE(bytes.find("\r\n\r\n[Mine]\r\nKey = spaced value\r\n"), std::string::npos) << bytes;
 }
@@ -40,41 +40,41 @@ void ExpectKept(const std::string& bytes) {
 // Settings go to the configuration folder; the start directory gets nothing.
 TEST_F(SettingsPlaceTest, SettingsAreKeptInTheConfigurationFolder) {
     Start();
-    EXPECT_EQ(m_app->m_iniFile, Ini());
+    EXPECT_EQ(m_app->m_iniFile, iniPath());
     ASSERT_TRUE(Close());
     Stop();
-    EXPECT_TRUE(std::filesystem::exists(Ini()));
+    EXPECT_TRUE(std::filesystem::exists(iniPath()));
     EXPECT_FALSE(std::filesystem::exists(m_start / "Pinbox.ini"));
 }
 
 // An old Pinbox.ini in the start directory is read once into the new place
 // and left alone; once the new file is there, the old one is not read again.
 TEST_F(SettingsPlaceTest, AnOldFileInTheStartDirectoryIsCarriedOverOnce) {
-    std::filesystem::remove(Ini());
-    WriteFile(m_start / "Pinbox.ini", kOldSettings);
+    std::filesystem::remove(iniPath());
+    writeFile(m_start / "Pinbox.ini", kOldSettings);
     {
         // Carried over before anything is read from it, byte for byte.
         PinboxApp app;
-        EXPECT_EQ(ReadFile(Ini()), kOldSettings);
+        EXPECT_EQ(readFile(iniPath()), kOldSettings);
     }
     Start();
-    ExpectKept(ReadFile(Ini()));
+    expectKept(readFile(iniPath()));
     EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
     Stop();
-    EXPECT_EQ(ReadFile(m_start / "Pinbox.ini"), kOldSettings);
+    EXPECT_EQ(readFile(m_start / "Pinbox.ini"), kOldSettings);
 
-    WriteFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
+    writeFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
     Start();
     EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
     Stop();
-    EXPECT_EQ(ReadFile(Ini()).find("ListStyleID=0"), std::string::npos);
+    EXPECT_EQ(readFile(iniPath()).find("ListStyleID=0"), std::string::npos);
 }
 
 // --settings, and the environment variable, name another file; neither the
 // configuration folder nor the start directory is used then.
 TEST_F(SettingsPlaceTest, AnotherSettingsFileCanBeChosen) {
-    std::filesystem::remove(Ini());
-    WriteFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
+    std::filesystem::remove(iniPath());
+    writeFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
     TempDir elsewhere;
     const struct {
         const char* name;
@@ -83,7 +83,7 @@ TEST_F(SettingsPlaceTest, AnotherSettingsFileCanBeChosen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string chosen = elsewhere / (std::string(c.name) + ".ini");
-        WriteFile(chosen, kOldSettings);
+        writeFile(chosen, kOldSettings);
         if (c.byOption) {
             Start({}, chosen);
         } else {
@@ -95,23 +95,23 @@ TEST_F(SettingsPlaceTest, AnotherSettingsFileCanBeChosen) {
         ASSERT_TRUE(Close());
         Stop();
         ::unsetenv(kSettingsVariable);
-        ExpectKept(ReadFile(chosen));
-        EXPECT_FALSE(std::filesystem::exists(Ini()));
+        expectKept(readFile(chosen));
+        EXPECT_FALSE(std::filesystem::exists(iniPath()));
     }
 }
 
 // DEBUG.INI is read from the configuration folder and the log goes to the
 // state folder.
 TEST_F(SettingsPlaceTest, TheDebugLogSwitchAndLogLiveInTheUsersFolders) {
-    WriteFile(m_config / "Pinbox/DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
+    writeFile(m_config / "Pinbox/DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
     Start();
     EXPECT_EQ(m_app->m_debugLevel, 1);
     debugPrintf(1, "%s", "hello");
     Stop();
     TempDir empty;
     int off = 0;
-    debugInitInDirectory(empty.Path(), "Pinbox", &off);
-    EXPECT_NE(ReadFile(m_state / "Pinbox/Pinbox.LOG").find("hello"), std::string::npos);
+    debugInitInDirectory(empty.path(), "Pinbox", &off);
+    EXPECT_NE(readFile(m_state / "Pinbox/Pinbox.LOG").find("hello"), std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "../core/TestFiles.h"
 
 #include "framework/SettingsWrite.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using pinbox::test::FileExists;
+using pinbox::test::fileExists;
 using pinbox::test::TempDir;
 
 QStringList g_warnings;
@@ -41,8 +41,8 @@ TEST(SettingsWrite, AWrittenOptionReadsBackAndLogsNothing) {
     WarningLog log;
     writeSetting("Settings", "TopMost", 1, ini);
     writeSetting("Settings", "WindowPos", "0:1:-1", ini);
-    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 0, ini), 1);
-    EXPECT_EQ(privateProfileString("Settings", "WindowPos", "", 64, ini), "0:1:-1");
+    EXPECT_EQ(readIniInt("Settings", "TopMost", 0, ini), 1);
+    EXPECT_EQ(readIniString("Settings", "WindowPos", "", 64, ini), "0:1:-1");
     EXPECT_TRUE(log.Lines().isEmpty());
 }
 
@@ -57,7 +57,7 @@ TEST(SettingsWrite, AFileThatCannotBeWrittenIsLoggedOnceAndLeftAlone) {
     writeSetting("Settings", "WindowPos", "0:1", ini);
     ASSERT_EQ(log.Lines().size(), 1);
     EXPECT_TRUE(log.Lines().front().contains(QString::fromStdString(ini)));
-    EXPECT_FALSE(FileExists(ini));
+    EXPECT_FALSE(fileExists(ini));
     // Another file is told of on its own.
     writeSetting("Recent File List", "File1", "/tmp/a.htm", other);
     ASSERT_EQ(log.Lines().size(), 2);

@@ -51,7 +51,7 @@ class SortTest : public AppFixture {
 protected:
     void SetUp() override {
         Start();
-        std::string path = MakeFile("sort.htm", kFile);
+        std::string path = makeFile("sort.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -59,32 +59,32 @@ protected:
             &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
-    Titles Names(Folder* parent) {
+    Titles names(Folder* parent) {
         Titles names;
-        for (Folder* item = tree().childItem(parent); item != nullptr;
-             item = tree().nextSiblingItem(item)) {
-            names.push_back(tree().getItemText(item));
+        for (Folder* item = tree().firstChild(parent); item != nullptr;
+             item = tree().nextSibling(item)) {
+            names.push_back(tree().nameOf(item));
         }
         return names;
     }
-    Folder* Sub() {
-        for (Folder* item = tree().childItem(Root()); item != nullptr;
-             item = tree().nextSiblingItem(item)) {
-            if (tree().getItemText(item) == "Sub") {
+    Folder* sub() {
+        for (Folder* item = tree().firstChild(Root()); item != nullptr;
+             item = tree().nextSibling(item)) {
+            if (tree().nameOf(item) == "Sub") {
                 return item;
             }
         }
         return nullptr;
     }
-    Titles EntryTitles(Folder* item) {
+    Titles entryTitles(Folder* item) {
         Titles titles;
-        for (const Entry* entry : tree().itemData(item)->m_itemList) {
-            titles.push_back(entry->isSeparator() ? "-" : entry->title().Str());
+        for (const Entry* entry : tree().contentsOf(item)->m_itemList) {
+            titles.push_back(entry->isSeparator() ? "-" : entry->title().str());
         }
         return titles;
     }
@@ -92,7 +92,7 @@ protected:
         Titles titles;
         for (int row = 0; row < List().itemCount(); ++row) {
             Entry* entry = List().itemData(row);
-            titles.push_back(entry->isSeparator() ? "-" : entry->title().Str());
+            titles.push_back(entry->isSeparator() ? "-" : entry->title().str());
         }
         return titles;
     }
@@ -143,30 +143,30 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
             ASSERT_TRUE(Run(CommandId::SortSubfolders));
         }
         ASSERT_TRUE(Run(c.command));
-        EXPECT_EQ(EntryTitles(Root()), c.root);
+        EXPECT_EQ(entryTitles(Root()), c.root);
         // The list follows, and so does the tree: subfolders by name.
         EXPECT_EQ(Shown(), c.root);
-        EXPECT_EQ(Names(Root()), (Titles{"Beta", "Sub"}));
-        EXPECT_EQ(EntryTitles(Sub()), c.sub);
-        EXPECT_EQ(Names(Sub()), c.subfolderNames);
-        EXPECT_TRUE(Doc().isModified());
-        EXPECT_EQ(Doc().undoStack().undoText(), QStringLiteral("並べ替え"));
+        EXPECT_EQ(names(Root()), (Titles{"Beta", "Sub"}));
+        EXPECT_EQ(entryTitles(sub()), c.sub);
+        EXPECT_EQ(names(sub()), c.subfolderNames);
+        EXPECT_TRUE(document().isModified());
+        EXPECT_EQ(document().undoStack().undoText(), QStringLiteral("並べ替え"));
 
         // A save keeps the order.
         std::string path = m_start / "sorted.htm";
-        ASSERT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(path)));
+        ASSERT_TRUE(static_cast<bool>(document().saveBookmarkFile(path)));
         FolderTree reread;
-        Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    currentSysColors());
-        ASSERT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentSysColors())));
+        Folder* root = insertFolder(reread, strings::kRootFolder, FolderKind::Root, kTopLevel,
+                                    currentThemeColors());
+        ASSERT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentThemeColors())));
         Titles saved;
-        for (const Entry* entry : reread.itemData(root)->m_itemList) {
-            saved.push_back(entry->isSeparator() ? "-" : entry->title().Str());
+        for (const Entry* entry : reread.contentsOf(root)->m_itemList) {
+            saved.push_back(entry->isSeparator() ? "-" : entry->title().str());
         }
         EXPECT_EQ(saved, c.root);
         // The subfolders keep their places among the entries: the first
         // before them all, the second after the first entry.
-        std::string bytes = pinbox::test::ReadFile(path);
+        std::string bytes = pinbox::test::readFile(path);
         const std::string& first = c.subfolderNames[0];
         const std::string& second = c.subfolderNames[1];
         std::vector<std::size_t> places{
@@ -177,18 +177,18 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
 
         // One undo brings every order back; a redo sorts again.
         Frame().undoAction()->trigger();
-        EXPECT_EQ(EntryTitles(Root()), kOriginal);
-        EXPECT_EQ(Names(Root()), (Titles{"Sub", "Beta"}));
-        EXPECT_EQ(EntryTitles(Sub()), (Titles{"y", "x"}));
-        EXPECT_EQ(Names(Sub()), (Titles{"zeta", "Alpha"}));
+        EXPECT_EQ(entryTitles(Root()), kOriginal);
+        EXPECT_EQ(names(Root()), (Titles{"Sub", "Beta"}));
+        EXPECT_EQ(entryTitles(sub()), (Titles{"y", "x"}));
+        EXPECT_EQ(names(sub()), (Titles{"zeta", "Alpha"}));
         Frame().redoAction()->trigger();
-        EXPECT_EQ(EntryTitles(Root()), c.root);
-        EXPECT_EQ(EntryTitles(Sub()), c.sub);
+        EXPECT_EQ(entryTitles(Root()), c.root);
+        EXPECT_EQ(entryTitles(sub()), c.sub);
         Frame().undoAction()->trigger();
         EXPECT_EQ(Shown(), kOriginal);
         // Every entry still knows its place.
-        for (auto it = tree().itemData(Root())->m_itemList.begin();
-             it != tree().itemData(Root())->m_itemList.end(); ++it) {
+        for (auto it = tree().contentsOf(Root())->m_itemList.begin();
+             it != tree().contentsOf(Root())->m_itemList.end(); ++it) {
             EXPECT_EQ((*it)->pos(), it);
         }
     }

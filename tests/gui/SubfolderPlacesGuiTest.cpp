@@ -26,7 +26,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 // F holds A, [S1], B, C, [S2], D; the addresses run the other way, so that a
 // sort by address turns the entries round.
@@ -47,26 +47,26 @@ protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         Start();
-        m_path = MakeFile("places.htm", kFile);
+        m_path = makeFile("places.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-        ShowF();
+        showF();
     }
     void TearDown() override {
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
         QGuiApplication::clipboard()->clear();
     }
-    void ShowF() { Folders().selectFolder(Child(Root(), "F")); }
+    void showF() { Folders().selectFolder(child(Root(), "F")); }
     bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
     }
     // Saves, and gives F's lines of the saved file: titles, [subfolders], "-"
     // for a separator.
-    std::string Saved() {
-        EXPECT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(m_path)));
-        std::istringstream lines(ReadFile(m_path));
+    std::string saved() {
+        EXPECT_TRUE(static_cast<bool>(document().saveBookmarkFile(m_path)));
+        std::istringstream lines(readFile(m_path));
         std::string line;
         std::string shown;
         int depth = 0;
@@ -92,9 +92,9 @@ protected:
         return shown;
     }
     QAbstractItemView* View() { return List().activeItemView(); }
-    void Drop(int row, int onto) {
+    void drop(int row, int onto) {
         List().setDraggedRow(row);
-        std::unique_ptr<QMimeData> data = MakeBookmarkDragData(std::to_string(row) + ",");
+        std::unique_ptr<QMimeData> data = makeBookmarkDragData(std::to_string(row) + ",");
         const QRect rect = View()->visualRect(View()->model()->index(onto, 0));
         EXPECT_TRUE(List().dropRows(*data, View(), rect.center()));
     }
@@ -111,82 +111,82 @@ TEST_F(SubfolderPlacesGuiTest, EveryCommandItsUndoAndItsRedoKeepTheSubfoldersInP
     const std::vector<Case> cases = {
         {"new bookmark at the start",
          [this] {
-             Select({0});
+             select({0});
              ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
          },
          "新しいﾌﾞｯｸﾏｰｸ A [S1] B C [S2] D"},
         {"new bookmark in the middle",
          [this] {
-             Select({1});
+             select({1});
              ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
          },
          "A [S1] 新しいﾌﾞｯｸﾏｰｸ B C [S2] D"},
         {"new separator at the end",
          [this] {
-             Select({3});
+             select({3});
              ASSERT_TRUE(Run(&List(), CommandId::NewSeparator));
          },
          "A [S1] B C [S2] - D"},
         {"delete the first",
          [this] {
-             Select({0});
+             select({0});
              ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "[S1] B C [S2] D"},
         {"delete in the middle",
          [this] {
-             Select({1, 2});
+             select({1, 2});
              ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "A [S1] [S2] D"},
         {"delete the last",
          [this] {
-             Select({3});
+             select({3});
              ASSERT_TRUE(Run(&List(), CommandId::Delete));
          },
          "A [S1] B C [S2]"},
         {"cut the first, paste before the last",
          [this] {
-             Select({0});
+             select({0});
              ASSERT_TRUE(Run(&List(), CommandId::Cut));
-             Select({2});
+             select({2});
              ASSERT_TRUE(Run(&List(), CommandId::Paste));
          },
          "[S1] B C [S2] A D"},
         {"copy the last, paste before the first",
          [this] {
-             Select({3});
+             select({3});
              ASSERT_TRUE(Run(&List(), CommandId::Copy));
-             Select({0});
+             select({0});
              ASSERT_TRUE(Run(&List(), CommandId::Paste));
          },
          "D A [S1] B C [S2] D"},
-        {"drop the first on the last", [this] { Drop(0, 3); }, "[S1] B C [S2] A D"},
-        {"drop the last on the first", [this] { Drop(3, 0); }, "D A [S1] B C [S2]"},
-        {"drop the second before the last", [this] { Drop(1, 3); }, "A [S1] C [S2] B D"},
+        {"drop the first on the last", [this] { drop(0, 3); }, "[S1] B C [S2] A D"},
+        {"drop the last on the first", [this] { drop(3, 0); }, "D A [S1] B C [S2]"},
+        {"drop the second before the last", [this] { drop(1, 3); }, "A [S1] C [S2] B D"},
         {"sort by address", [this] { ASSERT_TRUE(Run(&Folders(), CommandId::SortByAddress)); },
          "D [S1] C B [S2] A"},
     };
-    QUndoStack& stack = Doc().undoStack();
+    QUndoStack& stack = document().undoStack();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShowF();
+        showF();
         const int start = stack.index();
         c.change();
-        const std::string after = Saved();
+        const std::string after = saved();
         EXPECT_EQ(after, c.after);
         while (stack.index() > start) {
             stack.undo();
         }
-        EXPECT_EQ(Saved(), kAsRead);
+        EXPECT_EQ(saved(), kAsRead);
         while (stack.canRedo()) {
             stack.redo();
         }
-        EXPECT_EQ(Saved(), after);
+        EXPECT_EQ(saved(), after);
         while (stack.index() > start) {
             stack.undo();
         }
-        EXPECT_EQ(Saved(), kAsRead);
+        EXPECT_EQ(saved(), kAsRead);
     }
 }
 

@@ -38,7 +38,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 const char* const kFile = "<DL><p>\n"
                           "<DT><H3 FOLDED>A</H3>\n<DL><p>\n"
@@ -71,7 +71,7 @@ protected:
     void SetUp() override { Open("undo.htm"); }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
-        if (m_app != nullptr && Doc().isModified()) {
+        if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
@@ -82,7 +82,7 @@ protected:
         m_treeTester.reset();
         m_rowTester.reset();
         Start();
-        m_path = MakeFile(name, bytes);
+        m_path = makeFile(name, bytes);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -90,10 +90,10 @@ protected:
             &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    Folder* A() { return Child(Root(), "A"); }
-    Folder* B() { return Child(Root(), "B"); }
-    FolderContents* Node(Folder* item) { return tree().itemData(item); }
-    QPoint FolderPoint(Folder* item) {
+    Folder* A() { return child(Root(), "A"); }
+    Folder* B() { return child(Root(), "B"); }
+    FolderContents* Node(Folder* item) { return tree().contentsOf(item); }
+    QPoint folderPoint(Folder* item) {
         return Folders().visualRect(Folders().treeModel().indexOf(item)).center();
     }
     QAbstractItemView* View() { return List().activeItemView(); }
@@ -106,18 +106,18 @@ protected:
 
     // Saves the document, reads the file back into a model of its own, which
     // must be the document's, and gives the file's bytes.
-    std::string SaveAndReread(const std::string& name) {
+    std::string saveAndReread(const std::string& name) {
         std::string path = m_start / name;
-        EXPECT_TRUE(static_cast<bool>(Doc().saveBookmarkFile(path)));
+        EXPECT_TRUE(static_cast<bool>(document().saveBookmarkFile(path)));
         FolderTree reread;
-        Folder* root = insertFolder(reread, strings::kRootFolder, kRootImage, kRootImage, kTopLevel,
-                                    currentSysColors());
-        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentSysColors())));
+        Folder* root = insertFolder(reread, strings::kRootFolder, FolderKind::Root, kTopLevel,
+                                    currentThemeColors());
+        EXPECT_TRUE(static_cast<bool>(readBookmarkFile(path, reread, root, currentThemeColors())));
         EXPECT_EQ(dumpTree(reread, root), dumpTree(tree(), Root()));
-        return ReadFile(path);
+        return readFile(path);
     }
     // The list shows the entries of its folder, in the folder's order.
-    void ExpectListFollowsItsFolder() {
+    void expectListFollowsItsFolder() {
         FolderContents* node = List().shownFolder();
         if (node == nullptr) {
             EXPECT_EQ(List().itemCount(), 0);
@@ -147,7 +147,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
     const Case cases[] = {
         {"新しいﾌﾞｯｸﾏｰｸ",
          [&] {
-             Select({1});
+             select({1});
              Run(&List(), CommandId::NewBookmark);
          }},
         {"新しい区切り線", [&] { Run(&List(), CommandId::NewSeparator); }},
@@ -158,7 +158,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"削除",
          [&] {
-             Select({0, 2});
+             select({0, 2});
              Run(&List(), CommandId::Delete);
          }},
         {"ﾌｫﾙﾀﾞの削除",
@@ -178,22 +178,22 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"文字色の設定",
          [&] {
-             Select({0});
+             select({0});
              m_prompts.colors = {QColor(1, 2, 3)};
              Run(&List(), CommandId::TextColour);
          }},
         {"文字背景色の設定",
          [&] {
-             Select({3});
+             select({3});
              m_prompts.colors = {QColor(200, 100, 50)};
              Run(&List(), CommandId::BackColour);
          }},
         {"URLとｺﾒﾝﾄの更新",
          [&] {
-             Select({1});
-             Detail().urlBox()->setText(QStringLiteral("http://uno/"));
-             Detail().commentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
-             Detail().updateButton()->click();
+             select({1});
+             detail().urlBox()->setText(QStringLiteral("http://uno/"));
+             detail().commentBox()->setPlainText(QStringLiteral("line 1\nline 2"));
+             detail().updateButton()->click();
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
@@ -203,17 +203,17 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
-             std::unique_ptr<QMimeData> data = MakeBookmarkDragData("0,2,");
-             Folders().dropRows(*data, Qt::NoModifier, FolderPoint(B()));
+             std::unique_ptr<QMimeData> data = makeBookmarkDragData("0,2,");
+             Folders().dropRows(*data, Qt::NoModifier, folderPoint(B()));
          }},
         {"ﾌﾞｯｸﾏｰｸのｺﾋﾟｰ",
          [&] {
-             std::unique_ptr<QMimeData> data = MakeBookmarkDragData("1,3,");
-             Folders().dropRows(*data, Qt::ControlModifier, FolderPoint(A()));
+             std::unique_ptr<QMimeData> data = makeBookmarkDragData("1,3,");
+             Folders().dropRows(*data, Qt::ControlModifier, folderPoint(A()));
          }},
         {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
          [&] {
-             Select({2});
+             select({2});
              List().onLinksDropped(
                  {{"/home/u/a.txt", "[a.txt]", true}, {"http://link/", "link", false}});
          }},
@@ -226,14 +226,14 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          [&] {
              m_app->m_browserPages.clear();
              m_app->m_browserPages.add(std::make_shared<PageBrowser>());
-             Select({1});
+             select({1});
              Run(&List(), CommandId::InsertBrowserPage);
              EXPECT_TRUE(waitForBrowserPage());
          }},
-        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), Child(A(), "A1")); }},
+        {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), child(A(), "A1")); }},
         {"切り取り",
          [&] {
-             Select({0, 3});
+             select({0, 3});
              Run(&List(), CommandId::Cut);
          }},
         {"切り取り",
@@ -243,9 +243,9 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"貼り付け",
          [&] {
-             Select({0, 2});
+             select({0, 2});
              Run(&List(), CommandId::Copy);
-             Select({1});
+             select({1});
              Run(&List(), CommandId::Paste);
          }},
         {"貼り付け",
@@ -267,60 +267,60 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         const std::string name = "case" + std::to_string(file++);
         SCOPED_TRACE(name + " " + c.name);
         Open(name + ".htm");
-        const std::string before = SaveAndReread(name + "-before.htm");
+        const std::string before = saveAndReread(name + "-before.htm");
         c.change();
-        ASSERT_EQ(Doc().undoStack().count(), 1);
+        ASSERT_EQ(document().undoStack().count(), 1);
         EXPECT_EQ(Frame().undoAction()->text(),
                   QStringLiteral("元に戻す(&U) ") + QString::fromUtf8(c.name));
-        ExpectListFollowsItsFolder();
-        const std::string after = SaveAndReread(name + "-after.htm");
+        expectListFollowsItsFolder();
+        const std::string after = saveAndReread(name + "-after.htm");
         EXPECT_NE(after, before);
         for (int round = 0; round < 2; ++round) {
             undo();
-            ExpectListFollowsItsFolder();
-            EXPECT_EQ(SaveAndReread(name + "-undone.htm"), before);
+            expectListFollowsItsFolder();
+            EXPECT_EQ(saveAndReread(name + "-undone.htm"), before);
             redo();
-            ExpectListFollowsItsFolder();
-            EXPECT_EQ(SaveAndReread(name + "-redone.htm"), after);
+            expectListFollowsItsFolder();
+            EXPECT_EQ(saveAndReread(name + "-redone.htm"), after);
         }
         undo();
-        EXPECT_EQ(SaveAndReread(name + "-last.htm"), before);
+        EXPECT_EQ(saveAndReread(name + "-last.htm"), before);
     }
 }
 
 TEST_F(UndoTest, TheStarFollowsTheSavedState) {
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
     Run(&List(), CommandId::NewBookmark);
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
     undo();
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
+    EXPECT_FALSE(document().isModified());
     redo();
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
 
     // Saved: the stack stays, and the saved state is the clean one.
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
     EXPECT_TRUE(Frame().undoAction()->isEnabled());
     undo();
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm* - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
     redo();
-    EXPECT_EQ(Caption(), QStringLiteral("undo.htm - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
     // Save As keeps the stack too.
     m_prompts.fileNames = {QString::fromStdString(m_start / "other.htm")};
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
-    EXPECT_EQ(Doc().undoStack().count(), 1);
+    EXPECT_EQ(document().undoStack().count(), 1);
 
     // New and Open forget every change.
     ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
-    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_EQ(document().undoStack().count(), 0);
     EXPECT_FALSE(Frame().undoAction()->isEnabled());
     Run(&List(), CommandId::NewSeparator);
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Doc().undoStack().count(), 0);
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(document().undoStack().count(), 0);
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
@@ -388,29 +388,29 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
     Frame().activateWindow();
     Folders().setFocus();
     QTest::keyClick(&Folders(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Doc().undoStack().index(), 1);
+    EXPECT_EQ(document().undoStack().index(), 1);
     QTest::keyClick(List().activeItemView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Doc().undoStack().index(), 2);
+    EXPECT_EQ(document().undoStack().index(), 2);
     QTest::keyClick(List().activeItemView(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Doc().undoStack().index(), 1);
+    EXPECT_EQ(document().undoStack().index(), 1);
 }
 
 TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     // Rows: in their folder, selected again, the first one shown.
     Folders().selectFolder(B());
     Folders().selectFolder(Root());
-    Select({1, 3});
+    select({1, 3});
     Run(&List(), CommandId::Delete);
     Folders().selectFolder(A());
     undo();
     EXPECT_EQ(Folders().selectedFolder(), Root());
     EXPECT_EQ(List().shownFolder(), Node(Root()));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
-    EXPECT_EQ(Detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
+    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
 
     // A folder: selected again, with its entries and record shown.
-    Folder* a1 = Child(A(), "A1");
+    Folder* a1 = child(A(), "A1");
     FolderContents* node = Node(a1);
     Folders().selectFolder(a1);
     Run(&Folders(), CommandId::Delete);
@@ -419,8 +419,8 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     undo();
     EXPECT_EQ(Folders().selectedFolder(), a1);
     EXPECT_EQ(List().shownFolder(), node);
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"deep"}));
-    EXPECT_EQ(Detail().shownEntry(), node->m_record);
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"deep"}));
+    EXPECT_EQ(detail().shownEntry(), node->m_record);
 }
 
 TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
@@ -430,8 +430,8 @@ TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("ﾌｫﾙﾀﾞ「B」とその中身をすべて削除しますか?")}));
     EXPECT_NE(B(), nullptr);
-    EXPECT_FALSE(Doc().isModified());
-    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_FALSE(document().isModified());
+    EXPECT_EQ(document().undoStack().count(), 0);
     // The Delete key asks the same.
     QTest::keyClick(&Folders(), Qt::Key_Delete);
     EXPECT_EQ(m_prompts.confirmationsAsked.size(), 2u);
@@ -450,30 +450,30 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     bytes += "</DL><p>\n<DT><A HREF=\"http://after/\">after</A>\n</DL><p>\n";
     Open("big.htm", bytes);
     const std::string dump = dumpTree(tree(), Root());
-    Folder* big = Child(Root(), "Big");
+    Folder* big = child(Root(), "Big");
     ASSERT_NE(big, nullptr) << dump.substr(0, 300);
     FolderContents* node = Node(big);
     Entry* first = node->m_itemList.front();
     Folders().selectFolder(big);
     ASSERT_EQ(List().itemCount(), 10000);
     Run(&Folders(), CommandId::Delete);
-    EXPECT_EQ(Child(Root(), "Big"), nullptr);
+    EXPECT_EQ(child(Root(), "Big"), nullptr);
     EXPECT_NE(List().shownFolder(), node);
     for (int round = 0; round < 2; ++round) {
         undo();
-        EXPECT_EQ(Child(Root(), "Big"), big);
+        EXPECT_EQ(child(Root(), "Big"), big);
         EXPECT_EQ(Node(big), node);
         EXPECT_EQ(node->m_itemList.front(), first);
         EXPECT_EQ(List().itemCount(), 10000);
         EXPECT_EQ(dumpTree(tree(), Root()), dump);
         redo();
-        EXPECT_EQ(Child(Root(), "Big"), nullptr);
+        EXPECT_EQ(child(Root(), "Big"), nullptr);
     }
-    EXPECT_EQ(SaveAndReread("big-saved.htm").find("e9999"), std::string::npos);
+    EXPECT_EQ(saveAndReread("big-saved.htm").find("e9999"), std::string::npos);
     // Dropping the command (Open) frees what it held.
-    ASSERT_EQ(m_app->openDocumentFile(MakeFile("small.htm", kFile)),
+    ASSERT_EQ(m_app->openDocumentFile(makeFile("small.htm", kFile)),
               DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Doc().undoStack().count(), 0);
+    EXPECT_EQ(document().undoStack().count(), 0);
 }
 
 // Rows that do not stand together leave and come back each in its old place,
@@ -529,9 +529,9 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int row : rows) {
                 payload += std::to_string(row) + ",";
             }
-            std::unique_ptr<QMimeData> data = MakeBookmarkDragData(payload);
+            std::unique_ptr<QMimeData> data = makeBookmarkDragData(payload);
             Folders().expandAll();
-            ASSERT_TRUE(Folders().dropRows(*data, Qt::NoModifier, FolderPoint(Child(Root(), "T"))));
+            ASSERT_TRUE(Folders().dropRows(*data, Qt::NoModifier, folderPoint(child(Root(), "T"))));
         };
     };
     // The command itself, given the entries in the order of `indices`.
@@ -541,9 +541,9 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int index : indices) {
                 entries.push_back(entry(index));
             }
-            Doc().execute(new RemoveEntriesCommand(Doc(), QStringLiteral("x"), Node(Root()),
-                                                   entries,
-                                                   move ? Node(Child(Root(), "T")) : nullptr));
+            document().execute(new RemoveEntriesCommand(document(), QStringLiteral("x"),
+                                                        Node(Root()), entries,
+                                                        move ? Node(child(Root(), "T")) : nullptr));
         };
     };
     std::vector<int> everyThirdBackwards = stepping(0, 3);
@@ -593,10 +593,10 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             }
             FolderContents* root = Node(Root());
             const std::vector<Entry*> before(root->m_itemList.begin(), root->m_itemList.end());
-            const Titles rowsBefore = ListTitles();
+            const Titles rowsBefore = listTitles();
             const std::string dump = dumpTree(tree(), Root());
             c.change();
-            ASSERT_EQ(Doc().undoStack().count(), 1);
+            ASSERT_EQ(document().undoStack().count(), 1);
             const std::string changed = dumpTree(tree(), Root());
             // A current row that went passes to the one before it.
             if (c.current >= 0) {
@@ -606,12 +606,12 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             }
             for (int round = 0; round < 2; ++round) {
                 EXPECT_EQ(titles(root), left);
-                EXPECT_EQ(titles(Node(Child(Root(), "T"))), target);
+                EXPECT_EQ(titles(Node(child(Root(), "T"))), target);
                 // The search goes on until a change is shown in its folder.
                 if (List().isSearching()) {
-                    EXPECT_EQ(ListTitles(), left);
+                    EXPECT_EQ(listTitles(), left);
                 } else {
-                    ExpectListFollowsItsFolder();
+                    expectListFollowsItsFolder();
                 }
                 undo();
                 // The same entries, each in its old place.
@@ -619,8 +619,8 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                           before);
                 EXPECT_EQ(dumpTree(tree(), Root()), dump);
                 EXPECT_FALSE(List().isSearching());
-                EXPECT_EQ(ListTitles(), rowsBefore);
-                ExpectListFollowsItsFolder();
+                EXPECT_EQ(listTitles(), rowsBefore);
+                expectListFollowsItsFolder();
                 // What came back is what is selected.
                 Titles selected;
                 for (int row : selectedRows()) {

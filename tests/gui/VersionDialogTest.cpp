@@ -27,12 +27,12 @@ namespace {
 using Language = VersionDialog::Language;
 
 // A locale of the language, for the dialogs to take.
-QLocale LocaleOf(Language language) {
+QLocale localeOf(Language language) {
     return QLocale(language == Language::Japanese ? QLocale::Japanese : QLocale::English);
 }
 
 // The open version dialog, or null.
-VersionDialog* OpenDialog() {
+VersionDialog* openDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = dynamic_cast<VersionDialog*>(widget); dialog && dialog->isVisible()) {
             return dialog;
@@ -43,9 +43,9 @@ VersionDialog* OpenDialog() {
 
 // Runs `inspect` on the dialog once the modal loop has it up, then closes it
 // if it is still open, so that a failing test cannot hang.
-void WhileModal(std::function<void(VersionDialog&)> inspect) {
+void whileModal(std::function<void(VersionDialog&)> inspect) {
     QTimer::singleShot(0, [inspect] {
-        VersionDialog* dialog = OpenDialog();
+        VersionDialog* dialog = openDialog();
         if (dialog == nullptr) {
             ADD_FAILURE() << "no version dialog is open";
             return;
@@ -58,25 +58,25 @@ void WhileModal(std::function<void(VersionDialog&)> inspect) {
     });
 }
 
-QLabel* Label(VersionDialog& dialog, int id) {
+QLabel* label(VersionDialog& dialog, int id) {
     auto* label = qobject_cast<QLabel*>(dialog.dlgItem(id));
     EXPECT_NE(label, nullptr) << id;
     return label;
 }
 
 // The widget that a key press reaches.
-QWidget* KeyTarget(VersionDialog& dialog) {
+QWidget* keyTarget(VersionDialog& dialog) {
     return dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
 }
 
 class VersionDialogTest : public testing::Test {
 protected:
     VersionDialogTest() {
-        Seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
+        seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
     }
     ~VersionDialogTest() override {
-        Seams().openUrl = nullptr;
-        Seams().locale.reset();
+        seams().openUrl = nullptr;
+        seams().locale.reset();
     }
 
     std::vector<QString> m_opened;
@@ -96,7 +96,7 @@ TEST_F(VersionDialogTest, ShowsTheBuildsVersionAndTheRunningSystemModally) {
     VersionLinkDialog dialog;
     dialog.setLinkText("https://example.net/pinbox");
     bool inspected = false;
-    WhileModal([&](VersionDialog& open) {
+    whileModal([&](VersionDialog& open) {
         inspected = true;
         EXPECT_EQ(&open, &dialog);
         EXPECT_TRUE(open.isModal());
@@ -107,7 +107,7 @@ TEST_F(VersionDialogTest, ShowsTheBuildsVersionAndTheRunningSystemModally) {
         EXPECT_EQ(open.dlgItemText(IDC_VERSION_SYSTEM), system);
         EXPECT_EQ(open.dlgItemText(IDC_VERSION_PROCESSOR), processor);
         EXPECT_EQ(open.dlgItemText(IDC_VERSION_LINK), QStringLiteral("https://example.net/pinbox"));
-        QLabel* icon = Label(open, IDC_VERSION_ICON);
+        QLabel* icon = label(open, IDC_VERSION_ICON);
         ASSERT_NE(icon, nullptr);
         EXPECT_FALSE(icon->pixmap().isNull());
         EXPECT_TRUE(open.isVisible());
@@ -149,7 +149,7 @@ TEST_F(VersionDialogTest, SpeaksJapaneseOnlyToAJapaneseLocale) {
     for (const Case& c : cases) {
         EXPECT_EQ(VersionDialog::languageOf(c.locale), c.language) << c.locale.name().toStdString();
     }
-    Seams().locale.reset();
+    seams().locale.reset();
     // Without a locale of its own, the dialog speaks the window's language.
     EXPECT_EQ(VersionDialog::currentLanguage(), VersionDialog::Language::Japanese);
 }
@@ -171,9 +171,9 @@ TEST_F(VersionDialogTest, TitleLabelsAndButtonFollowTheLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Seams().locale = LocaleOf(c.language);
+        seams().locale = localeOf(c.language);
         VersionLinkDialog dialog;
-        WhileModal([&](VersionDialog& open) {
+        whileModal([&](VersionDialog& open) {
             EXPECT_EQ(open.language(), c.language);
             EXPECT_EQ(open.windowTitle(), QString::fromUtf8(c.title));
             EXPECT_EQ(open.dlgItemText(IDC_VERSION_SYSTEM_LABEL), QString::fromUtf8(c.systemLabel));
@@ -196,8 +196,8 @@ TEST_F(VersionDialogTest, TheLinkIsBlueUnderlinedUnderAHandAndOpensItsText) {
     const char* address = "https://example.net/a?b=<i>1</i>&c=2";
     VersionLinkDialog dialog;
     dialog.setLinkText(address);
-    WhileModal([&](VersionDialog& open) {
-        QLabel* link = Label(open, IDC_VERSION_LINK);
+    whileModal([&](VersionDialog& open) {
+        QLabel* link = label(open, IDC_VERSION_LINK);
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(link->font().underline());
@@ -239,9 +239,9 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
         std::function<void(VersionDialog&)> act;
     };
     const Case cases[] = {
-        {"Return", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Return); }},
-        {"Enter", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Enter); }},
-        {"Escape", [](VersionDialog& d) { QTest::keyClick(KeyTarget(d), Qt::Key_Escape); }},
+        {"Return", [](VersionDialog& d) { QTest::keyClick(keyTarget(d), Qt::Key_Return); }},
+        {"Enter", [](VersionDialog& d) { QTest::keyClick(keyTarget(d), Qt::Key_Enter); }},
+        {"Escape", [](VersionDialog& d) { QTest::keyClick(keyTarget(d), Qt::Key_Escape); }},
         {"OK button",
          [](VersionDialog& d) {
              int id = d.language() == Language::Japanese ? IDC_VERSION_OK : IDC_VERSION_CANCEL;
@@ -250,13 +250,13 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
         {"window close", [](VersionDialog& d) { d.close(); }},
     };
     for (Language language : {Language::Japanese, Language::English}) {
-        Seams().locale = LocaleOf(language);
+        seams().locale = localeOf(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) +
                          (language == Language::Japanese ? " (Japanese)" : " (English)"));
             VersionLinkDialog dialog;
             bool closed = false;
-            WhileModal([&](VersionDialog& open) {
+            whileModal([&](VersionDialog& open) {
                 c.act(open);
                 closed = !open.isVisible();
             });
@@ -269,15 +269,15 @@ TEST_F(VersionDialogTest, EnterEscapeOkAndTheWindowsCloseEndIt) {
 TEST_F(VersionDialogTest, TheBaseDialogFillsTheLinkButLeavesClicksAndKeysAlone) {
     VersionDialog dialog;
     dialog.setLinkText("https://example.net/");
-    WhileModal([&](VersionDialog& open) {
-        QLabel* link = Label(open, IDC_VERSION_LINK);
+    whileModal([&](VersionDialog& open) {
+        QLabel* link = label(open, IDC_VERSION_LINK);
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->text(), QStringLiteral("https://example.net/"));
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(link->font().underline());
         QTest::mouseClick(link, Qt::LeftButton);
-        QTest::keyClick(KeyTarget(open), Qt::Key_Escape);
-        QTest::keyClick(KeyTarget(open), Qt::Key_Return);
+        QTest::keyClick(keyTarget(open), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(open), Qt::Key_Return);
         open.close();
         EXPECT_TRUE(open.isVisible());
         EXPECT_TRUE(m_opened.empty());
@@ -314,12 +314,12 @@ class VersionDialogAboutTest : public pinbox::test::AppFixture {};
 TEST_F(VersionDialogAboutTest, ShowsTheLinkDialogOverTheMainWindowWithTheHomePage) {
     PinboxApp& app = Start();
     bool inspected = false;
-    WhileModal([&](VersionDialog& open) {
+    whileModal([&](VersionDialog& open) {
         inspected = true;
         EXPECT_NE(dynamic_cast<VersionLinkDialog*>(&open), nullptr);
         EXPECT_EQ(open.parentWidget(), app.mainFrame());
         EXPECT_EQ(open.dlgItemText(IDC_VERSION_LINK), QStringLiteral(PINBOX_HOME_PAGE));
-        QTest::keyClick(KeyTarget(open), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(open), Qt::Key_Escape);
         EXPECT_FALSE(open.isVisible());
     });
     EXPECT_TRUE(app.mainFrame()->dispatch(CommandId::About));

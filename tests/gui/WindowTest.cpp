@@ -8,7 +8,7 @@
 #include "framework/Colors.h"
 #include "list/BookmarkListPane.h"
 #include "model/FolderContents.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 #include "qtmodel/ListRowModel.h"
 #include "window/MainWindow.h"
 #include "window/PinboxApp.h"
@@ -30,7 +30,7 @@
 namespace {
 
 using pinbox::test::AppFixture;
-using pinbox::test::ReadFile;
+using pinbox::test::readFile;
 
 // Black text on white, then red on green, a folder with a comment, a
 // separator.
@@ -50,18 +50,18 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 
 class WindowTest : public AppFixture {
 protected:
-    void SelectRow(int row) {
+    void selectRow(int row) {
         QAbstractItemView* view = List().activeItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    Folder* FirstFolder() { return tree().childItem(Root()); }
-    std::string Setting(const char* key) {
-        return privateProfileString("Settings", key, "(none)", 512, Ini());
+    Folder* firstFolder() { return tree().firstChild(Root()); }
+    std::string setting(const char* key) {
+        return readIniString("Settings", key, "(none)", 512, iniPath());
     }
     // The first start's window: the whole menu bar, a list wide enough for
     // a few words, and all of it on the screen.
-    void ExpectFirstStartSize() {
+    void expectFirstStartSize() {
         const QRect area = Frame().screen()->availableGeometry();
         EXPECT_GE(Frame().width(), Frame().menuBar()->sizeHint().width());
         EXPECT_GE(List().detailsView()->columnWidth(0),
@@ -69,7 +69,7 @@ protected:
         EXPECT_TRUE(area.contains(Frame().geometry())) << Frame().geometry().width();
         EXPECT_LE(Frame().height(), 740);
     }
-    std::string StoredSize() {
+    std::string storedSize() {
         return "0:1:-1:-1:-1:-1:0:0:" + std::to_string(Frame().width()) + ":" +
                std::to_string(Frame().height());
     }
@@ -78,90 +78,90 @@ protected:
 TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
-    ExpectFirstStartSize();
+    expectFirstStartSize();
     QList<int> heights = Frame().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
     EXPECT_EQ(heights[0], 272);
     EXPECT_EQ(heights[1], 302);
     EXPECT_GT(heights[2], 0);
-    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-    EXPECT_EQ(tree().getItemText(Root()), "Bookmark");
+    EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
+    EXPECT_EQ(tree().nameOf(Root()), "Bookmark");
     EXPECT_EQ(Folders().selectedFolder(), Root());
     EXPECT_EQ(List().itemCount(), 0);
-    EXPECT_FALSE(Detail().updateButton()->isEnabled());
-    EXPECT_EQ(Setting("LoadLastFile"), "1");
-    EXPECT_EQ(Setting("TopMost"), "0");
-    EXPECT_EQ(Setting("UseImage"), "1");
-    EXPECT_EQ(Setting("ListStyleID"), "3");
+    EXPECT_FALSE(detail().updateButton()->isEnabled());
+    EXPECT_EQ(setting("LoadLastFile"), "1");
+    EXPECT_EQ(setting("TopMost"), "0");
+    EXPECT_EQ(setting("UseImage"), "1");
+    EXPECT_EQ(setting("ListStyleID"), "3");
     EXPECT_EQ(List().viewType(), ListViewType::Details);
 
     ASSERT_TRUE(Close());
-    EXPECT_EQ(Setting("WindowPos"), StoredSize());
+    EXPECT_EQ(setting("WindowPos"), storedSize());
     const std::string width = std::to_string(Frame().splitter()->width());
-    EXPECT_EQ(Setting("WindowPanePos"),
+    EXPECT_EQ(setting("WindowPanePos"),
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
     Stop();
     // The column filled the pane: it has no width of its own to store.
-    EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", -1, Ini()), -1);
+    EXPECT_EQ(readIniInt("ColumnWidth", "URL", -1, iniPath()), -1);
 }
 
 TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     Start();
-    std::string path = MakeFile("marks.htm", kFile);
+    std::string path = makeFile("marks.htm", kFile);
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
 
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(Folders().selectedFolder(), Root());
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     QModelIndex coloured = List().rowModel().index(1, 0);
     EXPECT_EQ(coloured.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_EQ(coloured.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_FALSE(document().isModified());
     EXPECT_EQ(m_app->recentFiles()[0], path);
 }
 
 TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     Start();
-    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
+    m_app->openDocumentFile(makeFile("marks.htm", kFile));
 
-    Folders().selectFolder(FirstFolder());
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"News site"}));
-    EXPECT_TRUE(Detail().urlBox()->isEnabled());
-    EXPECT_TRUE(Detail().urlBox()->isReadOnly());
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("daily reading"));
-    EXPECT_TRUE(Detail().updateButton()->isEnabled());
+    Folders().selectFolder(firstFolder());
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"News site"}));
+    EXPECT_TRUE(detail().urlBox()->isEnabled());
+    EXPECT_TRUE(detail().urlBox()->isReadOnly());
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("daily reading"));
+    EXPECT_TRUE(detail().updateButton()->isEnabled());
 
     Folders().selectFolder(Root());
-    SelectRow(0);
-    EXPECT_TRUE(Detail().urlBox()->isEnabled());
-    EXPECT_EQ(Detail().urlBox()->text(), QStringLiteral("http://first/"));
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("plain"));
+    selectRow(0);
+    EXPECT_TRUE(detail().urlBox()->isEnabled());
+    EXPECT_EQ(detail().urlBox()->text(), QStringLiteral("http://first/"));
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("plain"));
     EXPECT_EQ(List().focusedRow(), 0);
 
-    SelectRow(2);
-    EXPECT_TRUE(Detail().urlBox()->isEnabled());
-    EXPECT_EQ(Detail().urlBox()->text(), QString());
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    selectRow(2);
+    EXPECT_TRUE(detail().urlBox()->isEnabled());
+    EXPECT_EQ(detail().urlBox()->text(), QString());
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
 TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     Start();
-    std::string path = MakeFile("marks.htm", kFile);
+    std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
-    SelectRow(0);
-    Detail().urlBox()->setText(QStringLiteral("http://changed/"));
-    Detail().commentBox()->setPlainText(QStringLiteral("two\nlines"));
-    Detail().updateButton()->click();
+    selectRow(0);
+    detail().urlBox()->setText(QStringLiteral("http://changed/"));
+    detail().commentBox()->setPlainText(QStringLiteral("two\nlines"));
+    detail().updateButton()->click();
     Entry* entry = List().itemData(0);
     EXPECT_EQ(entry->url(), "http://changed/");
     EXPECT_EQ(entry->comment(), "two\nlines");
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
 
     EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
-    EXPECT_EQ(ReadFile(m_start / "marks.bak"), kFile);
-    const std::string saved = ReadFile(path);
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(readFile(m_start / "marks.bak"), kFile);
+    const std::string saved = readFile(path);
     // The changed address dates the change.
     EXPECT_TRUE(std::regex_search(saved, std::regex("<DT><A HREF=\"http://changed/\" "
                                                     "LAST_MODIFIED=\"[0-9]+\">First</A>\n"
@@ -169,8 +169,8 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
         << saved;
 
     // Pressing the button without a change still marks the document.
-    Detail().updateButton()->click();
-    EXPECT_TRUE(Doc().isModified());
+    detail().updateButton()->click();
+    EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
     Stop();
     Start({QString::fromStdString(path)});
@@ -188,26 +188,26 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
     for (Case c : {Case{Prompts::Answer::Yes, true, true}, Case{Prompts::Answer::No, true, false},
                    Case{Prompts::Answer::Cancel, false, false}}) {
         Start();
-        std::string path = MakeFile("new.htm", kFile);
+        std::string path = makeFile("new.htm", kFile);
         m_app->openDocumentFile(path);
-        SelectRow(0);
-        Detail().commentBox()->setPlainText(QStringLiteral("edited"));
-        Detail().updateButton()->click();
+        selectRow(0);
+        detail().commentBox()->setPlainText(QStringLiteral("edited"));
+        detail().updateButton()->click();
 
         m_prompts.saveAnswers = {c.answer};
         Frame().dispatch(CommandId::FileNew);
         EXPECT_EQ(m_prompts.asked.back(), QStringLiteral("new.htm"));
         EXPECT_TRUE(m_prompts.saveAnswers.empty());
-        EXPECT_EQ(ReadFile(path).find("edited") != std::string::npos, c.saved);
+        EXPECT_EQ(readFile(path).find("edited") != std::string::npos, c.saved);
         if (c.emptied) {
-            EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
-            EXPECT_FALSE(Doc().isModified());
-            EXPECT_EQ(tree().childItem(Root()), nullptr);
-            EXPECT_EQ(List().shownFolder(), tree().itemData(Root()));
+            EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
+            EXPECT_FALSE(document().isModified());
+            EXPECT_EQ(tree().firstChild(Root()), nullptr);
+            EXPECT_EQ(List().shownFolder(), tree().contentsOf(Root()));
             // No path: the first save asks for one.
-            EXPECT_TRUE(Doc().pathName().empty());
+            EXPECT_TRUE(document().pathName().empty());
         } else {
-            EXPECT_EQ(Caption(), QStringLiteral("new.htm* - Pinbox"));
+            EXPECT_EQ(caption(), QStringLiteral("new.htm* - Pinbox"));
             EXPECT_EQ(List().itemCount(), 3);
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -230,7 +230,7 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
         EXPECT_TRUE(Frame().dispatch(c.command));
         EXPECT_EQ(List().viewType(), c.type);
         EXPECT_EQ(List().activeItemView(), c.view);
-        EXPECT_EQ(Setting("ListStyleID"), c.stored);
+        EXPECT_EQ(setting("ListStyleID"), c.stored);
         EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(),
                   c.command == CommandId::ViewList);
         EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
@@ -244,7 +244,7 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
          {std::pair{"0", ListViewType::LargeIcons}, std::pair{"1", ListViewType::SmallIcons},
           std::pair{"9", ListViewType::Details}, std::pair{"2147483647", ListViewType::Details},
           std::pair{"-2147483648", ListViewType::Details}}) {
-        ASSERT_TRUE(writePrivateProfileString("Settings", "ListStyleID", stored, Ini()));
+        ASSERT_TRUE(writeIniString("Settings", "ListStyleID", stored, iniPath()));
         Start();
         EXPECT_EQ(List().viewType(), type) << stored;
         EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(), 0);
@@ -262,7 +262,7 @@ TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
         int before = Frame().commandAction(command)->isChecked();
         EXPECT_TRUE(Frame().dispatch(command));
         EXPECT_EQ(Frame().commandAction(command)->isChecked(), !before) << key;
-        EXPECT_EQ(Setting(key), std::to_string(!before)) << key;
+        EXPECT_EQ(setting(key), std::to_string(!before)) << key;
     }
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
     Stop();
@@ -302,24 +302,24 @@ TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
 // Numbers no window can have, whose differences would overflow, are taken as
 // a missing value: the window and the panes get their default sizes.
 TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
-    ASSERT_TRUE(writePrivateProfileString(
-        "Settings", "WindowPos", "0:1:-1:-1:-1:-1:-2147483648:-2147483648:2147483647:2147483647",
-        Ini()));
-    ASSERT_TRUE(writePrivateProfileString("Settings", "WindowPanePos",
-                                          "1:2147483647:1:2147483647:1:1", Ini()));
+    ASSERT_TRUE(writeIniString("Settings", "WindowPos",
+                               "0:1:-1:-1:-1:-1:-2147483648:-2147483648:2147483647:2147483647",
+                               iniPath()));
+    ASSERT_TRUE(
+        writeIniString("Settings", "WindowPanePos", "1:2147483647:1:2147483647:1:1", iniPath()));
     Start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
-    ExpectFirstStartSize();
+    expectFirstStartSize();
     EXPECT_EQ(Frame().splitter()->sizes().value(0), 272);
     EXPECT_EQ(Frame().splitter()->sizes().value(1), 302);
     ASSERT_TRUE(Close());
-    EXPECT_EQ(Setting("WindowPos"), StoredSize());
+    EXPECT_EQ(setting("WindowPos"), storedSize());
 }
 
 TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
     Start();
-    std::string first = MakeFile("first.htm", kFile);
-    std::string second = MakeFile("second.htm", "<DL><p>\n<DT><A HREF=\"u\">only</A>\n");
+    std::string first = makeFile("first.htm", kFile);
+    std::string second = makeFile("second.htm", "<DL><p>\n<DT><A HREF=\"u\">only</A>\n");
     m_app->openDocumentFile(first);
     m_app->openDocumentFile(second);
     EXPECT_EQ(m_app->recentFiles()[0], second);
@@ -327,35 +327,35 @@ TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
     Stop();
 
     Start();
-    EXPECT_EQ(Doc().pathName(), second);
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"only"}));
+    EXPECT_EQ(document().pathName(), second);
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"only"}));
     EXPECT_TRUE(Frame().dispatch(commandAt(CommandId::RecentFile1, 1)));
-    EXPECT_EQ(Doc().pathName(), first);
+    EXPECT_EQ(document().pathName(), first);
     Frame().dispatch(CommandId::LoadLastFile);
     Stop();
 
     Start();
-    EXPECT_EQ(Doc().pathName(), "");
-    EXPECT_EQ(Caption(), QStringLiteral("無題 - Pinbox"));
+    EXPECT_EQ(document().pathName(), "");
+    EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
 }
 
 // A file that cannot be read is reported, and the document stays as it was.
 TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
     Start();
-    std::string path = MakeFile("marks.htm", kFile);
+    std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
-    SelectRow(0);
-    Detail().updateButton()->click();
+    selectRow(0);
+    detail().updateButton()->click();
     const std::string missing = m_start / "gone.htm";
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
     EXPECT_EQ(m_app->openDocumentFile(missing), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
-    EXPECT_EQ(Doc().pathName(), path);
-    EXPECT_TRUE(Doc().isModified());
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    EXPECT_EQ(document().pathName(), path);
+    EXPECT_TRUE(document().isModified());
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
     EXPECT_EQ(m_app->recentFiles()[0], path);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
@@ -364,56 +364,56 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
 // says so and the open document stays.
 TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
     Start();
-    std::string path = MakeFile("marks.htm", kFile);
+    std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
     const std::string binary =
-        MakeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        makeFile("picture.htm", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
 
     EXPECT_EQ(m_app->openDocumentFile(binary), DocumentApp::OpenResult::Failed);
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("ﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません")))
         << m_prompts.errors[0].toStdString();
-    EXPECT_EQ(Doc().pathName(), path);
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm - Pinbox"));
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
+    EXPECT_EQ(document().pathName(), path);
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm - Pinbox"));
+    EXPECT_EQ(listTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
 }
 
 TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
     Start();
-    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
-    Detail().updateButton()->click();
+    m_app->openDocumentFile(makeFile("marks.htm", kFile));
+    detail().updateButton()->click();
     const std::string target = m_start / "no/such/dir/x.htm";
     m_prompts.fileNames = {QString::fromStdString(target)};
     EXPECT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(target)));
-    EXPECT_TRUE(Doc().isModified());
-    EXPECT_EQ(Doc().pathName(), m_start / "marks.htm");
+    EXPECT_TRUE(document().isModified());
+    EXPECT_EQ(document().pathName(), m_start / "marks.htm");
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
 // No pane keeps what a folder deletion or a reset destroyed.
 TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     Start();
-    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
-    Folders().selectFolder(FirstFolder());
-    SelectRow(0);
-    ASSERT_EQ(Detail().shownEntry(), List().itemData(0));
+    m_app->openDocumentFile(makeFile("marks.htm", kFile));
+    Folders().selectFolder(firstFolder());
+    selectRow(0);
+    ASSERT_EQ(detail().shownEntry(), List().itemData(0));
 
-    Folders().selectFolder(FirstFolder());
+    Folders().selectFolder(firstFolder());
     Folders().onDeleteFolder();
-    EXPECT_EQ(tree().childItem(Root()), nullptr);
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
-    EXPECT_NE(Detail().shownEntry(), nullptr); // the root's record, now selected
-    Detail().updateButton()->click();
+    EXPECT_EQ(tree().firstChild(Root()), nullptr);
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
+    EXPECT_NE(detail().shownEntry(), nullptr); // the root's record, now selected
+    detail().updateButton()->click();
 
-    SelectRow(0);
-    Doc().resetTree();
-    EXPECT_EQ(Detail().shownEntry(), nullptr);
-    EXPECT_FALSE(Detail().updateButton()->isEnabled());
+    selectRow(0);
+    document().resetTree();
+    EXPECT_EQ(detail().shownEntry(), nullptr);
+    EXPECT_FALSE(detail().updateButton()->isEnabled());
     EXPECT_EQ(List().shownFolder(), nullptr);
     EXPECT_EQ(List().itemCount(), 0);
-    Detail().onButtonUpdate(); // must not touch the destroyed entry
+    detail().onButtonUpdate(); // must not touch the destroyed entry
 }
 
 // The header sorts by the text as the list shows it (references decoded, a
@@ -429,7 +429,7 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTheShownTextFirstDescending) {
         return titles;
     };
     m_app->openDocumentFile(
-        MakeFile("sort.htm", "<DL><p>\n<DT><A HREF=\"1\">b</A>\n<DT><A HREF=\"2\">B</A>\n<HR>\n"
+        makeFile("sort.htm", "<DL><p>\n<DT><A HREF=\"1\">b</A>\n<DT><A HREF=\"2\">B</A>\n<HR>\n"
                              "<DT><A HREF=\"3\">&#122;ebra</A>\n<DT><A HREF=\"4\">a</A>\n"
                              "<DT><A HREF=\"5\">item 10</A>\n<DT><A HREF=\"6\">item\n2</A>\n"));
     const std::vector<std::string> fileOrder = {"b", "B",       "===============", "zebra",
@@ -445,13 +445,13 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTheShownTextFirstDescending) {
     Folders().selectFolder(Root());
     List().showFolder(List().shownFolder());
     EXPECT_EQ(shownTitles(), fileOrder);
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
     Start();
-    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
-    SelectRow(0);
+    m_app->openDocumentFile(makeFile("marks.htm", kFile));
+    selectRow(0);
     QItemSelectionModel* selection = List().activeItemView()->selectionModel();
     QAbstractItemModel* rows = List().activeItemView()->model();
     // Shift+click to row 2: the selection grows, the focus moves once.
@@ -459,52 +459,52 @@ TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
     selection->select(QItemSelection(rows->index(0, 0), rows->index(2, 0)),
                       QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(List().focusedRow(), 2);
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
     // A row that only joins the selection changes nothing.
     selection->select(rows->index(1, 0), QItemSelectionModel::Deselect);
     selection->select(rows->index(1, 0), QItemSelectionModel::Select);
     EXPECT_EQ(List().focusedRow(), 2);
-    EXPECT_EQ(Detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
+    EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
 TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     Start();
-    std::string path = MakeFile("marks.htm", kFile);
+    std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
-    Folder* news = FirstFolder();
+    Folder* news = firstFolder();
     QModelIndex index = Folders().model()->index(0, 0, Folders().model()->index(0, 0));
     ASSERT_TRUE(Folders().model()->setData(index, QStringLiteral("Nachrichten"), Qt::EditRole));
-    EXPECT_EQ(tree().getItemText(news), "Nachrichten");
-    EXPECT_EQ(tree().itemData(news)->m_record->title(), "");
-    EXPECT_EQ(Caption(), QStringLiteral("marks.htm* - Pinbox"));
+    EXPECT_EQ(tree().nameOf(news), "Nachrichten");
+    EXPECT_EQ(tree().contentsOf(news)->m_record->title(), "");
+    EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
-    EXPECT_NE(ReadFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
+    EXPECT_NE(readFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
 
     // The Delete key removes the selected folder with its entries.
     Folders().selectFolder(news);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&Folders(), &del);
-    EXPECT_EQ(FirstFolder(), nullptr);
-    EXPECT_TRUE(Doc().isModified());
+    EXPECT_EQ(firstFolder(), nullptr);
+    EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 
 TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
     Start();
-    std::string path = MakeFile("marks.htm", kFile);
+    std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
-    Detail().updateButton()->click();
+    detail().updateButton()->click();
 
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
     EXPECT_FALSE(Close());
     EXPECT_TRUE(Frame().isVisible());
-    EXPECT_EQ(Setting("WindowPos"), "(none)");
+    EXPECT_EQ(setting("WindowPos"), "(none)");
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
     EXPECT_TRUE(Close());
     EXPECT_EQ(m_prompts.asked.size(), 2u);
-    EXPECT_EQ(ReadFile(path), kFile);
-    EXPECT_NE(Setting("WindowPos"), "(none)");
+    EXPECT_EQ(readFile(path), kFile);
+    EXPECT_NE(setting("WindowPos"), "(none)");
 }
 
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
@@ -512,8 +512,8 @@ TEST_F(WindowTest, TheRootCannotBeDeleted) {
     Folders().selectFolder(Root());
     Folders().onDeleteFolder();
     EXPECT_EQ(m_prompts.beeps, 1);
-    EXPECT_EQ(tree().rootItem(), Root());
-    EXPECT_FALSE(Doc().isModified());
+    EXPECT_EQ(tree().firstTopLevel(), Root());
+    EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(WindowTest, F6WalksThePanes) {
@@ -524,7 +524,7 @@ TEST_F(WindowTest, F6WalksThePanes) {
     EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&List()));
     EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
-    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Detail()));
+    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&detail()));
 }
 
 // An editor left by F6 with the name as it was changes nothing.
@@ -538,10 +538,10 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         SCOPED_TRACE(c.typed != nullptr ? c.typed : "(as it was)");
         SCOPED_TRACE(c.root ? "root" : "folder");
         Start();
-        m_app->openDocumentFile(MakeFile("marks.htm", kFile));
+        m_app->openDocumentFile(makeFile("marks.htm", kFile));
         Frame().activateWindow();
-        Folder* folder = c.root ? Root() : FirstFolder();
-        const std::string before = tree().getItemText(folder);
+        Folder* folder = c.root ? Root() : firstFolder();
+        const std::string before = tree().nameOf(folder);
         Folders().selectFolder(folder);
         Folders().setFocus();
         Frame().setActiveView(&Folders());
@@ -553,8 +553,8 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         }
         EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
         QApplication::processEvents();
-        EXPECT_EQ(Doc().isModified(), c.modified);
-        EXPECT_EQ(tree().getItemText(folder), c.typed != nullptr ? c.typed : before);
+        EXPECT_EQ(document().isModified(), c.modified);
+        EXPECT_EQ(tree().nameOf(folder), c.typed != nullptr ? c.typed : before);
         Stop();
     }
 }
@@ -563,7 +563,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
 // the comment box, which takes input.
 TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
     Start();
-    m_app->openDocumentFile(MakeFile("marks.htm", kFile));
+    m_app->openDocumentFile(makeFile("marks.htm", kFile));
     Frame().activateWindow();
     struct Case {
         const char* what;
@@ -571,21 +571,21 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
         QWidget* lands;
     };
     const Case cases[] = {
-        {"folder", true, Detail().commentBox()},
-        {"bookmark", false, Detail().urlBox()},
+        {"folder", true, detail().commentBox()},
+        {"bookmark", false, detail().urlBox()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Folders().selectFolder(c.folder ? FirstFolder() : Root());
+        Folders().selectFolder(c.folder ? firstFolder() : Root());
         if (!c.folder) {
-            SelectRow(0);
+            selectRow(0);
         }
         // Clicked into below its rows: the folder stays shown in detail.
         List().activeItemView()->setFocus(Qt::MouseFocusReason);
         Frame().setActiveView(&List());
         EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
         EXPECT_EQ(QApplication::focusWidget(), c.lands);
-        QAccessibleInterface* url = QAccessible::queryAccessibleInterface(Detail().urlBox());
+        QAccessibleInterface* url = QAccessible::queryAccessibleInterface(detail().urlBox());
         EXPECT_FALSE(url->state().disabled);
         EXPECT_EQ(bool(url->state().readOnly), c.folder);
     }

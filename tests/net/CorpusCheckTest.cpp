@@ -16,7 +16,7 @@ constexpr ThemeColors kColors{0, 16777215};
 
 TEST(CorpusLinkCheck, EveryBookmarkOfARealExportGetsItsKindsResult) {
     FolderTree tree;
-    Folder* root = insertFolder(tree, "Bookmark", kRootImage, kRootImage, kTopLevel, kColors);
+    Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     const std::string path = std::string(PINBOX_CORPUS_DIR) + "/firefox-export-large.html";
     ASSERT_TRUE(readBookmarkFile(path, tree, root, kColors));
     LinkPlan plan = planLinkCheck(tree, {root, true, true}, secondsNow());

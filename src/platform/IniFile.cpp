@@ -1,4 +1,4 @@
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include "platform/FileIdentity.h"
 #include "platform/FileSteps.h"
@@ -63,19 +63,19 @@ FileState readWholeFile(const std::string& path, std::string& bytes,
     // A pipe or a device is not a settings file: it could block or never end.
     pinbox::FileHandle file(
         pinbox::sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.Fd() < 0) {
+    if (file.fd() < 0) {
         return errno == ENOENT ? FileState::Missing : FileState::Failed;
     }
     struct stat info {};
-    if (pinbox::sys::Fstat(file.Fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (pinbox::sys::Fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return FileState::Failed;
     }
-    identity = pinbox::identityOfOpenFile(file.Fd());
+    identity = pinbox::identityOfOpenFile(file.fd());
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t got =
-            pinbox::sys::Pread(file.Fd(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+            pinbox::sys::pread(file.fd(), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
         if (got <= 0) {
             return got == 0 ? FileState::Read : FileState::Failed;
         }
@@ -269,7 +269,7 @@ std::optional<std::string> lookUp(std::string_view section, std::string_view key
 
 // Writes what the store holds of `file`; false when it cannot, and the file
 // is then read again at the next look.
-bool Store(const std::string& file, StoredFile& stored) {
+bool store(const std::string& file, StoredFile& stored) {
     pinbox::SaveOptions options;
     pinbox::FileIdentity saved;
     options.saved = &saved;
@@ -425,8 +425,8 @@ std::string_view lineEndOf(std::string_view bytes) {
 
 } // namespace
 
-int privateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                      const std::string& file) {
+int readIniInt(std::string_view section, std::string_view key, int defaultValue,
+               const std::string& file) {
     std::optional<std::string> value = lookUp(section, key, file);
     if (!value) {
         return defaultValue;
@@ -434,8 +434,8 @@ int privateProfileInt(std::string_view section, std::string_view key, int defaul
     return parseInt(*value).value_or(defaultValue);
 }
 
-std::size_t scanProfileInts(std::string_view text, std::string_view defaultText, int* values,
-                            std::size_t count, int limit) {
+std::size_t scanIniInts(std::string_view text, std::string_view defaultText, int* values,
+                        std::size_t count, int limit) {
     std::size_t read = 0;
     std::size_t at = 0;
     while (read < count) {
@@ -450,7 +450,7 @@ std::size_t scanProfileInts(std::string_view text, std::string_view defaultText,
         if (number == Number::OutOfRange) {
             return text == defaultText
                        ? read
-                       : scanProfileInts(defaultText, defaultText, values, count, limit);
+                       : scanIniInts(defaultText, defaultText, values, count, limit);
         }
         if (number == Number::NotANumber) {
             break;
@@ -460,9 +460,9 @@ std::size_t scanProfileInts(std::string_view text, std::string_view defaultText,
     return read;
 }
 
-std::string privateProfileString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue, std::size_t bufferSize,
-                                 const std::string& file) {
+std::string readIniString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::size_t bufferSize,
+                          const std::string& file) {
     std::optional<std::string> value = lookUp(section, key, file);
     return fitBuffer(value ? std::string_view(*value) : defaultValue, bufferSize);
 }
@@ -471,7 +471,7 @@ namespace {
 
 // Sets the key to `value` in what the store holds; every other line stays
 // byte for byte.
-void Edit(StoredFile& stored, std::string_view section, std::string_view key,
+void edit(StoredFile& stored, std::string_view section, std::string_view key,
           std::string_view value) {
     if (!stored.indexed) {
         Index(stored);
@@ -533,8 +533,8 @@ void Edit(StoredFile& stored, std::string_view section, std::string_view key,
 
 } // namespace
 
-bool writePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& file) {
+bool writeIniString(std::string_view section, std::string_view key, std::string_view value,
+                    const std::string& file) {
     section = trim(section);
     key = trim(key);
     if (file.empty() || !canWrite(section, key, value)) {
@@ -552,34 +552,34 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
         stored.bytes.clear();
         stored.indexed = false;
     }
-    Edit(stored, section, key, value);
+    edit(stored, section, key, value);
     stored.state = FileState::Read;
     if (stored.batches > 0) {
         stored.edited = true;
         return true;
     }
-    return Store(file, stored);
+    return store(file, stored);
 }
 
 namespace pinbox {
 
-ProfileBatch::ProfileBatch(std::string file) : m_file(std::move(file)) {
+IniBatch::IniBatch(std::string file) : m_file(std::move(file)) {
     std::lock_guard lock(storeMutex());
     ++storedFiles()[m_file].batches;
 }
 
-ProfileBatch::~ProfileBatch() {
+IniBatch::~IniBatch() {
     static_cast<void>(commit());
 }
 
-bool ProfileBatch::commit() {
+bool IniBatch::commit() {
     if (m_done) {
         return m_written;
     }
     m_done = true;
     std::lock_guard lock(storeMutex());
     StoredFile& stored = storedFiles()[m_file];
-    m_written = --stored.batches > 0 || !stored.edited || Store(m_file, stored);
+    m_written = --stored.batches > 0 || !stored.edited || store(m_file, stored);
     return m_written;
 }
 

@@ -5,7 +5,7 @@
 // A write that is taken reads back as written and, made again, changes
 // nothing; a write that is refused leaves the file byte for byte as it was.
 
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@
 
 namespace {
 
-void Check(bool holds) {
+void check(bool holds) {
     if (!holds) {
         __builtin_trap();
     }
@@ -32,8 +32,8 @@ public:
     Scratch() {
         const char* tmp = std::getenv("TMPDIR");
         std::string folder =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/profile_fuzz.XXXXXX";
-        Check(::mkdtemp(folder.data()) != nullptr);
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/ini_fuzz.XXXXXX";
+        check(::mkdtemp(folder.data()) != nullptr);
         m_dir = folder;
         m_file = m_dir + "/Pinbox.ini";
     }
@@ -53,7 +53,7 @@ const std::string& FilePath() {
     return scratch.File();
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
+std::optional<std::string> readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
@@ -88,25 +88,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (exists) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(rest.data(), static_cast<std::streamsize>(rest.size()));
-        Check(out.good());
+        check(out.good());
     }
-    const std::optional<std::string> before = ReadAll(path);
-    Check(before.has_value() == exists);
+    const std::optional<std::string> before = readAll(path);
+    check(before.has_value() == exists);
 
     // Reads of anything never fail, whatever the file holds.
-    privateProfileInt(*section, *key, 7, path);
-    privateProfileString(*section, *key, "default", 16, path);
+    readIniInt(*section, *key, 7, path);
+    readIniString(*section, *key, "default", 16, path);
 
-    const bool written = writePrivateProfileString(*section, *key, *value, path);
-    const std::optional<std::string> after = ReadAll(path);
+    const bool written = writeIniString(*section, *key, *value, path);
+    const std::optional<std::string> after = readAll(path);
     if (!written) {
-        Check(after == before);
+        check(after == before);
         return 0;
     }
-    Check(after.has_value());
+    check(after.has_value());
     const std::string unlikely = "\x01no such value\x02";
-    Check(privateProfileString(*section, *key, unlikely, SIZE_MAX, path) == *value);
-    Check(writePrivateProfileString(*section, *key, *value, path));
-    Check(ReadAll(path) == after);
+    check(readIniString(*section, *key, unlikely, SIZE_MAX, path) == *value);
+    check(writeIniString(*section, *key, *value, path));
+    check(readAll(path) == after);
     return 0;
 }

@@ -12,14 +12,14 @@
 // first one in the file counts. A value is always the one on disk at that
 // moment: the file is read once and read again only when it changed (its
 // identity, size or modification time), and each write is written at once,
-// except inside a ProfileBatch.
+// except inside a IniBatch.
 
 // The integer value of the key: optional blanks, an optional sign and decimal
 // digits; reading stops at the first other character. A missing key, a value
 // that does not start with a number, or one outside the range of int gives
 // `defaultValue`.
-int privateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                      const std::string& file);
+int readIniInt(std::string_view section, std::string_view key, int defaultValue,
+               const std::string& file);
 
 // Reads up to `count` numbers separated by ':' from a value such as a window
 // placement, each as "%i" of scanf reads one (blanks, a sign, then decimal,
@@ -27,15 +27,15 @@ int privateProfileInt(std::string_view section, std::string_view key, int defaul
 // that is not such a number. A number outside -limit..limit makes the whole
 // value count as missing: `defaultText` is read instead. Returns how many
 // numbers were stored into `values`.
-std::size_t scanProfileInts(std::string_view text, std::string_view defaultText, int* values,
-                            std::size_t count, int limit);
+std::size_t scanIniInts(std::string_view text, std::string_view defaultText, int* values,
+                        std::size_t count, int limit);
 
 // The text of the key, without blanks around it, cut to fit a buffer of
 // `bufferSize` bytes with its terminating NUL (at most bufferSize - 1 bytes;
 // a multi-byte UTF-8 character is never split). The default is cut the same way.
-std::string privateProfileString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue, std::size_t bufferSize,
-                                 const std::string& file);
+std::string readIniString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue, std::size_t bufferSize,
+                          const std::string& file);
 
 // Sets the key to `value`, creating the file and the section when needed and
 // keeping every other line byte for byte. An existing key keeps its line and
@@ -47,8 +47,8 @@ std::string privateProfileString(std::string_view section, std::string_view key,
 // not be read back as written (empty names, line breaks, '=' or a leading '['
 // or ';' in a key, ']' in a section) are refused with false, and so is a file
 // that exists but cannot be read.
-[[nodiscard]] bool writePrivateProfileString(std::string_view section, std::string_view key,
-                                             std::string_view value, const std::string& file);
+[[nodiscard]] bool writeIniString(std::string_view section, std::string_view key,
+                                  std::string_view value, const std::string& file);
 
 namespace pinbox {
 
@@ -56,12 +56,12 @@ namespace pinbox {
 // and written in one go, at Commit or when it goes: a batch of changes, such
 // as the settings written when the window closes, rewrites the file once.
 // Batches of one file may nest; the outermost one writes.
-class ProfileBatch {
+class IniBatch {
 public:
-    explicit ProfileBatch(std::string file);
-    ProfileBatch(const ProfileBatch&) = delete;
-    ProfileBatch& operator=(const ProfileBatch&) = delete;
-    ~ProfileBatch();
+    explicit IniBatch(std::string file);
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+    ~IniBatch();
 
     // Writes the changes (when this is the outermost batch); false when they
     // could not be written, and the file is then as it was.

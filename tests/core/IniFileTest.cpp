@@ -1,4 +1,4 @@
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include "TestFiles.h"
 
@@ -15,10 +15,10 @@
 
 namespace {
 
-using pinbox::test::FileExists;
-using pinbox::test::ReadFile;
+using pinbox::test::fileExists;
+using pinbox::test::readFile;
 using pinbox::test::TempDir;
-using pinbox::test::WriteFile;
+using pinbox::test::writeFile;
 
 // --- Reading integers -------------------------------------------------------
 
@@ -62,18 +62,18 @@ void PrintTo(const IntCase& c, std::ostream* out) {
 
 constexpr int kDefault = -31337;
 
-class PrivateProfileIntTest : public ::testing::TestWithParam<IntCase> {};
+class IniIntTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(PrivateProfileIntTest, ReadsValueOrDefault) {
+TEST_P(IniIntTest, ReadsValueOrDefault) {
     TempDir dir;
-    WriteFile(dir / "settings.ini", kNumbers);
+    writeFile(dir / "settings.ini", kNumbers);
     std::filesystem::create_directory(dir / "dir");
     const IntCase& c = GetParam();
-    EXPECT_EQ(privateProfileInt(c.section, c.key, kDefault, dir / c.file), c.expected);
+    EXPECT_EQ(readIniInt(c.section, c.key, kDefault, dir / c.file), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrivateProfileIntTest,
+    Cases, IniIntTest,
     ::testing::Values(IntCase{"absent.ini", "Numbers", "plain", kDefault},
                       IntCase{"dir", "Numbers", "plain", kDefault},
                       IntCase{"settings.ini", "Missing", "plain", kDefault},
@@ -120,7 +120,7 @@ class ScanProfileIntsTest : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(ScanProfileIntsTest, ReadsAsScanfWithinTheLimit) {
     const ScanCase& c = GetParam();
     int values[4] = {-7, -7, -7, -7};
-    std::size_t read = scanProfileInts(c.text, kScanDefault, values, 4, c.limit);
+    std::size_t read = scanIniInts(c.text, kScanDefault, values, 4, c.limit);
     EXPECT_EQ(std::vector<int>(values, values + read), c.expected);
 }
 
@@ -155,17 +155,17 @@ void PrintTo(const TextCase& c, std::ostream* out) {
     *out << ::testing::PrintToString(c.line);
 }
 
-class PrivateProfileTextTest : public ::testing::TestWithParam<TextCase> {};
+class IniTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(PrivateProfileTextTest, ReadsValueWithoutBlanksAndQuotes) {
+TEST_P(IniTextTest, ReadsValueWithoutBlanksAndQuotes) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
-    WriteFile(file, std::string("[S]\n") + GetParam().line + "\n[T]\nk=other\n");
-    EXPECT_EQ(privateProfileString("S", "k", "default", 256, file), GetParam().expected);
+    writeFile(file, std::string("[S]\n") + GetParam().line + "\n[T]\nk=other\n");
+    EXPECT_EQ(readIniString("S", "k", "default", 256, file), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrivateProfileTextTest,
+    Cases, IniTextTest,
     ::testing::Values(TextCase{"k=hello world", "hello world"},
                       TextCase{"k = \t two  words \t", "two  words"}, TextCase{"k=crlf\r", "crlf"},
                       TextCase{"k=", ""}, TextCase{"k=a=b", "a=b"},
@@ -188,18 +188,18 @@ void PrintTo(const CutCase& c, std::ostream* out) {
     *out << "buffer of " << c.bufferSize;
 }
 
-class PrivateProfileCutTest : public ::testing::TestWithParam<CutCase> {};
+class IniCutTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(PrivateProfileCutTest, ValueAndDefaultStopAtCharacterBoundary) {
+TEST_P(IniCutTest, ValueAndDefaultStopAtCharacterBoundary) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
-    WriteFile(file, std::string("[S]\nk=") + kMixed + "\n");
+    writeFile(file, std::string("[S]\nk=") + kMixed + "\n");
     const CutCase& c = GetParam();
-    EXPECT_EQ(privateProfileString("S", "k", "", c.bufferSize, file), c.expected);
-    EXPECT_EQ(privateProfileString("S", "missing", kMixed, c.bufferSize, file), c.expected);
+    EXPECT_EQ(readIniString("S", "k", "", c.bufferSize, file), c.expected);
+    EXPECT_EQ(readIniString("S", "missing", kMixed, c.bufferSize, file), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrivateProfileCutTest,
+INSTANTIATE_TEST_SUITE_P(Cases, IniCutTest,
                          ::testing::Values(CutCase{0, ""}, CutCase{1, ""}, CutCase{2, "a"},
                                            CutCase{3, "a"}, CutCase{4, "a\xC3\xA9"},
                                            CutCase{6, "a\xC3\xA9"},
@@ -209,30 +209,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrivateProfileCutTest,
                                            CutCase{11, "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
                                            CutCase{12, kMixed}, CutCase{1000, kMixed}));
 
-TEST(PrivateProfileRead, BytesThatAreNotUtf8AreCutWhereTheyFall) {
+TEST(IniFileRead, BytesThatAreNotUtf8AreCutWhereTheyFall) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
-    WriteFile(file, "[S]\nk=ab\x80\x80\x80\x80\x80\n");
-    EXPECT_EQ(privateProfileString("S", "k", "", 6, file), "ab\x80\x80\x80");
+    writeFile(file, "[S]\nk=ab\x80\x80\x80\x80\x80\n");
+    EXPECT_EQ(readIniString("S", "k", "", 6, file), "ab\x80\x80\x80");
 }
 
-TEST(PrivateProfileRead, IgnoresByteOrderMarkAndSeesChangesOnDisk) {
+TEST(IniFileRead, IgnoresByteOrderMarkAndSeesChangesOnDisk) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
-    WriteFile(file, "\xEF\xBB\xBF[S]\nk=5\n");
-    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 5);
-    WriteFile(file, "[S]\nk=6\n");
-    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 6);
+    writeFile(file, "\xEF\xBB\xBF[S]\nk=5\n");
+    EXPECT_EQ(readIniInt("S", "k", 0, file), 5);
+    writeFile(file, "[S]\nk=6\n");
+    EXPECT_EQ(readIniInt("S", "k", 0, file), 6);
 }
 
 // --- Writing ----------------------------------------------------------------
 
-TEST(PrivateProfileWrite, CreatesFileWithSectionAndKey) {
+TEST(IniFileWrite, CreatesFileWithSectionAndKey) {
     TempDir dir;
     const std::string file = dir / "new.ini";
-    ASSERT_TRUE(writePrivateProfileString("Window", "Left", "10", file));
-    EXPECT_EQ(ReadFile(file), "[Window]\nLeft=10\n");
-    EXPECT_EQ(privateProfileInt("window", "left", 0, file), 10);
+    ASSERT_TRUE(writeIniString("Window", "Left", "10", file));
+    EXPECT_EQ(readFile(file), "[Window]\nLeft=10\n");
+    EXPECT_EQ(readIniInt("window", "left", 0, file), 10);
 }
 
 struct EditCase {
@@ -248,20 +248,20 @@ void PrintTo(const EditCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class PrivateProfileEditTest : public ::testing::TestWithParam<EditCase> {};
+class IniEditTest : public ::testing::TestWithParam<EditCase> {};
 
-TEST_P(PrivateProfileEditTest, ChangesOnlyTheKeyLine) {
+TEST_P(IniEditTest, ChangesOnlyTheKeyLine) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     const EditCase& c = GetParam();
-    WriteFile(file, c.before);
-    ASSERT_TRUE(writePrivateProfileString(c.section, c.key, c.value, file));
-    EXPECT_EQ(ReadFile(file), c.after);
-    EXPECT_EQ(privateProfileString(c.section, c.key, "default", 256, file), c.value);
+    writeFile(file, c.before);
+    ASSERT_TRUE(writeIniString(c.section, c.key, c.value, file));
+    EXPECT_EQ(readFile(file), c.after);
+    EXPECT_EQ(readIniString(c.section, c.key, "default", 256, file), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrivateProfileEditTest,
+    Cases, IniEditTest,
     ::testing::Values(
         EditCase{"ReplacesInPlaceKeepingSpellingAndCrLf",
                  "; Pinbox settings\r\n[Options]\r\n  FontSize = 12\r\nDebugLevel=1\r\n\r\n"
@@ -314,65 +314,65 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
          << ::testing::PrintToString(c.value);
 }
 
-class PrivateProfileRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+class IniRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
 // Such names or values could not be read back as written.
-TEST_P(PrivateProfileRefusedTest, LeavesFileAsItWas) {
+TEST_P(IniRefusedTest, LeavesFileAsItWas) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
-    WriteFile(file, "[S]\nk=1\n");
+    writeFile(file, "[S]\nk=1\n");
     const RefusedCase& c = GetParam();
-    EXPECT_FALSE(writePrivateProfileString(c.section, c.key, c.value, file));
-    EXPECT_EQ(ReadFile(file), "[S]\nk=1\n");
+    EXPECT_FALSE(writeIniString(c.section, c.key, c.value, file));
+    EXPECT_EQ(readFile(file), "[S]\nk=1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrivateProfileRefusedTest,
+    Cases, IniRefusedTest,
     ::testing::Values(RefusedCase{"", "k", "v"}, RefusedCase{"S", " ", "v"},
                       RefusedCase{"a]b", "k", "v"}, RefusedCase{"S\nT", "k", "v"},
                       RefusedCase{"S", "a=b", "v"}, RefusedCase{"S", "[k", "v"},
                       RefusedCase{"S", ";k", "v"}, RefusedCase{"S", "k\r", "v"},
                       RefusedCase{"S", "k", "two\nlines"}, RefusedCase{"S", "k", "cr\r"}));
 
-TEST(PrivateProfileWrite, FailsForPathInMissingDirectory) {
+TEST(IniFileWrite, FailsForPathInMissingDirectory) {
     TempDir dir;
     const std::string file = dir / "missing/settings.ini";
-    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
-    EXPECT_FALSE(FileExists(dir / "missing"));
+    EXPECT_FALSE(writeIniString("S", "k", "v", file));
+    EXPECT_FALSE(fileExists(dir / "missing"));
 }
 
-TEST(PrivateProfileWrite, FailsForDirectoryAsTarget) {
+TEST(IniFileWrite, FailsForDirectoryAsTarget) {
     TempDir dir;
     const std::string target = dir / "settings.ini";
     std::filesystem::create_directory(target);
-    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", target));
+    EXPECT_FALSE(writeIniString("S", "k", "v", target));
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_TRUE(std::filesystem::is_empty(target));
-    EXPECT_EQ(pinbox::test::Names(dir.Path()), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(pinbox::test::names(dir.path()), std::vector<std::string>{"settings.ini"});
 }
 
 // A file that cannot be read is never replaced: its content would be lost.
-TEST(PrivateProfileWrite, FailsWhenFileCannotBeRead) {
+TEST(IniFileWrite, FailsWhenFileCannotBeRead) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     std::filesystem::create_symlink("loop.ini", file);
     std::filesystem::create_symlink("settings.ini", dir / "loop.ini");
-    EXPECT_EQ(privateProfileInt("S", "k", 4, file), 4);
-    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
+    EXPECT_EQ(readIniInt("S", "k", 4, file), 4);
+    EXPECT_FALSE(writeIniString("S", "k", "v", file));
     EXPECT_EQ(std::filesystem::read_symlink(file), "loop.ini");
     EXPECT_EQ(std::filesystem::read_symlink(dir / "loop.ini"), "settings.ini");
 }
 
 // A pipe in place of the settings file would block every read.
-TEST(PrivateProfileWrite, APipeIsNeitherReadNorReplaced) {
+TEST(IniFileWrite, APipeIsNeitherReadNorReplaced) {
     TempDir dir;
     const std::string file = dir / "settings.ini";
     ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-    EXPECT_EQ(privateProfileInt("S", "k", 4, file), 4);
-    EXPECT_EQ(privateProfileString("S", "k", "none", 16, file), "none");
-    EXPECT_FALSE(writePrivateProfileString("S", "k", "v", file));
+    EXPECT_EQ(readIniInt("S", "k", 4, file), 4);
+    EXPECT_EQ(readIniString("S", "k", "none", 16, file), "none");
+    EXPECT_FALSE(writeIniString("S", "k", "v", file));
     EXPECT_TRUE(std::filesystem::is_fifo(file));
-    EXPECT_EQ(pinbox::test::Names(dir.Path()), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(pinbox::test::names(dir.path()), std::vector<std::string>{"settings.ini"});
 }
 
 struct WriteContext {
@@ -380,24 +380,24 @@ struct WriteContext {
     std::string value;
 };
 
-bool WriteLongValue(void* context) {
+bool writeLongValue(void* context) {
     auto* c = static_cast<WriteContext*>(context);
-    return writePrivateProfileString("S", "k", c->value, c->file);
+    return writeIniString("S", "k", c->value, c->file);
 }
 
-TEST(PrivateProfileWrite, FailedWriteLeavesOldFileExactly) {
+TEST(IniFileWrite, FailedWriteLeavesOldFileExactly) {
     TempDir dir;
     WriteContext context{dir / "settings.ini", std::string(4096, 'x')};
     const std::string old = "; keep\r\n[S]\r\nk=1\r\n";
-    WriteFile(context.file, old);
+    writeFile(context.file, old);
 
-    EXPECT_FALSE(pinbox::test::RunWithFileSizeLimit(1024, WriteLongValue, &context));
-    EXPECT_EQ(ReadFile(context.file), old);
-    EXPECT_EQ(pinbox::test::Names(dir.Path()), std::vector<std::string>{"settings.ini"});
+    EXPECT_FALSE(pinbox::test::runWithFileSizeLimit(1024, writeLongValue, &context));
+    EXPECT_EQ(readFile(context.file), old);
+    EXPECT_EQ(pinbox::test::names(dir.path()), std::vector<std::string>{"settings.ini"});
 
     // Without the limit the same write goes through.
-    EXPECT_TRUE(WriteLongValue(&context));
-    EXPECT_EQ(ReadFile(context.file), "; keep\r\n[S]\r\nk=" + context.value + "\r\n");
+    EXPECT_TRUE(writeLongValue(&context));
+    EXPECT_EQ(readFile(context.file), "; keep\r\n[S]\r\nk=" + context.value + "\r\n");
 }
 
 // --- Reading once, writing once -------------------------------------------
@@ -435,62 +435,62 @@ constexpr const char* kLayout = "; Pinbox\r\n"
                                 "[ColumnWidth]\r\n"
                                 "URL=120\r\n";
 
-TEST(PrivateProfileStore, ReadsTheFileOnceForAllItsKeysUntilItChanges) {
+TEST(IniFileStore, ReadsTheFileOnceForAllItsKeysUntilItChanges) {
     TempDir dir;
     const std::string file = dir / "Pinbox.ini";
-    WriteFile(file, kLayout);
+    writeFile(file, kLayout);
     makeOld(file);
     ProfileCalls calls;
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 0);
-        EXPECT_EQ(privateProfileInt("ColumnWidth", "URL", 5, file), 120);
-        EXPECT_EQ(privateProfileString("Settings", "Missing", "none", 512, file), "none");
+        EXPECT_EQ(readIniInt("Settings", "TopMost", 5, file), 0);
+        EXPECT_EQ(readIniInt("ColumnWidth", "URL", 5, file), 120);
+        EXPECT_EQ(readIniString("Settings", "Missing", "none", 512, file), "none");
     }
     EXPECT_EQ(calls.opens, 1);
 
     // Another program replaces it: the next read sees that.
-    WriteFile(dir / "new.ini", "[Settings]\nTopMost=1\n");
+    writeFile(dir / "new.ini", "[Settings]\nTopMost=1\n");
     ASSERT_EQ(::rename((dir / "new.ini").c_str(), file.c_str()), 0);
-    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 1);
+    EXPECT_EQ(readIniInt("Settings", "TopMost", 5, file), 1);
     EXPECT_EQ(calls.opens, 2);
 }
 
 // A file written just now might change again within the same tick of its
 // clock, unseen by its times: it is read each time until it is older.
-TEST(PrivateProfileStore, AFileWrittenJustNowIsReadEachTime) {
+TEST(IniFileStore, AFileWrittenJustNowIsReadEachTime) {
     TempDir dir;
     const std::string file = dir / "Pinbox.ini";
-    WriteFile(file, "[S]\nk=1\n");
-    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 1);
-    WriteFile(file, "[S]\nk=2\n"); // in place, same size, same tick
-    EXPECT_EQ(privateProfileInt("S", "k", 0, file), 2);
+    writeFile(file, "[S]\nk=1\n");
+    EXPECT_EQ(readIniInt("S", "k", 0, file), 1);
+    writeFile(file, "[S]\nk=2\n"); // in place, same size, same tick
+    EXPECT_EQ(readIniInt("S", "k", 0, file), 2);
 }
 
 // The start-up writes back each option it read: a value the file holds
 // already costs no write.
-TEST(PrivateProfileStore, WritingTheValueTheFileHoldsWritesNothing) {
+TEST(IniFileStore, WritingTheValueTheFileHoldsWritesNothing) {
     TempDir dir;
     const std::string file = dir / "Pinbox.ini";
-    WriteFile(file, kLayout);
+    writeFile(file, kLayout);
     makeOld(file);
     ProfileCalls calls;
-    EXPECT_TRUE(writePrivateProfileString("Settings", "TopMost", "0", file));
-    EXPECT_TRUE(writePrivateProfileString("ColumnWidth", "url", "120", file));
+    EXPECT_TRUE(writeIniString("Settings", "TopMost", "0", file));
+    EXPECT_TRUE(writeIniString("ColumnWidth", "url", "120", file));
     EXPECT_EQ(calls.renames, 0);
-    EXPECT_EQ(ReadFile(file), kLayout);
-    EXPECT_TRUE(writePrivateProfileString("Settings", "TopMost", "1", file));
+    EXPECT_EQ(readFile(file), kLayout);
+    EXPECT_TRUE(writeIniString("Settings", "TopMost", "1", file));
     EXPECT_EQ(calls.renames, 1);
-    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 1);
+    EXPECT_EQ(readIniInt("Settings", "TopMost", 5, file), 1);
 }
 
 // A batch writes the file once, byte for byte as the same writes one by one
 // would have, and reads within it see its changes.
-TEST(PrivateProfileStore, ABatchWritesOnceAndKeepsTheLayout) {
+TEST(IniFileStore, ABatchWritesOnceAndKeepsTheLayout) {
     TempDir dir;
     const std::string single = dir / "single.ini";
     const std::string batched = dir / "batched.ini";
-    WriteFile(single, kLayout);
-    WriteFile(batched, kLayout);
+    writeFile(single, kLayout);
+    writeFile(batched, kLayout);
     const std::pair<const char*, const char*> writes[] = {
         {"WindowPos", "0:1:-1:-1:-1:-1:10:20:300:400"},
         {"WindowPanePos", "159:272:159:302:159:102"},
@@ -499,41 +499,41 @@ TEST(PrivateProfileStore, ABatchWritesOnceAndKeepsTheLayout) {
         {"WindowPos", "0:1:-1:-1:-1:-1:11:21:301:401"},
     };
     for (const auto& [key, value] : writes) {
-        ASSERT_TRUE(writePrivateProfileString("Settings", key, value, single));
+        ASSERT_TRUE(writeIniString("Settings", key, value, single));
     }
-    ASSERT_TRUE(writePrivateProfileString("New Section", "k", "v", single));
+    ASSERT_TRUE(writeIniString("New Section", "k", "v", single));
     {
         ProfileCalls calls;
-        pinbox::ProfileBatch batch(batched);
+        pinbox::IniBatch batch(batched);
         for (const auto& [key, value] : writes) {
-            ASSERT_TRUE(writePrivateProfileString("Settings", key, value, batched));
+            ASSERT_TRUE(writeIniString("Settings", key, value, batched));
         }
-        ASSERT_TRUE(writePrivateProfileString("New Section", "k", "v", batched));
-        EXPECT_EQ(privateProfileString("Settings", "TopMost", "", 512, batched), " spaced ");
-        EXPECT_EQ(ReadFile(batched), kLayout);
+        ASSERT_TRUE(writeIniString("New Section", "k", "v", batched));
+        EXPECT_EQ(readIniString("Settings", "TopMost", "", 512, batched), " spaced ");
+        EXPECT_EQ(readFile(batched), kLayout);
         EXPECT_EQ(calls.renames, 0);
         EXPECT_TRUE(batch.commit());
         EXPECT_EQ(calls.renames, 1);
     }
-    EXPECT_EQ(ReadFile(batched), ReadFile(single));
+    EXPECT_EQ(readFile(batched), readFile(single));
 }
 
 // A batch that cannot be written leaves the file as it was, and the store
 // reads the file again.
-TEST(PrivateProfileStore, ABatchThatCannotBeWrittenLeavesTheFile) {
+TEST(IniFileStore, ABatchThatCannotBeWrittenLeavesTheFile) {
     TempDir dir;
     const std::string file = dir / "Pinbox.ini";
-    WriteFile(file, kLayout);
+    writeFile(file, kLayout);
     {
-        pinbox::ProfileBatch batch(file);
-        ASSERT_TRUE(writePrivateProfileString("Settings", "TopMost", "1", file));
+        pinbox::IniBatch batch(file);
+        ASSERT_TRUE(writeIniString("Settings", "TopMost", "1", file));
         pinbox::sys::setFaultHook(
             [](pinbox::sys::Call call) { return call == pinbox::sys::Call::Fsync ? EIO : 0; });
         EXPECT_FALSE(batch.commit());
         pinbox::sys::setFaultHook({});
     }
-    EXPECT_EQ(ReadFile(file), kLayout);
-    EXPECT_EQ(privateProfileInt("Settings", "TopMost", 5, file), 0);
+    EXPECT_EQ(readFile(file), kLayout);
+    EXPECT_EQ(readIniInt("Settings", "TopMost", 5, file), 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // writes back, and the batch of settings the window writes when it closes.
 
 #include "BenchFiles.h"
-#include "platform/PrivateProfile.h"
+#include "platform/IniFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -13,9 +13,9 @@ namespace {
 
 // A file of `megabytes` MB: a section of filler lines that another program
 // left, then the window's own settings.
-std::string SettingsFile(int megabytes) {
+std::string settingsFile(int megabytes) {
     const std::string path =
-        BenchFiles::Get().PathFor("Pinbox" + std::to_string(megabytes) + ".ini");
+        BenchFiles::Get().pathFor("Pinbox" + std::to_string(megabytes) + ".ini");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return {};
@@ -44,7 +44,7 @@ void asAtStart(const std::string& path, long run) {
 }
 
 void BM_SettingsAtStartUp(benchmark::State& state) {
-    const std::string path = SettingsFile(static_cast<int>(state.range(0)));
+    const std::string path = settingsFile(static_cast<int>(state.range(0)));
     long run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -54,17 +54,14 @@ void BM_SettingsAtStartUp(benchmark::State& state) {
         int sum = 0;
         for (const char* key : {"ListStyleID", "UseImage", "TopMost", "LoadLastFile",
                                 "SortSubfolders", "ShowUrlColumn"}) {
-            sum += privateProfileInt("Settings", key, 0, path);
+            sum += readIniInt("Settings", key, 0, path);
         }
-        sum +=
-            static_cast<int>(privateProfileString("Settings", "WindowPos", "", 512, path).size());
-        sum += static_cast<int>(
-            privateProfileString("Settings", "WindowPanePos", "", 512, path).size());
-        sum += privateProfileInt("ColumnWidth", "URL", 80, path);
+        sum += static_cast<int>(readIniString("Settings", "WindowPos", "", 512, path).size());
+        sum += static_cast<int>(readIniString("Settings", "WindowPanePos", "", 512, path).size());
+        sum += readIniInt("ColumnWidth", "URL", 80, path);
         for (const char* key : {"UseImage", "TopMost", "LoadLastFile", "ListStyleID"}) {
-            sum += writePrivateProfileString(
-                       "Settings", key, std::to_string(privateProfileInt("Settings", key, 0, path)),
-                       path)
+            sum += writeIniString("Settings", key,
+                                  std::to_string(readIniInt("Settings", key, 0, path)), path)
                        ? 1
                        : 0;
         }
@@ -75,20 +72,19 @@ void BM_SettingsAtStartUp(benchmark::State& state) {
 BENCHMARK(BM_SettingsAtStartUp)->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SettingsAtCloseInABatch(benchmark::State& state) {
-    const std::string path = SettingsFile(static_cast<int>(state.range(0)));
+    const std::string path = settingsFile(static_cast<int>(state.range(0)));
     long run = 0;
     for (auto _ : state) {
-        pinbox::ProfileBatch batch(path);
+        pinbox::IniBatch batch(path);
         const std::string moved = std::to_string(run++ % 500);
-        bool ok = writePrivateProfileString("Settings", "WindowPos",
-                                            "0:1:-1:-1:-1:-1:" + moved + ":0:171:740", path);
-        ok = writePrivateProfileString("Settings", "WindowPanePos", "159:272:159:302:159:" + moved,
-                                       path) &&
-             ok;
-        ok = writePrivateProfileString("ColumnWidth", "URL", moved, path) && ok;
+        bool ok = writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:" + moved + ":0:171:740",
+                                 path);
+        ok =
+            writeIniString("Settings", "WindowPanePos", "159:272:159:302:159:" + moved, path) && ok;
+        ok = writeIniString("ColumnWidth", "URL", moved, path) && ok;
         for (int i = 1; i <= 4; ++i) {
-            ok = writePrivateProfileString("Recent File List", "File" + std::to_string(i),
-                                           "/home/user/bookmarks" + moved + ".htm", path) &&
+            ok = writeIniString("Recent File List", "File" + std::to_string(i),
+                                "/home/user/bookmarks" + moved + ".htm", path) &&
                  ok;
         }
         if (!ok) {
