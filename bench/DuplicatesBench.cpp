@@ -24,7 +24,7 @@ AddressOptions optionsFor(std::int64_t arg) {
 }
 
 // range(0): 1 with every option on.
-void findDuplicatesVsRead(benchmark::State& state) {
+void FindDuplicatesVsRead(benchmark::State& state) {
     const std::string& path = BenchFiles::Get().input(kLargestSize);
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
@@ -60,7 +60,7 @@ void findDuplicatesVsRead(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "every option" : "no options");
 }
 
-void mergeAllGroupsAndUndo(benchmark::State& state) {
+void MergeAllGroupsAndUndo(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const std::string path = files.pathFor("repeats.html");
     generateFirefoxFileWithDuplicates(path, kMergeBookmarks, kMergeDuplicates);
@@ -102,5 +102,5 @@ void mergeAllGroupsAndUndo(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(findDuplicatesVsRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(mergeAllGroupsAndUndo)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(FindDuplicatesVsRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(MergeAllGroupsAndUndo)->Unit(benchmark::kMillisecond)->UseManualTime();

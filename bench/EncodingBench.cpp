@@ -72,7 +72,7 @@ bool readAndWrite(const std::string& path, const std::string& out, Timing& timin
     return true;
 }
 
-void encodedVsUtf8(benchmark::State& state) {
+void EncodedVsUtf8(benchmark::State& state) {
     const std::string_view encoding = kEncodings[state.range(0)];
     BenchFiles& files = BenchFiles::Get();
     const std::string name(encoding);
@@ -123,7 +123,7 @@ void encodedVsUtf8(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(encodedVsUtf8)
+BENCHMARK(EncodedVsUtf8)
     ->DenseRange(0, 1)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond)

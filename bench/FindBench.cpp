@@ -51,7 +51,7 @@ bool findsNothing(const BenchModel& model, std::size_t& entries, Contains&& cont
     return true;
 }
 
-void findNextWithoutHit(benchmark::State& state) {
+void FindNextWithoutHit(benchmark::State& state) {
     const std::string_view text = kTexts[state.range(0)];
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(BenchFiles::Get().input(kLargestSize), model->tree, model->root,
@@ -86,7 +86,7 @@ void findNextWithoutHit(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(findNextWithoutHit)
+BENCHMARK(FindNextWithoutHit)
     ->DenseRange(0, static_cast<int>(std::size(kTexts)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -96,7 +96,7 @@ namespace {
 constexpr std::size_t kRepetitiveBytes = 30u << 20;
 
 // range(0): the run of "a" before the "b"; range(1): 1 to match case.
-void findInRepetitiveText(benchmark::State& state) {
+void FindInRepetitiveText(benchmark::State& state) {
     const std::string buffer(kRepetitiveBytes, 'a');
     const std::string text = std::string(static_cast<std::size_t>(state.range(0)), 'a') + "b";
     const bool matchCase = state.range(1) != 0;
@@ -120,7 +120,7 @@ void findInRepetitiveText(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(findInRepetitiveText)
+BENCHMARK(FindInRepetitiveText)
     ->ArgsProduct({{126, 200}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -12,7 +12,7 @@
 
 namespace {
 
-void memory(benchmark::State& state) {
+void Memory(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& path = files.input(bookmarks);
@@ -38,4 +38,4 @@ void memory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(memory)->Arg(kLargestSize)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Memory)->Arg(kLargestSize)->Iterations(1)->Unit(benchmark::kMillisecond);

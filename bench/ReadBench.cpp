@@ -52,7 +52,7 @@ void Read(benchmark::State& state) {
 
 // The file as Pinbox writes it: no charset declared, so its bytes are
 // checked to be UTF-8 before they are read as such.
-void readUndeclared(benchmark::State& state) {
+void ReadUndeclared(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string path = files.pathFor("undeclared-" + std::to_string(bookmarks) + ".htm");
@@ -64,7 +64,7 @@ void readUndeclared(benchmark::State& state) {
     timeReads(state, path, bytes.size());
 }
 
-void lineCount(benchmark::State& state) {
+void LineCount(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& path = files.input(bookmarks);
@@ -82,7 +82,7 @@ void lineCount(benchmark::State& state) {
 
 // Dropping a model against reading it, timed in the same iterations; the
 // goal is a quarter.
-void dropVsRead(benchmark::State& state) {
+void DropVsRead(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const std::string& path = files.input(static_cast<int>(state.range(0)));
     std::unique_ptr<BenchModel> model;
@@ -110,7 +110,7 @@ void dropVsRead(benchmark::State& state) {
 }
 
 // Reading against counting lines, timed in the same iterations.
-void readVsLineCount(benchmark::State& state) {
+void ReadVsLineCount(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const std::string& path = files.input(static_cast<int>(state.range(0)));
     std::unique_ptr<BenchModel> model;
@@ -134,7 +134,7 @@ void readVsLineCount(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Read)->Apply(forEachSize);
-BENCHMARK(readUndeclared)->Apply(forEachSize);
-BENCHMARK(lineCount)->Apply(forEachSize);
-BENCHMARK(readVsLineCount)->Apply(forEachSizeTimedManually);
-BENCHMARK(dropVsRead)->Apply(forEachSizeTimedManually);
+BENCHMARK(ReadUndeclared)->Apply(forEachSize);
+BENCHMARK(LineCount)->Apply(forEachSize);
+BENCHMARK(ReadVsLineCount)->Apply(forEachSizeTimedManually);
+BENCHMARK(DropVsRead)->Apply(forEachSizeTimedManually);

@@ -83,7 +83,7 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void searchAsYouType(benchmark::State& state) {
+void SearchAsYouType(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(BenchFiles::Get().input(bookmarks), model->tree, model->root,
@@ -146,7 +146,7 @@ void searchAsYouType(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(searchAsYouType)
+BENCHMARK(SearchAsYouType)
     ->Arg(kLargestSize)
     ->Arg(1000000)
     ->Iterations(9)

@@ -25,7 +25,7 @@ std::string longHistory(int entries) {
            R"(,"lastAccessed":1700000000000}],"selected":1}],"selectedWindow":1})";
 }
 
-void readSessionPage(benchmark::State& state) {
+void ReadSessionPage(benchmark::State& state) {
     const std::string json = longHistory(static_cast<int>(state.range(0)));
     PairedTiming timing;
     for (auto _ : state) {
@@ -42,4 +42,4 @@ void readSessionPage(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(readSessionPage)->Arg(160000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ReadSessionPage)->Arg(160000)->Unit(benchmark::kMillisecond)->UseManualTime();

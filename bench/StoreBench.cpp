@@ -114,16 +114,16 @@ void openStore(benchmark::State& state, bool firefox) {
 }
 
 // Within 2 times the bookmark file.
-void openFirefoxPlaces(benchmark::State& state) {
+void OpenFirefoxPlaces(benchmark::State& state) {
     openStore(state, true);
 }
 
 // Within 1.5 times the bookmark file.
-void openChromiumBookmarks(benchmark::State& state) {
+void OpenChromiumBookmarks(benchmark::State& state) {
     openStore(state, false);
 }
 
 } // namespace
 
-BENCHMARK(openFirefoxPlaces)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(openChromiumBookmarks)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(OpenFirefoxPlaces)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(OpenChromiumBookmarks)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -189,7 +189,7 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void rewriteVsCopySync(benchmark::State& state) {
+void RewriteVsCopySync(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchFiles& files = BenchFiles::Get();
     const std::string& input = files.input(bookmarks);
@@ -235,7 +235,7 @@ void rewriteVsCopySync(benchmark::State& state) {
     reportFileBytes(state, info.bytes);
 }
 
-void dumpPeakMemory(benchmark::State& state) {
+void DumpPeakMemory(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchFiles& files = BenchFiles::Get();
     const std::string& input = files.input(bookmarks);
@@ -261,13 +261,13 @@ void dumpPeakMemory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(rewriteVsCopySync)
+BENCHMARK(RewriteVsCopySync)
     ->Arg(kLargestSize)
     ->Arg(kMillion)
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(dumpPeakMemory)
+BENCHMARK(DumpPeakMemory)
     ->Arg(kMillion)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)

@@ -77,7 +77,7 @@ void Write(benchmark::State& state) {
     reportFileBytes(state, BenchFiles::Get().Written(bookmarks).size());
 }
 
-void plainWrite(benchmark::State& state) {
+void PlainWrite(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& bytes = BenchFiles::Get().Written(bookmarks);
     const std::string path = outputPath("plain-", bookmarks);
@@ -90,7 +90,7 @@ void plainWrite(benchmark::State& state) {
     reportFileBytes(state, bytes.size());
 }
 
-void writeVsPlainWrite(benchmark::State& state) {
+void WriteVsPlainWrite(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchModel model;
     if (!readInput(state, bookmarks, model)) {
@@ -138,7 +138,7 @@ bool runProgram(std::vector<std::string> arguments) {
 
 // `pinbox-tool rewrite` of a generated file against cp of it and counting
 // its lines; the goal is 2 copies and 3 counts.
-void rewriteVsCopy(benchmark::State& state) {
+void RewriteVsCopy(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& input = BenchFiles::Get().input(bookmarks);
     const std::string output = outputPath("rewrite-", bookmarks);
@@ -179,6 +179,6 @@ void rewriteVsCopy(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Write)->Apply(forEachSize);
-BENCHMARK(plainWrite)->Apply(forEachSize);
-BENCHMARK(writeVsPlainWrite)->Apply(forEachSizeTimedManually);
-BENCHMARK(rewriteVsCopy)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PlainWrite)->Apply(forEachSize);
+BENCHMARK(WriteVsPlainWrite)->Apply(forEachSizeTimedManually);
+BENCHMARK(RewriteVsCopy)->Arg(kLargestSize)->Unit(benchmark::kMillisecond)->UseManualTime();

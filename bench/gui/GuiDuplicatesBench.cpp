@@ -45,7 +45,7 @@ bool openRepeats() {
     return static_cast<bool>(benchApp().document()->loadBookmarkFile(path));
 }
 
-void findDuplicatesInWindow(benchmark::State& state) {
+void FindDuplicatesInWindow(benchmark::State& state) {
     MainWindow& frame = *benchApp().mainFrame();
     if (!openRepeats()) {
         state.SkipWithError("cannot read the generated file");
@@ -67,7 +67,7 @@ void findDuplicatesInWindow(benchmark::State& state) {
     state.counters["goal_ms"] = 100;
 }
 
-void mergeAllInWindow(benchmark::State& state) {
+void MergeAllInWindow(benchmark::State& state) {
     MainWindow& frame = *benchApp().mainFrame();
     BookmarkDocument& doc = *benchApp().document();
     if (!openRepeats()) {
@@ -95,5 +95,5 @@ void mergeAllInWindow(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(findDuplicatesInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(mergeAllInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(FindDuplicatesInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(MergeAllInWindow)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -362,7 +362,7 @@ void ShowFolder(benchmark::State& state) {
     }
 }
 
-void idle(benchmark::State& state) {
+void Idle(benchmark::State& state) {
     if (!document().loadBookmarkFile(BenchFiles::Get().input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
@@ -424,7 +424,7 @@ double timedMs(const std::function<void()>& step) {
     return millisecondsSince(start);
 }
 
-void undoFolder(benchmark::State& state) {
+void UndoFolder(benchmark::State& state) {
     EmptyDocument fresh;
     BookmarkDocument& doc = fresh.doc;
     MainWindow& frame = fresh.frame;
@@ -484,7 +484,7 @@ void undoFolder(benchmark::State& state) {
 
 // Pastes kLargeFolder copied rows into the shown empty folder, undone after
 // each round, timed with showing the source folder from an empty list.
-void pasteRows(benchmark::State& state) {
+void PasteRows(benchmark::State& state) {
     BookmarkDocument& doc = *benchApp().document();
     MainWindow& frame = *benchApp().mainFrame();
     doc.resetTree();
@@ -533,7 +533,7 @@ void pasteRows(benchmark::State& state) {
 // Deletes every `step`th row of a shown folder of kLargeFolder, all selected
 // at once, then undoes and redoes it; timed with showing the folder from an
 // empty list.
-void deleteRows(benchmark::State& state) {
+void DeleteRows(benchmark::State& state) {
     const int step = static_cast<int>(state.range(0));
     EmptyDocument fresh;
     BookmarkDocument& doc = fresh.doc;
@@ -615,7 +615,7 @@ double typedMs(QLineEdit& field, const QString& text) {
     });
 }
 
-void searchKeystroke(benchmark::State& state) {
+void SearchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
     if (!document().loadBookmarkFile(BenchFiles::Get().input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
@@ -664,7 +664,7 @@ void searchKeystroke(benchmark::State& state) {
 // the window has shown it (range 0), once the idle work is done (1), or the
 // moment the open returns, before the window is painted (2). The time runs
 // until the hits are shown.
-void firstKeystroke(benchmark::State& state) {
+void FirstKeystroke(benchmark::State& state) {
     const bool afterIdle = state.range(0) == 1;
     const bool beforePaint = state.range(0) == 2;
     const std::string& path = BenchFiles::Get().input(kOpenBookmarks);
@@ -800,7 +800,7 @@ void Save(benchmark::State& state) {
     settleEvents();
 }
 
-void sortFolder(benchmark::State& state) {
+void SortFolder(benchmark::State& state) {
     BookmarkDocument& doc = *benchApp().document();
     MainWindow& frame = *benchApp().mainFrame();
     doc.resetTree();
@@ -856,27 +856,27 @@ BENCHMARK(ShowFolder)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(undoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(pasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(deleteRows)
+BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UndoFolder)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PasteRows)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(DeleteRows)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(searchKeystroke)
+BENCHMARK(SearchKeystroke)
     ->DenseRange(0, static_cast<int>(std::size(kKeystrokes)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(firstKeystroke)
+BENCHMARK(FirstKeystroke)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(sortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(SortFolder)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(Save)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void printGuiSummary(std::ostream& out) {

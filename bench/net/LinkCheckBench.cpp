@@ -41,7 +41,7 @@ double residentBytes() {
     return 0;
 }
 
-void checkLinks(benchmark::State& state) {
+void CheckLinks(benchmark::State& state) {
     const std::string& path = BenchFiles::Get().input(kBookmarks);
     for (auto _ : state) {
         std::vector<std::unique_ptr<LoopbackServer>> servers;
@@ -106,4 +106,4 @@ void checkLinks(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(checkLinks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(CheckLinks)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
