@@ -22,7 +22,7 @@ std::string readWhole(const std::string& path) {
 
 } // namespace
 
-BenchFiles& BenchFiles::Get() {
+BenchFiles& BenchFiles::get() {
     static BenchFiles files;
     return files;
 }
@@ -63,7 +63,7 @@ const GeneratedFile& BenchFiles::inputInfo(int bookmarks) {
     return forEach(bookmarks).info;
 }
 
-const std::string& BenchFiles::Written(int bookmarks) {
+const std::string& BenchFiles::written(int bookmarks) {
     Size& size = forEach(bookmarks);
     if (!size.haveWritten) {
         BenchModel model;

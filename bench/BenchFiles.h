@@ -10,7 +10,7 @@
 // holding one generated export per size and what the writer makes of it.
 class BenchFiles {
 public:
-    static BenchFiles& Get();
+    static BenchFiles& get();
 
     BenchFiles(const BenchFiles&) = delete;
     BenchFiles& operator=(const BenchFiles&) = delete;
@@ -22,7 +22,7 @@ public:
     const std::string& input(int bookmarks);
     const GeneratedFile& inputInfo(int bookmarks);
     // The bytes that WriteBookmarkFile makes of that export's model.
-    const std::string& Written(int bookmarks);
+    const std::string& written(int bookmarks);
 
 private:
     BenchFiles();

@@ -25,7 +25,7 @@ AddressOptions optionsFor(std::int64_t arg) {
 
 // range(0): 1 with every option on.
 void FindDuplicatesVsRead(benchmark::State& state) {
-    const std::string& path = BenchFiles::Get().input(kLargestSize);
+    const std::string& path = BenchFiles::get().input(kLargestSize);
     auto model = std::make_unique<BenchModel>();
     if (!readBookmarkFile(path, model->tree, model->root, kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
@@ -61,7 +61,7 @@ void FindDuplicatesVsRead(benchmark::State& state) {
 }
 
 void MergeAllGroupsAndUndo(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const std::string path = files.pathFor("repeats.html");
     generateFirefoxFileWithDuplicates(path, kMergeBookmarks, kMergeDuplicates);
     auto model = std::make_unique<BenchModel>();

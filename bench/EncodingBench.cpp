@@ -49,7 +49,7 @@ struct Timing {
     std::vector<double> write;
 };
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
@@ -74,7 +74,7 @@ bool readAndWrite(const std::string& path, const std::string& out, Timing& timin
 
 void EncodedVsUtf8(benchmark::State& state) {
     const std::string_view encoding = kEncodings[state.range(0)];
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const std::string name(encoding);
     const std::string encodedPath = files.pathFor("encoded-" + name + ".html");
     const std::string utf8Path = files.pathFor("encoded-" + name + "-utf8.html");
@@ -107,10 +107,10 @@ void EncodedVsUtf8(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    const double encodedRead = Median(encoded.read);
-    const double encodedWrite = Median(encoded.write);
-    const double utf8Read = Median(utf8.read);
-    const double utf8Write = Median(utf8.write);
+    const double encodedRead = median(encoded.read);
+    const double encodedWrite = median(encoded.write);
+    const double utf8Read = median(utf8.read);
+    const double utf8Write = median(utf8.write);
     state.counters["read_ms"] = encodedRead * 1e3;
     state.counters["utf8_read_ms"] = utf8Read * 1e3;
     state.counters["write_ms"] = encodedWrite * 1e3;

@@ -54,7 +54,7 @@ bool findsNothing(const BenchModel& model, std::size_t& entries, Contains&& cont
 void FindNextWithoutHit(benchmark::State& state) {
     const std::string_view text = kTexts[state.range(0)];
     auto model = std::make_unique<BenchModel>();
-    if (!readBookmarkFile(BenchFiles::Get().input(kLargestSize), model->tree, model->root,
+    if (!readBookmarkFile(BenchFiles::get().input(kLargestSize), model->tree, model->root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return;

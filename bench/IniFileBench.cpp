@@ -15,7 +15,7 @@ namespace {
 // left, then the window's own settings.
 std::string settingsFile(int megabytes) {
     const std::string path =
-        BenchFiles::Get().pathFor("Pinbox" + std::to_string(megabytes) + ".ini");
+        BenchFiles::get().pathFor("Pinbox" + std::to_string(megabytes) + ".ini");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return {};

@@ -13,7 +13,7 @@
 namespace {
 
 void Memory(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& path = files.input(bookmarks);
     for (auto _ : state) {

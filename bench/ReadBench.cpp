@@ -45,7 +45,7 @@ void timeReads(benchmark::State& state, const std::string& path, std::size_t byt
 }
 
 void Read(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const int bookmarks = static_cast<int>(state.range(0));
     timeReads(state, files.input(bookmarks), files.inputInfo(bookmarks).bytes);
 }
@@ -53,10 +53,10 @@ void Read(benchmark::State& state) {
 // The file as Pinbox writes it: no charset declared, so its bytes are
 // checked to be UTF-8 before they are read as such.
 void ReadUndeclared(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string path = files.pathFor("undeclared-" + std::to_string(bookmarks) + ".htm");
-    const std::string& bytes = files.Written(bookmarks);
+    const std::string& bytes = files.written(bookmarks);
     if (FILE* out = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
@@ -65,7 +65,7 @@ void ReadUndeclared(benchmark::State& state) {
 }
 
 void LineCount(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const int bookmarks = static_cast<int>(state.range(0));
     const std::string& path = files.input(bookmarks);
     std::vector<char> buffer(kChunk);
@@ -83,7 +83,7 @@ void LineCount(benchmark::State& state) {
 // Dropping a model against reading it, timed in the same iterations; the
 // goal is a quarter.
 void DropVsRead(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const std::string& path = files.input(static_cast<int>(state.range(0)));
     std::unique_ptr<BenchModel> model;
     double readSeconds = 0;
@@ -111,7 +111,7 @@ void DropVsRead(benchmark::State& state) {
 
 // Reading against counting lines, timed in the same iterations.
 void ReadVsLineCount(benchmark::State& state) {
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const std::string& path = files.input(static_cast<int>(state.range(0)));
     std::unique_ptr<BenchModel> model;
     std::vector<char> buffer(kChunk);

@@ -19,13 +19,13 @@ namespace {
 void RecoveryCopy(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     BenchModel model;
-    if (!readBookmarkFile(BenchFiles::Get().input(bookmarks), model.tree, model.root,
+    if (!readBookmarkFile(BenchFiles::get().input(bookmarks), model.tree, model.root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return;
     }
-    pinbox::RecoveryStore store(BenchFiles::Get().pathFor("recovery"));
-    const std::string original = BenchFiles::Get().pathFor("marks.htm");
+    pinbox::RecoveryStore store(BenchFiles::get().pathFor("recovery"));
+    const std::string original = BenchFiles::get().pathFor("marks.htm");
     for (auto _ : state) {
         const pinbox::IoResult written = store.Write(original, [&](pinbox::TextFileWriter& file) {
             writeBookmarkFileBody(file, model.tree, model.root, kBenchColors, BookmarkFileFormat{});

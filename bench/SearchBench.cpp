@@ -78,7 +78,7 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
@@ -86,7 +86,7 @@ double Median(std::vector<double> values) {
 void SearchAsYouType(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
     auto model = std::make_unique<BenchModel>();
-    if (!readBookmarkFile(BenchFiles::Get().input(bookmarks), model->tree, model->root,
+    if (!readBookmarkFile(BenchFiles::get().input(bookmarks), model->tree, model->root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return;
@@ -134,13 +134,13 @@ void SearchAsYouType(benchmark::State& state) {
         stopping.push_back(seconds(asked));
         state.SetIterationTime(first.back() + firstAlone.back());
     }
-    state.counters["first_ms"] = Median(first) * 1e3;
+    state.counters["first_ms"] = median(first) * 1e3;
     state.counters["later_max_ms"] =
         later.empty() ? 0 : *std::max_element(later.begin(), later.end()) * 1e3;
-    state.counters["later_ms"] = Median(later) * 1e3;
-    state.counters["one_thread_first_ms"] = Median(firstAlone) * 1e3;
-    state.counters["one_thread_later_ms"] = Median(laterAlone) * 1e3;
-    state.counters["stop_ms"] = Median(stopping) * 1e3;
+    state.counters["later_ms"] = median(later) * 1e3;
+    state.counters["one_thread_first_ms"] = median(firstAlone) * 1e3;
+    state.counters["one_thread_later_ms"] = median(laterAlone) * 1e3;
+    state.counters["stop_ms"] = median(stopping) * 1e3;
     state.counters["text_MB"] = static_cast<double>(laid.buffer.size()) / 1e6;
 }
 

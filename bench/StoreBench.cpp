@@ -45,7 +45,7 @@ const StoreFiles& made(bool firefox, int bookmarks) {
     if (auto found = made.find(key); found != made.end()) {
         return found->second;
     }
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     BenchModel model;
     if (!readBookmarkFile(files.input(bookmarks), model.tree, model.root, kBenchColors)) {
         throw std::runtime_error("cannot read the generated export");

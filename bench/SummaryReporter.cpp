@@ -42,13 +42,13 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& reports) {
     }
 }
 
-const SummaryReporter::Result* SummaryReporter::Find(const std::string& name, int size) const {
+const SummaryReporter::Result* SummaryReporter::find(const std::string& name, int size) const {
     auto found = m_results.find({name, std::to_string(size)});
     return found == m_results.end() ? nullptr : &found->second;
 }
 
 double SummaryReporter::Counter(const std::string& name, int size, const char* counter) const {
-    const Result* result = Find(name, size);
+    const Result* result = find(name, size);
     if (result == nullptr) {
         return 0;
     }
@@ -68,8 +68,8 @@ void SummaryReporter::printSummary(std::ostream& out) const {
 std::string SummaryReporter::ratio(int size, const char* work, const char* baseline,
                                    const char* paired, double goal) const {
     double separate = 0;
-    const Result* w = Find(work, size);
-    const Result* b = Find(baseline, size);
+    const Result* w = find(work, size);
+    const Result* b = find(baseline, size);
     if (w != nullptr && b != nullptr && b->seconds > 0) {
         separate = w->seconds / b->seconds;
     }
@@ -111,7 +111,7 @@ void SummaryReporter::printRatios(std::ostream& out) const {
 }
 
 void SummaryReporter::printMemory(std::ostream& out) const {
-    if (Find("Memory", kLargestSize) == nullptr) {
+    if (find("Memory", kLargestSize) == nullptr) {
         return;
     }
     double overhead = Counter("Memory", kLargestSize, "overhead_per_entry");
@@ -128,7 +128,7 @@ void SummaryReporter::printMemory(std::ostream& out) const {
 
 void SummaryReporter::printDuplicates(std::ostream& out) const {
     const bool merged = m_results.count({"MergeAllGroupsAndUndo", ""}) != 0;
-    if (Find("FindDuplicatesVsRead", 0) == nullptr && Find("FindDuplicatesVsRead", 1) == nullptr &&
+    if (find("FindDuplicatesVsRead", 0) == nullptr && find("FindDuplicatesVsRead", 1) == nullptr &&
         !merged) {
         return;
     }
@@ -136,7 +136,7 @@ void SummaryReporter::printDuplicates(std::ostream& out) const {
     out << "\n";
     // Keyed by the argument: without and with every address option.
     for (int options : {0, 1}) {
-        if (Find("FindDuplicatesVsRead", options) == nullptr) {
+        if (find("FindDuplicatesVsRead", options) == nullptr) {
             continue;
         }
         double find = Counter("FindDuplicatesVsRead", options, "find_ms");

@@ -24,7 +24,7 @@ private:
     // Keyed by benchmark name and argument.
     using Key = std::pair<std::string, std::string>;
 
-    const Result* Find(const std::string& name, int size) const;
+    const Result* find(const std::string& name, int size) const;
     // A user counter of a result; 0 when there is none.
     double Counter(const std::string& name, int size, const char* counter) const;
     std::string ratio(int size, const char* work, const char* baseline, const char* paired,

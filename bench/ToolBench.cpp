@@ -111,7 +111,7 @@ public:
         }
         const auto size = static_cast<std::uint32_t>(request.size());
         if (m_to < 0 || !put(m_to, &size, sizeof size) || !put(m_to, request.data(), size) ||
-            !Get(m_from, &outcome, sizeof outcome)) {
+            !get(m_from, &outcome, sizeof outcome)) {
             return Outcome{};
         }
         return outcome;
@@ -121,11 +121,11 @@ private:
     [[noreturn]] static void serve(int from, int to) {
         for (;;) {
             std::uint32_t size = 0;
-            if (!Get(from, &size, sizeof size)) {
+            if (!get(from, &size, sizeof size)) {
                 ::_exit(0); // the benchmark has ended
             }
             std::string request(size, '\0');
-            if (!Get(from, request.data(), size)) {
+            if (!get(from, request.data(), size)) {
                 ::_exit(0);
             }
             std::vector<std::string> arguments;
@@ -154,7 +154,7 @@ private:
         }
         return true;
     }
-    static bool Get(int fd, void* data, std::size_t size) {
+    static bool get(int fd, void* data, std::size_t size) {
         char* at = static_cast<char*>(data);
         while (size > 0) {
             ssize_t got = ::read(fd, at, size);
@@ -180,7 +180,7 @@ Outcome Run(const std::vector<std::string>& arguments) {
     return g_spawner.Run(arguments);
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
     }
@@ -191,7 +191,7 @@ double Median(std::vector<double> values) {
 
 void RewriteVsCopySync(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const std::string& input = files.input(bookmarks);
     const GeneratedFile& info = files.inputInfo(bookmarks);
     const std::string output = files.pathFor("tool-rewrite-" + std::to_string(bookmarks) + ".htm");
@@ -225,19 +225,19 @@ void RewriteVsCopySync(benchmark::State& state) {
     }
     const double entries = info.bookmarks + info.folders;
     const double allowed = static_cast<double>(info.bytes) + 150 * entries;
-    state.counters["rewrite_ms"] = Median(tool) * 1e3;
-    state.counters["cp_sync_ms"] = Median(baseline) * 1e3;
-    state.counters["ratio"] = Median(baseline) > 0 ? Median(tool) / Median(baseline) : 0;
+    state.counters["rewrite_ms"] = median(tool) * 1e3;
+    state.counters["cp_sync_ms"] = median(baseline) * 1e3;
+    state.counters["ratio"] = median(baseline) > 0 ? median(tool) / median(baseline) : 0;
     state.counters["goal"] = 1.25;
-    state.counters["peak_MB"] = Median(peak) / 1e6;
+    state.counters["peak_MB"] = median(peak) / 1e6;
     state.counters["allowed_MB"] = allowed / 1e6;
-    state.counters["memory_ratio"] = Median(peak) / allowed;
+    state.counters["memory_ratio"] = median(peak) / allowed;
     reportFileBytes(state, info.bytes);
 }
 
 void DumpPeakMemory(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
-    BenchFiles& files = BenchFiles::Get();
+    BenchFiles& files = BenchFiles::get();
     const std::string& input = files.input(bookmarks);
     const double bytes = static_cast<double>(files.inputInfo(bookmarks).bytes);
     std::vector<double> peak;
@@ -252,10 +252,10 @@ void DumpPeakMemory(benchmark::State& state) {
         seconds.push_back(dump.seconds);
         state.SetIterationTime(dump.seconds);
     }
-    state.counters["dump_ms"] = Median(seconds) * 1e3;
-    state.counters["peak_MB"] = Median(peak) / 1e6;
+    state.counters["dump_ms"] = median(seconds) * 1e3;
+    state.counters["peak_MB"] = median(peak) / 1e6;
     state.counters["file_MB"] = bytes / 1e6;
-    state.counters["ratio"] = Median(peak) / bytes;
+    state.counters["ratio"] = median(peak) / bytes;
     state.counters["goal"] = 1.2;
 }
 

@@ -23,13 +23,13 @@
 namespace {
 
 std::string outputPath(const char* stem, int bookmarks) {
-    return BenchFiles::Get().pathFor(stem + std::to_string(bookmarks) + ".htm");
+    return BenchFiles::get().pathFor(stem + std::to_string(bookmarks) + ".htm");
 }
 
 // The model of the generated file of `bookmarks`; false, with the benchmark
 // marked failed, when it cannot be read.
 bool readInput(benchmark::State& state, int bookmarks, BenchModel& model) {
-    if (!readBookmarkFile(BenchFiles::Get().input(bookmarks), model.tree, model.root,
+    if (!readBookmarkFile(BenchFiles::get().input(bookmarks), model.tree, model.root,
                           kBenchColors)) {
         state.SkipWithError("cannot read the generated file");
         return false;
@@ -74,12 +74,12 @@ void Write(benchmark::State& state) {
             break;
         }
     }
-    reportFileBytes(state, BenchFiles::Get().Written(bookmarks).size());
+    reportFileBytes(state, BenchFiles::get().written(bookmarks).size());
 }
 
 void PlainWrite(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
-    const std::string& bytes = BenchFiles::Get().Written(bookmarks);
+    const std::string& bytes = BenchFiles::get().written(bookmarks);
     const std::string path = outputPath("plain-", bookmarks);
     for (auto _ : state) {
         if (!writeAndSync(path, bytes)) {
@@ -96,7 +96,7 @@ void WriteVsPlainWrite(benchmark::State& state) {
     if (!readInput(state, bookmarks, model)) {
         return;
     }
-    const std::string& bytes = BenchFiles::Get().Written(bookmarks);
+    const std::string& bytes = BenchFiles::get().written(bookmarks);
     const std::string path = outputPath("paired-write-", bookmarks);
     const std::string plainPath = outputPath("paired-plain-", bookmarks);
     PairedTiming timing;
@@ -140,7 +140,7 @@ bool runProgram(std::vector<std::string> arguments) {
 // its lines; the goal is 2 copies and 3 counts.
 void RewriteVsCopy(benchmark::State& state) {
     const int bookmarks = static_cast<int>(state.range(0));
-    const std::string& input = BenchFiles::Get().input(bookmarks);
+    const std::string& input = BenchFiles::get().input(bookmarks);
     const std::string output = outputPath("rewrite-", bookmarks);
     const std::string copy = outputPath("copy-", bookmarks);
     double tool = 0;

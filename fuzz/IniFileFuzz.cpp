@@ -48,7 +48,7 @@ private:
     std::string m_file;
 };
 
-const std::string& FilePath() {
+const std::string& filePath() {
     static const Scratch scratch;
     return scratch.File();
 }
@@ -62,7 +62,7 @@ std::optional<std::string> readAll(const std::string& path) {
 }
 
 // Takes the text up to the next NUL; nothing when there is none.
-std::optional<std::string_view> Next(std::string_view& rest) {
+std::optional<std::string_view> next(std::string_view& rest) {
     std::size_t nul = rest.find('\0');
     if (nul == std::string_view::npos) {
         return std::nullopt;
@@ -76,13 +76,13 @@ std::optional<std::string_view> Next(std::string_view& rest) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    std::optional<std::string_view> section = Next(rest);
-    std::optional<std::string_view> key = section ? Next(rest) : std::nullopt;
-    std::optional<std::string_view> value = key ? Next(rest) : std::nullopt;
+    std::optional<std::string_view> section = next(rest);
+    std::optional<std::string_view> key = section ? next(rest) : std::nullopt;
+    std::optional<std::string_view> value = key ? next(rest) : std::nullopt;
     if (!value) {
         return 0;
     }
-    const std::string& path = FilePath();
+    const std::string& path = filePath();
     ::unlink(path.c_str());
     const bool exists = !rest.empty() || size % 2 == 0;
     if (exists) {

@@ -33,11 +33,11 @@ void check(bool holds) {
 }
 
 // The attributes as name, value pairs: what a browser sees of them.
-std::string Attributes(std::string_view text) {
+std::string attributes(std::string_view text) {
     std::string out;
     TagAttributeScanner scanner(text, 0);
     TagAttribute attribute;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         out += ' ';
         out += attribute.name;
         if (attribute.hasValue) {
@@ -50,7 +50,7 @@ std::string Attributes(std::string_view text) {
 }
 
 // An address holding both kinds of quote is written with %22 for each ".
-std::string Address(std::string url) {
+std::string address(std::string url) {
     if (url.find('\'') != std::string::npos) {
         for (std::size_t at = 0; (at = url.find('"', at)) != std::string::npos; at += 3) {
             url.replace(at, 1, "%22");
@@ -65,7 +65,7 @@ void walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out)
         tree, folder,
         [&](Folder* child) {
             const Entry& record = *tree.contentsOf(child)->m_record;
-            out.push_back("F " + tree.nameOf(child) + " |" + Attributes(record.attributes()) +
+            out.push_back("F " + tree.nameOf(child) + " |" + attributes(record.attributes()) +
                           " // " + record.comment());
             walk(tree, child, out);
             out.push_back("/F");
@@ -78,8 +78,8 @@ void walk(const FolderTree& tree, Folder* folder, std::vector<std::string>& out)
                 out.push_back("S");
                 return;
             }
-            out.push_back("A " + Address(item->url()) + " " + item->title() + " |" +
-                          Attributes(item->attributes()) + " " + std::to_string(item->textColor()) +
+            out.push_back("A " + address(item->url()) + " " + item->title() + " |" +
+                          attributes(item->attributes()) + " " + std::to_string(item->textColor()) +
                           "#" + std::to_string(item->backColor()) + " // " + item->comment());
         });
 }
@@ -121,8 +121,8 @@ Result readInPieces(std::string_view text, std::size_t step) {
     FolderTree tree;
     Folder* root = insertFolder(tree, "Bookmark", FolderKind::Root, kTopLevel, kColors);
     TextBlock* block = TextBlock::create(text.size());
-    std::memcpy(block->Data(), text.data(), text.size());
-    const std::string_view whole(block->Data(), text.size());
+    std::memcpy(block->data(), text.data(), text.size());
+    const std::string_view whole(block->data(), text.size());
     SharedText holder(block, whole);
     BookmarkReader reader(tree, root, kColors);
     for (std::size_t cut = step; cut < whole.size(); cut += step) {

@@ -40,7 +40,7 @@ const Json* arrayMember(const Json& object, const char* key) {
     return value != nullptr && value->is_array() ? value : nullptr;
 }
 
-const Json* Selected(const Json& object, const char* key, const Json& array) {
+const Json* selected(const Json& object, const char* key, const Json& array) {
     const Json* index = member(object, key);
     if (index == nullptr || !index->is_number_unsigned()) {
         return nullptr;
@@ -85,11 +85,11 @@ std::optional<firefox::Page> documentPage(std::string_view json, bool* bounded) 
         return std::nullopt;
     }
     const Json* windows = arrayMember(session, "windows");
-    const Json* window = windows ? Selected(session, "selectedWindow", *windows) : nullptr;
+    const Json* window = windows ? selected(session, "selectedWindow", *windows) : nullptr;
     const Json* tabs = window ? arrayMember(*window, "tabs") : nullptr;
-    const Json* tab = tabs ? Selected(*window, "selected", *tabs) : nullptr;
+    const Json* tab = tabs ? selected(*window, "selected", *tabs) : nullptr;
     const Json* entries = tab ? arrayMember(*tab, "entries") : nullptr;
-    const Json* entry = entries ? Selected(*tab, "index", *entries) : nullptr;
+    const Json* entry = entries ? selected(*tab, "index", *entries) : nullptr;
     const Json* url = entry ? member(*entry, "url") : nullptr;
     if (url == nullptr || !url->is_string()) {
         return std::nullopt;

@@ -41,7 +41,7 @@ void Json(std::string_view text) {
     check(read.status.ok || read.status.cause != nullptr);
 }
 
-void Log(std::string_view log) {
+void log(std::string_view log) {
     constexpr std::size_t kImage = 4096;
     std::vector<char> image(kImage + log.size() + 1, '\x5A');
     std::size_t size = pinbox::stores::applyWriteAheadLog(image.data(), kImage, image.size(),
@@ -54,6 +54,6 @@ void Log(std::string_view log) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     Json(text);
-    Log(text);
+    log(text);
     return 0;
 }

@@ -87,7 +87,7 @@ std::string oneLine(std::string text) {
 }
 
 std::string titleOf(const PlannedLink& link) {
-    return decodeEntities(link.item->title().View());
+    return decodeEntities(link.item->title().view());
 }
 
 // The self-pipe that turns an interrupt into an event of the loop.
@@ -238,7 +238,7 @@ int checkLinks(int argc, char** argv) {
         }
     }
     for (const PlannedLink& link : plan.recent) {
-        findings.push_back({&link, readLinkRecord(link.item->attributes().View()), false});
+        findings.push_back({&link, readLinkRecord(link.item->attributes().view()), false});
     }
 
     int status = 0;

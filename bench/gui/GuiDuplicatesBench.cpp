@@ -40,7 +40,7 @@ double timedMs(const std::function<void()>& step) {
 }
 
 bool openRepeats() {
-    const std::string path = BenchFiles::Get().pathFor("window-repeats.html");
+    const std::string path = BenchFiles::get().pathFor("window-repeats.html");
     generateFirefoxFileWithDuplicates(path, kBookmarks, kRepeats);
     return static_cast<bool>(benchApp().document()->loadBookmarkFile(path));
 }

@@ -59,7 +59,7 @@ FolderPane& Folders() {
     return *benchApp().mainFrame()->folderPane();
 }
 
-BookmarkListPane& List() {
+BookmarkListPane& listPane() {
     return *benchApp().mainFrame()->listPane();
 }
 
@@ -219,12 +219,12 @@ bool openedFully() {
     Folder* root = document().rootFolder();
     FolderContents* node = tree.contentsOf(root);
     return tree.childCount(root) > 0 && Folders().isExpanded(Folders().currentIndex()) &&
-           List().shownFolder() == node &&
-           List().itemCount() == static_cast<int>(node->m_itemList.size());
+           listPane().shownFolder() == node &&
+           listPane().itemCount() == static_cast<int>(node->m_itemList.size());
 }
 
 void Open(benchmark::State& state) {
-    const std::string& path = BenchFiles::Get().input(kOpenBookmarks);
+    const std::string& path = BenchFiles::get().input(kOpenBookmarks);
     std::unique_ptr<BenchModel> core;
     PairedTiming timing;
     double freeMs = 0;
@@ -264,7 +264,7 @@ void Open(benchmark::State& state) {
     g_figures.coreMs = state.counters["core_ms"];
     g_figures.freeCoreMs = freeMs / iterations;
     g_figures.resetMs = resetMs / iterations;
-    const GeneratedFile& file = BenchFiles::Get().inputInfo(kOpenBookmarks);
+    const GeneratedFile& file = BenchFiles::get().inputInfo(kOpenBookmarks);
     state.SetLabel(std::to_string(file.folders) + " folders, " +
                    std::to_string(file.bytes / 1000000) + " MB");
 }
@@ -319,7 +319,7 @@ void ShowFolder(benchmark::State& state) {
     }
     FolderContents* node = nullptr;
     std::unique_ptr<BenchModel> model = folderOf(entries, node);
-    List().showFolder(nullptr);
+    listPane().showFolder(nullptr);
     settleEvents();
     double totalMs = 0;
     int paints = 0;
@@ -336,34 +336,34 @@ void ShowFolder(benchmark::State& state) {
         ++round;
         EventCounter counter;
         auto start = std::chrono::steady_clock::now();
-        List().showFolder(node);
+        listPane().showFolder(node);
         passes += settleEvents(counter);
         double ms = millisecondsSince(start);
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         paints += counter.count(QEvent::Paint);
-        if (List().itemCount() != entries) {
+        if (listPane().itemCount() != entries) {
             state.SkipWithError("the list does not hold the folder");
             break;
         }
         // Each time from an empty list, as after another folder.
-        List().showFolder(nullptr);
+        listPane().showFolder(nullptr);
         settleEvents();
     }
     // The list must not keep entries of the model destroyed here.
-    List().showFolder(nullptr);
+    listPane().showFolder(nullptr);
     settleEvents();
     double iterations = static_cast<double>(state.iterations());
     state.counters["paints"] = paints / iterations;
     state.counters["passes"] = passes / iterations;
     (icons ? g_figures.iconShowMs : g_figures.showMs[entries]) = totalMs / iterations;
     if (icons) {
-        state.counters["decoded"] = List().rowModel().icons().decodeCount();
+        state.counters["decoded"] = listPane().rowModel().icons().decodeCount();
     }
 }
 
 void Idle(benchmark::State& state) {
-    if (!document().loadBookmarkFile(BenchFiles::Get().input(kOpenBookmarks))) {
+    if (!document().loadBookmarkFile(BenchFiles::get().input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
@@ -441,9 +441,9 @@ void UndoFolder(benchmark::State& state) {
     double redoMs = 0;
     double stackBytes = 0;
     for (auto _ : state) {
-        List().showFolder(nullptr);
+        listPane().showFolder(nullptr);
         settleEvents();
-        showMs += timedMs([&] { List().showFolder(node); });
+        showMs += timedMs([&] { listPane().showFolder(node); });
         Folders().selectFolder(folder);
         settleEvents();
         frame.setActiveView(&Folders());
@@ -455,7 +455,7 @@ void UndoFolder(benchmark::State& state) {
             break;
         }
         undoMs += timedMs([&] { doc.undoStack().undo(); });
-        if (List().shownFolder() != node || List().itemCount() != kUndoFolder) {
+        if (listPane().shownFolder() != node || listPane().itemCount() != kUndoFolder) {
             state.SkipWithError("undo did not show the folder again");
             break;
         }
@@ -495,8 +495,8 @@ void PasteRows(benchmark::State& state) {
     addArticles(*node, kLargeFolder);
     Folders().expandAndSelect(source, false);
     settleEvents();
-    List().activeItemView()->selectAll();
-    frame.setActiveView(&List());
+    listPane().activeItemView()->selectAll();
+    frame.setActiveView(&listPane());
     frame.dispatch(CommandId::Copy);
     double showMs = 0;
     double pasteMs = 0;
@@ -504,16 +504,16 @@ void PasteRows(benchmark::State& state) {
     for (auto _ : state) {
         // The tree's selection as the list's, so that selecting the target shows it.
         Folders().selectFolder(source);
-        List().showFolder(nullptr);
+        listPane().showFolder(nullptr);
         settleEvents();
-        showMs += timedMs([&] { List().showFolder(node); });
+        showMs += timedMs([&] { listPane().showFolder(node); });
         Folders().selectFolder(target);
         settleEvents();
-        frame.setActiveView(&List());
+        frame.setActiveView(&listPane());
         double ms = timedMs([&] { frame.dispatch(CommandId::Paste); });
         pasteMs += ms;
         state.SetIterationTime(ms / 1e3);
-        if (List().itemCount() != kLargeFolder) {
+        if (listPane().itemCount() != kLargeFolder) {
             state.SkipWithError("the paste did not fill the folder");
             break;
         }
@@ -546,31 +546,32 @@ void DeleteRows(benchmark::State& state) {
     const int left = kLargeFolder - (kLargeFolder + step - 1) / step;
     Figures::Deletion figures;
     for (auto _ : state) {
-        List().showFolder(nullptr);
+        listPane().showFolder(nullptr);
         settleEvents();
-        figures.showMs += timedMs([&] { List().showFolder(node); });
+        figures.showMs += timedMs([&] { listPane().showFolder(node); });
         // Whole rows, as runs: the selection model would compare each row
         // it widens with every other.
         QItemSelection rows;
-        const int lastColumn = List().rowModel().columnCount() - 1;
+        const int lastColumn = listPane().rowModel().columnCount() - 1;
         for (int row = 0; row < kLargeFolder; row += step) {
             int last = step == 1 ? kLargeFolder - 1 : row;
-            rows.select(List().rowModel().index(row, 0), List().rowModel().index(last, lastColumn));
+            rows.select(listPane().rowModel().index(row, 0),
+                        listPane().rowModel().index(last, lastColumn));
             row = last;
         }
-        List().activeItemView()->selectionModel()->select(rows,
-                                                          QItemSelectionModel::ClearAndSelect);
+        listPane().activeItemView()->selectionModel()->select(rows,
+                                                              QItemSelectionModel::ClearAndSelect);
         settleEvents();
-        frame.setActiveView(&List());
+        frame.setActiveView(&listPane());
         double ms = timedMs([&] { frame.dispatch(CommandId::Delete); });
         figures.deleteMs += ms;
         state.SetIterationTime(ms / 1e3);
-        if (List().itemCount() != left) {
+        if (listPane().itemCount() != left) {
             state.SkipWithError("the delete did not remove the selected rows");
             break;
         }
         figures.undoMs += timedMs([&] { doc.undoStack().undo(); });
-        if (List().itemCount() != kLargeFolder) {
+        if (listPane().itemCount() != kLargeFolder) {
             state.SkipWithError("the undo did not bring the rows back");
             break;
         }
@@ -609,7 +610,7 @@ constexpr Keystroke kKeystrokes[] = {
 double typedMs(QLineEdit& field, const QString& text) {
     return timedMs([&] {
         field.setText(text);
-        while (List().search().isSearching()) {
+        while (listPane().search().isSearching()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         }
     });
@@ -617,12 +618,12 @@ double typedMs(QLineEdit& field, const QString& text) {
 
 void SearchKeystroke(benchmark::State& state) {
     const Keystroke& keystroke = kKeystrokes[state.range(0)];
-    if (!document().loadBookmarkFile(BenchFiles::Get().input(kOpenBookmarks))) {
+    if (!document().loadBookmarkFile(BenchFiles::get().input(kOpenBookmarks))) {
         state.SkipWithError("cannot open the generated file");
         return;
     }
     settleEvents();
-    QLineEdit& field = *List().searchField();
+    QLineEdit& field = *listPane().searchField();
     typedMs(field, QString::fromUtf8(keystroke.from));
     double totalMs = 0;
     int hits = 0;
@@ -631,8 +632,8 @@ void SearchKeystroke(benchmark::State& state) {
         double ms = typedMs(field, QString::fromUtf8(keystroke.to));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
-        hits = List().itemCount();
-        if (!List().isSearching() || hits == 0) {
+        hits = listPane().itemCount();
+        if (!listPane().isSearching() || hits == 0) {
             state.SkipWithError("the search found nothing");
             break;
         }
@@ -667,8 +668,8 @@ void SearchKeystroke(benchmark::State& state) {
 void FirstKeystroke(benchmark::State& state) {
     const bool afterIdle = state.range(0) == 1;
     const bool beforePaint = state.range(0) == 2;
-    const std::string& path = BenchFiles::Get().input(kOpenBookmarks);
-    QLineEdit& field = *List().searchField();
+    const std::string& path = BenchFiles::get().input(kOpenBookmarks);
+    QLineEdit& field = *listPane().searchField();
     double totalMs = 0;
     double bestMs = 1e9;
     double idleMs = 0;
@@ -685,24 +686,24 @@ void FirstKeystroke(benchmark::State& state) {
         if (afterIdle) {
             QElapsedTimer waited;
             waited.start();
-            while (!List().search().isBuilt() && waited.elapsed() < 5000) {
+            while (!listPane().search().isBuilt() && waited.elapsed() < 5000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             }
             idleMs += millisecondsSince(opened);
             settleEvents();
         }
-        if (afterIdle && !List().search().isBuilt()) {
+        if (afterIdle && !listPane().search().isBuilt()) {
             state.SkipWithError("the idle work did not finish");
             break;
         }
         // Typed at once, the texts may be laid out already (off the
         // window's thread) or not: the time is the keystroke's either way.
-        builtBefore += List().search().isBuilt() ? 1 : 0;
+        builtBefore += listPane().search().isBuilt() ? 1 : 0;
         double ms = typedMs(field, QStringLiteral("e"));
         state.SetIterationTime(ms / 1e3);
         totalMs += ms;
         bestMs = std::min(bestMs, ms);
-        if (!List().isSearching() || List().itemCount() == 0) {
+        if (!listPane().isSearching() || listPane().itemCount() == 0) {
             state.SkipWithError("the search found nothing");
             break;
         }
@@ -750,7 +751,7 @@ public:
 };
 
 void Save(benchmark::State& state) {
-    const std::string& input = BenchFiles::Get().input(kSaveBookmarks);
+    const std::string& input = BenchFiles::get().input(kSaveBookmarks);
     const std::filesystem::path directory = std::filesystem::path(input).parent_path();
     const std::string windowPath = (directory / "window-save.html").string();
     const std::string corePath = (directory / "core-save.html").string();
@@ -827,7 +828,7 @@ void SortFolder(benchmark::State& state) {
         double ms = timedMs([&] { frame.dispatch(CommandId::SortByName); });
         state.SetIterationTime(ms / 1e3);
         sortMs += ms;
-        if (List().itemData(1)->title() != "Article number 1 about something") {
+        if (listPane().itemData(1)->title() != "Article number 1 about something") {
             state.SkipWithError("the folder was not sorted");
             break;
         }

@@ -42,7 +42,7 @@ double residentBytes() {
 }
 
 void CheckLinks(benchmark::State& state) {
-    const std::string& path = BenchFiles::Get().input(kBookmarks);
+    const std::string& path = BenchFiles::get().input(kBookmarks);
     for (auto _ : state) {
         std::vector<std::unique_ptr<LoopbackServer>> servers;
         for (int i = 0; i < kServers; ++i) {

@@ -100,7 +100,7 @@ struct IniSection {
     std::string name;
     std::vector<std::pair<std::string, std::string>> keys;
 
-    std::optional<std::string> Get(std::string_view key) const {
+    std::optional<std::string> get(std::string_view key) const {
         for (const auto& [keyName, value] : keys) {
             if (equalNoCase(keyName, key)) {
                 return value;
@@ -162,8 +162,8 @@ std::optional<std::string> resolveProfile(const std::string& configDirectory,
 
 std::optional<std::string> profilePath(const std::string& configDirectory,
                                        const IniSection& section) {
-    bool relative = section.Get("IsRelative").value_or("1") != "0";
-    return resolveProfile(configDirectory, section.Get("Path").value_or(""), relative);
+    bool relative = section.get("IsRelative").value_or("1") != "0";
+    return resolveProfile(configDirectory, section.get("Path").value_or(""), relative);
 }
 
 void addUnique(std::vector<std::string>& list, std::optional<std::string> path) {
@@ -277,15 +277,15 @@ public:
     bool binary(Json::binary_t&) { return Value(Kind::Other); }
     bool start_object(std::size_t) { return Value(Kind::Object); }
     bool start_array(std::size_t) { return Value(Kind::Array); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
     bool key(std::string& name) {
         if (!Step()) {
             return false;
         }
         Frame& frame = m_stack.back();
         frame.key = keyOf(name);
-        Reset(frame);
+        reset(frame);
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
@@ -346,7 +346,7 @@ private:
     }
 
     // A member seen again starts over what its earlier appearance gave.
-    void Reset(const Frame& frame) {
+    void reset(const Frame& frame) {
         switch (frame.role) {
         case Role::Root:
             if (frame.key == Key::Windows) {
@@ -501,7 +501,7 @@ private:
         return true;
     }
 
-    bool Close() {
+    bool close() {
         if (!m_stack.empty()) {
             m_stack.pop_back();
         }
@@ -587,19 +587,19 @@ std::vector<std::string> candidateProfiles(const std::string& configDirectory) {
     std::vector<std::string> candidates;
     for (const IniSection& install : readIni(configDirectory + "/installs.ini")) {
         addUnique(candidates,
-                  resolveProfile(configDirectory, install.Get("Default").value_or(""), true));
+                  resolveProfile(configDirectory, install.get("Default").value_or(""), true));
     }
     std::vector<IniSection> profiles = readIni(configDirectory + "/profiles.ini");
     for (const IniSection& section : profiles) {
         if (startsWithNoCase(section.name, "Install")) {
             addUnique(candidates,
-                      resolveProfile(configDirectory, section.Get("Default").value_or(""), true));
+                      resolveProfile(configDirectory, section.get("Default").value_or(""), true));
         }
     }
     for (bool defaults : {true, false}) {
         for (const IniSection& section : profiles) {
             if (startsWithNoCase(section.name, "Profile") &&
-                (section.Get("Default").value_or("0") == "1") == defaults) {
+                (section.get("Default").value_or("0") == "1") == defaults) {
                 addUnique(candidates, profilePath(configDirectory, section));
             }
         }
@@ -612,7 +612,7 @@ std::vector<std::pair<std::string, std::string>> profileNames(const std::string&
     for (const IniSection& section : readIni(configDirectory + "/profiles.ini")) {
         if (startsWithNoCase(section.name, "Profile")) {
             if (std::optional<std::string> path = profilePath(configDirectory, section)) {
-                names.emplace_back(std::move(*path), section.Get("Name").value_or(""));
+                names.emplace_back(std::move(*path), section.get("Name").value_or(""));
             }
         }
     }

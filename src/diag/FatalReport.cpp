@@ -40,7 +40,7 @@ struct sigaction g_previous[kSignalCount];
 // A stack of its own, so that a stack overflow is still reported.
 alignas(16) char g_signalStack[64 * 1024];
 
-void Append(char* buffer, std::size_t size, std::size_t& used, const char* text) {
+void append(char* buffer, std::size_t size, std::size_t& used, const char* text) {
     for (; *text != '\0' && used + 1 < size; ++text) {
         buffer[used++] = *text;
     }
@@ -68,24 +68,24 @@ void onTerminate() {
     char text[400];
     std::size_t used = 0;
     if (std::exception_ptr current = std::current_exception()) {
-        Append(text, sizeof text, used, "terminated by an uncaught exception");
+        append(text, sizeof text, used, "terminated by an uncaught exception");
         try {
             std::rethrow_exception(current);
         } catch (const std::exception& error) {
             // Demangling fails quietly, without throwing, when memory is short.
             int status = 0;
             char* name = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
-            Append(text, sizeof text, used, " ");
-            Append(text, sizeof text, used,
+            append(text, sizeof text, used, " ");
+            append(text, sizeof text, used,
                    status == 0 && name != nullptr ? name : typeid(error).name());
             std::free(name);
-            Append(text, sizeof text, used, ": ");
-            Append(text, sizeof text, used, error.what());
+            append(text, sizeof text, used, ": ");
+            append(text, sizeof text, used, error.what());
         } catch (...) {
-            Append(text, sizeof text, used, " of an unknown type");
+            append(text, sizeof text, used, " of an unknown type");
         }
     } else {
-        Append(text, sizeof text, used, "terminated without an exception (std::terminate)");
+        append(text, sizeof text, used, "terminated without an exception (std::terminate)");
     }
     text[used] = '\0';
     writeReportLine(text);
@@ -105,9 +105,9 @@ void onExit() {
 void writeReportLine(const char* text) {
     char line[512];
     std::size_t used = 0;
-    Append(line, sizeof line, used, g_program);
-    Append(line, sizeof line, used, ": ");
-    Append(line, sizeof line, used, text);
+    append(line, sizeof line, used, g_program);
+    append(line, sizeof line, used, ": ");
+    append(line, sizeof line, used, text);
     line[used++] = '\n';
     for (std::size_t done = 0; done < used;) {
         ssize_t put = ::write(STDERR_FILENO, line + done, used - done);

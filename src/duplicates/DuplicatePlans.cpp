@@ -29,7 +29,7 @@ std::string withoutAttribute(std::string_view attributes, std::string_view name)
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
     std::size_t copied = 0;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         if (equalsNoCase(attribute.name, name)) {
             std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
             kept.append(attributes.substr(copied, at - copied));
@@ -170,7 +170,7 @@ EntryTexts mergedFields(const DuplicateGroup& group, const MergePick& pick) {
         std::string_view others = member.entry->attributes();
         TagAttributeScanner scanner(others, 0);
         TagAttribute attribute;
-        while (scanner.Next(attribute)) {
+        while (scanner.next(attribute)) {
             if (isMergedByRule(attribute.name) || hasAttribute(attributes, attribute.name)) {
                 continue;
             }

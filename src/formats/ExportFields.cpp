@@ -66,7 +66,7 @@ bool digits(std::string_view text, std::size_t& at, std::size_t count, int& valu
     return true;
 }
 
-bool Expect(std::string_view text, std::size_t& at, char c) {
+bool expect(std::string_view text, std::size_t& at, char c) {
     if (at < text.size() && text[at] == c) {
         ++at;
         return true;
@@ -79,17 +79,17 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 std::optional<std::int64_t> parseIsoDate(std::string_view text) {
     std::size_t at = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!digits(text, at, 4, year) || !Expect(text, at, '-') || !digits(text, at, 2, month) ||
-        !Expect(text, at, '-') || !digits(text, at, 2, day) ||
-        !(Expect(text, at, 'T') || Expect(text, at, ' ')) || !digits(text, at, 2, hour) ||
-        !Expect(text, at, ':') || !digits(text, at, 2, minute) || !Expect(text, at, ':') ||
+    if (!digits(text, at, 4, year) || !expect(text, at, '-') || !digits(text, at, 2, month) ||
+        !expect(text, at, '-') || !digits(text, at, 2, day) ||
+        !(expect(text, at, 'T') || expect(text, at, ' ')) || !digits(text, at, 2, hour) ||
+        !expect(text, at, ':') || !digits(text, at, 2, minute) || !expect(text, at, ':') ||
         !digits(text, at, 2, second)) {
         return std::nullopt;
     }
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
         return std::nullopt;
     }
-    if (Expect(text, at, '.') || Expect(text, at, ',')) {
+    if (expect(text, at, '.') || expect(text, at, ',')) {
         std::size_t start = at;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
             ++at;
@@ -106,13 +106,13 @@ std::optional<std::int64_t> parseIsoDate(std::string_view text) {
         if (!digits(text, at, 2, offsetHours)) {
             return std::nullopt;
         }
-        Expect(text, at, ':');
+        expect(text, at, ':');
         if (!digits(text, at, 2, offsetMinutes) || offsetHours > 23 || offsetMinutes > 59) {
             return std::nullopt;
         }
         offset = sign * (offsetHours * 3600 + offsetMinutes * 60);
     } else {
-        Expect(text, at, 'Z');
+        expect(text, at, 'Z');
     }
     if (at != text.size()) {
         return std::nullopt;
@@ -156,7 +156,7 @@ std::vector<std::pair<std::string, std::string>> attributeList(std::string_view 
     std::vector<std::pair<std::string, std::string>> list;
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         if (attribute.name.empty()) {
             continue;
         }

@@ -105,7 +105,7 @@ pinbox::IoResult readImportText(ImportFormat format, std::string_view text, Fold
     case ImportFormat::Markdown:
         return readMarkdownText(text, tree, root, colors);
     }
-    return pinbox::IoResult::NotBookmarkFile();
+    return pinbox::IoResult::notBookmarkFile();
 }
 
 pinbox::IoResult readImportFile(const std::string& path, ImportFormat format, FolderTree& tree,

@@ -92,7 +92,7 @@ void buildImportedTree(const ImportedTree& imported, FolderTree& tree, Folder* r
 }
 
 pinbox::IoResult importRefusal(std::string_view what, const std::string& why) {
-    pinbox::IoResult result = pinbox::IoResult::NotBookmarkFile();
+    pinbox::IoResult result = pinbox::IoResult::notBookmarkFile();
     result.reason = "the file is not a " + std::string(what) + " bookmark file: " + why;
     return result;
 }

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Attributes(std::string_view text) {
+Json attributes(std::string_view text) {
     Json attributes = Json::object();
     for (auto& [name, value] : attributeList(text)) {
         attributes[name] = std::move(value);
@@ -39,7 +39,7 @@ Json writeEntry(const Entry& entry) {
         object["textColour"] = colourName(entry.textColor());
         object["backgroundColour"] = colourName(entry.backColor());
     }
-    object["attributes"] = Attributes(entry.attributes());
+    object["attributes"] = attributes(entry.attributes());
     return object;
 }
 
@@ -51,7 +51,7 @@ Json writeFolder(const FolderTree& tree, Folder* folder) {
     object["comment"] = shownField(record.comment());
     addDate(object, "dateAdded", record.attributes(), "ADD_DATE");
     addDate(object, "dateModified", record.attributes(), "LAST_MODIFIED");
-    object["attributes"] = Attributes(record.attributes());
+    object["attributes"] = attributes(record.attributes());
     Json children = Json::array();
     visitInFileOrder(
         tree, folder, [&](Folder* child) { children.push_back(writeFolder(tree, child)); },

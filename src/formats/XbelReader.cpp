@@ -49,15 +49,15 @@ class Keeper {
 public:
     explicit Keeper(xmlDocPtr doc) : m_doc(doc) {}
 
-    xmlNodePtr Element() {
+    xmlNodePtr element() {
         if (!m_kept) {
             m_kept.reset(xmlNewDocNode(m_doc, nullptr, X(kKeptElement), nullptr));
         }
         return m_kept.get();
     }
-    void Attribute(xmlAttrPtr attribute) {
-        if (xmlAttrPtr copy = xmlCopyProp(Element(), attribute)) {
-            xmlNodePtr kept = Element();
+    void attribute(xmlAttrPtr attribute) {
+        if (xmlAttrPtr copy = xmlCopyProp(element(), attribute)) {
+            xmlNodePtr kept = element();
             if (kept->properties == nullptr) {
                 kept->properties = copy;
             } else {
@@ -72,14 +72,14 @@ public:
     }
     void namespaceOf(xmlNsPtr ns) {
         if (!xmlStrEqual(ns->href, X(kColourNamespace)) &&
-            xmlSearchNs(m_doc, Element(), ns->prefix) == nullptr) {
-            xmlNewNs(Element(), ns->href, ns->prefix);
+            xmlSearchNs(m_doc, element(), ns->prefix) == nullptr) {
+            xmlNewNs(element(), ns->href, ns->prefix);
         }
     }
     void child(xmlNodePtr child) {
         if (xmlNodePtr copy = xmlDocCopyNode(child, m_doc, 1)) {
             dropBlanks(copy);
-            xmlAddChild(Element(), copy);
+            xmlAddChild(element(), copy);
         }
     }
     // ` NAME="..."` with the serialized element, or nothing.
@@ -130,7 +130,7 @@ private:
             }
             if (dates == nullptr || attribute->ns != nullptr ||
                 !date(attribute, bookmark, *dates)) {
-                kept.Attribute(attribute);
+                kept.attribute(attribute);
             }
         }
     }
@@ -163,7 +163,7 @@ private:
     // The title and description of `element` into `title` and `record`'s
     // comment, the rest of its children but nodes into `kept`; gives the
     // first node, where a folder's content starts.
-    xmlNodePtr Head(xmlNodePtr element, std::string* title, Entry& record, Keeper& kept,
+    xmlNodePtr head(xmlNodePtr element, std::string* title, Entry& record, Keeper& kept,
                     bool nodes) {
         bool haveTitle = title == nullptr;
         bool haveDesc = false;
@@ -205,7 +205,7 @@ private:
                     bool withTitle) {
         std::string name;
         std::string dates;
-        xmlNodePtr child = Head(element, withTitle ? &name : nullptr, record, kept, true);
+        xmlNodePtr child = head(element, withTitle ? &name : nullptr, record, kept, true);
         if (withTitle) {
             m_tree.setName(folder, name);
         }
@@ -243,7 +243,7 @@ private:
                         entry->setUrl(encodeEntities(C(href.get())));
                     }
                     std::string title;
-                    Head(child, &title, *entry, entryKept, false);
+                    head(child, &title, *entry, entryKept, false);
                     entry->setTitle(title);
                     colours(child, *entry);
                 }
@@ -262,8 +262,8 @@ private:
     xmlDocPtr m_doc;
 };
 
-pinbox::IoResult Refused(const std::string& why) {
-    pinbox::IoResult result = pinbox::IoResult::NotBookmarkFile();
+pinbox::IoResult refused(const std::string& why) {
+    pinbox::IoResult result = pinbox::IoResult::notBookmarkFile();
     result.reason = "the file is not an XBEL bookmark file: " + why;
     return result;
 }
@@ -286,7 +286,7 @@ bool looksLikeXml(std::string_view start) {
 pinbox::IoResult readXbelText(std::string_view text, FolderTree& tree, Folder* root,
                               const ThemeColors& colors, BookmarkFileFormat* format) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
-        return Refused("it is too large");
+        return refused("it is too large");
     }
     std::unique_ptr<xmlParserCtxt, XmlFree> context(xmlNewParserCtxt());
     if (!context) {
@@ -306,17 +306,17 @@ pinbox::IoResult readXbelText(std::string_view text, FolderTree& tree, Folder* r
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
             why.pop_back();
         }
-        return Refused(why);
+        return refused(why);
     }
     // Entities of its own would have to be expanded to be read, and could
     // swell without bound; no bookmark editor writes them.
     xmlDtdPtr subset = doc->intSubset;
     if (subset != nullptr && (subset->entities != nullptr || subset->pentities != nullptr)) {
-        return Refused("it declares entities");
+        return refused("it declares entities");
     }
     xmlNodePtr xbel = xmlDocGetRootElement(doc.get());
     if (xbel == nullptr || xbel->ns != nullptr || !xmlStrEqual(xbel->name, X("xbel"))) {
-        return Refused("its top element is not xbel");
+        return refused("its top element is not xbel");
     }
     Reader(tree, colors, doc.get()).readRoot(xbel, root);
     if (format != nullptr) {

@@ -109,7 +109,7 @@ public:
             xmlSetProp(xbel, X("version"), X("1.0"));
         }
         const Entry& record = *m_tree.contentsOf(root)->m_record;
-        Head(xbel, {}, record, false);
+        head(xbel, {}, record, false);
         content(xbel, record, root);
         // Kept elements bring the declarations of the namespaces they use;
         // where the same is in scope already they go.
@@ -260,20 +260,20 @@ private:
         xmlSetNsProp(element, ns, X("background"), X(colourName(entry.backColor()).c_str()));
     }
 
-    void Text(xmlNodePtr parent, const char* name, std::string_view stored) {
+    void text(xmlNodePtr parent, const char* name, std::string_view stored) {
         xmlNewTextChild(parent, nullptr, X(name), X(xmlText(shownField(stored)).c_str()));
     }
 
     // Title, kept children, description: the order XBEL gives them.
-    void Head(xmlNodePtr element, std::string_view title, const Entry& record, bool withTitle) {
+    void head(xmlNodePtr element, std::string_view title, const Entry& record, bool withTitle) {
         xmlNodePtr kept = Kept(element, record.attributes(), kXbelKept, element);
         keepIdUnique(element);
         if (withTitle) {
-            Text(element, "title", title);
+            text(element, "title", title);
         }
         moveChildren(kept, element);
         if (!record.comment().empty()) {
-            Text(element, "desc", record.comment());
+            text(element, "desc", record.comment());
         }
     }
 
@@ -291,7 +291,7 @@ private:
         }
         xmlNodePtr bookmark = Node(parent, "bookmark", entry.attributes());
         xmlSetProp(bookmark, X("href"), X(xmlText(shownField(entry.url())).c_str()));
-        Head(bookmark, entry.title(), entry, true);
+        head(bookmark, entry.title(), entry, true);
         setDate(bookmark, "added", entry.attributes(), "ADD_DATE");
         setDate(bookmark, "modified", entry.attributes(), "LAST_MODIFIED");
         setDate(bookmark, "visited", entry.attributes(), "LAST_VISIT");
@@ -304,7 +304,7 @@ private:
             [&](Folder* child) {
                 const Entry& childRecord = *m_tree.contentsOf(child)->m_record;
                 xmlNodePtr node = Node(element, "folder", childRecord.attributes());
-                Head(node, m_tree.nameOf(child), childRecord, true);
+                head(node, m_tree.nameOf(child), childRecord, true);
                 setDate(node, "added", childRecord.attributes(), "ADD_DATE");
                 content(node, childRecord, child);
             },

@@ -16,7 +16,7 @@ namespace {
 
 // The address as it would be opened: references decoded, outer blanks gone.
 std::string addressOf(const Entry& item) {
-    std::string address = decodeEntities(item.url().View());
+    std::string address = decodeEntities(item.url().view());
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     auto first = std::find_if_not(address.begin(), address.end(), blank);
     auto last = std::find_if_not(address.rbegin(), address.rend(), blank).base();
@@ -43,7 +43,7 @@ LinkPlan planLinkCheck(const FolderTree& tree, const LinkPlanScope& scope, std::
             if (!isWebAddress(link.address)) {
                 plan.notWeb.push_back(std::move(link));
             } else if (!scope.checkAll &&
-                       checkedRecently(readLinkRecord(item->attributes().View()), now)) {
+                       checkedRecently(readLinkRecord(item->attributes().view()), now)) {
                 plan.recent.push_back(std::move(link));
             } else {
                 plan.toCheck.push_back(std::move(link));
@@ -85,7 +85,7 @@ bool anyLinkChecked(const FolderTree& tree, Folder* folder) {
             for (const Entry* item : tree.contentsOf(folders[i])->m_itemList) {
                 // The record first: most bookmarks have none, and looking
                 // for it costs no copy of the address.
-                if (!item->isSeparator() && linkCheckedAt(item->attributes().View()) != 0 &&
+                if (!item->isSeparator() && linkCheckedAt(item->attributes().view()) != 0 &&
                     isWebAddress(addressOf(*item))) {
                     found = true;
                     break;

@@ -241,7 +241,7 @@ namespace {
 // last, so that none is found across two entries.
 void appendEntry(const Entry& entry, std::string& out) {
     for (const SharedText* field : {&entry.title(), &entry.url(), &entry.comment()}) {
-        std::string_view text = field->View();
+        std::string_view text = field->view();
         if (text.find('&') == std::string_view::npos) {
             appendFolded(text, out);
         } else {
@@ -629,7 +629,7 @@ void QuickSearch::searchInBackground(std::vector<std::string> words) {
     if (narrows(words)) {
         among.emplace(m_hitIndex);
     }
-    runner().Start({pieceViews(), std::move(words), std::move(among), m_generation});
+    runner().start({pieceViews(), std::move(words), std::move(among), m_generation});
 }
 
 void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& query, Ready ready) {
@@ -642,7 +642,7 @@ void QuickSearch::start(const FolderTree& tree, Folder* root, const QString& que
     m_searchAgain = false;
     m_awaitsLayout = false;
     if (m_runner != nullptr) {
-        m_runner->Cancel();
+        m_runner->cancel();
     }
     std::vector<std::string> words = queryWords(query);
     if (!words.empty() && !m_indexValid &&
@@ -692,8 +692,8 @@ void QuickSearch::found(std::uint64_t generation, std::vector<std::uint32_t> rec
 
 void QuickSearch::stopSearch() {
     if (m_runner != nullptr) {
-        m_runner->Cancel();
-        m_runner->Wait();
+        m_runner->cancel();
+        m_runner->wait();
     }
     ++m_generation;
 }

@@ -120,7 +120,7 @@ public:
             m_run = m_whole.substr(m_runStart, m_runEnd - m_runStart);
             return;
         }
-        Join();
+        join();
         if (start != m_runEnd) {
             // Where an attribute was left out, the pieces on either side
             // must not run together.
@@ -135,7 +135,7 @@ public:
         m_runEnd = start + piece.size();
     }
     void add(char c) {
-        Join();
+        join();
         m_text += c;
     }
     // An attribute's bytes; a value that nothing closed gets its closing
@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    void Join() {
+    void join() {
         if (!m_joined) {
             m_text.assign(m_run.data(), m_run.size());
             m_joined = true;
@@ -191,7 +191,7 @@ Folder* BookmarkReader::currentFolder() const {
     return m_slot[static_cast<std::size_t>(slot)];
 }
 
-void BookmarkReader::Append(Entry* item) {
+void BookmarkReader::append(Entry* item) {
     tellMadeLast();
     Folder* folder = currentFolder();
     m_tree.contentsOf(folder)->addTail(item);
@@ -218,7 +218,7 @@ void BookmarkReader::tellMadeLast() {
     // it may leave memory, a step behind, as the follower may lag a little.
     constexpr std::size_t kLetGoStep = 32 << 20;
     if (m_block != nullptr && m_block->File() != nullptr && m_pos >= m_letGoFrom + kLetGoStep) {
-        m_block->File()->letGo(static_cast<std::size_t>(m_text.data() - m_block->Data()) +
+        m_block->File()->letGo(static_cast<std::size_t>(m_text.data() - m_block->data()) +
                                m_letGoFrom);
         m_letGoFrom = m_pos;
     }
@@ -227,15 +227,15 @@ void BookmarkReader::tellMadeLast() {
 std::size_t BookmarkReader::tagEnd(std::size_t afterName) {
     TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
-    while (Next(scanner, attribute)) {
+    while (next(scanner, attribute)) {
     }
-    return scanner.End();
+    return scanner.end();
 }
 
 // The scanner's next attribute; notes a quote that the text so far leaves
 // open, as its close may still come.
-bool BookmarkReader::Next(TagAttributeScanner& scanner, TagAttribute& attribute) {
-    bool more = scanner.Next(attribute);
+bool BookmarkReader::next(TagAttributeScanner& scanner, TagAttribute& attribute) {
+    bool more = scanner.next(attribute);
     m_openQuote = m_openQuote || (more && attribute.openQuote != 0);
     return more;
 }
@@ -299,7 +299,7 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
     TagAttributeScanner scanner(m_text, afterName, m_whole ? &m_quotes : nullptr);
     TagAttribute attribute;
     std::size_t lastEnd = afterName;
-    while (Next(scanner, attribute)) {
+    while (next(scanner, attribute)) {
         // The writer puts FOLDED in every folder tag.
         if (!equalsNoCase(attribute.name, "FOLDED")) {
             attributes.keep(attribute);
@@ -307,10 +307,10 @@ std::size_t BookmarkReader::makeFolder(std::size_t afterName) {
         lastEnd =
             static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
-    attributes.keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    attributes.keep(m_text.substr(lastEnd, scanner.end() - lastEnd));
 
     SharedText name;
-    std::size_t next = content(std::min(m_text.size(), scanner.End() + 1), "H3", name);
+    std::size_t next = content(std::min(m_text.size(), scanner.end() + 1), "H3", name);
     if (comesLater(next)) {
         return kLater;
     }
@@ -340,7 +340,7 @@ std::size_t BookmarkReader::makeBookmark(std::size_t afterName) {
     std::size_t lastEnd = afterName;
     std::string_view address;
     bool haveAddress = false;
-    while (Next(scanner, attribute)) {
+    while (next(scanner, attribute)) {
         if (equalsNoCase(attribute.name, "HREF")) {
             // The first is the address; the writer puts it back in front.
             if (!haveAddress) {
@@ -353,9 +353,9 @@ std::size_t BookmarkReader::makeBookmark(std::size_t afterName) {
         lastEnd =
             static_cast<std::size_t>(attribute.text.data() - m_text.data()) + attribute.text.size();
     }
-    attributes.keep(m_text.substr(lastEnd, scanner.End() - lastEnd));
+    attributes.keep(m_text.substr(lastEnd, scanner.end() - lastEnd));
     SharedText title;
-    std::size_t next = content(std::min(m_text.size(), scanner.End() + 1), "A", title);
+    std::size_t next = content(std::min(m_text.size(), scanner.end() + 1), "A", title);
     if (comesLater(next)) {
         return kLater;
     }
@@ -365,7 +365,7 @@ std::size_t BookmarkReader::makeBookmark(std::size_t afterName) {
     }
     item->setAttributes(attributes.Result(m_block));
     item->setTitle(std::move(title));
-    Append(item);
+    append(item);
     return next;
 }
 
@@ -374,7 +374,7 @@ void BookmarkReader::makeSeparator() {
     item->setTitle(kSeparatorTitle);
     item->setComment(kSeparatorComment);
     item->setSeparator(true);
-    Append(item);
+    append(item);
 }
 
 std::size_t BookmarkReader::readDescription(std::size_t from) {
@@ -567,7 +567,7 @@ pinbox::IoResult readBlock(BookmarkReader& reader, TextBlock* block, std::string
     SharedText whole(block, text);
     BookmarkFileFormat ignored;
     if (!reader.Read(block, text, format != nullptr ? *format : ignored)) {
-        return pinbox::IoResult::NotBookmarkFile();
+        return pinbox::IoResult::notBookmarkFile();
     }
     return pinbox::IoResult::success();
 }
@@ -577,9 +577,9 @@ pinbox::IoResult readBlock(BookmarkReader& reader, TextBlock* block, std::string
 pinbox::IoResult readBookmarkText(std::string_view text, FolderTree& tree, Folder* root,
                                   const ThemeColors& colors, BookmarkFileFormat* format) {
     TextBlock* block = TextBlock::create(text.size());
-    std::memcpy(block->Data(), text.data(), text.size());
+    std::memcpy(block->data(), text.data(), text.size());
     BookmarkReader reader(tree, root, colors);
-    return readBlock(reader, block, std::string_view(block->Data(), text.size()), format);
+    return readBlock(reader, block, std::string_view(block->data(), text.size()), format);
 }
 
 namespace {
@@ -597,7 +597,7 @@ pinbox::IoResult readFileBytes(BookmarkReader& reader, TextBlock* block, std::st
         bytes, encoding, used,
         [&](std::size_t size) {
             converted = TextBlock::create(size);
-            return converted->Data();
+            return converted->data();
         },
         text);
     SharedText holder(converted, {});
@@ -623,7 +623,7 @@ pinbox::IoResult readMapped(std::unique_ptr<pinbox::MappedFile> mapped, FolderTr
     BookmarkReader reader(tree, root, colors);
     reader.setFollower(follower);
     pinbox::IoResult read = readFileBytes(
-        reader, block, std::string_view(block->Data(), block->Size()), encoding, format, follower);
+        reader, block, std::string_view(block->data(), block->Size()), encoding, format, follower);
     // Bytes lost while read (the file shrank) read as zeros: that is no
     // result, whatever it parsed to.
     if (block->File()->damaged()) {
@@ -646,7 +646,7 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     }
     // A large file is read where the kernel keeps it: no copy, no fresh pages.
     if (auto mapped = pinbox::MappedFile::map(file.descriptor(), file.sizeHint())) {
-        file.Close();
+        file.close();
         return readMapped(std::move(mapped), tree, root, colors, format, encoding, follower);
     }
     // The bytes go straight into the block the model keeps.
@@ -657,7 +657,7 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     // caller's. Any other waits for all of its bytes, which decide its
     // encoding or are converted first.
     std::size_t got = 0;
-    if (!file.readInto(block->Data(), std::min(block->Size(), pinbox::kEncodingHeadBytes), got)) {
+    if (!file.readInto(block->data(), std::min(block->Size(), pinbox::kEncodingHeadBytes), got)) {
         return file.Status();
     }
     const std::size_t head = got;
@@ -666,19 +666,19 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     std::function<void(std::size_t)> ready;
     bool told = false;
     if (pinbox::isUtf8(encoding.empty()
-                           ? pinbox::namedEncoding(std::string_view(block->Data(), head))
+                           ? pinbox::namedEncoding(std::string_view(block->data(), head))
                            : std::string(encoding))) {
         ready = [&](std::size_t inPlace) {
             if (follower != nullptr && !told) {
                 follower->encodingRead(pinbox::kUtf8);
                 told = true;
             }
-            reader.readStart(block, std::string_view(block->Data(), head + inPlace));
+            reader.readStart(block, std::string_view(block->data(), head + inPlace));
         };
     }
     std::size_t more = 0;
     std::string_view rest;
-    if (!file.readInto(block->Data() + head, block->Size() - head, more, ready) ||
+    if (!file.readInto(block->data() + head, block->Size() - head, more, ready) ||
         !file.readAll(rest)) {
         return file.Status();
     }
@@ -686,14 +686,14 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
     if (!rest.empty()) {
         // The file grew while it was read.
         TextBlock* larger = TextBlock::create(got + rest.size());
-        std::memcpy(larger->Data(), block->Data(), got);
-        std::memcpy(larger->Data() + got, rest.data(), rest.size());
+        std::memcpy(larger->data(), block->data(), got);
+        std::memcpy(larger->data() + got, rest.data(), rest.size());
         holder = SharedText(larger, {});
         block = larger;
         got += rest.size();
     }
     // Once told, the follower is not told again.
-    return readFileBytes(reader, block, std::string_view(block->Data(), got), encoding, format,
+    return readFileBytes(reader, block, std::string_view(block->data(), got), encoding, format,
                          told ? nullptr : follower);
 }
 

@@ -68,10 +68,10 @@ private:
     void makeSeparator();
     std::size_t readDescription(std::size_t from);
     std::size_t tagEnd(std::size_t afterName);
-    bool Next(TagAttributeScanner& scanner, TagAttribute& attribute);
+    bool next(TagAttributeScanner& scanner, TagAttribute& attribute);
     bool comesLater(std::size_t next) const;
     std::size_t content(std::size_t from, std::string_view closing, SharedText& into);
-    void Append(Entry* item);
+    void append(Entry* item);
 
     FolderTree& m_tree;
     Folder* m_root;

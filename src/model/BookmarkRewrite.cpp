@@ -34,7 +34,7 @@ public:
             // No thread to spare: what is told is written at once.
         }
     }
-    ~FollowingWriter() override { Stop(); }
+    ~FollowingWriter() override { stop(); }
     FollowingWriter(const FollowingWriter&) = delete;
     FollowingWriter& operator=(const FollowingWriter&) = delete;
 
@@ -60,13 +60,13 @@ public:
     }
 
     // Ends the file; false when it could not follow the reader.
-    bool Finish(const BookmarkFileFormat& format) {
-        Stop();
+    bool finish(const BookmarkFileFormat& format) {
+        stop();
         // Lines ended otherwise than the header said are written again.
         m_following = m_following && (!m_started || format.lineEnd == m_format.lineEnd);
         BookmarkFileFormat declaring = format;
         declaring.header = pinbox::withDeclaredCharset(format.header, format.encoding);
-        Start(declaring);
+        start(declaring);
         if (m_following) {
             for (std::size_t open = m_open.size(); open > 0; --open) {
                 writeListEnd(m_file, m_format.lineEnd);
@@ -106,7 +106,7 @@ private:
     }
 
     // Waits until everything noted is written.
-    void Stop() {
+    void stop() {
         if (!m_thread.joinable()) {
             return;
         }
@@ -143,7 +143,7 @@ private:
             m_following = m_following && m_file.setEncoding(m_encoding);
             break;
         case Step::kHeader:
-            Start(m_format);
+            start(m_format);
             break;
         case Step::kFolder:
             if (closeDownTo(m_tree.parentOf(step.folder))) {
@@ -159,7 +159,7 @@ private:
         }
     }
 
-    void Start(const BookmarkFileFormat& format) {
+    void start(const BookmarkFileFormat& format) {
         if (!m_started && m_following) {
             writeDocumentHead(m_file, format);
         }
@@ -216,7 +216,7 @@ RewriteResult rewriteBookmarkFile(const std::string& in, const std::string& out,
             read = true;
             // Finished in any case: the file is not used on two
             // threads.
-            followed = writer.Finish(format) && result.read;
+            followed = writer.finish(format) && result.read;
             if (!followed) {
                 file.abandon();
             }

@@ -21,7 +21,7 @@ unsigned long loggedHandle(Folder* folder) {
 
 // Searches the field as the window shows it, references decoded; a title
 // `onOneLine`, as the list shows it.
-bool Contains(const std::string& field, std::string_view text, bool matchCase, bool log,
+bool contains(const std::string& field, std::string_view text, bool matchCase, bool log,
               bool onOneLine = false) {
     bool found = false;
     if (field.find_first_of(onOneLine ? "&\r\n" : "&") == std::string::npos) {
@@ -72,17 +72,17 @@ int findInFolder(const FolderTree& tree, Folder* folder, int from, std::string_v
             debugPrintf(1, "  FindBrowserItem/URLタイトル:\"%s\"を検索\n",
                         item.title().str().c_str());
         }
-        bool hit = Contains(item.title(), text, matchCase, log, true);
+        bool hit = contains(item.title(), text, matchCase, log, true);
         if (log) {
             debugPrintf(1, "  FindBrowserItem/URL:\"%s\"を検索\n", item.url().str().c_str());
         }
-        hit = Contains(item.url(), text, matchCase, log) || hit;
+        hit = contains(item.url(), text, matchCase, log) || hit;
         if (!item.comment().empty()) {
             if (log) {
                 debugPrintf(1, "  FindBrowserItem/URLコメント:\"%s\"を検索\n",
                             item.comment().str().c_str());
             }
-            hit = Contains(item.comment(), text, matchCase, log) || hit;
+            hit = contains(item.comment(), text, matchCase, log) || hit;
         }
         if (hit) {
             return index;

@@ -175,7 +175,7 @@ bool checkRecords(const SearchRecords& records, const std::vector<Word>& words,
 // keystroke's search must not wait for threads to start.
 class Pool {
 public:
-    static Pool& Get() {
+    static Pool& get() {
         static Pool pool;
         return pool;
     }
@@ -262,7 +262,7 @@ private:
 } // namespace
 
 void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work) {
-    Pool::Get().Run(parts, work);
+    Pool::get().Run(parts, work);
 }
 
 namespace {
@@ -384,7 +384,7 @@ findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std
     if (parts == 1) {
         search(0);
     } else {
-        Pool::Get().Run(parts, search);
+        Pool::get().Run(parts, search);
     }
     if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
         return std::nullopt;
@@ -404,11 +404,11 @@ SearchRunner::SearchRunner(Done done)
     : m_done(std::move(done)), m_thread([this](std::stop_token quit) { Run(quit); }) {}
 
 SearchRunner::~SearchRunner() {
-    Cancel();
+    cancel();
     m_thread.request_stop();
 }
 
-void SearchRunner::Start(Query query) {
+void SearchRunner::start(Query query) {
     {
         std::lock_guard lock(m_mutex);
         m_current.request_stop();
@@ -417,7 +417,7 @@ void SearchRunner::Start(Query query) {
     m_changed.notify_all();
 }
 
-void SearchRunner::Cancel() {
+void SearchRunner::cancel() {
     {
         std::lock_guard lock(m_mutex);
         m_current.request_stop();
@@ -426,7 +426,7 @@ void SearchRunner::Cancel() {
     m_changed.notify_all();
 }
 
-void SearchRunner::Wait() {
+void SearchRunner::wait() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_busy && !m_next; });
 }

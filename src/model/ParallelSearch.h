@@ -63,11 +63,11 @@ public:
     SearchRunner& operator=(const SearchRunner&) = delete;
 
     // Stops the search that runs, if any, and starts this one.
-    void Start(Query query);
+    void start(Query query);
     // Stops the search that runs; nothing is told of it.
-    void Cancel();
+    void cancel();
     // Waits until no search runs or waits to run.
-    void Wait();
+    void wait();
 
 private:
     void Run(std::stop_token quit);

@@ -33,7 +33,7 @@ TextBlock* TextBlock::create(std::unique_ptr<pinbox::MappedFile> file) {
     void* memory = ::operator new(sizeof(TextBlock) + sizeof(MappedTail));
     auto* block = new (memory) TextBlock(file->Size() | kMapped);
     // The file's bytes are only ever read.
-    new (block->Tail()) MappedTail{const_cast<char*>(file->Data()), file.get()};
+    new (block->tail()) MappedTail{const_cast<char*>(file->data()), file.get()};
     file.release();
     mappedBytes += block->Size();
     return block;
@@ -43,7 +43,7 @@ void TextBlock::destroy() {
     const std::size_t size = Size();
     if (isMapped()) {
         mappedBytes -= size;
-        pinbox::MappedFile::discardSoon(std::unique_ptr<pinbox::MappedFile>(Tail()->file));
+        pinbox::MappedFile::discardSoon(std::unique_ptr<pinbox::MappedFile>(tail()->file));
         this->~TextBlock();
         ::operator delete(this);
         return;
@@ -62,6 +62,6 @@ SharedText& SharedText::operator=(std::string_view text) {
         return *this = SharedText();
     }
     TextBlock* block = TextBlock::create(text.size());
-    std::memcpy(block->Data(), text.data(), text.size());
-    return *this = SharedText(block, std::string_view(block->Data(), text.size()));
+    std::memcpy(block->data(), text.data(), text.size());
+    return *this = SharedText(block, std::string_view(block->data(), text.size()));
 }

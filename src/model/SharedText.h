@@ -20,10 +20,10 @@ public:
     static TextBlock* create(std::size_t size);
     // A block of the bytes of a mapped file, read-only; it keeps the mapping.
     static TextBlock* create(std::unique_ptr<pinbox::MappedFile> file);
-    char* Data() { return isMapped() ? Tail()->data : reinterpret_cast<char*>(this + 1); }
+    char* data() { return isMapped() ? tail()->data : reinterpret_cast<char*>(this + 1); }
     std::size_t Size() const { return m_size & ~kMapped; }
     // The mapping the bytes lie in, or null.
-    const pinbox::MappedFile* File() const { return isMapped() ? Tail()->file : nullptr; }
+    const pinbox::MappedFile* File() const { return isMapped() ? tail()->file : nullptr; }
 
     // Bytes mapped for blocks outside the heap, for measuring the model.
     static inline std::size_t mappedBytes = 0;
@@ -47,7 +47,7 @@ private:
     explicit TextBlock(std::size_t size) : m_size(size) {}
     void destroy();
     bool isMapped() const { return (m_size & kMapped) != 0; }
-    MappedTail* Tail() const {
+    MappedTail* tail() const {
         return reinterpret_cast<MappedTail*>(const_cast<TextBlock*>(this) + 1);
     }
 
@@ -87,7 +87,7 @@ public:
         }
     }
 
-    std::string_view View() const { return m_text; }
+    std::string_view view() const { return m_text; }
     operator std::string_view() const { return m_text; }
     // A copy, for what needs a string (and a NUL after it).
     operator std::string() const { return std::string(m_text); }

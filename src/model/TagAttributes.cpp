@@ -25,7 +25,7 @@ unsigned char classOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
 }
 
-bool IsSpace(char c) {
+bool isSpace(char c) {
     return (classOf(c) & kSpace) != 0;
 }
 
@@ -64,7 +64,7 @@ std::size_t TagAttributeScanner::findQuote(char quote, std::size_t from) {
     return static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
 }
 
-bool TagAttributeScanner::Next(TagAttribute& attribute) {
+bool TagAttributeScanner::next(TagAttribute& attribute) {
     const std::string_view t = m_text;
     std::size_t start = m_pos;
     std::size_t pos = skipWhile(t, m_pos, kSpace | kSlash);
@@ -110,7 +110,7 @@ bool TagAttributeScanner::Next(TagAttribute& attribute) {
 std::optional<std::string_view> findAttribute(std::string_view attributes, std::string_view name) {
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         if (equalsNoCase(attribute.name, name)) {
             return attribute.value;
         }
@@ -123,7 +123,7 @@ void setAttribute(std::string& attributes, std::string_view name, std::string_vi
     TagAttributeScanner scanner(attributes, 0);
     TagAttribute attribute;
     TagAttribute last;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         last = attribute;
         if (equalsNoCase(attribute.name, name)) {
             std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
@@ -139,7 +139,7 @@ void setAttribute(std::string& attributes, std::string_view name, std::string_vi
     // it as its value, and a quote that nothing closes would run into it. So
     // the one gets an empty value and the other its closing quote, which
     // the attribute is read as having anyway.
-    std::size_t end = scanner.End();
+    std::size_t end = scanner.end();
     if (last.hasValue && (last.openQuote != 0 || last.text.back() == '=')) {
         std::size_t after =
             static_cast<std::size_t>(last.text.data() - attributes.data()) + last.text.size();
@@ -157,7 +157,7 @@ void setAttribute(std::string& attributes, std::string_view name, std::string_vi
             ? 0
             : static_cast<std::size_t>(last.text.data() - attributes.data()) + last.text.size();
     while (insertAt > lastEnd &&
-           (IsSpace(attributes[insertAt - 1]) || attributes[insertAt - 1] == '/')) {
+           (isSpace(attributes[insertAt - 1]) || attributes[insertAt - 1] == '/')) {
         --insertAt;
     }
     attributes.insert(insertAt, replacement);
@@ -169,7 +169,7 @@ void removeAttribute(std::string& attributes, std::string_view name) {
     TagAttribute attribute;
     std::size_t copiedTo = 0;
     bool removed = false;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         if (equalsNoCase(attribute.name, name)) {
             std::size_t at = static_cast<std::size_t>(attribute.text.data() - attributes.data());
             kept.append(attributes, copiedTo, at - copiedTo);

@@ -34,10 +34,10 @@ public:
     TagAttributeScanner(std::string_view text, std::size_t pos, QuoteMemo* memo = nullptr)
         : m_text(text), m_pos(pos), m_memo(memo) {}
     // The next attribute; false at the tag's ">" or the end of the text.
-    bool Next(TagAttribute& attribute);
+    bool next(TagAttribute& attribute);
     // After Next gave false: the position of the ">", or the text's size
     // when the tag is not closed.
-    std::size_t End() const { return m_pos; }
+    std::size_t end() const { return m_pos; }
 
 private:
     std::size_t findQuote(char quote, std::size_t from);

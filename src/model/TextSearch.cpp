@@ -75,7 +75,7 @@ public:
     }
 
     // The start of the first occurrence in the buffer, or npos.
-    std::size_t Find(const Byte* buffer, std::size_t length) const {
+    std::size_t find(const Byte* buffer, std::size_t length) const {
         if (m_n > length) {
             return npos;
         }
@@ -200,7 +200,7 @@ std::size_t findFirst(const Byte* buffer, std::size_t length, const Byte* text, 
             return window;
         }
         if (k > budget) {
-            std::size_t found = TwoWay<Map>(text, n).Find(buffer + window, length - window);
+            std::size_t found = TwoWay<Map>(text, n).find(buffer + window, length - window);
             return found == npos ? npos : window + found;
         }
         budget -= k;

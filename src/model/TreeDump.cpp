@@ -58,7 +58,7 @@ void appendQuoted(std::string& out, std::string_view text) {
 void appendAttributes(std::string& out, const Entry& item) {
     TagAttributeScanner scanner(item.attributes(), 0);
     TagAttribute attribute;
-    while (scanner.Next(attribute)) {
+    while (scanner.next(attribute)) {
         out += " @";
         out += attribute.name;
         if (attribute.hasValue) {

@@ -164,7 +164,7 @@ public:
         }
     }
     bool isOpen() const { return m_cd != kNoConverter; }
-    iconv_t Get() const { return m_cd; }
+    iconv_t get() const { return m_cd; }
 
 private:
     iconv_t m_cd;
@@ -180,7 +180,7 @@ bool isAsciiSuperset(const std::string& iconvName) {
     constexpr std::string_view kSample = "<META charset=\"x\">&#0; ~\\";
     std::string_view in = kSample;
     std::string out;
-    return convert(cd.Get(), in, out) == 0 && out == kSample;
+    return convert(cd.get(), in, out) == 0 && out == kSample;
 }
 
 } // namespace
@@ -339,8 +339,8 @@ bool appendCodePoint(std::uint32_t codePoint, std::string& out) {
                            static_cast<char>(codePoint >> 8), static_cast<char>(codePoint)};
     std::string_view in(bytes, sizeof bytes);
     const std::size_t before = out.size();
-    if (!cd.isOpen() || convert(cd.Get(), in, out) != 0) {
-        ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+    if (!cd.isOpen() || convert(cd.get(), in, out) != 0) {
+        ::iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
         out.resize(before);
         return false;
     }
@@ -378,7 +378,7 @@ bool decodeWithIconv(std::string_view bytes, std::string_view encoding, std::str
     out.reserve(bytes.size() + bytes.size() / 2);
     const bool windows1252 = isWindows1252(encoding);
     for (;;) {
-        int error = convert(cd.Get(), bytes, out);
+        int error = convert(cd.get(), bytes, out);
         if (error == 0) {
             break;
         }
@@ -389,7 +389,7 @@ bool decodeWithIconv(std::string_view bytes, std::string_view encoding, std::str
         }
         Converter latin1("UTF-8", "ISO-8859-1");
         std::string_view one = bytes.substr(0, 1);
-        if (!latin1.isOpen() || convert(latin1.Get(), one, out) != 0) {
+        if (!latin1.isOpen() || convert(latin1.get(), one, out) != 0) {
             out.clear();
             return false;
         }
@@ -443,10 +443,10 @@ bool decodeToUtf8(std::string_view bytes, std::string_view encoding, const Alloc
 }
 
 Utf8Encoder::~Utf8Encoder() {
-    Close();
+    close();
 }
 
-void Utf8Encoder::Close() {
+void Utf8Encoder::close() {
     for (iconv_t* cd : {&m_to, &m_codePoint, &m_spare}) {
         if (*cd != kNoConverter) {
             ::iconv_close(*cd);
@@ -456,7 +456,7 @@ void Utf8Encoder::Close() {
 }
 
 bool Utf8Encoder::Open(std::string_view encoding) {
-    Close();
+    close();
     m_table = JapaneseTable::forEach(iconvName(encoding));
     m_to = ::iconv_open(iconvName(encoding).c_str(), "UTF-8");
     m_codePoint = ::iconv_open("UTF-32BE", "UTF-8");
@@ -590,7 +590,7 @@ IoResult decodeText(std::string_view bytes, std::string_view chosenEncoding, std
     }
     if (!decodeToUtf8(bytes, encoding, allocate, text)) {
         text = {};
-        return IoResult::Undecodable(encoding);
+        return IoResult::undecodable(encoding);
     }
     return IoResult::success();
 }

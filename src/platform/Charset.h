@@ -97,7 +97,7 @@ public:
     void encode(std::string_view utf8, std::string& out);
 
 private:
-    void Close();
+    void close();
     void appendReference(std::string_view& utf8, std::string& out);
     void encodeWithIconv(std::string_view utf8, std::string& out);
     static std::size_t characterLength(std::string_view utf8);

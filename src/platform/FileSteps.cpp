@@ -9,15 +9,15 @@
 
 namespace pinbox {
 
-void FileHandle::Reset(int fd) {
+void FileHandle::reset(int fd) {
     if (m_fd >= 0) {
-        sys::Close(m_fd);
+        sys::close(m_fd);
     }
     m_fd = fd;
 }
 
 Temporary::~Temporary() {
-    m_fd.Reset();
+    m_fd.reset();
     // One left here goes at the next save of the same file, or its next open.
     if (!m_name.empty()) {
         removeOwnFile(m_name);
@@ -25,7 +25,7 @@ Temporary::~Temporary() {
 }
 
 bool Temporary::create(const std::string& directory, const std::string& spareName) {
-    m_fd.Reset(sys::Open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    m_fd.reset(sys::Open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (fd() >= 0) {
         return true;
     }
@@ -33,10 +33,10 @@ bool Temporary::create(const std::string& directory, const std::string& spareNam
         return false;
     }
     // A spare left by a save that was killed goes first.
-    if (sys::Unlink(spareName.c_str()) != 0 && errno != ENOENT) {
+    if (sys::unlink(spareName.c_str()) != 0 && errno != ENOENT) {
         return false;
     }
-    m_fd.Reset(sys::Open(spareName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    m_fd.reset(sys::Open(spareName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd() < 0) {
         return false;
     }
@@ -46,7 +46,7 @@ bool Temporary::create(const std::string& directory, const std::string& spareNam
 
 bool Temporary::publish(const std::string& path) {
     if (!m_name.empty()) {
-        if (sys::Rename(m_name.c_str(), path.c_str()) != 0) {
+        if (sys::rename(m_name.c_str(), path.c_str()) != 0) {
             return false;
         }
         m_name.clear();
@@ -84,17 +84,17 @@ bool copyContent(int from, int to) {
         }
         offset += got;
     }
-    return sys::Ftruncate(to, offset) == 0 && sys::Fsync(to) == 0;
+    return sys::ftruncate(to, offset) == 0 && sys::fsync(to) == 0;
 }
 
 bool syncDirectory(const std::string& directory) {
     FileHandle folder(sys::Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.fd() >= 0 && sys::Fsync(folder.fd()) == 0;
+    return folder.fd() >= 0 && sys::fsync(folder.fd()) == 0;
 }
 
 bool removeOwnFile(const std::string& path) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (sys::Unlink(path.c_str()) == 0 || errno == ENOENT) {
+        if (sys::unlink(path.c_str()) == 0 || errno == ENOENT) {
             return true;
         }
     }

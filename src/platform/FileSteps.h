@@ -13,10 +13,10 @@ public:
     explicit FileHandle(int fd) : m_fd(fd) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { Reset(); }
+    ~FileHandle() { reset(); }
 
     int fd() const { return m_fd; }
-    void Reset(int fd = -1);
+    void reset(int fd = -1);
 
 private:
     int m_fd = -1;

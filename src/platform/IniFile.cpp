@@ -67,7 +67,7 @@ FileState readWholeFile(const std::string& path, std::string& bytes,
         return errno == ENOENT ? FileState::Missing : FileState::Failed;
     }
     struct stat info {};
-    if (pinbox::sys::Fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (pinbox::sys::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return FileState::Failed;
     }
     identity = pinbox::identityOfOpenFile(file.fd());
@@ -207,7 +207,7 @@ std::int64_t nowNs() {
 
 // The file as it is on disk, read again only when it changed (or changed so
 // lately that a change since might not show). Called with the store locked.
-StoredFile& Current(const std::string& file) {
+StoredFile& current(const std::string& file) {
     StoredFile& stored = storedFiles()[file];
     if (stored.edited || (stored.trusted && pinbox::identityOf(file) == stored.identity)) {
         return stored;
@@ -263,7 +263,7 @@ std::optional<std::string_view> findValue(StoredFile& stored, std::string_view s
 std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   const std::string& file) {
     std::lock_guard lock(storeMutex());
-    std::optional<std::string_view> value = findValue(Current(file), trim(section), trim(key));
+    std::optional<std::string_view> value = findValue(current(file), trim(section), trim(key));
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
@@ -283,7 +283,7 @@ bool store(const std::string& file, StoredFile& stored) {
     return result.ok;
 }
 
-bool IsSpace(char c) {
+bool isSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
@@ -294,7 +294,7 @@ enum class Number { Read, NotANumber, OutOfRange };
 // outside lowest..highest is out of range.
 Number readNumber(std::string_view text, std::size_t& at, int base, long long lowest,
                   long long highest, int& value) {
-    while (at < text.size() && IsSpace(text[at])) {
+    while (at < text.size() && isSpace(text[at])) {
         ++at;
     }
     bool negative = false;
@@ -541,7 +541,7 @@ bool writeIniString(std::string_view section, std::string_view key, std::string_
         return false;
     }
     std::lock_guard lock(storeMutex());
-    StoredFile& stored = Current(file);
+    StoredFile& stored = current(file);
     if (stored.state == FileState::Failed) {
         return false;
     }

@@ -19,7 +19,7 @@ IoResult IoResult::refusal(const char* doing, const char* cause, Kind kind) {
     return result;
 }
 
-IoResult& IoResult::About(std::string text) {
+IoResult& IoResult::about(std::string text) {
     const std::size_t at = reason.find("%1");
     if (at != std::string::npos) {
         reason.replace(at, 2, text);
@@ -28,7 +28,7 @@ IoResult& IoResult::About(std::string text) {
     return *this;
 }
 
-IoResult IoResult::Undecodable(const std::string& encoding) {
+IoResult IoResult::undecodable(const std::string& encoding) {
     constexpr const char* kCause = "it holds bytes that are not text in that encoding";
     IoResult result =
         failure("the file cannot be read as " + encoding + ": " + kCause, Kind::Undecodable);
@@ -38,7 +38,7 @@ IoResult IoResult::Undecodable(const std::string& encoding) {
     return result;
 }
 
-IoResult IoResult::NotBookmarkFile() {
+IoResult IoResult::notBookmarkFile() {
     IoResult result = failure("the file is not a bookmark file", Kind::NotBookmarkFile);
     result.cause = "the file is not a bookmark file";
     return result;

@@ -49,14 +49,14 @@ struct [[nodiscard]] IoResult {
         return result;
     }
     // A file whose bytes are not text in `encoding`.
-    static IoResult Undecodable(const std::string& encoding);
-    static IoResult NotBookmarkFile();
+    static IoResult undecodable(const std::string& encoding);
+    static IoResult notBookmarkFile();
     // The text of errno `error`, prefixed with what was being done.
     static IoResult fromErrno(const char* doing, int error, Kind kind = Kind::Failed);
     // A failure told by two fixed phrases: what was being done and why not.
     static IoResult refusal(const char* doing, const char* cause, Kind kind = Kind::Failed);
     // The same result, with `subject` (a file name, say) standing for %1.
-    IoResult& About(std::string text);
+    IoResult& about(std::string text);
     // The refusal of a file whose type (st_mode of stat) is not a regular file.
     static IoResult notAFileResult(const char* doing, unsigned mode);
 

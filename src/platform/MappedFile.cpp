@@ -57,7 +57,7 @@ static_assert(std::atomic<char*>::is_always_lock_free &&
               std::atomic<std::size_t>::is_always_lock_free);
 
 // Passes a signal that is not about a mapping on to whoever handled it before.
-void Chain(const struct sigaction& previous, int signal, siginfo_t* info, void* context,
+void chain(const struct sigaction& previous, int signal, siginfo_t* info, void* context,
            bool restoreDefault) {
     if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
         previous.sa_sigaction(signal, info, context);
@@ -114,7 +114,7 @@ void onLeaseBreak(int signal, siginfo_t* info, void* context) {
         }
     }
     if (!ours) {
-        Chain(g_previousIo, signal, info, context, false);
+        chain(g_previousIo, signal, info, context, false);
     }
     errno = savedErrno;
 }
@@ -140,7 +140,7 @@ void onBusError(int signal, siginfo_t* info, void* context) {
         slot.damaged.store(true);
         return;
     }
-    Chain(g_previousBus, signal, info, context, true);
+    chain(g_previousBus, signal, info, context, true);
 }
 
 void installHandlers() {

@@ -31,7 +31,7 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    const char* Data() const { return m_data; }
+    const char* data() const { return m_data; }
     std::size_t Size() const { return m_size; }
     // Whether bytes were lost: the file shrank and they could not be kept.
     bool damaged() const;

@@ -82,7 +82,7 @@ IoResult RecoveryStore::Write(const std::string& originalPath,
     return saveFileSafely(stem + std::string(kCopySuffix), writeBody);
 }
 
-std::vector<RecoveryCopy> RecoveryStore::List() const {
+std::vector<RecoveryCopy> RecoveryStore::list() const {
     std::vector<RecoveryCopy> copies;
     DIR* folder = m_folder.empty() ? nullptr : ::opendir(m_folder.c_str());
     if (folder == nullptr) {
@@ -118,7 +118,7 @@ std::vector<RecoveryCopy> RecoveryStore::List() const {
     return copies;
 }
 
-IoResult RecoveryStore::Remove(const std::string& stem) {
+IoResult RecoveryStore::remove(const std::string& stem) {
     // The copy goes first: a note without its copy is no copy.
     if (::unlink((stem + std::string(kCopySuffix)).c_str()) != 0 && errno != ENOENT) {
         return IoResult::fromErrno("cannot remove the recovery copy", errno);
@@ -132,14 +132,14 @@ IoResult RecoveryStore::Remove(const std::string& stem) {
 }
 
 IoResult RecoveryStore::discard(const std::string& originalPath) {
-    return Remove(stemFor(originalPath));
+    return remove(stemFor(originalPath));
 }
 
 IoResult RecoveryStore::discard(const RecoveryCopy& copy) {
     if (!copy.copyPath.ends_with(kCopySuffix)) {
         return IoResult::fromErrno("cannot remove the recovery copy", EINVAL);
     }
-    return Remove(copy.copyPath.substr(0, copy.copyPath.size() - kCopySuffix.size()));
+    return remove(copy.copyPath.substr(0, copy.copyPath.size() - kCopySuffix.size()));
 }
 
 IoResult RecoveryStore::setAside(const RecoveryCopy& copy) {
@@ -162,7 +162,7 @@ IoResult RecoveryStore::setAside(const RecoveryCopy& copy) {
         ::unlink(named(apart, kCopySuffix).c_str());
         return IoResult::fromErrno("cannot keep the recovery copy apart", error);
     }
-    return Remove(stem);
+    return remove(stem);
 }
 
 } // namespace pinbox

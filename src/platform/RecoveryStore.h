@@ -39,7 +39,7 @@ public:
     IoResult Write(const std::string& originalPath,
                    const std::function<void(TextFileWriter&)>& writeBody);
     // The copies no running store holds, oldest first.
-    std::vector<RecoveryCopy> List() const;
+    std::vector<RecoveryCopy> list() const;
     // Removes a copy: after a save, a clean exit, or when the user turns it down.
     IoResult discard(const std::string& originalPath);
     IoResult discard(const RecoveryCopy& copy);
@@ -52,7 +52,7 @@ public:
 
 private:
     std::string stemFor(const std::string& originalPath) const;
-    IoResult Remove(const std::string& stem);
+    IoResult remove(const std::string& stem);
 
     std::string m_folder;
     std::string m_untitled;            // the name of this process's never-saved document

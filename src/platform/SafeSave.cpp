@@ -23,7 +23,7 @@ using Kind = IoResult::Kind;
 IoResult keptIn(const std::string& journal, int error) {
     IoResult result = IoResult::fromErrno("cannot write the file; its old content is kept in %1",
                                           error, Kind::Interrupted);
-    return result.About(printableName(journal));
+    return result.about(printableName(journal));
 }
 
 IoResult withWarning(IoResult result, const char* phrase, int error) {
@@ -68,13 +68,13 @@ struct Save {
         // It may take the file's place again, or become its backup: it gets
         // the file's permissions and, where it may, its owner.
         const struct stat& info = lock.info();
-        sys::Fchown(copy.fd(), info.st_uid, info.st_gid);
-        sys::Fchmod(copy.fd(), info.st_mode & 07777);
+        sys::fchown(copy.fd(), info.st_uid, info.st_gid);
+        sys::fchmod(copy.fd(), info.st_mode & 07777);
         if (!copyContent(lock.fd(), copy.fd()) || !copy.publish(path)) {
             return false;
         }
         journal = path;
-        journalFd.Reset(::dup(copy.fd()));
+        journalFd.reset(::dup(copy.fd()));
         if (journalFd.fd() < 0 || !syncDirectory(directoryOf(path))) {
             const int error = errno;
             dropJournal();
@@ -93,7 +93,7 @@ struct Save {
             return false;
         }
         journal.clear();
-        journalFd.Reset();
+        journalFd.reset();
         return true;
     }
 
@@ -109,7 +109,7 @@ struct Save {
             dropJournal();
             return true;
         }
-        if (sys::Rename(journal.c_str(), target.c_str()) != 0) {
+        if (sys::rename(journal.c_str(), target.c_str()) != 0) {
             return false;
         }
         journal.clear();
@@ -120,7 +120,7 @@ struct Save {
     // The journal becomes the backup; false (with errno) when it cannot.
     bool moveToBackup() {
         const std::string& backup = options.backupPath;
-        if (sys::Rename(journal.c_str(), backup.c_str()) == 0) {
+        if (sys::rename(journal.c_str(), backup.c_str()) == 0) {
             journal.clear();
             return true;
         }
@@ -136,7 +136,7 @@ struct Save {
             !copyContent(old.fd(), copy.fd()) || !copy.publish(spare)) {
             return false;
         }
-        if (sys::Rename(spare.c_str(), backup.c_str()) != 0) {
+        if (sys::rename(spare.c_str(), backup.c_str()) != 0) {
             const int error = errno;
             removeOwnFile(spare);
             errno = error;
@@ -147,7 +147,7 @@ struct Save {
     }
 
     // Once the new content is safe: the journal becomes the backup, or goes.
-    IoResult Finish() {
+    IoResult finish() {
         if (journal.empty()) {
             return IoResult::success();
         }
@@ -185,7 +185,7 @@ struct Save {
             // The old file keeps a second name until the new one is safely in
             // place, so that a failure can put it back; without hard links
             // (a FAT disk), a copy does the same.
-            if (sys::Link(target.c_str(), place.beside.c_str()) == 0) {
+            if (sys::link(target.c_str(), place.beside.c_str()) == 0) {
                 journal = place.beside;
                 if (!syncDirectory(directory)) {
                     const int error = errno;
@@ -203,7 +203,7 @@ struct Save {
             dropJournal();
             return IoResult::fromErrno("cannot create a file in the folder", error);
         }
-        if (sys::Rename(spare.c_str(), target.c_str()) != 0) {
+        if (sys::rename(spare.c_str(), target.c_str()) != 0) {
             const int error = errno;
             removeOwnFile(spare);
             dropJournal();
@@ -219,7 +219,7 @@ struct Save {
             }
             return IoResult::fromErrno("cannot write the folder to disk", error);
         }
-        return Finish();
+        return finish();
     }
 
     IoResult writeInPlace(bool folderWritable) {
@@ -237,7 +237,7 @@ struct Save {
             return IoResult::fromErrno("cannot keep a copy of the file while it is written", error);
         }
         struct stat info {};
-        if (sys::Fstat(fresh.fd(), &info) != 0) {
+        if (sys::fstat(fresh.fd(), &info) != 0) {
             const int error = errno;
             dropJournal();
             return IoResult::fromErrno("cannot write the file", error);
@@ -250,7 +250,7 @@ struct Save {
             return IoResult::fromErrno("cannot write the file", error);
         }
         if (info.st_size > 0 &&
-            sys::Fallocate(lock.writableFd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
+            sys::fallocate(lock.writableFd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
             errno != EOPNOTSUPP && errno != ENOSYS) {
             const int error = errno;
             dropJournal();
@@ -263,7 +263,7 @@ struct Save {
             }
             return IoResult::fromErrno("cannot write the file", error);
         }
-        return Finish();
+        return finish();
     }
 
     // In the state folder, the journal's note of the file it belongs to.
@@ -276,7 +276,7 @@ struct Save {
         const std::string text = absolutePath(target);
         if (!note.create(directoryOf(place.pathFile), place.pathFile + ".new") ||
             sys::Write(note.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-            sys::Fsync(note.fd()) != 0) {
+            sys::fsync(note.fd()) != 0) {
             return false;
         }
         return removeOwnFile(place.pathFile) && note.publish(place.pathFile);
@@ -303,7 +303,7 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     if (IoResult locked = save.lock.acquire(target, options.lockWaitMs); !locked) {
         return locked;
     }
-    save.replacing = save.lock.Exists();
+    save.replacing = save.lock.exists();
     const struct stat& existing = save.lock.info();
     if (options.expected != nullptr && (save.replacing ? identityOfOpenFile(save.lock.fd())
                                                        : FileIdentity{}) != *options.expected) {
@@ -318,7 +318,7 @@ IoResult saveFileSafely(const std::string& requestedTarget,
             "an earlier save of the file was cut short; its old content is kept in %1",
             Kind::Interrupted);
         refused.doing = "an earlier save of the file was cut short; its old content is kept in %1";
-        return refused.About(printableName(pending));
+        return refused.about(printableName(pending));
     }
     // Spares that a killed save left; under the lock, none is in use.
     removeSpares(target);
@@ -353,11 +353,11 @@ IoResult saveFileSafely(const std::string& requestedTarget,
     bool inPlace = save.replacing && (existing.st_nlink > 1 || !folderWritable);
     if (save.replacing && !inPlace) {
         struct stat made {};
-        if (sys::Fstat(save.fresh.fd(), &made) != 0) {
+        if (sys::fstat(save.fresh.fd(), &made) != 0) {
             return IoResult::fromErrno("cannot write the file", errno);
         }
         if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-            sys::Fchown(save.fresh.fd(), existing.st_uid, existing.st_gid) != 0) {
+            sys::fchown(save.fresh.fd(), existing.st_uid, existing.st_gid) != 0) {
             inPlace = true;
         }
     }
@@ -372,11 +372,11 @@ IoResult saveFileSafely(const std::string& requestedTarget,
             ::umask(mask);
             mode &= ~mask;
         }
-        if (sys::Fchmod(save.fresh.fd(), mode) != 0) {
+        if (sys::fchmod(save.fresh.fd(), mode) != 0) {
             return IoResult::fromErrno("cannot set the file's permissions", errno);
         }
         // Another save that opened the old file waits for this one.
-        if (sys::Flock(save.fresh.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (sys::flock(save.fresh.fd(), LOCK_EX | LOCK_NB) != 0) {
             return IoResult::fromErrno("cannot write the file", errno);
         }
     }
@@ -388,7 +388,7 @@ IoResult saveFileSafely(const std::string& requestedTarget,
             return writer.Status();
         }
     }
-    if (sys::Fsync(save.fresh.fd()) != 0) {
+    if (sys::fsync(save.fresh.fd()) != 0) {
         return IoResult::fromErrno("cannot write the file to disk", errno);
     }
     IoResult result = inPlace ? save.writeInPlace(folderWritable) : save.replaceByRename();

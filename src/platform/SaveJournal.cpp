@@ -33,7 +33,7 @@ std::string readSmallFile(const std::string& path) {
 
 bool isRegular(const std::string& path) {
     struct stat info {};
-    return sys::Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return sys::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -87,10 +87,10 @@ std::optional<InterruptedSave> findInterruptedSave(const std::string& path) {
     // (A file not made yet is locked by its folder.)
     FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.fd() < 0 && errno == ENOENT) {
-        file.Reset(sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        file.reset(sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     if (file.fd() >= 0) {
-        if (sys::Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (sys::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
             return std::nullopt;
         }
         removeSpares(target);
@@ -126,7 +126,7 @@ struct LockedJournal {
         return IoResult::success();
     }
 
-    IoResult Remove() {
+    IoResult remove() {
         if (!removeJournal(journal, place)) {
             return IoResult::fromErrno("cannot remove the journal of the file", errno);
         }
@@ -142,10 +142,10 @@ IoResult restoreInterruptedSave(const std::string& path) {
         return taken;
     }
     SaveLock& lock = found.lock;
-    if (!lock.Exists()) {
+    if (!lock.exists()) {
         // The file is gone: the journal takes its name again.
         if (found.journal != found.place.beside ||
-            sys::Rename(found.journal.c_str(), found.target.c_str()) != 0 ||
+            sys::rename(found.journal.c_str(), found.target.c_str()) != 0 ||
             !syncDirectory(directoryOf(found.target))) {
             return IoResult::fromErrno("cannot restore the file", errno);
         }
@@ -153,7 +153,7 @@ IoResult restoreInterruptedSave(const std::string& path) {
     }
     FileHandle old(sys::Open(found.journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
-    if (old.fd() < 0 || sys::Fstat(old.fd(), &info) != 0) {
+    if (old.fd() < 0 || sys::fstat(old.fd(), &info) != 0) {
         return IoResult::fromErrno("cannot restore the file", errno);
     }
     // A journal that is the file itself (a save cut short before it replaced
@@ -162,7 +162,7 @@ IoResult restoreInterruptedSave(const std::string& path) {
     if (!same && (lock.writableFd() < 0 || !copyContent(old.fd(), lock.writableFd()))) {
         return IoResult::fromErrno("cannot restore the file", errno);
     }
-    return found.Remove();
+    return found.remove();
 }
 
 IoResult discardInterruptedSave(const std::string& path) {
@@ -170,7 +170,7 @@ IoResult discardInterruptedSave(const std::string& path) {
     if (IoResult taken = found.take(path); !taken) {
         return taken;
     }
-    return found.Remove();
+    return found.remove();
 }
 
 } // namespace pinbox

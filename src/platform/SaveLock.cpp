@@ -15,7 +15,7 @@ namespace {
 
 using Kind = IoResult::Kind;
 
-IoResult Busy() {
+IoResult busy() {
     return IoResult::refusal("cannot save the file", "it is being saved elsewhere", Kind::Busy);
 }
 
@@ -24,7 +24,7 @@ IoResult Busy() {
 bool lockWithin(int fd, int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        if (sys::Flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (sys::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return true;
         }
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
@@ -44,11 +44,11 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
     m_target = target;
     // Each turn finds the file replaced by a save that ended meanwhile.
     for (int turn = 0; turn < 1000; ++turn) {
-        m_file.Reset(
+        m_file.reset(
             sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         if (m_file.fd() < 0 && errno == EACCES) {
             // A file the user may write but not read.
-            m_file.Reset(sys::Open(target.c_str(),
+            m_file.reset(sys::Open(target.c_str(),
                                    O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         }
         if (m_file.fd() < 0) {
@@ -69,23 +69,23 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
             if (error != ENOENT) {
                 return IoResult::fromErrno("cannot write the file", error);
             }
-            m_folder.Reset(
+            m_folder.reset(
                 sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (m_folder.fd() < 0) {
                 return IoResult::fromErrno("cannot create the file", errno);
             }
             if (!lockWithin(m_folder.fd(), left())) {
-                return errno == EWOULDBLOCK ? Busy()
+                return errno == EWOULDBLOCK ? busy()
                                             : IoResult::fromErrno("cannot create the file", errno);
             }
             struct stat info {};
-            if (sys::Lstat(target.c_str(), &info) != 0 && errno == ENOENT) {
+            if (sys::lstat(target.c_str(), &info) != 0 && errno == ENOENT) {
                 return IoResult::success();
             }
-            m_folder.Reset(); // made meanwhile: that file is locked instead
+            m_folder.reset(); // made meanwhile: that file is locked instead
             continue;
         }
-        if (sys::Fstat(m_file.fd(), &m_info) != 0) {
+        if (sys::fstat(m_file.fd(), &m_info) != 0) {
             return IoResult::fromErrno("cannot write the file", errno);
         }
         if (!S_ISREG(m_info.st_mode)) {
@@ -96,20 +96,20 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
             return IoResult::fromErrno("you may not write to the file", errno, Kind::NotWritable);
         }
         if (!lockWithin(m_file.fd(), left())) {
-            return errno == EWOULDBLOCK ? Busy()
+            return errno == EWOULDBLOCK ? busy()
                                         : IoResult::fromErrno("cannot write the file", errno);
         }
         struct stat now {};
-        if (sys::Lstat(target.c_str(), &now) == 0 && now.st_dev == m_info.st_dev &&
+        if (sys::lstat(target.c_str(), &now) == 0 && now.st_dev == m_info.st_dev &&
             now.st_ino == m_info.st_ino) {
             // Its size and times as they are under the lock.
-            if (sys::Fstat(m_file.fd(), &m_info) != 0) {
+            if (sys::fstat(m_file.fd(), &m_info) != 0) {
                 return IoResult::fromErrno("cannot write the file", errno);
             }
             return IoResult::success();
         }
     }
-    return Busy();
+    return busy();
 }
 
 int SaveLock::writableFd() {
@@ -118,7 +118,7 @@ int SaveLock::writableFd() {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     for (;;) {
-        m_writable.Reset(
+        m_writable.reset(
             sys::Open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         if (m_writable.fd() >= 0 || errno != EWOULDBLOCK ||
             std::chrono::steady_clock::now() >= deadline) {
@@ -129,12 +129,12 @@ int SaveLock::writableFd() {
     }
     struct stat info {};
     if (m_writable.fd() >= 0) {
-        if (sys::Fstat(m_writable.fd(), &info) != 0) {
+        if (sys::fstat(m_writable.fd(), &info) != 0) {
             const int error = errno;
-            m_writable.Reset();
+            m_writable.reset();
             errno = error;
         } else if (info.st_dev != m_info.st_dev || info.st_ino != m_info.st_ino) {
-            m_writable.Reset();
+            m_writable.reset();
             errno = ESTALE;
         }
     }

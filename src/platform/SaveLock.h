@@ -24,7 +24,7 @@ public:
     // NotWritable when the user may not write it.
     IoResult acquire(const std::string& target, int waitMs = kSaveLockWaitMs);
 
-    bool Exists() const { return m_file.fd() >= 0; }
+    bool exists() const { return m_file.fd() >= 0; }
     // The locked file, open for reading; -1 for a new one.
     int fd() const { return m_file.fd(); }
     // The locked file open for writing, for a save in place: opened the first

@@ -47,7 +47,7 @@ bool makeFolders(const std::string& path) {
     }
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (sys::Mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (sys::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             return false;
         }
         if (slash == std::string::npos) {

@@ -22,7 +22,7 @@ constexpr int kMaxLinks = 40;
 bool readLink(const std::string& path, std::string& text) {
     text.assign(256, '\0');
     for (;;) {
-        ssize_t got = sys::Readlink(path.c_str(), text.data(), text.size());
+        ssize_t got = sys::readlink(path.c_str(), text.data(), text.size());
         if (got < 0) {
             return false;
         }
@@ -38,7 +38,7 @@ bool readLink(const std::string& path, std::string& text) {
 // followed: the kernel refuses it when it opens a path itself.
 IoResult mayFollow(const std::string& link, const struct stat& info) {
     struct stat folder {};
-    if (sys::Stat(directoryOf(link).c_str(), &folder) != 0) {
+    if (sys::stat(directoryOf(link).c_str(), &folder) != 0) {
         return IoResult::fromErrno("cannot write the file", errno);
     }
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
@@ -69,12 +69,12 @@ IoResult resolveTarget(const std::string& requested, std::string& resolved) {
     std::string path = requested;
     for (int links = 0;; ++links) {
         struct stat info {};
-        if (sys::Lstat(path.c_str(), &info) != 0) {
+        if (sys::lstat(path.c_str(), &info) != 0) {
             if (errno != ENOENT) {
                 return IoResult::fromErrno("cannot write the file", errno);
             }
             struct stat folder {};
-            if (sys::Stat(directoryOf(path).c_str(), &folder) != 0) {
+            if (sys::stat(directoryOf(path).c_str(), &folder) != 0) {
                 return IoResult::fromErrno("cannot create the file", errno);
             }
             if (!S_ISDIR(folder.st_mode)) {

@@ -38,11 +38,11 @@ std::string_view withoutLineEnd(std::string_view line) {
 } // namespace
 
 TextFileReader::~TextFileReader() {
-    Close();
+    close();
 }
 
 IoResult TextFileReader::Open(const std::string& path) {
-    Close();
+    close();
     // What the name leads to is looked at before it is opened: opening a
     // device runs its driver (a terminal's, a tape's), and a named pipe
     // would wait for a writer.
@@ -76,12 +76,12 @@ IoResult TextFileReader::Open(const std::string& path) {
     struct stat opened {};
     if (::fstat(m_fd, &opened) != 0) {
         m_status = IoResult::fromErrno("cannot open the file", errno);
-        Close();
+        close();
         return m_status;
     }
     if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
         m_status = IoResult::refusal("cannot open the file", "the file changed while it was read");
-        Close();
+        close();
         return m_status;
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
@@ -107,7 +107,7 @@ bool TextFileReader::endReached() {
     return true;
 }
 
-void TextFileReader::Close() {
+void TextFileReader::close() {
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -444,7 +444,7 @@ public:
         }
         m_changed.notify_all();
     }
-    void Wait() {
+    void wait() {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_busy; });
     }
@@ -519,7 +519,7 @@ void TextFileWriter::setDirect(bool on) {
 
 void TextFileWriter::waitDrained() {
     if (m_drain != nullptr) {
-        m_drain->Wait();
+        m_drain->wait();
     }
 }
 
@@ -534,7 +534,7 @@ void TextFileWriter::handOff() {
             return;
         }
     }
-    m_drain->Wait();
+    m_drain->wait();
     if (!m_status) {
         m_used = 0;
         return;

@@ -47,7 +47,7 @@ public:
     // so that the caller can work on them. Each call gives more than the last.
     bool readInto(char* buffer, std::size_t capacity, std::size_t& got,
                   const std::function<void(std::size_t)>& ready);
-    void Close();
+    void close();
     // The file open for reading, or -1.
     int descriptor() const { return m_fd; }
 

@@ -103,7 +103,7 @@ bool profileOrder(const std::string& a, const std::string& b) {
 
 void addChromiumProfiles(const std::string& dataDirectory, const char* browser,
                          std::vector<BrowserProfile>& profiles, std::set<std::string>& seen) {
-    if (!IsDirectory(dataDirectory)) {
+    if (!isDirectory(dataDirectory)) {
         return;
     }
     // The names the browser gives its profiles.
@@ -116,7 +116,7 @@ void addChromiumProfiles(const std::string& dataDirectory, const char* browser,
             for (auto entry = json.at(cache).child; entry != JsonDocument::kNone;
                  entry = json.at(entry).next) {
                 named.emplace_back(std::string(json.at(entry).key),
-                                   std::string(json.String(entry, "name")));
+                                   std::string(json.string(entry, "name")));
             }
         }
     }

@@ -17,7 +17,7 @@ std::string parentFolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string Head(const std::string& path) {
+std::string headText(const std::string& path) {
     std::string head(64, '\0');
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -31,7 +31,7 @@ std::string Head(const std::string& path) {
 } // namespace
 
 StoreKind detectBrowserStore(const std::string& path) {
-    if (IsDirectory(path)) {
+    if (isDirectory(path)) {
         if (isRegularFile(path + "/places.sqlite")) {
             return StoreKind::FirefoxProfile;
         }
@@ -50,7 +50,7 @@ StoreKind detectBrowserStore(const std::string& path) {
     if (!isRegularFile(path)) {
         return StoreKind::None;
     }
-    std::string head = Head(path);
+    std::string head = headText(path);
     if (head.size() >= 16 && std::memcmp(head.data(), "SQLite format 3", 16) == 0) {
         return StoreKind::FirefoxPlaces;
     }

@@ -145,14 +145,14 @@ public:
         // folders.
         for (const char* name : {kRoots[1], kRoots[2]}) {
             Node folder = nodeOf(m_json, m_json.member(roots, name));
-            if (folder.type == "folder" && !Children(folder, into)) {
+            if (folder.type == "folder" && !children(folder, into)) {
                 return false;
             }
         }
         return true;
     }
 
-    std::size_t Skipped() const { return m_skipped; }
+    std::size_t skipped() const { return m_skipped; }
 
 private:
     // The bookmarks' texts, made on all cores before the walk below takes
@@ -170,12 +170,12 @@ private:
         m_texts = makeEntryTexts(bookmarks.size(), threads, [&](std::size_t i, StoreText& text) {
             thread_local AttributeText attributes;
             const Node& entry = bookmarks[i];
-            attributes.Clear();
+            attributes.clear();
             attributes.addNumber("ADD_DATE", seconds(entry.added));
             attributes.addEncoded("GUID", entry.guid);
             attributes.addEncoded("ID", entry.id);
             EntryTexts texts;
-            texts.attributes = text.place(attributes.Text());
+            texts.attributes = text.place(attributes.text());
             texts.url = text.encoded(entry.url);
             texts.title = text.encoded(entry.name);
             return texts;
@@ -183,7 +183,7 @@ private:
     }
 
     void folderDates(const Node& node) {
-        m_attributes.Clear();
+        m_attributes.clear();
         m_attributes.addNumber("ADD_DATE", seconds(node.added));
         m_attributes.addNumber("LAST_MODIFIED", seconds(node.modified));
     }
@@ -196,11 +196,11 @@ private:
     // A folder with its tag; the attributes already hold its dates.
     bool layFolder(const Node& node, Folder* parent) {
         identify(node);
-        Folder* folder = m_builder.addFolder(parent, node.name, m_attributes.Text());
-        return Children(node, folder);
+        Folder* folder = m_builder.addFolder(parent, node.name, m_attributes.text());
+        return children(node, folder);
     }
 
-    bool Children(const Node& node, Folder* folder) {
+    bool children(const Node& node, Folder* folder) {
         if (node.children == JsonDocument::kNone) {
             return true;
         }
@@ -241,7 +241,7 @@ private:
 Index rootsOf(const JsonDocument& json) {
     Index roots = json.member(json.Root(), "roots");
     Index bar = json.member(roots, "bookmark_bar");
-    if (!json.is(bar, Kind::Object) || json.String(bar, "type") != "folder") {
+    if (!json.is(bar, Kind::Object) || json.string(bar, "type") != "folder") {
         return JsonDocument::kNone;
     }
     return roots;
@@ -273,7 +273,7 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     if (account) {
         AttributeText attributes;
         attributes.add("ACCOUNT_BOOKMARKS", "true");
-        into = builder.addFolder(root, kAccountBookmarksName, attributes.Text());
+        into = builder.addFolder(root, kAccountBookmarksName, attributes.text());
     }
     // The checksum is worked out meanwhile on a thread of its own.
     std::string sum;
@@ -281,16 +281,16 @@ StoreResult readChromiumText(std::string_view text, FolderTree& tree, Folder* ro
     ChromiumLayout layout(json, builder, ticker, std::max<std::size_t>(bookmarksPerPart, 1));
     bool laid = layout.lay(roots, into);
     summing.join();
-    if (!laid || !ticker.Finish()) {
+    if (!laid || !ticker.finish()) {
         result.cancel();
         return result;
     }
-    std::string_view stored = json.String(json.Root(), "checksum");
+    std::string_view stored = json.string(json.Root(), "checksum");
     if (!stored.empty() && stored != sum) {
         result.warnings.emplace_back(kChecksumMismatch);
     }
-    if (layout.Skipped() > 0) {
-        result.warnings.push_back(std::to_string(layout.Skipped()) +
+    if (layout.skipped() > 0) {
+        result.warnings.push_back(std::to_string(layout.skipped()) +
                                   " entries of an unknown kind were left out");
     }
     // The tree holds copies of the texts: the parsed file may go meanwhile.
@@ -305,7 +305,7 @@ StoreResult readChromiumBookmarks(const std::string& path, FolderTree& tree, Fol
     if (result.status = readProfileBytes(path, *bytes); !result.status) {
         return result;
     }
-    result = readChromiumText(bytes->View(), tree, root, colors, progress,
+    result = readChromiumText(bytes->view(), tree, root, colors, progress,
                               lastComponent(path) == "AccountBookmarks");
     discardSoon(std::move(bytes));
     return result;

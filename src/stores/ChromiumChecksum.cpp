@@ -129,7 +129,7 @@ void ChromiumChecksum::hashBlocks(const unsigned char* data, std::size_t blocks)
 #undef MD5_I
 #undef MD5_STEP
 
-void ChromiumChecksum::Flush(bool whole) {
+void ChromiumChecksum::flush(bool whole) {
     if (!whole && m_pending.size() < kGather) {
         return;
     }
@@ -145,14 +145,14 @@ void ChromiumChecksum::addBookmark(std::string_view id, std::string_view name,
     appendUtf16(m_pending, name);
     m_pending += "url";
     m_pending += url;
-    Flush(false);
+    flush(false);
 }
 
 void ChromiumChecksum::addFolder(std::string_view id, std::string_view name) {
     m_pending += id;
     appendUtf16(m_pending, name);
     m_pending += "folder";
-    Flush(false);
+    flush(false);
 }
 
 std::string ChromiumChecksum::hex() {
@@ -164,7 +164,7 @@ std::string ChromiumChecksum::hex() {
     for (int i = 0; i < 8; ++i) {
         m_pending += static_cast<char>(bits >> (8 * i));
     }
-    Flush(true);
+    flush(true);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned word : m_state) {

@@ -18,7 +18,7 @@ public:
 
 private:
     // Hashes the whole blocks gathered so far once there are enough of them.
-    void Flush(bool whole);
+    void flush(bool whole);
     void hashBlocks(const unsigned char* data, std::size_t blocks);
 
     unsigned m_state[4];

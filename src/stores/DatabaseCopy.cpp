@@ -71,7 +71,7 @@ DatabaseCopy::~DatabaseCopy() {
     ::rmdir(m_directory.c_str());
 }
 
-IoResult DatabaseCopy::Make(const std::string& source) {
+IoResult DatabaseCopy::make(const std::string& source) {
     Snapshot previous;
     if (IoResult first = take(source, previous); !first) {
         return first;

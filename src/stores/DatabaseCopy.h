@@ -18,7 +18,7 @@ public:
     DatabaseCopy& operator=(const DatabaseCopy&) = delete;
     ~DatabaseCopy();
 
-    IoResult Make(const std::string& source);
+    IoResult make(const std::string& source);
     // The copy of the database, to open.
     const std::string& path() const { return m_path; }
 

@@ -101,7 +101,7 @@ std::size_t applyWriteAheadLog(char* image, std::size_t imageSize, std::size_t c
     return needed;
 }
 
-IoResult DatabaseImage::Make(const std::string& source) {
+IoResult DatabaseImage::make(const std::string& source) {
     struct stat journal {};
     m_journal = ::stat((source + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
     if (m_journal) {
@@ -163,7 +163,7 @@ bool DatabaseImage::openIn(SqliteDatabase& db) {
     }
     // Pages read straight from the image rather than copied into a cache.
     std::string mapped = "PRAGMA mmap_size = " + std::to_string(m_size);
-    return db.Execute(mapped.c_str());
+    return db.execute(mapped.c_str());
 }
 
 } // namespace pinbox::stores

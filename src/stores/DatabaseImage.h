@@ -25,7 +25,7 @@ std::size_t applyWriteAheadLog(char* image, std::size_t size, std::size_t capaci
 // agree; they are only ever read, never opened for writing or locked.
 class DatabaseImage {
 public:
-    IoResult Make(const std::string& source);
+    IoResult make(const std::string& source);
     // A rollback journal lies beside the database: only SQLite itself can
     // tell what it undoes, so the caller copies the files instead.
     bool hasJournal() const { return m_journal; }

@@ -40,14 +40,14 @@ public:
         // The menu's own entries come first, the special folders after.
         for (Index child = m_json.at(children).child; child != JsonDocument::kNone;
              child = m_json.at(child).next) {
-            if (m_json.String(child, "root") == "bookmarksMenuFolder" && !fill(child, root)) {
+            if (m_json.string(child, "root") == "bookmarksMenuFolder" && !fill(child, root)) {
                 return false;
             }
         }
         for (const Special& special : specials) {
             for (Index child = m_json.at(children).child; child != JsonDocument::kNone;
                  child = m_json.at(child).next) {
-                if (m_json.String(child, "root") != special.name || !hasChildren(child)) {
+                if (m_json.string(child, "root") != special.name || !hasChildren(child)) {
                     continue;
                 }
                 AttributeText attributes = dates(child);
@@ -55,7 +55,7 @@ public:
                     attributes.add(special.marker, "true");
                 }
                 attributes.add("GUID", special.guid);
-                Folder* folder = m_builder.addFolder(root, special.title, attributes.Text());
+                Folder* folder = m_builder.addFolder(root, special.title, attributes.text());
                 if (!fill(child, folder)) {
                     return false;
                 }
@@ -100,8 +100,8 @@ private:
         }
         for (Index anno = m_json.at(annos).child; anno != JsonDocument::kNone;
              anno = m_json.at(anno).next) {
-            if (m_json.String(anno, "name") == kDescription) {
-                m_builder.setComment(entry, m_json.String(anno, "value"));
+            if (m_json.string(anno, "name") == kDescription) {
+                m_builder.setComment(entry, m_json.string(anno, "value"));
             }
         }
     }
@@ -117,12 +117,12 @@ private:
                 return false;
             }
             std::int64_t type = number(child, "typeCode");
-            std::string_view guid = m_json.String(child, "guid");
+            std::string_view guid = m_json.string(child, "guid");
             if (type == 2) {
                 AttributeText attributes = dates(child);
                 attributes.addEncoded("GUID", guid);
                 Folder* inner =
-                    m_builder.addFolder(folder, m_json.String(child, "title"), attributes.Text());
+                    m_builder.addFolder(folder, m_json.string(child, "title"), attributes.text());
                 describe(child, m_builder.folderRecord(inner));
                 if (!fill(child, inner)) {
                     return false;
@@ -134,15 +134,15 @@ private:
                 for (auto [key, attribute] :
                      {std::pair{"iconUri", "ICON_URI"}, std::pair{"keyword", "SHORTCUTURL"},
                       std::pair{"postData", "POST_DATA"}, std::pair{"tags", "TAGS"}}) {
-                    std::string_view value = m_json.String(child, key);
+                    std::string_view value = m_json.string(child, key);
                     if (!value.empty()) {
                         attributes.addEncoded(attribute, value);
                     }
                 }
                 attributes.addEncoded("GUID", guid);
                 Entry* entry =
-                    m_builder.addBookmark(folder, m_json.String(child, "uri"),
-                                          m_json.String(child, "title"), attributes.Text());
+                    m_builder.addBookmark(folder, m_json.string(child, "uri"),
+                                          m_json.string(child, "title"), attributes.text());
                 describe(child, *entry);
             }
         }
@@ -157,7 +157,7 @@ private:
 } // namespace
 
 bool isFirefoxBackup(const JsonDocument& json) {
-    return json.is(json.Root(), Kind::Object) && json.String(json.Root(), "root") == "placesRoot";
+    return json.is(json.Root(), Kind::Object) && json.string(json.Root(), "root") == "placesRoot";
 }
 
 StoreResult readFirefoxBackup(const JsonDocument& json, std::size_t size, FolderTree& tree,
@@ -168,7 +168,7 @@ StoreResult readFirefoxBackup(const JsonDocument& json, std::size_t size, Folder
     StoreBuilder builder(tree, colors);
     BackupLayout layout(json, builder, ticker);
     bool laid = layout.lay(root);
-    if (!laid || !ticker.Finish()) {
+    if (!laid || !ticker.finish()) {
         result.cancel();
     }
     return result;

@@ -65,7 +65,7 @@ struct Icon {
 // them, so that pools filled apart need no joining.
 class TextPool {
 public:
-    static std::string_view Text(Span span) { return {span.data, span.size}; }
+    static std::string_view text(Span span) { return {span.data, span.size}; }
     Span keep(std::string_view text) {
         if (text.empty()) {
             return {};
@@ -127,9 +127,9 @@ struct Places : TextPool {
     std::unordered_map<std::int64_t, std::string> descriptions;
     IconTable icons;
 
-    const Row* Find(std::string_view guid) const {
+    const Row* find(std::string_view guid) const {
         for (const Row& row : rows) {
-            if (row.type == kFolder && Text(row.guid) == guid) {
+            if (row.type == kFolder && text(row.guid) == guid) {
                 return &row;
             }
         }
@@ -169,11 +169,11 @@ IoResult damaged(const SqliteDatabase& db) {
 }
 
 IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
-    if (IoResult made = into.image.Make(path); !made) {
+    if (IoResult made = into.image.make(path); !made) {
         return made;
     }
     if (into.image.hasJournal()) {
-        if (IoResult copied = into.files.Make(path); !copied) {
+        if (IoResult copied = into.files.make(path); !copied) {
             return copied;
         }
         if (!isSqliteFile(into.files.path())) {
@@ -207,10 +207,10 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
     if (copy.inMemory && sharing.threads > 1) {
         std::string sql = std::string("SELECT min(rowid), max(rowid), count(*) FROM ") + table;
         SqliteStatement bounds(copy.db, sql.c_str());
-        if (bounds.Step() && !bounds.IsNull(0)) {
-            std::int64_t low = bounds.Int(0);
-            std::int64_t high = bounds.Int(1);
-            auto rows = static_cast<std::uint64_t>(bounds.Int(2));
+        if (bounds.Step() && !bounds.isNull(0)) {
+            std::int64_t low = bounds.integer(0);
+            std::int64_t high = bounds.integer(1);
+            auto rows = static_cast<std::uint64_t>(bounds.integer(2));
             // Unsigned, so that any span of rowids fits.
             std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
             std::size_t parts = sharing.partsFor(rows);
@@ -299,16 +299,16 @@ IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker)
         RowPart& into = parts[part];
         while (query.Step()) {
             Row row{};
-            row.id = query.Int(0);
-            row.type = static_cast<int>(query.Int(1));
-            row.parent = query.Int(2);
-            row.position = query.Int(3);
-            row.title = into.texts.keep(query.Text(4));
-            row.added = query.Int(5);
-            row.modified = query.Int(6);
-            row.guid = into.texts.keep(query.Text(7));
-            row.place = query.IsNull(8) ? -1 : query.Int(8);
-            row.url = into.texts.keep(query.Text(9));
+            row.id = query.integer(0);
+            row.type = static_cast<int>(query.integer(1));
+            row.parent = query.integer(2);
+            row.position = query.integer(3);
+            row.title = into.texts.keep(query.text(4));
+            row.added = query.integer(5);
+            row.modified = query.integer(6);
+            row.guid = into.texts.keep(query.text(7));
+            row.place = query.isNull(8) ? -1 : query.integer(8);
+            row.url = into.texts.keep(query.text(9));
             into.rows.push_back(row);
             // Only the first part tells how far it came: the ticker is not
             // shared between threads.
@@ -317,7 +317,7 @@ IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker)
                 return true;
             }
         }
-        return !query.Failed();
+        return !query.failed();
     };
     std::string error;
     if (!readInParts(copy, "moz_bookmarks", places.sharing, read, error)) {
@@ -351,7 +351,7 @@ IoResult readRows(PrivateDatabase& copy, Places& places, ProgressTicker& ticker)
 
 // Tags are folders below the tags root; a bookmark in one tags its place.
 IoResult readTags(SqliteDatabase& /*db*/, Places& places) {
-    const Row* tagsRoot = places.Find(kFirefoxTagsGuid);
+    const Row* tagsRoot = places.find(kFirefoxTagsGuid);
     if (tagsRoot == nullptr) {
         return IoResult::success();
     }
@@ -359,7 +359,7 @@ IoResult readTags(SqliteDatabase& /*db*/, Places& places) {
     std::unordered_map<std::int64_t, std::string_view> tagNames;
     if (auto range = places.children.find(tagsRoot->id); range != places.children.end()) {
         for (std::size_t i = range->second.first; i < range->second.second; ++i) {
-            tagNames[places.rows[i].id] = places.Text(places.rows[i].title);
+            tagNames[places.rows[i].id] = places.text(places.rows[i].title);
         }
     }
     for (const auto& [tagId, name] : tagNames) {
@@ -400,9 +400,9 @@ IoResult readKeywords(SqliteDatabase& db, Places& places) {
     while (query.Step()) {
         // A place with several keywords shows its first.
         places.keywords.try_emplace(
-            query.Int(0), Keyword{std::string(query.Text(1)), std::string(query.Text(2))});
+            query.integer(0), Keyword{std::string(query.text(1)), std::string(query.text(2))});
     }
-    return query.Failed() ? damaged(db) : IoResult::success();
+    return query.failed() ? damaged(db) : IoResult::success();
 }
 
 IoResult readDescriptions(SqliteDatabase& db, Places& places) {
@@ -414,11 +414,11 @@ IoResult readDescriptions(SqliteDatabase& db, Places& places) {
                               "WHERE n.name = ?");
     query.bind(1, kDescriptionAnnotation);
     while (query.Step()) {
-        if (!query.Text(1).empty()) {
-            places.descriptions[query.Int(0)] = std::string(query.Text(1));
+        if (!query.text(1).empty()) {
+            places.descriptions[query.integer(0)] = std::string(query.text(1));
         }
     }
-    return query.Failed() ? damaged(db) : IoResult::success();
+    return query.failed() ? damaged(db) : IoResult::success();
 }
 
 // Whether an icon `width` pixels wide is a better choice than one `than`
@@ -462,18 +462,18 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         SqliteStatement query(part, sql.c_str());
         bindRange(query, range);
         while (query.Step()) {
-            pageParts[k].rows.push_back({query.Int(0), pageParts[k].urls.keep(query.Text(1))});
+            pageParts[k].rows.push_back({query.integer(0), pageParts[k].urls.keep(query.text(1))});
         }
-        return !query.Failed();
+        return !query.failed();
     };
     auto readWidths = [&](SqliteDatabase& part, const RowRange* range, std::size_t k) {
         std::string sql = inRange("SELECT id, width FROM moz_icons", "rowid", range);
         SqliteStatement query(part, sql.c_str());
         bindRange(query, range);
         while (query.Step()) {
-            widthParts[k].emplace_back(query.Int(0), query.Int(1));
+            widthParts[k].emplace_back(query.integer(0), query.integer(1));
         }
-        return !query.Failed();
+        return !query.failed();
     };
     std::string failure;
     Sharing one{1, 1};
@@ -482,9 +482,9 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
     if (linked) {
         SqliteStatement query(db, "SELECT page_id, icon_id FROM moz_icons_to_pages");
         while (query.Step()) {
-            links.emplace_back(query.Int(0), query.Int(1));
+            links.emplace_back(query.integer(0), query.integer(1));
         }
-        linked = !query.Failed();
+        linked = !query.failed();
         failure = db.error();
     }
     if (!linked) {
@@ -501,7 +501,7 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
     std::sort(links.begin(), links.end());
     for (Pages& part : pageParts) {
         for (const Page& page : part.rows) {
-            std::string_view url = TextPool::Text(page.url);
+            std::string_view url = TextPool::text(page.url);
             auto link =
                 std::lower_bound(links.begin(), links.end(), std::make_pair(page.id, INT64_MIN));
             for (; link != links.end() && link->first == page.id; ++link) {
@@ -530,25 +530,25 @@ void readIcons(const std::string& path, const Sharing& sharing, IconTable& place
         SqliteStatement query(part, sql.c_str());
         bindRange(query, range);
         while (query.Step()) {
-            if (chosen.count(query.Int(0)) == 0) {
+            if (chosen.count(query.integer(0)) == 0) {
                 continue;
             }
             Icon icon;
-            std::string_view url = query.Text(1);
+            std::string_view url = query.text(1);
             AttributeText attributes;
             attributes.addEncoded("ICON_URI", url);
             std::string_view data = query.blob(2);
             // The export leaves out the image of the browser's own icons.
             if (!data.empty() && !url.starts_with("chrome:")) {
-                attributes.Append(" ICON=\"data:");
-                attributes.Append(imageType(data));
-                attributes.Append(";base64,");
+                attributes.append(" ICON=\"data:");
+                attributes.append(imageType(data));
+                attributes.append(";base64,");
                 icon.image = images[k].keep(data);
             }
-            icon.head = attributes.Text();
-            parts[k].emplace_back(query.Int(0), std::move(icon));
+            icon.head = attributes.text();
+            parts[k].emplace_back(query.integer(0), std::move(icon));
         }
-        return !query.Failed();
+        return !query.failed();
     };
     std::string error;
     if (!readInParts(copy, "moz_icons", sharing, read, error)) {
@@ -619,7 +619,7 @@ private:
     // The bookmarks in tag folders only tag their places: no entry shows them.
     std::vector<bool> laidRows() const {
         std::vector<bool> wanted(m_places.rows.size(), true);
-        const Row* tagsRoot = m_places.Find(kFirefoxTagsGuid);
+        const Row* tagsRoot = m_places.find(kFirefoxTagsGuid);
         auto tags =
             tagsRoot == nullptr ? m_places.children.end() : m_places.children.find(tagsRoot->id);
         if (tags == m_places.children.end()) {
@@ -638,15 +638,15 @@ private:
 
     EntryTexts textsOf(const Row& row, StoreText& text, AttributeText& head,
                        AttributeText& tail) const {
-        std::string_view url = m_places.Text(row.url);
-        head.Clear();
+        std::string_view url = m_places.text(row.url);
+        head.clear();
         addDates(head, row);
         const Icon* icon = nullptr;
         if (auto found = m_places.icons.pageIcons.find(url);
             found != m_places.icons.pageIcons.end()) {
             icon = found->second.icon;
         }
-        tail.Clear();
+        tail.clear();
         if (auto keyword = m_places.keywords.find(row.place); keyword != m_places.keywords.end()) {
             tail.addEncoded("SHORTCUTURL", keyword->second.keyword);
             if (!keyword->second.postData.empty()) {
@@ -656,10 +656,10 @@ private:
         if (auto tags = m_places.tags.find(row.place); tags != m_places.tags.end()) {
             tail.addEncoded("TAGS", tags->second);
         }
-        tail.add("GUID", m_places.Text(row.guid));
+        tail.add("GUID", m_places.text(row.guid));
         // The attributes written straight into their block, the icon's
         // digits too.
-        std::size_t size = head.Text().size() + tail.Text().size();
+        std::size_t size = head.text().size() + tail.text().size();
         if (icon != nullptr) {
             size +=
                 icon->head.size() + (icon->image.size == 0 ? 0 : base64Size(icon->image.size) + 1);
@@ -670,19 +670,19 @@ private:
             std::memcpy(at, bytes.data(), bytes.size());
             at += bytes.size();
         };
-        put(head.Text());
+        put(head.text());
         if (icon != nullptr) {
             put(icon->head);
             if (icon->image.size != 0) {
-                at = writeBase64(at, TextPool::Text(icon->image));
+                at = writeBase64(at, TextPool::text(icon->image));
                 *at++ = '"';
             }
         }
-        put(tail.Text());
+        put(tail.text());
         EntryTexts texts;
         texts.attributes = text.finish(static_cast<std::size_t>(at - start));
         texts.url = text.encoded(url);
-        texts.title = text.encoded(m_places.Text(row.title));
+        texts.title = text.encoded(m_places.text(row.title));
         return texts;
     }
 
@@ -699,7 +699,7 @@ public:
     bool lay(Folder* root) {
         m_texts = m_maker.make();
         // The special folders follow the menu's own entries.
-        if (const Row* menu = m_places.Find(kFirefoxMenuGuid)) {
+        if (const Row* menu = m_places.find(kFirefoxMenuGuid)) {
             m_expanded.insert(menu->id);
             if (!fill(menu->id, root)) {
                 return false;
@@ -714,7 +714,7 @@ public:
              {Special{kFirefoxToolbarGuid, "Bookmarks Toolbar", "PERSONAL_TOOLBAR_FOLDER"},
               Special{kFirefoxUnfiledGuid, "Other Bookmarks", "UNFILED_BOOKMARKS_FOLDER"},
               Special{kFirefoxMobileGuid, "Mobile Bookmarks", nullptr}}) {
-            const Row* folder = m_places.Find(special.guid);
+            const Row* folder = m_places.find(special.guid);
             if (folder == nullptr || m_places.children.count(folder->id) == 0) {
                 continue;
             }
@@ -723,7 +723,7 @@ public:
                 attributes.add(special.marker, "true");
             }
             attributes.add("GUID", special.guid);
-            Folder* item = m_builder.addFolder(root, special.name, attributes.Text());
+            Folder* item = m_builder.addFolder(root, special.name, attributes.text());
             queue(folder->id, item);
         }
         while (!m_work.empty()) {
@@ -747,7 +747,7 @@ private:
 
     // The attributes of one tag, starting with its dates.
     AttributeText& dates(const Row& row) {
-        m_attributes.Clear();
+        m_attributes.clear();
         addDates(m_attributes, row);
         return m_attributes;
     }
@@ -761,9 +761,9 @@ private:
             const Row& row = m_places.rows[i];
             if (row.type == kFolder) {
                 AttributeText& attributes = dates(row);
-                attributes.add("GUID", m_places.Text(row.guid));
+                attributes.add("GUID", m_places.text(row.guid));
                 Folder* item =
-                    m_builder.addFolder(folder, m_places.Text(row.title), attributes.Text());
+                    m_builder.addFolder(folder, m_places.text(row.title), attributes.text());
                 describe(row, m_builder.folderRecord(item));
                 queue(row.id, item);
             } else if (row.type == kSeparator) {
@@ -832,7 +832,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     }
     SqliteDatabase& db = copy.db;
     // A damaged header shows at the first look at the schema.
-    if (!db.Execute("SELECT count(*) FROM sqlite_master")) {
+    if (!db.execute("SELECT count(*) FROM sqlite_master")) {
         result.status = damaged(db);
         return result;
     }
@@ -847,7 +847,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
             result.status = damaged(db);
             return result;
         }
-        count = static_cast<std::uint64_t>(query.Int(0));
+        count = static_cast<std::uint64_t>(query.integer(0));
     }
     ProgressTicker ticker(progress, count * 2);
     places.rows.reserve(count);
@@ -855,7 +855,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
         result.cancelled = ticker.stopped();
         return result;
     }
-    if (places.Find(kFirefoxMenuGuid) == nullptr) {
+    if (places.find(kFirefoxMenuGuid) == nullptr) {
         result.status = storeFailure(kNotFirefoxDatabase);
         return result;
     }
@@ -870,7 +870,7 @@ StoreResult readFirefoxPlaces(const std::string& path, FolderTree& tree, Folder*
     StoreBuilder builder(tree, colors);
     PlacesLayout layout(places, builder, ticker);
     bool laid = layout.lay(root);
-    if (!laid || !ticker.Finish()) {
+    if (!laid || !ticker.finish()) {
         result.cancel();
     }
     // The tree holds copies of the texts: what was read may go meanwhile.

@@ -347,16 +347,16 @@ JsonDocument::Index JsonDocument::member(Index object, std::string_view key) con
         return kNone;
     }
     for (Index child = m_values[object].child; child != kNone; child = m_values[child].next) {
-        if (View(m_values[child].key) == key) {
+        if (view(m_values[child].key) == key) {
             return child;
         }
     }
     return kNone;
 }
 
-std::string_view JsonDocument::String(Index object, std::string_view key) const {
+std::string_view JsonDocument::string(Index object, std::string_view key) const {
     Index found = member(object, key);
-    return is(found, Kind::String) ? View(m_values[found].text) : std::string_view();
+    return is(found, Kind::String) ? view(m_values[found].text) : std::string_view();
 }
 
 } // namespace pinbox::stores

@@ -40,12 +40,12 @@ public:
     Index Root() const { return 1; }
     Value at(Index index) const {
         const Stored& stored = m_values[index];
-        return {stored.kind, stored.child, stored.next, View(stored.key), View(stored.text)};
+        return {stored.kind, stored.child, stored.next, view(stored.key), view(stored.text)};
     }
     // The member `key` of the object at `index`, or kNone.
     Index member(Index object, std::string_view key) const;
     // The string member `key`, empty when it is missing or not a string.
-    std::string_view String(Index object, std::string_view key) const;
+    std::string_view string(Index object, std::string_view key) const;
     bool is(Index index, Kind kind) const { return index != kNone && m_values[index].kind == kind; }
 
 private:
@@ -64,7 +64,7 @@ private:
         Place text;
     };
 
-    std::string_view View(Place place) const {
+    std::string_view view(Place place) const {
         return place.at < m_text.size()
                    ? m_text.substr(place.at, place.size)
                    : std::string_view(m_decoded).substr(place.at - m_text.size(), place.size);

@@ -105,7 +105,7 @@ IoResult readProfileFile(const std::string& path, std::string& bytes, bool* miss
     return read;
 }
 
-bool IsDirectory(const std::string& path) {
+bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

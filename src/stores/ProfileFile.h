@@ -26,7 +26,7 @@ struct FileBytes {
     std::size_t capacity = 0;
     bool present = false; // false for a missing file that was optional
 
-    std::string_view View() const { return {bytes.get(), size}; }
+    std::string_view view() const { return {bytes.get(), size}; }
     bool operator==(const FileBytes& other) const {
         return present == other.present && size == other.size &&
                (size == 0 || std::memcmp(bytes.get(), other.bytes.get(), size) == 0);
@@ -50,7 +50,7 @@ bool stillHolds(const std::string& path, const FileBytes& file);
 IoResult readProfileFile(const std::string& path, std::string& bytes, bool* missing = nullptr);
 
 // Whether `path` names a directory / a regular file (links followed).
-bool IsDirectory(const std::string& path);
+bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
 
 // The last component of a path, slashes at its end left out.

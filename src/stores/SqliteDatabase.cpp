@@ -35,7 +35,7 @@ void SqliteDatabase::noteError() {
     m_error = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
 }
 
-bool SqliteDatabase::Execute(const char* sql) {
+bool SqliteDatabase::execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         m_error = message != nullptr ? message : sqlite3_errmsg(m_db);
@@ -98,15 +98,15 @@ void SqliteStatement::bind(int index, std::int64_t value) {
     }
 }
 
-std::int64_t SqliteStatement::Int(int column) const {
+std::int64_t SqliteStatement::integer(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }
 
-bool SqliteStatement::IsNull(int column) const {
+bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-std::string_view SqliteStatement::Text(int column) const {
+std::string_view SqliteStatement::text(int column) const {
     const unsigned char* text = sqlite3_column_text(m_stmt, column);
     if (text == nullptr) {
         return {};

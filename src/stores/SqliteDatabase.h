@@ -23,7 +23,7 @@ public:
     // An empty database in memory, to be given an image.
     bool openMemory();
     // True when the statement ran to its end.
-    bool Execute(const char* sql);
+    bool execute(const char* sql);
     bool hasTable(std::string_view table);
     bool hasColumn(std::string_view table, std::string_view column);
     const std::string& error() const { return m_error; }
@@ -46,14 +46,14 @@ public:
     bool prepared() const { return m_stmt != nullptr; }
     // True while there is a row; false at the end or on an error (Failed()).
     bool Step();
-    bool Failed() const { return m_failed; }
+    bool failed() const { return m_failed; }
     void bind(int index, std::string_view text);
     void bind(int index, std::int64_t value);
 
-    std::int64_t Int(int column) const;
-    bool IsNull(int column) const;
+    std::int64_t integer(int column) const;
+    bool isNull(int column) const;
     // Valid until the next Step.
-    std::string_view Text(int column) const;
+    std::string_view text(int column) const;
     std::string_view blob(int column) const;
 
 private:

@@ -45,14 +45,14 @@ char* StoreText::room(std::size_t size) {
         m_holder = SharedText(m_block, {});
         m_used = 0;
     }
-    return m_block->Data() + m_used;
+    return m_block->data() + m_used;
 }
 
 SharedText StoreText::finish(std::size_t used) {
     if (used == 0) {
         return {};
     }
-    char* at = m_block->Data() + m_used;
+    char* at = m_block->data() + m_used;
     m_used += used;
     return SharedText(m_block, std::string_view(at, used));
 }

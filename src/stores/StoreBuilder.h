@@ -107,9 +107,9 @@ public:
     void addEncoded(std::string_view name, std::string_view value);
     void addNumber(std::string_view name, std::int64_t value);
     // Attributes already as a tag holds them.
-    void Append(std::string_view attributes) { m_text += attributes; }
-    const std::string& Text() const { return m_text; }
-    void Clear() { m_text.clear(); }
+    void append(std::string_view attributes) { m_text += attributes; }
+    const std::string& text() const { return m_text; }
+    void clear() { m_text.clear(); }
 
 private:
     std::string m_text;

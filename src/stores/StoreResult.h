@@ -44,7 +44,7 @@ public:
         return !m_stopped;
     }
     bool stopped() const { return m_stopped; }
-    bool Finish() {
+    bool finish() {
         m_stopped = m_stopped || (m_progress && !m_progress(m_total, m_total));
         return !m_stopped;
     }

@@ -175,7 +175,7 @@ void LinkCheckView::flush() {
         const Job& checked = m_jobs[static_cast<std::size_t>(job)];
         Entry* entry = checked.entry;
         // Deleted during the check, or given another address meanwhile.
-        if (entry == nullptr || entry->url().View() != checked.url) {
+        if (entry == nullptr || entry->url().view() != checked.url) {
             continue;
         }
         EntryFields fields = EntryFields::of(*entry);
@@ -262,20 +262,20 @@ bool LinkCheckView::eventFilter(QObject* watched, QEvent* event) {
 
 bool LinkCheckView::isMoved(const Entry& entry) {
     // Asked of every selected row whenever the selection changes.
-    if (!hasMovedAddress(entry.attributes().View())) {
+    if (!hasMovedAddress(entry.attributes().view())) {
         return false;
     }
-    LinkRecord record = readLinkRecord(entry.attributes().View());
+    LinkRecord record = readLinkRecord(entry.attributes().view());
     return record.state() == LinkState::Moved && !record.movedTo.empty();
 }
 
 bool LinkCheckView::isProblem(const Entry& entry) {
-    std::optional<LinkState> state = readLinkRecord(entry.attributes().View()).state();
+    std::optional<LinkState> state = readLinkRecord(entry.attributes().view()).state();
     return state && ::isProblem(*state);
 }
 
 QString LinkCheckView::cellText(const Entry& entry) {
-    LinkRecord record = readLinkRecord(entry.attributes().View());
+    LinkRecord record = readLinkRecord(entry.attributes().view());
     std::optional<LinkState> state = record.state();
     if (!state) {
         return {};
@@ -313,7 +313,7 @@ bool LinkCheckView::updateAddresses(const std::vector<Entry*>& entries) {
         if (entry == nullptr || !isMoved(*entry)) {
             continue;
         }
-        LinkRecord record = readLinkRecord(entry->attributes().View());
+        LinkRecord record = readLinkRecord(entry->attributes().view());
         EntryFields fields = EntryFields::of(*entry);
         fields.url = encodeEntities(record.movedTo);
         // The new address has not been checked itself: the next check asks it.

@@ -57,7 +57,7 @@ void MainWindow::announceFindResult(bool found) {
         const std::vector<Entry*> entries = m_list->selectedEntries();
         text = entries.empty()
                    ? QString()
-                   : keys::tr(keys::kFindFound).arg(shownText(entries.front()->title().View()));
+                   : keys::tr(keys::kFindFound).arg(shownText(entries.front()->title().view()));
     }
     announceThrough(*focus, text);
 }

@@ -77,7 +77,7 @@ bool RecoveryKeeper::writeNow() {
 }
 
 void RecoveryKeeper::offerCopies() {
-    for (const pinbox::RecoveryCopy& copy : m_store.List()) {
+    for (const pinbox::RecoveryCopy& copy : m_store.list()) {
         const QString original = copy.originalPath.empty()
                                      ? safety::tr(safety::kUntitledDocument)
                                      : QString::fromStdString(copy.originalPath);

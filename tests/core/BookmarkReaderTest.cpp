@@ -326,8 +326,8 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 Outcome readInPieces(std::string_view text, const std::vector<std::size_t>& cuts) {
     pinbox::test::Model model;
     TextBlock* block = TextBlock::create(text.size());
-    std::memcpy(block->Data(), text.data(), text.size());
-    const std::string_view whole(block->Data(), text.size());
+    std::memcpy(block->data(), text.data(), text.size());
+    const std::string_view whole(block->data(), text.size());
     SharedText holder(block, whole);
     BookmarkReader reader(model.tree, model.root, kColors);
     for (std::size_t cut : cuts) {

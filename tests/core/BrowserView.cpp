@@ -92,7 +92,7 @@ Tag readTag(std::string_view s, std::size_t at) {
     return tag;
 }
 
-std::string Attributes(const std::map<std::string, std::string>& attributes) {
+std::string attributes(const std::map<std::string, std::string>& attributes) {
     std::string out = "{";
     for (const auto& [name, value] : attributes) {
         if (name != "FOLDED") {
@@ -131,12 +131,12 @@ std::vector<std::string> browserView(std::string_view s) {
         at = tag.end;
         if (tag.name == "H3") {
             std::string name = textUpTo(s, at, "/H3", at);
-            view.push_back("folder " + name + " " + Attributes(tag.attributes));
+            view.push_back("folder " + name + " " + attributes(tag.attributes));
             folderOpen = true;
             continue;
         } else if (tag.name == "A") {
             std::string title = textUpTo(s, at, "/A", at);
-            view.push_back("bookmark " + title + " " + Attributes(tag.attributes));
+            view.push_back("bookmark " + title + " " + attributes(tag.attributes));
         } else if (tag.name == "HR") {
             view.push_back("separator");
         } else if (tag.name == "DL") {

@@ -158,13 +158,13 @@ protected:
           m_document(readChromium(m_original)) {}
 
     std::string bookmarks() const { return m_profile + "/Bookmarks"; }
-    std::string Lock() const { return m_dir.path() + "/SingletonLock"; }
+    std::string lock() const { return m_dir.path() + "/SingletonLock"; }
     void lockWith(long pid) {
         char host[256] = {};
         ::gethostname(host, sizeof host - 1);
-        ::unlink(Lock().c_str());
+        ::unlink(lock().c_str());
         ASSERT_EQ(
-            ::symlink((std::string(host) + "-" + std::to_string(pid)).c_str(), Lock().c_str()), 0);
+            ::symlink((std::string(host) + "-" + std::to_string(pid)).c_str(), lock().c_str()), 0);
     }
     stores::ChromiumWriteBack Write(const std::optional<std::string>& read,
                                     bool overwrite = false) {

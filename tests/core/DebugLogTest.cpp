@@ -42,7 +42,7 @@ public:
     StderrCapture& operator=(const StderrCapture&) = delete;
     ~StderrCapture() { restore(); }
 
-    std::string Text() {
+    std::string text() {
         restore();
         return readFile(m_file);
     }
@@ -73,7 +73,7 @@ protected:
     }
 
     // Initialises from `dir`, optionally with a DEBUG.INI holding `ini` under [Pinbox].
-    static int Init(const TempDir& dir, std::optional<std::string> ini, int level = 0) {
+    static int init(const TempDir& dir, std::optional<std::string> ini, int level = 0) {
         if (ini) {
             writeFile(dir / "DEBUG.INI", "[Pinbox]\n" + *ini);
         }
@@ -154,10 +154,10 @@ TEST(ParseLevelNumberTest, NullIsZero) {
 TEST_F(DebugLogTest, NoIniAndLevelZeroLogsNothing) {
     TempDir dir;
     StderrCapture err;
-    EXPECT_EQ(Init(dir, std::nullopt), 0);
+    EXPECT_EQ(init(dir, std::nullopt), 0);
     debugPrintf(1, "=>%s()\n", "GetURL");
     debugPrintf(0xFFFF, "anything\n");
-    EXPECT_EQ(err.Text(), "");
+    EXPECT_EQ(err.text(), "");
     EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -166,11 +166,11 @@ TEST_F(DebugLogTest, NoIniAndLevelZeroLogsNothing) {
 TEST_F(DebugLogTest, LevelOneWritesStampedLine) {
     TempDir dir;
     StderrCapture err;
-    EXPECT_EQ(Init(dir, "DebugLevel=1\n"), 1);
+    EXPECT_EQ(init(dir, "DebugLevel=1\n"), 1);
     debugPrintf(1, "=>%s()\n", "GetURL");
     std::string log = readFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> =>GetURL\(\)\n)"))) << log;
-    EXPECT_EQ(err.Text(), log); // the same line goes to standard error
+    EXPECT_EQ(err.text(), log); // the same line goes to standard error
 }
 
 TEST_F(DebugLogTest, LogFileNamedAfterApplication) {
@@ -187,7 +187,7 @@ TEST_F(DebugLogTest, LogFileNamedAfterApplication) {
 TEST_F(DebugLogTest, SectionIsTheApplicationName) {
     TempDir dir;
     writeFile(dir / "DEBUG.INI", "[Other]\nDebugLevel=1\n");
-    EXPECT_EQ(Init(dir, std::nullopt), 0);
+    EXPECT_EQ(init(dir, std::nullopt), 0);
     EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
 }
 
@@ -206,7 +206,7 @@ TEST_F(DebugLogTest, LevelReadFromIni) {
     for (const auto& c : cases) {
         SCOPED_TRACE("DebugLevel=" + c.value);
         TempDir dir;
-        EXPECT_EQ(Init(dir, "DebugLevel=" + c.value + "\n"), c.stored);
+        EXPECT_EQ(init(dir, "DebugLevel=" + c.value + "\n"), c.stored);
         EXPECT_EQ(fileExists(dir / "Pinbox.LOG"), c.on);
         EXPECT_EQ(debugOpenLog() != nullptr, c.on);
     }
@@ -215,7 +215,7 @@ TEST_F(DebugLogTest, LevelReadFromIni) {
 TEST_F(DebugLogTest, LevelTwoCreatesFileButSkipsFlagOne) {
     TempDir dir;
     StderrCapture err;
-    EXPECT_EQ(Init(dir, "DebugLevel=2\n"), 2);
+    EXPECT_EQ(init(dir, "DebugLevel=2\n"), 2);
     EXPECT_TRUE(fileExists(dir / "Pinbox.LOG"));
     debugPrintf(1, "=>%s()\n", "GetURL");
     EXPECT_EQ(readFile(dir / "Pinbox.LOG"), "");
@@ -225,7 +225,7 @@ TEST_F(DebugLogTest, LevelTwoCreatesFileButSkipsFlagOne) {
     EXPECT_TRUE(
         std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> two\n\d\d:\d\d:\d\d> three\n)")))
         << log;
-    EXPECT_EQ(err.Text(), log);
+    EXPECT_EQ(err.text(), log);
 }
 
 TEST_F(DebugLogTest, CheckLevelAgainstMask) {
@@ -244,7 +244,7 @@ TEST_F(DebugLogTest, CheckLevelAgainstMask) {
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        EXPECT_EQ(Init(dir, std::nullopt, c.level), c.level); // a passed level is not rewritten
+        EXPECT_EQ(init(dir, std::nullopt, c.level), c.level); // a passed level is not rewritten
         EXPECT_EQ(debugCheckLevel(c.flags), c.passes) << c.flags;
     }
 }
@@ -252,9 +252,9 @@ TEST_F(DebugLogTest, CheckLevelAgainstMask) {
 TEST_F(DebugLogTest, EachInitStartsAFreshFileByDefault) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     debugPrintf(1, "first\n");
-    Init(dir, std::nullopt); // the same DEBUG.INI, a second start
+    init(dir, std::nullopt); // the same DEBUG.INI, a second start
     debugPrintf(1, "second\n");
     std::string log = readFile(dir / "Pinbox.LOG");
     EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d\d:\d\d:\d\d> second\n)"))) << log;
@@ -274,7 +274,7 @@ TEST_F(DebugLogTest, DeleteOnStart) {
         SCOPED_TRACE("DeleteOnStart=" + c.value);
         TempDir dir;
         writeFile(dir / "Pinbox.LOG", "old\n");
-        Init(dir, "DebugLevel=1\nDeleteOnStart=" + c.value + "\n");
+        init(dir, "DebugLevel=1\nDeleteOnStart=" + c.value + "\n");
         debugPrintf(1, "new\n");
         std::string log = readFile(dir / "Pinbox.LOG");
         std::string expected = c.deleted ? "" : "old\n";
@@ -290,7 +290,7 @@ TEST_F(DebugLogTest, LinesAccumulateAcrossStartsWithDeleteOnStartNo) {
     TempDir dir;
     StderrCapture err;
     for (const char* word : {"one", "two", "three"}) {
-        Init(dir, "DebugLevel=1\nDeleteOnStart=No\n");
+        init(dir, "DebugLevel=1\nDeleteOnStart=No\n");
         debugPrintf(1, "%s\n", word);
     }
     std::string log = readFile(dir / "Pinbox.LOG");
@@ -306,7 +306,7 @@ TEST_F(DebugLogTest, PassedLevelWinsButOtherKeysAreRead) {
     writeFile(logPath, "kept\n");
     StderrCapture err;
     // DebugLevel=2 would refuse flag 1; the passed level 1 is the one used.
-    EXPECT_EQ(Init(dir, "DebugLevel=2\nDeleteOnStart=No\nLogFile=" + logPath + "\n", 1), 1);
+    EXPECT_EQ(init(dir, "DebugLevel=2\nDeleteOnStart=No\nLogFile=" + logPath + "\n", 1), 1);
     debugPrintf(1, "=>%s()\n", "GetURL");
     debugPrintf(2, "two\n");
     std::string log = readFile(logPath);
@@ -319,7 +319,7 @@ TEST_F(DebugLogTest, PassedLevelWithoutIniUsesDefaultFile) {
     TempDir dir;
     writeFile(dir / "Pinbox.LOG", "from an earlier run\n");
     StderrCapture err;
-    EXPECT_EQ(Init(dir, std::nullopt, 1), 1);
+    EXPECT_EQ(init(dir, std::nullopt, 1), 1);
     EXPECT_EQ(readFile(dir / "Pinbox.LOG"), ""); // deleted at start by default
     debugPrintf(1, "=>%s()\n", "GetURL");
     EXPECT_TRUE(std::regex_match(readFile(dir / "Pinbox.LOG"),
@@ -334,7 +334,7 @@ TEST_F(DebugLogTest, LogFileNamesAnotherPathUsedWhole) {
     ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
     for (const std::string& logPath : {other / "trace.log", deep + "/" + std::string(100, 'f')}) {
         StderrCapture err;
-        Init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
+        init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
         debugPrintf(1, "here\n");
         EXPECT_TRUE(std::regex_match(readFile(logPath), std::regex(R"(\d\d:\d\d:\d\d> here\n)")));
         EXPECT_FALSE(fileExists(dir / "Pinbox.LOG"));
@@ -355,11 +355,11 @@ TEST_F(DebugLogTest, ALogPathTooLongForTheSystemNeverNamesAnotherFile) {
     ASSERT_EQ(victim.size(), 4095u);
     writeFile(victim, "precious");
     StderrCapture err;
-    Init(dir, "DebugLevel=1\nDeleteOnStart=Yes\nLogFile=" + victim + ".log\n");
+    init(dir, "DebugLevel=1\nDeleteOnStart=Yes\nLogFile=" + victim + ".log\n");
     debugPrintf(1, "still logged\n");
     EXPECT_EQ(readFile(victim), "precious");
     EXPECT_EQ(debugOpenLog(), nullptr);
-    EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> still logged\n)")));
+    EXPECT_TRUE(std::regex_match(err.text(), std::regex(R"(\d\d:\d\d:\d\d> still logged\n)")));
 }
 
 // Starting afresh deletes an old log, never a device, a pipe or a folder
@@ -384,7 +384,7 @@ TEST_F(DebugLogTest, DeleteOnStartDeletesOnlyARegularFile) {
         struct stat before {};
         ASSERT_EQ(::lstat(target.c_str(), &before), 0);
         StderrCapture err;
-        Init(dir, "DebugLevel=1\nLogFile=" + target + "\n");
+        init(dir, "DebugLevel=1\nLogFile=" + target + "\n");
         debugPrintf(1, "line\n");
         struct stat after {};
         ASSERT_EQ(::lstat(target.c_str(), &after), 0);
@@ -403,15 +403,15 @@ TEST_F(DebugLogTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
     const std::string full = dir / "full";
     ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
     StderrCapture err;
-    Init(dir, "DebugLevel=1\nLogFile=" + full + "\n");
+    init(dir, "DebugLevel=1\nLogFile=" + full + "\n");
     debugPrintf(1, "first\n");
     debugPrintf(1, "second\n");
     EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_TRUE(std::regex_match(
-        err.Text(),
+        err.text(),
         std::regex(R"(\d\d:\d\d:\d\d> first\nPinbox: cannot write the debug log .*/full: )"
                    R"(No space left on device\n\d\d:\d\d:\d\d> second\n)")))
-        << err.Text();
+        << err.text();
 }
 
 TEST_F(DebugLogTest, RelativeLogFileIsRelativeToCurrentDirectory) {
@@ -420,7 +420,7 @@ TEST_F(DebugLogTest, RelativeLogFileIsRelativeToCurrentDirectory) {
     const std::string saved = currentDirectory();
     ASSERT_FALSE(saved.empty());
     ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
-    Init(dir, "DebugLevel=1\nLogFile=rel.log\n");
+    init(dir, "DebugLevel=1\nLogFile=rel.log\n");
     ASSERT_EQ(::chdir(saved.c_str()), 0);
     EXPECT_TRUE(fileExists(cwd / "rel.log"));
     EXPECT_FALSE(fileExists(dir / "rel.log"));
@@ -430,9 +430,9 @@ TEST_F(DebugLogTest, ReinitClosesTheOldLog) {
     TempDir first;
     TempDir second;
     StderrCapture err;
-    Init(first, "DebugLevel=1\n");
+    init(first, "DebugLevel=1\n");
     debugPrintf(1, "to first\n");
-    Init(second, "DebugLevel=1\n");
+    init(second, "DebugLevel=1\n");
     debugPrintf(1, "to second\n");
     EXPECT_TRUE(std::regex_match(readFile(first / "Pinbox.LOG"),
                                  std::regex(R"(\d\d:\d\d:\d\d> to first\n)")));
@@ -443,14 +443,14 @@ TEST_F(DebugLogTest, ReinitClosesTheOldLog) {
 TEST_F(DebugLogTest, ReinitWithLevelZeroSwitchesOff) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     ASSERT_NE(debugOpenLog(), nullptr);
     TempDir empty;
-    EXPECT_EQ(Init(empty, std::nullopt), 0);
+    EXPECT_EQ(init(empty, std::nullopt), 0);
     debugPrintf(1, "late\n");
     EXPECT_EQ(debugOpenLog(), nullptr);
     EXPECT_EQ(readFile(dir / "Pinbox.LOG"), "");
-    EXPECT_EQ(err.Text(), "");
+    EXPECT_EQ(err.text(), "");
 }
 
 TEST_F(DebugLogTest, UnopenableLogStillWritesStderrAndIsNotRetried) {
@@ -458,17 +458,17 @@ TEST_F(DebugLogTest, UnopenableLogStillWritesStderrAndIsNotRetried) {
     const std::string missing = dir / "missing";
     const std::string logPath = missing + "/x.log";
     StderrCapture err;
-    Init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
+    init(dir, "DebugLevel=1\nLogFile=" + logPath + "\n");
     EXPECT_EQ(debugOpenLog(), nullptr);
     ASSERT_EQ(::mkdir(missing.c_str(), 0700), 0);
     debugPrintf(1, "only here\n"); // the log is not opened again for a line
-    EXPECT_TRUE(std::regex_match(err.Text(), std::regex(R"(\d\d:\d\d:\d\d> only here\n)")));
+    EXPECT_TRUE(std::regex_match(err.text(), std::regex(R"(\d\d:\d\d:\d\d> only here\n)")));
     EXPECT_FALSE(fileExists(logPath));
 }
 
 TEST_F(DebugLogTest, OpenLogReturnsTheSameFile) {
     TempDir dir;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     std::FILE* log = debugOpenLog();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(debugOpenLog(), log);
@@ -477,16 +477,16 @@ TEST_F(DebugLogTest, OpenLogReturnsTheSameFile) {
 TEST_F(DebugLogTest, OutputWritesTheLineAsGiven) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     debugOutput("plain line\n");
     EXPECT_EQ(readFile(dir / "Pinbox.LOG"), "plain line\n");
-    EXPECT_EQ(err.Text(), "plain line\n");
+    EXPECT_EQ(err.text(), "plain line\n");
 }
 
 TEST_F(DebugLogTest, LongLinesAreWrittenWhole) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
 
     std::string big(100 * 1024, 'x');
     for (std::size_t i = 0; i < big.size(); i += 997) {
@@ -516,13 +516,13 @@ TEST_F(DebugLogTest, LongLinesAreWrittenWhole) {
         abcd += "abcd";
     }
     EXPECT_TRUE(second.substr(10) == abcd + "7\n") << second.size();
-    EXPECT_EQ(err.Text(), log);
+    EXPECT_EQ(err.text(), log);
 }
 
 TEST_F(DebugLogTest, ArgumentsAreNotFormats) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     const char* outside = "100%s %d %n %% %x";
     debugPrintf(1, "find \"%s\"\n", outside);
     std::string log = readFile(dir / "Pinbox.LOG");
@@ -533,7 +533,7 @@ TEST_F(DebugLogTest, ArgumentsAreNotFormats) {
 TEST_F(DebugLogTest, NulInsideLineIsKept) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     debugPrintf(1, "a%cb\n", 0);
     std::string log = readFile(dir / "Pinbox.LOG");
     ASSERT_GE(log.size(), 10u);
@@ -549,7 +549,7 @@ TEST_F(DebugLogTest, StampIsLocalTime) {
 
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     std::time_t before = std::time(nullptr);
     debugPrintf(1, "now\n");
     std::time_t after = std::time(nullptr);
@@ -578,7 +578,7 @@ TEST_F(DebugLogTest, StampIsLocalTime) {
 TEST_F(DebugLogTest, LinesFromSeveralThreadsStayWhole) {
     TempDir dir;
     StderrCapture err;
-    Init(dir, "DebugLevel=1\n");
+    init(dir, "DebugLevel=1\n");
     constexpr int kThreads = 4;
     constexpr int kLines = 200;
     const std::string payload(3000, 'p');

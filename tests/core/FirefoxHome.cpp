@@ -26,7 +26,7 @@ std::string FirefoxHome::makeProfile(std::string_view name) const {
     return makeDirectory(m_config + "/" + std::string(name));
 }
 
-void FirefoxHome::Lock(const std::string& profile, long pid) {
+void FirefoxHome::lock(const std::string& profile, long pid) {
     lockWithTarget(profile, "127.0.1.1:+" + std::to_string(pid));
 }
 
@@ -112,7 +112,7 @@ std::string FirefoxHome::makeRunningFirefox(std::string_view address,
     std::string profile = makeProfile("run");
     writeConfigFile("profiles.ini", "[General]\nStartWithLastProfile=1\n\n"
                                     "[Profile0]\nName=run\nIsRelative=1\nPath=run\nDefault=1\n");
-    Lock(profile, static_cast<long>(::getpid()));
+    lock(profile, static_cast<long>(::getpid()));
     writeSession(profile, sessionJson(address, title));
     return profile;
 }

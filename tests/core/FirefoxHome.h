@@ -24,7 +24,7 @@ public:
     // A profile directory `name` in the configuration directory.
     std::string makeProfile(std::string_view name) const;
     // The "lock" link of a profile, pointing at "127.0.1.1:+<pid>".
-    static void Lock(const std::string& profile, long pid);
+    static void lock(const std::string& profile, long pid);
     static void lockWithTarget(const std::string& profile, const std::string& target);
 
     // A session file as Firefox writes it: the mozLz40 header and one LZ4 block.

@@ -48,7 +48,7 @@ public:
     }
     ~Connection() { sqlite3_close(m_db); }
     // The first column of the first row of a query.
-    std::string Text(const std::string& sql) {
+    std::string text(const std::string& sql) {
         sqlite3_stmt* query = nullptr;
         std::string text;
         EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &query, nullptr), SQLITE_OK);
@@ -115,7 +115,7 @@ TEST(FirefoxPlaces, KeepsEachItemsGuidAndTheRootsByTheirs) {
     TempDir dir;
     std::string places = makeFirefoxProfile(dir) + "/places.sqlite";
     ProfileGuard unchanged(dir / "profile");
-    std::string guid = Connection(places).Text("SELECT guid FROM moz_bookmarks "
+    std::string guid = Connection(places).text("SELECT guid FROM moz_bookmarks "
                                                "WHERE title = 'Menu & more'");
     ASSERT_EQ(guid.size(), 12u);
     auto read = readStore(places);

@@ -158,7 +158,7 @@ TEST(FirefoxProviderTest, FindsTheProfileInUse) {
         }
         home.writeConfigFile("profiles.ini", c.profiles);
         for (const char* name : c.locked) {
-            FirefoxHome::Lock(home.config() + "/" + name, ownPid());
+            FirefoxHome::lock(home.config() + "/" + name, ownPid());
         }
         std::optional<std::string> reply = ask(home.Home());
         if (c.expected == nullptr) {
@@ -174,7 +174,7 @@ TEST(FirefoxProviderTest, AbsoluteProfilePaths) {
     FirefoxHome elsewhere("profiles");
     std::string profile = elsewhere.makeProfile("abs");
     FirefoxHome::writeSession(profile, FirefoxHome::sessionJson("http://abs/", "abs"));
-    FirefoxHome::Lock(profile, ownPid());
+    FirefoxHome::lock(profile, ownPid());
     for (const std::string& ini : {"[Profile0]\nIsRelative=0\nPath=" + profile + "\n",
                                    "[Install1]\nDefault=" + profile +
                                        "\n\n[Profile0]\nIsRelative=0\nPath=" + profile + "\n"}) {
@@ -221,7 +221,7 @@ TEST(FirefoxProviderTest, AHeldParentLockShowsFirefoxRunsWhateverTheLink) {
     FirefoxHome home;
     std::string profile = home.makeRunningFirefox("http://x/", "t");
     // A sandboxed Firefox's pid means nothing here: the link looks stale.
-    FirefoxHome::Lock(profile, deadPid());
+    FirefoxHome::lock(profile, deadPid());
     std::string parent = profile + "/.parentlock";
     writeFile(parent, "");
     EXPECT_FALSE(ask(home.Home()).has_value()) << "an unlocked .parentlock shows nothing";
@@ -551,7 +551,7 @@ TEST(FirefoxProviderTest, TheXdgConfigurationDirectoryWhereItIsSet) {
     FirefoxHome home("xdg/mozilla/firefox");
     std::string profile = home.makeProfile("p");
     home.writeConfigFile("profiles.ini", "[Profile0]\nPath=p\nDefault=1\n");
-    FirefoxHome::Lock(profile, ownPid());
+    FirefoxHome::lock(profile, ownPid());
     FirefoxHome::writeSession(profile, FirefoxHome::sessionJson("http://xdg/", "xdg"));
     const std::string configHome = home.Home() + "/xdg";
     EXPECT_EQ(Shown(FirefoxProvider(home.Home(), configHome).currentPage({})),

@@ -64,7 +64,7 @@ Counts countOf(const Model& model) {
 }
 
 // The entry titled `title` anywhere below the root, or null.
-const Entry* Find(const FolderTree& tree, Folder* folder, const std::string& title) {
+const Entry* find(const FolderTree& tree, Folder* folder, const std::string& title) {
     for (const Entry* item : tree.contentsOf(folder)->m_itemList) {
         if (item->title() == title) {
             return item;
@@ -72,7 +72,7 @@ const Entry* Find(const FolderTree& tree, Folder* folder, const std::string& tit
     }
     for (Folder* child = tree.firstChild(folder); child != nullptr;
          child = tree.nextSibling(child)) {
-        if (const Entry* found = Find(tree, child, title)) {
+        if (const Entry* found = find(tree, child, title)) {
             return found;
         }
     }
@@ -187,7 +187,7 @@ TEST(FixtureRoundTrip, EachFixtureKeepsWhatItShows) {
         }
         EXPECT_EQ(counts.untitled, 0);
         if (kept.commented != nullptr) {
-            const Entry* item = Find(model.tree, model.root, kept.commented);
+            const Entry* item = find(model.tree, model.root, kept.commented);
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->comment(), kept.comment);
         }
@@ -209,7 +209,7 @@ TEST(FixtureRoundTrip, ColoursInTheCommentLinesAreKept) {
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.title);
-        const Entry* item = Find(model.tree, model.root, expected.title);
+        const Entry* item = find(model.tree, model.root, expected.title);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->textColor(), expected.text);
         EXPECT_EQ(item->backColor(), expected.back);

@@ -88,7 +88,7 @@ TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
     ASSERT_TRUE(readBookmarkText(written, again.tree, again.root, kColors));
     LinkPlan next = planLinkCheck(again.tree, {again.root, true, false}, kNow + 60);
     EXPECT_EQ(titles(next.recent), (Titles{"a", "b"}));
-    LinkRecord record = readLinkRecord(next.recent[0].item->attributes().View());
+    LinkRecord record = readLinkRecord(next.recent[0].item->attributes().view());
     EXPECT_EQ(record.result(), (LinkResult{LinkState::Moved, "301", "https://a/new"}));
 }
 
@@ -96,7 +96,7 @@ TEST(LinkPlan, AResultStoredOnABookmarkIsWrittenAndReadBack) {
 bool anyCheckedInPlan(const Model& model) {
     LinkPlan plan = planLinkCheck(model.tree, {model.root, true, true}, kNow);
     return std::any_of(plan.toCheck.begin(), plan.toCheck.end(), [](const PlannedLink& link) {
-        return readLinkRecord(link.item->attributes().View()).checked != 0;
+        return readLinkRecord(link.item->attributes().view()).checked != 0;
     });
 }
 

@@ -66,7 +66,7 @@ protected:
         ASSERT_NE(mapped, nullptr) << "the temporary directory's file system keeps no leases";
     }
     // Not EXPECT_EQ: a failure would print megabytes.
-    bool keepsItsBytes() const { return std::string_view(mapped->Data(), mapped->Size()) == bytes; }
+    bool keepsItsBytes() const { return std::string_view(mapped->data(), mapped->Size()) == bytes; }
 
     TempDir dir;
     const std::string path = dir / "large.html";

@@ -21,19 +21,19 @@ struct Records {
             ends.push_back(static_cast<std::uint32_t>(buffer.size()));
         }
     }
-    SearchRecords View() const { return {buffer, ends}; }
-    std::string_view Text(std::size_t i) const {
+    SearchRecords view() const { return {buffer, ends}; }
+    std::string_view text(std::size_t i) const {
         std::size_t start = i == 0 ? 0 : ends[i - 1];
         return std::string_view(buffer).substr(start, ends[i] - start);
     }
     // Record by record, the plain way.
-    std::vector<std::uint32_t> Expected(const std::vector<std::string>& words,
+    std::vector<std::uint32_t> expected(const std::vector<std::string>& words,
                                         const std::vector<std::uint32_t>* among) const {
         std::vector<std::uint32_t> hits;
         auto check = [&](std::uint32_t i) {
             bool all = !words.empty();
             for (const std::string& word : words) {
-                all = all && Text(i).find(word) != std::string_view::npos;
+                all = all && text(i).find(word) != std::string_view::npos;
             }
             if (all) {
                 hits.push_back(i);
@@ -62,15 +62,15 @@ TEST(ParallelSearch, FindsTheRecordsThatHoldEveryWordAsARecordByRecordSearchDoes
         {"abcdef"}, {"fed"}, {"aaaa", "ff"}, {"ab", "cd", "ef"}, {"abcabcabc"}, {"zz"}, {}};
     for (const auto& words : queries) {
         SCOPED_TRACE(testing::PrintToString(words));
-        auto hits = findRecordsInParallel(records.View(), words, nullptr, {});
+        auto hits = findRecordsInParallel(records.view(), words, nullptr, {});
         ASSERT_TRUE(hits.has_value());
-        EXPECT_EQ(*hits, records.Expected(words, nullptr));
+        EXPECT_EQ(*hits, records.expected(words, nullptr));
         // A longer query among the hits of a shorter one.
         std::vector<std::string> longer = words;
         longer.push_back("ddd");
-        auto narrowed = findRecordsInParallel(records.View(), longer, &*hits, {});
+        auto narrowed = findRecordsInParallel(records.view(), longer, &*hits, {});
         ASSERT_TRUE(narrowed.has_value());
-        EXPECT_EQ(*narrowed, records.Expected(longer, &*hits));
+        EXPECT_EQ(*narrowed, records.expected(longer, &*hits));
     }
 }
 
@@ -88,7 +88,7 @@ TEST(ParallelSearch, RecordsInPiecesAreFoundAsInOneBuffer) {
         buffers.emplace_back();
         ends.emplace_back();
         for (std::size_t i = first; i < first + take; ++i) {
-            buffers.back() += records.Text(i);
+            buffers.back() += records.text(i);
             ends.back().push_back(static_cast<std::uint32_t>(buffers.back().size()));
         }
         first += take;
@@ -103,12 +103,12 @@ TEST(ParallelSearch, RecordsInPiecesAreFoundAsInOneBuffer) {
         SCOPED_TRACE(testing::PrintToString(words));
         auto hits = findRecordsInPieces(pieces, words, nullptr, {});
         ASSERT_TRUE(hits.has_value());
-        EXPECT_EQ(*hits, records.Expected(words, nullptr));
+        EXPECT_EQ(*hits, records.expected(words, nullptr));
         std::vector<std::string> longer = words;
         longer.push_back("ddd");
         auto narrowed = findRecordsInPieces(pieces, longer, &*hits, {});
         ASSERT_TRUE(narrowed.has_value());
-        EXPECT_EQ(*narrowed, records.Expected(longer, &*hits));
+        EXPECT_EQ(*narrowed, records.expected(longer, &*hits));
     }
 }
 
@@ -126,12 +126,12 @@ TEST(ParallelSearch, AStoppedSearchGivesNothing) {
     const Records records(20000);
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_FALSE(findRecordsInParallel(records.View(), {"ab"}, nullptr, stop.get_token()));
+    EXPECT_FALSE(findRecordsInParallel(records.view(), {"ab"}, nullptr, stop.get_token()));
     std::vector<std::uint32_t> all(records.ends.size());
     for (std::uint32_t i = 0; i < all.size(); ++i) {
         all[i] = i;
     }
-    EXPECT_FALSE(findRecordsInParallel(records.View(), {"ab"}, &all, stop.get_token()));
+    EXPECT_FALSE(findRecordsInParallel(records.view(), {"ab"}, &all, stop.get_token()));
 }
 
 // Keystrokes that come faster than the searches: the last query's hits are
@@ -143,13 +143,13 @@ TEST(SearchRunner, TellsTheHitsOfTheLastQueryLast) {
     SearchRunner runner([&](const SearchRunner::Query& query, std::vector<std::uint32_t> hits) {
         std::lock_guard lock(mutex);
         told.push_back(query.words.front());
-        EXPECT_EQ(hits, records.Expected(query.words, nullptr));
+        EXPECT_EQ(hits, records.expected(query.words, nullptr));
     });
     const std::vector<std::string> typed = {"a", "ab", "abc", "abcd", "abcde"};
     for (const std::string& word : typed) {
-        runner.Start({{records.View()}, {word}, std::nullopt});
+        runner.start({{records.view()}, {word}, std::nullopt});
     }
-    runner.Wait();
+    runner.wait();
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), "abcde");
     for (std::size_t i = 1; i < told.size(); ++i) {
@@ -158,8 +158,8 @@ TEST(SearchRunner, TellsTheHitsOfTheLastQueryLast) {
 
     // Cancelled before it could run: nothing more is told.
     const std::size_t before = told.size();
-    runner.Cancel();
-    runner.Wait();
+    runner.cancel();
+    runner.wait();
     EXPECT_EQ(told.size(), before);
 }
 

@@ -72,7 +72,7 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
         const bool written = store.Write(document, body).ok && store.Write("", body).ok &&
                              store.Write(document, body).ok; // written again a while later
         // While the process runs, its copies are its own.
-        const bool hidden = pinbox::RecoveryStore(folder).List().empty();
+        const bool hidden = pinbox::RecoveryStore(folder).list().empty();
         ::_exit(written && hidden ? 0 : 1); // no clean exit: the copies stay
     }
     int status = 0;
@@ -80,7 +80,7 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     pinbox::RecoveryStore store(folder);
-    std::vector<pinbox::RecoveryCopy> copies = store.List();
+    std::vector<pinbox::RecoveryCopy> copies = store.list();
     ASSERT_EQ(copies.size(), 2u);
     std::sort(copies.begin(), copies.end(),
               [](const auto& a, const auto& b) { return a.originalPath < b.originalPath; });
@@ -99,9 +99,9 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
     EXPECT_EQ(names(dir.path()), std::vector<std::string>{});
 
     ASSERT_TRUE(store.discard(copies[0]).ok);
-    ASSERT_EQ(store.List().size(), 1u);
+    ASSERT_EQ(store.list().size(), 1u);
     ASSERT_TRUE(store.discard(copies[1]).ok);
-    EXPECT_TRUE(store.List().empty());
+    EXPECT_TRUE(store.list().empty());
     EXPECT_EQ(names(folder), std::vector<std::string>{});
 }
 
@@ -131,12 +131,12 @@ TEST(RecoveryStore, ACopySetAsideOutlivesANewCopyOfTheSameFile) {
         ASSERT_TRUE(crashed.Write("/some/file.htm", body("old work")).ok);
     }
     pinbox::RecoveryStore store(state / "recovery");
-    std::vector<pinbox::RecoveryCopy> copies = store.List();
+    std::vector<pinbox::RecoveryCopy> copies = store.list();
     ASSERT_EQ(copies.size(), 1u);
     ASSERT_TRUE(store.setAside(copies[0]).ok);
     ASSERT_TRUE(store.Write("/some/file.htm", body("new work")).ok);
 
-    copies = store.List();
+    copies = store.list();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].originalPath, "/some/file.htm");
     EXPECT_EQ(pinbox::test::readFile(copies[0].copyPath), "old work");

@@ -26,7 +26,7 @@ namespace sys = pinbox::sys;
 constexpr int kErrors[] = {ENOSPC, EIO, EDQUOT, EINTR, EAGAIN};
 
 // What the scenario's file system refuses, whatever the test does.
-int Refused(const SaveScenario& scenario, sys::Call call) {
+int refusedBy(const SaveScenario& scenario, sys::Call call) {
     if (!scenario.plainFileSystem) {
         return 0;
     }
@@ -43,7 +43,7 @@ struct Injection {
 
     sys::FaultHook faultHook() {
         return [this](sys::Call call) {
-            if (int refused = Refused(scenario, call); refused != 0) {
+            if (int refused = refusedBy(scenario, call); refused != 0) {
                 return refused;
             }
             if (calls++ == failAt) {
@@ -131,7 +131,7 @@ void killAtEveryCall(const SaveScenario& scenario) {
         if (child == 0) {
             int count = 0;
             sys::setFaultHook([&](sys::Call call) {
-                if (int refused = Refused(scenario, call); refused != 0) {
+                if (int refused = refusedBy(scenario, call); refused != 0) {
                     return refused;
                 }
                 if (count++ == at) {
@@ -148,7 +148,7 @@ void killAtEveryCall(const SaveScenario& scenario) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         journals += setUp.expectRecoverableAfterKill() ? 1 : 0;
         // Whatever was left, the next save goes through and cleans up.
-        const std::string before = setUp.Current();
+        const std::string before = setUp.current();
         pinbox::IoResult again = setUp.Save();
         EXPECT_TRUE(again.ok) << again.reason;
         setUp.expectSaved(again, before);

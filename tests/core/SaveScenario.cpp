@@ -17,7 +17,7 @@ namespace pinbox::test {
 namespace {
 
 // More than one buffer of every copy the save makes.
-std::string Lines(const char* text, int count) {
+std::string lines(const char* text, int count) {
     std::string lines;
     for (int i = 0; i < count; ++i) {
         lines += text + std::to_string(i) + "\n";
@@ -50,7 +50,7 @@ std::string nameOf(const std::string& path) {
 } // namespace
 
 SaveSetUp::SaveSetUp(const SaveScenario& scenario)
-    : oldText(Lines("an old line ", 6000)), newText(Lines("the new content, line ", 7000)),
+    : oldText(lines("an old line ", 6000)), newText(lines("the new content, line ", 7000)),
       m_scenario(scenario), m_target(m_dir / "x.htm"),
       m_requested(scenario.throughLink ? m_dir / "l.htm" : m_target) {
     // Journals of files in folders that take no new file go here.
@@ -131,7 +131,7 @@ void SaveSetUp::expectUnchanged() const {
     EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
 }
 
-std::string SaveSetUp::Current() const {
+std::string SaveSetUp::current() const {
     return fileExists(m_target) ? readFile(m_target) : std::string();
 }
 
@@ -148,7 +148,7 @@ bool SaveSetUp::expectRecoverableAfterKill() const {
         }
         EXPECT_FALSE(findInterruptedSave(m_requested).has_value());
     }
-    const std::string now = Current();
+    const std::string now = current();
     const bool saved = now == newText;
     EXPECT_TRUE(saved || now == (m_scenario.exists ? oldText : std::string()))
         << "the file is neither old nor new: " << now.size() << " bytes";

@@ -61,7 +61,7 @@ public:
     // The same when the file replaced held `replaced`.
     void expectSaved(const IoResult& saved, const std::string& replaced) const;
     // What the target holds now ("" when it is not there).
-    std::string Current() const;
+    std::string current() const;
     // After a save that failed: every file as it was.
     void expectUnchanged() const;
     // After a process killed while saving: the target is old or new, or else

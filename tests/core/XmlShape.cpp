@@ -9,12 +9,12 @@ namespace pinbox::test {
 
 namespace {
 
-std::string Text(const xmlChar* text) {
+std::string text(const xmlChar* text) {
     return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
 }
 
-std::string Name(const xmlNs* ns, const xmlChar* name) {
-    return ns == nullptr ? Text(name) : "{" + Text(ns->href) + "}" + Text(name);
+std::string name(const xmlNs* ns, const xmlChar* name) {
+    return ns == nullptr ? text(name) : "{" + text(ns->href) + "}" + text(name);
 }
 
 void Shape(std::string& out, xmlNodePtr node, const std::string& indent) {
@@ -24,10 +24,10 @@ void Shape(std::string& out, xmlNodePtr node, const std::string& indent) {
             for (xmlAttrPtr attribute = node->properties; attribute != nullptr;
                  attribute = attribute->next) {
                 xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-                attributes[Name(attribute->ns, attribute->name)] = Text(value);
+                attributes[name(attribute->ns, attribute->name)] = text(value);
                 xmlFree(value);
             }
-            out += indent + "<" + Name(node->ns, node->name);
+            out += indent + "<" + name(node->ns, node->name);
             for (const auto& [name, value] : attributes) {
                 out += " " + name + "=\"" + value + "\"";
             }
@@ -35,9 +35,9 @@ void Shape(std::string& out, xmlNodePtr node, const std::string& indent) {
             Shape(out, node->children, indent + "  ");
         } else if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
                    !xmlIsBlankNode(node)) {
-            out += indent + "text " + Text(node->content) + "\n";
+            out += indent + "text " + text(node->content) + "\n";
         } else if (node->type == XML_COMMENT_NODE) {
-            out += indent + "comment " + Text(node->content) + "\n";
+            out += indent + "comment " + text(node->content) + "\n";
         }
     }
 }

@@ -17,19 +17,19 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : m_state(seed) {}
 
-    std::uint64_t Next() {
+    std::uint64_t next() {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
     // A value in [low, high].
-    int Between(int low, int high) {
-        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    int between(int low, int high) {
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
     }
-    bool chance(int percent) { return Between(1, 100) <= percent; }
+    bool chance(int percent) { return between(1, 100) <= percent; }
     template <typename T, std::size_t N> const T& pick(const std::array<T, N>& from) {
-        return from[Next() % N];
+        return from[next() % N];
     }
 
 private:
@@ -121,10 +121,10 @@ private:
     void Number(std::uint64_t value) { m_out.append(std::to_string(value)); }
 
     // Seconds since 1970, between 2015 and 2024.
-    std::uint64_t date() { return 1420070400u + m_rng.Next() % 300000000u; }
+    std::uint64_t date() { return 1420070400u + m_rng.next() % 300000000u; }
 
     std::string words(int count) {
-        int script = m_rng.Between(1, 4); // half ASCII, a quarter each of the others
+        int script = m_rng.between(1, 4); // half ASCII, a quarter each of the others
         std::string text;
         for (int i = 0; i < count; ++i) {
             std::string_view word = script <= 2   ? m_rng.pick(kEnglish)
@@ -137,18 +137,18 @@ private:
         }
         return text;
     }
-    std::string folderName() { return words(m_rng.Between(1, 3)); }
+    std::string folderName() { return words(m_rng.between(1, 3)); }
 
-    std::string Address() {
+    std::string address() {
         std::string url = "https://";
         url.append(m_rng.pick(kHosts));
-        for (int i = m_rng.Between(1, 5); i > 0; --i) {
+        for (int i = m_rng.between(1, 5); i > 0; --i) {
             url += '/';
             url.append(m_rng.pick(kPathWords));
         }
         if (m_rng.chance(30)) {
             url += "?id=";
-            url.append(std::to_string(m_rng.Next() % 1000000));
+            url.append(std::to_string(m_rng.next() % 1000000));
             url += "&amp;lang=";
             url.append(m_rng.chance(50) ? "en" : "ja");
         }
@@ -158,9 +158,9 @@ private:
     // A PNG as Firefox inlines it: signature and header, then random data.
     void Icon() {
         put(" ICON=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAABAAAAAQ");
-        int quads = m_rng.Between(75, m_maxIconQuads);
+        int quads = m_rng.between(75, m_maxIconQuads);
         for (int i = 0; i < quads; ++i) {
-            std::uint64_t bits = m_rng.Next();
+            std::uint64_t bits = m_rng.next();
             for (int j = 0; j < 4; ++j) {
                 m_out += kBase64[(bits >> (6 * j)) & 63];
             }
@@ -171,7 +171,7 @@ private:
     // Unique addresses but for the scheduled repeats; only then does this
     // draw more numbers, so that the plain files stay as they were.
     std::string nextAddress() {
-        std::string url = Address();
+        std::string url = address();
         if (m_duplicates < 0) {
             return url;
         }
@@ -183,9 +183,9 @@ private:
             m_addresses.push_back(url);
             return url;
         }
-        std::string copy = m_addresses[m_rng.Next() % m_addresses.size()];
+        std::string copy = m_addresses[m_rng.next() % m_addresses.size()];
         const std::size_t hostEnd = copy.find('/', 8);
-        switch (m_rng.Between(0, 4)) {
+        switch (m_rng.between(0, 4)) {
         case 0:
             std::transform(copy.begin() + 8, copy.begin() + static_cast<std::ptrdiff_t>(hostEnd),
                            copy.begin() + 8, [](char c) {
@@ -218,7 +218,7 @@ private:
         put("\" ADD_DATE=\"");
         Number(added);
         put("\" LAST_MODIFIED=\"");
-        Number(added + m_rng.Next() % 10000000u);
+        Number(added + m_rng.next() % 10000000u);
         put("\"");
         if (m_rng.chance(33)) {
             put(" ICON_URI=\"https://");
@@ -232,7 +232,7 @@ private:
             put("\"");
         }
         put(">");
-        put(words(m_rng.Between(2, 7)));
+        put(words(m_rng.between(2, 7)));
         put("</A>\n");
         if (m_rng.chance(10)) {
             indent(depth);
@@ -249,7 +249,7 @@ private:
         put("<DT><H3 ADD_DATE=\"");
         Number(added);
         put("\" LAST_MODIFIED=\"");
-        Number(added + m_rng.Next() % 10000000u);
+        Number(added + m_rng.next() % 10000000u);
         put("\"");
         put(attributes);
         put(">");
@@ -264,8 +264,8 @@ private:
         indent(depth);
         put("<DL><p>\n");
 
-        int count = std::min(m_remaining, m_rng.Between(50, 150));
-        int subfolders = depth < kMaxDepth ? m_rng.Between(0, 3) : 0;
+        int count = std::min(m_remaining, m_rng.between(50, 150));
+        int subfolders = depth < kMaxDepth ? m_rng.between(0, 3) : 0;
         int nextSubfolder = 0;
         for (int i = 0; i < count; ++i) {
             // Subfolders sit among the bookmarks, as a user files them.
@@ -299,7 +299,7 @@ private:
     std::vector<std::string> m_addresses;
 };
 
-GeneratedFile Generate(const std::string& path, int bookmarks, std::uint64_t seed, int maxIconBytes,
+GeneratedFile generate(const std::string& path, int bookmarks, std::uint64_t seed, int maxIconBytes,
                        int duplicates) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
@@ -317,11 +317,11 @@ GeneratedFile Generate(const std::string& path, int bookmarks, std::uint64_t see
 
 GeneratedFile generateFirefoxFile(const std::string& path, int bookmarks, std::uint64_t seed,
                                   int maxIconBytes) {
-    return Generate(path, bookmarks, seed, maxIconBytes, -1);
+    return generate(path, bookmarks, seed, maxIconBytes, -1);
 }
 
 GeneratedFile generateFirefoxFileWithDuplicates(const std::string& path, int bookmarks,
                                                 int duplicates, std::uint64_t seed,
                                                 int maxIconBytes) {
-    return Generate(path, bookmarks, seed, maxIconBytes, std::max(0, duplicates));
+    return generate(path, bookmarks, seed, maxIconBytes, std::max(0, duplicates));
 }

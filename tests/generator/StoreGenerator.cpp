@@ -46,15 +46,15 @@ public:
         }
     }
     ~Insert() { sqlite3_finalize(m_stmt); }
-    Insert& Int(int index, std::int64_t value) {
+    Insert& integer(int index, std::int64_t value) {
         sqlite3_bind_int64(m_stmt, index, value);
         return *this;
     }
-    Insert& Null(int index) {
+    Insert& null(int index) {
         sqlite3_bind_null(m_stmt, index);
         return *this;
     }
-    Insert& Text(int index, std::string_view text) {
+    Insert& text(int index, std::string_view text) {
         sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT);
         return *this;
@@ -77,7 +77,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-void Copy(const std::string& from, const std::string& to) {
+void copy(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
     out << in.rdbuf();
@@ -154,15 +154,21 @@ public:
     }
 
     // The tag folders, each with a bookmark for each place it tags.
-    void Tags() {
+    void tags() {
         for (const auto& [name, places] : m_tags) {
             std::int64_t tagId = ++m_lastId;
-            m_bookmark.Int(1, tagId).Int(2, 2).Null(3).Int(4, 4).Int(5, 0).Text(6, name);
-            m_bookmark.Int(7, 0).Int(8, 0).Text(9, guid("t", tagId)).Run();
+            m_bookmark.integer(1, tagId).integer(2, 2).null(3).integer(4, 4).integer(5, 0).text(
+                6, name);
+            m_bookmark.integer(7, 0).integer(8, 0).text(9, guid("t", tagId)).Run();
             for (std::int64_t place : places) {
                 std::int64_t id = ++m_lastId;
-                m_bookmark.Int(1, id).Int(2, 1).Int(3, place).Int(4, tagId).Int(5, 0).Text(6, "");
-                m_bookmark.Int(7, 0).Int(8, 0).Text(9, guid("b", id)).Run();
+                m_bookmark.integer(1, id)
+                    .integer(2, 1)
+                    .integer(3, place)
+                    .integer(4, tagId)
+                    .integer(5, 0)
+                    .text(6, "");
+                m_bookmark.integer(7, 0).integer(8, 0).text(9, guid("b", id)).Run();
             }
         }
     }
@@ -171,15 +177,19 @@ private:
     std::int64_t Row(int type, std::int64_t parent, std::int64_t position, std::string_view title,
                      const Entry& item, std::int64_t place = -1) {
         std::int64_t id = ++m_lastId;
-        m_bookmark.Int(1, id).Int(2, type).Int(4, parent).Int(5, position).Text(6, title);
+        m_bookmark.integer(1, id)
+            .integer(2, type)
+            .integer(4, parent)
+            .integer(5, position)
+            .text(6, title);
         if (place >= 0) {
-            m_bookmark.Int(3, place);
+            m_bookmark.integer(3, place);
         } else {
-            m_bookmark.Null(3);
+            m_bookmark.null(3);
         }
-        m_bookmark.Int(7, Number(item.attributes(), "ADD_DATE") * 1000000);
-        m_bookmark.Int(8, Number(item.attributes(), "LAST_MODIFIED") * 1000000);
-        m_bookmark.Text(9, guid("b", id)).Run();
+        m_bookmark.integer(7, Number(item.attributes(), "ADD_DATE") * 1000000);
+        m_bookmark.integer(8, Number(item.attributes(), "LAST_MODIFIED") * 1000000);
+        m_bookmark.text(9, guid("b", id)).Run();
         return id;
     }
 
@@ -191,12 +201,12 @@ private:
         std::string url = decodeEntities(entry.url());
         std::string title = decodeEntities(entry.title());
         std::int64_t place = ++m_lastPlace;
-        m_place.Int(1, place).Text(2, url).Text(3, title).Text(4, guid("p", place)).Run();
+        m_place.integer(1, place).text(2, url).text(3, title).text(4, guid("p", place)).Run();
         Row(1, parent, position, title, entry, place);
         std::string_view attributes = entry.attributes();
         if (auto keyword = findAttribute(attributes, "SHORTCUTURL")) {
-            m_keyword.Text(1, decodeEntities(*keyword)).Int(2, place);
-            m_keyword.Text(3, decodeEntities(findAttribute(attributes, "POST_DATA").value_or("")));
+            m_keyword.text(1, decodeEntities(*keyword)).integer(2, place);
+            m_keyword.text(3, decodeEntities(findAttribute(attributes, "POST_DATA").value_or("")));
             m_keyword.Run();
         }
         if (auto tags = findAttribute(attributes, "TAGS")) {
@@ -212,12 +222,12 @@ private:
                 iconUrl = "https://icons.example.org/" + std::to_string(iconId) + ".png";
             }
             std::size_t comma = icon->find(',');
-            m_icon.Int(1, iconId).Text(2, decodeEntities(iconUrl));
+            m_icon.integer(1, iconId).text(2, decodeEntities(iconUrl));
             m_icon.blob(
                 3, base64Decoded(icon->substr(comma == std::string_view::npos ? 0 : comma + 1)));
             m_icon.Run();
-            m_page.Int(1, iconId).Text(2, url).Run();
-            m_iconPage.Int(1, iconId).Int(2, iconId).Run();
+            m_page.integer(1, iconId).text(2, url).Run();
+            m_iconPage.integer(1, iconId).integer(2, iconId).Run();
         }
     }
 
@@ -323,8 +333,8 @@ private:
 
 void generateFirefoxStore(const std::string& fixtureDirectory, const std::string& profile,
                           const FolderTree& tree, Folder* root) {
-    Copy(fixtureDirectory + "/firefox-places.sqlite", profile + "/places.sqlite");
-    Copy(fixtureDirectory + "/firefox-favicons.sqlite", profile + "/favicons.sqlite");
+    copy(fixtureDirectory + "/firefox-places.sqlite", profile + "/places.sqlite");
+    copy(fixtureDirectory + "/firefox-favicons.sqlite", profile + "/favicons.sqlite");
     Database places(profile + "/places.sqlite");
     Database icons(profile + "/favicons.sqlite");
     // Firefox's own page size (the fixtures are made small with 1 KB pages),
@@ -338,7 +348,7 @@ void generateFirefoxStore(const std::string& fixtureDirectory, const std::string
     {
         FirefoxWriter writer(places, icons, tree);
         writer.fill(root, 2);
-        writer.Tags();
+        writer.tags();
     }
     places.Run("COMMIT");
     icons.Run("COMMIT");

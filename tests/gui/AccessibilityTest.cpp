@@ -40,13 +40,13 @@ using pinbox::test::AppFixture;
 
 class AccessibilityTest : public AppFixture {};
 
-QString Text(const char* source) {
+QString translated(const char* source) {
     return strings::tr(source);
 }
 
 // Every stop of the window, as assistive technology meets it.
 TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
-    Start();
+    start();
     struct Control {
         const char* what;
         std::function<QWidget*()> widget;
@@ -57,19 +57,19 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
     const Control controls[] = {
         {"folder tree", [&] { return static_cast<QWidget*>(&Folders()); }, QAccessible::Tree,
          strings::kAccFolderPane},
-        {"list pane", [&] { return static_cast<QWidget*>(&List()); }, QAccessible::Client,
+        {"list pane", [&] { return static_cast<QWidget*>(&listPane()); }, QAccessible::Client,
          strings::kAccListPane},
-        {"list", [&] { return List().findChild<QListView*>(); }, QAccessible::List,
+        {"list", [&] { return listPane().findChild<QListView*>(); }, QAccessible::List,
          strings::kAccListPane},
-        {"details list", [&] { return List().findChild<QTableView*>(); }, QAccessible::Table,
+        {"details list", [&] { return listPane().findChild<QTableView*>(); }, QAccessible::Table,
          strings::kAccListPane},
-        {"search field", [&] { return List().findChild<QLineEdit*>(); }, QAccessible::EditableText,
-         strings::kAccSearchField},
+        {"search field", [&] { return listPane().findChild<QLineEdit*>(); },
+         QAccessible::EditableText, strings::kAccSearchField},
         // Shown while the field holds text.
         {"search field's clear button",
          [&] {
              QAccessibleInterface* field =
-                 QAccessible::queryAccessibleInterface(List().searchField());
+                 QAccessible::queryAccessibleInterface(listPane().searchField());
              return field->childCount() > 0 ? qobject_cast<QWidget*>(field->child(0)->object())
                                             : nullptr;
          },
@@ -96,16 +96,16 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), control.role);
-        EXPECT_EQ(iface->text(QAccessible::Name), Text(control.name));
+        EXPECT_EQ(iface->text(QAccessible::Name), translated(control.name));
     }
     QAccessibleInterface* button =
         QAccessible::queryAccessibleInterface(detail().findChild<QPushButton*>());
-    EXPECT_EQ(button->text(QAccessible::Description), Text(strings::kAccUpdateDescription));
+    EXPECT_EQ(button->text(QAccessible::Description), translated(strings::kAccUpdateDescription));
 }
 
 // The folder tree's hidden header is not read as a bare section number.
 TEST_F(AccessibilityTest, TheFolderTreeHeaderIsNamed) {
-    Start();
+    start();
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&Folders());
     ASSERT_NE(tree, nullptr);
     QAccessibleTableInterface* table = tree->tableInterface();
@@ -113,7 +113,7 @@ TEST_F(AccessibilityTest, TheFolderTreeHeaderIsNamed) {
     QAccessibleInterface* header = tree->child(0);
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
-    EXPECT_EQ(header->text(QAccessible::Name), Text(strings::kFolderColumn));
+    EXPECT_EQ(header->text(QAccessible::Name), translated(strings::kFolderColumn));
 }
 
 void checkKeyboardMenu(QMenu& menu, const QString& name) {
@@ -141,7 +141,7 @@ void checkKeyboardMenu(QMenu& menu, const QString& name) {
 // Opened from the keyboard, a context menu is named and speaks its first
 // enabled item at once.
 TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) {
-    Start();
+    start();
     struct Case {
         const char* what;
         std::function<QWidget*()> target;
@@ -154,9 +154,9 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
          Qt::NoModifier, strings::kFolderMenu},
         {"folder pane, Shift+F10", [&] { return static_cast<QWidget*>(&Folders()); }, Qt::Key_F10,
          Qt::ShiftModifier, strings::kFolderMenu},
-        {"list, Menu key", [&] { return static_cast<QWidget*>(List().activeItemView()); },
+        {"list, Menu key", [&] { return static_cast<QWidget*>(listPane().activeItemView()); },
          Qt::Key_Menu, Qt::NoModifier, strings::kListMenu},
-        {"list, Shift+F10", [&] { return static_cast<QWidget*>(List().activeItemView()); },
+        {"list, Shift+F10", [&] { return static_cast<QWidget*>(listPane().activeItemView()); },
          Qt::Key_F10, Qt::ShiftModifier, strings::kListMenu},
     };
     for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             seen = true;
-            checkKeyboardMenu(*menu, Text(c.name));
+            checkKeyboardMenu(*menu, translated(c.name));
             menu->close();
         });
         QTest::keyClick(c.target(), c.key, c.modifiers);
@@ -176,7 +176,7 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
 
 // The View menu's options are heard as options whether on or off.
 TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
-    Start();
+    start();
     QMenu* view = Frame().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
     const CommandId options[] = {CommandId::ViewList, CommandId::ViewDetails,
@@ -210,9 +210,9 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
 
 // The details list's columns are heard as what they hold.
 TEST_F(AccessibilityTest, TheDetailsColumnsAreNamedForWhatTheyHold) {
-    Start();
+    start();
     QAccessibleInterface* list =
-        QAccessible::queryAccessibleInterface(List().findChild<QTableView*>());
+        QAccessible::queryAccessibleInterface(listPane().findChild<QTableView*>());
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->tableInterface(), nullptr);
     auto columnNames = [&] {
@@ -229,13 +229,13 @@ TEST_F(AccessibilityTest, TheDetailsColumnsAreNamedForWhatTheyHold) {
         bool urlColumn;
         QStringList names;
     } cases[] = {
-        {false, {Text(strings::kAccTitleColumn)}},
-        {true, {Text(strings::kAccTitleColumn), Text(strings::kUrlColumn)}},
-        {false, {Text(strings::kAccTitleColumn)}},
+        {false, {translated(strings::kAccTitleColumn)}},
+        {true, {translated(strings::kAccTitleColumn), translated(strings::kUrlColumn)}},
+        {false, {translated(strings::kAccTitleColumn)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.urlColumn);
-        if (List().urlColumnShown() != c.urlColumn) {
+        if (listPane().urlColumnShown() != c.urlColumn) {
             ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
         }
         EXPECT_EQ(list->tableInterface()->columnCount(), c.names.size());
@@ -265,7 +265,7 @@ const char* const kDescribedFile = "<DL><p>\n"
 class DescriptionTest : public AccessibilityTest {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("described.htm", kDescribedFile)),
                   DocumentApp::OpenResult::Opened);
     }
@@ -276,31 +276,32 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     auto colours = [](const QString& text, const QString& back) {
         QStringList parts;
         if (!text.isEmpty()) {
-            parts << Text(strings::kAccTextColour).arg(text);
+            parts << translated(strings::kAccTextColour).arg(text);
         }
         if (!back.isEmpty()) {
-            parts << Text(strings::kAccBackColour).arg(back);
+            parts << translated(strings::kAccBackColour).arg(back);
         }
-        return parts.join(Text(strings::kAccListJoin));
+        return parts.join(translated(strings::kAccListJoin));
     };
     const struct {
         const char* title;
         QString description;
     } rows[] = {
-        {"red on yellow", colours(Text("Red"), Text("Yellow"))},
+        {"red on yellow", colours(translated("Red"), translated("Yellow"))},
         {"dodger blue", colours(keys::tr("Sky blue"), {})},
-        {"noted", Text(strings::kAccHasComment)},
-        {kSeparatorTitle, Text(strings::kAccSeparator)},
+        {"noted", translated(strings::kAccHasComment)},
+        {kSeparatorTitle, translated(strings::kAccSeparator)},
         {"plain", QString()},
     };
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().activeItemView());
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(listPane().activeItemView());
         ASSERT_NE(list, nullptr);
         ASSERT_NE(list->tableInterface(), nullptr);
-        ASSERT_EQ(List().itemCount(), static_cast<int>(std::size(rows)));
-        for (int row = 0; row < List().itemCount(); ++row) {
+        ASSERT_EQ(listPane().itemCount(), static_cast<int>(std::size(rows)));
+        for (int row = 0; row < listPane().itemCount(); ++row) {
             SCOPED_TRACE(rows[row].title);
             QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
             ASSERT_NE(cell, nullptr);
@@ -315,11 +316,11 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     // A colour set from the list is heard at once.
     select({4});
     m_prompts.colors = {QColor(0x00, 0x00, 0xFF)};
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::BackColour));
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List().activeItemView());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(listPane().activeItemView());
     EXPECT_EQ(list->tableInterface()->cellAt(4, 0)->text(QAccessible::Description),
-              colours({}, Text("Blue")));
+              colours({}, translated("Blue")));
 }
 
 // A folder is heard with its level and the bookmarks it holds itself.
@@ -349,8 +350,9 @@ TEST_F(DescriptionTest, AFolderCarriesItsLevelAndItsNumberOfBookmarks) {
     };
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder.name.toStdString());
-        EXPECT_EQ(description(folder.name),
-                  Text(strings::kAccFolderDescription).arg(folder.level).arg(folder.bookmarks));
+        EXPECT_EQ(
+            description(folder.name),
+            translated(strings::kAccFolderDescription).arg(folder.level).arg(folder.bookmarks));
     }
 }
 
@@ -372,16 +374,16 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
          [&] {
              Frame().onViewStyle(CommandId::ViewDetails);
              select({0});
-             List().renameSelectedRow();
-             return List().activeItemView();
+             listPane().renameSelectedRow();
+             return listPane().activeItemView();
          },
          strings::kAccTitleColumn},
         {"list",
          [&] {
              Frame().onViewStyle(CommandId::ViewList);
              select({0});
-             List().renameSelectedRow();
-             return List().activeItemView();
+             listPane().renameSelectedRow();
+             return listPane().activeItemView();
          },
          strings::kAccTitleColumn},
     };
@@ -393,7 +395,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(editor);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), QAccessible::EditableText);
-        EXPECT_EQ(iface->text(QAccessible::Name), Text(c.name));
+        EXPECT_EQ(iface->text(QAccessible::Name), translated(c.name));
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_EQ(view->indexWidget(view->currentIndex()), nullptr);
     }
@@ -440,8 +442,8 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
         return [this, style]() -> QWidget* {
             Frame().onViewStyle(style);
             select({0});
-            List().renameSelectedRow();
-            QAbstractItemView* view = List().activeItemView();
+            listPane().renameSelectedRow();
+            QAbstractItemView* view = listPane().activeItemView();
             return view->indexWidget(view->currentIndex());
         };
     };
@@ -462,8 +464,8 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
          Qt::Key_F10, Qt::ShiftModifier, strings::kAccUrlBox},
         {"search field, Menu key",
          [&]() -> QWidget* {
-             List().searchField()->setFocus();
-             return List().searchField();
+             listPane().searchField()->setFocus();
+             return listPane().searchField();
          },
          Qt::Key_Menu, Qt::NoModifier, strings::kAccSearchField},
         {"title editor of the details, Shift+F10", rowEditor(CommandId::ViewDetails), Qt::Key_F10,
@@ -490,11 +492,11 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
         }));
         // Qt's own menu of the box, not a pane's.
         EXPECT_EQ(menu->parentWidget() == box || menu->parentWidget()->parentWidget() == box, true);
-        checkKeyboardMenu(*menu, Text(c.name));
+        checkKeyboardMenu(*menu, translated(c.name));
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
         if (box != detail().commentBox() && box != detail().urlBox() &&
-            box != List().searchField()) {
+            box != listPane().searchField()) {
             QTest::keyClick(box, Qt::Key_Escape); // closes the editor unchanged
         }
     }
@@ -506,7 +508,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     QApplication::clipboard()->clear();
-    QLineEdit* field = List().searchField();
+    QLineEdit* field = listPane().searchField();
     ASSERT_TRUE(field->text().isEmpty());
     field->setFocus();
     HeardFocus focus;
@@ -518,7 +520,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
     }));
     EXPECT_EQ(menu->activeAction(), nullptr);
     const std::vector<std::pair<QObject*, QString>> expected = {
-        {menu, Text(strings::kAccSearchField)}};
+        {menu, translated(strings::kAccSearchField)}};
     EXPECT_EQ(focus.heard, expected);
     menu->close();
 }
@@ -528,8 +530,8 @@ TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
 TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    auto* list = List().findChild<QListView*>();
-    auto* details = List().findChild<QTableView*>();
+    auto* list = listPane().findChild<QListView*>();
+    auto* details = listPane().findChild<QTableView*>();
     const struct {
         CommandId style;
         QAbstractItemView* shown;
@@ -541,7 +543,7 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         Frame().onViewStyle(c.style);
-        ASSERT_EQ(List().activeItemView(), c.shown);
+        ASSERT_EQ(listPane().activeItemView(), c.shown);
         EXPECT_EQ(c.hidden->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(c.hidden)->state().focusable);
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(c.shown)->state().focusable);
@@ -570,7 +572,7 @@ TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
-        QAbstractItemView* shown = List().activeItemView();
+        QAbstractItemView* shown = listPane().activeItemView();
         Folders().setFocus();
         shown->setCurrentIndex(shown->model()->index(1, 0));
         HeardFocus focus;
@@ -616,9 +618,9 @@ TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
         {"list",
          [&]() -> QWidget* {
              Folders().selectFolder(Root());
-             List().activeItemView()->setFocus();
+             listPane().activeItemView()->setFocus();
              select({1});
-             return List().activeItemView();
+             return listPane().activeItemView();
          },
          Qt::Key_Escape, QStringLiteral("dodger blue")},
         {"comment box",
@@ -627,7 +629,7 @@ TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
              detail().commentBox()->setFocus();
              return detail().commentBox();
          },
-         Qt::Key_Escape, Text(strings::kAccCommentBox)},
+         Qt::Key_Escape, translated(strings::kAccCommentBox)},
         {"comment box, a command",
          [&]() -> QWidget* {
              detail().commentBox()->setFocus();

@@ -40,7 +40,7 @@ const char* const kFile = "<DL><p>\n"
 class AddressOutTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("out.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
@@ -50,11 +50,11 @@ protected:
         seams().dragLoop = nullptr;
     }
 
-    QAbstractItemView* View() { return List().activeItemView(); }
-    QPoint rowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
+    QAbstractItemView* view() { return listPane().activeItemView(); }
+    QPoint rowPoint(int row) { return view()->visualRect(view()->model()->index(row, 0)).center(); }
     void choose(int row) {
-        View()->setFocus();
-        View()->setCurrentIndex(View()->model()->index(row, 0));
+        view()->setFocus();
+        view()->setCurrentIndex(view()->model()->index(row, 0));
     }
     // What the detail pane shows of the row's address, as the desktop gets it.
     QString Shown(int row) {
@@ -63,9 +63,9 @@ protected:
     }
     void mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, View()->viewport()->mapToGlobal(point), button, buttons,
+        QMouseEvent event(type, point, view()->viewport()->mapToGlobal(point), button, buttons,
                           Qt::NoModifier);
-        QApplication::sendEvent(View()->viewport(), &event);
+        QApplication::sendEvent(view()->viewport(), &event);
     }
 
     std::vector<QString> m_opened;
@@ -77,10 +77,10 @@ TEST_F(AddressOutTest, WebAndFtpAddressesOpenDecodedWithoutAQuestion) {
     const std::vector<std::function<void(int)>> ways = {
         [this](int row) {
             choose(row);
-            QTest::keyClick(View(), Qt::Key_Return);
+            QTest::keyClick(view(), Qt::Key_Return);
         },
         [this](int row) {
-            QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, rowPoint(row));
+            QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, rowPoint(row));
         },
     };
     for (std::size_t way = 0; way < ways.size(); ++way) {
@@ -96,7 +96,7 @@ TEST_F(AddressOutTest, WebAndFtpAddressesOpenDecodedWithoutAQuestion) {
     EXPECT_TRUE(m_prompts.confirmationsAsked.empty());
     m_opened.clear();
     choose(0);
-    QTest::keyClick(View(), Qt::Key_Return);
+    QTest::keyClick(view(), Qt::Key_Return);
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("https://example.com/?a=1&b=0")});
 }
 
@@ -115,7 +115,7 @@ TEST_F(AddressOutTest, OtherAddressesAreOpenedOnlyAfterAYes) {
             m_prompts.confirmationsAsked.clear();
             m_prompts.confirmations = {yes};
             const QString shown = Shown(c.row);
-            QTest::keyClick(View(), Qt::Key_Return);
+            QTest::keyClick(view(), Qt::Key_Return);
             ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
             EXPECT_TRUE(m_prompts.confirmationsAsked[0].contains(QString::fromUtf8(c.named)))
                 << m_prompts.confirmationsAsked[0].toStdString();
@@ -148,7 +148,7 @@ TEST_F(AddressOutTest, ADragOutAndTheClipboardOfferDecodedAddresses) {
     EXPECT_EQ(text, QStringLiteral("https://example.com/?a=1&b=0\n"));
     EXPECT_EQ(mozUrl, QStringLiteral("https://example.com/?a=1&b=0\nquery"));
 
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(clip->data(QStringLiteral("text/uri-list")), uris);

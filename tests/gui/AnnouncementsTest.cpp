@@ -67,7 +67,7 @@ struct Heard {
 class AnnouncementsTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("told.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         Frame().activateWindow();
@@ -135,8 +135,8 @@ TEST_F(AnnouncementsTest, EveryChangeOfARowIsToldAsItsNewNameAndDescription) {
     const Case cases[] = {
         {"a title edited",
          [this] {
-             List().rowModel().setData(List().rowModel().index(0, 0), QStringLiteral("renamed"),
-                                       Qt::EditRole);
+             listPane().rowModel().setData(listPane().rowModel().index(0, 0),
+                                           QStringLiteral("renamed"), Qt::EditRole);
          },
          QStringLiteral("renamed"),
          {}},
@@ -151,7 +151,7 @@ TEST_F(AnnouncementsTest, EveryChangeOfARowIsToldAsItsNewNameAndDescription) {
          [this] {
              select({0});
              m_prompts.colors = {QColor(0x40, 0x40, 0x40)};
-             Frame().setActiveView(&List());
+             Frame().setActiveView(&listPane());
              ASSERT_TRUE(Frame().dispatch(CommandId::TextColour));
          },
          QStringLiteral("renamed"),
@@ -209,9 +209,9 @@ TEST_F(AnnouncementsTest, AFolderRenamedOpenedOrClosedIsTold) {
 // Tab or F6 into the tree tells its current folder after the tree.
 TEST_F(AnnouncementsTest, ComingIntoTheTreeTellsTheCurrentFolder) {
     Folders().selectFolder(child(Root(), "Folder"));
-    List().activeItemView()->setFocus();
+    listPane().activeItemView()->setFocus();
     m_heard.clear();
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     ASSERT_EQ(QApplication::focusWidget(), &Folders());
     QCoreApplication::processEvents();
@@ -224,7 +224,7 @@ TEST_F(AnnouncementsTest, ComingIntoTheTreeTellsTheCurrentFolder) {
 // as its description, which a reader speaks when it changes; so is a Find
 // result in the find dialog.
 TEST_F(AnnouncementsTest, SearchAndFindResultsAreToldWhereTheFocusIs) {
-    QLineEdit* field = List().searchField();
+    QLineEdit* field = listPane().searchField();
     field->setFocus();
     // Once the search ends the field is described as it was.
     const QString idle =

@@ -139,7 +139,7 @@ AppFixture::~AppFixture() {
         int off = 0;
         debugInitInDirectory(empty.path(), "Pinbox", &off);
     }
-    Stop();
+    stop();
     seams() = TestSeams{};
     ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
     ::setenv("XDG_STATE_HOME", m_savedState.c_str(), 1);
@@ -151,8 +151,8 @@ AppFixture::~AppFixture() {
     EXPECT_EQ(::chdir(m_savedDirectory.c_str()), 0);
 }
 
-PinboxApp& AppFixture::Start(const QStringList& arguments, const std::string& settingsFile) {
-    Stop();
+PinboxApp& AppFixture::start(const QStringList& arguments, const std::string& settingsFile) {
+    stop();
     m_app = std::make_unique<PinboxApp>(settingsFile);
     EXPECT_TRUE(m_app->initInstance(arguments));
     QApplication::processEvents();
@@ -189,7 +189,7 @@ Folder* AppFixture::child(Folder* parent, const std::string& name) const {
     return nullptr;
 }
 
-BookmarkListPane& AppFixture::List() const {
+BookmarkListPane& AppFixture::listPane() const {
     return *Frame().listPane();
 }
 
@@ -214,14 +214,14 @@ std::vector<std::string> AppFixture::debugLogLines(const TempDir& directory) {
 
 std::vector<std::string> AppFixture::listTitles() const {
     std::vector<std::string> titles;
-    for (int row = 0; row < List().itemCount(); ++row) {
-        titles.push_back(List().itemData(row)->title());
+    for (int row = 0; row < listPane().itemCount(); ++row) {
+        titles.push_back(listPane().itemData(row)->title());
     }
     return titles;
 }
 
 void AppFixture::select(std::initializer_list<int> rows) const {
-    QAbstractItemView* view = List().activeItemView();
+    QAbstractItemView* view = listPane().activeItemView();
     view->selectionModel()->clearSelection();
     for (int row : rows) {
         view->selectionModel()->setCurrentIndex(
@@ -240,7 +240,7 @@ QAction* AppFixture::actionOf(const QMenu& menu, CommandId id) {
 
 std::vector<int> AppFixture::selectedRows() const {
     std::vector<int> rows;
-    for (const QModelIndex& index : List().activeItemView()->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : listPane().activeItemView()->selectionModel()->selectedRows()) {
         rows.push_back(index.row());
     }
     std::sort(rows.begin(), rows.end());
@@ -256,13 +256,13 @@ void AppFixture::startDebugLog(const TempDir& directory) {
     m_logging = true;
 }
 
-bool AppFixture::Close() {
+bool AppFixture::close() {
     bool closed = m_app->mainFrame()->close();
     QApplication::processEvents();
     return closed;
 }
 
-void AppFixture::Stop() {
+void AppFixture::stop() {
     if (m_app != nullptr) {
         m_app.reset();
         QApplication::processEvents();

@@ -84,10 +84,10 @@ protected:
 
     // Starts the application (again), with `arguments` as its command line
     // and `settingsFile` as --settings names one.
-    PinboxApp& Start(const QStringList& arguments = {}, const std::string& settingsFile = {});
+    PinboxApp& start(const QStringList& arguments = {}, const std::string& settingsFile = {});
     // Closes the window as a person would; false when the close was refused.
-    bool Close();
-    void Stop();
+    bool close();
+    void stop();
 
     // The settings file the application uses, in its configuration directory.
     std::string iniPath() const { return m_config / "Pinbox/Pinbox.ini"; }
@@ -95,7 +95,7 @@ protected:
     MainWindow& Frame() const;
     BookmarkDocument& document() const;
     FolderPane& Folders() const;
-    BookmarkListPane& List() const;
+    BookmarkListPane& listPane() const;
     DetailPane& detail() const;
     // The document's folders: the tree, its root, and the subfolder of
     // `parent` named `name` (null when there is none).

@@ -92,7 +92,7 @@ private:
 class BrowserLinkTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         m_path = makeFile("link.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         browsers().clear();
@@ -115,7 +115,7 @@ protected:
         return Frame().dispatch(CommandId::InsertBrowserPage) && waitForBrowserPage();
     }
     void select(int row) {
-        QAbstractItemView* view = List().activeItemView();
+        QAbstractItemView* view = listPane().activeItemView();
         view->selectionModel()->clearSelection();
         if (row >= 0) {
             view->selectionModel()->select(view->model()->index(row, 0),
@@ -124,15 +124,15 @@ protected:
     }
     std::vector<std::string> rowModel() {
         std::vector<std::string> rows;
-        for (int row = 0; row < List().itemCount(); ++row) {
-            Entry* item = List().itemData(row);
+        for (int row = 0; row < listPane().itemCount(); ++row) {
+            Entry* item = listPane().itemData(row);
             rows.push_back(item->url() + " " + item->title());
         }
         return rows;
     }
     std::vector<std::string> folderEntries() {
         std::vector<std::string> entries;
-        for (Entry* item : List().shownFolder()->m_itemList) {
+        for (Entry* item : listPane().shownFolder()->m_itemList) {
             entries.push_back(item->url() + " " + item->title());
         }
         return entries;
@@ -165,7 +165,7 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
         std::shared_ptr<TestBrowser> second = Register(c.second);
         const std::vector<std::string> before = rowModel();
         select(-1);
-        ASSERT_TRUE(Run(&List()));
+        ASSERT_TRUE(Run(&listPane()));
         std::vector<std::string> expected = before;
         expected.push_back(c.expected);
         EXPECT_EQ(rowModel(), expected);
@@ -177,8 +177,8 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
 
 TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     Register(BrowserPage{"http://n/", "N"});
-    ASSERT_TRUE(Run(&List()));
-    Entry* entry = List().itemData(List().itemCount() - 1);
+    ASSERT_TRUE(Run(&listPane()));
+    Entry* entry = listPane().itemData(listPane().itemCount() - 1);
     ASSERT_EQ(entry->url(), "http://n/");
     const ThemeColors colors = currentThemeColors();
     EXPECT_EQ(entry->textColor(), colors.windowText);
@@ -198,7 +198,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
 TEST_F(BrowserLinkTest, ARunningBrowserWithoutAPageStillInsertsAnEmptyEntry) {
     Register(BrowserPage{});
     auto second = Register(BrowserPage{"http://i/", "I"});
-    ASSERT_TRUE(Run(&List()));
+    ASSERT_TRUE(Run(&listPane()));
     EXPECT_EQ(rowModel().back(), " ");
     EXPECT_EQ(second->asked(), 0);
     EXPECT_EQ(caption(), QStringLiteral("link.htm* - Pinbox"));
@@ -214,7 +214,7 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
             Register(std::nullopt);
         }
         const std::vector<std::string> before = rowModel();
-        ASSERT_TRUE(Run(&List()));
+        ASSERT_TRUE(Run(&listPane()));
         EXPECT_EQ(rowModel(), before);
         EXPECT_EQ(folderEntries(), before);
         EXPECT_FALSE(m_app->document()->isModified());
@@ -228,7 +228,7 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
 TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
     Register(BrowserPage{"http://n/", "N"});
     select(1);
-    ASSERT_TRUE(Run(&List()));
+    ASSERT_TRUE(Run(&listPane()));
     const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
                                             "http://two/ two"};
     EXPECT_EQ(rowModel(), above);
@@ -244,7 +244,7 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
 }
 
 TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
-    for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&List()),
+    for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&listPane()),
                        static_cast<Pane*>(nullptr)}) {
         Frame().setActiveView(pane);
         EXPECT_TRUE(Frame().commandAction(CommandId::InsertBrowserPage)->isEnabled());
@@ -253,7 +253,7 @@ TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
 
 class BrowserLinkLogTest : public BrowserLinkTest {
 protected:
-    std::vector<std::string> Lines() const { return debugLogLines(m_log); }
+    std::vector<std::string> lines() const { return debugLogLines(m_log); }
 
     TempDir m_log;
 };
@@ -262,7 +262,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
     startDebugLog(m_log);
     Register(std::nullopt);
     Register(BrowserPage{"http://x/?a=%d%n", "50%s off"});
-    ASSERT_TRUE(Run(&List()));
+    ASSERT_TRUE(Run(&listPane()));
     EXPECT_EQ(rowModel().back(), "http://x/?a=%d%n 50%s off");
     const std::vector<std::string> expected = {
         "=>GetURL()",
@@ -272,21 +272,21 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
         R"(szURL_Titles=/"http://x/?a=%d%n","50%s off",""/)",
         "<=GetURL()",
     };
-    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(lines(), expected);
 
     // With the application's level at 0 nothing is written.
     m_app->m_debugLevel = 0;
-    ASSERT_TRUE(Run(&List()));
+    ASSERT_TRUE(Run(&listPane()));
     browsers().clear();
-    ASSERT_TRUE(Run(&List()));
-    EXPECT_EQ(Lines(), expected);
+    ASSERT_TRUE(Run(&listPane()));
+    EXPECT_EQ(lines(), expected);
 }
 
 TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestSharesTheAnswer) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
     select(-1);
     const std::vector<std::string> before = rowModel();
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(browser->waitAsked(1));
     // The window's thread is free: its timers run and its commands work.
@@ -311,17 +311,17 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     EXPECT_EQ(rowModel(), expected);
 
     // A later request asks the browser again.
-    ASSERT_TRUE(Run(&List()));
+    ASSERT_TRUE(Run(&listPane()));
     EXPECT_EQ(browser->asked(), 2);
 }
 
 TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(browser->waitAsked(1));
-    ASSERT_TRUE(Close());
-    Stop(); // the request is told to stop and the window waits for it
+    ASSERT_TRUE(close());
+    stop(); // the request is told to stop and the window waits for it
     EXPECT_EQ(browser->asked(), 1);
 }
 
@@ -334,7 +334,7 @@ protected:
         ::setenv("HOME", m_home.Home().c_str(), 1);
     }
     ~BrowserLinkFirefoxTest() override {
-        Stop();
+        stop();
         if (m_savedHome) {
             ::setenv("HOME", m_savedHome->c_str(), 1);
         } else {
@@ -348,12 +348,12 @@ protected:
 
 TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     m_home.makeRunningFirefox("https://example.org/a,b", "Example, \"domain\"");
-    Start();
+    start();
     Folders().selectFolder(Root());
     ASSERT_TRUE(m_app->mainFrame()->dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(waitForBrowserPage());
-    ASSERT_EQ(List().itemCount(), 1);
-    Entry* entry = List().itemData(0);
+    ASSERT_EQ(listPane().itemCount(), 1);
+    Entry* entry = listPane().itemData(0);
     EXPECT_EQ(entry->url(), "https://example.org/a,b");
     // Stored as the file must hold it, so that it reads back whole.
     EXPECT_EQ(entry->title(), "Example, &quot;domain&quot;");
@@ -363,7 +363,7 @@ TEST_F(BrowserLinkFirefoxTest, TheCommandInsertsTheRunningFirefoxsPage) {
     ::unlink((m_home.config() + "/run/lock").c_str());
     ASSERT_TRUE(m_app->mainFrame()->dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(waitForBrowserPage());
-    EXPECT_EQ(List().itemCount(), 1);
+    EXPECT_EQ(listPane().itemCount(), 1);
     m_prompts.saveAnswers = {Prompts::Answer::No};
 }
 

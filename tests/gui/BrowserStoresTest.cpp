@@ -93,7 +93,7 @@ protected:
         m_chromiumBefore = stateOf(m_chromium);
     }
     ~BrowserStoresTest() override {
-        Stop();
+        stop();
         ::setenv("HOME", m_savedHome.c_str(), 1);
     }
 
@@ -151,7 +151,7 @@ protected:
 };
 
 TEST_F(BrowserStoresTest, the_menu_lists_the_profiles_found_and_opens_one_as_an_untitled_document) {
-    Start();
+    start();
     QMenu* open = submenu("Open &Browser Bookmarks");
     ASSERT_NE(open, nullptr);
     emit open->aboutToShow();
@@ -184,13 +184,13 @@ TEST_F(BrowserStoresTest, the_menu_lists_the_profiles_found_and_opens_one_as_an_
     EXPECT_EQ(document().title(), "firefox.html");
     EXPECT_EQ(readFile(saved).rfind("<!DOCTYPE NETSCAPE-Bookmark-file-1>", 0), 0U);
     const std::string dump = docDump();
-    Start({QString::fromStdString(saved)});
+    start({QString::fromStdString(saved)});
     EXPECT_EQ(docDump(), dump);
     EXPECT_EQ(stateOf(m_firefox), m_firefoxBefore);
 }
 
 TEST_F(BrowserStoresTest, a_file_chosen_by_hand_is_read_and_a_bad_one_is_refused) {
-    Start({QString::fromStdString(makeFile("mine.html", "<DL><DT><A HREF=\"a\">kept</A></DL>"))});
+    start({QString::fromStdString(makeFile("mine.html", "<DL><DT><A HREF=\"a\">kept</A></DL>"))});
     const std::string before = docDump();
     const std::string bad = makeFile("Bookmarks", "{\"not\": \"chromium\"}");
     m_prompts.fileNames = {QString::fromStdString(bad)};
@@ -220,7 +220,7 @@ TEST_F(BrowserStoresTest, a_file_chosen_by_hand_is_read_and_a_bad_one_is_refused
 
 TEST_F(BrowserStoresTest,
        a_chromium_profile_is_written_back_unless_the_browser_runs_or_it_changed) {
-    Start();
+    start();
     openProfile("Chromium - Work");
     ASSERT_EQ(document().storeSource().chromiumProfile, m_chromium);
     const std::string original = readFile(bookmarks());
@@ -270,7 +270,7 @@ TEST_F(BrowserStoresTest,
 }
 
 TEST_F(BrowserStoresTest, any_document_goes_into_a_profile_chosen_and_separators_are_told) {
-    Start();
+    start();
     openProfile("Firefox - default-release");
     const std::string firefox = docDump();
     m_prompts.choices = {0};
@@ -292,7 +292,7 @@ TEST_F(BrowserStoresTest, any_document_goes_into_a_profile_chosen_and_separators
 }
 
 TEST_F(BrowserStoresTest, saved_for_firefox_restore_reads_back_whole_and_tells_the_steps) {
-    Start();
+    start();
     openProfile("Firefox - default-release");
     const std::string target = m_start / "restore.json";
     m_prompts.fileNames = {QString::fromStdString(target)};
@@ -318,7 +318,7 @@ TEST_F(BrowserStoresTest, saved_for_firefox_restore_reads_back_whole_and_tells_t
 
 TEST_F(BrowserStoresTest, every_export_format_has_its_item_and_leaves_the_document_as_it_is) {
     const std::string file = makeFile("marks.html", readFile(fixture("firefox-export.html")));
-    Start({QString::fromStdString(file)});
+    start({QString::fromStdString(file)});
     QMenu* exports = submenu("&Export");
     ASSERT_NE(exports, nullptr);
     emit exports->aboutToShow();
@@ -340,14 +340,14 @@ TEST_F(BrowserStoresTest, every_export_format_has_its_item_and_leaves_the_docume
 
 TEST_F(BrowserStoresTest, an_xbel_file_opens_as_a_document_and_is_saved_back_as_xbel) {
     const std::string file = makeFile("marks.html", readFile(fixture("firefox-export.html")));
-    Start({QString::fromStdString(file)});
+    start({QString::fromStdString(file)});
     const std::string xbel = m_start / "marks.xbel";
     m_prompts.fileNames = {QString::fromStdString(xbel)};
     submenu("&Export")->actions().front()->trigger();
     ASSERT_TRUE(fileExists(xbel));
     const std::string exported = readFile(xbel);
 
-    Start({QString::fromStdString(xbel)});
+    start({QString::fromStdString(xbel)});
     EXPECT_TRUE(m_prompts.errors.empty());
     EXPECT_EQ(document().fileFormat().kind, BookmarkFileKind::Xbel);
     EXPECT_NE(child(Root(), "Bookmarks Toolbar"), nullptr);
@@ -391,7 +391,7 @@ std::string largeBookmarks(int count) {
 
 TEST_F(BrowserStoresTest, a_long_read_shows_its_progress_and_cancelled_changes_nothing) {
     const std::string file = makeFile("mine.html", "<DL><DT><A HREF=\"a\">kept</A></DL>");
-    Start({QString::fromStdString(file)});
+    start({QString::fromStdString(file)});
     const std::string before = docDump();
     const std::string large = m_start / "Bookmarks";
     writeFile(large, largeBookmarks(300000));

@@ -54,7 +54,7 @@ class ClipboardTest : public AppFixture {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("clip.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
     }
@@ -122,10 +122,10 @@ TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
 TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComments) {
     showFolder(Root());
     select({0, 2, 3});
-    ASSERT_TRUE(Run(&List(), CommandId::Copy));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Copy));
     showFolder(child(Root(), "B"));
     select({0});
-    ASSERT_TRUE(Run(&List(), CommandId::Paste));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
     EXPECT_EQ(listTitles(),
               (std::vector<std::string>{"zero &amp; more", "===============", "[a b.txt]", "b0"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2}));
@@ -167,13 +167,13 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
 
     // Rows likewise.
     select({1});
-    ASSERT_TRUE(Run(&List(), CommandId::Cut));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Cut));
     EXPECT_EQ(listTitles().size(), 3U);
     showFolder(child(Root(), "B"));
-    ASSERT_TRUE(Run(&List(), CommandId::Paste));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
-    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
     Frame().undoAction()->trigger();
     // The pasted row is gone, and with it what the detail pane showed.
     EXPECT_EQ(listTitles(), std::vector<std::string>{"b0"});
@@ -185,7 +185,7 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
 TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     showFolder(Root());
     select({0, 2, 3});
-    ASSERT_TRUE(Run(&List(), CommandId::Copy));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Copy));
     EXPECT_EQ(clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
     QByteArray moz = clip().data("text/x-moz-url");
     EXPECT_EQ(
@@ -213,7 +213,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     // The address alone.
     showFolder(Root());
     select({1});
-    ASSERT_TRUE(Run(&List(), CommandId::CopyAddress));
+    ASSERT_TRUE(Run(&listPane(), CommandId::CopyAddress));
     EXPECT_EQ(clip().formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(clip().text(), QStringLiteral("http://one/"));
 }
@@ -261,14 +261,14 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         QGuiApplication::clipboard()->setMimeData(data);
         const int beeps = m_prompts.beeps;
         select({0});
-        Run(&List(), CommandId::Paste);
+        Run(&listPane(), CommandId::Paste);
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
-        for (int row = 0; row + 1 < List().itemCount(); ++row) {
-            titles.push_back(List().itemData(row)->title());
-            addresses.push_back(List().itemData(row)->url());
+        for (int row = 0; row + 1 < listPane().itemCount(); ++row) {
+            titles.push_back(listPane().itemData(row)->title());
+            addresses.push_back(listPane().itemData(row)->url());
             // Stamped as a dropped link or the browser's page is.
-            EXPECT_NE(List().itemData(row)->attributes().str().find(" ADD_DATE=\""),
+            EXPECT_NE(listPane().itemData(row)->attributes().str().find(" ADD_DATE=\""),
                       std::string::npos);
         }
         EXPECT_EQ(titles, c.titles);
@@ -297,9 +297,9 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
-        List().activeItemView()->selectionModel()->clearSelection();
-        ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
-        Entry* added = List().itemData(List().itemCount() - 1);
+        listPane().activeItemView()->selectionModel()->clearSelection();
+        ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
+        Entry* added = listPane().itemData(listPane().itemCount() - 1);
         EXPECT_EQ(added->title(), c.title);
         EXPECT_EQ(added->url(), c.address);
     }
@@ -309,9 +309,9 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     // Ctrl+C and Ctrl+V on the list, as the user types them.
     showFolder(Root());
     select({1});
-    QAbstractItemView* view = List().activeItemView();
+    QAbstractItemView* view = listPane().activeItemView();
     view->setFocus();
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_NE(qobject_cast<const BookmarkClipData*>(&clip()), nullptr);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
@@ -326,8 +326,8 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     EXPECT_EQ(clip().text(), QStringLiteral("http://one/"));
 
     // The Edit menu's items, enabled as the pane allows.
-    List().activeItemView()->selectionModel()->clearSelection();
-    Frame().setActiveView(&List());
+    listPane().activeItemView()->selectionModel()->clearSelection();
+    Frame().setActiveView(&listPane());
     EXPECT_FALSE(Frame().commandAction(CommandId::Copy)->isEnabled());
     EXPECT_TRUE(Frame().commandAction(CommandId::Paste)->isEnabled());
     QGuiApplication::clipboard()->clear();

@@ -44,12 +44,12 @@ class CommandActionsTest : public AppFixture {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("actions.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         Folders().selectFolder(Root());
-        Frame().setActiveView(&List());
-        List().activeItemView()->selectionModel()->clearSelection();
+        Frame().setActiveView(&listPane());
+        listPane().activeItemView()->selectionModel()->clearSelection();
     }
     void TearDown() override {
         if (m_app != nullptr && document().isModified()) {
@@ -77,7 +77,7 @@ TEST_F(CommandActionsTest, TheRowCommandsFollowTheSelectionAndTheActivePane) {
     for (CommandId id : rowCommands) {
         EXPECT_TRUE(enabled(id)) << id;
     }
-    List().activeItemView()->selectionModel()->clearSelection();
+    listPane().activeItemView()->selectionModel()->clearSelection();
     for (CommandId id : rowCommands) {
         EXPECT_FALSE(enabled(id)) << id;
     }
@@ -106,7 +106,7 @@ TEST_F(CommandActionsTest, PasteFollowsTheClipboardWhoeverFillsIt) {
     // Our own copy.
     select({1});
     ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
-    List().activeItemView()->selectionModel()->clearSelection();
+    listPane().activeItemView()->selectionModel()->clearSelection();
     EXPECT_TRUE(enabled(CommandId::Paste));
 }
 
@@ -116,8 +116,8 @@ TEST_F(CommandActionsTest, UndoFollowsTheStackAndTheCommandsFollowAnUndo) {
     EXPECT_FALSE(enabled(CommandId::Undo));
     EXPECT_FALSE(enabled(CommandId::Redo));
     // A title typed in place: a change pushed by the model, not a command.
-    const QModelIndex first = List().rowModel().index(0, 0);
-    ASSERT_TRUE(List().rowModel().setData(first, QStringLiteral("renamed"), Qt::EditRole));
+    const QModelIndex first = listPane().rowModel().index(0, 0);
+    ASSERT_TRUE(listPane().rowModel().setData(first, QStringLiteral("renamed"), Qt::EditRole));
     EXPECT_TRUE(enabled(CommandId::Undo));
     EXPECT_FALSE(enabled(CommandId::Redo));
     stack.undo();
@@ -128,10 +128,10 @@ TEST_F(CommandActionsTest, UndoFollowsTheStackAndTheCommandsFollowAnUndo) {
     // the row commands follow at once.
     select({1});
     ASSERT_TRUE(Frame().dispatch(CommandId::Delete));
-    List().activeItemView()->selectionModel()->clearSelection();
+    listPane().activeItemView()->selectionModel()->clearSelection();
     ASSERT_FALSE(enabled(CommandId::Delete));
     stack.undo();
-    EXPECT_FALSE(List().activeItemView()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(listPane().activeItemView()->selectionModel()->selectedRows().isEmpty());
     EXPECT_TRUE(enabled(CommandId::Delete));
 }
 
@@ -139,7 +139,7 @@ TEST_F(CommandActionsTest, AnOptionIsCheckedAsItStandsAndEveryMenuSharesItsActio
     QAction* urlColumn = Frame().commandAction(CommandId::AddressColumn);
     ASSERT_NE(urlColumn, nullptr);
     const bool before = urlColumn->isChecked();
-    List().showUrlColumn(!List().urlColumnShown());
+    listPane().showUrlColumn(!listPane().urlColumnShown());
     Frame().updateCommandStates();
     EXPECT_NE(urlColumn->isChecked(), before);
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
@@ -160,12 +160,12 @@ TEST_F(CommandActionsTest, AnOptionIsCheckedAsItStandsAndEveryMenuSharesItsActio
 TEST_F(CommandActionsTest, TheShortcutOfADisabledCommandDoesNothing) {
     Frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
-    QAbstractItemView* view = List().activeItemView();
+    QAbstractItemView* view = listPane().activeItemView();
     view->setFocus();
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     // A current row but no selection: Copy is disabled, and Ctrl+C copies
     // neither the bookmark nor the row's text.
-    view->selectionModel()->setCurrentIndex(List().rowModel().index(1, 0),
+    view->selectionModel()->setCurrentIndex(listPane().rowModel().index(1, 0),
                                             QItemSelectionModel::Clear);
     ASSERT_FALSE(enabled(CommandId::Copy));
     QSignalSpy copies(Frame().commandAction(CommandId::Copy), &QAction::triggered);

@@ -29,7 +29,7 @@ TEST_F(CommandLineTest, AFileThatCannotBeReadIsReportedAsOpenReportsIt) {
     for (const std::string& path : {missing, folder}) {
         SCOPED_TRACE(path);
         m_prompts.errors.clear();
-        Start({QString::fromStdString(path)});
+        start({QString::fromStdString(path)});
         ASSERT_EQ(m_prompts.errors.size(), 1u);
         EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(path)));
         EXPECT_TRUE(document().pathName().empty());
@@ -39,7 +39,7 @@ TEST_F(CommandLineTest, AFileThatCannotBeReadIsReportedAsOpenReportsIt) {
         EXPECT_TRUE(Frame().dispatch(CommandId::FileOpen));
         ASSERT_EQ(m_prompts.errors.size(), 2u);
         EXPECT_EQ(m_prompts.errors[1], m_prompts.errors[0]);
-        Stop();
+        stop();
     }
 }
 

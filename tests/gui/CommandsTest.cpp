@@ -46,7 +46,7 @@ const char* const kFile = "<DL><p>\n"
 class CommandsTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         m_path = makeFile("cmd.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
@@ -58,7 +58,7 @@ protected:
         }
     }
 
-    QAbstractItemView* View() { return List().activeItemView(); }
+    QAbstractItemView* view() { return listPane().activeItemView(); }
 
     std::vector<std::string> folderTitles(FolderContents* node) {
         std::vector<std::string> titles;
@@ -120,36 +120,36 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
         Folders().selectFolder(Root());
         m_app->document()->updateTitle(false);
         if (c.sortFirst) {
-            List().setSortDescending(false);
-            List().onHeaderClicked(0); // descending: zero two three one
+            listPane().setSortDescending(false);
+            listPane().onHeaderClicked(0); // descending: zero two three one
         }
-        View()->selectionModel()->clearSelection();
+        view()->selectionModel()->clearSelection();
         for (int row : c.selected) {
-            View()->selectionModel()->select(View()->model()->index(row, 0),
+            view()->selectionModel()->select(view()->model()->index(row, 0),
                                              QItemSelectionModel::Select);
         }
-        ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
-        ASSERT_TRUE(Run(&List(), CommandId::NewSeparator));
+        ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
+        ASSERT_TRUE(Run(&listPane(), CommandId::NewSeparator));
         EXPECT_EQ(listTitles(), c.rows);
-        EXPECT_EQ(folderTitles(List().shownFolder()), c.folder);
+        EXPECT_EQ(folderTitles(listPane().shownFolder()), c.folder);
         EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
-        for (Entry* item : List().shownFolder()->m_itemList) {
+        for (Entry* item : listPane().shownFolder()->m_itemList) {
             EXPECT_EQ(*item->pos(), item);
         }
         // Undo for the next case: delete the two new rows.
-        View()->selectionModel()->clearSelection();
-        for (int row = 0; row < List().itemCount(); ++row) {
-            if (List().itemData(row)->title() == n || List().itemData(row)->isSeparator()) {
-                View()->selectionModel()->select(View()->model()->index(row, 0),
+        view()->selectionModel()->clearSelection();
+        for (int row = 0; row < listPane().itemCount(); ++row) {
+            if (listPane().itemData(row)->title() == n || listPane().itemData(row)->isSeparator()) {
+                view()->selectionModel()->select(view()->model()->index(row, 0),
                                                  QItemSelectionModel::Select);
             }
         }
-        List().onDelete();
+        listPane().onDelete();
     }
 }
 
 TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     EXPECT_FALSE(Frame().commandAction(CommandId::Delete)->isEnabled());
     select({1, 3});
     ASSERT_EQ(detail().shownEntry()->title(), "three");
@@ -157,15 +157,15 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 
     // No: nothing goes.
     m_prompts.confirmations = {false};
-    ASSERT_TRUE(Run(&List(), CommandId::Delete));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
-    EXPECT_EQ(List().itemCount(), 4);
+    EXPECT_EQ(listPane().itemCount(), 4);
     EXPECT_FALSE(m_app->document()->isModified());
 
-    ASSERT_TRUE(Run(&List(), CommandId::Delete));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero", "two"}));
-    EXPECT_EQ(folderTitles(List().shownFolder()), (std::vector<std::string>{"zero", "two"}));
+    EXPECT_EQ(folderTitles(listPane().shownFolder()), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
     // An edit of a deleted entry would reach no file: the pane shows nothing.
     EXPECT_EQ(detail().shownEntry(), nullptr);
@@ -177,21 +177,21 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 
     // The Delete key does the same.
     select({0});
-    QTest::keyClick(View(), Qt::Key_Delete);
+    QTest::keyClick(view(), Qt::Key_Delete);
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"two"}));
 }
 
 TEST_F(CommandsTest, TitlesEditedInPlace) {
-    EntryRowModel& rows = List().rowModel();
+    EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("renamed"), Qt::EditRole));
-    EXPECT_EQ(List().itemData(1)->title(), "renamed");
+    EXPECT_EQ(listPane().itemData(1)->title(), "renamed");
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("renamed"));
     EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
     ASSERT_TRUE(rows.setData(rows.index(2, 0), QString(), Qt::EditRole));
-    EXPECT_EQ(List().itemData(2)->title(), "");
+    EXPECT_EQ(listPane().itemData(2)->title(), "");
     const std::string longTitle(5000, 'L');
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
-    EXPECT_EQ(List().itemData(3)->title(), longTitle);
+    EXPECT_EQ(listPane().itemData(3)->title(), longTitle);
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
@@ -205,17 +205,17 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     m_app->document()->updateTitle(false);
 
     m_prompts.colors = {std::nullopt};
-    ASSERT_TRUE(Run(&List(), CommandId::TextColour));
+    ASSERT_TRUE(Run(&listPane(), CommandId::TextColour));
     EXPECT_FALSE(m_app->document()->isModified()) << "a cancelled dialog changes nothing";
 
     m_prompts.colors = {QColor(255, 0, 0), QColor(255, 255, 255)};
-    ASSERT_TRUE(Run(&List(), CommandId::TextColour));
-    ASSERT_TRUE(Run(&List(), CommandId::BackColour));
-    Entry* entry = List().itemData(2);
+    ASSERT_TRUE(Run(&listPane(), CommandId::TextColour));
+    ASSERT_TRUE(Run(&listPane(), CommandId::BackColour));
+    Entry* entry = listPane().itemData(2);
     EXPECT_EQ(entry->textColor(), 255u);
     EXPECT_EQ(entry->backColor(), 16777215u);
     EXPECT_EQ(m_prompts.colorsOffered.back(), QColor(255, 255, 255));
-    EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+    EXPECT_EQ(listPane().rowModel().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(255, 0, 0));
     EXPECT_TRUE(m_app->document()->isModified());
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
@@ -227,13 +227,13 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
 
 TEST_F(CommandsTest, EnterOpensEverySelectedRowAndADoubleClickOnlyTheOneUnderIt) {
     select({3, 0, 2});
-    QTest::keyClick(View(), Qt::Key_Return);
+    QTest::keyClick(view(), Qt::Key_Return);
     EXPECT_EQ(m_opened, (std::vector<QString>{"http://zero/", "http://two/", "http://three/"}));
 
     m_opened.clear();
-    QRect second = View()->visualRect(View()->model()->index(1, 0));
-    QPoint farRight(View()->viewport()->width() - 2, second.center().y());
-    QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, farRight);
+    QRect second = view()->visualRect(view()->model()->index(1, 0));
+    QPoint farRight(view()->viewport()->width() - 2, second.center().y());
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, farRight);
     EXPECT_EQ(m_opened, (std::vector<QString>{"http://one/"}));
 }
 
@@ -267,9 +267,9 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     // Delete with the list active removes rows, not the folder.
     Folders().selectFolder(Root());
     select({0});
-    ASSERT_TRUE(Run(&List(), CommandId::Delete));
+    ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
     EXPECT_NE(folder("B"), nullptr);
-    EXPECT_EQ(List().itemCount(), 3);
+    EXPECT_EQ(listPane().itemCount(), 3);
     // With the folder pane active the selected folder goes, with its subtree.
     Folders().selectFolder(folder("B"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Delete));
@@ -308,7 +308,7 @@ QStringList rightClickFolders(FolderPane& folders, QPoint point, std::optional<C
 
 TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) {
     Folders().selectFolder(folder("A"));
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     QPoint onB = Folders()
                      .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
                      .center();
@@ -323,8 +323,8 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
                   QStringLiteral("貼り付け(&P)"), "-", QStringLiteral("ﾘﾝｸを確認(&L)"),
                   QStringLiteral("ﾘﾝｸを確認(ｻﾌﾞﾌｫﾙﾀﾞも)(&K)"), "-", QStringLiteral("削除(&D)")}));
     EXPECT_EQ(Folders().selectedFolder(), folder("B"));
-    EXPECT_EQ(List().shownFolder(), tree().contentsOf(folder("B")));
-    EXPECT_EQ(List().itemCount(), 0);
+    EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(folder("B")));
+    EXPECT_EQ(listPane().itemCount(), 0);
     EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Folders()));
 
     // Back on A, a right click on B and 削除 delete B, not A.
@@ -365,9 +365,9 @@ TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
         }
         menu->close();
     };
-    View()->selectionModel()->clearSelection();
+    view()->selectionModel()->clearSelection();
     QTimer::singleShot(0, capture);
-    List().showContextMenu(View(), QPoint(5, 5));
+    listPane().showContextMenu(view(), QPoint(5, 5));
     ASSERT_EQ(items.size(), 15u);
     EXPECT_EQ(items[0], std::make_pair(QStringLiteral("開く(&O)"), false));
     EXPECT_EQ(items[1], std::make_pair(QStringLiteral("名前の変更(&M)"), false));
@@ -386,7 +386,7 @@ TEST_F(CommandsTest, TheListMenuOffersItsCommandsWithDeleteOnlyForASelection) {
     EXPECT_EQ(items[14], std::make_pair(QStringLiteral("文字背景色設定(&R)..."), true));
     select({1});
     QTimer::singleShot(0, capture);
-    List().showContextMenu(View(), QPoint(5, 5));
+    listPane().showContextMenu(view(), QPoint(5, 5));
     for (std::size_t item : {0, 1, 5, 6, 8, 10, 11, 12}) {
         EXPECT_TRUE(items.at(item).second) << item;
     }

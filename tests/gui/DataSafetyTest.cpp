@@ -58,7 +58,7 @@ class DataSafetyTest : public AppFixture {
 protected:
     void SetUp() override {
         m_file = makeFile("marks.htm", kOurs);
-        Start({QString::fromStdString(m_file)});
+        start({QString::fromStdString(m_file)});
         ASSERT_EQ(listTitles(), std::vector<std::string>{"one"});
     }
     QString changedText() const {
@@ -102,7 +102,7 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         SCOPED_TRACE(c.name);
         writeFile(m_file, kOurs);
         std::filesystem::remove(backupPathFor(m_file));
-        Start({QString::fromStdString(m_file)});
+        start({QString::fromStdString(m_file)});
         Change(Frame());
         writeFile(m_file, kTheirs);
         m_prompts.choicesAsked.clear();
@@ -128,7 +128,7 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         } else {
             EXPECT_EQ(readFile(backupPathFor(m_file)), c.backup);
         }
-        Stop();
+        stop();
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldAtOnceInTheActiveWindow) {
 // offered when the file is opened: restored, kept as it is, or asked about
 // again at the next save.
 TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
-    Stop();
+    stop();
     const std::string journal = m_start / ".marks.htm.pinbox-journal";
     const QString asked = safety::tr(safety::kInterrupted)
                               .arg(QString::fromStdString(m_file), QString::fromStdString(journal));
@@ -215,7 +215,7 @@ TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
         writeFile(journal, kOld);
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
-        Start({QString::fromStdString(m_file)});
+        start({QString::fromStdString(m_file)});
         ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
         EXPECT_EQ(m_prompts.choicesAsked[0], asked);
         EXPECT_EQ(listTitles(), std::vector<std::string>{c.title});
@@ -231,7 +231,7 @@ TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
             EXPECT_FALSE(document().isModified());
             EXPECT_TRUE(m_prompts.errors.empty());
         }
-        Stop();
+        stop();
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(DataSafetyTest, ARecoveryCopyFollowsUnsavedChangesAndGoesWithThem) {
     Change(Frame());
     ASSERT_TRUE(waitFor([&] { return keeper.writes() == 3; }));
     EXPECT_EQ(recoveryFiles(), 1u);
-    Stop();
+    stop();
     EXPECT_EQ(recoveryFiles(), 0u);
 }
 
@@ -316,7 +316,7 @@ TEST_F(DataSafetyTest, ARecoveryCopyFollowsUnsavedChangesAndGoesWithThem) {
 // start offers it: opened, it is the document with the changes, not yet
 // saved; discarded, it is gone for good.
 TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
-    Stop();
+    stop();
     const struct {
         const char* name;
         bool untitled;
@@ -342,7 +342,7 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
 
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
-        Start();
+        start();
         ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
         const QString original =
             c.untitled ? safety::tr(safety::kUntitledDocument) : QString::fromStdString(m_file);
@@ -362,27 +362,27 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
         } else {
             // Kept, and this run's own copy of the same file does not take
             // its place; the next start asks again, and it is opened.
-            Stop();
-            Start({QString::fromStdString(m_file)});
+            stop();
+            start({QString::fromStdString(m_file)});
             m_app->recoveryKeeper()->setDelay(50);
             Change(Frame());
             Change(Frame());
             ASSERT_TRUE(waitFor([&] { return m_app->recoveryKeeper()->writes() == 1; }));
             EXPECT_EQ(recoveryFiles(), 2u);
-            Stop();
+            stop();
             m_prompts.choicesAsked.clear();
             m_prompts.choices = {0};
-            Start();
+            start();
             ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
             EXPECT_EQ(listTitles().size(), 2u);
             EXPECT_EQ(recoveryFiles(), 1u);
         }
-        Stop();
+        stop();
         EXPECT_EQ(recoveryFiles(), 0u);
         m_prompts.choicesAsked.clear();
-        Start();
+        start();
         EXPECT_TRUE(m_prompts.choicesAsked.empty());
-        Stop();
+        stop();
     }
 }
 

@@ -41,7 +41,7 @@ const char* const kFile = "<DL><p>\n"
 class DetailPaneTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         m_path = makeFile("detail.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
@@ -51,12 +51,12 @@ protected:
         }
     }
     void selectRow(int row) {
-        QAbstractItemView* view = List().activeItemView();
+        QAbstractItemView* view = listPane().activeItemView();
         view->setFocus();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
-    Entry* entryAt(int row) { return List().itemData(row); }
+    Entry* entryAt(int row) { return listPane().itemData(row); }
     QUndoStack& stack() { return document().undoStack(); }
 
     std::string m_path;
@@ -91,7 +91,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
              QTest::mouseClick(Folders().viewport(), Qt::LeftButton, {},
                                Folders().visualRect(Folders().model()->index(0, 0)).center());
          }},
-        {"another change", [this] { List().onNewSeparator(); }},
+        {"another change", [this] { listPane().onNewSeparator(); }},
         {"save", [this] { ASSERT_TRUE(Frame().dispatch(CommandId::FileSave)); }},
     };
     for (const auto& c : cases) {
@@ -143,7 +143,7 @@ TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
     selectRow(1);
     QTest::keyClicks(detail().commentBox(), "kept");
     m_prompts.saveAnswers = {Prompts::Answer::Yes};
-    ASSERT_TRUE(Close());
+    ASSERT_TRUE(close());
     EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("detail.htm")}));
     EXPECT_NE(readFile(m_path).find("<DT><A HREF=\"http://second/\">Second</A>\n<DD>kept"),
               std::string::npos);
@@ -151,14 +151,14 @@ TEST_F(DetailPaneTest, ClosingAsksAboutAPendingEditAndSavesIt) {
 
 TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
     selectRow(0);
-    List().onNewSeparator();
+    listPane().onNewSeparator();
     selectRow(1);
     QTest::keyClicks(detail().commentBox(), "typed ");
     Frame().undoAction()->trigger();
     EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("plain"));
     EXPECT_EQ(entryAt(1)->comment(), "plain");
     // The separator is still there; a second undo takes it away.
-    EXPECT_EQ(List().itemCount(), 4);
+    EXPECT_EQ(listPane().itemCount(), 4);
     EXPECT_EQ(stack().index(), 1);
     Frame().redoAction()->trigger();
     EXPECT_EQ(entryAt(1)->comment(), "typed plain");
@@ -184,23 +184,23 @@ TEST_F(DetailPaneTest, ASeparatorShowsReadOnlyAndCannotBeUpdated) {
 
 TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
     selectRow(1);
-    const Entry* deleted = List().itemData(1);
+    const Entry* deleted = listPane().itemData(1);
     // With the focus elsewhere, nothing takes its place.
-    List().searchField()->setFocus();
-    List().onDelete();
+    listPane().searchField()->setFocus();
+    listPane().onDelete();
     EXPECT_EQ(detail().shownEntry(), nullptr);
     EXPECT_EQ(detail().urlBox()->text(), QString());
     EXPECT_FALSE(detail().updateButton()->isEnabled());
     document().undo();
     // In the focused list, the row that takes its place is selected and shown.
-    ASSERT_EQ(List().itemData(1), deleted);
-    List().activeItemView()->setFocus();
+    ASSERT_EQ(listPane().itemData(1), deleted);
+    listPane().activeItemView()->setFocus();
     selectRow(1);
-    List().onDelete();
+    listPane().onDelete();
     ASSERT_NE(detail().shownEntry(), nullptr);
     EXPECT_NE(detail().shownEntry(), deleted);
     ASSERT_EQ(selectedRows().size(), 1u);
-    EXPECT_EQ(detail().shownEntry(), List().itemData(selectedRows().front()));
+    EXPECT_EQ(detail().shownEntry(), listPane().itemData(selectedRows().front()));
     document().undo();
     ASSERT_NE(detail().shownEntry(), nullptr);
     EXPECT_EQ(detail().shownEntry()->title(), "Second");

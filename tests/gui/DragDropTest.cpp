@@ -70,7 +70,7 @@ using Titles = std::vector<std::string>;
 class DragDropTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         Open("drag.htm");
     }
     void TearDown() override {
@@ -90,7 +90,7 @@ protected:
         m_prompts.beeps = 0;
     }
 
-    QAbstractItemView* View() { return List().activeItemView(); }
+    QAbstractItemView* view() { return listPane().activeItemView(); }
     bool modified() { return m_app->document()->isModified(); }
     Folder* A() { return child(Root(), "A"); }
     Folder* B() { return child(Root(), "B"); }
@@ -127,9 +127,9 @@ protected:
     }
 
     QPoint rowPoint(int row) {
-        QModelIndex index = View()->model()->index(row, 0);
-        View()->scrollTo(index);
-        return View()->visualRect(index).center();
+        QModelIndex index = view()->model()->index(row, 0);
+        view()->scrollTo(index);
+        return view()->visualRect(index).center();
     }
     QPoint folderPoint(Folder* item) { return Folders().visualRect(indexOf(item)).center(); }
     QPoint emptyTreePoint() {
@@ -155,7 +155,7 @@ protected:
             during(drag, actions);
             return Qt::MoveAction;
         };
-        QWidget* viewport = View()->viewport();
+        QWidget* viewport = view()->viewport();
         QPoint point = rowPoint(row);
         mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
         mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
@@ -213,7 +213,7 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
         SCOPED_TRACE(style);
         Frame().onViewStyle(style);
         select({7, 1, 4});
-        List().setDropRow(3);
+        listPane().setDropRow(3);
         dragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
             EXPECT_EQ(actions, Qt::MoveAction);
             const QMimeData& data = *drag.mimeData();
@@ -222,12 +222,12 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
             EXPECT_EQ(ownBookmarkPayload(data), std::optional<std::string>("1,4,7,"));
             EXPECT_FALSE(drag.pixmap().isNull());
             EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
-            EXPECT_EQ(List().draggedRow(), 4);
-            EXPECT_EQ(List().dropRow(), 0);
+            EXPECT_EQ(listPane().draggedRow(), 4);
+            EXPECT_EQ(listPane().dropRow(), 0);
         });
         // A drag ending nowhere changes nothing, and the selection stays.
         EXPECT_EQ(selectedRows(), (std::vector<int>{1, 4, 7}));
-        EXPECT_EQ(List().itemCount(), 8);
+        EXPECT_EQ(listPane().itemCount(), 8);
         EXPECT_FALSE(modified());
     }
     EXPECT_FALSE(thisProcessDragMark().isEmpty());
@@ -237,12 +237,12 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
 TEST_F(DragDropTest, QtsOwnDragLoopEndsWithNothingChanged) {
     // The offscreen platform ends the drag at once; the list stays as it was.
     select({2});
-    QWidget* viewport = View()->viewport();
+    QWidget* viewport = view()->viewport();
     QPoint point = rowPoint(2);
     mouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
     mouse(viewport, QEvent::MouseMove, point + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
     mouse(viewport, QEvent::MouseMove, point + QPoint(1, 30), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(List().draggedRow(), 2);
+    EXPECT_EQ(listPane().draggedRow(), 2);
     EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}));
     EXPECT_FALSE(modified());
 }
@@ -275,19 +275,19 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             Open("reorder" + std::to_string(file++) + ".htm");
             Frame().onViewStyle(style);
             select(c.selected);
-            Entry* moving = List().itemData(c.from);
+            Entry* moving = listPane().itemData(c.from);
             Delivered delivered;
             dragRow(c.from, [&](QDrag& drag, Qt::DropActions) {
-                delivered = deliver(View()->viewport(), *drag.mimeData(), rowPoint(c.onto));
+                delivered = deliver(view()->viewport(), *drag.mimeData(), rowPoint(c.onto));
             });
             EXPECT_TRUE(delivered.entered);
             EXPECT_TRUE(delivered.dropped);
             EXPECT_EQ(delivered.action, Qt::MoveAction);
             EXPECT_EQ(listTitles(), c.rows);
-            EXPECT_EQ(entryTitles(List().shownFolder()), c.rows);
-            expectPositionsValid(List().shownFolder());
-            EXPECT_EQ(List().itemData(c.selectedAfter), moving);
-            EXPECT_TRUE(View()->selectionModel()->isRowSelected(c.selectedAfter));
+            EXPECT_EQ(entryTitles(listPane().shownFolder()), c.rows);
+            expectPositionsValid(listPane().shownFolder());
+            EXPECT_EQ(listPane().itemData(c.selectedAfter), moving);
+            EXPECT_TRUE(view()->selectionModel()->isRowSelected(c.selectedAfter));
             EXPECT_TRUE(modified());
             EXPECT_EQ(Frame().windowTitle(),
                       QString::fromStdString(fileTitle(m_path)) + QStringLiteral("* - Pinbox"));
@@ -299,14 +299,14 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
 TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
     select({5});
     dragRow(5, [&](QDrag& drag, Qt::DropActions) {
-        deliver(View()->viewport(), *drag.mimeData(), rowPoint(1));
+        deliver(view()->viewport(), *drag.mimeData(), rowPoint(1));
     });
     select({1});
     dragRow(1, [&](QDrag& drag, Qt::DropActions) {
         deliver(Folders().viewport(), *drag.mimeData(), folderPoint(B()));
     });
     EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
-    EXPECT_EQ(entryTitles(List().shownFolder()), listTitles());
+    EXPECT_EQ(entryTitles(listPane().shownFolder()), listTitles());
     EXPECT_EQ(entryTitles(Node(B())), (Titles{"b0", "r5"}));
     expectSaveWritesTheModel();
 }
@@ -327,8 +327,8 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open("rows" + std::to_string(file++) + ".htm");
-        Entry* one = List().itemData(1);
-        Entry* three = List().itemData(3);
+        Entry* one = listPane().itemData(1);
+        Entry* three = listPane().itemData(3);
         // A separator stays one.
         one->setSeparator(true);
         one->setComment(kSeparatorComment);
@@ -346,7 +346,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         FolderContents* b = Node(B());
         ASSERT_EQ(entryTitles(b), (Titles{"b0", "r1", "r3"}));
         expectPositionsValid(b);
-        expectPositionsValid(List().shownFolder());
+        expectPositionsValid(listPane().shownFolder());
         Entry* first = *std::next(b->m_itemList.begin());
         Entry* second = b->m_itemList.back();
         if (c.copy) {
@@ -364,7 +364,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
             EXPECT_EQ(second->textColor(), 255u);
             EXPECT_EQ(second->backColor(), 65280u);
         }
-        EXPECT_EQ(entryTitles(List().shownFolder()), listTitles());
+        EXPECT_EQ(entryTitles(listPane().shownFolder()), listTitles());
         EXPECT_EQ(first->url(), "http://r1/");
         EXPECT_EQ(first->comment(), kSeparatorComment);
         EXPECT_TRUE(first->isSeparator());
@@ -399,7 +399,7 @@ TEST_F(DragDropTest, RowsDroppedOnTheShownFolderOrOnNoFolderChangeNothing) {
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(m_prompts.beeps, c.beeps);
         EXPECT_EQ(dump(), before);
-        EXPECT_EQ(List().itemCount(), 8);
+        EXPECT_EQ(listPane().itemCount(), 8);
         EXPECT_FALSE(modified());
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
@@ -423,15 +423,15 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
             data.setData(QString::fromLatin1(kDragSourceMime), c.mark);
         }
         EXPECT_FALSE(deliver(Folders().viewport(), data, folderPoint(B())).entered);
-        EXPECT_FALSE(deliver(View()->viewport(), data, rowPoint(0)).entered);
+        EXPECT_FALSE(deliver(view()->viewport(), data, rowPoint(0)).entered);
         // The handlers themselves refuse it too.
         EXPECT_EQ(Folders().dragAnswer(data, folderPoint(B())), Qt::IgnoreAction);
         EXPECT_FALSE(Folders().dropRows(data, Qt::NoModifier, folderPoint(B())));
-        List().setDraggedRow(5);
-        EXPECT_EQ(List().dragAnswer(data, View(), rowPoint(0)), Qt::IgnoreAction);
-        EXPECT_FALSE(List().dropRows(data, View(), rowPoint(0)));
+        listPane().setDraggedRow(5);
+        EXPECT_EQ(listPane().dragAnswer(data, view(), rowPoint(0)), Qt::IgnoreAction);
+        EXPECT_FALSE(listPane().dropRows(data, view(), rowPoint(0)));
         EXPECT_EQ(dump(), before);
-        EXPECT_EQ(List().itemCount(), 8);
+        EXPECT_EQ(listPane().itemCount(), 8);
         EXPECT_FALSE(modified());
         EXPECT_EQ(Folders().dropHighlightFolder(), nullptr);
     }
@@ -541,7 +541,7 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_FALSE(Folders().isExpanded(indexOf(moved)));
         EXPECT_FALSE(Folders().isExpanded(indexOf(movedInner)));
         EXPECT_EQ(Folders().selectedFolder(), Root());
-        EXPECT_EQ(List().shownFolder(), Node(Root()));
+        EXPECT_EQ(listPane().shownFolder(), Node(Root()));
         EXPECT_TRUE(modified());
         expectSaveWritesTheModel();
     }
@@ -552,11 +552,11 @@ TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheN
     Folder* inner = child(A(), kLongName);
     FolderContents* innerNode = Node(inner);
     Folders().selectFolder(inner);
-    ASSERT_EQ(List().shownFolder(), innerNode);
+    ASSERT_EQ(listPane().shownFolder(), innerNode);
     dragFolder(A(), {folderPoint(B())});
     Folder* selected = Folders().selectedFolder();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(List().shownFolder(), Node(selected));
+    EXPECT_EQ(listPane().shownFolder(), Node(selected));
     EXPECT_EQ(detail().shownEntry(), Node(selected)->m_record);
     EXPECT_EQ(Node(tree().firstChild(child(B(), "A"))), innerNode);
     EXPECT_EQ(entryTitles(innerNode), (Titles{"deep"}));
@@ -584,7 +584,7 @@ TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
     EXPECT_EQ(Folders().selectedFolder(), Root()) << "not before the release";
     mouse(viewport, QEvent::MouseButtonRelease, folderPoint(B()), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Folders().selectedFolder(), B());
-    EXPECT_EQ(List().shownFolder(), Node(B()));
+    EXPECT_EQ(listPane().shownFolder(), Node(B()));
     EXPECT_EQ(m_prompts.beeps, 0);
 }
 
@@ -664,13 +664,13 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
         Open("files" + std::to_string(file++) + ".htm");
         select(c.selected);
         Delivered delivered =
-            deliver(View()->viewport(), *files(), rowPoint(5), Qt::NoModifier, Qt::CopyAction);
+            deliver(view()->viewport(), *files(), rowPoint(5), Qt::NoModifier, Qt::CopyAction);
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::CopyAction);
-        ASSERT_EQ(List().itemCount(), 11);
-        expectDropped(List().shownFolder(), c.at);
-        EXPECT_EQ(entryTitles(List().shownFolder()), listTitles());
-        expectPositionsValid(List().shownFolder());
+        ASSERT_EQ(listPane().itemCount(), 11);
+        expectDropped(listPane().shownFolder(), c.at);
+        EXPECT_EQ(entryTitles(listPane().shownFolder()), listTitles());
+        expectPositionsValid(listPane().shownFolder());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(modified());
         expectSaveWritesTheModel();
@@ -680,8 +680,8 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
 TEST_F(DroppedFilesTest, OnlyAShortPathDroppedOnTheListStillMarksTheDocument) {
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("file:///"))});
-    deliver(View()->viewport(), data, rowPoint(0), Qt::NoModifier, Qt::CopyAction);
-    EXPECT_EQ(List().itemCount(), 8);
+    deliver(view()->viewport(), data, rowPoint(0), Qt::NoModifier, Qt::CopyAction);
+    EXPECT_EQ(listPane().itemCount(), 8);
     EXPECT_TRUE(modified());
 }
 
@@ -709,7 +709,7 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
         for (bool onTree : {true, false}) {
             Open(std::string(onTree ? "tree" : "list") + c.name + ".htm");
             Folders().selectFolder(B());
-            QWidget* viewport = onTree ? Folders().viewport() : View()->viewport();
+            QWidget* viewport = onTree ? Folders().viewport() : view()->viewport();
             QPoint point = onTree ? folderPoint(A()) : rowPoint(0);
             Delivered delivered = deliver(viewport, *c.data, point, Qt::NoModifier,
                                           Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);

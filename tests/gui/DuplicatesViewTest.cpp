@@ -63,14 +63,14 @@ public:
     using AppFixture::tree;
 
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("dups.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_tester = std::make_unique<QAbstractItemModelTester>(
-            &View().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &view().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
-    DuplicatesView& View() const { return *Frame().duplicatesView(); }
-    DuplicatesModel& Model() const { return View().model(); }
+    DuplicatesView& view() const { return *Frame().duplicatesView(); }
+    DuplicatesModel& Model() const { return view().model(); }
     std::string dump() const { return dumpTree(tree(), Root()); }
     // What the model shows in a column of each bookmark of a group.
     std::vector<std::string> Column(int group, int column) const {
@@ -85,7 +85,7 @@ public:
     }
     int groupCount() const { return static_cast<int>(Model().groups().size()); }
     void pointAt(int group, int member) const {
-        View().treeView()->setCurrentIndex(Model().memberIndex(group, member));
+        view().treeView()->setCurrentIndex(Model().memberIndex(group, member));
     }
     // The file saved and read back, as its tree dump.
     std::string savedAndReadBack() {
@@ -105,8 +105,8 @@ public:
 TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNoFolder) {
     Folders().selectFolder(child(Root(), "News"));
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
-    EXPECT_EQ(List().shownInstead(), &View());
-    EXPECT_TRUE(View().isVisible());
+    EXPECT_EQ(listPane().shownInstead(), &view());
+    EXPECT_TRUE(view().isVisible());
     EXPECT_FALSE(Folders().selectionModel()->hasSelection());
     ASSERT_EQ(Model().groups().size(), 2U);
     // A group's row, then its bookmarks', group after group.
@@ -131,23 +131,23 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     // The bookmark pointed at shows in detail; Enter shows it where it lies.
     pointAt(0, 1);
     EXPECT_EQ(detail().shownEntry(), Model().groups()[0].members[1].entry);
-    QTest::keyClick(View().treeView(), Qt::Key_Return);
-    EXPECT_EQ(List().shownInstead(), nullptr);
-    EXPECT_EQ(List().shownFolder(), tree().contentsOf(child(Root(), "News")));
+    QTest::keyClick(view().treeView(), Qt::Key_Return);
+    EXPECT_EQ(listPane().shownInstead(), nullptr);
+    EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(child(Root(), "News")));
     EXPECT_EQ(Folders().selectedFolder(), child(Root(), "News"));
-    EXPECT_EQ(List().selectedEntries().size(), 1U);
+    EXPECT_EQ(listPane().selectedEntries().size(), 1U);
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
 
     // Another folder chosen puts the view away; closing it brings back the
     // folder shown before.
     Folders().selectFolder(child(Root(), "Work"));
-    EXPECT_EQ(List().shownInstead(), nullptr);
+    EXPECT_EQ(listPane().shownInstead(), nullptr);
     EXPECT_FALSE(Model().isActive());
-    EXPECT_EQ(List().shownFolder(), tree().contentsOf(child(Root(), "Work")));
+    EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(child(Root(), "Work")));
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     ASSERT_TRUE(Frame().dispatch(CommandId::CloseDuplicates));
     EXPECT_EQ(Folders().selectedFolder(), child(Root(), "Work"));
-    EXPECT_EQ(List().shownFolder(), tree().contentsOf(child(Root(), "Work")));
+    EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(child(Root(), "Work")));
 }
 
 // Each action: what the user points at, the command, and what the tree
@@ -162,10 +162,10 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
         int groupsAfter;
         std::function<void(const std::string& dump)> check = {};
     };
-    auto firstGroup = [](DuplicatesViewTest& t) { t.View().selectGroup(0); };
+    auto firstGroup = [](DuplicatesViewTest& t) { t.view().selectGroup(0); };
     auto bothGroups = [](DuplicatesViewTest& t) {
-        t.View().selectGroup(0);
-        t.View().treeView()->selectionModel()->select(
+        t.view().selectGroup(0);
+        t.view().treeView()->selectionModel()->select(
             t.Model().groupIndex(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
     auto workBookmark = [](DuplicatesViewTest& t) { t.pointAt(0, 2); };
@@ -274,7 +274,7 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
         }
         // The view found the groups again once the change was done.
         EXPECT_EQ(groupCount(), c.groupsAfter);
-        EXPECT_EQ(List().shownInstead(), &View());
+        EXPECT_EQ(listPane().shownInstead(), &view());
 
         document().undo();
         EXPECT_EQ(dump(), before);
@@ -299,8 +299,8 @@ TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
     EXPECT_EQ(readIniInt("Duplicates", "SameScheme", 0, iniPath()), 1);
 
     // Kept for the next start.
-    ASSERT_TRUE(Close());
-    Start();
+    ASSERT_TRUE(close());
+    start();
     ASSERT_EQ(m_app->openDocumentFile(makeFile("dups.htm", kFile)),
               DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
@@ -319,7 +319,7 @@ TEST_F(DuplicatesViewTest, WithoutTheViewTheGroupCommandsAreOff) {
     }
     ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
     // A group's row points at no bookmark, so no folder or title.
-    View().selectGroup(0);
+    view().selectGroup(0);
     EXPECT_TRUE(Frame().commandAction(CommandId::MergeGroup)->isEnabled());
     EXPECT_FALSE(Frame().commandAction(CommandId::KeepInFolder)->isEnabled());
     EXPECT_FALSE(Frame().commandAction(CommandId::MergeWithTitle)->isEnabled());

@@ -29,7 +29,7 @@ namespace {
 using pinbox::test::AppFixture;
 using pinbox::test::readFile;
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
@@ -67,21 +67,21 @@ protected:
     QModelIndex firstFolder() { return folderModel().index(0, 0, folderModel().index(0, 0)); }
     std::vector<QString> shownTitles() {
         std::vector<QString> titles;
-        EntryRowModel& rows = List().rowModel();
+        EntryRowModel& rows = listPane().rowModel();
         for (int row = 0; row < rows.rowCount(); ++row) {
             titles.push_back(rows.index(row, 0).data().toString());
         }
         return titles;
     }
     void selectRow(int row) {
-        QAbstractItemView* view = List().activeItemView();
+        QAbstractItemView* view = listPane().activeItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
 };
 
 TEST_F(EncodingTest, PanesShowTextsDecoded) {
-    Start();
+    start();
     Open(makeFile("refs.htm", kReferences));
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("R&D"));
     EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
@@ -90,37 +90,37 @@ TEST_F(EncodingTest, PanesShowTextsDecoded) {
     EXPECT_EQ(detail().urlBox()->text(), QStringLiteral("http://a/?x=1&y=2"));
     EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("\"classic\" ★"));
     // The model keeps the file's bytes.
-    EXPECT_EQ(List().itemData(0)->title(), "Tom &amp; Jerry &lt;3");
+    EXPECT_EQ(listPane().itemData(0)->title(), "Tom &amp; Jerry &lt;3");
 }
 
 TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
-    Start();
+    start();
     const std::string path = makeFile("refs.htm", kReferences);
     Open(path);
-    EntryRowModel& rows = List().rowModel();
+    EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
-    EXPECT_EQ(List().itemData(0)->title(), "a &lt; b &amp; &quot;c&quot;");
+    EXPECT_EQ(listPane().itemData(0)->title(), "a &lt; b &amp; &quot;c&quot;");
     EXPECT_EQ(rows.index(0, 0).data().toString(), QStringLiteral("a < b & \"c\""));
     // Left as shown: "&eacute;" and "&#38;" stay as they were written.
     ASSERT_TRUE(rows.setData(rows.index(1, 0), QStringLiteral("café & bar"), Qt::EditRole));
-    EXPECT_EQ(List().itemData(1)->title(), "caf&eacute; &#38; bar");
+    EXPECT_EQ(listPane().itemData(1)->title(), "caf&eacute; &#38; bar");
 
     // The detail pane: only the comment changes; the address keeps "&amp;".
     selectRow(0);
     detail().commentBox()->setPlainText(QStringLiteral("<new> & improved"));
     detail().updateButton()->click();
-    EXPECT_EQ(List().itemData(0)->url(), "http://a/?x=1&amp;y=2");
-    EXPECT_EQ(List().itemData(0)->comment(), "&lt;new&gt; &amp; improved");
+    EXPECT_EQ(listPane().itemData(0)->url(), "http://a/?x=1&amp;y=2");
+    EXPECT_EQ(listPane().itemData(0)->comment(), "&lt;new&gt; &amp; improved");
 
     ASSERT_TRUE(folderModel().setData(firstFolder(), QStringLiteral("Q&A"), Qt::EditRole));
     EXPECT_EQ(tree().nameOf(tree().firstChild(Root())), "Q&amp;A");
 
     // Dropped links are text from outside too.
-    List().onLinksDropped({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
+    listPane().onLinksDropped({DroppedEntry{"http://c/?a=1&b=2", "x < y", false}});
     Entry* dropped = nullptr;
-    for (int row = 0; row < List().itemCount(); ++row) {
-        if (std::string_view(List().itemData(row)->url()).starts_with("http://c/")) {
-            dropped = List().itemData(row);
+    for (int row = 0; row < listPane().itemCount(); ++row) {
+        if (std::string_view(listPane().itemData(row)->url()).starts_with("http://c/")) {
+            dropped = listPane().itemData(row);
         }
     }
     ASSERT_NE(dropped, nullptr);
@@ -134,7 +134,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
 }
 
 TEST_F(EncodingTest, FindSearchesTheDecodedText) {
-    Start();
+    start();
     Open(makeFile("refs.htm", kReferences));
     Folders().selectFolder(Root());
     EXPECT_TRUE(Folders().findInFolders("Tom & Jerry <3", true, true));
@@ -146,14 +146,14 @@ TEST_F(EncodingTest, FindSearchesTheDecodedText) {
 }
 
 TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
-    Start();
+    start();
     Open(makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm"))));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     Folders().selectFolder(tree().firstChild(Root()));
     EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
 
-    EntryRowModel& rows = List().rowModel();
+    EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
 
@@ -165,7 +165,7 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
 }
 
 TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
-    Start();
+    start();
     struct Case {
         const char* file;
         std::optional<CommandId> reopen; // the command that picks the encoding, if any
@@ -196,12 +196,12 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
 }
 
 TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
-    Start();
+    start();
     const std::string original = readFile(Fixture("shift_jis.htm"));
     const std::string path = makeFile("bookmarks.htm", original);
     Open(path);
     Folders().selectFolder(tree().firstChild(Root()));
-    EntryRowModel& rows = List().rowModel();
+    EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
     ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
@@ -209,8 +209,8 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     // The title's line holds "新しい名前" in Shift_JIS; every other line is as
     // it was.
     const std::string newTitle = ">\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F</A>";
-    const std::vector<std::string> before = Lines(original);
-    const std::vector<std::string> after = Lines(readFile(path));
+    const std::vector<std::string> before = lines(original);
+    const std::vector<std::string> after = lines(readFile(path));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i].find("https://example.jp/") != std::string::npos) {
@@ -222,7 +222,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
 }
 
 TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
-    Start();
+    start();
     const std::string path = makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm")));
     Open(path);
     constexpr CommandId kWindows1252 = commandAt(CommandId::ReopenFirst, 3);
@@ -262,7 +262,7 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
 }
 
 TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
-    Start();
+    start();
     const std::string good = makeFile("good.htm", kReferences);
     Open(good);
     const std::string bad = makeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"

@@ -29,7 +29,7 @@ protected:
     // start folder.
     std::string profile() const { return m_config / "Pinbox/Pinbox.conf"; }
     void startWith(const std::vector<std::string>& files) {
-        Stop();
+        stop();
         m_app = std::make_unique<PinboxApp>();
         ASSERT_TRUE(m_app->initInstanceWithFiles(files));
     }
@@ -49,7 +49,7 @@ TEST_F(FileNamesTest, ANameThatIsNoUtf8OpensAndIsKeptFromTheRoot) {
         EXPECT_EQ(listTitles(), std::vector<std::string>{"one"});
         EXPECT_EQ(m_app->recentFiles()[0], path);
     }
-    Stop();
+    stop();
     EXPECT_EQ(readIniString("Recent File List", "File1", "", 4096, profile()), path);
     // Started from another folder, the last file opens again.
     ASSERT_EQ(::chdir((m_start / "sub").c_str()), 0);

@@ -52,7 +52,7 @@ struct Row {
     bool separator = false;
 };
 
-Row Separator() {
+Row separator() {
     Row separator("");
     separator.separator = true;
     return separator;
@@ -107,11 +107,11 @@ class FindTest : public AppFixture {
 protected:
     void TearDown() override { seams().makeFindDialog = nullptr; }
 
-    QAbstractItemView* rowModel() { return List().activeItemView(); }
+    QAbstractItemView* rowModel() { return listPane().activeItemView(); }
     FindDialog* findDialog() { return Frame().m_findDialog; }
 
     void Open(const ::FolderShape& tree) {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("find.htm", fileOf(tree))),
                   DocumentApp::OpenResult::Opened);
     }
@@ -163,11 +163,11 @@ protected:
     void expectHitShown(const Shown& hit) {
         Folder* folder = folderNamed(hit.folder);
         FolderContents* node = tree().contentsOf(folder);
-        EXPECT_EQ(List().shownFolder(), node);
-        EXPECT_EQ(List().itemCount(), static_cast<int>(node->m_itemList.size()));
+        EXPECT_EQ(listPane().shownFolder(), node);
+        EXPECT_EQ(listPane().itemCount(), static_cast<int>(node->m_itemList.size()));
         EXPECT_EQ(Folders().findIndex(), hit.row);
         EXPECT_EQ(rowModel()->selectionModel()->selectedRows().size(), 1);
-        EXPECT_EQ(detail().shownEntry(), List().itemData(hit.row));
+        EXPECT_EQ(detail().shownEntry(), listPane().itemData(hit.row));
         EXPECT_TRUE(detail().urlBox()->isEnabled());
         for (Folder* up = tree().parentOf(folder); up != nullptr; up = tree().parentOf(up)) {
             EXPECT_TRUE(Folders().isExpanded(indexOf(up))) << tree().nameOf(up);
@@ -335,11 +335,11 @@ TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
     tree.root = {{"alpha"}, {"zeta"}, {"beta"}};
     Open(tree);
     startIn("Bookmark");
-    List().onHeaderClicked(0); // the rows now stand in another order
-    ASSERT_EQ(List().itemData(0)->title(), "zeta");
+    listPane().onHeaderClicked(0); // the rows now stand in another order
+    ASSERT_EQ(listPane().itemData(0)->title(), "zeta");
     expectHits("beta", false, true, {{"Bookmark", 2}});
-    EXPECT_EQ(List().itemData(0)->title(), "alpha");
-    EXPECT_EQ(List().itemData(2)->title(), "beta");
+    EXPECT_EQ(listPane().itemData(0)->title(), "alpha");
+    EXPECT_EQ(listPane().itemData(2)->title(), "beta");
 }
 
 TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
@@ -350,7 +350,7 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
     startIn("A");
     selectRow(1);
     Entry* shown = detail().shownEntry();
-    ASSERT_EQ(shown, List().itemData(1));
+    ASSERT_EQ(shown, listPane().itemData(1));
     for (bool down : {true, false}) {
         expectHits("nowhere", false, down, {kMiss});
         EXPECT_EQ(now(), (Shown{"A", 1}));
@@ -400,7 +400,7 @@ TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
 TEST_F(FindTest, SeparatorsAndEveryFieldAreSearchedButFolderNamesAreNot) {
     ::FolderShape tree;
     tree.root = {{"dup", "http://dup/"},
-                 Separator(),
+                 separator(),
                  {"plain", "http://e/", "dup in the comment"},
                  {"other", "http://dup.example/"}};
     tree.a1 = {{"one"}};
@@ -591,8 +591,8 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     EXPECT_FALSE(Frame().undoAction()->isEnabled());
 
     Frame().activateWindow();
-    List().activeItemView()->setFocus();
-    QTest::keyClick(List().activeItemView(), Qt::Key_F, Qt::ControlModifier);
+    listPane().activeItemView()->setFocus();
+    QTest::keyClick(listPane().activeItemView(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(findDialog(), nullptr);
     EXPECT_TRUE(Frame().m_findDialogOpen);
     findDialog()->cancelButton()->click();
@@ -687,9 +687,9 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     ASSERT_TRUE(Frame().dispatch(CommandId::Find));
     EXPECT_EQ(findDialog()->pos(), chosen);
     findDialog()->cancelButton()->click();
-    Stop();
+    stop();
 
-    Start();
+    start();
     Frame().resize(171, 500); // room beside it
     QApplication::processEvents();
     Folders().selectFolder(Root());
@@ -755,7 +755,7 @@ TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
 
 class FindLogTest : public FindTest {
 protected:
-    std::vector<std::string> Lines() const { return debugLogLines(m_log); }
+    std::vector<std::string> lines() const { return debugLogLines(m_log); }
 
     static std::string handle(Folder* folder) {
         char text[16];
@@ -802,8 +802,8 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
         notFound,
         "<=FindBrowserItem(URL発見!!)()",
     };
-    EXPECT_EQ(Lines(), expected);
-    for (const std::string& line : Lines()) {
+    EXPECT_EQ(lines(), expected);
+    for (const std::string& line : lines()) {
         if (line.find("hFolder=") != std::string::npos) {
             EXPECT_TRUE(std::regex_search(line, std::regex(R"(hFolder=0x[0-9A-F]{8}\)$)"))) << line;
         }
@@ -811,17 +811,17 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
     // Matching case, the same steps log the same lines.
     startIn("Bookmark");
     expectHits("%d", true, true, {{"A", 0}});
-    std::vector<std::string> again = Lines();
+    std::vector<std::string> again = lines();
     again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(again, expected);
 
     // With the application's level at 0 nothing is written, though the log
     // itself is on.
     m_app->m_debugLevel = 0;
-    const std::size_t before = Lines().size();
+    const std::size_t before = lines().size();
     expectHits("after", false, true, {{"A", 1}});
     expectHits("nowhere", false, true, {kMiss});
-    EXPECT_EQ(Lines().size(), before);
+    EXPECT_EQ(lines().size(), before);
 }
 
 } // namespace

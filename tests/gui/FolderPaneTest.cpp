@@ -37,7 +37,7 @@ const char* const kFile = "<DL><p>\n"
 class FolderPaneTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("folders.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_savedInterval = QApplication::doubleClickInterval();
@@ -142,7 +142,7 @@ TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
         Folder* added = tree().firstChild(folder(1));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(Folders().selectedFolder(), added);
-        EXPECT_EQ(List().shownFolder(), tree().contentsOf(added));
+        EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(added));
         ASSERT_NE(activeEditor(), nullptr);
         EXPECT_EQ(activeEditor()->text(), QStringLiteral("新しいﾌｫﾙﾀﾞ"));
         c.answer(*activeEditor());

@@ -70,7 +70,7 @@ public:
 };
 
 TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
-    Start();
+    start();
     ReadOnlyPrompts prompts;
     seams().prompts = &prompts;
     const std::string path = makeFile("locked.htm", kFile);
@@ -103,34 +103,34 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     EXPECT_EQ(document().pathName(), path);
     EXPECT_TRUE(document().isModified());
     prompts.saveAnswers = {Prompts::Answer::No};
-    Stop();
+    stop();
 }
 
 TEST_F(FrameTest, ANamedFileThatCannotBeOpenedLeavesTheUntitledDocument) {
-    Start();
+    start();
     const std::string last = makeFile("last.htm", kFile);
     ASSERT_EQ(m_app->openDocumentFile(last), DocumentApp::OpenResult::Opened);
-    Stop();
+    stop();
 
     const std::string missing = m_start / "no/such/x.htm";
-    Start({QString::fromStdString(missing)});
+    start({QString::fromStdString(missing)});
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(missing)));
     EXPECT_EQ(document().pathName(), "");
     EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
     EXPECT_EQ(m_app->recentFiles()[0], last);
-    Stop();
+    stop();
 
     // A named file that opens is the one shown, not the last one.
     const std::string named = makeFile("named.htm", kFile);
-    Start({QString::fromStdString(named)});
+    start({QString::fromStdString(named)});
     EXPECT_EQ(document().pathName(), named);
     EXPECT_EQ(m_prompts.errors.size(), 1u);
 }
 
 // The real file dialogs, answered through their widgets.
 TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
-    Start();
+    start();
     Prompts dialogs;
     const QStringList expected = {QStringLiteral("Pinboxﾌｧｲﾙ(*.htm *.html)"),
                                   QStringLiteral("XBELﾌｧｲﾙ (*.xbel *.xml)"),
@@ -183,7 +183,7 @@ template <class Body> std::string CaptureStderr(const pinbox::test::TempDir& dir
 }
 
 TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn) {
-    Start();
+    start();
     QObject sender;
     sender.setObjectName(QStringLiteral("dropper"));
     bool laterRan = false;
@@ -203,28 +203,28 @@ TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn)
     EXPECT_NE(text.find(": an exception of an unknown type\n"), std::string::npos) << text;
     EXPECT_TRUE(laterRan);
     EXPECT_TRUE(Frame().isVisible());
-    ASSERT_TRUE(Close());
+    ASSERT_TRUE(close());
 }
 
 TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
-    Start();
+    start();
     Frame().move(300, 50);
     Frame().resize(240, 500);
     QApplication::processEvents();
     Frame().showMaximized();
     QApplication::processEvents();
-    ASSERT_TRUE(Close());
-    Stop();
+    ASSERT_TRUE(close());
+    stop();
     EXPECT_EQ(windowPos(), "0:3:-1:-1:-1:-1:300:50:540:550");
 
     for (int restart = 0; restart < 2; ++restart) {
-        Start();
+        start();
         EXPECT_TRUE(Frame().isMaximized());
-        ASSERT_TRUE(Close());
-        Stop();
+        ASSERT_TRUE(close());
+        stop();
         EXPECT_EQ(windowPos(), "0:3:-1:-1:-1:-1:300:50:540:550") << restart;
     }
-    Start();
+    start();
     Frame().showNormal();
     QApplication::processEvents();
     EXPECT_EQ(Frame().pos(), QPoint(300, 50));
@@ -262,9 +262,9 @@ TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhere
                       c.stored.top(), c.stored.left() + c.stored.width(),
                       c.stored.top() + c.stored.height());
         storeWindowPos(text);
-        Start();
+        start();
         EXPECT_EQ(QRect(Frame().pos(), Frame().size()), c.shown) << text;
-        Stop();
+        stop();
     }
 }
 

@@ -55,23 +55,23 @@ const char* const kFile = "<DL><p>\n"
 class ItemModelsTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("models.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             &Folders().treeModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().folderRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &listPane().folderRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_hitTester = std::make_unique<QAbstractItemModelTester>(
-            &List().hitRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &listPane().hitRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     // Types the query and waits for its hits.
     void search(const QString& text) {
-        List().searchField()->setText(text);
-        for (int wait = 0; wait < 400 && List().search().isSearching(); ++wait) {
+        listPane().searchField()->setText(text);
+        for (int wait = 0; wait < 400 && listPane().search().isSearching(); ++wait) {
             QTest::qWait(5);
         }
-        ASSERT_TRUE(List().isSearching());
+        ASSERT_TRUE(listPane().isSearching());
     }
     Folder* A() { return child(Root(), "A &amp; B"); }
     Folder* rowsFolder() { return child(Root(), "Rows"); }
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(ItemModelsTest, ARowsTitleSetInTheModelIsOneEditOfTheDocument) {
     Folders().selectFolder(A());
-    EntryRowModel& rows = List().rowModel();
+    EntryRowModel& rows = listPane().rowModel();
     ASSERT_EQ(rows.count(), 1);
     const QModelIndex first = rows.index(0, 0);
     EXPECT_EQ(first.data(Qt::EditRole).toString(), QStringLiteral("a < b"));
@@ -249,15 +249,15 @@ TEST_F(ItemModelsTest, HitsTakeInTheirNeighboursAndFollowAMove) {
 // rows again.
 TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     Folders().selectFolder(rowsFolder());
-    QAbstractItemView* view = List().activeItemView();
-    ASSERT_EQ(view->model(), &List().folderRows());
+    QAbstractItemView* view = listPane().activeItemView();
+    ASSERT_EQ(view->model(), &listPane().folderRows());
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
-    SearchHitsModel& hits = List().hitRows();
-    EXPECT_EQ(&List().rowModel(), &hits);
+    SearchHitsModel& hits = listPane().hitRows();
+    EXPECT_EQ(&listPane().rowModel(), &hits);
     EXPECT_EQ(view->model(), &hits);
     EXPECT_EQ(view->selectionModel()->model(), &hits);
-    EXPECT_EQ(List().detailsView()->model(), &hits);
-    EXPECT_EQ(List().folderRows().count(), 0);
+    EXPECT_EQ(listPane().detailsView()->model(), &hits);
+    EXPECT_EQ(listPane().folderRows().count(), 0);
     using Titles = std::vector<std::string>;
     ASSERT_EQ(this->Titles(hits), (Titles{"a &lt; b", "a"}));
     EXPECT_EQ(hits.headerData(1, Qt::Horizontal).toString().isEmpty(), false);
@@ -276,22 +276,23 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     EXPECT_EQ(inA->title(), "a &lt; z");
     EXPECT_EQ(hits.index(0, 0).data().toString(), QStringLiteral("a < z"));
 
-    List().searchField()->clear();
-    EXPECT_FALSE(List().isSearching());
-    EXPECT_EQ(view->model(), &List().folderRows());
-    EXPECT_EQ(view->selectionModel()->model(), &List().folderRows());
+    listPane().searchField()->clear();
+    EXPECT_FALSE(listPane().isSearching());
+    EXPECT_EQ(view->model(), &listPane().folderRows());
+    EXPECT_EQ(view->selectionModel()->model(), &listPane().folderRows());
     EXPECT_EQ(hits.count(), 0);
     // No selection is left behind by the views at each change of model.
-    for (QAbstractItemView* shown : {static_cast<QAbstractItemView*>(List().listView()),
-                                     static_cast<QAbstractItemView*>(List().detailsView())}) {
+    for (QAbstractItemView* shown : {static_cast<QAbstractItemView*>(listPane().listView()),
+                                     static_cast<QAbstractItemView*>(listPane().detailsView())}) {
         EXPECT_TRUE(shown->findChildren<QItemSelectionModel*>().isEmpty());
         EXPECT_EQ(shown->selectionModel(), view->selectionModel());
     }
-    EXPECT_EQ(List().detailsView()->horizontalHeader()->selectionModel(), view->selectionModel());
+    EXPECT_EQ(listPane().detailsView()->horizontalHeader()->selectionModel(),
+              view->selectionModel());
     // The edit was one of the hit's own folder: its undo shows it there.
     document().undo();
     EXPECT_EQ(inA->title(), "a &lt; b");
-    EXPECT_EQ(List().shownFolder(), Node(A()));
+    EXPECT_EQ(listPane().shownFolder(), Node(A()));
 }
 
 // A browser's link pairs, as _NETSCAPE_URL carries them.
@@ -306,7 +307,7 @@ std::unique_ptr<QMimeData> linkDrop(const QByteArray& pairs) {
 // are refused.
 TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
     Folders().selectFolder(rowsFolder());
-    ListRowModel& rows = List().folderRows();
+    ListRowModel& rows = listPane().folderRows();
     using Titles = std::vector<std::string>;
     ASSERT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
     std::unique_ptr<QMimeData> links = linkDrop("http://d/\nD &\nhttp://e/\nE\n");
@@ -333,7 +334,7 @@ TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
 // Among hits a dropped link goes into the folder of the hit it falls on.
 TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
-    SearchHitsModel& hits = List().hitRows();
+    SearchHitsModel& hits = listPane().hitRows();
     ASSERT_EQ(hits.count(), 2);
     ASSERT_TRUE(hits.dropMimeData(linkDrop("http://x/\nX\n").get(), Qt::CopyAction, -1, -1,
                                   hits.index(1, 0)));
@@ -351,7 +352,7 @@ TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
 // ascending, with this process's mark, and their links for other programs.
 TEST_F(ItemModelsTest, DraggedRowsCarryTheirNumbersAndTheirLinks) {
     Folders().selectFolder(rowsFolder());
-    ListRowModel& rows = List().folderRows();
+    ListRowModel& rows = listPane().folderRows();
     std::unique_ptr<QMimeData> mime(
         rows.mimeData({rows.index(2, 0), rows.index(0, 0), rows.index(2, 0)}));
     ASSERT_NE(mime, nullptr);
@@ -368,7 +369,7 @@ TEST_F(ItemModelsTest, DraggedRowsCarryTheirNumbersAndTheirLinks) {
 // folder they are refused with no change. Links go to the folder's end.
 TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
     Folders().selectFolder(rowsFolder());
-    ListRowModel& rows = List().folderRows();
+    ListRowModel& rows = listPane().folderRows();
     FolderTreeModel& folders = Folders().treeModel();
     const QModelIndex a = folders.indexOf(A());
     std::unique_ptr<QMimeData> mime(rows.mimeData({rows.index(0, 0), rows.index(2, 0)}));
@@ -413,7 +414,7 @@ TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
 // hit moves only among those of its own folder.
 TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
     Folders().selectFolder(rowsFolder());
-    ListRowModel& rows = List().folderRows();
+    ListRowModel& rows = listPane().folderRows();
     using Titles = std::vector<std::string>;
     EXPECT_FALSE(rows.moveRows({}, 0, 2, {}, 2)) << "one row at a time";
     EXPECT_FALSE(rows.moveRow({}, 0, {}, 3)) << "before a row, not past the end";
@@ -424,7 +425,7 @@ TEST_F(ItemModelsTest, ARowMovedInTheModelIsOneMoveOfTheDocument) {
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
 
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
-    SearchHitsModel& hits = List().hitRows();
+    SearchHitsModel& hits = listPane().hitRows();
     ASSERT_EQ(hits.count(), 2);
     EXPECT_FALSE(hits.moveRow({}, 1, {}, 0)) << "the hits lie in two folders";
     EXPECT_EQ(stack().index(), 0) << "no command was pushed";
@@ -460,18 +461,18 @@ TEST_F(ItemModelsTest, AFolderMovedInTheModelIsOneMoveOfTheDocument) {
 // stays the pane's to fit.
 TEST_F(ItemModelsTest, TheTitlesWidthOutlastsTheChangeOfModel) {
     Folders().selectFolder(rowsFolder());
-    EXPECT_FALSE(List().columnWidthSet());
+    EXPECT_FALSE(listPane().columnWidthSet());
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
-    EXPECT_FALSE(List().columnWidthSet());
-    List().searchField()->clear();
-    EXPECT_FALSE(List().columnWidthSet());
+    EXPECT_FALSE(listPane().columnWidthSet());
+    listPane().searchField()->clear();
+    EXPECT_FALSE(listPane().columnWidthSet());
 
-    List().detailsView()->setColumnWidth(0, 151);
-    ASSERT_TRUE(List().columnWidthSet());
+    listPane().detailsView()->setColumnWidth(0, 151);
+    ASSERT_TRUE(listPane().columnWidthSet());
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("a")));
-    EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
-    List().searchField()->clear();
-    EXPECT_EQ(List().detailsView()->columnWidth(0), 151);
+    EXPECT_EQ(listPane().detailsView()->columnWidth(0), 151);
+    listPane().searchField()->clear();
+    EXPECT_EQ(listPane().detailsView()->columnWidth(0), 151);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ namespace {
 
 using pinbox::test::AppFixture;
 
-QString Text(const char* source) {
+QString text(const char* source) {
     return strings::tr(source);
 }
 
@@ -220,7 +220,7 @@ TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffers
 // the first, then the next; Tab and Shift+Tab walk them; Escape and Enter
 // give the focus back to where it was.
 TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns) {
-    Start();
+    start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     PaneSplitter* splitter = Frame().splitter();
@@ -269,7 +269,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
 
 // Arrow and page keys move the focused handle; the sizes are kept at close.
 TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
-    Start();
+    start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     PaneSplitter* splitter = Frame().splitter();
@@ -329,7 +329,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     QTest::keyClick(lower, Qt::Key_Escape);
     const QList<int> stored = splitter->sizes();
     const int width = splitter->width();
-    ASSERT_TRUE(Close());
+    ASSERT_TRUE(close());
     EXPECT_EQ(readIniString("Settings", "WindowPanePos", "", 512, iniPath()),
               QStringLiteral("%1:%2:%1:%3:%1:%4")
                   .arg(width)
@@ -341,7 +341,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
 
 // The focused handle is drawn in the highlight colour.
 TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
-    Start();
+    start();
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     QWidget* handle = Frame().splitter()->handle(1);
@@ -361,7 +361,7 @@ TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
 // the keyboard the menu opens on its first enabled item, from the mouse on
 // none.
 TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
-    Start();
+    start();
     struct Case {
         const char* what;
         std::function<QWidget*()> pane;
@@ -369,7 +369,7 @@ TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
         bool active;
     };
     auto folders = [this] { return Folders().viewport(); };
-    auto list = [this] { return List().activeItemView()->viewport(); };
+    auto list = [this] { return listPane().activeItemView()->viewport(); };
     const Case cases[] = {
         {"folders, keyboard", folders, QContextMenuEvent::Keyboard, true},
         {"folders, mouse", folders, QContextMenuEvent::Mouse, false},
@@ -406,7 +406,7 @@ TEST_F(KeyboardAccessTest, AContextMenuAskedForByKeyOpensOnItsFirstItem) {
 // opens, it hears the check of every option, also of one that Qt turned
 // over itself as the item was chosen.
 TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
-    Start();
+    start();
     std::vector<std::pair<QString, QAccessible::State>> changes;
     seams().accessibleEvent = [&](QAccessibleEvent& event) {
         if (event.type() == QAccessible::StateChanged) {
@@ -418,7 +418,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     ASSERT_NE(view, nullptr);
     QAction* topMost = actionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
-    const QString name = Named(Text(strings::kMenuTopMost));
+    const QString name = Named(text(strings::kMenuTopMost));
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -467,20 +467,20 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
     for (int language = 0; language < 2; ++language) {
         SCOPED_TRACE(kLanguages[language]);
         language::install(QString::fromLatin1(kLanguages[language]));
-        Start();
+        start();
         // One recent file, so that its item shows in place of the placeholder.
         const std::string recent =
             makeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
         m_app->recentFiles().add(recent);
         QMenuBar* bar = Frame().menuBar();
-        EXPECT_EQ(accessible(bar)->text(QAccessible::Name), Text(strings::kAccMenuBar));
+        EXPECT_EQ(accessible(bar)->text(QAccessible::Name), text(strings::kAccMenuBar));
         EXPECT_TRUE(unnamedIn(bar).isEmpty()) << unnamedIn(bar).join(u'\n').toStdString();
 
         for (const Menu& m : menus) {
             SCOPED_TRACE(m.names[1]);
             QMenu* menu = nullptr;
             for (QMenu* candidate : bar->findChildren<QMenu*>()) {
-                if (candidate->title() == Text(m.title)) {
+                if (candidate->title() == text(m.title)) {
                     menu = candidate;
                 }
             }
@@ -510,7 +510,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
                 }
             }
             for (const char* item : m.someItems) {
-                EXPECT_TRUE(texts.contains(Named(Text(item)))) << item;
+                EXPECT_TRUE(texts.contains(Named(text(item)))) << item;
             }
         }
 
@@ -554,7 +554,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
     for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
         language::install(QString::fromLatin1(language));
-        Start();
+        start();
 
         // The find dialog, before and after a search that found nothing.
         ASSERT_TRUE(Frame().dispatch(CommandId::Find));

@@ -64,14 +64,14 @@ protected:
         }
     }
     void Open() {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("keys.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
         Frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     }
-    QAbstractItemView* View() const { return List().activeItemView(); }
+    QAbstractItemView* view() const { return listPane().activeItemView(); }
     Folder* sub() const { return child(Root(), "Folder"); }
 
     std::vector<QString> m_opened;
@@ -151,17 +151,17 @@ TEST_F(KeysTest, EveryItemOfEveryMenuHasAnAccessKeyOfItsOwnInBothLanguages) {
         Folders().selectFolder(Root());
         select({1});
         auto list = [this] {
-            List().showContextMenu(View(), View()->visualRect(View()->currentIndex()).center());
+            listPane().showContextMenu(view(), view()->visualRect(view()->currentIndex()).center());
         };
         for (const MenuTexts& menu : popupTexts(list)) {
             menus.push_back(menu);
         }
-        List().searchField()->setText(QStringLiteral("http"));
+        listPane().searchField()->setText(QStringLiteral("http"));
         select({0});
         for (const MenuTexts& menu : popupTexts(list)) {
             menus.push_back(menu);
         }
-        List().searchField()->clear();
+        listPane().searchField()->clear();
         Folders().selectFolder(sub());
         const QPoint onFolder = Folders().visualRect(Folders().currentIndex()).center();
         for (const MenuTexts& menu : popupTexts([&] { Folders().showContextMenu(onFolder); })) {
@@ -184,9 +184,9 @@ TEST_F(KeysTest, EveryItemOfEveryMenuHasAnAccessKeyOfItsOwnInBothLanguages) {
 // of its folder, its title open for a name.
 TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
     Folders().selectFolder(Root());
-    View()->setFocus();
+    view()->setFocus();
     select({1});
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::Open));
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://b/")});
     ASSERT_TRUE(Frame().dispatch(CommandId::Rename));
@@ -233,16 +233,16 @@ TEST_F(KeysTest, CtrlShiftUpAndDownMoveARunOfRowsAsOneChange) {
         SCOPED_TRACE(c.what);
         Folders().selectFolder(Root());
         ASSERT_EQ(listTitles(), start);
-        View()->setFocus();
-        View()->selectionModel()->clearSelection();
+        view()->setFocus();
+        view()->selectionModel()->clearSelection();
         for (int row : c.rows) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(row, 0),
+            view()->selectionModel()->setCurrentIndex(view()->model()->index(row, 0),
                                                       QItemSelectionModel::Select |
                                                           QItemSelectionModel::Rows);
         }
         const int commands = document().undoStack().index();
         const int beeps = m_prompts.beeps;
-        QTest::keyClick(View(), c.key, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(view(), c.key, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(listTitles(), c.titles.empty() ? start : c.titles);
         std::vector<int> expected = c.selected;
         EXPECT_EQ(selectedRows(), expected);
@@ -259,7 +259,7 @@ TEST_F(KeysTest, CtrlShiftUpAndDownMoveARunOfRowsAsOneChange) {
 }
 
 TEST_F(KeysTest, F10OpensTheFirstMenu) {
-    View()->setFocus();
+    view()->setFocus();
     QMenu* shown = nullptr;
     QTimer::singleShot(0, [&] {
         shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -267,7 +267,7 @@ TEST_F(KeysTest, F10OpensTheFirstMenu) {
             shown->close();
         }
     });
-    QTest::keyClick(View(), Qt::Key_F10);
+    QTest::keyClick(view(), Qt::Key_F10);
     QTest::qWait(20);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown, Frame().menuBar()->actions().front()->menu());
@@ -278,7 +278,7 @@ TEST_F(KeysTest, F10OpensTheFirstMenu) {
 TEST_F(KeysTest, TabFollowsTheScreenFromTheTreeToTheUpdateButton) {
     Folders().selectFolder(Root());
     Folders().setFocus();
-    const std::vector<QWidget*> order{List().searchField(), View(), detail().urlBox(),
+    const std::vector<QWidget*> order{listPane().searchField(), view(), detail().urlBox(),
                                       detail().commentBox(), detail().updateButton()};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -302,7 +302,7 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
     const Case cases[] = {
         {"Tab from the search field, no current row",
          -1,
-         [this] { QTest::keyClick(List().searchField(), Qt::Key_Tab); },
+         [this] { QTest::keyClick(listPane().searchField(), Qt::Key_Tab); },
          {0}},
         {"F6 from the tree, a current row",
          2,
@@ -311,49 +311,49 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
              ASSERT_TRUE(Frame().dispatch(CommandId::NextPane));
          },
          {2}},
-        {"a click", 2, [this] { View()->setFocus(Qt::MouseFocusReason); }, {}},
+        {"a click", 2, [this] { view()->setFocus(Qt::MouseFocusReason); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Folders().selectFolder(Root());
-        List().searchField()->setFocus();
+        listPane().searchField()->setFocus();
         if (c.current >= 0) {
-            View()->selectionModel()->setCurrentIndex(View()->model()->index(c.current, 0),
+            view()->selectionModel()->setCurrentIndex(view()->model()->index(c.current, 0),
                                                       QItemSelectionModel::NoUpdate);
         }
-        View()->selectionModel()->clearSelection();
+        view()->selectionModel()->clearSelection();
         c.enter();
-        EXPECT_EQ(QApplication::focusWidget(), View());
+        EXPECT_EQ(QApplication::focusWidget(), view());
         EXPECT_EQ(selectedRows(), c.selected);
         if (!c.selected.empty()) {
-            EXPECT_EQ(detail().shownEntry(), List().itemData(c.selected.front()));
+            EXPECT_EQ(detail().shownEntry(), listPane().itemData(c.selected.front()));
             EXPECT_TRUE(Frame().commandAction(CommandId::Cut)->isEnabled());
         }
     }
     // A cut in the focused list: the next row takes the selection.
-    View()->setFocus();
+    view()->setFocus();
     select({1});
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::Cut));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
-    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
 }
 
 // Down in the search field goes on into the hits, the first selected.
 TEST_F(KeysTest, DownInTheSearchFieldMovesIntoTheHits) {
-    List().searchField()->setFocus();
-    QTest::keyClicks(List().searchField(), QStringLiteral("http"));
-    ASSERT_TRUE(List().isSearching());
-    ASSERT_GT(List().itemCount(), 1);
-    QTest::keyClick(List().searchField(), Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), View());
+    listPane().searchField()->setFocus();
+    QTest::keyClicks(listPane().searchField(), QStringLiteral("http"));
+    ASSERT_TRUE(listPane().isSearching());
+    ASSERT_GT(listPane().itemCount(), 1);
+    QTest::keyClick(listPane().searchField(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), view());
     EXPECT_EQ(selectedRows(), std::vector<int>{0});
     // No hits: Down stays in the field.
-    List().searchField()->setFocus();
-    List().searchField()->setText(QStringLiteral("nowhere"));
-    QTest::keyClick(List().searchField(), Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), List().searchField());
+    listPane().searchField()->setFocus();
+    listPane().searchField()->setText(QStringLiteral("nowhere"));
+    QTest::keyClick(listPane().searchField(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), listPane().searchField());
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
 
     void startIn(const char* lang) {
         language::install(language::choose(language::requested(environmentOf({{"LANG", lang}}))));
-        Start();
+        start();
     }
 
     // The menu bar's menu whose title is `title`.
@@ -151,7 +151,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
             EXPECT_EQ(clashingKeys(*Menu(title)), QStringList()) << title.toStdString();
         }
 
-        const ContextMenu list = openContextMenu(List().activeItemView());
+        const ContextMenu list = openContextMenu(listPane().activeItemView());
         ASSERT_FALSE(list.texts.isEmpty());
         EXPECT_EQ(list.texts.front(), c.listMenuFirst);
         EXPECT_EQ(list.clashes, QStringList());
@@ -164,7 +164,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
         Frame().dispatch(CommandId::NewSubfolder);
         QApplication::processEvents();
         EXPECT_NE(child(Root(), c.newFolder.toStdString()), nullptr);
-        Stop();
+        stop();
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(LanguageTest, QtsOwnButtonsFollowTheLanguage) {
         EXPECT_FALSE(real.askYesNo(&Frame(), QStringLiteral("?")));
         EXPECT_EQ(yes, c.yes);
         EXPECT_EQ(no, c.no);
-        Stop();
+        stop();
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(LanguageTest, ErrorsAreSaidInTheWindowsLanguage) {
                                    QString::fromStdString(folder) + u'\n' + c.folder,
                                    QString::fromStdString(binary) + u'\n' + c.noBookmarks};
         EXPECT_EQ(QStringList(m_prompts.errors.begin(), m_prompts.errors.end()), expected);
-        Stop();
+        stop();
     }
 }
 

@@ -57,7 +57,7 @@ class LinkCheckViewTest : public AppFixture {
 protected:
     void TearDown() override {
         m_rowTester.reset();
-        Stop();
+        stop();
     }
 
     // A window on a file of bookmarks that each get one kind of answer from
@@ -78,28 +78,28 @@ protected:
         // The moved bookmark's own fragment goes along to its new address.
         const std::string moved = "moved301?to=/ok\"";
         file.insert(file.find(moved) + moved.size() - 1, "#part");
-        Start();
+        start();
         m_path = makeFile("links.html", file);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &listPane().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     LinkCheckView& check() { return *Frame().linkCheck(); }
     Folder* web() { return child(Root(), "Web"); }
     FolderContents* Node(Folder* folder) { return tree().contentsOf(folder); }
 
-    Entry* Find(Folder* folder, const std::string& title) {
+    Entry* find(Folder* folder, const std::string& title) {
         for (Entry* entry : Node(folder)->m_itemList) {
-            if (entry->title().View() == title) {
+            if (entry->title().view() == title) {
                 return entry;
             }
         }
         return nullptr;
     }
     std::string Status(Folder* folder, const std::string& title) {
-        Entry* entry = Find(folder, title);
-        return entry == nullptr ? "?" : readLinkRecord(entry->attributes().View()).status;
+        Entry* entry = find(folder, title);
+        return entry == nullptr ? "?" : readLinkRecord(entry->attributes().view()).status;
     }
 
     // Runs a check by its command and waits for its end.
@@ -114,9 +114,9 @@ protected:
 
     // The Link column's text of the list's row titled `title`.
     QString cell(const std::string& title) {
-        EntryRowModel& rows = List().rowModel();
+        EntryRowModel& rows = listPane().rowModel();
         for (int row = 0; row < rows.count(); ++row) {
-            if (rows.shownEntry(row)->title().View() == title) {
+            if (rows.shownEntry(row)->title().view() == title) {
                 return rows.data(rows.index(row, rows.columnCount() - 1)).toString();
             }
         }
@@ -158,8 +158,9 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
     EXPECT_EQ(cell("kept"), QStringLiteral("移動 → ") + kept);
     EXPECT_EQ(Status(child(web(), "Sub"), "sub"), "200");
     EXPECT_EQ(Status(Root(), "top"), "200");
-    EXPECT_EQ(List().rowModel().headerData(List().rowModel().columnCount() - 1, Qt::Horizontal),
-              QStringLiteral("ﾘﾝｸ"));
+    EXPECT_EQ(
+        listPane().rowModel().headerData(listPane().rowModel().columnCount() - 1, Qt::Horizontal),
+        QStringLiteral("ﾘﾝｸ"));
     // Other schemes are skipped and said so; the end names the problems.
     EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("8 件確認")))
         << Frame().statusBar()->currentMessage().toStdString();
@@ -186,7 +187,7 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
     EXPECT_NE(saved.find("LINK_CHECKED=\""), std::string::npos);
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     EXPECT_EQ(Status(web(), "moved"), "301");
-    EXPECT_EQ(readLinkRecord(Find(web(), "moved")->attributes().View()).movedTo,
+    EXPECT_EQ(readLinkRecord(find(web(), "moved")->attributes().view()).movedTo,
               moved.toStdString());
 }
 
@@ -230,22 +231,22 @@ TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep)
     EXPECT_FALSE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
     select({0, 1, 2, 3, 4});
     ASSERT_TRUE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
-    const std::string oldMoved = Find(web(), "moved")->url().str();
-    const std::string gone = Find(web(), "gone")->url().str();
+    const std::string oldMoved = find(web(), "moved")->url().str();
+    const std::string gone = find(web(), "gone")->url().str();
     const int steps = document().undoStack().count();
     ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
     EXPECT_EQ(document().undoStack().count(), steps + 1);
     EXPECT_EQ(document().undoStack().undoText(), QStringLiteral("新しいｱﾄﾞﾚｽに更新"));
-    EXPECT_EQ(decodeEntities(Find(web(), "moved")->url().View()),
+    EXPECT_EQ(decodeEntities(find(web(), "moved")->url().view()),
               m_server.url("/ok#part").toStdString());
-    EXPECT_EQ(decodeEntities(Find(web(), "kept")->url().View()),
+    EXPECT_EQ(decodeEntities(find(web(), "kept")->url().view()),
               m_server.url("/200").toStdString());
-    EXPECT_EQ(Find(web(), "gone")->url().str(), gone);
+    EXPECT_EQ(find(web(), "gone")->url().str(), gone);
     // The new address is checked afresh next time; the others keep theirs.
     EXPECT_EQ(Status(web(), "moved"), "");
     EXPECT_EQ(Status(web(), "gone"), "404");
     document().undo();
-    EXPECT_EQ(Find(web(), "moved")->url().str(), oldMoved);
+    EXPECT_EQ(find(web(), "moved")->url().str(), oldMoved);
     EXPECT_EQ(Status(web(), "moved"), "301");
 }
 
@@ -256,9 +257,9 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     select({0, 1});
     ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
     EXPECT_EQ(Frame().commandAction(CommandId::LinkProblemsOnly)->isChecked(), 1);
-    QTableView* table = List().detailsView();
+    QTableView* table = listPane().detailsView();
     std::map<std::string, bool> hidden;
-    EntryRowModel& rows = List().rowModel();
+    EntryRowModel& rows = listPane().rowModel();
     for (int row = 0; row < rows.count(); ++row) {
         hidden[rows.shownEntry(row)->title().str()] = table->isRowHidden(row);
     }
@@ -293,7 +294,7 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
                              checked + "\" LINK_STATUS=\"301\" LINK_MOVED=\"" +
                              m_server.url("/ok").toStdString() + "\">moved</A>\n<DT><A HREF=\"" +
                              m_server.url("/ok").toStdString() + "\">fresh</A>\n</DL><p>\n";
-    Start();
+    start();
     m_path = makeFile("remembered.html", file);
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     Folders().selectFolder(Root());
@@ -309,7 +310,7 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
     EXPECT_EQ(cell("fresh"), QStringLiteral("OK"));
     select({1});
     ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
-    EXPECT_EQ(decodeEntities(Find(Root(), "moved")->url().View()),
+    EXPECT_EQ(decodeEntities(find(Root(), "moved")->url().view()),
               m_server.url("/ok").toStdString());
 
     // A file without results has no Link column.
@@ -317,7 +318,7 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
     ASSERT_EQ(m_app->openDocumentFile(
                   makeFile("plain.html", "<DL><p>\n<DT><A HREF=\"http://a/\">a</A>\n</DL><p>\n")),
               DocumentApp::OpenResult::Opened);
-    EXPECT_FALSE(List().rowModel().hasExtraColumn());
+    EXPECT_FALSE(listPane().rowModel().hasExtraColumn());
 }
 
 // Bookmarks of a slow server, enough to take a while at two at a time.
@@ -331,14 +332,14 @@ protected:
                     "\">s" + std::to_string(i) + "</A>\n";
         }
         file += "</DL><p>\n</DL><p>\n";
-        Start();
+        start();
         m_path = makeFile("slow.html", file);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
     int Stored() {
         int stored = 0;
         for (Entry* entry : Node(child(Root(), "Slow"))->m_itemList) {
-            stored += readLinkRecord(entry->attributes().View()).checked != 0 ? 1 : 0;
+            stored += readLinkRecord(entry->attributes().view()).checked != 0 ? 1 : 0;
         }
         return stored;
     }
@@ -367,7 +368,7 @@ TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
         QStringLiteral("%1 件確認済み、残り %2 件").arg(done).arg(12 - done)));
     // The window answers meanwhile: an edit goes through.
     select({0});
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     EXPECT_TRUE(Frame().dispatch(CommandId::NewSeparator));
 
     bool ended = false;
@@ -408,10 +409,10 @@ TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     // The last rows, not yet asked, and then the whole folder's first row.
     select({9, 10, 11});
-    const std::vector<Entry*> deleted = List().selectedEntries();
+    const std::vector<Entry*> deleted = listPane().selectedEntries();
     ASSERT_EQ(deleted.size(), 3U);
-    List().onDelete();
-    ASSERT_EQ(List().itemCount(), 9);
+    listPane().onDelete();
+    ASSERT_EQ(listPane().itemCount(), 9);
     bool ended = false;
     QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
@@ -419,11 +420,11 @@ TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
     // The deletion's command holds them as they were: nothing was written
     // into them meanwhile, and undone they come back so.
     for (const Entry* entry : deleted) {
-        EXPECT_EQ(readLinkRecord(entry->attributes().View()).checked, 0);
+        EXPECT_EQ(readLinkRecord(entry->attributes().view()).checked, 0);
     }
     document().undo();
     document().undo();
-    ASSERT_EQ(List().itemCount(), 12);
+    ASSERT_EQ(listPane().itemCount(), 12);
 }
 
 TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
@@ -432,7 +433,7 @@ TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
     const std::vector<Entry*> entries(Node(slow)->m_itemList.begin(), Node(slow)->m_itemList.end());
     auto stored = [&entries] {
         return std::count_if(entries.begin(), entries.end(), [](const Entry* entry) {
-            return readLinkRecord(entry->attributes().View()).checked != 0;
+            return readLinkRecord(entry->attributes().view()).checked != 0;
         });
     };
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
@@ -464,7 +465,7 @@ TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne)
     QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(Stored(), 11);
-    EXPECT_EQ(readLinkRecord(last->attributes().View()).checked, 0);
+    EXPECT_EQ(readLinkRecord(last->attributes().view()).checked, 0);
 }
 
 TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
@@ -481,7 +482,7 @@ TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
     ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_TRUE(Close());
+    ASSERT_TRUE(close());
     const int asked = m_server.counts().requests;
     QTest::qWait(500);
     EXPECT_LE(m_server.counts().requests, asked + 2);

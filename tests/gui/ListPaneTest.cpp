@@ -50,7 +50,7 @@ const QString kLongTitle = QStringLiteral("A title far too long for a narrow pan
 class ListPaneTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("list.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
@@ -67,12 +67,14 @@ protected:
         }
     }
 
-    QAbstractItemView* View() { return List().activeItemView(); }
-    QWidget* Viewport() { return View()->viewport(); }
-    QPoint rowPoint(int row) { return View()->visualRect(View()->model()->index(row, 0)).center(); }
+    QAbstractItemView* shownView() { return listPane().activeItemView(); }
+    QWidget* viewport() { return shownView()->viewport(); }
+    QPoint rowPoint(int row) {
+        return shownView()->visualRect(shownView()->model()->index(row, 0)).center();
+    }
     // The title editor open in the list, or null.
     QLineEdit* activeEditor() {
-        for (QLineEdit* editor : Viewport()->findChildren<QLineEdit*>()) {
+        for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>()) {
             if (editor->isVisible()) {
                 return editor;
             }
@@ -91,12 +93,12 @@ protected:
         }
         return editing();
     }
-    void click(int row) { QTest::mouseClick(Viewport(), Qt::LeftButton, {}, rowPoint(row)); }
+    void click(int row) { QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowPoint(row)); }
     void mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, Viewport()->mapToGlobal(point), button, buttons,
+        QMouseEvent event(type, point, viewport()->mapToGlobal(point), button, buttons,
                           Qt::NoModifier);
-        QApplication::sendEvent(Viewport(), &event);
+        QApplication::sendEvent(viewport(), &event);
     }
     // A press on `row` and moves past the drag distance; `during` stands for
     // the drag loop. The release comes after the loop, as on X11.
@@ -117,13 +119,13 @@ protected:
     }
 
     void unselect() {
-        View()->selectionModel()->clear();
-        View()->setFocus();
+        shownView()->selectionModel()->clear();
+        shownView()->setFocus();
     }
 
     // The width a row's title needs, uncut, in the shown view.
     int natural(int row) {
-        QAbstractItemView* view = View();
+        QAbstractItemView* view = shownView();
         QStyleOptionViewItem option;
         option.initFrom(view);
         option.font = view->font();
@@ -135,7 +137,9 @@ protected:
         QStyledItemDelegate plain;
         return plain.sizeHint(option, view->model()->index(row, 0)).width();
     }
-    int itemWidth(int row) { return View()->visualRect(View()->model()->index(row, 0)).width(); }
+    int itemWidth(int row) {
+        return shownView()->visualRect(shownView()->model()->index(row, 0)).width();
+    }
     // What a pause of the pointer over the row shows: its tooltip, or "".
     QString tooltipOver(int row) {
         // A tooltip takes a moment to go.
@@ -145,18 +149,18 @@ protected:
         while (QToolTip::isVisible() && timer.elapsed() < 2000) {
             QTest::qWait(10);
         }
-        QHelpEvent help(QEvent::ToolTip, rowPoint(row), Viewport()->mapToGlobal(rowPoint(row)));
-        QApplication::sendEvent(Viewport(), &help);
+        QHelpEvent help(QEvent::ToolTip, rowPoint(row), viewport()->mapToGlobal(rowPoint(row)));
+        QApplication::sendEvent(viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
     // The details column spans the pane, up to where a vertical scroll bar
     // would begin.
     bool fills() {
-        QTableView* details = List().detailsView();
+        QTableView* details = listPane().detailsView();
         int bar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                 details->verticalScrollBar());
-        return List().columnWidth() == details->maximumViewportSize().width() - bar &&
-               List().columnWidth() <= details->viewport()->width();
+        return listPane().columnWidth() == details->maximumViewportSize().width() - bar &&
+               listPane().columnWidth() <= details->viewport()->width();
     }
     void resizeWindow(int width) {
         Frame().resize(width, Frame().height());
@@ -173,7 +177,7 @@ TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval)
         Frame().onViewStyle(style);
         unselect();
         click(1);
-        ASSERT_TRUE(View()->selectionModel()->isRowSelected(1, {}));
+        ASSERT_TRUE(shownView()->selectionModel()->isRowSelected(1, {}));
         // The click that selected the row renames nothing.
         EXPECT_FALSE(editingWithin(interval() * 2));
 
@@ -188,7 +192,7 @@ TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval)
         EXPECT_EQ(editor->text(), QStringLiteral("Row one"));
         QTest::keyClick(editor, Qt::Key_Escape);
         EXPECT_FALSE(editing());
-        EXPECT_EQ(List().itemData(1)->title(), "Row one");
+        EXPECT_EQ(listPane().itemData(1)->title(), "Row one");
     }
 }
 
@@ -201,8 +205,8 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
         // after it.
         {"drag", [this] { dragRow(1, [this] { EXPECT_FALSE(editingWithin(interval() * 2)); }); }},
         {"double click",
-         [this] { QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, rowPoint(1)); }},
-        {"key", [this] { QTest::keyClick(View(), Qt::Key_Down); }},
+         [this] { QTest::mouseDClick(viewport(), Qt::LeftButton, {}, rowPoint(1)); }},
+        {"key", [this] { QTest::keyClick(shownView(), Qt::Key_Down); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +232,7 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
         Frame().onViewStyle(style);
         unselect();
         click(2);
-        QTest::keyClick(View(), Qt::Key_F2);
+        QTest::keyClick(shownView(), Qt::Key_F2);
         ASSERT_TRUE(editing());
         EXPECT_EQ(activeEditor()->text(), QStringLiteral("two"));
         QTest::keyClick(activeEditor(), Qt::Key_Escape);
@@ -244,28 +248,28 @@ TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection)
                 shownAt = menu->pos();
                 menu->close();
             });
-            QTest::keyClick(View(), key, modifiers);
-            EXPECT_EQ(shownAt, Viewport()->mapToGlobal(rowPoint(2)));
+            QTest::keyClick(shownView(), key, modifiers);
+            EXPECT_EQ(shownAt, viewport()->mapToGlobal(rowPoint(2)));
         }
     }
     // A title being typed goes in before an undo, which then takes it back.
     unselect();
     click(1);
-    QTest::keyClick(View(), Qt::Key_F2);
+    QTest::keyClick(shownView(), Qt::Key_F2);
     ASSERT_TRUE(editing());
     activeEditor()->setText(QStringLiteral("Typed"));
     document().undo();
     EXPECT_FALSE(editing());
-    EXPECT_EQ(List().itemData(1)->title(), "Row one");
+    EXPECT_EQ(listPane().itemData(1)->title(), "Row one");
     document().redo();
-    EXPECT_EQ(List().itemData(1)->title(), "Typed");
+    EXPECT_EQ(listPane().itemData(1)->title(), "Typed");
 
     // Insert: a new bookmark before the selected row.
     unselect();
     click(1);
-    QTest::keyClick(View(), Qt::Key_Insert);
-    EXPECT_EQ(List().itemData(1)->title(), "新しいﾌﾞｯｸﾏｰｸ");
-    EXPECT_EQ(List().itemCount(), 5);
+    QTest::keyClick(shownView(), Qt::Key_Insert);
+    EXPECT_EQ(listPane().itemData(1)->title(), "新しいﾌﾞｯｸﾏｰｸ");
+    EXPECT_EQ(listPane().itemCount(), 5);
 }
 
 TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
@@ -276,9 +280,9 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         unselect();
         click(1);
         int before = stack.index();
-        Frame().setActiveView(&List());
+        Frame().setActiveView(&listPane());
         ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
-        Entry* added = List().itemData(1);
+        Entry* added = listPane().itemData(1);
         ASSERT_EQ(added->title(), "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
         EXPECT_EQ(detail().shownEntry(), added);
@@ -293,61 +297,61 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         for (int i = 0; i < (c.named ? 2 : 1); ++i) {
             document().undo();
         }
-        EXPECT_EQ(List().itemCount(), 4);
+        EXPECT_EQ(listPane().itemCount(), 4);
         EXPECT_FALSE(document().isModified());
     }
 
     // A separator is selected and shown, with no name to give.
     unselect();
     click(1);
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::NewSeparator));
-    EXPECT_TRUE(List().itemData(1)->isSeparator());
+    EXPECT_TRUE(listPane().itemData(1)->isSeparator());
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
-    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
     EXPECT_FALSE(editing());
 }
 
 TEST_F(ListPaneTest, TheDetailsColumnFillsThePaneUntilTheUserGivesItAWidth) {
-    QTableView* details = List().detailsView();
+    QTableView* details = listPane().detailsView();
     for (int width : {300, 500, 260}) {
         resizeWindow(width);
         EXPECT_TRUE(fills()) << width;
     }
-    EXPECT_FALSE(List().columnWidthSet());
+    EXPECT_FALSE(listPane().columnWidthSet());
 
     // The user drags the column's right edge 60 pixels to the left.
     QWidget* header = details->horizontalHeader()->viewport();
     const QPoint edge(details->horizontalHeader()->sectionViewportPosition(0) +
-                          List().columnWidth() - 1,
+                          listPane().columnWidth() - 1,
                       header->height() / 2);
-    const int chosen = List().columnWidth() - 60;
+    const int chosen = listPane().columnWidth() - 60;
     QTest::mousePress(header, Qt::LeftButton, {}, edge);
     QMouseEvent move(QEvent::MouseMove, edge - QPoint(60, 0),
                      header->mapToGlobal(edge - QPoint(60, 0)), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(header, &move);
     QTest::mouseRelease(header, Qt::LeftButton, {}, edge - QPoint(60, 0));
-    ASSERT_EQ(List().columnWidth(), chosen);
-    EXPECT_TRUE(List().columnWidthSet());
+    ASSERT_EQ(listPane().columnWidth(), chosen);
+    EXPECT_TRUE(listPane().columnWidthSet());
     resizeWindow(500);
-    EXPECT_EQ(List().columnWidth(), chosen);
-    ASSERT_TRUE(Close());
-    Stop();
+    EXPECT_EQ(listPane().columnWidth(), chosen);
+    ASSERT_TRUE(close());
+    stop();
     EXPECT_EQ(readIniInt("ColumnWidth", "URL", -1, iniPath()), chosen);
 
-    Start();
-    EXPECT_EQ(List().columnWidth(), chosen);
+    start();
+    EXPECT_EQ(listPane().columnWidth(), chosen);
     resizeWindow(420);
-    EXPECT_EQ(List().columnWidth(), chosen);
-    Stop();
+    EXPECT_EQ(listPane().columnWidth(), chosen);
+    stop();
 
     // The default width an earlier version stored by itself is no choice.
     ASSERT_TRUE(writeIniString("ColumnWidth", "URL", "80", iniPath()));
-    Start();
+    start();
     resizeWindow(380);
     EXPECT_TRUE(fills());
-    EXPECT_FALSE(List().columnWidthSet());
+    EXPECT_FALSE(listPane().columnWidthSet());
 }
 
 TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
@@ -365,8 +369,8 @@ TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
         // In a narrow pane the items are as wide as the pane, no wider.
         resizeWindow(240);
         EXPECT_LT(itemWidth(3), natural(3));
-        EXPECT_LE(itemWidth(3), Viewport()->width());
-        EXPECT_GE(itemWidth(3), Viewport()->width() - 2 * List().listView()->spacing() - 20);
+        EXPECT_LE(itemWidth(3), viewport()->width());
+        EXPECT_GE(itemWidth(3), viewport()->width() - 2 * listPane().listView()->spacing() - 20);
         EXPECT_GE(itemWidth(1), natural(1));
     }
 }
@@ -388,8 +392,8 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
 // has the one height the first needs.
 TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
     Frame().onViewStyle(CommandId::ViewDetails);
-    QTableView* details = List().detailsView();
-    ASSERT_EQ(View(), details);
+    QTableView* details = listPane().detailsView();
+    ASSERT_EQ(shownView(), details);
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     select({1});
@@ -410,12 +414,12 @@ TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
     }
     // As tall as the rows of a tree view with uniform heights.
     QTreeView tree;
-    tree.setModel(&List().rowModel());
+    tree.setModel(&listPane().rowModel());
     tree.setUniformRowHeights(true);
     tree.setFont(details->font());
-    const int height = tree.visualRect(List().rowModel().index(0, 0)).height();
+    const int height = tree.visualRect(listPane().rowModel().index(0, 0)).height();
     ASSERT_GT(height, 0);
-    for (int row = 0; row < List().itemCount(); ++row) {
+    for (int row = 0; row < listPane().itemCount(); ++row) {
         EXPECT_EQ(details->rowHeight(row), height) << row;
     }
     QTest::keyClick(details, Qt::Key_Tab);
@@ -423,7 +427,7 @@ TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
 }
 
 TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
-    QHeaderView* header = List().detailsView()->horizontalHeader();
+    QHeaderView* header = listPane().detailsView()->horizontalHeader();
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);
@@ -442,7 +446,7 @@ TEST_F(ListPaneTest, AHeaderClickSortsAndShowsTheArrowFirstDescending) {
         EXPECT_EQ(listTitles(), click.titles);
     }
     // The folder shown again comes in its own order, without an arrow.
-    List().showFolder(List().shownFolder());
+    listPane().showFolder(listPane().shownFolder());
     EXPECT_EQ(header->sortIndicatorSection(), -1);
     EXPECT_EQ(listTitles().front(), "zero");
 }

@@ -75,7 +75,7 @@ std::string lookFile() {
 class LooksTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("looks.htm", lookFile())),
                   DocumentApp::OpenResult::Opened);
         Folders().selectFolder(Root());
@@ -85,7 +85,7 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    EntryRowModel& Rows() { return List().rowModel(); }
+    EntryRowModel& Rows() { return listPane().rowModel(); }
     int rowNamed(const std::string& title) {
         for (int row = 0; row < Rows().count(); ++row) {
             if (Rows().shownEntry(row)->title() == title) {
@@ -104,7 +104,7 @@ protected:
     }
     // The room beside a vertical scroll bar in the details view.
     int room() {
-        QTableView* details = List().detailsView();
+        QTableView* details = listPane().detailsView();
         return details->maximumViewportSize().width() -
                details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                              details->verticalScrollBar());
@@ -112,12 +112,12 @@ protected:
     int columnsWidth() {
         int sum = 0;
         for (int column = 0; column < Rows().columnCount(); ++column) {
-            sum += List().detailsView()->columnWidth(column);
+            sum += listPane().detailsView()->columnWidth(column);
         }
         return sum;
     }
-    int readable() { return List().detailsView()->fontMetrics().averageCharWidth() * 12; }
-    void Type(const QString& text) { List().searchField()->setText(text); }
+    int readable() { return listPane().detailsView()->fontMetrics().averageCharWidth() * 12; }
+    void type(const QString& text) { listPane().searchField()->setText(text); }
     QString tooltipAt(QAbstractItemView* view, const QModelIndex& index) {
         // A tooltip takes a moment to go.
         QToolTip::hideText();
@@ -137,8 +137,8 @@ TEST_F(LooksTest, TheTitleColumnIsHeadedTitleAndKeepsItsStoredWidthKey) {
     EXPECT_EQ(headers(), QStringList{QStringLiteral("ﾀｲﾄﾙ")});
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(headers(), (QStringList{QStringLiteral("ﾀｲﾄﾙ"), QStringLiteral("ｱﾄﾞﾚｽ")}));
-    List().detailsView()->setColumnWidth(0, 123);
-    Stop();
+    listPane().detailsView()->setColumnWidth(0, 123);
+    stop();
     EXPECT_EQ(readIniInt("ColumnWidth", "URL", -1, iniPath()), 123);
 }
 
@@ -156,10 +156,10 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        if (List().urlColumnShown() != c.address) {
+        if (listPane().urlColumnShown() != c.address) {
             ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
         }
-        Type("git");
+        type("git");
         ASSERT_EQ(Rows().count(), 3);
         EXPECT_EQ(headers(), c.headers);
         EXPECT_EQ(Rows().index(0, 0).data().toString(), QStringLiteral("git at work"));
@@ -170,21 +170,21 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
                       QStringLiteral("http://work.example/git"));
         }
         for (int column = 0; column < Rows().columnCount(); ++column) {
-            EXPECT_GE(List().detailsView()->columnWidth(column), readable()) << column;
+            EXPECT_GE(listPane().detailsView()->columnWidth(column), readable()) << column;
         }
         // The folder's header sorts the hits by folder, the address's by address.
-        List().setSortDescending(false);
-        List().onHeaderClicked(1);
+        listPane().setSortDescending(false);
+        listPane().onHeaderClicked(1);
         EXPECT_EQ(Rows().index(0, 1).data().toString(), QStringLiteral("Bookmark/Work"));
         EXPECT_EQ(Rows().index(2, 1).data().toString(), QStringLiteral("Bookmark"));
         if (c.address) {
-            List().setSortDescending(true);
-            List().onHeaderClicked(2);
+            listPane().setSortDescending(true);
+            listPane().onHeaderClicked(2);
             EXPECT_EQ(Rows().index(0, 0).data().toString(), QStringLiteral("long git"));
             EXPECT_EQ(Rows().index(2, 0).data().toString(), QStringLiteral("git at work"));
         }
         EXPECT_GE(columnsWidth(), room());
-        Type("");
+        type("");
         EXPECT_EQ(Rows().columnCount(), c.address ? 2 : 1);
     }
 }
@@ -197,22 +197,22 @@ TEST_F(LooksTest, TheLastColumnFillsThePaneAsTheWindowGrows) {
         QApplication::processEvents();
         EXPECT_GE(columnsWidth(), room());
         // Past the title and the address's own width, the address takes it all.
-        if (room() >= List().detailsView()->columnWidth(0) + 200) {
+        if (room() >= listPane().detailsView()->columnWidth(0) + 200) {
             EXPECT_EQ(columnsWidth(), room());
         }
     }
     // The title given a width of the user's, the address still fills.
     Frame().resize(900, Frame().height());
     QApplication::processEvents();
-    List().detailsView()->setColumnWidth(0, 150);
-    EXPECT_EQ(List().detailsView()->columnWidth(1), room() - 150);
+    listPane().detailsView()->setColumnWidth(0, 150);
+    EXPECT_EQ(listPane().detailsView()->columnWidth(1), room() - 150);
 }
 
 TEST_F(LooksTest, TextCutInAnyColumnShowsWholeInATooltip) {
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     Frame().resize(400, Frame().height());
     QApplication::processEvents();
-    QTableView* details = List().detailsView();
+    QTableView* details = listPane().detailsView();
     const int row = rowNamed("long git");
     const QString address = Rows().index(row, 1).data().toString();
     ASSERT_LT(details->columnWidth(1), details->fontMetrics().horizontalAdvance(address));
@@ -235,7 +235,7 @@ TEST_F(LooksTest, ASeparatorIsALineAcrossItsRowInEveryViewStyle) {
         SCOPED_TRACE(style);
         ASSERT_TRUE(Frame().dispatch(style));
         QApplication::processEvents();
-        QAbstractItemView* view = List().activeItemView();
+        QAbstractItemView* view = listPane().activeItemView();
         const QRect rect = view->visualRect(Rows().index(row, 0));
         ASSERT_TRUE(rect.isValid());
         const QImage image = view->viewport()->grab().toImage();
@@ -324,12 +324,12 @@ TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
     EXPECT_TRUE(coloured.data(Qt::BackgroundRole).isNull());
     // The entry keeps its colours: they are only not shown.
     EXPECT_EQ(Rows().shownEntry(coloured.row())->textColor(), 0x0000FFu);
-    Stop();
+    stop();
     EXPECT_EQ(readIniInt("Settings", "ThemeColours", -1, iniPath()), 1);
-    Start();
-    EXPECT_TRUE(List().rowModel().themeColours());
+    start();
+    EXPECT_TRUE(listPane().rowModel().themeColours());
     ASSERT_TRUE(Frame().dispatch(CommandId::ThemeColours));
-    EXPECT_FALSE(List().rowModel().themeColours());
+    EXPECT_FALSE(listPane().rowModel().themeColours());
 }
 
 // In a dark theme, rows with no colours of their own are drawn in it.
@@ -360,9 +360,9 @@ TEST_F(LooksTest, TheTreesSelectionLooksInactiveWhileTheFocusIsElsewhere) {
 // A window lower than the panes' heights (a large scale, a small screen)
 // shares them out and keeps a few lines for the details.
 TEST_F(LooksTest, ALowWindowKeepsRoomForTheDetails) {
-    Stop();
+    stop();
     ASSERT_TRUE(writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:360", iniPath()));
-    Start();
+    start();
     const QList<int> heights = Frame().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
     EXPECT_GT(heights[0], 0);
@@ -374,7 +374,7 @@ TEST_F(LooksTest, ALowWindowKeepsRoomForTheDetails) {
 
 // The question before a deletion names what goes.
 TEST_F(LooksTest, TheDeleteQuestionNamesTheTitleOrHowMany) {
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     const struct {
         std::vector<int> rows;
         QString question;
@@ -387,12 +387,12 @@ TEST_F(LooksTest, TheDeleteQuestionNamesTheTitleOrHowMany) {
     for (const auto& c : cases) {
         m_prompts.confirmationsAsked.clear();
         m_prompts.confirmations = {false};
-        List().activeItemView()->clearSelection();
+        listPane().activeItemView()->clearSelection();
         for (int row : c.rows) {
-            List().activeItemView()->selectionModel()->select(Rows().index(row, 0),
-                                                              QItemSelectionModel::Select);
+            listPane().activeItemView()->selectionModel()->select(Rows().index(row, 0),
+                                                                  QItemSelectionModel::Select);
         }
-        List().onDelete();
+        listPane().onDelete();
         EXPECT_EQ(m_prompts.confirmationsAsked, std::vector<QString>{c.question});
     }
     EXPECT_FALSE(document().isModified());

@@ -28,7 +28,7 @@ const char* const kFile = "<DL><p>\n"
 class OneLineTitlesTest : public AppFixture {};
 
 TEST_F(OneLineTitlesTest, TheTreeTheListAndTheHitsShowABreakAsASpace) {
-    Start();
+    start();
     const std::string path = makeFile("lines.htm", kFile);
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     Folder* folder = child(Root(), "Folder\nover two");
@@ -37,22 +37,22 @@ TEST_F(OneLineTitlesTest, TheTreeTheListAndTheHitsShowABreakAsASpace) {
     EXPECT_EQ(Folders().model()->index(0, 0, rootIndex).data().toString(),
               QStringLiteral("Folder over two"));
     Folders().selectFolder(folder);
-    QAbstractItemModel* rows = List().activeItemView()->model();
+    QAbstractItemModel* rows = listPane().activeItemView()->model();
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line one Line & two"));
     // A search's hit, and the folder it names.
-    List().searchField()->setText(QStringLiteral("two"));
+    listPane().searchField()->setText(QStringLiteral("two"));
     // The hits are a model of their own.
     for (int wait = 0; wait < 200 && rows->rowCount() != 1; ++wait) {
         QTest::qWait(5);
-        rows = List().activeItemView()->model();
+        rows = listPane().activeItemView()->model();
     }
-    ASSERT_TRUE(List().isSearching());
+    ASSERT_TRUE(listPane().isSearching());
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line one Line & two"));
     EXPECT_TRUE(rows->index(0, 1).data().toString().endsWith(QStringLiteral("Folder over two")))
         << rows->index(0, 1).data().toString().toStdString();
-    List().searchField()->clear();
+    listPane().searchField()->clear();
     // Saved as read: the breaks stay.
     ASSERT_TRUE(static_cast<bool>(document().saveBookmarkFile(path)));
     const std::string saved = readFile(path);

@@ -39,10 +39,10 @@ TEST_F(PaneHeightsTest, StoredHeightsThatDoNotFitAreScaledAndEveryPaneKeepsItsLe
         ASSERT_TRUE(
             writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:600", iniPath()));
         ASSERT_TRUE(writeIniString("Settings", "WindowPanePos", c.stored, iniPath()));
-        Start();
+        start();
         const QList<int> sizes = Frame().splitter()->sizes();
         ASSERT_EQ(sizes.size(), 3);
-        const QWidget* panes[] = {&Folders(), &List(), &detail()};
+        const QWidget* panes[] = {&Folders(), &listPane(), &detail()};
         for (int row = 0; row < 3; ++row) {
             if (row == c.hiddenRow) {
                 EXPECT_EQ(sizes[row], 0);
@@ -60,7 +60,7 @@ TEST_F(PaneHeightsTest, StoredHeightsThatDoNotFitAreScaledAndEveryPaneKeepsItsLe
             const double ratio = static_cast<double>(stored[1]) / stored[3];
             EXPECT_NEAR(static_cast<double>(sizes[0]) / sizes[1], ratio, ratio * 0.05);
         }
-        Stop();
+        stop();
     }
 }
 

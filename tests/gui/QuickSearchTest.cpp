@@ -67,11 +67,11 @@ protected:
 
     void Open() {
         m_rowTester.reset();
-        Start();
+        start();
         m_path = makeFile("search.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &listPane().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     Folder* work() { return child(Root(), "Work"); }
@@ -85,51 +85,51 @@ protected:
         }
         return titles;
     }
-    QLineEdit& Field() { return *List().searchField(); }
+    QLineEdit& field() { return *listPane().searchField(); }
     // Types into the field and waits for the hits, which a search off the
     // window's thread tells later.
-    void Type(const QString& text) {
-        Field().setText(text);
+    void type(const QString& text) {
+        field().setText(text);
         waitForTheHits();
     }
     void waitForTheHits() {
-        for (int wait = 0; wait < 1000 && List().search().isSearching(); ++wait) {
+        for (int wait = 0; wait < 1000 && listPane().search().isSearching(); ++wait) {
             QTest::qWait(2);
         }
-        ASSERT_FALSE(List().search().isSearching());
+        ASSERT_FALSE(listPane().search().isSearching());
     }
     // Large-file behaviour on the small file: laid out ahead as soon as it
     // is open, searched off the window's thread.
     void layOutAhead() {
-        List().search().setAheadFrom(0);
-        List().search().setBackgroundFrom(0);
+        listPane().search().setAheadFrom(0);
+        listPane().search().setBackgroundFrom(0);
         m_path = makeFile("ahead.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
     }
     int rowOf(const char* title) {
-        for (int row = 0; row < List().rowModel().rowCount(); ++row) {
+        for (int row = 0; row < listPane().rowModel().rowCount(); ++row) {
             if (cell(row, 0) == QString::fromUtf8(title)) {
                 return row;
             }
         }
         return -1;
     }
-    bool Rename(const char* title, const char* to) {
+    bool rename(const char* title, const char* to) {
         const int row = rowOf(title);
-        return row >= 0 && List().rowModel().setData(List().rowModel().index(row, 0),
-                                                     QString::fromUtf8(to), Qt::EditRole);
+        return row >= 0 && listPane().rowModel().setData(listPane().rowModel().index(row, 0),
+                                                         QString::fromUtf8(to), Qt::EditRole);
     }
     QString cell(int row, int column) {
-        return List().rowModel().index(row, column).data().toString();
+        return listPane().rowModel().index(row, column).data().toString();
     }
 
     // Lets the idle work lay the texts out, as when the user types a while
     // after a change.
     void waitForTheIdleWork() {
-        for (int wait = 0; wait < 400 && !List().search().isBuilt(); ++wait) {
+        for (int wait = 0; wait < 400 && !listPane().search().isBuilt(); ++wait) {
             QTest::qWait(5);
         }
-        ASSERT_TRUE(List().search().isBuilt());
+        ASSERT_TRUE(listPane().search().isBuilt());
     }
 
     std::string m_path;
@@ -165,54 +165,55 @@ TEST_F(QuickSearchTest, TheHitsHoldEveryWordIgnoringCaseAndWidthInFileOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        Type(QString::fromUtf8(c.query));
-        EXPECT_TRUE(List().isSearching());
+        type(QString::fromUtf8(c.query));
+        EXPECT_TRUE(listPane().isSearching());
         EXPECT_EQ(listTitles(), c.hits);
     }
     // A narrower query after a wider one, and back.
-    Type("g");
+    type("g");
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Top page", "Recipes"}));
-    Type("gi");
+    type("gi");
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
-    Type("git hos");
+    type("git hos");
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting"}));
-    Type("git");
+    type("git");
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
 }
 
 TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsTheFolderAgain) {
     Folders().selectFolder(Home());
     ASSERT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
-    EXPECT_EQ(Field().placeholderText(), QStringLiteral("検索"));
+    EXPECT_EQ(field().placeholderText(), QStringLiteral("検索"));
 
-    Type("git");
+    type("git");
     EXPECT_EQ(Folders().selectedFolder(), nullptr);
-    EXPECT_EQ(List().shownFolder(), nullptr);
+    EXPECT_EQ(listPane().shownFolder(), nullptr);
     // Each hit names its folder in a tooltip and, without the address
     // column, in the second column.
-    ASSERT_EQ(List().rowModel().columnCount(), 2);
-    EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ﾌｫﾙﾀﾞ"));
+    ASSERT_EQ(listPane().rowModel().columnCount(), 2);
+    EXPECT_EQ(listPane().rowModel().headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("ﾌｫﾙﾀﾞ"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("Bookmark/Work/Tools"));
-    EXPECT_EQ(List().rowModel().index(1, 0).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(listPane().rowModel().index(1, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Work"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("Bookmark/Home"));
 
     // Escape in the field empties it and ends the search.
-    QTest::keyClick(&Field(), Qt::Key_Escape);
-    EXPECT_TRUE(Field().text().isEmpty());
-    EXPECT_FALSE(List().isSearching());
+    QTest::keyClick(&field(), Qt::Key_Escape);
+    EXPECT_TRUE(field().text().isEmpty());
+    EXPECT_FALSE(listPane().isSearching());
     EXPECT_EQ(Folders().selectedFolder(), Home());
     EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
-    EXPECT_EQ(List().rowModel().columnCount(), 1);
+    EXPECT_EQ(listPane().rowModel().columnCount(), 1);
 
     // A field of blanks searches nothing either; a folder chosen in the tree
     // ends the search too, the field emptied.
-    Type("   ");
-    EXPECT_FALSE(List().isSearching());
-    Type("wiki");
+    type("   ");
+    EXPECT_FALSE(listPane().isSearching());
+    type("wiki");
     Folders().selectFolder(tools());
-    EXPECT_FALSE(List().isSearching());
-    EXPECT_TRUE(Field().text().isEmpty());
+    EXPECT_FALSE(listPane().isSearching());
+    EXPECT_TRUE(field().text().isEmpty());
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "ＡＢＣ tools"}));
 }
 
@@ -226,31 +227,31 @@ TEST_F(QuickSearchTest, TheShortcutReachesTheFieldAndClashesWithNoMenuItem) {
     Frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     Frame().activateWindow();
-    List().activeItemView()->setFocus();
+    listPane().activeItemView()->setFocus();
     QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(Field().hasFocus());
+    EXPECT_TRUE(field().hasFocus());
 }
 
 TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
-    Type("git");
+    type("git");
     // Selecting a hit shows it in the detail pane, with its folder.
     select({1});
     EXPECT_EQ(detail().shownEntry(), Node(work())->m_itemList.front());
 
     // A title edited in place changes the entry in its folder; the row stays.
-    ASSERT_TRUE(List().rowModel().setData(List().rowModel().index(1, 0),
-                                          QStringLiteral("Team wiki 2"), Qt::EditRole));
+    ASSERT_TRUE(listPane().rowModel().setData(listPane().rowModel().index(1, 0),
+                                              QStringLiteral("Team wiki 2"), Qt::EditRole));
     EXPECT_EQ(entryTitles(work()), (Titles{"Team wiki 2", "==============="}));
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki 2", "Recipes"}));
     // The changed text is searched from then on.
-    Type("wiki 2");
+    type("wiki 2");
     EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
-    Type("git");
+    type("git");
 
     // Hits of two folders deleted at once: one change, undone at once.
     select({0, 2});
     m_prompts.confirmations = {true};
-    List().onDelete();
+    listPane().onDelete();
     EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
     EXPECT_EQ(entryTitles(tools()), (Titles{"ＡＢＣ tools"}));
     EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理"}));
@@ -267,13 +268,13 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
 }
 
 TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
-    Type("recipes");
+    type("recipes");
     ASSERT_EQ(listTitles(), (Titles{"Recipes"}));
     select({0});
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     ASSERT_TRUE(Frame().dispatch(CommandId::ShowFolder));
-    EXPECT_FALSE(List().isSearching());
-    EXPECT_TRUE(Field().text().isEmpty());
+    EXPECT_FALSE(listPane().isSearching());
+    EXPECT_TRUE(field().text().isEmpty());
     EXPECT_EQ(Folders().selectedFolder(), Home());
     EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
@@ -282,7 +283,7 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
 }
 
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
-    Type("git");
+    type("git");
     select({0, 2});
     std::unique_ptr<QMimeData> data = makeBookmarkDragData(makeDragPayload({0, 2}));
     Folders().expandAll();
@@ -298,50 +299,51 @@ TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange
 }
 
 TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
-    QTableView* details = List().detailsView();
-    EXPECT_FALSE(List().urlColumnShown());
-    EXPECT_EQ(List().rowModel().columnCount(), 1);
+    QTableView* details = listPane().detailsView();
+    EXPECT_FALSE(listPane().urlColumnShown());
+    EXPECT_EQ(listPane().rowModel().columnCount(), 1);
     EXPECT_EQ(Frame().commandAction(CommandId::AddressColumn)->isChecked(), 0);
 
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(Frame().commandAction(CommandId::AddressColumn)->isChecked(), 1);
     Folders().selectFolder(Home());
-    ASSERT_EQ(List().rowModel().columnCount(), 2);
-    EXPECT_EQ(List().rowModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("ｱﾄﾞﾚｽ"));
+    ASSERT_EQ(listPane().rowModel().columnCount(), 2);
+    EXPECT_EQ(listPane().rowModel().headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("ｱﾄﾞﾚｽ"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("http://jp.example/"));
     // A search shows the folder beside the title, then the address.
-    Type("git");
+    type("git");
     EXPECT_EQ(cell(2, 1), QStringLiteral("Bookmark/Home"));
     EXPECT_EQ(cell(2, 2), QStringLiteral("http://recipes.example/git"));
-    EXPECT_EQ(List().rowModel().index(2, 0).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(listPane().rowModel().index(2, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Bookmark/Home"));
-    Type("");
+    type("");
 
     // The header sorts the view by address, and back.
-    List().onHeaderClicked(1);
+    listPane().onHeaderClicked(1);
     EXPECT_EQ(listTitles(), (Titles{"Recipes", "ブックマーク管理"}));
-    List().onHeaderClicked(1);
+    listPane().onHeaderClicked(1);
     EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
 
     details->setColumnWidth(1, 157);
-    Stop();
+    stop();
     std::string ini = readFile(iniPath());
     EXPECT_NE(ini.find("ShowUrlColumn=1"), std::string::npos);
     EXPECT_NE(ini.find("Address=157"), std::string::npos);
 
     Open();
-    EXPECT_TRUE(List().urlColumnShown());
-    ASSERT_EQ(List().rowModel().columnCount(), 2);
+    EXPECT_TRUE(listPane().urlColumnShown());
+    ASSERT_EQ(listPane().rowModel().columnCount(), 2);
     // As the last column it fills the pane, never narrower than its width.
-    const int filled = List().detailsView()->columnWidth(1);
+    const int filled = listPane().detailsView()->columnWidth(1);
     EXPECT_GE(filled, 157);
     // Off and on again, it keeps its width.
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
-    EXPECT_EQ(List().rowModel().columnCount(), 1);
+    EXPECT_EQ(listPane().rowModel().columnCount(), 1);
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
-    EXPECT_EQ(List().detailsView()->columnWidth(1), filled);
+    EXPECT_EQ(listPane().detailsView()->columnWidth(1), filled);
     ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
-    Stop();
+    stop();
     EXPECT_NE(readFile(iniPath()).find("ShowUrlColumn=0"), std::string::npos);
 }
 
@@ -350,20 +352,20 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
 // Rows pasted before a hit show there together, whether or not the entry
 // before them is a hit; undone, they go together.
 TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
-    Type("git");
+    type("git");
     ASSERT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
-    Frame().setActiveView(&List());
+    Frame().setActiveView(&listPane());
     select({0, 1});
     ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
     select({2});
     ASSERT_TRUE(Frame().dispatch(CommandId::Paste));
-    ASSERT_TRUE(List().isSearching());
+    ASSERT_TRUE(listPane().isSearching());
     EXPECT_EQ(entryTitles(Home()),
               (Titles{"ブックマーク管理", "Git Hosting", "Team wiki", "Recipes"}));
     EXPECT_EQ(listTitles(),
               (Titles{"Git Hosting", "Team wiki", "Git Hosting", "Team wiki", "Recipes"}));
-    EXPECT_EQ(List().folderOfRow(2), Node(Home()));
-    EXPECT_EQ(List().folderOfRow(3), Node(Home()));
+    EXPECT_EQ(listPane().folderOfRow(2), Node(Home()));
+    EXPECT_EQ(listPane().folderOfRow(3), Node(Home()));
     Frame().undoAction()->trigger();
     EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
@@ -406,9 +408,9 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"and undone again", undo, "git", allGit},
         {"a title edited while searching",
          [this] {
-             Type("recipes");
-             ASSERT_TRUE(List().rowModel().setData(List().rowModel().index(0, 0),
-                                                   QStringLiteral("Ｃooking"), Qt::EditRole));
+             type("recipes");
+             ASSERT_TRUE(listPane().rowModel().setData(listPane().rowModel().index(0, 0),
+                                                       QStringLiteral("Ｃooking"), Qt::EditRole));
          },
          "cooking",
          {"Ｃooking"}},
@@ -419,7 +421,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
              Folders().selectFolder(Home());
              select({1});
              m_prompts.confirmations = {true};
-             ASSERT_TRUE(Run(&List(), CommandId::Delete));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
          },
          "git",
          {"Git Hosting", "Team wiki"}},
@@ -447,16 +449,16 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
-        Type("");
+        type("");
         step.apply();
-        Type("");
+        type("");
         if (GetParam() != Layout::AtOnce) {
             waitForTheIdleWork();
         }
-        Type(QString::fromUtf8(step.query));
+        type(QString::fromUtf8(step.query));
         EXPECT_EQ(listTitles(), step.hits);
         // The narrowing path filters the hits just found.
-        Type(QString::fromUtf8(step.query) + QStringLiteral(" "));
+        type(QString::fromUtf8(step.query) + QStringLiteral(" "));
         EXPECT_EQ(listTitles(), step.hits);
     }
 }
@@ -482,39 +484,39 @@ INSTANTIATE_TEST_SUITE_P(Typed, QuickSearchChangeTest,
 TEST_F(QuickSearchTest, TheTextsLaidOutAheadFollowAChangeWhileLaidOutAnEditAndItsUndo) {
     layOutAhead();
     // Told on the window's thread once done: not yet.
-    ASSERT_TRUE(List().search().isBuildingAhead());
-    ASSERT_FALSE(List().search().isBuilt());
-    ASSERT_TRUE(Rename("Top page", "Top git page"));
+    ASSERT_TRUE(listPane().search().isBuildingAhead());
+    ASSERT_FALSE(listPane().search().isBuilt());
+    ASSERT_TRUE(rename("Top page", "Top git page"));
     waitForTheIdleWork();
-    Type("git");
+    type("git");
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Top git page", "Recipes"}));
 
     // Edited among the hits: laid out again in place, found by a new query.
-    ASSERT_TRUE(Rename("Team wiki", "Team wiki 2"));
-    EXPECT_TRUE(List().search().isBuilt());
-    Type("wiki 2");
+    ASSERT_TRUE(rename("Team wiki", "Team wiki 2"));
+    EXPECT_TRUE(listPane().search().isBuilt());
+    type("wiki 2");
     EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
     Frame().undoAction()->trigger();
-    EXPECT_TRUE(List().search().isBuilt());
-    Type("wiki 2");
+    EXPECT_TRUE(listPane().search().isBuilt());
+    type("wiki 2");
     EXPECT_EQ(listTitles(), Titles{});
-    Type("team wiki");
+    type("team wiki");
     EXPECT_EQ(listTitles(), (Titles{"Team wiki"}));
 
     // A hit still shown edited while the next search runs: searched again
     // over the edit.
-    Type("top");
+    type("top");
     ASSERT_EQ(listTitles(), (Titles{"Top git page"}));
-    Field().setText("git");
-    ASSERT_TRUE(List().search().isSearching());
-    ASSERT_TRUE(Rename("Top git page", "Top page"));
+    field().setText("git");
+    ASSERT_TRUE(listPane().search().isSearching());
+    ASSERT_TRUE(rename("Top git page", "Top page"));
     waitForTheHits();
     EXPECT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
 }
 
 TEST_F(QuickSearchTest, TheTextsAreLaidOutAfterTheOpenAndAQueryFinishesWhatIsLeft) {
     // The window's first paint after an open comes before the idle work.
-    EXPECT_FALSE(List().search().isBuilt());
+    EXPECT_FALSE(listPane().search().isBuilt());
     waitForTheIdleWork();
 
     // More bookmarks than one slice of no time lays out.

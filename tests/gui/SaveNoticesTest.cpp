@@ -35,7 +35,7 @@ protected:
 // After New, Save asks for a name as Save As does, and a file named as the
 // untitled document is neither overwritten nor taken for the open document.
 TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
-    Start();
+    start();
     const std::string untitled = makeFile("無題", kFile);
     Frame().dispatch(CommandId::FileNew);
     EXPECT_TRUE(document().pathName().empty());
@@ -63,7 +63,7 @@ TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
 // of once, before its first save, and the saved file declares the encoding
 // it is written in.
 TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
-    Start();
+    start();
     const std::string path =
         makeFile("declared.htm", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                                  "charset=Shift_JIS\">\n<DL><p>\n<DT><A HREF=\"http://x/\">"
@@ -85,7 +85,7 @@ TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
 // A backup that cannot be kept stops the save until the person agrees to go
 // on without it; then the message says the file has no backup.
 TEST_F(SaveNoticesTest, ASaveThatKeepsNoBackupAsksAndThenSaysSo) {
-    Start();
+    start();
     const std::string path = makeFile("kept.htm", kFile);
     // A folder where the backup would go: the old file cannot become it.
     const std::string backup = m_start / "kept.bak";

@@ -39,10 +39,10 @@ void expectKept(const std::string& bytes) {
 
 // Settings go to the configuration folder; the start directory gets nothing.
 TEST_F(SettingsPlaceTest, SettingsAreKeptInTheConfigurationFolder) {
-    Start();
+    start();
     EXPECT_EQ(m_app->m_iniFile, iniPath());
-    ASSERT_TRUE(Close());
-    Stop();
+    ASSERT_TRUE(close());
+    stop();
     EXPECT_TRUE(std::filesystem::exists(iniPath()));
     EXPECT_FALSE(std::filesystem::exists(m_start / "Pinbox.ini"));
 }
@@ -57,16 +57,16 @@ TEST_F(SettingsPlaceTest, AnOldFileInTheStartDirectoryIsCarriedOverOnce) {
         PinboxApp app;
         EXPECT_EQ(readFile(iniPath()), kOldSettings);
     }
-    Start();
+    start();
     expectKept(readFile(iniPath()));
-    EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
-    Stop();
+    EXPECT_EQ(listPane().viewType(), ListViewType::SmallIcons);
+    stop();
     EXPECT_EQ(readFile(m_start / "Pinbox.ini"), kOldSettings);
 
     writeFile(m_start / "Pinbox.ini", "[Settings]\r\nListStyleID=0\r\n");
-    Start();
-    EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
-    Stop();
+    start();
+    EXPECT_EQ(listPane().viewType(), ListViewType::SmallIcons);
+    stop();
     EXPECT_EQ(readFile(iniPath()).find("ListStyleID=0"), std::string::npos);
 }
 
@@ -85,15 +85,15 @@ TEST_F(SettingsPlaceTest, AnotherSettingsFileCanBeChosen) {
         const std::string chosen = elsewhere / (std::string(c.name) + ".ini");
         writeFile(chosen, kOldSettings);
         if (c.byOption) {
-            Start({}, chosen);
+            start({}, chosen);
         } else {
             ::setenv(kSettingsVariable, chosen.c_str(), 1);
-            Start();
+            start();
         }
         EXPECT_EQ(m_app->m_iniFile, chosen);
-        EXPECT_EQ(List().viewType(), ListViewType::SmallIcons);
-        ASSERT_TRUE(Close());
-        Stop();
+        EXPECT_EQ(listPane().viewType(), ListViewType::SmallIcons);
+        ASSERT_TRUE(close());
+        stop();
         ::unsetenv(kSettingsVariable);
         expectKept(readFile(chosen));
         EXPECT_FALSE(std::filesystem::exists(iniPath()));
@@ -104,10 +104,10 @@ TEST_F(SettingsPlaceTest, AnotherSettingsFileCanBeChosen) {
 // state folder.
 TEST_F(SettingsPlaceTest, TheDebugLogSwitchAndLogLiveInTheUsersFolders) {
     writeFile(m_config / "Pinbox/DEBUG.INI", "[Pinbox]\nDebugLevel=1\n");
-    Start();
+    start();
     EXPECT_EQ(m_app->m_debugLevel, 1);
     debugPrintf(1, "%s", "hello");
-    Stop();
+    stop();
     TempDir empty;
     int off = 0;
     debugInitInDirectory(empty.path(), "Pinbox", &off);

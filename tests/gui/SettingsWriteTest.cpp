@@ -29,7 +29,7 @@ class WarningLog {
 public:
     WarningLog() : m_previous(qInstallMessageHandler(keepWarning)) { g_warnings.clear(); }
     ~WarningLog() { qInstallMessageHandler(m_previous); }
-    const QStringList& Lines() const { return g_warnings; }
+    const QStringList& lines() const { return g_warnings; }
 
 private:
     QtMessageHandler m_previous;
@@ -43,7 +43,7 @@ TEST(SettingsWrite, AWrittenOptionReadsBackAndLogsNothing) {
     writeSetting("Settings", "WindowPos", "0:1:-1", ini);
     EXPECT_EQ(readIniInt("Settings", "TopMost", 0, ini), 1);
     EXPECT_EQ(readIniString("Settings", "WindowPos", "", 64, ini), "0:1:-1");
-    EXPECT_TRUE(log.Lines().isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST(SettingsWrite, AFileThatCannotBeWrittenIsLoggedOnceAndLeftAlone) {
@@ -55,13 +55,13 @@ TEST(SettingsWrite, AFileThatCannotBeWrittenIsLoggedOnceAndLeftAlone) {
     writeSetting("Settings", "TopMost", 1, ini);
     writeSetting("Settings", "UseImage", 0, ini);
     writeSetting("Settings", "WindowPos", "0:1", ini);
-    ASSERT_EQ(log.Lines().size(), 1);
-    EXPECT_TRUE(log.Lines().front().contains(QString::fromStdString(ini)));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().contains(QString::fromStdString(ini)));
     EXPECT_FALSE(fileExists(ini));
     // Another file is told of on its own.
     writeSetting("Recent File List", "File1", "/tmp/a.htm", other);
-    ASSERT_EQ(log.Lines().size(), 2);
-    EXPECT_TRUE(log.Lines().back().contains(QString::fromStdString(other)));
+    ASSERT_EQ(log.lines().size(), 2);
+    EXPECT_TRUE(log.lines().back().contains(QString::fromStdString(other)));
 }
 
 } // namespace

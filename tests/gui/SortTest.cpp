@@ -50,13 +50,13 @@ const char* const kFile = "<DL><p>\n"
 class SortTest : public AppFixture {
 protected:
     void SetUp() override {
-        Start();
+        start();
         std::string path = makeFile("sort.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &listPane().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
         if (m_app != nullptr && document().isModified()) {
@@ -90,8 +90,8 @@ protected:
     }
     Titles Shown() {
         Titles titles;
-        for (int row = 0; row < List().itemCount(); ++row) {
-            Entry* entry = List().itemData(row);
+        for (int row = 0; row < listPane().itemCount(); ++row) {
+            Entry* entry = listPane().itemData(row);
             titles.push_back(entry->isSeparator() ? "-" : entry->title().str());
         }
         return titles;
@@ -225,8 +225,8 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
 
     ASSERT_TRUE(Run(CommandId::SortSubfolders));
     EXPECT_EQ(Frame().commandAction(CommandId::SortSubfolders)->isChecked(), 1);
-    Stop();
-    Start();
+    stop();
+    start();
     EXPECT_TRUE(Folders().sortSubfolders());
 }
 

@@ -46,7 +46,7 @@ class SubfolderPlacesGuiTest : public AppFixture {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
-        Start();
+        start();
         m_path = makeFile("places.htm", kFile);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         showF();
@@ -91,12 +91,12 @@ protected:
         }
         return shown;
     }
-    QAbstractItemView* View() { return List().activeItemView(); }
+    QAbstractItemView* view() { return listPane().activeItemView(); }
     void drop(int row, int onto) {
-        List().setDraggedRow(row);
+        listPane().setDraggedRow(row);
         std::unique_ptr<QMimeData> data = makeBookmarkDragData(std::to_string(row) + ",");
-        const QRect rect = View()->visualRect(View()->model()->index(onto, 0));
-        EXPECT_TRUE(List().dropRows(*data, View(), rect.center()));
+        const QRect rect = view()->visualRect(view()->model()->index(onto, 0));
+        EXPECT_TRUE(listPane().dropRows(*data, view(), rect.center()));
     }
 
     std::string m_path;
@@ -112,53 +112,53 @@ TEST_F(SubfolderPlacesGuiTest, EveryCommandItsUndoAndItsRedoKeepTheSubfoldersInP
         {"new bookmark at the start",
          [this] {
              select({0});
-             ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
+             ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
          },
          "新しいﾌﾞｯｸﾏｰｸ A [S1] B C [S2] D"},
         {"new bookmark in the middle",
          [this] {
              select({1});
-             ASSERT_TRUE(Run(&List(), CommandId::NewBookmark));
+             ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
          },
          "A [S1] 新しいﾌﾞｯｸﾏｰｸ B C [S2] D"},
         {"new separator at the end",
          [this] {
              select({3});
-             ASSERT_TRUE(Run(&List(), CommandId::NewSeparator));
+             ASSERT_TRUE(Run(&listPane(), CommandId::NewSeparator));
          },
          "A [S1] B C [S2] - D"},
         {"delete the first",
          [this] {
              select({0});
-             ASSERT_TRUE(Run(&List(), CommandId::Delete));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
          },
          "[S1] B C [S2] D"},
         {"delete in the middle",
          [this] {
              select({1, 2});
-             ASSERT_TRUE(Run(&List(), CommandId::Delete));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
          },
          "A [S1] [S2] D"},
         {"delete the last",
          [this] {
              select({3});
-             ASSERT_TRUE(Run(&List(), CommandId::Delete));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
          },
          "A [S1] B C [S2]"},
         {"cut the first, paste before the last",
          [this] {
              select({0});
-             ASSERT_TRUE(Run(&List(), CommandId::Cut));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Cut));
              select({2});
-             ASSERT_TRUE(Run(&List(), CommandId::Paste));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
          },
          "[S1] B C [S2] A D"},
         {"copy the last, paste before the first",
          [this] {
              select({3});
-             ASSERT_TRUE(Run(&List(), CommandId::Copy));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Copy));
              select({0});
-             ASSERT_TRUE(Run(&List(), CommandId::Paste));
+             ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
          },
          "D A [S1] B C [S2] D"},
         {"drop the first on the last", [this] { drop(0, 3); }, "[S1] B C [S2] A D"},

@@ -81,13 +81,13 @@ protected:
     void Open(const std::string& name, const std::string& bytes = kFile) {
         m_treeTester.reset();
         m_rowTester.reset();
-        Start();
+        start();
         m_path = makeFile(name, bytes);
         ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
         m_treeTester = std::make_unique<QAbstractItemModelTester>(
             Folders().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         m_rowTester = std::make_unique<QAbstractItemModelTester>(
-            &List().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            &listPane().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     Folder* A() { return child(Root(), "A"); }
@@ -96,7 +96,7 @@ protected:
     QPoint folderPoint(Folder* item) {
         return Folders().visualRect(Folders().treeModel().indexOf(item)).center();
     }
-    QAbstractItemView* View() { return List().activeItemView(); }
+    QAbstractItemView* view() { return listPane().activeItemView(); }
     bool Run(Pane* pane, CommandId id) {
         Frame().setActiveView(pane);
         return Frame().dispatch(id);
@@ -118,15 +118,15 @@ protected:
     }
     // The list shows the entries of its folder, in the folder's order.
     void expectListFollowsItsFolder() {
-        FolderContents* node = List().shownFolder();
+        FolderContents* node = listPane().shownFolder();
         if (node == nullptr) {
-            EXPECT_EQ(List().itemCount(), 0);
+            EXPECT_EQ(listPane().itemCount(), 0);
             return;
         }
         std::vector<Entry*> entries(node->m_itemList.begin(), node->m_itemList.end());
         std::vector<Entry*> rows;
-        for (int row = 0; row < List().itemCount(); ++row) {
-            rows.push_back(List().itemData(row));
+        for (int row = 0; row < listPane().itemCount(); ++row) {
+            rows.push_back(listPane().itemData(row));
         }
         EXPECT_EQ(rows, entries);
         for (auto it = node->m_itemList.begin(); it != node->m_itemList.end(); ++it) {
@@ -148,9 +148,9 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"新しいﾌﾞｯｸﾏｰｸ",
          [&] {
              select({1});
-             Run(&List(), CommandId::NewBookmark);
+             Run(&listPane(), CommandId::NewBookmark);
          }},
-        {"新しい区切り線", [&] { Run(&List(), CommandId::NewSeparator); }},
+        {"新しい区切り線", [&] { Run(&listPane(), CommandId::NewSeparator); }},
         {"新しいｻﾌﾞﾌｫﾙﾀﾞ",
          [&] {
              Folders().selectFolder(A());
@@ -159,7 +159,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"削除",
          [&] {
              select({0, 2});
-             Run(&List(), CommandId::Delete);
+             Run(&listPane(), CommandId::Delete);
          }},
         {"ﾌｫﾙﾀﾞの削除",
          [&] {
@@ -173,20 +173,20 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾀｲﾄﾙの変更",
          [&] {
-             List().rowModel().setData(List().rowModel().index(1, 0), QStringLiteral("uno"),
-                                       Qt::EditRole);
+             listPane().rowModel().setData(listPane().rowModel().index(1, 0), QStringLiteral("uno"),
+                                           Qt::EditRole);
          }},
         {"文字色の設定",
          [&] {
              select({0});
              m_prompts.colors = {QColor(1, 2, 3)};
-             Run(&List(), CommandId::TextColour);
+             Run(&listPane(), CommandId::TextColour);
          }},
         {"文字背景色の設定",
          [&] {
              select({3});
              m_prompts.colors = {QColor(200, 100, 50)};
-             Run(&List(), CommandId::BackColour);
+             Run(&listPane(), CommandId::BackColour);
          }},
         {"URLとｺﾒﾝﾄの更新",
          [&] {
@@ -197,9 +197,9 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
-             List().setDraggedRow(3);
-             List().setDropRow(0);
-             List().moveDraggedItem();
+             listPane().setDraggedRow(3);
+             listPane().setDropRow(0);
+             listPane().moveDraggedItem();
          }},
         {"ﾌﾞｯｸﾏｰｸの移動",
          [&] {
@@ -214,7 +214,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
          [&] {
              select({2});
-             List().onLinksDropped(
+             listPane().onLinksDropped(
                  {{"/home/u/a.txt", "[a.txt]", true}, {"http://link/", "link", false}});
          }},
         {"ﾌｧｲﾙのﾄﾞﾛｯﾌﾟ",
@@ -227,14 +227,14 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              m_app->m_browserPages.clear();
              m_app->m_browserPages.add(std::make_shared<PageBrowser>());
              select({1});
-             Run(&List(), CommandId::InsertBrowserPage);
+             Run(&listPane(), CommandId::InsertBrowserPage);
              EXPECT_TRUE(waitForBrowserPage());
          }},
         {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), child(A(), "A1")); }},
         {"切り取り",
          [&] {
              select({0, 3});
-             Run(&List(), CommandId::Cut);
+             Run(&listPane(), CommandId::Cut);
          }},
         {"切り取り",
          [&] {
@@ -244,9 +244,9 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"貼り付け",
          [&] {
              select({0, 2});
-             Run(&List(), CommandId::Copy);
+             Run(&listPane(), CommandId::Copy);
              select({1});
-             Run(&List(), CommandId::Paste);
+             Run(&listPane(), CommandId::Paste);
          }},
         {"貼り付け",
          [&] {
@@ -290,7 +290,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
 
 TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
-    Run(&List(), CommandId::NewBookmark);
+    Run(&listPane(), CommandId::NewBookmark);
     EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
     undo();
     EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
@@ -315,7 +315,7 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
     EXPECT_EQ(document().undoStack().count(), 0);
     EXPECT_FALSE(Frame().undoAction()->isEnabled());
-    Run(&List(), CommandId::NewSeparator);
+    Run(&listPane(), CommandId::NewSeparator);
     EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
@@ -372,7 +372,7 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
         EXPECT_EQ(Frame().redoAction()->isEnabled(), state.redoEnabled);
     };
     expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R)"), false});
-    Run(&List(), CommandId::NewBookmark);
+    Run(&listPane(), CommandId::NewBookmark);
     Folders().selectFolder(B());
     Run(&Folders(), CommandId::NewSubfolder);
     expect({QStringLiteral("元に戻す(&U) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true, QStringLiteral("やり直し(&R)"),
@@ -389,9 +389,10 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
     Folders().setFocus();
     QTest::keyClick(&Folders(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(document().undoStack().index(), 1);
-    QTest::keyClick(List().activeItemView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(listPane().activeItemView(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(document().undoStack().index(), 2);
-    QTest::keyClick(List().activeItemView(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(listPane().activeItemView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document().undoStack().index(), 1);
 }
 
@@ -400,14 +401,14 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().selectFolder(B());
     Folders().selectFolder(Root());
     select({1, 3});
-    Run(&List(), CommandId::Delete);
+    Run(&listPane(), CommandId::Delete);
     Folders().selectFolder(A());
     undo();
     EXPECT_EQ(Folders().selectedFolder(), Root());
-    EXPECT_EQ(List().shownFolder(), Node(Root()));
+    EXPECT_EQ(listPane().shownFolder(), Node(Root()));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1, 3}));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
-    EXPECT_EQ(detail().shownEntry(), List().itemData(1));
+    EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
 
     // A folder: selected again, with its entries and record shown.
     Folder* a1 = child(A(), "A1");
@@ -415,10 +416,10 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().selectFolder(a1);
     Run(&Folders(), CommandId::Delete);
     EXPECT_NE(Folders().selectedFolder(), nullptr);
-    EXPECT_NE(List().shownFolder(), node);
+    EXPECT_NE(listPane().shownFolder(), node);
     undo();
     EXPECT_EQ(Folders().selectedFolder(), a1);
-    EXPECT_EQ(List().shownFolder(), node);
+    EXPECT_EQ(listPane().shownFolder(), node);
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"deep"}));
     EXPECT_EQ(detail().shownEntry(), node->m_record);
 }
@@ -455,16 +456,16 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     FolderContents* node = Node(big);
     Entry* first = node->m_itemList.front();
     Folders().selectFolder(big);
-    ASSERT_EQ(List().itemCount(), 10000);
+    ASSERT_EQ(listPane().itemCount(), 10000);
     Run(&Folders(), CommandId::Delete);
     EXPECT_EQ(child(Root(), "Big"), nullptr);
-    EXPECT_NE(List().shownFolder(), node);
+    EXPECT_NE(listPane().shownFolder(), node);
     for (int round = 0; round < 2; ++round) {
         undo();
         EXPECT_EQ(child(Root(), "Big"), big);
         EXPECT_EQ(Node(big), node);
         EXPECT_EQ(node->m_itemList.front(), first);
-        EXPECT_EQ(List().itemCount(), 10000);
+        EXPECT_EQ(listPane().itemCount(), 10000);
         EXPECT_EQ(dumpTree(tree(), Root()), dump);
         redo();
         EXPECT_EQ(child(Root(), "Big"), nullptr);
@@ -509,17 +510,18 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     auto select = [this](const std::vector<int>& rows) {
         QItemSelection selection;
         for (int row : rows) {
-            selection.select(List().rowModel().index(row, 0), List().rowModel().index(row, 0));
+            selection.select(listPane().rowModel().index(row, 0),
+                             listPane().rowModel().index(row, 0));
         }
-        QItemSelectionModel& model = *View()->selectionModel();
+        QItemSelectionModel& model = *view()->selectionModel();
         model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        model.setCurrentIndex(List().rowModel().index(rows.back(), 0),
+        model.setCurrentIndex(listPane().rowModel().index(rows.back(), 0),
                               QItemSelectionModel::NoUpdate);
     };
     auto command = [this, select](std::vector<int> rows, CommandId id) {
         return [this, select, rows, id] {
             select(rows);
-            Run(&List(), id);
+            Run(&listPane(), id);
         };
     };
     auto drop = [this, select](std::vector<int> rows) {
@@ -578,8 +580,8 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             Open("scattered" + std::to_string(file++) + ".htm", bytes);
             Folders().selectFolder(Root());
             if (search) {
-                List().searchField()->setText(QStringLiteral("item"));
-                ASSERT_TRUE(List().isSearching());
+                listPane().searchField()->setText(QStringLiteral("item"));
+                ASSERT_TRUE(listPane().isSearching());
             }
             Titles left;
             for (int i = 0; i < kItems; ++i) {
@@ -600,7 +602,8 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             const std::string changed = dumpTree(tree(), Root());
             // A current row that went passes to the one before it.
             if (c.current >= 0) {
-                Entry* current = List().itemData(View()->selectionModel()->currentIndex().row());
+                Entry* current =
+                    listPane().itemData(view()->selectionModel()->currentIndex().row());
                 ASSERT_NE(current, nullptr);
                 EXPECT_EQ(current->title(), item(c.current));
             }
@@ -608,7 +611,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 EXPECT_EQ(titles(root), left);
                 EXPECT_EQ(titles(Node(child(Root(), "T"))), target);
                 // The search goes on until a change is shown in its folder.
-                if (List().isSearching()) {
+                if (listPane().isSearching()) {
                     EXPECT_EQ(listTitles(), left);
                 } else {
                     expectListFollowsItsFolder();
@@ -618,13 +621,13 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
                 EXPECT_EQ(std::vector<Entry*>(root->m_itemList.begin(), root->m_itemList.end()),
                           before);
                 EXPECT_EQ(dumpTree(tree(), Root()), dump);
-                EXPECT_FALSE(List().isSearching());
+                EXPECT_FALSE(listPane().isSearching());
                 EXPECT_EQ(listTitles(), rowsBefore);
                 expectListFollowsItsFolder();
                 // What came back is what is selected.
                 Titles selected;
                 for (int row : selectedRows()) {
-                    selected.push_back(List().itemData(row)->title());
+                    selected.push_back(listPane().itemData(row)->title());
                 }
                 Titles gone;
                 for (int i : c.gone) {

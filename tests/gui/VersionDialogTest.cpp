@@ -312,7 +312,7 @@ TEST_F(VersionDialogTest, SetLinkTextCountsTheBytesCopiedWithTheirNul) {
 class VersionDialogAboutTest : public pinbox::test::AppFixture {};
 
 TEST_F(VersionDialogAboutTest, ShowsTheLinkDialogOverTheMainWindowWithTheHomePage) {
-    PinboxApp& app = Start();
+    PinboxApp& app = start();
     bool inspected = false;
     whileModal([&](VersionDialog& open) {
         inspected = true;

@@ -51,7 +51,7 @@ const char* const kFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 class WindowTest : public AppFixture {
 protected:
     void selectRow(int row) {
-        QAbstractItemView* view = List().activeItemView();
+        QAbstractItemView* view = listPane().activeItemView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect);
     }
@@ -64,8 +64,8 @@ protected:
     void expectFirstStartSize() {
         const QRect area = Frame().screen()->availableGeometry();
         EXPECT_GE(Frame().width(), Frame().menuBar()->sizeHint().width());
-        EXPECT_GE(List().detailsView()->columnWidth(0),
-                  List().fontMetrics().averageCharWidth() * 40);
+        EXPECT_GE(listPane().detailsView()->columnWidth(0),
+                  listPane().fontMetrics().averageCharWidth() * 40);
         EXPECT_TRUE(area.contains(Frame().geometry())) << Frame().geometry().width();
         EXPECT_LE(Frame().height(), 740);
     }
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
-    Start();
+    start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
     expectFirstStartSize();
     QList<int> heights = Frame().splitter()->sizes();
@@ -87,26 +87,26 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
     EXPECT_EQ(tree().nameOf(Root()), "Bookmark");
     EXPECT_EQ(Folders().selectedFolder(), Root());
-    EXPECT_EQ(List().itemCount(), 0);
+    EXPECT_EQ(listPane().itemCount(), 0);
     EXPECT_FALSE(detail().updateButton()->isEnabled());
     EXPECT_EQ(setting("LoadLastFile"), "1");
     EXPECT_EQ(setting("TopMost"), "0");
     EXPECT_EQ(setting("UseImage"), "1");
     EXPECT_EQ(setting("ListStyleID"), "3");
-    EXPECT_EQ(List().viewType(), ListViewType::Details);
+    EXPECT_EQ(listPane().viewType(), ListViewType::Details);
 
-    ASSERT_TRUE(Close());
+    ASSERT_TRUE(close());
     EXPECT_EQ(setting("WindowPos"), storedSize());
     const std::string width = std::to_string(Frame().splitter()->width());
     EXPECT_EQ(setting("WindowPanePos"),
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
-    Stop();
+    stop();
     // The column filled the pane: it has no width of its own to store.
     EXPECT_EQ(readIniInt("ColumnWidth", "URL", -1, iniPath()), -1);
 }
 
 TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
-    Start();
+    start();
     std::string path = makeFile("marks.htm", kFile);
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
 
@@ -114,7 +114,7 @@ TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
     EXPECT_EQ(Folders().selectedFolder(), Root());
     EXPECT_TRUE(Folders().isExpanded(Folders().model()->index(0, 0)));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"First", "Second", "==============="}));
-    QModelIndex coloured = List().rowModel().index(1, 0);
+    QModelIndex coloured = listPane().rowModel().index(1, 0);
     EXPECT_EQ(coloured.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_EQ(coloured.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 255, 0));
     EXPECT_FALSE(document().isModified());
@@ -122,7 +122,7 @@ TEST_F(WindowTest, OpeningAFileListsTheRootsEntriesInFileOrderInTheirColours) {
 }
 
 TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
-    Start();
+    start();
     m_app->openDocumentFile(makeFile("marks.htm", kFile));
 
     Folders().selectFolder(firstFolder());
@@ -137,7 +137,7 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
     EXPECT_TRUE(detail().urlBox()->isEnabled());
     EXPECT_EQ(detail().urlBox()->text(), QStringLiteral("http://first/"));
     EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("plain"));
-    EXPECT_EQ(List().focusedRow(), 0);
+    EXPECT_EQ(listPane().focusedRow(), 0);
 
     selectRow(2);
     EXPECT_TRUE(detail().urlBox()->isEnabled());
@@ -146,14 +146,14 @@ TEST_F(WindowTest, SelectingAFolderOrARowShowsItInTheDetailPane) {
 }
 
 TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
-    Start();
+    start();
     std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
     selectRow(0);
     detail().urlBox()->setText(QStringLiteral("http://changed/"));
     detail().commentBox()->setPlainText(QStringLiteral("two\nlines"));
     detail().updateButton()->click();
-    Entry* entry = List().itemData(0);
+    Entry* entry = listPane().itemData(0);
     EXPECT_EQ(entry->url(), "http://changed/");
     EXPECT_EQ(entry->comment(), "two\nlines");
     EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
@@ -172,11 +172,11 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     detail().updateButton()->click();
     EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    Stop();
-    Start({QString::fromStdString(path)});
-    EXPECT_EQ(List().itemData(0)->url(), "http://changed/");
-    EXPECT_EQ(List().itemData(0)->comment(), "two\nlines");
-    EXPECT_EQ(List().itemData(1)->textColor(), 255u);
+    stop();
+    start({QString::fromStdString(path)});
+    EXPECT_EQ(listPane().itemData(0)->url(), "http://changed/");
+    EXPECT_EQ(listPane().itemData(0)->comment(), "two\nlines");
+    EXPECT_EQ(listPane().itemData(1)->textColor(), 255u);
 }
 
 TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
@@ -187,7 +187,7 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
     };
     for (Case c : {Case{Prompts::Answer::Yes, true, true}, Case{Prompts::Answer::No, true, false},
                    Case{Prompts::Answer::Cancel, false, false}}) {
-        Start();
+        start();
         std::string path = makeFile("new.htm", kFile);
         m_app->openDocumentFile(path);
         selectRow(0);
@@ -203,21 +203,21 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
             EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
             EXPECT_FALSE(document().isModified());
             EXPECT_EQ(tree().firstChild(Root()), nullptr);
-            EXPECT_EQ(List().shownFolder(), tree().contentsOf(Root()));
+            EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(Root()));
             // No path: the first save asks for one.
             EXPECT_TRUE(document().pathName().empty());
         } else {
             EXPECT_EQ(caption(), QStringLiteral("new.htm* - Pinbox"));
-            EXPECT_EQ(List().itemCount(), 3);
+            EXPECT_EQ(listPane().itemCount(), 3);
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
-        Stop();
+        stop();
         std::remove((m_start / "new.bak").c_str());
     }
 }
 
 TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
-    Start();
+    start();
     struct Case {
         CommandId command;
         ListViewType type;
@@ -225,18 +225,18 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
         const char* stored;
     };
     for (Case c :
-         {Case{CommandId::ViewList, ListViewType::List, List().listView(), "2"},
-          Case{CommandId::ViewDetails, ListViewType::Details, List().detailsView(), "3"}}) {
+         {Case{CommandId::ViewList, ListViewType::List, listPane().listView(), "2"},
+          Case{CommandId::ViewDetails, ListViewType::Details, listPane().detailsView(), "3"}}) {
         EXPECT_TRUE(Frame().dispatch(c.command));
-        EXPECT_EQ(List().viewType(), c.type);
-        EXPECT_EQ(List().activeItemView(), c.view);
+        EXPECT_EQ(listPane().viewType(), c.type);
+        EXPECT_EQ(listPane().activeItemView(), c.view);
         EXPECT_EQ(setting("ListStyleID"), c.stored);
         EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(),
                   c.command == CommandId::ViewList);
         EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
                   c.command == CommandId::ViewDetails);
     }
-    Stop();
+    stop();
 
     // Large and small icons come only from the settings file; a value out of
     // range is taken as details.
@@ -245,17 +245,17 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
           std::pair{"9", ListViewType::Details}, std::pair{"2147483647", ListViewType::Details},
           std::pair{"-2147483648", ListViewType::Details}}) {
         ASSERT_TRUE(writeIniString("Settings", "ListStyleID", stored, iniPath()));
-        Start();
-        EXPECT_EQ(List().viewType(), type) << stored;
+        start();
+        EXPECT_EQ(listPane().viewType(), type) << stored;
         EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(), 0);
         EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
                   type == ListViewType::Details);
-        Stop();
+        stop();
     }
 }
 
 TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
-    Start();
+    start();
     for (auto [command, key] :
          {std::pair{CommandId::LoadLastFile, "LoadLastFile"},
           std::pair{CommandId::TopMost, "TopMost"}, std::pair{CommandId::UseImage, "UseImage"}}) {
@@ -265,36 +265,36 @@ TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
         EXPECT_EQ(setting(key), std::to_string(!before)) << key;
     }
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
-    Stop();
-    Start();
+    stop();
+    start();
     EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(List().useImage());
-    EXPECT_TRUE(List().rowModel().index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_FALSE(listPane().useImage());
+    EXPECT_TRUE(listPane().rowModel().index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
 TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
-    Start();
+    start();
     Frame().move(40, 50);
     Frame().resize(300, 600);
     Frame().splitter()->setSizes({150, 200, 200});
-    List().detailsView()->setColumnWidth(0, 133);
+    listPane().detailsView()->setColumnWidth(0, 133);
     QApplication::processEvents();
     QList<int> heights = Frame().splitter()->sizes();
-    ASSERT_TRUE(Close());
-    Stop();
+    ASSERT_TRUE(close());
+    stop();
 
-    Start();
+    start();
     EXPECT_EQ(Frame().pos(), QPoint(40, 50));
     EXPECT_EQ(Frame().size(), QSize(300, 600));
     EXPECT_EQ(Frame().splitter()->sizes().value(0), heights[0]);
     EXPECT_EQ(Frame().splitter()->sizes().value(1), heights[1]);
-    EXPECT_EQ(List().columnWidth(), 133);
+    EXPECT_EQ(listPane().columnWidth(), 133);
     Frame().showMaximized();
     QApplication::processEvents();
-    ASSERT_TRUE(Close());
-    Stop();
+    ASSERT_TRUE(close());
+    stop();
 
-    Start();
+    start();
     EXPECT_TRUE(Frame().isMaximized());
     EXPECT_EQ(Frame().normalGeometry().size(), QSize(300, 600));
 }
@@ -307,41 +307,41 @@ TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
                                iniPath()));
     ASSERT_TRUE(
         writeIniString("Settings", "WindowPanePos", "1:2147483647:1:2147483647:1:1", iniPath()));
-    Start();
+    start();
     EXPECT_EQ(Frame().pos(), QPoint(0, 0));
     expectFirstStartSize();
     EXPECT_EQ(Frame().splitter()->sizes().value(0), 272);
     EXPECT_EQ(Frame().splitter()->sizes().value(1), 302);
-    ASSERT_TRUE(Close());
+    ASSERT_TRUE(close());
     EXPECT_EQ(setting("WindowPos"), storedSize());
 }
 
 TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
-    Start();
+    start();
     std::string first = makeFile("first.htm", kFile);
     std::string second = makeFile("second.htm", "<DL><p>\n<DT><A HREF=\"u\">only</A>\n");
     m_app->openDocumentFile(first);
     m_app->openDocumentFile(second);
     EXPECT_EQ(m_app->recentFiles()[0], second);
     EXPECT_EQ(m_app->recentFiles()[1], first);
-    Stop();
+    stop();
 
-    Start();
+    start();
     EXPECT_EQ(document().pathName(), second);
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"only"}));
     EXPECT_TRUE(Frame().dispatch(commandAt(CommandId::RecentFile1, 1)));
     EXPECT_EQ(document().pathName(), first);
     Frame().dispatch(CommandId::LoadLastFile);
-    Stop();
+    stop();
 
-    Start();
+    start();
     EXPECT_EQ(document().pathName(), "");
     EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
 }
 
 // A file that cannot be read is reported, and the document stays as it was.
 TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
-    Start();
+    start();
     std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
     selectRow(0);
@@ -363,7 +363,7 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedChangesNothing) {
 // Bytes that hold no list and no entry are no bookmark file: the window
 // says so and the open document stays.
 TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
-    Start();
+    start();
     std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
     const std::string binary =
@@ -379,7 +379,7 @@ TEST_F(WindowTest, AFileThatIsNoBookmarkFileIsRefused) {
 }
 
 TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
-    Start();
+    start();
     m_app->openDocumentFile(makeFile("marks.htm", kFile));
     detail().updateButton()->click();
     const std::string target = m_start / "no/such/dir/x.htm";
@@ -394,11 +394,11 @@ TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
 
 // No pane keeps what a folder deletion or a reset destroyed.
 TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
-    Start();
+    start();
     m_app->openDocumentFile(makeFile("marks.htm", kFile));
     Folders().selectFolder(firstFolder());
     selectRow(0);
-    ASSERT_EQ(detail().shownEntry(), List().itemData(0));
+    ASSERT_EQ(detail().shownEntry(), listPane().itemData(0));
 
     Folders().selectFolder(firstFolder());
     Folders().onDeleteFolder();
@@ -411,18 +411,18 @@ TEST_F(WindowTest, DestroyedFoldersLeaveNoPaneHoldingThem) {
     document().resetTree();
     EXPECT_EQ(detail().shownEntry(), nullptr);
     EXPECT_FALSE(detail().updateButton()->isEnabled());
-    EXPECT_EQ(List().shownFolder(), nullptr);
-    EXPECT_EQ(List().itemCount(), 0);
+    EXPECT_EQ(listPane().shownFolder(), nullptr);
+    EXPECT_EQ(listPane().itemCount(), 0);
     detail().onButtonUpdate(); // must not touch the destroyed entry
 }
 
 // The header sorts by the text as the list shows it (references decoded, a
 // break as a space), in the user's language: case aside, numbers by value.
 TEST_F(WindowTest, AHeaderClickSortsTheRowsByTheShownTextFirstDescending) {
-    Start();
+    start();
     auto shownTitles = [this] {
         std::vector<std::string> titles;
-        QAbstractItemModel* rows = List().activeItemView()->model();
+        QAbstractItemModel* rows = listPane().activeItemView()->model();
         for (int row = 0; row < rows->rowCount(); ++row) {
             titles.push_back(rows->index(row, 0).data().toString().toStdString());
         }
@@ -435,40 +435,40 @@ TEST_F(WindowTest, AHeaderClickSortsTheRowsByTheShownTextFirstDescending) {
     const std::vector<std::string> fileOrder = {"b", "B",       "===============", "zebra",
                                                 "a", "item 10", "item 2"};
     ASSERT_EQ(shownTitles(), fileOrder);
-    List().onHeaderClicked(0);
+    listPane().onHeaderClicked(0);
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{"zebra", "item 10", "item 2", "b", "B", "a",
                                                        "==============="}));
-    List().onHeaderClicked(0);
+    listPane().onHeaderClicked(0);
     EXPECT_EQ(shownTitles(), (std::vector<std::string>{"===============", "a", "b", "B", "item 2",
                                                        "item 10", "zebra"}));
     // The folder's own order is untouched and comes back when it is shown again.
     Folders().selectFolder(Root());
-    List().showFolder(List().shownFolder());
+    listPane().showFolder(listPane().shownFolder());
     EXPECT_EQ(shownTitles(), fileOrder);
     EXPECT_FALSE(document().isModified());
 }
 
 TEST_F(WindowTest, OnlyTheRowThatTakesTheFocusWhileSelectedIsShown) {
-    Start();
+    start();
     m_app->openDocumentFile(makeFile("marks.htm", kFile));
     selectRow(0);
-    QItemSelectionModel* selection = List().activeItemView()->selectionModel();
-    QAbstractItemModel* rows = List().activeItemView()->model();
+    QItemSelectionModel* selection = listPane().activeItemView()->selectionModel();
+    QAbstractItemModel* rows = listPane().activeItemView()->model();
     // Shift+click to row 2: the selection grows, the focus moves once.
     selection->setCurrentIndex(rows->index(2, 0), QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(rows->index(0, 0), rows->index(2, 0)),
                       QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(List().focusedRow(), 2);
+    EXPECT_EQ(listPane().focusedRow(), 2);
     EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
     // A row that only joins the selection changes nothing.
     selection->select(rows->index(1, 0), QItemSelectionModel::Deselect);
     selection->select(rows->index(1, 0), QItemSelectionModel::Select);
-    EXPECT_EQ(List().focusedRow(), 2);
+    EXPECT_EQ(listPane().focusedRow(), 2);
     EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("Separator"));
 }
 
 TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
-    Start();
+    start();
     std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
     Folder* news = firstFolder();
@@ -490,25 +490,25 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
 }
 
 TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
-    Start();
+    start();
     std::string path = makeFile("marks.htm", kFile);
     m_app->openDocumentFile(path);
     detail().updateButton()->click();
 
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
-    EXPECT_FALSE(Close());
+    EXPECT_FALSE(close());
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_EQ(setting("WindowPos"), "(none)");
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    EXPECT_TRUE(Close());
+    EXPECT_TRUE(close());
     EXPECT_EQ(m_prompts.asked.size(), 2u);
     EXPECT_EQ(readFile(path), kFile);
     EXPECT_NE(setting("WindowPos"), "(none)");
 }
 
 TEST_F(WindowTest, TheRootCannotBeDeleted) {
-    Start();
+    start();
     Folders().selectFolder(Root());
     Folders().onDeleteFolder();
     EXPECT_EQ(m_prompts.beeps, 1);
@@ -517,11 +517,11 @@ TEST_F(WindowTest, TheRootCannotBeDeleted) {
 }
 
 TEST_F(WindowTest, F6WalksThePanes) {
-    Start();
+    start();
     Frame().activateWindow();
     Folders().setFocus();
     EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
-    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&List()));
+    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&listPane()));
     EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
     EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&detail()));
@@ -537,7 +537,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed != nullptr ? c.typed : "(as it was)");
         SCOPED_TRACE(c.root ? "root" : "folder");
-        Start();
+        start();
         m_app->openDocumentFile(makeFile("marks.htm", kFile));
         Frame().activateWindow();
         Folder* folder = c.root ? Root() : firstFolder();
@@ -555,14 +555,14 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         QApplication::processEvents();
         EXPECT_EQ(document().isModified(), c.modified);
         EXPECT_EQ(tree().nameOf(folder), c.typed != nullptr ? c.typed : before);
-        Stop();
+        stop();
     }
 }
 
 // With a folder shown its address box is read, not typed into: F6 lands on
 // the comment box, which takes input.
 TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
-    Start();
+    start();
     m_app->openDocumentFile(makeFile("marks.htm", kFile));
     Frame().activateWindow();
     struct Case {
@@ -581,8 +581,8 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
             selectRow(0);
         }
         // Clicked into below its rows: the folder stays shown in detail.
-        List().activeItemView()->setFocus(Qt::MouseFocusReason);
-        Frame().setActiveView(&List());
+        listPane().activeItemView()->setFocus(Qt::MouseFocusReason);
+        Frame().setActiveView(&listPane());
         EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
         EXPECT_EQ(QApplication::focusWidget(), c.lands);
         QAccessibleInterface* url = QAccessible::queryAccessibleInterface(detail().urlBox());

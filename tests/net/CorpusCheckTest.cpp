@@ -80,7 +80,7 @@ TEST(CorpusLinkCheck, EveryBookmarkOfARealExportGetsItsKindsResult) {
         // Stored on the bookmark and read back as the window and the tool read it.
         Entry& item = *plan.toCheck[i].item;
         storeLinkResult(item, result, now);
-        LinkRecord record = readLinkRecord(item.attributes().View());
+        LinkRecord record = readLinkRecord(item.attributes().view());
         EXPECT_EQ(record.result(), result);
         EXPECT_FALSE(isDead(record));
     }
