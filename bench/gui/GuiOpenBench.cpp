@@ -95,7 +95,7 @@ public:
         }
         if (m_keepReceivers && isWakeUp(event->type())) {
             ++m_byReceiver[watched->metaObject()->className() + std::string(" ") +
-                           TypeName(event->type())];
+                           typeName(event->type())];
         }
         return false;
     }
@@ -117,7 +117,7 @@ public:
     static bool isWakeUp(QEvent::Type type) {
         return type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::Paint;
     }
-    static const char* TypeName(QEvent::Type type) {
+    static const char* typeName(QEvent::Type type) {
         const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
         return name != nullptr ? name : "?";
     }

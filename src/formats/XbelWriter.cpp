@@ -277,19 +277,19 @@ private:
         }
     }
 
-    xmlNodePtr Node(xmlNodePtr parent, const char* name, std::string_view attributes) {
+    xmlNodePtr newChild(xmlNodePtr parent, const char* name, std::string_view attributes) {
         moveChildren(Kept(parent, attributes, kXbelBefore, nullptr), parent);
         return xmlNewChild(parent, nullptr, X(name), nullptr);
     }
 
     void writeEntry(xmlNodePtr parent, const Entry& entry) {
         if (entry.isSeparator()) {
-            xmlNodePtr separator = Node(parent, "separator", entry.attributes());
+            xmlNodePtr separator = newChild(parent, "separator", entry.attributes());
             moveChildren(Kept(separator, entry.attributes(), kXbelKept, separator), separator);
             keepIdUnique(separator);
             return;
         }
-        xmlNodePtr bookmark = Node(parent, "bookmark", entry.attributes());
+        xmlNodePtr bookmark = newChild(parent, "bookmark", entry.attributes());
         xmlSetProp(bookmark, X("href"), X(xmlText(shownField(entry.url())).c_str()));
         head(bookmark, entry.title(), entry, true);
         setDate(bookmark, "added", entry.attributes(), "ADD_DATE");
@@ -303,7 +303,7 @@ private:
             m_tree, folder,
             [&](Folder* child) {
                 const Entry& childRecord = *m_tree.contentsOf(child)->m_record;
-                xmlNodePtr node = Node(element, "folder", childRecord.attributes());
+                xmlNodePtr node = newChild(element, "folder", childRecord.attributes());
                 head(node, m_tree.nameOf(child), childRecord, true);
                 setDate(node, "added", childRecord.attributes(), "ADD_DATE");
                 content(node, childRecord, child);

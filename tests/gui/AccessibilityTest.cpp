@@ -53,7 +53,7 @@ TEST_F(AccessibilityTest, EveryControlHasARoleAndAName) {
         QAccessible::Role role;
         const char* name;
     };
-    QSplitter* splitter = Frame().splitter();
+    QSplitter* splitter = mainWindow().splitter();
     const Control controls[] = {
         {"folder tree", [&] { return static_cast<QWidget*>(&Folders()); }, QAccessible::Tree,
          strings::kAccFolderPane},
@@ -177,12 +177,12 @@ TEST_F(AccessibilityTest, AMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) 
 // The View menu's options are heard as options whether on or off.
 TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
     start();
-    QMenu* view = Frame().menuBar()->actions().at(2)->menu();
+    QMenu* view = mainWindow().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
     const CommandId options[] = {CommandId::ViewList, CommandId::ViewDetails,
                                  CommandId::AddressColumn, CommandId::TopMost, CommandId::UseImage};
     auto state = [&](CommandId id) {
-        Frame().updateMenu(view);
+        mainWindow().updateMenu(view);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
         for (int i = 0; i < iface->childCount(); ++i) {
             if (CommandActions::commandOf(view->actions().at(i)) == id) {
@@ -196,14 +196,14 @@ TEST_F(AccessibilityTest, TheViewOptionsAreCheckableOffAndOn) {
         SCOPED_TRACE(id);
         const bool wasOn = state(id).checked;
         EXPECT_TRUE(state(id).checkable);
-        ASSERT_TRUE(Frame().dispatch(id));
+        ASSERT_TRUE(mainWindow().dispatch(id));
         EXPECT_TRUE(state(id).checkable);
         // A view style once chosen stays on; the others turn over.
         const bool style = id == CommandId::ViewList || id == CommandId::ViewDetails;
         EXPECT_EQ(bool(state(id).checked), style ? true : !wasOn);
     }
     // The styles exclude each other.
-    ASSERT_TRUE(Frame().dispatch(CommandId::ViewList));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::ViewList));
     EXPECT_TRUE(state(CommandId::ViewList).checked);
     EXPECT_FALSE(state(CommandId::ViewDetails).checked);
 }
@@ -236,7 +236,7 @@ TEST_F(AccessibilityTest, TheDetailsColumnsAreNamedForWhatTheyHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.urlColumn);
         if (listPane().urlColumnShown() != c.urlColumn) {
-            ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+            ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
         }
         EXPECT_EQ(list->tableInterface()->columnCount(), c.names.size());
         EXPECT_EQ(columnNames(), c.names);
@@ -295,7 +295,7 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     };
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         QAccessibleInterface* list =
             QAccessible::queryAccessibleInterface(listPane().activeItemView());
         ASSERT_NE(list, nullptr);
@@ -316,8 +316,8 @@ TEST_F(DescriptionTest, ARowCarriesItsColoursItsCommentAndWhetherItIsASeparator)
     // A colour set from the list is heard at once.
     select({4});
     m_prompts.colors = {QColor(0x00, 0x00, 0xFF)};
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::BackColour));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::BackColour));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(listPane().activeItemView());
     EXPECT_EQ(list->tableInterface()->cellAt(4, 0)->text(QAccessible::Description),
               colours({}, translated("Blue")));
@@ -372,7 +372,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
          strings::kAccFolderNameEditor},
         {"details list",
          [&] {
-             Frame().onViewStyle(CommandId::ViewDetails);
+             mainWindow().onViewStyle(CommandId::ViewDetails);
              select({0});
              listPane().renameSelectedRow();
              return listPane().activeItemView();
@@ -380,7 +380,7 @@ TEST_F(DescriptionTest, TheRenameEditorsAreNamed) {
          strings::kAccTitleColumn},
         {"list",
          [&] {
-             Frame().onViewStyle(CommandId::ViewList);
+             mainWindow().onViewStyle(CommandId::ViewList);
              select({0});
              listPane().renameSelectedRow();
              return listPane().activeItemView();
@@ -428,8 +428,8 @@ public:
 // The edit boxes' own menus, opened by key, are named after their boxes and
 // speak their first enabled item at once, as the panes' menus do.
 TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemActive) {
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     struct Case {
         const char* what;
@@ -440,7 +440,7 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
     };
     auto rowEditor = [&](CommandId style) {
         return [this, style]() -> QWidget* {
-            Frame().onViewStyle(style);
+            mainWindow().onViewStyle(style);
             select({0});
             listPane().renameSelectedRow();
             QAbstractItemView* view = listPane().activeItemView();
@@ -505,8 +505,8 @@ TEST_F(DescriptionTest, AnEditBoxMenuOpenedByKeyIsNamedWithItsFirstEnabledItemAc
 
 // An edit box's menu with nothing to choose, opened by key, is heard itself.
 TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     QApplication::clipboard()->clear();
     QLineEdit* field = listPane().searchField();
     ASSERT_TRUE(field->text().isEmpty());
@@ -528,8 +528,8 @@ TEST_F(DescriptionTest, AnEditBoxMenuWithNothingEnabledIsHeardItself) {
 // Only the view the list shows is heard: the one its stack hides takes no
 // focus and tells of no current row.
 TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     auto* list = listPane().findChild<QListView*>();
     auto* details = listPane().findChild<QTableView*>();
     const struct {
@@ -542,7 +542,7 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        Frame().onViewStyle(c.style);
+        mainWindow().onViewStyle(c.style);
         ASSERT_EQ(listPane().activeItemView(), c.shown);
         EXPECT_EQ(c.hidden->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(c.hidden)->state().focusable);
@@ -552,7 +552,7 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
         Folders().selectFolder(child(Root(), "A"));
         Folders().selectFolder(Root());
         HeardFocus focus;
-        Frame().moveToPane(1);
+        mainWindow().moveToPane(1);
         EXPECT_EQ(QApplication::focusWidget(), c.shown);
         // Down while the tree has the focus changes the list's current row unheard.
         QTest::keyClick(c.shown, Qt::Key_Down);
@@ -567,16 +567,16 @@ TEST_F(DescriptionTest, OnlyTheShownViewOfTheListTakesTheFocusAndTellsItsRow) {
 // Qt tells of the view last when it gets the focus; the list then tells of
 // its current row again, so that a reader rests on the row.
 TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         QAbstractItemView* shown = listPane().activeItemView();
         Folders().setFocus();
         shown->setCurrentIndex(shown->model()->index(1, 0));
         HeardFocus focus;
-        Frame().moveToPane(1);
+        mainWindow().moveToPane(1);
         ASSERT_EQ(QApplication::focusWidget(), shown);
         QCoreApplication::processEvents();
         ASSERT_FALSE(focus.heard.empty());
@@ -598,9 +598,9 @@ TEST_F(DescriptionTest, TheListTellsItsCurrentRowAfterItGetsTheFocus) {
 // A context menu closed without a command tells again what has the focus;
 // one closed by a command leaves that to what the command does.
 TEST_F(DescriptionTest, AContextMenuClosedWithoutACommandTellsTheFocusAgain) {
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    Frame().onViewStyle(CommandId::ViewDetails);
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    mainWindow().onViewStyle(CommandId::ViewDetails);
     struct Case {
         const char* what;
         std::function<QWidget*()> focus;

@@ -148,12 +148,12 @@ TEST_F(AddressOutTest, ADragOutAndTheClipboardOfferDecodedAddresses) {
     EXPECT_EQ(text, QStringLiteral("https://example.com/?a=1&b=0\n"));
     EXPECT_EQ(mozUrl, QStringLiteral("https://example.com/?a=1&b=0\nquery"));
 
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Copy));
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(clip->data(QStringLiteral("text/uri-list")), uris);
     EXPECT_EQ(clip->text(), text);
-    ASSERT_TRUE(Frame().dispatch(CommandId::CopyAddress));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CopyAddress));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.com/?a=1&b=0"));
     QGuiApplication::clipboard()->clear();
 }

@@ -70,8 +70,8 @@ protected:
         start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("told.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
-        Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
         seams().accessibleEvent = [this](QAccessibleEvent& event) {
             QAccessibleInterface* iface = event.accessibleInterface();
             Heard heard;
@@ -151,8 +151,8 @@ TEST_F(AnnouncementsTest, EveryChangeOfARowIsToldAsItsNewNameAndDescription) {
          [this] {
              select({0});
              m_prompts.colors = {QColor(0x40, 0x40, 0x40)};
-             Frame().setActiveView(&listPane());
-             ASSERT_TRUE(Frame().dispatch(CommandId::TextColour));
+             mainWindow().setActiveView(&listPane());
+             ASSERT_TRUE(mainWindow().dispatch(CommandId::TextColour));
          },
          QStringLiteral("renamed"),
          strings::tr(strings::kAccTextColour).arg(keys::tr("Dark grey"))},
@@ -211,8 +211,8 @@ TEST_F(AnnouncementsTest, ComingIntoTheTreeTellsTheCurrentFolder) {
     Folders().selectFolder(child(Root(), "Folder"));
     listPane().activeItemView()->setFocus();
     m_heard.clear();
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::PreviousPane));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::PreviousPane));
     ASSERT_EQ(QApplication::focusWidget(), &Folders());
     QCoreApplication::processEvents();
     const std::vector<QString> focused = focusedNames();
@@ -248,9 +248,9 @@ TEST_F(AnnouncementsTest, SearchAndFindResultsAreToldWhereTheFocusIs) {
     }
 
     Folders().selectFolder(Root());
-    Frame().setActiveView(&Folders());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    FindDialog* dialog = Frame().m_findDialog;
+    mainWindow().setActiveView(&Folders());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
+    FindDialog* dialog = mainWindow().m_findDialog;
     ASSERT_NE(dialog, nullptr);
     dialog->textBox()->setFocus();
     for (const auto& [text, told] :
@@ -270,9 +270,9 @@ TEST_F(AnnouncementsTest, SearchAndFindResultsAreToldWhereTheFocusIs) {
 // A pane border dragged with the mouse tells its new place, as one moved by
 // key does.
 TEST_F(AnnouncementsTest, APaneBorderMovedByTheMouseTellsItsNewValue) {
-    QWidget* handle = Frame().splitter()->handle(1);
+    QWidget* handle = mainWindow().splitter()->handle(1);
     ASSERT_NE(handle, nullptr);
-    const int before = Frame().splitter()->sizes().value(0);
+    const int before = mainWindow().splitter()->sizes().value(0);
     const QPoint start(handle->width() / 2, handle->height() / 2);
     const QPoint end = start + QPoint(0, 40);
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -284,7 +284,7 @@ TEST_F(AnnouncementsTest, APaneBorderMovedByTheMouseTellsItsNewValue) {
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
     send(QEvent::MouseMove, end, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, end, Qt::NoButton);
-    const int after = Frame().splitter()->sizes().value(0);
+    const int after = mainWindow().splitter()->sizes().value(0);
     ASSERT_NE(after, before);
     bool told = false;
     for (const Heard& heard : m_heard) {
@@ -297,7 +297,7 @@ TEST_F(AnnouncementsTest, APaneBorderMovedByTheMouseTellsItsNewValue) {
 // where Qt 6.4's bridge passes on no check; choosing it tells of the change.
 TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
     QMenu* view = nullptr;
-    for (QAction* action : Frame().menuBar()->actions()) {
+    for (QAction* action : mainWindow().menuBar()->actions()) {
         if (action->text() == strings::tr(strings::kMenuView)) {
             view = action->menu();
         }
@@ -305,7 +305,7 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
     ASSERT_NE(view, nullptr);
     QAction* topMost = actionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
-    Frame().updateMenu(view);
+    mainWindow().updateMenu(view);
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(view);
     ASSERT_NE(menu, nullptr);
     const int index = static_cast<int>(view->actions().indexOf(topMost));
@@ -315,9 +315,9 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
         SCOPED_TRACE(on);
         m_heard.clear();
         if (topMost->isChecked() != on) {
-            ASSERT_TRUE(Frame().dispatch(CommandId::TopMost));
+            ASSERT_TRUE(mainWindow().dispatch(CommandId::TopMost));
         }
-        Frame().updateMenu(view);
+        mainWindow().updateMenu(view);
         QAccessibleInterface* item = menu->child(index);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->role(), QAccessible::MenuItem);
@@ -333,8 +333,8 @@ TEST_F(AnnouncementsTest, AnOptionThatIsOffSaysSoInItsDescription) {
     // Pressed through its accessible action, it is chosen.
     QAccessibleInterface* item = menu->child(index);
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(Frame().m_topMost);
-    ASSERT_TRUE(Frame().dispatch(CommandId::TopMost));
+    EXPECT_TRUE(mainWindow().m_topMost);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::TopMost));
 }
 
 // A colour is heard by the name of the nearest named colour, not its code.

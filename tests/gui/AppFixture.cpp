@@ -159,7 +159,7 @@ PinboxApp& AppFixture::start(const QStringList& arguments, const std::string& se
     return *m_app;
 }
 
-MainWindow& AppFixture::Frame() const {
+MainWindow& AppFixture::mainWindow() const {
     return *m_app->mainFrame();
 }
 
@@ -168,7 +168,7 @@ BookmarkDocument& AppFixture::document() const {
 }
 
 FolderPane& AppFixture::Folders() const {
-    return *Frame().folderPane();
+    return *mainWindow().folderPane();
 }
 
 FolderTree& AppFixture::tree() const {
@@ -190,15 +190,15 @@ Folder* AppFixture::child(Folder* parent, const std::string& name) const {
 }
 
 BookmarkListPane& AppFixture::listPane() const {
-    return *Frame().listPane();
+    return *mainWindow().listPane();
 }
 
 DetailPane& AppFixture::detail() const {
-    return *Frame().detailPane();
+    return *mainWindow().detailPane();
 }
 
 QString AppFixture::caption() const {
-    return Frame().windowTitle();
+    return mainWindow().windowTitle();
 }
 
 std::vector<std::string> AppFixture::debugLogLines(const TempDir& directory) {
@@ -270,7 +270,7 @@ void AppFixture::stop() {
 }
 
 bool AppFixture::waitForBrowserPage() const {
-    const BrowserPageFetch* fetch = Frame().browserPageFetch();
+    const BrowserPageFetch* fetch = mainWindow().browserPageFetch();
     QDeadlineTimer deadline(10000);
     while (fetch->busy() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

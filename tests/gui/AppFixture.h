@@ -92,7 +92,7 @@ protected:
     // The settings file the application uses, in its configuration directory.
     std::string iniPath() const { return m_config / "Pinbox/Pinbox.ini"; }
     // The running application's window, document and panes.
-    MainWindow& Frame() const;
+    MainWindow& mainWindow() const;
     BookmarkDocument& document() const;
     FolderPane& Folders() const;
     BookmarkListPane& listPane() const;

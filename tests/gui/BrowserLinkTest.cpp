@@ -111,8 +111,8 @@ protected:
     }
     // Runs the command from a pane's context menu and waits for its answer.
     bool Run(Pane* pane) {
-        Frame().setActiveView(pane);
-        return Frame().dispatch(CommandId::InsertBrowserPage) && waitForBrowserPage();
+        mainWindow().setActiveView(pane);
+        return mainWindow().dispatch(CommandId::InsertBrowserPage) && waitForBrowserPage();
     }
     void select(int row) {
         QAbstractItemView* view = listPane().activeItemView();
@@ -190,7 +190,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
 
     // Saved, it is an ordinary bookmark of the folder, dated as browsers
     // date theirs.
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_TRUE(std::regex_search(
         readFile(m_path), std::regex("<DT><A HREF=\"http://n/\" ADD_DATE=\"[0-9]+\">N</A>")));
 }
@@ -246,8 +246,8 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
 TEST_F(BrowserLinkTest, TheCommandIsAlwaysEnabled) {
     for (Pane* pane : {static_cast<Pane*>(&Folders()), static_cast<Pane*>(&listPane()),
                        static_cast<Pane*>(nullptr)}) {
-        Frame().setActiveView(pane);
-        EXPECT_TRUE(Frame().commandAction(CommandId::InsertBrowserPage)->isEnabled());
+        mainWindow().setActiveView(pane);
+        EXPECT_TRUE(mainWindow().commandAction(CommandId::InsertBrowserPage)->isEnabled());
     }
 }
 
@@ -286,8 +286,8 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
     select(-1);
     const std::vector<std::string> before = rowModel();
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(browser->waitAsked(1));
     // The window's thread is free: its timers run and its commands work.
     bool timerRan = false;
@@ -298,9 +298,9 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_TRUE(timerRan);
-    EXPECT_TRUE(Frame().browserPageFetch()->busy());
+    EXPECT_TRUE(mainWindow().browserPageFetch()->busy());
     EXPECT_EQ(rowModel(), before) << "nothing is inserted before the browser answers";
-    ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::InsertBrowserPage));
 
     browser->Release();
     ASSERT_TRUE(waitForBrowserPage());
@@ -317,8 +317,8 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
 
 TEST_F(BrowserLinkTest, ClosingTheWindowWhileABrowserIsAskedStopsTheRequest) {
     std::shared_ptr<TestBrowser> browser = Register(BrowserPage{"http://slow/", "Slow"}, true);
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::InsertBrowserPage));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::InsertBrowserPage));
     ASSERT_TRUE(browser->waitAsked(1));
     ASSERT_TRUE(close());
     stop(); // the request is told to stop and the window waits for it

@@ -97,8 +97,8 @@ protected:
         ::setenv("HOME", m_savedHome.c_str(), 1);
     }
 
-    BrowserStoreCommands& stores() const { return *Frame().storeCommands(); }
-    QMenu* fileMenu() const { return Frame().menuBar()->actions().front()->menu(); }
+    BrowserStoreCommands& stores() const { return *mainWindow().storeCommands(); }
+    QMenu* fileMenu() const { return mainWindow().menuBar()->actions().front()->menu(); }
     QMenu* submenu(const char* title) const {
         const QString text = QCoreApplication::translate("browserStores", title);
         for (QAction* action : fileMenu()->actions()) {
@@ -179,7 +179,7 @@ TEST_F(BrowserStoresTest, the_menu_lists_the_profiles_found_and_opens_one_as_an_
     // Save asks for a name and writes a bookmark file, which reads back the same.
     const std::string saved = m_start / "firefox.html";
     m_prompts.fileNames = {QString::fromStdString(saved)};
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_EQ(document().pathName(), saved);
     EXPECT_EQ(document().title(), "firefox.html");
     EXPECT_EQ(readFile(saved).rfind("<!DOCTYPE NETSCAPE-Bookmark-file-1>", 0), 0U);
@@ -353,17 +353,17 @@ TEST_F(BrowserStoresTest, an_xbel_file_opens_as_a_document_and_is_saved_back_as_
     EXPECT_NE(child(Root(), "Bookmarks Toolbar"), nullptr);
     // Saved where it came from: XBEL again, the same bytes.
     document().renameFolder(child(Root(), "Bookmarks Toolbar"), "Toolbar");
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_EQ(readFile(xbel).rfind("<?xml", 0), 0U);
     EXPECT_NE(readFile(xbel).find("<title>Toolbar</title>"), std::string::npos);
     // Saved as a bookmark file by its name, and as XBEL again by its name.
     const std::string html = m_start / "again.html";
     m_prompts.fileNames = {QString::fromStdString(html)};
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSaveAs));
     EXPECT_EQ(readFile(html).rfind("<!DOCTYPE NETSCAPE-Bookmark-file-1>", 0), 0U);
     const std::string back = m_start / "back.xbel";
     m_prompts.fileNames = {QString::fromStdString(back)};
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSaveAs));
     EXPECT_EQ(readFile(back).rfind("<?xml", 0), 0U);
     EXPECT_NE(exported, readFile(back));
 }

@@ -66,8 +66,8 @@ protected:
     }
 
     bool Run(Pane* pane, CommandId id) {
-        Frame().setActiveView(pane);
-        return Frame().dispatch(id);
+        mainWindow().setActiveView(pane);
+        return mainWindow().dispatch(id);
     }
     void showFolder(Folder* folder) { Folders().selectFolder(folder); }
     const QMimeData& clip() { return *QGuiApplication::clipboard()->mimeData(); }
@@ -147,16 +147,16 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     showFolder(child(Root(), "A"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Cut));
     EXPECT_EQ(child(Root(), "A"), nullptr);
-    EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
+    EXPECT_EQ(mainWindow().undoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
     showFolder(child(Root(), "B"));
     ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
-    EXPECT_EQ(Frame().undoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
+    EXPECT_EQ(mainWindow().undoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
     EXPECT_EQ(savedDump({"B", "A"}), folderA);
 
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(child(child(Root(), "B"), "A"), nullptr);
     EXPECT_EQ(child(Root(), "A"), nullptr);
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(savedDump({}), before);
 
     // The root cannot be cut.
@@ -174,11 +174,11 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     // The pasted row is gone, and with it what the detail pane showed.
     EXPECT_EQ(listTitles(), std::vector<std::string>{"b0"});
     EXPECT_EQ(detail().shownEntry(), nullptr);
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(savedDump({}), before);
 }
 
@@ -275,7 +275,7 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         EXPECT_EQ(addresses, c.addresses);
         EXPECT_EQ(m_prompts.beeps, beeps + (c.titles.empty() ? 1 : 0));
         if (!c.titles.empty()) {
-            Frame().undoAction()->trigger();
+            mainWindow().undoAction()->trigger();
         }
         EXPECT_EQ(listTitles(), std::vector<std::string>{"b0"});
     }
@@ -311,7 +311,7 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
     select({1});
     QAbstractItemView* view = listPane().activeItemView();
     view->setFocus();
-    Frame().setActiveView(&listPane());
+    mainWindow().setActiveView(&listPane());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_NE(qobject_cast<const BookmarkClipData*>(&clip()), nullptr);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
@@ -327,21 +327,21 @@ TEST_F(ClipboardTest, TheKeysAndMenusReachThePanes) {
 
     // The Edit menu's items, enabled as the pane allows.
     listPane().activeItemView()->selectionModel()->clearSelection();
-    Frame().setActiveView(&listPane());
-    EXPECT_FALSE(Frame().commandAction(CommandId::Copy)->isEnabled());
-    EXPECT_TRUE(Frame().commandAction(CommandId::Paste)->isEnabled());
+    mainWindow().setActiveView(&listPane());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::Copy)->isEnabled());
+    EXPECT_TRUE(mainWindow().commandAction(CommandId::Paste)->isEnabled());
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Frame().commandAction(CommandId::Paste)->isEnabled());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::Paste)->isEnabled());
 
     // Undo and redo are the stack's to enable, also when the menu opens and
     // closes: with nothing to undo they stay disabled.
     document().undoStack().clear();
-    QMenu* menu = Frame().menuBar()->actions().at(1)->menu();
+    QMenu* menu = mainWindow().menuBar()->actions().at(1)->menu();
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
     emit menu->aboutToHide();
-    EXPECT_FALSE(Frame().undoAction()->isEnabled());
-    EXPECT_FALSE(Frame().redoAction()->isEnabled());
+    EXPECT_FALSE(mainWindow().undoAction()->isEnabled());
+    EXPECT_FALSE(mainWindow().redoAction()->isEnabled());
     EXPECT_TRUE(menu->actions().last()->isEnabled()); // the paste's shortcut works again
 }
 

@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(m_app->openDocumentFile(makeFile("actions.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         Folders().selectFolder(Root());
-        Frame().setActiveView(&listPane());
+        mainWindow().setActiveView(&listPane());
         listPane().activeItemView()->selectionModel()->clearSelection();
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ protected:
     bool enabled(CommandId id) {
         // Read as they stand: nothing asks for the states on the way.
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        QAction* action = Frame().commandAction(id);
+        QAction* action = mainWindow().commandAction(id);
         EXPECT_NE(action, nullptr) << id;
         return action != nullptr && action->isEnabled();
     }
@@ -83,7 +83,7 @@ TEST_F(CommandActionsTest, TheRowCommandsFollowTheSelectionAndTheActivePane) {
     }
 
     // In the folder pane the same commands act on the current folder.
-    Frame().setActiveView(&Folders());
+    mainWindow().setActiveView(&Folders());
     EXPECT_TRUE(enabled(CommandId::Cut));
     EXPECT_TRUE(enabled(CommandId::Delete));
     EXPECT_FALSE(enabled(CommandId::CopyAddress));
@@ -105,7 +105,7 @@ TEST_F(CommandActionsTest, PasteFollowsTheClipboardWhoeverFillsIt) {
     EXPECT_FALSE(enabled(CommandId::Paste));
     // Our own copy.
     select({1});
-    ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Copy));
     listPane().activeItemView()->selectionModel()->clearSelection();
     EXPECT_TRUE(enabled(CommandId::Paste));
 }
@@ -127,7 +127,7 @@ TEST_F(CommandActionsTest, UndoFollowsTheStackAndTheCommandsFollowAnUndo) {
     // A delete leaves nothing selected; its undo selects the rows again, and
     // the row commands follow at once.
     select({1});
-    ASSERT_TRUE(Frame().dispatch(CommandId::Delete));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Delete));
     listPane().activeItemView()->selectionModel()->clearSelection();
     ASSERT_FALSE(enabled(CommandId::Delete));
     stack.undo();
@@ -136,13 +136,13 @@ TEST_F(CommandActionsTest, UndoFollowsTheStackAndTheCommandsFollowAnUndo) {
 }
 
 TEST_F(CommandActionsTest, AnOptionIsCheckedAsItStandsAndEveryMenuSharesItsAction) {
-    QAction* urlColumn = Frame().commandAction(CommandId::AddressColumn);
+    QAction* urlColumn = mainWindow().commandAction(CommandId::AddressColumn);
     ASSERT_NE(urlColumn, nullptr);
     const bool before = urlColumn->isChecked();
     listPane().showUrlColumn(!listPane().urlColumnShown());
-    Frame().updateCommandStates();
+    mainWindow().updateCommandStates();
     EXPECT_NE(urlColumn->isChecked(), before);
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(urlColumn->isChecked(), before);
 
     // The context menus hold the very actions of the menu bar.
@@ -154,21 +154,21 @@ TEST_F(CommandActionsTest, AnOptionIsCheckedAsItStandsAndEveryMenuSharesItsActio
         menu->close();
     });
     Folders().showContextMenu(Folders().visualRect(Folders().currentIndex()).center());
-    EXPECT_EQ(inContextMenu, Frame().commandAction(CommandId::Copy));
+    EXPECT_EQ(inContextMenu, mainWindow().commandAction(CommandId::Copy));
 }
 
 TEST_F(CommandActionsTest, TheShortcutOfADisabledCommandDoesNothing) {
-    Frame().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    mainWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow()));
     QAbstractItemView* view = listPane().activeItemView();
     view->setFocus();
-    Frame().setActiveView(&listPane());
+    mainWindow().setActiveView(&listPane());
     // A current row but no selection: Copy is disabled, and Ctrl+C copies
     // neither the bookmark nor the row's text.
     view->selectionModel()->setCurrentIndex(listPane().rowModel().index(1, 0),
                                             QItemSelectionModel::Clear);
     ASSERT_FALSE(enabled(CommandId::Copy));
-    QSignalSpy copies(Frame().commandAction(CommandId::Copy), &QAction::triggered);
+    QSignalSpy copies(mainWindow().commandAction(CommandId::Copy), &QAction::triggered);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copies.count(), 0);
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();

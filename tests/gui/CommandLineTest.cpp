@@ -36,7 +36,7 @@ TEST_F(CommandLineTest, AFileThatCannotBeReadIsReportedAsOpenReportsIt) {
         EXPECT_FALSE(document().isModified());
 
         m_prompts.fileNames = {QString::fromStdString(path)};
-        EXPECT_TRUE(Frame().dispatch(CommandId::FileOpen));
+        EXPECT_TRUE(mainWindow().dispatch(CommandId::FileOpen));
         ASSERT_EQ(m_prompts.errors.size(), 2u);
         EXPECT_EQ(m_prompts.errors[1], m_prompts.errors[0]);
         stop();

@@ -69,8 +69,8 @@ protected:
     }
     // Runs a command from the pane as a context menu would.
     bool Run(Pane* pane, CommandId id) {
-        Frame().setActiveView(pane);
-        return Frame().dispatch(id);
+        mainWindow().setActiveView(pane);
+        return mainWindow().dispatch(id);
     }
     Folder* folder(const char* name) {
         for (Folder* item = tree().firstChild(Root()); item != nullptr;
@@ -149,11 +149,11 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
 }
 
 TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneLetsItGo) {
-    Frame().setActiveView(&listPane());
-    EXPECT_FALSE(Frame().commandAction(CommandId::Delete)->isEnabled());
+    mainWindow().setActiveView(&listPane());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::Delete)->isEnabled());
     select({1, 3});
     ASSERT_EQ(detail().shownEntry()->title(), "three");
-    EXPECT_TRUE(Frame().commandAction(CommandId::Delete)->isEnabled());
+    EXPECT_TRUE(mainWindow().commandAction(CommandId::Delete)->isEnabled());
 
     // No: nothing goes.
     m_prompts.confirmations = {false};
@@ -170,7 +170,7 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
     // An edit of a deleted entry would reach no file: the pane shows nothing.
     EXPECT_EQ(detail().shownEntry(), nullptr);
     EXPECT_FALSE(detail().updateButton()->isEnabled());
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     const std::string saved = readFile(m_path);
     EXPECT_EQ(saved.find("three"), std::string::npos);
     EXPECT_NE(saved.find("two"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(CommandsTest, TitlesEditedInPlace) {
     const std::string longTitle(5000, 'L');
     ASSERT_TRUE(rows.setData(rows.index(3, 0), QString::fromStdString(longTitle), Qt::EditRole));
     EXPECT_EQ(listPane().itemData(3)->title(), longTitle);
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     // An edited title dates the change.
     EXPECT_TRUE(std::regex_search(
         readFile(m_path), std::regex("<DT><A HREF=\"http://two/\" LAST_MODIFIED=\"[0-9]+\"></A>")));
@@ -218,7 +218,7 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     EXPECT_EQ(listPane().rowModel().index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(255, 0, 0));
     EXPECT_TRUE(m_app->document()->isModified());
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_NE(readFile(m_path).find("<DT><A HREF=\"http://two/\">two</A>\n"
                                     "<DD>%255#16777215daily\n"),
               std::string::npos)
@@ -308,7 +308,7 @@ QStringList rightClickFolders(FolderPane& folders, QPoint point, std::optional<C
 
 TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) {
     Folders().selectFolder(folder("A"));
-    Frame().setActiveView(&listPane());
+    mainWindow().setActiveView(&listPane());
     QPoint onB = Folders()
                      .visualRect(Folders().model()->index(1, 0, Folders().model()->index(0, 0)))
                      .center();
@@ -325,7 +325,7 @@ TEST_F(CommandsTest, ARightClickSelectsTheFolderUnderItAndTheMenuActsOnThatOne) 
     EXPECT_EQ(Folders().selectedFolder(), folder("B"));
     EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(folder("B")));
     EXPECT_EQ(listPane().itemCount(), 0);
-    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&Folders()));
+    EXPECT_EQ(mainWindow().activeView(), static_cast<Pane*>(&Folders()));
 
     // Back on A, a right click on B and 削除 delete B, not A.
     Folders().selectFolder(folder("A"));

@@ -66,7 +66,7 @@ protected:
     }
     void activate() {
         QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(&Frame(), &activate);
+        QApplication::sendEvent(&mainWindow(), &activate);
         QApplication::processEvents();
     }
     std::string recoveryFolder() const { return m_state / "Pinbox/recovery"; }
@@ -103,11 +103,11 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
         writeFile(m_file, kOurs);
         std::filesystem::remove(backupPathFor(m_file));
         start({QString::fromStdString(m_file)});
-        Change(Frame());
+        Change(mainWindow());
         writeFile(m_file, kTheirs);
         m_prompts.choicesAsked.clear();
         m_prompts.choices = {c.answer};
-        Frame().dispatch(CommandId::FileSave);
+        mainWindow().dispatch(CommandId::FileSave);
         // Asked once: the window does not ask again of the same change.
         activate();
         ASSERT_EQ(m_prompts.choicesAsked.size(), 1u);
@@ -135,8 +135,8 @@ TEST_F(DataSafetyTest, ASaveOverAFileChangedOnDiskAsksFirst) {
 // The change is told when the window is next activated, once; the window's
 // own saves are no change.
 TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
-    Change(Frame());
-    Frame().dispatch(CommandId::FileSave);
+    Change(mainWindow());
+    mainWindow().dispatch(CommandId::FileSave);
     activate();
     EXPECT_TRUE(m_prompts.choicesAsked.empty());
 
@@ -151,7 +151,7 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
     EXPECT_EQ(m_prompts.choicesAsked.size(), 1u);
 
     // Saved over from the question: the file is ours, theirs in the backup.
-    Change(Frame());
+    Change(mainWindow());
     writeFile(m_file, kOld);
     m_prompts.choices = {1};
     activate();
@@ -161,13 +161,13 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
     EXPECT_FALSE(document().isModified());
 
     // Cancelled: asked once, and the next save asks again.
-    Change(Frame());
+    Change(mainWindow());
     writeFile(m_file, kTheirs + "\n");
     activate();
     activate();
     EXPECT_EQ(m_prompts.choicesAsked.size(), 3u);
     m_prompts.choices = {-1};
-    Frame().dispatch(CommandId::FileSave);
+    mainWindow().dispatch(CommandId::FileSave);
     EXPECT_EQ(m_prompts.choicesAsked.size(), 4u);
     EXPECT_EQ(readFile(m_file), kTheirs + "\n");
 
@@ -179,9 +179,9 @@ TEST_F(DataSafetyTest, AChangeOnDiskIsToldWhenTheWindowIsActivated) {
 
 // In the active window the change is told as soon as the file is written.
 TEST_F(DataSafetyTest, AChangeOnDiskIsToldAtOnceInTheActiveWindow) {
-    Frame().activateWindow();
-    QApplication::setActiveWindow(&Frame());
-    ASSERT_TRUE(waitFor([&] { return Frame().isActiveWindow(); }));
+    mainWindow().activateWindow();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(waitFor([&] { return mainWindow().isActiveWindow(); }));
     QApplication::processEvents();
     m_prompts.choicesAsked.clear();
     m_prompts.choices = {0};
@@ -223,9 +223,9 @@ TEST_F(DataSafetyTest, ASaveCutShortIsOfferedBackAtOpen) {
         if (c.journalLeft) {
             // The save refuses to overwrite what may be the only whole copy,
             // and asks again.
-            Change(Frame());
+            Change(mainWindow());
             m_prompts.choices = {1};
-            EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
+            EXPECT_TRUE(mainWindow().dispatch(CommandId::FileSave));
             EXPECT_EQ(m_prompts.choicesAsked.size(), 2u);
             EXPECT_FALSE(std::filesystem::exists(journal));
             EXPECT_FALSE(document().isModified());
@@ -241,9 +241,9 @@ TEST_F(DataSafetyTest, ASaveThatCannotKeepABackupAsksAndTells) {
     // A folder with something in it where the backup goes: no file can
     // take its name.
     std::filesystem::create_directories(backupPathFor(m_file) + "/inside");
-    Change(Frame());
+    Change(mainWindow());
     m_prompts.confirmations = {false};
-    Frame().dispatch(CommandId::FileSave);
+    mainWindow().dispatch(CommandId::FileSave);
     ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1u);
     EXPECT_TRUE(m_prompts.confirmationsAsked[0].endsWith(
         safety::tr(safety::kAskWithoutBackup).arg(QString()).trimmed()));
@@ -252,7 +252,7 @@ TEST_F(DataSafetyTest, ASaveThatCannotKeepABackupAsksAndTells) {
     EXPECT_TRUE(m_prompts.errors.empty());
 
     m_prompts.confirmations = {true};
-    Frame().dispatch(CommandId::FileSave);
+    mainWindow().dispatch(CommandId::FileSave);
     EXPECT_EQ(m_prompts.confirmationsAsked.size(), 2u);
     EXPECT_NE(readFile(m_file), kOurs);
     EXPECT_FALSE(document().isModified());
@@ -267,8 +267,8 @@ TEST_F(DataSafetyTest, AFileBeingSavedElsewhereIsSaidToBe) {
     const int held = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    Change(Frame());
-    Frame().dispatch(CommandId::FileSave);
+    Change(mainWindow());
+    mainWindow().dispatch(CommandId::FileSave);
     ::close(held);
     const pinbox::IoResult busy = pinbox::IoResult::refusal(
         "cannot save the file", "it is being saved elsewhere", pinbox::IoResult::Kind::Busy);
@@ -276,7 +276,7 @@ TEST_F(DataSafetyTest, AFileBeingSavedElsewhereIsSaidToBe) {
     EXPECT_TRUE(m_prompts.errors[0].contains(errorText(busy))) << m_prompts.errors[0].toStdString();
     EXPECT_EQ(readFile(m_file), kOurs);
     EXPECT_TRUE(document().isModified());
-    EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_FALSE(document().isModified());
 }
 
@@ -286,7 +286,7 @@ TEST_F(DataSafetyTest, AFileBeingSavedElsewhereIsSaidToBe) {
 TEST_F(DataSafetyTest, ARecoveryCopyFollowsUnsavedChangesAndGoesWithThem) {
     RecoveryKeeper& keeper = *m_app->recoveryKeeper();
     keeper.setDelay(50);
-    Change(Frame());
+    Change(mainWindow());
     ASSERT_TRUE(waitFor([&] { return keeper.writes() == 1; }));
     ASSERT_EQ(recoveryFiles(), 1u);
     // Never beside the file.
@@ -294,18 +294,18 @@ TEST_F(DataSafetyTest, ARecoveryCopyFollowsUnsavedChangesAndGoesWithThem) {
                             std::filesystem::directory_iterator()),
               1);
 
-    Frame().dispatch(CommandId::FileSave);
+    mainWindow().dispatch(CommandId::FileSave);
     EXPECT_EQ(recoveryFiles(), 0u);
 
-    Change(Frame());
+    Change(mainWindow());
     ASSERT_TRUE(waitFor([&] { return keeper.writes() == 2; }));
     EXPECT_EQ(recoveryFiles(), 1u);
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(document().isModified());
     EXPECT_EQ(recoveryFiles(), 0u);
 
-    Change(Frame());
+    Change(mainWindow());
     ASSERT_TRUE(waitFor([&] { return keeper.writes() == 3; }));
     EXPECT_EQ(recoveryFiles(), 1u);
     stop();
@@ -365,8 +365,8 @@ TEST_F(DataSafetyTest, AKilledWindowsChangesAreOfferedAtTheNextStart) {
             stop();
             start({QString::fromStdString(m_file)});
             m_app->recoveryKeeper()->setDelay(50);
-            Change(Frame());
-            Change(Frame());
+            Change(mainWindow());
+            Change(mainWindow());
             ASSERT_TRUE(waitFor([&] { return m_app->recoveryKeeper()->writes() == 1; }));
             EXPECT_EQ(recoveryFiles(), 2u);
             stop();

@@ -92,7 +92,7 @@ TEST_F(DetailPaneTest, APendingEditIsAppliedAsOneCommandByWhatComesNext) {
                                Folders().visualRect(Folders().model()->index(0, 0)).center());
          }},
         {"another change", [this] { listPane().onNewSeparator(); }},
-        {"save", [this] { ASSERT_TRUE(Frame().dispatch(CommandId::FileSave)); }},
+        {"save", [this] { ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,13 +154,13 @@ TEST_F(DetailPaneTest, UndoWithAPendingEditTakesBackTheEdit) {
     listPane().onNewSeparator();
     selectRow(1);
     QTest::keyClicks(detail().commentBox(), "typed ");
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(detail().commentBox()->toPlainText(), QStringLiteral("plain"));
     EXPECT_EQ(entryAt(1)->comment(), "plain");
     // The separator is still there; a second undo takes it away.
     EXPECT_EQ(listPane().itemCount(), 4);
     EXPECT_EQ(stack().index(), 1);
-    Frame().redoAction()->trigger();
+    mainWindow().redoAction()->trigger();
     EXPECT_EQ(entryAt(1)->comment(), "typed plain");
 }
 
@@ -209,8 +209,8 @@ TEST_F(DetailPaneTest, ADeletedEntryLeavesThePaneAndUndoShowsItAgain) {
 }
 
 TEST_F(DetailPaneTest, TheKeyboardMovesBetweenTheBoxesAndApplies) {
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     selectRow(0);
     QLineEdit* url = detail().urlBox();
     QPlainTextEdit* comment = detail().commentBox();

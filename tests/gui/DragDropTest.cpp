@@ -94,7 +94,7 @@ protected:
     bool modified() { return m_app->document()->isModified(); }
     Folder* A() { return child(Root(), "A"); }
     Folder* B() { return child(Root(), "B"); }
-    FolderContents* Node(Folder* item) { return tree().contentsOf(item); }
+    FolderContents* nodeOf(Folder* item) { return tree().contentsOf(item); }
     QModelIndex indexOf(Folder* item) {
         auto* model = static_cast<FolderTreeModel*>(Folders().model());
         return model->indexOf(item);
@@ -117,7 +117,7 @@ protected:
 
     // Saves, and reads the file back: what it holds must be the live model.
     void expectSaveWritesTheModel() {
-        ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
         EXPECT_FALSE(modified());
         FolderTree read;
         Folder* root = insertFolder(read, strings::kRootFolder, FolderKind::Root, kTopLevel,
@@ -211,7 +211,7 @@ TEST_F(DragDropTest, ADragOffersTheSelectedRowsForMovingOnlyWithTheMarkOfThisPro
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList, CommandId::ViewSmallIcons,
                             CommandId::ViewLargeIcons}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         select({7, 1, 4});
         listPane().setDropRow(3);
         dragRow(4, [&](QDrag& drag, Qt::DropActions actions) {
@@ -273,7 +273,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(style);
             Open("reorder" + std::to_string(file++) + ".htm");
-            Frame().onViewStyle(style);
+            mainWindow().onViewStyle(style);
             select(c.selected);
             Entry* moving = listPane().itemData(c.from);
             Delivered delivered;
@@ -289,7 +289,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
             EXPECT_EQ(listPane().itemData(c.selectedAfter), moving);
             EXPECT_TRUE(view()->selectionModel()->isRowSelected(c.selectedAfter));
             EXPECT_TRUE(modified());
-            EXPECT_EQ(Frame().windowTitle(),
+            EXPECT_EQ(mainWindow().windowTitle(),
                       QString::fromStdString(fileTitle(m_path)) + QStringLiteral("* - Pinbox"));
             expectSaveWritesTheModel();
         }
@@ -307,7 +307,7 @@ TEST_F(DragDropTest, AReorderedEntryCanThenBeDraggedIntoAFolderAlone) {
     });
     EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r2", "r3", "r4", "r6", "r7"}));
     EXPECT_EQ(entryTitles(listPane().shownFolder()), listTitles());
-    EXPECT_EQ(entryTitles(Node(B())), (Titles{"b0", "r5"}));
+    EXPECT_EQ(entryTitles(nodeOf(B())), (Titles{"b0", "r5"}));
     expectSaveWritesTheModel();
 }
 
@@ -343,7 +343,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
         });
         EXPECT_TRUE(delivered.dropped);
         EXPECT_EQ(delivered.action, Qt::MoveAction);
-        FolderContents* b = Node(B());
+        FolderContents* b = nodeOf(B());
         ASSERT_EQ(entryTitles(b), (Titles{"b0", "r1", "r3"}));
         expectPositionsValid(b);
         expectPositionsValid(listPane().shownFolder());
@@ -440,7 +440,7 @@ TEST_F(DragDropTest, RowsOfAnotherProcessOrBeforeTheFirstDragAreRefused) {
 TEST_F(DragDropTest, RowNumbersThatNameNoRowAreSkipped) {
     std::unique_ptr<QMimeData> data = makeBookmarkDragData("2,8,40,-1,");
     EXPECT_TRUE(Folders().dropRows(*data, Qt::NoModifier, folderPoint(B())));
-    EXPECT_EQ(entryTitles(Node(B())), (Titles{"b0", "r2"}));
+    EXPECT_EQ(entryTitles(nodeOf(B())), (Titles{"b0", "r2"}));
     EXPECT_EQ(listTitles(), (Titles{"r0", "r1", "r3", "r4", "r5", "r6", "r7"}));
 }
 
@@ -502,8 +502,8 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         SCOPED_TRACE(c.name);
         Open("branch" + std::to_string(file++) + ".htm");
         Folders().expand(indexOf(A()));
-        FolderContents* a = Node(A());
-        FolderContents* inner = Node(child(A(), kLongName));
+        FolderContents* a = nodeOf(A());
+        FolderContents* inner = nodeOf(child(A(), kLongName));
         Entry* a1 = a->m_itemList.front();
         Entry* deep = inner->m_itemList.front();
         Folders().selectFolder(Root());
@@ -529,8 +529,8 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         ASSERT_NE(movedInner, nullptr);
         EXPECT_EQ(tree().nameOf(movedInner), kLongName) << "the whole name";
         // The same nodes and entries, nothing copied.
-        EXPECT_EQ(Node(moved), a);
-        EXPECT_EQ(Node(movedInner), inner);
+        EXPECT_EQ(nodeOf(moved), a);
+        EXPECT_EQ(nodeOf(movedInner), inner);
         EXPECT_EQ(a->m_itemList.front(), a1);
         EXPECT_EQ(inner->m_itemList.front(), deep);
         EXPECT_EQ(a1->textColor(), 16711680u);
@@ -541,7 +541,7 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
         EXPECT_FALSE(Folders().isExpanded(indexOf(moved)));
         EXPECT_FALSE(Folders().isExpanded(indexOf(movedInner)));
         EXPECT_EQ(Folders().selectedFolder(), Root());
-        EXPECT_EQ(listPane().shownFolder(), Node(Root()));
+        EXPECT_EQ(listPane().shownFolder(), nodeOf(Root()));
         EXPECT_TRUE(modified());
         expectSaveWritesTheModel();
     }
@@ -550,15 +550,15 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
 TEST_F(DragDropTest, MovingTheBranchThatHeldTheSelectedFolderLeavesTheListOnTheNewSelection) {
     Folders().expand(indexOf(A()));
     Folder* inner = child(A(), kLongName);
-    FolderContents* innerNode = Node(inner);
+    FolderContents* innerNode = nodeOf(inner);
     Folders().selectFolder(inner);
     ASSERT_EQ(listPane().shownFolder(), innerNode);
     dragFolder(A(), {folderPoint(B())});
     Folder* selected = Folders().selectedFolder();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(listPane().shownFolder(), Node(selected));
-    EXPECT_EQ(detail().shownEntry(), Node(selected)->m_record);
-    EXPECT_EQ(Node(tree().firstChild(child(B(), "A"))), innerNode);
+    EXPECT_EQ(listPane().shownFolder(), nodeOf(selected));
+    EXPECT_EQ(detail().shownEntry(), nodeOf(selected)->m_record);
+    EXPECT_EQ(nodeOf(tree().firstChild(child(B(), "A"))), innerNode);
     EXPECT_EQ(entryTitles(innerNode), (Titles{"deep"}));
     expectSaveWritesTheModel();
 }
@@ -584,7 +584,7 @@ TEST_F(DragDropTest, AClickOnAFolderStillSelectsIt) {
     EXPECT_EQ(Folders().selectedFolder(), Root()) << "not before the release";
     mouse(viewport, QEvent::MouseButtonRelease, folderPoint(B()), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Folders().selectedFolder(), B());
-    EXPECT_EQ(listPane().shownFolder(), Node(B()));
+    EXPECT_EQ(listPane().shownFolder(), nodeOf(B()));
     EXPECT_EQ(m_prompts.beeps, 0);
 }
 
@@ -631,10 +631,10 @@ TEST_F(DroppedFilesTest, OnTheTreeTheyGoToTheSelectedFolderWhereverTheyFall) {
                                   Qt::CopyAction | Qt::MoveAction);
     EXPECT_TRUE(delivered.dropped);
     EXPECT_EQ(delivered.action, Qt::CopyAction);
-    ASSERT_EQ(Node(B())->m_itemList.size(), 4u);
-    expectDropped(Node(B()), 1);
-    expectPositionsValid(Node(B()));
-    EXPECT_EQ(entryTitles(Node(A())), (Titles{"a1"}));
+    ASSERT_EQ(nodeOf(B())->m_itemList.size(), 4u);
+    expectDropped(nodeOf(B()), 1);
+    expectPositionsValid(nodeOf(B()));
+    EXPECT_EQ(entryTitles(nodeOf(A())), (Titles{"a1"}));
     EXPECT_EQ(listTitles(), (Titles{"b0", "[one.txt]", "[two.html]", "[three]"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(modified());
@@ -715,13 +715,13 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
                                           Qt::CopyAction | Qt::LinkAction | Qt::MoveAction);
             EXPECT_EQ(delivered.action, Qt::CopyAction);
             std::vector<std::pair<std::string, std::string>> links;
-            for (const Entry* item : Node(B())->m_itemList) {
+            for (const Entry* item : nodeOf(B())->m_itemList) {
                 if (item->title() != "b0") {
                     links.emplace_back(item->url(), item->title());
                 }
             }
             EXPECT_EQ(links, c.links) << (onTree ? "tree" : "list");
-            EXPECT_EQ(entryTitles(Node(B())), listTitles());
+            EXPECT_EQ(entryTitles(nodeOf(B())), listTitles());
             EXPECT_TRUE(modified());
         }
     }

@@ -69,7 +69,7 @@ public:
         m_tester = std::make_unique<QAbstractItemModelTester>(
             &view().model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
-    DuplicatesView& view() const { return *Frame().duplicatesView(); }
+    DuplicatesView& view() const { return *mainWindow().duplicatesView(); }
     DuplicatesModel& Model() const { return view().model(); }
     std::string dump() const { return dumpTree(tree(), Root()); }
     // What the model shows in a column of each bookmark of a group.
@@ -104,7 +104,7 @@ public:
 
 TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNoFolder) {
     Folders().selectFolder(child(Root(), "News"));
-    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
     EXPECT_EQ(listPane().shownInstead(), &view());
     EXPECT_TRUE(view().isVisible());
     EXPECT_FALSE(Folders().selectionModel()->hasSelection());
@@ -136,7 +136,7 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(child(Root(), "News")));
     EXPECT_EQ(Folders().selectedFolder(), child(Root(), "News"));
     EXPECT_EQ(listPane().selectedEntries().size(), 1U);
-    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
 
     // Another folder chosen puts the view away; closing it brings back the
     // folder shown before.
@@ -144,8 +144,8 @@ TEST_F(DuplicatesViewTest, TheListShowsTheGroupsLargestFirstWithTheTreeShowingNo
     EXPECT_EQ(listPane().shownInstead(), nullptr);
     EXPECT_FALSE(Model().isActive());
     EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(child(Root(), "Work")));
-    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
-    ASSERT_TRUE(Frame().dispatch(CommandId::CloseDuplicates));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CloseDuplicates));
     EXPECT_EQ(Folders().selectedFolder(), child(Root(), "Work"));
     EXPECT_EQ(listPane().shownFolder(), tree().contentsOf(child(Root(), "Work")));
 }
@@ -256,11 +256,11 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(document().loadBookmarkFile(makeFile("dups.htm", kFile)));
-        ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
         ASSERT_EQ(groupCount(), 2);
         const std::string before = dump();
         c.point(*this);
-        ASSERT_TRUE(Frame().dispatch(c.command));
+        ASSERT_TRUE(mainWindow().dispatch(c.command));
         EXPECT_EQ(document().undoStack().count(), 1);
         const std::string after = dump();
         for (const std::string& title : c.gone) {
@@ -287,12 +287,12 @@ TEST_F(DuplicatesViewTest, EachActionIsOneCommandUndoneRedoneSavedAndReadBack) {
 }
 
 TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
-    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
     ASSERT_EQ(groupCount(), 2);
     // http and https as the same: the third group.
-    EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 0);
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressOptionFirst));
-    EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
+    EXPECT_EQ(mainWindow().commandAction(CommandId::AddressOptionFirst)->isChecked(), 0);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressOptionFirst));
+    EXPECT_EQ(mainWindow().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
     ASSERT_EQ(groupCount(), 3);
     EXPECT_EQ(Column(1, DuplicatesModel::TitleColumn),
               (std::vector<std::string>{"Other https", "Other http"}));
@@ -303,10 +303,10 @@ TEST_F(DuplicatesViewTest, TheAddressOptionsAreSettingsThatFindMoreGroups) {
     start();
     ASSERT_EQ(m_app->openDocumentFile(makeFile("dups.htm", kFile)),
               DocumentApp::OpenResult::Opened);
-    EXPECT_EQ(Frame().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
-    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+    EXPECT_EQ(mainWindow().commandAction(CommandId::AddressOptionFirst)->isChecked(), 1);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
     EXPECT_EQ(groupCount(), 3);
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressOptionFirst));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressOptionFirst));
     EXPECT_EQ(groupCount(), 2);
     EXPECT_EQ(readIniInt("Duplicates", "SameScheme", 1, iniPath()), 0);
 }
@@ -315,14 +315,14 @@ TEST_F(DuplicatesViewTest, WithoutTheViewTheGroupCommandsAreOff) {
     for (CommandId id : {CommandId::KeepOldest, CommandId::MergeGroup, CommandId::NotDuplicate,
                          CommandId::MergeAll, CommandId::KeepInFolderAll, CommandId::MergeWithTitle,
                          CommandId::CloseDuplicates}) {
-        EXPECT_FALSE(Frame().commandAction(id)->isEnabled()) << id;
+        EXPECT_FALSE(mainWindow().commandAction(id)->isEnabled()) << id;
     }
-    ASSERT_TRUE(Frame().dispatch(CommandId::FindDuplicates));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FindDuplicates));
     // A group's row points at no bookmark, so no folder or title.
     view().selectGroup(0);
-    EXPECT_TRUE(Frame().commandAction(CommandId::MergeGroup)->isEnabled());
-    EXPECT_FALSE(Frame().commandAction(CommandId::KeepInFolder)->isEnabled());
-    EXPECT_FALSE(Frame().commandAction(CommandId::MergeWithTitle)->isEnabled());
+    EXPECT_TRUE(mainWindow().commandAction(CommandId::MergeGroup)->isEnabled());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::KeepInFolder)->isEnabled());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::MergeWithTitle)->isEnabled());
 }
 
 // Merge File: another file with a folder of the same name, one bookmark
@@ -377,7 +377,7 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
             (c.merge ? merge->m_merge : merge->m_leaveOut)->setChecked(true);
             merge->accept();
         });
-        ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::MergeFile));
         ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
         EXPECT_EQ(m_prompts.confirmationsAsked[0].toStdString(), c.summary);
         EXPECT_EQ(document().undoStack().count(), 1);
@@ -398,7 +398,7 @@ TEST_F(DuplicatesViewTest, MergeFileIsOneCommandWithItsSummary) {
             dialog->accept();
         }
     });
-    ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::MergeFile));
     EXPECT_EQ(document().undoStack().count(), 0);
 }
 
@@ -413,7 +413,7 @@ TEST_F(DuplicatesViewTest, MergeFileTakesTheFormatsFileOpenTakes) {
         merge->m_newFolder->setChecked(true);
         merge->accept();
     });
-    ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::MergeFile));
     EXPECT_TRUE(m_prompts.errors.empty());
     Folder* added = child(Root(), "other");
     ASSERT_NE(added, nullptr);
@@ -428,7 +428,7 @@ TEST_F(DuplicatesViewTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
             dialog->accept();
         }
     });
-    ASSERT_TRUE(Frame().dispatch(CommandId::MergeFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::MergeFile));
     EXPECT_EQ(m_prompts.errors.size(), 1U);
     EXPECT_EQ(document().undoStack().count(), 0);
 }

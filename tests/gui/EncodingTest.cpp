@@ -127,7 +127,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     EXPECT_EQ(dropped->url(), "http://c/?a=1&amp;b=2");
     EXPECT_EQ(dropped->title(), "x &lt; y");
 
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     const std::string saved = readFile(path);
     EXPECT_NE(saved.find(">a &lt; b &amp; &quot;c&quot;</A>"), std::string::npos);
     EXPECT_NE(saved.find(">caf&eacute; &#38; bar</A>"), std::string::npos);
@@ -184,13 +184,13 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         const std::string path = makeFile(c.file, original);
         Open(path);
         if (c.reopen.has_value()) {
-            ASSERT_TRUE(Frame().dispatch(*c.reopen));
+            ASSERT_TRUE(mainWindow().dispatch(*c.reopen));
         }
         EXPECT_EQ(caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
         Folders().selectFolder(tree().firstChild(Root()));
         EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("ﾆｭｰｽ & 天気～①")}));
-        ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
         EXPECT_EQ(readFile(path), original);
     }
 }
@@ -203,7 +203,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     Folders().selectFolder(tree().firstChild(Root()));
     EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The title's line holds "新しい名前" in Shift_JIS; every other line is as
@@ -229,7 +229,7 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     constexpr CommandId kEucJp = commandAt(CommandId::ReopenFirst, 2);
     constexpr CommandId kShiftJis = commandAt(CommandId::ReopenFirst, 1);
 
-    ASSERT_TRUE(Frame().dispatch(kWindows1252));
+    ASSERT_TRUE(mainWindow().dispatch(kWindows1252));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Windows-1252] - Pinbox"));
     EXPECT_EQ(document().fileFormat().encoding, "Windows-1252");
     EXPECT_NE(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
@@ -238,26 +238,26 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     // A modified document asks first; Cancel changes nothing.
     ASSERT_TRUE(folderModel().setData(firstFolder(), QStringLiteral("changed"), Qt::EditRole));
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
-    ASSERT_TRUE(Frame().dispatch(kShiftJis));
+    ASSERT_TRUE(mainWindow().dispatch(kShiftJis));
     EXPECT_EQ(m_prompts.asked.size(), 1u);
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("changed"));
     EXPECT_TRUE(document().isModified());
 
     // No: the changes go and the file is read again.
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_TRUE(Frame().dispatch(kShiftJis));
+    ASSERT_TRUE(mainWindow().dispatch(kShiftJis));
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
     // The file is no EUC-JP: refused with a message, the document stays.
-    ASSERT_TRUE(Frame().dispatch(kEucJp));
+    ASSERT_TRUE(mainWindow().dispatch(kEucJp));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors.front().contains(QStringLiteral("EUC-JPとして読み込めません")))
         << m_prompts.errors.front().toStdString();
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
 
-    ASSERT_TRUE(Frame().dispatch(CommandId::ReopenFirst));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::ReopenFirst));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm - Pinbox"));
 }
 

@@ -108,7 +108,7 @@ protected:
     void TearDown() override { seams().makeFindDialog = nullptr; }
 
     QAbstractItemView* rowModel() { return listPane().activeItemView(); }
-    FindDialog* findDialog() { return Frame().m_findDialog; }
+    FindDialog* findDialog() { return mainWindow().m_findDialog; }
 
     void Open(const ::FolderShape& tree) {
         start();
@@ -150,7 +150,7 @@ protected:
     Shown FindNext(const std::string& text, bool matchCase = false, bool down = true) {
         int beeps = m_prompts.beeps;
         const int place = Folders().findIndex();
-        Frame().onFindNotification(true, matchCase, down, false, text);
+        mainWindow().onFindNotification(true, matchCase, down, false, text);
         if (m_prompts.beeps != beeps) {
             EXPECT_EQ(m_prompts.beeps, beeps + 1);
             EXPECT_EQ(Folders().findIndex(), place);
@@ -364,10 +364,10 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
 
     // Without a selected folder nothing is searched, and the frame beeps.
     Folders().selectFolder(nullptr);
-    EXPECT_FALSE(Frame().commandAction(CommandId::Find)->isEnabled());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::Find)->isEnabled());
     expectHits("one", false, true, {kMiss});
     Folders().selectFolder(folderNamed("A"));
-    EXPECT_TRUE(Frame().commandAction(CommandId::Find)->isEnabled());
+    EXPECT_TRUE(mainWindow().commandAction(CommandId::Find)->isEnabled());
 }
 
 TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
@@ -448,13 +448,13 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
 
 TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
     Open(walkTree());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(Frame().m_findDialogOpen);
+    EXPECT_TRUE(mainWindow().m_findDialogOpen);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->parentWidget(), &Frame());
+    EXPECT_EQ(dialog->parentWidget(), &mainWindow());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("検索"));
 
     QLabel* label = dialog->findChild<QLabel*>();
@@ -481,7 +481,7 @@ TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
 
 TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
     Open(walkTree());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->findNextButton()->isEnabled());
@@ -489,19 +489,19 @@ TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
     EXPECT_TRUE(dialog->findNextButton()->isEnabled());
     QTest::keyClick(dialog->textBox(), Qt::Key_Return); // Enter presses Find Next
     EXPECT_EQ(now(), (Shown{"Bookmark", 1}));
-    EXPECT_EQ(Frame().m_findText, "x-");
+    EXPECT_EQ(mainWindow().m_findText, "x-");
 
     dialog->textBox()->clear();
     EXPECT_FALSE(dialog->findNextButton()->isEnabled());
     QTest::keyClick(dialog->textBox(), Qt::Key_Return);
     EXPECT_EQ(m_prompts.beeps, 0);
     EXPECT_EQ(Folders().findIndex(), 1);
-    EXPECT_EQ(Frame().m_findText, "x-");
+    EXPECT_EQ(mainWindow().m_findText, "x-");
 }
 
 TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
     Open(walkTree());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     QLineEdit* box = findDialog()->textBox();
     const QString a = QStringLiteral("a");
     const QString kana = QStringLiteral("あ"); // 3 bytes
@@ -558,16 +558,16 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
         EXPECT_TRUE(c.find());
         EXPECT_EQ(now(), (Shown{"Bookmark", 1}));
     }
-    EXPECT_EQ(Frame().m_findText, kept);
+    EXPECT_EQ(mainWindow().m_findText, kept);
     // The dialog then offers the text as it was kept.
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     EXPECT_EQ(findDialog()->findString(), kept);
 }
 
 TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     Open(walkTree());
     QMenu* edit = nullptr;
-    for (QAction* action : Frame().menuBar()->actions()) {
+    for (QAction* action : mainWindow().menuBar()->actions()) {
         if (action->text() == strings::tr(strings::kMenuEdit)) {
             edit = action->menu();
         }
@@ -586,15 +586,15 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
     // stack: nothing to undo yet.
     emit edit->aboutToShow();
     EXPECT_TRUE(find->isEnabled());
-    EXPECT_FALSE(Frame().undoAction()->isEnabled());
+    EXPECT_FALSE(mainWindow().undoAction()->isEnabled());
     emit edit->aboutToHide();
-    EXPECT_FALSE(Frame().undoAction()->isEnabled());
+    EXPECT_FALSE(mainWindow().undoAction()->isEnabled());
 
-    Frame().activateWindow();
+    mainWindow().activateWindow();
     listPane().activeItemView()->setFocus();
     QTest::keyClick(listPane().activeItemView(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(findDialog(), nullptr);
-    EXPECT_TRUE(Frame().m_findDialogOpen);
+    EXPECT_TRUE(mainWindow().m_findDialogOpen);
     findDialog()->cancelButton()->click();
 }
 
@@ -610,7 +610,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
     for (const auto& [how, close] : closers) {
         SCOPED_TRACE(how);
         startIn("B");
-        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
         QPointer<FindDialog> dialog = findDialog();
         ASSERT_FALSE(dialog.isNull());
         // The last text searched, not the last typed; match case off; down.
@@ -629,21 +629,21 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
 
         // A second Find command leaves the open dialog as it is.
         dialog->textBox()->setText(QStringLiteral("typed only"));
-        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
         EXPECT_EQ(findDialog(), dialog.data());
         EXPECT_EQ(dialog->textBox()->text(), QStringLiteral("typed only"));
         EXPECT_TRUE(dialog->matchCase());
         EXPECT_EQ(Folders().findIndex(), 0);
 
         close(*dialog);
-        EXPECT_FALSE(Frame().m_findDialogOpen);
+        EXPECT_FALSE(mainWindow().m_findDialogOpen);
         EXPECT_EQ(findDialog(), nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull()); // it deleted itself
     }
     // Reopened, the search starts again at the selected folder's first entry.
     Folders().selectFolder(folderNamed("B"));
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     EXPECT_EQ(Folders().findIndex(), -1);
     findDialog()->findNextButton()->click();
     EXPECT_EQ(now(), (Shown{"B", 1}));
@@ -653,7 +653,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
 
 TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     Open(walkTree());
-    const QRect area = Frame().screen()->availableGeometry();
+    const QRect area = mainWindow().screen()->availableGeometry();
     enum Side { Right, Left, Below };
     const struct {
         QRect window;
@@ -664,11 +664,11 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
         {{area.topLeft(), QSize(area.width(), 250)}, Below},
     };
     for (const auto& c : cases) {
-        Frame().move(c.window.topLeft());
-        Frame().resize(c.window.size());
+        mainWindow().move(c.window.topLeft());
+        mainWindow().resize(c.window.size());
         QApplication::processEvents();
-        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-        const QRect window = Frame().frameGeometry();
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
+        const QRect window = mainWindow().frameGeometry();
         const QRect dialog = findDialog()->frameGeometry();
         EXPECT_FALSE(dialog.intersects(window)) << c.side;
         EXPECT_TRUE(area.contains(dialog)) << c.side;
@@ -679,29 +679,29 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
     }
 
     // Moved by the user, it comes back there while the program runs.
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     const QPoint chosen(area.left() + 30, area.top() + 40);
     findDialog()->move(chosen);
     findDialog()->cancelButton()->click();
-    Frame().move(area.left() + 50, area.top() + 5);
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    mainWindow().move(area.left() + 50, area.top() + 5);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     EXPECT_EQ(findDialog()->pos(), chosen);
     findDialog()->cancelButton()->click();
     stop();
 
     start();
-    Frame().resize(171, 500); // room beside it
+    mainWindow().resize(171, 500); // room beside it
     QApplication::processEvents();
     Folders().selectFolder(Root());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     EXPECT_NE(findDialog()->pos(), chosen);
-    EXPECT_FALSE(findDialog()->frameGeometry().intersects(Frame().frameGeometry()));
+    EXPECT_FALSE(findDialog()->frameGeometry().intersects(mainWindow().frameGeometry()));
 }
 
 TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
     Open(walkTree());
     startIn("Bookmark");
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     FindDialog* dialog = findDialog();
     EXPECT_EQ(dialog->statusLabel()->text(), QString());
     QTest::keyClicks(dialog->textBox(), QStringLiteral("nowhere"));
@@ -742,13 +742,13 @@ TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
     using Maker = FindDialog* (*)(QWidget*, const std::string&);
     for (Maker maker : {&noDialog, &outOfMemory}) {
         seams().makeFindDialog = maker;
-        EXPECT_TRUE(Frame().dispatch(CommandId::Find));
-        EXPECT_FALSE(Frame().m_findDialogOpen);
+        EXPECT_TRUE(mainWindow().dispatch(CommandId::Find));
+        EXPECT_FALSE(mainWindow().m_findDialogOpen);
         EXPECT_EQ(findDialog(), nullptr);
     }
     seams().makeFindDialog = nullptr;
-    ASSERT_TRUE(Frame().dispatch(CommandId::Find));
-    EXPECT_TRUE(Frame().m_findDialogOpen);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
+    EXPECT_TRUE(mainWindow().m_findDialogOpen);
     ASSERT_NE(findDialog(), nullptr);
     EXPECT_TRUE(findDialog()->isVisible());
 }

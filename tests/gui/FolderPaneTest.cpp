@@ -137,8 +137,8 @@ TEST_F(FolderPaneTest, ANewSubfolderIsSelectedAndNamedAtOnce) {
          pinbox::test::editorAnswers(QStringLiteral("Gamma"))) {
         SCOPED_TRACE(c.name);
         Folders().selectFolder(folder(1));
-        Frame().setActiveView(&Folders());
-        ASSERT_TRUE(Frame().dispatch(CommandId::NewSubfolder));
+        mainWindow().setActiveView(&Folders());
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::NewSubfolder));
         Folder* added = tree().firstChild(folder(1));
         ASSERT_NE(added, nullptr);
         EXPECT_EQ(Folders().selectedFolder(), added);

@@ -82,7 +82,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     prompts.fileNames = {QString::fromStdString(copy)};
 
     prompts.drop();
-    EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(path)))
         << prompts.errors[0].toStdString();
@@ -98,7 +98,7 @@ TEST_F(FrameTest, SavingAFileThatMayNotBeWrittenSaysWhyThenAsksForAName) {
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     document().updateTitle(true);
     prompts.drop();
-    Frame().dispatch(CommandId::FileSave);
+    mainWindow().dispatch(CommandId::FileSave);
     EXPECT_EQ(prompts.errors.size(), 2u);
     EXPECT_EQ(document().pathName(), path);
     EXPECT_TRUE(document().isModified());
@@ -142,7 +142,7 @@ TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
         offered = dialog->nameFilters();
         dialog->reject();
     });
-    EXPECT_TRUE(dialogs.askOpenFileName(&Frame(), m_app->m_fileFilter).isEmpty());
+    EXPECT_TRUE(dialogs.askOpenFileName(&mainWindow(), m_app->m_fileFilter).isEmpty());
     EXPECT_EQ(offered, expected);
 
     const struct {
@@ -162,7 +162,7 @@ TEST_F(FrameTest, FileDialogsOfferBookmarkFilesOfBothExtensionsAndAllFiles) {
             QTest::keyClick(name, Qt::Key_Return);
         });
         QString chosen =
-            dialogs.askSaveFileName(&Frame(), QString::fromStdString(m_start / "untitled"),
+            dialogs.askSaveFileName(&mainWindow(), QString::fromStdString(m_start / "untitled"),
                                     m_app->m_fileFilter, m_app->m_defaultExtension);
         EXPECT_EQ(chosen.toStdString(), m_start / c.saved) << c.typed;
         EXPECT_EQ(offered, expected);
@@ -202,16 +202,16 @@ TEST_F(FrameTest, AnExceptionEscapingAnEventHandlerIsReportedAndTheWindowGoesOn)
     EXPECT_NE(text.find(": the row is gone\n"), std::string::npos) << text;
     EXPECT_NE(text.find(": an exception of an unknown type\n"), std::string::npos) << text;
     EXPECT_TRUE(laterRan);
-    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     ASSERT_TRUE(close());
 }
 
 TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
     start();
-    Frame().move(300, 50);
-    Frame().resize(240, 500);
+    mainWindow().move(300, 50);
+    mainWindow().resize(240, 500);
     QApplication::processEvents();
-    Frame().showMaximized();
+    mainWindow().showMaximized();
     QApplication::processEvents();
     ASSERT_TRUE(close());
     stop();
@@ -219,16 +219,16 @@ TEST_F(FrameTest, ClosingMaximisedKeepsTheNormalPlacementAcrossRestarts) {
 
     for (int restart = 0; restart < 2; ++restart) {
         start();
-        EXPECT_TRUE(Frame().isMaximized());
+        EXPECT_TRUE(mainWindow().isMaximized());
         ASSERT_TRUE(close());
         stop();
         EXPECT_EQ(windowPos(), "0:3:-1:-1:-1:-1:300:50:540:550") << restart;
     }
     start();
-    Frame().showNormal();
+    mainWindow().showNormal();
     QApplication::processEvents();
-    EXPECT_EQ(Frame().pos(), QPoint(300, 50));
-    EXPECT_EQ(Frame().size(), QSize(240, 500));
+    EXPECT_EQ(mainWindow().pos(), QPoint(300, 50));
+    EXPECT_EQ(mainWindow().size(), QSize(240, 500));
 }
 
 TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhereItFits) {
@@ -263,7 +263,7 @@ TEST_F(FrameTest, APlacementOffEveryScreenMovesOntoTheNearestKeepingItsSizeWhere
                       c.stored.top() + c.stored.height());
         storeWindowPos(text);
         start();
-        EXPECT_EQ(QRect(Frame().pos(), Frame().size()), c.shown) << text;
+        EXPECT_EQ(QRect(mainWindow().pos(), mainWindow().size()), c.shown) << text;
         stop();
     }
 }

@@ -75,9 +75,9 @@ protected:
     }
     Folder* A() { return child(Root(), "A &amp; B"); }
     Folder* rowsFolder() { return child(Root(), "Rows"); }
-    FolderContents* Node(Folder* folder) { return tree().contentsOf(folder); }
+    FolderContents* nodeOf(Folder* folder) { return tree().contentsOf(folder); }
     Entry* titled(Folder* folder, const std::string& title) {
-        for (Entry* entry : Node(folder)->m_itemList) {
+        for (Entry* entry : nodeOf(folder)->m_itemList) {
             if (entry->title() == title) {
                 return entry;
             }
@@ -142,7 +142,7 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
     ListRowModel rows(document());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
-    FolderContents* node = Node(rowsFolder());
+    FolderContents* node = nodeOf(rowsFolder());
     rows.setShownFolder(node);
     rows.setRows({node->m_itemList.begin(), node->m_itemList.end()});
     using Titles = std::vector<std::string>;
@@ -168,7 +168,7 @@ TEST_F(ItemModelsTest, AFoldersRowsFollowTheDocumentThemselves) {
     // Entries of another folder are not its rows.
     std::vector<std::unique_ptr<Entry>> elsewhere;
     elsewhere.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
-    document().execute(new InsertEntriesCommand(document(), QStringLiteral("insert"), Node(A()),
+    document().execute(new InsertEntriesCommand(document(), QStringLiteral("insert"), nodeOf(A()),
                                                 std::move(elsewhere), nullptr));
     EXPECT_EQ(this->Titles(rows), (Titles{"a", "b"}));
 
@@ -189,15 +189,15 @@ TEST_F(ItemModelsTest, HitsFollowTheDocumentThemselves) {
     SearchHitsModel rows(document());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
-    Entry* inA = Node(A())->m_itemList.front();
+    Entry* inA = nodeOf(A())->m_itemList.front();
     Entry* a = titled(rowsFolder(), "a");
-    rows.setHits({{inA, Node(A())}, {a, Node(rowsFolder())}});
+    rows.setHits({{inA, nodeOf(A())}, {a, nodeOf(rowsFolder())}});
     int changed = 0;
     QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
     EntryFields fields = EntryFields::of(*a);
     fields.title = "a2";
-    document().execute(new EditEntryCommand(document(), QStringLiteral("edit"), Node(rowsFolder()),
-                                            a, std::move(fields)));
+    document().execute(new EditEntryCommand(document(), QStringLiteral("edit"),
+                                            nodeOf(rowsFolder()), a, std::move(fields)));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(rows.index(1, 0).data().toString(), QStringLiteral("a2"));
     document().execute(new RemoveFolderCommand(document(), QStringLiteral("delete"), A()));
@@ -213,7 +213,7 @@ TEST_F(ItemModelsTest, HitsTakeInTheirNeighboursAndFollowAMove) {
     SearchHitsModel rows(document());
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rows.followDocument(nullptr);
-    FolderContents* node = Node(rowsFolder());
+    FolderContents* node = nodeOf(rowsFolder());
     Entry* a = titled(rowsFolder(), "a");
     Entry* b = titled(rowsFolder(), "b");
     Entry* c = titled(rowsFolder(), "c");
@@ -228,7 +228,7 @@ TEST_F(ItemModelsTest, HitsTakeInTheirNeighboursAndFollowAMove) {
     EXPECT_EQ(rows.folderOf(1), node);
     std::vector<std::unique_ptr<Entry>> apart;
     apart.push_back(BookmarkDocument::newEntryFromLink("http://e/", "e"));
-    document().execute(new InsertEntriesCommand(document(), QStringLiteral("insert"), Node(A()),
+    document().execute(new InsertEntriesCommand(document(), QStringLiteral("insert"), nodeOf(A()),
                                                 std::move(apart), nullptr));
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "n", "b"})) << "no hit lies beside it";
 
@@ -266,7 +266,7 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
                                                                   QItemSelectionModel::Rows);
     Entry* a = titled(rowsFolder(), "a");
     document().execute(
-        new RemoveEntriesCommand(document(), QStringLiteral("delete"), Node(rowsFolder()), {a}));
+        new RemoveEntriesCommand(document(), QStringLiteral("delete"), nodeOf(rowsFolder()), {a}));
     EXPECT_EQ(this->Titles(hits), (Titles{"a &lt; b"}));
     EXPECT_FALSE(view->selectionModel()->isSelected(hits.index(0, 0)));
 
@@ -292,7 +292,7 @@ TEST_F(ItemModelsTest, TheListShowsTheHitsModelWhileSearching) {
     // The edit was one of the hit's own folder: its undo shows it there.
     document().undo();
     EXPECT_EQ(inA->title(), "a &lt; b");
-    EXPECT_EQ(listPane().shownFolder(), Node(A()));
+    EXPECT_EQ(listPane().shownFolder(), nodeOf(A()));
 }
 
 // A browser's link pairs, as _NETSCAPE_URL carries them.
@@ -328,7 +328,7 @@ TEST_F(ItemModelsTest, LinksDroppedOnTheRowsAreOneInsertionBeforeTheRow) {
     document().undo();
     document().undo();
     EXPECT_EQ(this->Titles(rows), (Titles{"c", "a", "b"}));
-    EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
+    EXPECT_EQ(nodeOf(rowsFolder())->m_itemList.size(), 3u);
 }
 
 // Among hits a dropped link goes into the folder of the hit it falls on.
@@ -340,12 +340,12 @@ TEST_F(ItemModelsTest, LinksDroppedOnAHitGoIntoItsFolder) {
                                   hits.index(1, 0)));
     using Titles = std::vector<std::string>;
     std::vector<std::string> titles;
-    for (const Entry* entry : Node(rowsFolder())->m_itemList) {
+    for (const Entry* entry : nodeOf(rowsFolder())->m_itemList) {
         titles.push_back(entry->title());
     }
     EXPECT_EQ(titles, (Titles{"c", "X", "a", "b"}));
     document().undo();
-    EXPECT_EQ(Node(rowsFolder())->m_itemList.size(), 3u);
+    EXPECT_EQ(nodeOf(rowsFolder())->m_itemList.size(), 3u);
 }
 
 // What the rows' model gives a drag: the rows' numbers, once each and
@@ -381,7 +381,7 @@ TEST_F(ItemModelsTest, RowsAndLinksDroppedOnAFolderAreOneChangeEach) {
 
     auto titlesOf = [this](Folder* folder) {
         std::vector<std::string> titles;
-        for (const Entry* entry : Node(folder)->m_itemList) {
+        for (const Entry* entry : nodeOf(folder)->m_itemList) {
             titles.push_back(entry->title());
         }
         return titles;

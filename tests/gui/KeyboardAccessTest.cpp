@@ -221,9 +221,9 @@ TEST_F(KeyboardAccessTest, TheFocusedLinkShowsItsFocusAndOnlyTheLinkDialogOffers
 // give the focus back to where it was.
 TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns) {
     start();
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    PaneSplitter* splitter = Frame().splitter();
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    PaneSplitter* splitter = mainWindow().splitter();
     QWidget* upper = splitter->handle(1);
     QWidget* lower = splitter->handle(2);
     struct Step {
@@ -234,7 +234,7 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
     auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return [k, modifiers] { QTest::keyClick(QApplication::focusWidget(), k, modifiers); };
     };
-    auto command = [this] { ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter)); };
+    auto command = [this] { ASSERT_TRUE(mainWindow().dispatch(CommandId::MoveSplitter)); };
     const Step steps[] = {
         {"the command", command, upper},
         {"the command again", command, lower},
@@ -270,10 +270,10 @@ TEST_F(KeyboardAccessTest, TheViewCommandFocusesTheHandlesInTurnAndEscapeReturns
 // Arrow and page keys move the focused handle; the sizes are kept at close.
 TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     start();
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    PaneSplitter* splitter = Frame().splitter();
-    ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    PaneSplitter* splitter = mainWindow().splitter();
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::MoveSplitter));
     auto* handle = static_cast<PaneHandle*>(splitter->handle(1));
     ASSERT_EQ(QApplication::focusWidget(), handle);
     const int line = handle->lineStep();
@@ -308,7 +308,7 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
     }
 
     // The lower handle moves the list against the detail pane.
-    ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::MoveSplitter));
     auto* lower = static_cast<PaneHandle*>(splitter->handle(2));
     ASSERT_EQ(QApplication::focusWidget(), lower);
     const QList<int> before = splitter->sizes();
@@ -342,16 +342,16 @@ TEST_F(KeyboardAccessTest, KeysMoveTheFocusedHandleAndTheSizesAreStored) {
 // The focused handle is drawn in the highlight colour.
 TEST_F(KeyboardAccessTest, TheFocusedHandleShowsItHasTheFocus) {
     start();
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    QWidget* handle = Frame().splitter()->handle(1);
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    QWidget* handle = mainWindow().splitter()->handle(1);
     const QColor highlight = handle->palette().color(QPalette::Highlight);
     auto highlighted = [&] {
         const QImage image = handle->grab().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2) == highlight;
     };
     EXPECT_FALSE(highlighted());
-    ASSERT_TRUE(Frame().dispatch(CommandId::MoveSplitter));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::MoveSplitter));
     EXPECT_TRUE(highlighted());
     QTest::keyClick(handle, Qt::Key_Escape);
     EXPECT_FALSE(highlighted());
@@ -414,7 +414,7 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
                                  static_cast<QAccessibleStateChangeEvent&>(event).changedStates());
         }
     };
-    QMenu* view = Frame().menuBar()->actions().at(2)->menu();
+    QMenu* view = mainWindow().menuBar()->actions().at(2)->menu();
     ASSERT_NE(view, nullptr);
     QAction* topMost = actionOf(*view, CommandId::TopMost);
     ASSERT_NE(topMost, nullptr);
@@ -426,14 +426,14 @@ TEST_F(KeyboardAccessTest, OpeningAMenuTellsTheChecksOfItsOptions) {
     };
     const Case cases[] = {
         {"chosen from the menu", [&] { topMost->trigger(); }, true},
-        {"by the command", [&] { ASSERT_TRUE(Frame().dispatch(CommandId::TopMost)); }, false},
+        {"by the command", [&] { ASSERT_TRUE(mainWindow().dispatch(CommandId::TopMost)); }, false},
         {"unchanged", [] {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.act();
         changes.clear();
-        Frame().updateMenu(view);
+        mainWindow().updateMenu(view);
         bool told = false;
         for (const auto& [item, state] : changes) {
             told = told || (item == name && state.checked);
@@ -472,7 +472,7 @@ TEST_F(KeyboardAccessTest, TheMainMenusAndTheirItemsAreNamedWithDistinctAccessKe
         const std::string recent =
             makeFile("recent.htm", "<DL><p>\n<DT><A HREF=\"a\">a</A>\n</DL>\n");
         m_app->recentFiles().add(recent);
-        QMenuBar* bar = Frame().menuBar();
+        QMenuBar* bar = mainWindow().menuBar();
         EXPECT_EQ(accessible(bar)->text(QAccessible::Name), text(strings::kAccMenuBar));
         EXPECT_TRUE(unnamedIn(bar).isEmpty()) << unnamedIn(bar).join(u'\n').toStdString();
 
@@ -557,7 +557,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
         start();
 
         // The find dialog, before and after a search that found nothing.
-        ASSERT_TRUE(Frame().dispatch(CommandId::Find));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
         FindDialog* find = openDialog<FindDialog>();
         ASSERT_NE(find, nullptr);
         auto* label = qobject_cast<QLabel*>(find->textBox()->parentWidget()->findChild<QLabel*>());
@@ -591,7 +591,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
                               });
             },
             &seen);
-        ASSERT_TRUE(Frame().dispatch(CommandId::About));
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::About));
         EXPECT_TRUE(seen);
 
         // The save prompt, as the program shows it.
@@ -607,7 +607,7 @@ TEST_F(KeyboardAccessTest, EveryControlOfTheDialogsIsNamed) {
             },
             &seen);
         Prompts dialogs;
-        dialogs.askSaveChanges(&Frame(), QStringLiteral("a.htm"));
+        dialogs.askSaveChanges(&mainWindow(), QStringLiteral("a.htm"));
         EXPECT_TRUE(seen);
     }
 }

@@ -68,8 +68,8 @@ protected:
         ASSERT_EQ(m_app->openDocumentFile(makeFile("keys.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
         seams().openUrl = [this](const QUrl& url) { m_opened.push_back(url.toString()); };
-        Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     }
     QAbstractItemView* view() const { return listPane().activeItemView(); }
     Folder* sub() const { return child(Root(), "Folder"); }
@@ -141,7 +141,7 @@ TEST_F(KeysTest, EveryItemOfEveryMenuHasAnAccessKeyOfItsOwnInBothLanguages) {
         Open();
         std::vector<MenuTexts> menus;
         MenuTexts bar{QStringLiteral("menu bar"), {}};
-        for (QAction* action : Frame().menuBar()->actions()) {
+        for (QAction* action : mainWindow().menuBar()->actions()) {
             bar.texts << action->text();
             collectMenu(*action->menu(), action->text(), menus);
         }
@@ -186,10 +186,10 @@ TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
     Folders().selectFolder(Root());
     view()->setFocus();
     select({1});
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Open));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Open));
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://b/")});
-    ASSERT_TRUE(Frame().dispatch(CommandId::Rename));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Rename));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("b"));
@@ -197,9 +197,9 @@ TEST_F(KeysTest, TheMenusRenameOpenAndAddABookmarkToTheFolder) {
 
     Folders().selectFolder(sub());
     Folders().setFocus();
-    Frame().setActiveView(&Folders());
+    mainWindow().setActiveView(&Folders());
     const int before = document().undoStack().count();
-    ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::NewBookmark));
     EXPECT_EQ(document().undoStack().count(), before + 1);
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"inner", "新しいﾌﾞｯｸﾏｰｸ"}));
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -270,7 +270,7 @@ TEST_F(KeysTest, F10OpensTheFirstMenu) {
     QTest::keyClick(view(), Qt::Key_F10);
     QTest::qWait(20);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown, Frame().menuBar()->actions().front()->menu());
+    EXPECT_EQ(shown, mainWindow().menuBar()->actions().front()->menu());
 }
 
 // Tab goes down the window as it stands: the tree, the search field, the
@@ -308,7 +308,7 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
          2,
          [this] {
              Folders().setFocus();
-             ASSERT_TRUE(Frame().dispatch(CommandId::NextPane));
+             ASSERT_TRUE(mainWindow().dispatch(CommandId::NextPane));
          },
          {2}},
         {"a click", 2, [this] { view()->setFocus(Qt::MouseFocusReason); }, {}},
@@ -327,14 +327,14 @@ TEST_F(KeysTest, TheKeyboardComingIntoTheListSelectsARow) {
         EXPECT_EQ(selectedRows(), c.selected);
         if (!c.selected.empty()) {
             EXPECT_EQ(detail().shownEntry(), listPane().itemData(c.selected.front()));
-            EXPECT_TRUE(Frame().commandAction(CommandId::Cut)->isEnabled());
+            EXPECT_TRUE(mainWindow().commandAction(CommandId::Cut)->isEnabled());
         }
     }
     // A cut in the focused list: the next row takes the selection.
     view()->setFocus();
     select({1});
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Cut));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Cut));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));

@@ -48,7 +48,7 @@ protected:
 
     // The menu bar's menu whose title is `title`.
     QMenu* Menu(const QString& title) const {
-        for (QAction* action : Frame().menuBar()->actions()) {
+        for (QAction* action : mainWindow().menuBar()->actions()) {
             if (action->text() == title) {
                 return action->menu();
             }
@@ -139,7 +139,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
         SCOPED_TRACE(c.lang);
         startIn(c.lang);
         QStringList menus;
-        for (QAction* action : Frame().menuBar()->actions()) {
+        for (QAction* action : mainWindow().menuBar()->actions()) {
             menus << action->text();
         }
         EXPECT_EQ(menus, c.menus);
@@ -161,7 +161,7 @@ TEST_F(LanguageTest, TheWindowSpeaksJapaneseToAJapaneseLocaleAndEnglishToOthers)
         EXPECT_EQ(folders.clashes, QStringList());
 
         // A new folder's default name, and the change's name in Undo.
-        Frame().dispatch(CommandId::NewSubfolder);
+        mainWindow().dispatch(CommandId::NewSubfolder);
         QApplication::processEvents();
         EXPECT_NE(child(Root(), c.newFolder.toStdString()), nullptr);
         stop();
@@ -192,7 +192,7 @@ TEST_F(LanguageTest, QtsOwnButtonsFollowTheLanguage) {
             box->button(QMessageBox::No)->click();
         });
         Prompts real;
-        EXPECT_FALSE(real.askYesNo(&Frame(), QStringLiteral("?")));
+        EXPECT_FALSE(real.askYesNo(&mainWindow(), QStringLiteral("?")));
         EXPECT_EQ(yes, c.yes);
         EXPECT_EQ(no, c.no);
         stop();

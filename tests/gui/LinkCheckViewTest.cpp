@@ -85,12 +85,12 @@ protected:
             &listPane().rowModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    LinkCheckView& check() { return *Frame().linkCheck(); }
+    LinkCheckView& check() { return *mainWindow().linkCheck(); }
     Folder* web() { return child(Root(), "Web"); }
-    FolderContents* Node(Folder* folder) { return tree().contentsOf(folder); }
+    FolderContents* nodeOf(Folder* folder) { return tree().contentsOf(folder); }
 
     Entry* find(Folder* folder, const std::string& title) {
-        for (Entry* entry : Node(folder)->m_itemList) {
+        for (Entry* entry : nodeOf(folder)->m_itemList) {
             if (entry->title().view() == title) {
                 return entry;
             }
@@ -107,7 +107,7 @@ protected:
         bool ended = false;
         auto connection =
             QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
-        bool ran = Frame().dispatch(id) && waitUntil([&ended] { return ended; });
+        bool ran = mainWindow().dispatch(id) && waitUntil([&ended] { return ended; });
         QObject::disconnect(connection);
         return ran;
     }
@@ -162,13 +162,13 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
         listPane().rowModel().headerData(listPane().rowModel().columnCount() - 1, Qt::Horizontal),
         QStringLiteral("ﾘﾝｸ"));
     // Other schemes are skipped and said so; the end names the problems.
-    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("8 件確認")))
-        << Frame().statusBar()->currentMessage().toStdString();
-    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("問題 3 件")))
-        << Frame().statusBar()->currentMessage().toStdString();
-    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(
+    EXPECT_TRUE(mainWindow().statusBar()->currentMessage().contains(QStringLiteral("8 件確認")))
+        << mainWindow().statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(mainWindow().statusBar()->currentMessage().contains(QStringLiteral("問題 3 件")))
+        << mainWindow().statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(mainWindow().statusBar()->currentMessage().contains(
         QStringLiteral("http/https 以外の 1 件と、この1日以内に確認した 0 件")))
-        << Frame().statusBar()->currentMessage().toStdString();
+        << mainWindow().statusBar()->currentMessage().toStdString();
 
     // One step, which marks the document changed and goes back whole.
     EXPECT_EQ(document().undoStack().count(), steps + 1);
@@ -181,7 +181,7 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
     EXPECT_EQ(Status(web(), "gone"), "404");
 
     // Saved, the file keeps them and a reader finds them again.
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     const std::string saved = readFile(m_path);
     EXPECT_NE(saved.find("LINK_STATUS=\"404\""), std::string::npos);
     EXPECT_NE(saved.find("LINK_CHECKED=\""), std::string::npos);
@@ -199,12 +199,13 @@ TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToChec
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     EXPECT_EQ(m_server.counts().requests, asked);
     EXPECT_EQ(document().undoStack().count(), steps);
+    EXPECT_TRUE(mainWindow().statusBar()->currentMessage().contains(
+        QStringLiteral("確認するﾘﾝｸがありません")));
     EXPECT_TRUE(
-        Frame().statusBar()->currentMessage().contains(QStringLiteral("確認するﾘﾝｸがありません")));
-    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("確認した 8 件")))
-        << Frame().statusBar()->currentMessage().toStdString();
+        mainWindow().statusBar()->currentMessage().contains(QStringLiteral("確認した 8 件")))
+        << mainWindow().statusBar()->currentMessage().toStdString();
 
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckAllLinks));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckAllLinks));
     EXPECT_TRUE(check().checkAll());
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     EXPECT_GE(m_server.counts().requests, asked + 8);
@@ -228,13 +229,13 @@ TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep)
     Folders().selectFolder(web());
     // Nothing moved selected: the command is off.
     select({0});
-    EXPECT_FALSE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::UpdateAddress)->isEnabled());
     select({0, 1, 2, 3, 4});
-    ASSERT_TRUE(Frame().commandAction(CommandId::UpdateAddress)->isEnabled());
+    ASSERT_TRUE(mainWindow().commandAction(CommandId::UpdateAddress)->isEnabled());
     const std::string oldMoved = find(web(), "moved")->url().str();
     const std::string gone = find(web(), "gone")->url().str();
     const int steps = document().undoStack().count();
-    ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::UpdateAddress));
     EXPECT_EQ(document().undoStack().count(), steps + 1);
     EXPECT_EQ(document().undoStack().undoText(), QStringLiteral("新しいｱﾄﾞﾚｽに更新"));
     EXPECT_EQ(decodeEntities(find(web(), "moved")->url().view()),
@@ -255,8 +256,8 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     Folders().selectFolder(web());
     select({0, 1});
-    ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
-    EXPECT_EQ(Frame().commandAction(CommandId::LinkProblemsOnly)->isChecked(), 1);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::LinkProblemsOnly));
+    EXPECT_EQ(mainWindow().commandAction(CommandId::LinkProblemsOnly)->isChecked(), 1);
     QTableView* table = listPane().detailsView();
     std::map<std::string, bool> hidden;
     EntryRowModel& rows = listPane().rowModel();
@@ -275,7 +276,7 @@ TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
     Folders().selectFolder(web());
     EXPECT_TRUE(table->isRowHidden(0));
     EXPECT_FALSE(table->isRowHidden(1));
-    ASSERT_TRUE(Frame().dispatch(CommandId::LinkProblemsOnly));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::LinkProblemsOnly));
     for (int row = 0; row < rows.count(); ++row) {
         EXPECT_FALSE(table->isRowHidden(row)) << row;
     }
@@ -309,7 +310,7 @@ TEST_F(LinkCheckViewTest, WhatTheFileRemembersShowsAtOnceAndCountsForTheNextChec
     EXPECT_EQ(m_server.counts().requests, 1);
     EXPECT_EQ(cell("fresh"), QStringLiteral("OK"));
     select({1});
-    ASSERT_TRUE(Frame().dispatch(CommandId::UpdateAddress));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::UpdateAddress));
     EXPECT_EQ(decodeEntities(find(Root(), "moved")->url().view()),
               m_server.url("/ok").toStdString());
 
@@ -338,7 +339,7 @@ protected:
     }
     int Stored() {
         int stored = 0;
-        for (Entry* entry : Node(child(Root(), "Slow"))->m_itemList) {
+        for (Entry* entry : nodeOf(child(Root(), "Slow"))->m_itemList) {
             stored += readLinkRecord(entry->attributes().view()).checked != 0 ? 1 : 0;
         }
         return stored;
@@ -347,9 +348,9 @@ protected:
 
 TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
     openSlow(12);
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     QProgressBar* bar = check().progressBar();
-    EXPECT_TRUE(bar->isVisibleTo(&Frame()));
+    EXPECT_TRUE(bar->isVisibleTo(&mainWindow()));
     EXPECT_EQ(bar->maximum(), 12);
     ASSERT_TRUE(waitUntil([&] { return bar->value() >= 2; }));
     QTest::mouseClick(check().pauseButton(), Qt::LeftButton);
@@ -368,8 +369,8 @@ TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
         QStringLiteral("%1 件確認済み、残り %2 件").arg(done).arg(12 - done)));
     // The window answers meanwhile: an edit goes through.
     select({0});
-    Frame().setActiveView(&listPane());
-    EXPECT_TRUE(Frame().dispatch(CommandId::NewSeparator));
+    mainWindow().setActiveView(&listPane());
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::NewSeparator));
 
     bool ended = false;
     QObject::connect(&check(), &LinkCheckView::checkEnded, [&ended] { ended = true; });
@@ -377,19 +378,20 @@ TEST_F(SlowLinkCheckTest, PauseHoldsTheRequestsResumeFinishesAndTheBarCounts) {
     EXPECT_FALSE(check().isPaused());
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_EQ(Stored(), 12);
-    EXPECT_FALSE(bar->isVisibleTo(&Frame()));
+    EXPECT_FALSE(bar->isVisibleTo(&mainWindow()));
 }
 
 TEST_F(SlowLinkCheckTest, StopKeepsWhatWasFoundAndTheNextCheckGoesOnFromIt) {
     openSlow(12);
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 2; }));
     QTest::mouseClick(check().stopButton(), Qt::LeftButton);
     EXPECT_FALSE(check().isRunning());
     const int stored = Stored();
     EXPECT_GE(stored, 2);
     EXPECT_LT(stored, 12);
-    EXPECT_TRUE(Frame().statusBar()->currentMessage().contains(QStringLiteral("中止しました")));
+    EXPECT_TRUE(
+        mainWindow().statusBar()->currentMessage().contains(QStringLiteral("中止しました")));
     const int asked = m_server.counts().requests;
     QTest::qWait(500);
     EXPECT_EQ(Stored(), stored);
@@ -404,7 +406,7 @@ TEST_F(SlowLinkCheckTest, StopKeepsWhatWasFoundAndTheNextCheckGoesOnFromIt) {
 
 TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
     openSlow(12);
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     Folders().selectFolder(child(Root(), "Slow"));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     // The last rows, not yet asked, and then the whole folder's first row.
@@ -430,17 +432,18 @@ TEST_F(SlowLinkCheckTest, BookmarksDeletedDuringTheCheckGetNoResult) {
 TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
     openSlow(12);
     Folder* slow = child(Root(), "Slow");
-    const std::vector<Entry*> entries(Node(slow)->m_itemList.begin(), Node(slow)->m_itemList.end());
+    const std::vector<Entry*> entries(nodeOf(slow)->m_itemList.begin(),
+                                      nodeOf(slow)->m_itemList.end());
     auto stored = [&entries] {
         return std::count_if(entries.begin(), entries.end(), [](const Entry* entry) {
             return readLinkRecord(entry->attributes().view()).checked != 0;
         });
     };
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     Folders().selectFolder(slow);
-    Frame().setActiveView(&Folders());
-    ASSERT_TRUE(Frame().dispatch(CommandId::Delete));
+    mainWindow().setActiveView(&Folders());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Delete));
     ASSERT_EQ(child(Root(), "Slow"), nullptr);
     // What came before the deletion went in before it; nothing after.
     const auto before = stored();
@@ -453,9 +456,9 @@ TEST_F(SlowLinkCheckTest, AFolderDeletedDuringTheCheckGetsNothingMore) {
 
 TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne) {
     openSlow(12);
-    FolderContents* node = Node(child(Root(), "Slow"));
+    FolderContents* node = nodeOf(child(Root(), "Slow"));
     Entry* last = node->m_itemList.back();
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     EntryFields fields = EntryFields::of(*last);
     fields.url = "http://127.0.0.1:1/elsewhere";
@@ -470,16 +473,16 @@ TEST_F(SlowLinkCheckTest, AnAddressChangedDuringTheCheckGetsNoResultOfTheOldOne)
 
 TEST_F(SlowLinkCheckTest, ClosingTheWindowOrReplacingTheFileStopsTheCheck) {
     openSlow(12);
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileNew));
     EXPECT_FALSE(check().isRunning());
     // What was found before was in the document the prompt asked about.
     EXPECT_EQ(m_prompts.asked.size(), 1U);
 
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
-    ASSERT_TRUE(Frame().dispatch(CommandId::CheckLinksFile));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::CheckLinksFile));
     ASSERT_TRUE(waitUntil([&] { return check().checker().done() >= 1; }));
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_TRUE(close());

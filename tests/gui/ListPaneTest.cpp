@@ -163,7 +163,7 @@ protected:
                listPane().columnWidth() <= details->viewport()->width();
     }
     void resizeWindow(int width) {
-        Frame().resize(width, Frame().height());
+        mainWindow().resize(width, mainWindow().height());
         QApplication::processEvents();
     }
 
@@ -174,7 +174,7 @@ protected:
 TEST_F(ListPaneTest, AClickOnTheSelectedRowRenamesItAfterTheDoubleClickInterval) {
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         unselect();
         click(1);
         ASSERT_TRUE(shownView()->selectionModel()->isRowSelected(1, {}));
@@ -229,7 +229,7 @@ TEST_F(ListPaneTest, NoRenameOnceADragADoubleClickOrAKeyFollowsTheClick) {
 TEST_F(ListPaneTest, F2RenamesInsertAddsAndTheMenuKeysOpenTheMenuAtTheSelection) {
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         unselect();
         click(2);
         QTest::keyClick(shownView(), Qt::Key_F2);
@@ -280,8 +280,8 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
         unselect();
         click(1);
         int before = stack.index();
-        Frame().setActiveView(&listPane());
-        ASSERT_TRUE(Frame().dispatch(CommandId::NewBookmark));
+        mainWindow().setActiveView(&listPane());
+        ASSERT_TRUE(mainWindow().dispatch(CommandId::NewBookmark));
         Entry* added = listPane().itemData(1);
         ASSERT_EQ(added->title(), "新しいﾌﾞｯｸﾏｰｸ");
         EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
@@ -304,8 +304,8 @@ TEST_F(ListPaneTest, ANewEntryIsSelectedShownAndABookmarkNamedAtOnce) {
     // A separator is selected and shown, with no name to give.
     unselect();
     click(1);
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::NewSeparator));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::NewSeparator));
     EXPECT_TRUE(listPane().itemData(1)->isSeparator());
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
@@ -358,7 +358,7 @@ TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
     for (CommandId style :
          {CommandId::ViewList, CommandId::ViewSmallIcons, CommandId::ViewLargeIcons}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         resizeWindow(2000);
         // Every title fits whole; all items are as wide as the widest.
         for (int row = 0; row < 4; ++row) {
@@ -378,7 +378,7 @@ TEST_F(ListPaneTest, TheOtherViewsSizeItemsToTheWidestTitleUpToThePanesWidth) {
 TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
     for (CommandId style : {CommandId::ViewDetails, CommandId::ViewList}) {
         SCOPED_TRACE(style);
-        Frame().onViewStyle(style);
+        mainWindow().onViewStyle(style);
         resizeWindow(240);
         EXPECT_EQ(tooltipOver(3), kLongTitle);
         EXPECT_EQ(tooltipOver(1), QString());
@@ -391,11 +391,11 @@ TEST_F(ListPaneTest, ACutTitleShowsWholeInATooltip) {
 // Left and Right leave the row as it is, Tab leaves the list, and every row
 // has the one height the first needs.
 TEST_F(ListPaneTest, TheDetailsTableMovesAsAListOfRows) {
-    Frame().onViewStyle(CommandId::ViewDetails);
+    mainWindow().onViewStyle(CommandId::ViewDetails);
     QTableView* details = listPane().detailsView();
     ASSERT_EQ(shownView(), details);
-    Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     select({1});
     details->setFocus();
     ASSERT_TRUE(details->hasFocus());

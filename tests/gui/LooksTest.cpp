@@ -135,7 +135,7 @@ protected:
 
 TEST_F(LooksTest, TheTitleColumnIsHeadedTitleAndKeepsItsStoredWidthKey) {
     EXPECT_EQ(headers(), QStringList{QStringLiteral("ﾀｲﾄﾙ")});
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(headers(), (QStringList{QStringLiteral("ﾀｲﾄﾙ"), QStringLiteral("ｱﾄﾞﾚｽ")}));
     listPane().detailsView()->setColumnWidth(0, 123);
     stop();
@@ -145,7 +145,7 @@ TEST_F(LooksTest, TheTitleColumnIsHeadedTitleAndKeepsItsStoredWidthKey) {
 // Hits show their title, their folder and, when chosen, the address, each
 // column wide enough to read; the last one fills the pane.
 TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
-    Frame().resize(420, Frame().height());
+    mainWindow().resize(420, mainWindow().height());
     QApplication::processEvents();
     const struct {
         bool address;
@@ -157,7 +157,7 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         if (listPane().urlColumnShown() != c.address) {
-            ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+            ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
         }
         type("git");
         ASSERT_EQ(Rows().count(), 3);
@@ -190,10 +190,10 @@ TEST_F(LooksTest, SearchHitsShowTitleFolderAndAddressEachReadable) {
 }
 
 TEST_F(LooksTest, TheLastColumnFillsThePaneAsTheWindowGrows) {
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
     for (int width : {400, 900, 500}) {
         SCOPED_TRACE(width);
-        Frame().resize(width, Frame().height());
+        mainWindow().resize(width, mainWindow().height());
         QApplication::processEvents();
         EXPECT_GE(columnsWidth(), room());
         // Past the title and the address's own width, the address takes it all.
@@ -202,15 +202,15 @@ TEST_F(LooksTest, TheLastColumnFillsThePaneAsTheWindowGrows) {
         }
     }
     // The title given a width of the user's, the address still fills.
-    Frame().resize(900, Frame().height());
+    mainWindow().resize(900, mainWindow().height());
     QApplication::processEvents();
     listPane().detailsView()->setColumnWidth(0, 150);
     EXPECT_EQ(listPane().detailsView()->columnWidth(1), room() - 150);
 }
 
 TEST_F(LooksTest, TextCutInAnyColumnShowsWholeInATooltip) {
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
-    Frame().resize(400, Frame().height());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
+    mainWindow().resize(400, mainWindow().height());
     QApplication::processEvents();
     QTableView* details = listPane().detailsView();
     const int row = rowNamed("long git");
@@ -233,7 +233,7 @@ TEST_F(LooksTest, ASeparatorIsALineAcrossItsRowInEveryViewStyle) {
     for (int offset = 0; offset < 4; ++offset) {
         const CommandId style = commandAt(CommandId::ViewLargeIcons, offset);
         SCOPED_TRACE(style);
-        ASSERT_TRUE(Frame().dispatch(style));
+        ASSERT_TRUE(mainWindow().dispatch(style));
         QApplication::processEvents();
         QAbstractItemView* view = listPane().activeItemView();
         const QRect rect = view->visualRect(Rows().index(row, 0));
@@ -317,9 +317,9 @@ TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
     EXPECT_TRUE(plain.data(Qt::ForegroundRole).isNull());
     EXPECT_TRUE(plain.data(Qt::BackgroundRole).isNull());
 
-    EXPECT_EQ(Frame().commandAction(CommandId::ThemeColours)->isChecked(), 0);
-    ASSERT_TRUE(Frame().dispatch(CommandId::ThemeColours));
-    EXPECT_EQ(Frame().commandAction(CommandId::ThemeColours)->isChecked(), 1);
+    EXPECT_EQ(mainWindow().commandAction(CommandId::ThemeColours)->isChecked(), 0);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::ThemeColours));
+    EXPECT_EQ(mainWindow().commandAction(CommandId::ThemeColours)->isChecked(), 1);
     EXPECT_TRUE(coloured.data(Qt::ForegroundRole).isNull());
     EXPECT_TRUE(coloured.data(Qt::BackgroundRole).isNull());
     // The entry keeps its colours: they are only not shown.
@@ -328,7 +328,7 @@ TEST_F(LooksTest, TheThemesColoursOptionOverridesTheEntriesOwn) {
     EXPECT_EQ(readIniInt("Settings", "ThemeColours", -1, iniPath()), 1);
     start();
     EXPECT_TRUE(listPane().rowModel().themeColours());
-    ASSERT_TRUE(Frame().dispatch(CommandId::ThemeColours));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::ThemeColours));
     EXPECT_FALSE(listPane().rowModel().themeColours());
 }
 
@@ -363,18 +363,18 @@ TEST_F(LooksTest, ALowWindowKeepsRoomForTheDetails) {
     stop();
     ASSERT_TRUE(writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:360", iniPath()));
     start();
-    const QList<int> heights = Frame().splitter()->sizes();
+    const QList<int> heights = mainWindow().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
     EXPECT_GT(heights[0], 0);
     EXPECT_GT(heights[1], 0);
-    EXPECT_GE(heights[2], Frame().fontMetrics().height() * 4 - 1);
+    EXPECT_GE(heights[2], mainWindow().fontMetrics().height() * 4 - 1);
     EXPECT_LT(heights[0], 272);
     EXPECT_GT(heights[0], heights[1] * 272 / 302 - 2);
 }
 
 // The question before a deletion names what goes.
 TEST_F(LooksTest, TheDeleteQuestionNamesTheTitleOrHowMany) {
-    Frame().setActiveView(&listPane());
+    mainWindow().setActiveView(&listPane());
     const struct {
         std::vector<int> rows;
         QString question;

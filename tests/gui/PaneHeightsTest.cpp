@@ -40,7 +40,7 @@ TEST_F(PaneHeightsTest, StoredHeightsThatDoNotFitAreScaledAndEveryPaneKeepsItsLe
             writeIniString("Settings", "WindowPos", "0:1:-1:-1:-1:-1:0:0:400:600", iniPath()));
         ASSERT_TRUE(writeIniString("Settings", "WindowPanePos", c.stored, iniPath()));
         start();
-        const QList<int> sizes = Frame().splitter()->sizes();
+        const QList<int> sizes = mainWindow().splitter()->sizes();
         ASSERT_EQ(sizes.size(), 3);
         const QWidget* panes[] = {&Folders(), &listPane(), &detail()};
         for (int row = 0; row < 3; ++row) {
@@ -51,7 +51,7 @@ TEST_F(PaneHeightsTest, StoredHeightsThatDoNotFitAreScaledAndEveryPaneKeepsItsLe
             EXPECT_GE(sizes[row], panes[row]->minimumSizeHint().height()) << row;
             EXPECT_GE(sizes[row], 2 * panes[row]->fontMetrics().height()) << row;
         }
-        EXPECT_LE(sizes[0] + sizes[1] + sizes[2], Frame().splitter()->height());
+        EXPECT_LE(sizes[0] + sizes[1] + sizes[2], mainWindow().splitter()->height());
         if (c.scaled) {
             int stored[6] = {};
             ASSERT_EQ(std::sscanf(c.stored, "%d:%d:%d:%d:%d:%d", &stored[0], &stored[1], &stored[2],

@@ -77,10 +77,10 @@ protected:
     Folder* work() { return child(Root(), "Work"); }
     Folder* tools() { return child(work(), "Tools"); }
     Folder* Home() { return child(Root(), "Home"); }
-    FolderContents* Node(Folder* item) { return tree().contentsOf(item); }
+    FolderContents* nodeOf(Folder* item) { return tree().contentsOf(item); }
     Titles entryTitles(Folder* item) {
         Titles titles;
-        for (const Entry* entry : Node(item)->m_itemList) {
+        for (const Entry* entry : nodeOf(item)->m_itemList) {
             titles.push_back(entry->title());
         }
         return titles;
@@ -219,16 +219,16 @@ TEST_F(QuickSearchTest, SearchingClearsTheTreeSelectionAndEmptyingTheFieldShowsT
 
 TEST_F(QuickSearchTest, TheShortcutReachesTheFieldAndClashesWithNoMenuItem) {
     QKeySequence shortcut(Qt::CTRL | Qt::Key_K);
-    for (QAction* action : Frame().findChildren<QAction*>()) {
+    for (QAction* action : mainWindow().findChildren<QAction*>()) {
         if (CommandActions::commandOf(action) != CommandId::QuickSearch) {
             EXPECT_FALSE(action->shortcuts().contains(shortcut)) << action->text().toStdString();
         }
     }
-    Frame().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
-    Frame().activateWindow();
+    mainWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow()));
+    mainWindow().activateWindow();
     listPane().activeItemView()->setFocus();
-    QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(&mainWindow(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(field().hasFocus());
 }
 
@@ -236,7 +236,7 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     type("git");
     // Selecting a hit shows it in the detail pane, with its folder.
     select({1});
-    EXPECT_EQ(detail().shownEntry(), Node(work())->m_itemList.front());
+    EXPECT_EQ(detail().shownEntry(), nodeOf(work())->m_itemList.front());
 
     // A title edited in place changes the entry in its folder; the row stays.
     ASSERT_TRUE(listPane().rowModel().setData(listPane().rowModel().index(1, 0),
@@ -260,10 +260,10 @@ TEST_F(QuickSearchTest, AHitIsShownEditedAndDeletedInItsOwnFolder) {
     EXPECT_EQ(readFile(saved).find("Recipes"), std::string::npos);
     EXPECT_NE(readFile(saved).find("Team wiki 2"), std::string::npos);
 
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(entryTitles(tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
     EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(entryTitles(work()), (Titles{"Team wiki", "==============="}));
 }
 
@@ -271,15 +271,15 @@ TEST_F(QuickSearchTest, ShowFolderSelectsTheHitInItsFolderAndEndsTheSearch) {
     type("recipes");
     ASSERT_EQ(listTitles(), (Titles{"Recipes"}));
     select({0});
-    Frame().setActiveView(&listPane());
-    ASSERT_TRUE(Frame().dispatch(CommandId::ShowFolder));
+    mainWindow().setActiveView(&listPane());
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::ShowFolder));
     EXPECT_FALSE(listPane().isSearching());
     EXPECT_TRUE(field().text().isEmpty());
     EXPECT_EQ(Folders().selectedFolder(), Home());
     EXPECT_EQ(listTitles(), (Titles{"ブックマーク管理", "Recipes"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1}));
     // Outside a search there is no folder to show.
-    EXPECT_FALSE(Frame().commandAction(CommandId::ShowFolder)->isEnabled());
+    EXPECT_FALSE(mainWindow().commandAction(CommandId::ShowFolder)->isEnabled());
 }
 
 TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange) {
@@ -292,7 +292,7 @@ TEST_F(QuickSearchTest, HitsDraggedOntoAFolderLeaveEachOfTheirFoldersAsOneChange
     EXPECT_EQ(entryTitles(Root()), (Titles{"Top page", "Git Hosting", "Recipes"}));
     EXPECT_EQ(entryTitles(tools()), (Titles{"ＡＢＣ tools"}));
     EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理"}));
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(entryTitles(Root()), (Titles{"Top page"}));
     EXPECT_EQ(entryTitles(tools()), (Titles{"Git Hosting", "ＡＢＣ tools"}));
     EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
@@ -302,10 +302,10 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     QTableView* details = listPane().detailsView();
     EXPECT_FALSE(listPane().urlColumnShown());
     EXPECT_EQ(listPane().rowModel().columnCount(), 1);
-    EXPECT_EQ(Frame().commandAction(CommandId::AddressColumn)->isChecked(), 0);
+    EXPECT_EQ(mainWindow().commandAction(CommandId::AddressColumn)->isChecked(), 0);
 
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
-    EXPECT_EQ(Frame().commandAction(CommandId::AddressColumn)->isChecked(), 1);
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
+    EXPECT_EQ(mainWindow().commandAction(CommandId::AddressColumn)->isChecked(), 1);
     Folders().selectFolder(Home());
     ASSERT_EQ(listPane().rowModel().columnCount(), 2);
     EXPECT_EQ(listPane().rowModel().headerData(1, Qt::Horizontal).toString(),
@@ -338,11 +338,11 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     const int filled = listPane().detailsView()->columnWidth(1);
     EXPECT_GE(filled, 157);
     // Off and on again, it keeps its width.
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(listPane().rowModel().columnCount(), 1);
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
     EXPECT_EQ(listPane().detailsView()->columnWidth(1), filled);
-    ASSERT_TRUE(Frame().dispatch(CommandId::AddressColumn));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::AddressColumn));
     stop();
     EXPECT_NE(readFile(iniPath()).find("ShowUrlColumn=0"), std::string::npos);
 }
@@ -354,19 +354,19 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
 TEST_F(QuickSearchTest, RowsPastedBeforeAHitAllShowBesideIt) {
     type("git");
     ASSERT_EQ(listTitles(), (Titles{"Git Hosting", "Team wiki", "Recipes"}));
-    Frame().setActiveView(&listPane());
+    mainWindow().setActiveView(&listPane());
     select({0, 1});
-    ASSERT_TRUE(Frame().dispatch(CommandId::Copy));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Copy));
     select({2});
-    ASSERT_TRUE(Frame().dispatch(CommandId::Paste));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::Paste));
     ASSERT_TRUE(listPane().isSearching());
     EXPECT_EQ(entryTitles(Home()),
               (Titles{"ブックマーク管理", "Git Hosting", "Team wiki", "Recipes"}));
     EXPECT_EQ(listTitles(),
               (Titles{"Git Hosting", "Team wiki", "Git Hosting", "Team wiki", "Recipes"}));
-    EXPECT_EQ(listPane().folderOfRow(2), Node(Home()));
-    EXPECT_EQ(listPane().folderOfRow(3), Node(Home()));
-    Frame().undoAction()->trigger();
+    EXPECT_EQ(listPane().folderOfRow(2), nodeOf(Home()));
+    EXPECT_EQ(listPane().folderOfRow(3), nodeOf(Home()));
+    mainWindow().undoAction()->trigger();
     EXPECT_EQ(entryTitles(Home()), (Titles{"ブックマーク管理", "Recipes"}));
 }
 
@@ -377,8 +377,8 @@ enum class Layout { AtOnce, AfterTheIdleWork, Ahead };
 class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<Layout> {
 protected:
     bool Run(Pane* pane, CommandId id) {
-        Frame().setActiveView(pane);
-        return Frame().dispatch(id);
+        mainWindow().setActiveView(pane);
+        return mainWindow().dispatch(id);
     }
 };
 
@@ -389,8 +389,8 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         const char* query;
         Titles hits;
     };
-    auto undo = [this] { Frame().undoAction()->trigger(); };
-    auto redo = [this] { Frame().redoAction()->trigger(); };
+    auto undo = [this] { mainWindow().undoAction()->trigger(); };
+    auto redo = [this] { mainWindow().redoAction()->trigger(); };
     auto deleteFolder = [this](Folder* folder) {
         Folders().selectFolder(folder);
         m_prompts.confirmations = {true};
@@ -496,7 +496,7 @@ TEST_F(QuickSearchTest, TheTextsLaidOutAheadFollowAChangeWhileLaidOutAnEditAndIt
     EXPECT_TRUE(listPane().search().isBuilt());
     type("wiki 2");
     EXPECT_EQ(listTitles(), (Titles{"Team wiki 2"}));
-    Frame().undoAction()->trigger();
+    mainWindow().undoAction()->trigger();
     EXPECT_TRUE(listPane().search().isBuilt());
     type("wiki 2");
     EXPECT_EQ(listTitles(), Titles{});

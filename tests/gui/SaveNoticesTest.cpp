@@ -27,8 +27,8 @@ protected:
         }
     }
     void Save() {
-        Frame().setActiveView(nullptr);
-        Frame().dispatch(CommandId::FileSave);
+        mainWindow().setActiveView(nullptr);
+        mainWindow().dispatch(CommandId::FileSave);
     }
 };
 
@@ -37,7 +37,7 @@ protected:
 TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
     start();
     const std::string untitled = makeFile("無題", kFile);
-    Frame().dispatch(CommandId::FileNew);
+    mainWindow().dispatch(CommandId::FileNew);
     EXPECT_TRUE(document().pathName().empty());
     EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
     // Cancelled: nothing is written.
@@ -53,7 +53,7 @@ TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
     EXPECT_NE(readFile(named).find("<DL>"), std::string::npos);
     EXPECT_EQ(document().pathName(), named);
     // A file named "無題" opens as any other.
-    Frame().dispatch(CommandId::FileNew);
+    mainWindow().dispatch(CommandId::FileNew);
     ASSERT_EQ(m_app->openDocumentFile(untitled), DocumentApp::OpenResult::Opened);
     EXPECT_EQ(document().pathName(), untitled);
     EXPECT_EQ(listTitles(), std::vector<std::string>{"one"});
@@ -71,7 +71,7 @@ TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     Save();
     EXPECT_TRUE(m_prompts.errors.empty()) << "the file is read as it declares";
-    Frame().dispatch(CommandId::ReopenFirst); // UTF-8
+    mainWindow().dispatch(CommandId::ReopenFirst); // UTF-8
     EXPECT_TRUE(m_prompts.errors.empty()) << "nothing is said before a save";
     Save();
     ASSERT_EQ(m_prompts.errors.size(), 1U);

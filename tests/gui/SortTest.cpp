@@ -97,8 +97,8 @@ protected:
         return titles;
     }
     bool Run(CommandId id) {
-        Frame().setActiveView(&Folders());
-        return Frame().dispatch(id);
+        mainWindow().setActiveView(&Folders());
+        return mainWindow().dispatch(id);
     }
 
     std::unique_ptr<QAbstractItemModelTester> m_treeTester;
@@ -176,15 +176,15 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0);
 
         // One undo brings every order back; a redo sorts again.
-        Frame().undoAction()->trigger();
+        mainWindow().undoAction()->trigger();
         EXPECT_EQ(entryTitles(Root()), kOriginal);
         EXPECT_EQ(names(Root()), (Titles{"Sub", "Beta"}));
         EXPECT_EQ(entryTitles(sub()), (Titles{"y", "x"}));
         EXPECT_EQ(names(sub()), (Titles{"zeta", "Alpha"}));
-        Frame().redoAction()->trigger();
+        mainWindow().redoAction()->trigger();
         EXPECT_EQ(entryTitles(Root()), c.root);
         EXPECT_EQ(entryTitles(sub()), c.sub);
-        Frame().undoAction()->trigger();
+        mainWindow().undoAction()->trigger();
         EXPECT_EQ(Shown(), kOriginal);
         // Every entry still knows its place.
         for (auto it = tree().contentsOf(Root())->m_itemList.begin();
@@ -195,8 +195,8 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
 }
 
 TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
-    Frame().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    mainWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow()));
     QStringList items;
     bool checked = true;
     QTimer::singleShot(0, [&] {
@@ -204,7 +204,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions()) {
             if (QMenu* sort = action->menu()) {
-                Frame().updateMenu(sort);
+                mainWindow().updateMenu(sort);
                 for (QAction* item : sort->actions()) {
                     items.push_back(item->isSeparator() ? QStringLiteral("-") : item->text());
                     if (CommandActions::commandOf(item) == CommandId::SortSubfolders) {
@@ -224,7 +224,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
     EXPECT_FALSE(checked);
 
     ASSERT_TRUE(Run(CommandId::SortSubfolders));
-    EXPECT_EQ(Frame().commandAction(CommandId::SortSubfolders)->isChecked(), 1);
+    EXPECT_EQ(mainWindow().commandAction(CommandId::SortSubfolders)->isChecked(), 1);
     stop();
     start();
     EXPECT_TRUE(Folders().sortSubfolders());

@@ -59,8 +59,8 @@ protected:
     }
     void showF() { Folders().selectFolder(child(Root(), "F")); }
     bool Run(Pane* pane, CommandId id) {
-        Frame().setActiveView(pane);
-        return Frame().dispatch(id);
+        mainWindow().setActiveView(pane);
+        return mainWindow().dispatch(id);
     }
     // Saves, and gives F's lines of the saved file: titles, [subfolders], "-"
     // for a separator.

@@ -92,17 +92,17 @@ protected:
 
     Folder* A() { return child(Root(), "A"); }
     Folder* B() { return child(Root(), "B"); }
-    FolderContents* Node(Folder* item) { return tree().contentsOf(item); }
+    FolderContents* nodeOf(Folder* item) { return tree().contentsOf(item); }
     QPoint folderPoint(Folder* item) {
         return Folders().visualRect(Folders().treeModel().indexOf(item)).center();
     }
     QAbstractItemView* view() { return listPane().activeItemView(); }
     bool Run(Pane* pane, CommandId id) {
-        Frame().setActiveView(pane);
-        return Frame().dispatch(id);
+        mainWindow().setActiveView(pane);
+        return mainWindow().dispatch(id);
     }
-    void undo() { Frame().undoAction()->trigger(); }
-    void redo() { Frame().redoAction()->trigger(); }
+    void undo() { mainWindow().undoAction()->trigger(); }
+    void redo() { mainWindow().redoAction()->trigger(); }
 
     // Saves the document, reads the file back into a model of its own, which
     // must be the document's, and gives the file's bytes.
@@ -270,7 +270,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         const std::string before = saveAndReread(name + "-before.htm");
         c.change();
         ASSERT_EQ(document().undoStack().count(), 1);
-        EXPECT_EQ(Frame().undoAction()->text(),
+        EXPECT_EQ(mainWindow().undoAction()->text(),
                   QStringLiteral("元に戻す(&U) ") + QString::fromUtf8(c.name));
         expectListFollowsItsFolder();
         const std::string after = saveAndReread(name + "-after.htm");
@@ -299,22 +299,22 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
 
     // Saved: the stack stays, and the saved state is the clean one.
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
-    EXPECT_TRUE(Frame().undoAction()->isEnabled());
+    EXPECT_TRUE(mainWindow().undoAction()->isEnabled());
     undo();
     EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
     redo();
     EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
     // Save As keeps the stack too.
     m_prompts.fileNames = {QString::fromStdString(m_start / "other.htm")};
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSaveAs));
     EXPECT_EQ(document().undoStack().count(), 1);
 
     // New and Open forget every change.
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileNew));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileNew));
     EXPECT_EQ(document().undoStack().count(), 0);
-    EXPECT_FALSE(Frame().undoAction()->isEnabled());
+    EXPECT_FALSE(mainWindow().undoAction()->isEnabled());
     Run(&listPane(), CommandId::NewSeparator);
     EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
@@ -325,17 +325,17 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
 
 TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
     QStringList menus;
-    for (QAction* menu : Frame().menuBar()->actions()) {
+    for (QAction* menu : mainWindow().menuBar()->actions()) {
         menus << menu->text();
     }
     EXPECT_EQ(menus, (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"),
                                   QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
-    QMenu* edit = Frame().menuBar()->actions().at(1)->menu();
+    QMenu* edit = mainWindow().menuBar()->actions().at(1)->menu();
     ASSERT_NE(edit, nullptr);
     // Items of other features follow the first eight.
     ASSERT_GE(edit->actions().size(), 8);
     EXPECT_EQ(edit->actions().mid(0, 2),
-              (QList<QAction*>{Frame().undoAction(), Frame().redoAction()}));
+              (QList<QAction*>{mainWindow().undoAction(), mainWindow().redoAction()}));
     EXPECT_TRUE(edit->actions().at(2)->isSeparator());
     QStringList clipboardItems;
     for (QAction* action : edit->actions().mid(3, 3)) {
@@ -353,9 +353,9 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
         rest << action->text();
     }
     EXPECT_TRUE(rest.contains(QStringLiteral("ﾘﾝｸ(&K)"))) << rest.join(u',').toStdString();
-    EXPECT_EQ(Frame().undoAction()->shortcuts(),
+    EXPECT_EQ(mainWindow().undoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}));
-    EXPECT_EQ(Frame().redoAction()->shortcuts(),
+    EXPECT_EQ(mainWindow().redoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
@@ -366,10 +366,10 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
         bool redoEnabled;
     };
     auto expect = [&](const State& state) {
-        EXPECT_EQ(Frame().undoAction()->text(), state.undo);
-        EXPECT_EQ(Frame().undoAction()->isEnabled(), state.undoEnabled);
-        EXPECT_EQ(Frame().redoAction()->text(), state.redo);
-        EXPECT_EQ(Frame().redoAction()->isEnabled(), state.redoEnabled);
+        EXPECT_EQ(mainWindow().undoAction()->text(), state.undo);
+        EXPECT_EQ(mainWindow().undoAction()->isEnabled(), state.undoEnabled);
+        EXPECT_EQ(mainWindow().redoAction()->text(), state.redo);
+        EXPECT_EQ(mainWindow().redoAction()->isEnabled(), state.redoEnabled);
     };
     expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R)"), false});
     Run(&listPane(), CommandId::NewBookmark);
@@ -385,7 +385,7 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
             true});
 
     // The keys reach the stack from any pane.
-    Frame().activateWindow();
+    mainWindow().activateWindow();
     Folders().setFocus();
     QTest::keyClick(&Folders(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(document().undoStack().index(), 1);
@@ -405,14 +405,14 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().selectFolder(A());
     undo();
     EXPECT_EQ(Folders().selectedFolder(), Root());
-    EXPECT_EQ(listPane().shownFolder(), Node(Root()));
+    EXPECT_EQ(listPane().shownFolder(), nodeOf(Root()));
     EXPECT_EQ(selectedRows(), (std::vector<int>{1, 3}));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero", "one", "===============", "two"}));
     EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
 
     // A folder: selected again, with its entries and record shown.
     Folder* a1 = child(A(), "A1");
-    FolderContents* node = Node(a1);
+    FolderContents* node = nodeOf(a1);
     Folders().selectFolder(a1);
     Run(&Folders(), CommandId::Delete);
     EXPECT_NE(Folders().selectedFolder(), nullptr);
@@ -453,7 +453,7 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     const std::string dump = dumpTree(tree(), Root());
     Folder* big = child(Root(), "Big");
     ASSERT_NE(big, nullptr) << dump.substr(0, 300);
-    FolderContents* node = Node(big);
+    FolderContents* node = nodeOf(big);
     Entry* first = node->m_itemList.front();
     Folders().selectFolder(big);
     ASSERT_EQ(listPane().itemCount(), 10000);
@@ -463,7 +463,7 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     for (int round = 0; round < 2; ++round) {
         undo();
         EXPECT_EQ(child(Root(), "Big"), big);
-        EXPECT_EQ(Node(big), node);
+        EXPECT_EQ(nodeOf(big), node);
         EXPECT_EQ(node->m_itemList.front(), first);
         EXPECT_EQ(listPane().itemCount(), 10000);
         EXPECT_EQ(dumpTree(tree(), Root()), dump);
@@ -498,7 +498,9 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
         return result;
     };
     auto item = [](int index) { return "item" + std::to_string(index); };
-    auto entry = [this](int index) { return *std::next(Node(Root())->m_itemList.begin(), index); };
+    auto entry = [this](int index) {
+        return *std::next(nodeOf(Root())->m_itemList.begin(), index);
+    };
     auto stepping = [](int first, int step) {
         std::vector<int> rows;
         for (int row = first; row < kItems; row += step) {
@@ -543,9 +545,9 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int index : indices) {
                 entries.push_back(entry(index));
             }
-            document().execute(new RemoveEntriesCommand(document(), QStringLiteral("x"),
-                                                        Node(Root()), entries,
-                                                        move ? Node(child(Root(), "T")) : nullptr));
+            document().execute(
+                new RemoveEntriesCommand(document(), QStringLiteral("x"), nodeOf(Root()), entries,
+                                         move ? nodeOf(child(Root(), "T")) : nullptr));
         };
     };
     std::vector<int> everyThirdBackwards = stepping(0, 3);
@@ -593,7 +595,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             for (int i : c.moved) {
                 target.push_back(item(i));
             }
-            FolderContents* root = Node(Root());
+            FolderContents* root = nodeOf(Root());
             const std::vector<Entry*> before(root->m_itemList.begin(), root->m_itemList.end());
             const Titles rowsBefore = listTitles();
             const std::string dump = dumpTree(tree(), Root());
@@ -609,7 +611,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
             }
             for (int round = 0; round < 2; ++round) {
                 EXPECT_EQ(titles(root), left);
-                EXPECT_EQ(titles(Node(child(Root(), "T"))), target);
+                EXPECT_EQ(titles(nodeOf(child(Root(), "T"))), target);
                 // The search goes on until a change is shown in its folder.
                 if (listPane().isSearching()) {
                     EXPECT_EQ(listTitles(), left);

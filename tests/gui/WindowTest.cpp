@@ -62,24 +62,24 @@ protected:
     // The first start's window: the whole menu bar, a list wide enough for
     // a few words, and all of it on the screen.
     void expectFirstStartSize() {
-        const QRect area = Frame().screen()->availableGeometry();
-        EXPECT_GE(Frame().width(), Frame().menuBar()->sizeHint().width());
+        const QRect area = mainWindow().screen()->availableGeometry();
+        EXPECT_GE(mainWindow().width(), mainWindow().menuBar()->sizeHint().width());
         EXPECT_GE(listPane().detailsView()->columnWidth(0),
                   listPane().fontMetrics().averageCharWidth() * 40);
-        EXPECT_TRUE(area.contains(Frame().geometry())) << Frame().geometry().width();
-        EXPECT_LE(Frame().height(), 740);
+        EXPECT_TRUE(area.contains(mainWindow().geometry())) << mainWindow().geometry().width();
+        EXPECT_LE(mainWindow().height(), 740);
     }
     std::string storedSize() {
-        return "0:1:-1:-1:-1:-1:0:0:" + std::to_string(Frame().width()) + ":" +
-               std::to_string(Frame().height());
+        return "0:1:-1:-1:-1:-1:0:0:" + std::to_string(mainWindow().width()) + ":" +
+               std::to_string(mainWindow().height());
     }
 };
 
 TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
     start();
-    EXPECT_EQ(Frame().pos(), QPoint(0, 0));
+    EXPECT_EQ(mainWindow().pos(), QPoint(0, 0));
     expectFirstStartSize();
-    QList<int> heights = Frame().splitter()->sizes();
+    QList<int> heights = mainWindow().splitter()->sizes();
     ASSERT_EQ(heights.size(), 3);
     EXPECT_EQ(heights[0], 272);
     EXPECT_EQ(heights[1], 302);
@@ -97,7 +97,7 @@ TEST_F(WindowTest, FirstStartShowsTheDefaultWindowAndWritesTheOptions) {
 
     ASSERT_TRUE(close());
     EXPECT_EQ(setting("WindowPos"), storedSize());
-    const std::string width = std::to_string(Frame().splitter()->width());
+    const std::string width = std::to_string(mainWindow().splitter()->width());
     EXPECT_EQ(setting("WindowPanePos"),
               width + ":272:" + width + ":302:" + width + ":" + std::to_string(heights[2]));
     stop();
@@ -158,7 +158,7 @@ TEST_F(WindowTest, UpdateWritesTheBoxesBackAndSaveWritesTheFile) {
     EXPECT_EQ(entry->comment(), "two\nlines");
     EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
 
-    EXPECT_TRUE(Frame().dispatch(CommandId::FileSave));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_EQ(caption(), QStringLiteral("marks.htm - Pinbox"));
     EXPECT_EQ(readFile(m_start / "marks.bak"), kFile);
     const std::string saved = readFile(path);
@@ -195,7 +195,7 @@ TEST_F(WindowTest, NewAsksToSaveAModifiedDocument) {
         detail().updateButton()->click();
 
         m_prompts.saveAnswers = {c.answer};
-        Frame().dispatch(CommandId::FileNew);
+        mainWindow().dispatch(CommandId::FileNew);
         EXPECT_EQ(m_prompts.asked.back(), QStringLiteral("new.htm"));
         EXPECT_TRUE(m_prompts.saveAnswers.empty());
         EXPECT_EQ(readFile(path).find("edited") != std::string::npos, c.saved);
@@ -227,13 +227,13 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
     for (Case c :
          {Case{CommandId::ViewList, ListViewType::List, listPane().listView(), "2"},
           Case{CommandId::ViewDetails, ListViewType::Details, listPane().detailsView(), "3"}}) {
-        EXPECT_TRUE(Frame().dispatch(c.command));
+        EXPECT_TRUE(mainWindow().dispatch(c.command));
         EXPECT_EQ(listPane().viewType(), c.type);
         EXPECT_EQ(listPane().activeItemView(), c.view);
         EXPECT_EQ(setting("ListStyleID"), c.stored);
-        EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(),
+        EXPECT_EQ(mainWindow().commandAction(CommandId::ViewList)->isChecked(),
                   c.command == CommandId::ViewList);
-        EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
+        EXPECT_EQ(mainWindow().commandAction(CommandId::ViewDetails)->isChecked(),
                   c.command == CommandId::ViewDetails);
     }
     stop();
@@ -247,8 +247,8 @@ TEST_F(WindowTest, ViewStylesFollowTheMenuAndTheStoredSetting) {
         ASSERT_TRUE(writeIniString("Settings", "ListStyleID", stored, iniPath()));
         start();
         EXPECT_EQ(listPane().viewType(), type) << stored;
-        EXPECT_EQ(Frame().commandAction(CommandId::ViewList)->isChecked(), 0);
-        EXPECT_EQ(Frame().commandAction(CommandId::ViewDetails)->isChecked(),
+        EXPECT_EQ(mainWindow().commandAction(CommandId::ViewList)->isChecked(), 0);
+        EXPECT_EQ(mainWindow().commandAction(CommandId::ViewDetails)->isChecked(),
                   type == ListViewType::Details);
         stop();
     }
@@ -259,44 +259,44 @@ TEST_F(WindowTest, OptionsToggleTheirCheckMarksAndSettings) {
     for (auto [command, key] :
          {std::pair{CommandId::LoadLastFile, "LoadLastFile"},
           std::pair{CommandId::TopMost, "TopMost"}, std::pair{CommandId::UseImage, "UseImage"}}) {
-        int before = Frame().commandAction(command)->isChecked();
-        EXPECT_TRUE(Frame().dispatch(command));
-        EXPECT_EQ(Frame().commandAction(command)->isChecked(), !before) << key;
+        int before = mainWindow().commandAction(command)->isChecked();
+        EXPECT_TRUE(mainWindow().dispatch(command));
+        EXPECT_EQ(mainWindow().commandAction(command)->isChecked(), !before) << key;
         EXPECT_EQ(setting(key), std::to_string(!before)) << key;
     }
-    EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(mainWindow().windowFlags() & Qt::WindowStaysOnTopHint);
     stop();
     start();
-    EXPECT_TRUE(Frame().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(mainWindow().windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(listPane().useImage());
     EXPECT_TRUE(listPane().rowModel().index(0, 0).data(Qt::DecorationRole).isNull());
 }
 
 TEST_F(WindowTest, ARestartFindsTheWindowAsItWasLeft) {
     start();
-    Frame().move(40, 50);
-    Frame().resize(300, 600);
-    Frame().splitter()->setSizes({150, 200, 200});
+    mainWindow().move(40, 50);
+    mainWindow().resize(300, 600);
+    mainWindow().splitter()->setSizes({150, 200, 200});
     listPane().detailsView()->setColumnWidth(0, 133);
     QApplication::processEvents();
-    QList<int> heights = Frame().splitter()->sizes();
+    QList<int> heights = mainWindow().splitter()->sizes();
     ASSERT_TRUE(close());
     stop();
 
     start();
-    EXPECT_EQ(Frame().pos(), QPoint(40, 50));
-    EXPECT_EQ(Frame().size(), QSize(300, 600));
-    EXPECT_EQ(Frame().splitter()->sizes().value(0), heights[0]);
-    EXPECT_EQ(Frame().splitter()->sizes().value(1), heights[1]);
+    EXPECT_EQ(mainWindow().pos(), QPoint(40, 50));
+    EXPECT_EQ(mainWindow().size(), QSize(300, 600));
+    EXPECT_EQ(mainWindow().splitter()->sizes().value(0), heights[0]);
+    EXPECT_EQ(mainWindow().splitter()->sizes().value(1), heights[1]);
     EXPECT_EQ(listPane().columnWidth(), 133);
-    Frame().showMaximized();
+    mainWindow().showMaximized();
     QApplication::processEvents();
     ASSERT_TRUE(close());
     stop();
 
     start();
-    EXPECT_TRUE(Frame().isMaximized());
-    EXPECT_EQ(Frame().normalGeometry().size(), QSize(300, 600));
+    EXPECT_TRUE(mainWindow().isMaximized());
+    EXPECT_EQ(mainWindow().normalGeometry().size(), QSize(300, 600));
 }
 
 // Numbers no window can have, whose differences would overflow, are taken as
@@ -308,10 +308,10 @@ TEST_F(WindowTest, PlacementsOutOfRangeAreTakenAsTheDefault) {
     ASSERT_TRUE(
         writeIniString("Settings", "WindowPanePos", "1:2147483647:1:2147483647:1:1", iniPath()));
     start();
-    EXPECT_EQ(Frame().pos(), QPoint(0, 0));
+    EXPECT_EQ(mainWindow().pos(), QPoint(0, 0));
     expectFirstStartSize();
-    EXPECT_EQ(Frame().splitter()->sizes().value(0), 272);
-    EXPECT_EQ(Frame().splitter()->sizes().value(1), 302);
+    EXPECT_EQ(mainWindow().splitter()->sizes().value(0), 272);
+    EXPECT_EQ(mainWindow().splitter()->sizes().value(1), 302);
     ASSERT_TRUE(close());
     EXPECT_EQ(setting("WindowPos"), storedSize());
 }
@@ -329,9 +329,9 @@ TEST_F(WindowTest, TheLastFileOpensAtStartWhenTheOptionIsOn) {
     start();
     EXPECT_EQ(document().pathName(), second);
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"only"}));
-    EXPECT_TRUE(Frame().dispatch(commandAt(CommandId::RecentFile1, 1)));
+    EXPECT_TRUE(mainWindow().dispatch(commandAt(CommandId::RecentFile1, 1)));
     EXPECT_EQ(document().pathName(), first);
-    Frame().dispatch(CommandId::LoadLastFile);
+    mainWindow().dispatch(CommandId::LoadLastFile);
     stop();
 
     start();
@@ -384,7 +384,7 @@ TEST_F(WindowTest, ASaveThatFailsIsReportedAndTheDocumentStaysModified) {
     detail().updateButton()->click();
     const std::string target = m_start / "no/such/dir/x.htm";
     m_prompts.fileNames = {QString::fromStdString(target)};
-    EXPECT_TRUE(Frame().dispatch(CommandId::FileSaveAs));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::FileSaveAs));
     ASSERT_EQ(m_prompts.errors.size(), 1u);
     EXPECT_TRUE(m_prompts.errors[0].contains(QString::fromStdString(target)));
     EXPECT_TRUE(document().isModified());
@@ -477,7 +477,7 @@ TEST_F(WindowTest, RenamingAFolderInPlaceChangesItsNameOnly) {
     EXPECT_EQ(tree().nameOf(news), "Nachrichten");
     EXPECT_EQ(tree().contentsOf(news)->m_record->title(), "");
     EXPECT_EQ(caption(), QStringLiteral("marks.htm* - Pinbox"));
-    ASSERT_TRUE(Frame().dispatch(CommandId::FileSave));
+    ASSERT_TRUE(mainWindow().dispatch(CommandId::FileSave));
     EXPECT_NE(readFile(path).find("<DT><H3 FOLDED>Nachrichten</H3>"), std::string::npos);
 
     // The Delete key removes the selected folder with its entries.
@@ -497,7 +497,7 @@ TEST_F(WindowTest, ClosingAsksOnceAndCancelKeepsTheWindowOpen) {
 
     m_prompts.saveAnswers = {Prompts::Answer::Cancel};
     EXPECT_FALSE(close());
-    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_EQ(setting("WindowPos"), "(none)");
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
@@ -518,13 +518,13 @@ TEST_F(WindowTest, TheRootCannotBeDeleted) {
 
 TEST_F(WindowTest, F6WalksThePanes) {
     start();
-    Frame().activateWindow();
+    mainWindow().activateWindow();
     Folders().setFocus();
-    EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
-    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&listPane()));
-    EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
-    EXPECT_TRUE(Frame().dispatch(CommandId::PreviousPane));
-    EXPECT_EQ(Frame().activeView(), static_cast<Pane*>(&detail()));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::NextPane));
+    EXPECT_EQ(mainWindow().activeView(), static_cast<Pane*>(&listPane()));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::PreviousPane));
+    EXPECT_TRUE(mainWindow().dispatch(CommandId::PreviousPane));
+    EXPECT_EQ(mainWindow().activeView(), static_cast<Pane*>(&detail()));
 }
 
 // An editor left by F6 with the name as it was changes nothing.
@@ -539,19 +539,19 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
         SCOPED_TRACE(c.root ? "root" : "folder");
         start();
         m_app->openDocumentFile(makeFile("marks.htm", kFile));
-        Frame().activateWindow();
+        mainWindow().activateWindow();
         Folder* folder = c.root ? Root() : firstFolder();
         const std::string before = tree().nameOf(folder);
         Folders().selectFolder(folder);
         Folders().setFocus();
-        Frame().setActiveView(&Folders());
+        mainWindow().setActiveView(&Folders());
         Folders().edit(Folders().currentIndex());
         auto* editor = Folders().findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         if (c.typed != nullptr) {
             editor->setText(QString::fromUtf8(c.typed));
         }
-        EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
+        EXPECT_TRUE(mainWindow().dispatch(CommandId::NextPane));
         QApplication::processEvents();
         EXPECT_EQ(document().isModified(), c.modified);
         EXPECT_EQ(tree().nameOf(folder), c.typed != nullptr ? c.typed : before);
@@ -564,7 +564,7 @@ TEST_F(WindowTest, ARenameThatChangesNothingLeavesTheDocumentUnmodified) {
 TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
     start();
     m_app->openDocumentFile(makeFile("marks.htm", kFile));
-    Frame().activateWindow();
+    mainWindow().activateWindow();
     struct Case {
         const char* what;
         bool folder;
@@ -582,8 +582,8 @@ TEST_F(WindowTest, F6LandsOnTheFirstDetailBoxThatTakesInput) {
         }
         // Clicked into below its rows: the folder stays shown in detail.
         listPane().activeItemView()->setFocus(Qt::MouseFocusReason);
-        Frame().setActiveView(&listPane());
-        EXPECT_TRUE(Frame().dispatch(CommandId::NextPane));
+        mainWindow().setActiveView(&listPane());
+        EXPECT_TRUE(mainWindow().dispatch(CommandId::NextPane));
         EXPECT_EQ(QApplication::focusWidget(), c.lands);
         QAccessibleInterface* url = QAccessible::queryAccessibleInterface(detail().urlBox());
         EXPECT_FALSE(url->state().disabled);
