@@ -46,22 +46,28 @@ struct Node {
     Index children = JsonDocument::kNone;
 };
 
-Node nodeOf(const JsonDocument& json, Index object) {
-    Node node;
+// Calls visit(member, value) for each member of the object at `object`.
+template <typename Visit> void forMembers(const JsonDocument& json, Index object, Visit&& visit) {
     if (!json.is(object, Kind::Object)) {
-        return node;
+        return;
     }
     for (Index member = json.at(object).child; member != JsonDocument::kNone;
          member = json.at(member).next) {
-        const JsonDocument::Value& value = json.at(member);
+        visit(member, json.at(member));
+    }
+}
+
+Node nodeOf(const JsonDocument& json, Index object) {
+    Node node;
+    forMembers(json, object, [&](Index member, const JsonDocument::Value& value) {
         if (value.kind == Kind::Array) {
             if (value.key == "children") {
                 node.children = member;
             }
-            continue;
+            return;
         }
         if (value.kind != Kind::String) {
-            continue;
+            return;
         }
         std::string_view key = value.key;
         std::string_view* field = key == "type"            ? &node.type
@@ -75,8 +81,28 @@ Node nodeOf(const JsonDocument& json, Index object) {
         if (field != nullptr) {
             *field = value.text;
         }
-    }
+    });
     return node;
+}
+
+// What a walk over the tree needs of a node: its type and its children.
+struct Shape {
+    std::string_view type;
+    Index children = JsonDocument::kNone;
+};
+
+// Cheaper than nodeOf: the walks look at every node but need the other
+// members of folders only.
+Shape shapeOf(const JsonDocument& json, Index object) {
+    Shape shape;
+    forMembers(json, object, [&](Index member, const JsonDocument::Value& value) {
+        if (value.kind == Kind::Array && value.key == "children") {
+            shape.children = member;
+        } else if (value.kind == Kind::String && value.key == "type") {
+            shape.type = value.text;
+        }
+    });
+    return shape;
 }
 
 constexpr const char* kRoots[] = {"bookmark_bar", "other", "synced"};
@@ -109,17 +135,17 @@ std::string checksumOf(const JsonDocument& json, Index roots) {
 }
 
 // The bookmarks below a folder, in the order the layout lays them.
-void collectBookmarks(const JsonDocument& json, const Node& folder, std::vector<Node>& into) {
-    if (folder.children == JsonDocument::kNone) {
+void collectBookmarks(const JsonDocument& json, Index children, std::vector<Index>& into) {
+    if (children == JsonDocument::kNone) {
         return;
     }
-    for (Index child = json.at(folder.children).child; child != JsonDocument::kNone;
+    for (Index child = json.at(children).child; child != JsonDocument::kNone;
          child = json.at(child).next) {
-        Node entry = nodeOf(json, child);
+        Shape entry = shapeOf(json, child);
         if (entry.type == "url") {
-            into.push_back(entry);
+            into.push_back(child);
         } else if (entry.type == "folder") {
-            collectBookmarks(json, entry, into);
+            collectBookmarks(json, entry.children, into);
         }
     }
 }
@@ -158,18 +184,18 @@ private:
     // The bookmarks' texts, made on all cores before the walk below takes
     // them one after another.
     void makeTexts(Index roots) {
-        std::vector<Node> bookmarks;
+        std::vector<Index> bookmarks;
         for (const char* name : kRoots) {
-            Node folder = nodeOf(m_json, m_json.member(roots, name));
+            Shape folder = shapeOf(m_json, m_json.member(roots, name));
             if (folder.type == "folder") {
-                collectBookmarks(m_json, folder, bookmarks);
+                collectBookmarks(m_json, folder.children, bookmarks);
             }
         }
         std::size_t threads = std::clamp<std::size_t>(bookmarks.size() / m_perPart, 1,
                                                       std::min<std::size_t>(usableCores(), 12));
         m_texts = makeEntryTexts(bookmarks.size(), threads, [&](std::size_t i, StoreText& text) {
             thread_local AttributeText attributes;
-            const Node& entry = bookmarks[i];
+            Node entry = nodeOf(m_json, bookmarks[i]);
             attributes.clear();
             attributes.addNumber("ADD_DATE", seconds(entry.added));
             attributes.addEncoded("GUID", entry.guid);
@@ -209,12 +235,13 @@ private:
             if (!m_ticker.Step()) {
                 return false;
             }
-            Node entry = nodeOf(m_json, child);
-            if (entry.type == "url") {
+            Shape shape = shapeOf(m_json, child);
+            if (shape.type == "url") {
                 EntryTexts& texts = m_texts.at(m_next++);
                 m_builder.addBookmark(folder, std::move(texts.url), std::move(texts.title),
                                       std::move(texts.attributes));
-            } else if (entry.type == "folder") {
+            } else if (shape.type == "folder") {
+                Node entry = nodeOf(m_json, child);
                 folderDates(entry);
                 if (!layFolder(entry, folder)) {
                     return false;

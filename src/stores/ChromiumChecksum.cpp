@@ -21,12 +21,16 @@ inline unsigned word(const unsigned char* at) {
 }
 
 // One step of each round, with its shift and constant written out, so that
-// the compiler keeps the whole block in registers.
+// the compiler keeps the whole block in registers. The sums that do not
+// wait for b, the step before's result, come first: each step waits on the
+// one before, so the fewer operations after b, the faster.
 #define MD5_F(b, c, d) (d ^ (b & (c ^ d)))
-#define MD5_G(b, c, d) (c ^ (d & (b ^ c)))
 #define MD5_H(b, c, d) (b ^ c ^ d)
 #define MD5_I(b, c, d) (c ^ (b | ~d))
-#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + rotateLeft(a + f(b, c, d) + x + t, s)
+#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + rotateLeft((a + (x + t)) + f(b, c, d), s)
+// The second round's function, (b & d) | (c & ~d), as a sum of its two
+// halves, of which only one waits for b.
+#define MD5_G_STEP(a, b, c, d, x, t, s) a = b + rotateLeft(((a + (x + t)) + (c & ~d)) + (b & d), s)
 
 } // namespace
 
@@ -64,22 +68,22 @@ void ChromiumChecksum::hashBlocks(const unsigned char* data, std::size_t blocks)
         MD5_STEP(MD5_F, d, a, b, c, x[13], 0xfd987193, 12);
         MD5_STEP(MD5_F, c, d, a, b, x[14], 0xa679438e, 17);
         MD5_STEP(MD5_F, b, c, d, a, x[15], 0x49b40821, 22);
-        MD5_STEP(MD5_G, a, b, c, d, x[1], 0xf61e2562, 5);
-        MD5_STEP(MD5_G, d, a, b, c, x[6], 0xc040b340, 9);
-        MD5_STEP(MD5_G, c, d, a, b, x[11], 0x265e5a51, 14);
-        MD5_STEP(MD5_G, b, c, d, a, x[0], 0xe9b6c7aa, 20);
-        MD5_STEP(MD5_G, a, b, c, d, x[5], 0xd62f105d, 5);
-        MD5_STEP(MD5_G, d, a, b, c, x[10], 0x02441453, 9);
-        MD5_STEP(MD5_G, c, d, a, b, x[15], 0xd8a1e681, 14);
-        MD5_STEP(MD5_G, b, c, d, a, x[4], 0xe7d3fbc8, 20);
-        MD5_STEP(MD5_G, a, b, c, d, x[9], 0x21e1cde6, 5);
-        MD5_STEP(MD5_G, d, a, b, c, x[14], 0xc33707d6, 9);
-        MD5_STEP(MD5_G, c, d, a, b, x[3], 0xf4d50d87, 14);
-        MD5_STEP(MD5_G, b, c, d, a, x[8], 0x455a14ed, 20);
-        MD5_STEP(MD5_G, a, b, c, d, x[13], 0xa9e3e905, 5);
-        MD5_STEP(MD5_G, d, a, b, c, x[2], 0xfcefa3f8, 9);
-        MD5_STEP(MD5_G, c, d, a, b, x[7], 0x676f02d9, 14);
-        MD5_STEP(MD5_G, b, c, d, a, x[12], 0x8d2a4c8a, 20);
+        MD5_G_STEP(a, b, c, d, x[1], 0xf61e2562, 5);
+        MD5_G_STEP(d, a, b, c, x[6], 0xc040b340, 9);
+        MD5_G_STEP(c, d, a, b, x[11], 0x265e5a51, 14);
+        MD5_G_STEP(b, c, d, a, x[0], 0xe9b6c7aa, 20);
+        MD5_G_STEP(a, b, c, d, x[5], 0xd62f105d, 5);
+        MD5_G_STEP(d, a, b, c, x[10], 0x02441453, 9);
+        MD5_G_STEP(c, d, a, b, x[15], 0xd8a1e681, 14);
+        MD5_G_STEP(b, c, d, a, x[4], 0xe7d3fbc8, 20);
+        MD5_G_STEP(a, b, c, d, x[9], 0x21e1cde6, 5);
+        MD5_G_STEP(d, a, b, c, x[14], 0xc33707d6, 9);
+        MD5_G_STEP(c, d, a, b, x[3], 0xf4d50d87, 14);
+        MD5_G_STEP(b, c, d, a, x[8], 0x455a14ed, 20);
+        MD5_G_STEP(a, b, c, d, x[13], 0xa9e3e905, 5);
+        MD5_G_STEP(d, a, b, c, x[2], 0xfcefa3f8, 9);
+        MD5_G_STEP(c, d, a, b, x[7], 0x676f02d9, 14);
+        MD5_G_STEP(b, c, d, a, x[12], 0x8d2a4c8a, 20);
         MD5_STEP(MD5_H, a, b, c, d, x[5], 0xfffa3942, 4);
         MD5_STEP(MD5_H, d, a, b, c, x[8], 0x8771f681, 11);
         MD5_STEP(MD5_H, c, d, a, b, x[11], 0x6d9d6122, 16);
@@ -124,10 +128,10 @@ void ChromiumChecksum::hashBlocks(const unsigned char* data, std::size_t blocks)
 }
 
 #undef MD5_F
-#undef MD5_G
 #undef MD5_H
 #undef MD5_I
 #undef MD5_STEP
+#undef MD5_G_STEP
 
 void ChromiumChecksum::flush(bool whole) {
     if (!whole && m_pending.size() < kGather) {
