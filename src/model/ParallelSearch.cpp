@@ -19,6 +19,9 @@ constexpr std::size_t kStepBytes = 256 * 1024;
 // they get free: on a busy machine a core that lags holds up only its part.
 constexpr std::size_t kPartBytes = 512 * 1024;
 constexpr std::size_t kMaxParts = 4096;
+// A narrowing search reads all the text of records it is to look among
+// when at least one in this many of them is.
+constexpr std::size_t kDenseShare = 4;
 
 std::size_t startOf(const SearchRecords& records, std::size_t record) {
     return record == 0 ? 0 : records.ends[record - 1];
@@ -166,6 +169,35 @@ bool checkRecords(const SearchRecords& records, const std::vector<Word>& words,
         }
         if (holdsAll(textOf(records, among[i] - base), words, words.size())) {
             hits.push_back(among[i]);
+        }
+    }
+    return true;
+}
+
+// The records of `among` that hold all words, as checkRecords finds them;
+// where they lie close together, the text from the first to the last is
+// searched in one go instead (long memchr strides, no call for each record)
+// and what it finds is kept when it is among them.
+bool narrowRecords(const SearchRecords& records, const std::vector<Word>& words,
+                   std::span<const std::uint32_t> among, std::size_t base,
+                   std::vector<std::uint32_t>& hits, const std::stop_token& stop) {
+    const std::size_t first = among.front() - base;
+    const std::size_t last = among.back() - base + 1;
+    if (among.size() * kDenseShare < last - first) {
+        return checkRecords(records, words, among, base, hits, stop);
+    }
+    std::vector<std::uint32_t> scanned;
+    if (!scanRecords(records, words, first, last, scanned, stop)) {
+        return false;
+    }
+    std::size_t next = 0; // in among
+    for (std::uint32_t record : scanned) {
+        const auto at = static_cast<std::uint32_t>(record + base);
+        while (next < among.size() && among[next] < at) {
+            ++next;
+        }
+        if (next < among.size() && among[next] == at) {
+            hits.push_back(at);
         }
     }
     return true;
@@ -363,7 +395,7 @@ findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std
                     1);
                 const auto within = static_cast<std::size_t>(
                     std::lower_bound(chosen.begin(), chosen.end(), bases[p + 1]) - chosen.begin());
-                done = checkRecords(pieces[p], laid, chosen.first(within), bases[p], found, stop);
+                done = narrowRecords(pieces[p], laid, chosen.first(within), bases[p], found, stop);
                 chosen = chosen.subspan(within);
             }
             finished[i] = done;

@@ -112,6 +112,86 @@ TEST(ParallelSearch, RecordsInPiecesAreFoundAsInOneBuffer) {
     }
 }
 
+// Pieces whose texts draw on alphabets of their own, among them bytes of
+// multi-byte characters: a search narrowed among earlier hits or among
+// records chosen close together or far apart finds what the plain search
+// finds.
+TEST(ParallelSearch, NarrowedSearchesFindWhatThePlainSearchFinds) {
+    const std::string alphabet = "abcdefgh\xc3\xa9\xe3\x83\x96";
+    std::mt19937 random(5);
+    std::vector<std::string> buffers(40);
+    std::vector<std::vector<std::uint32_t>> ends(40);
+    std::vector<std::string> all;
+    for (std::size_t p = 0; p < buffers.size(); ++p) {
+        // Four letters of the alphabet for each piece.
+        std::string letters;
+        for (int k = 0; k < 4; ++k) {
+            letters += alphabet[random() % alphabet.size()];
+        }
+        for (std::size_t r = 0; r < 1 + random() % 300; ++r) {
+            std::string text;
+            for (std::size_t k = 0; k < 5 + random() % 40; ++k) {
+                text += letters[random() % letters.size()];
+            }
+            text += '\n';
+            buffers[p] += text;
+            ends[p].push_back(static_cast<std::uint32_t>(buffers[p].size()));
+            all.push_back(text);
+        }
+    }
+    std::vector<SearchRecords> pieces;
+    for (std::size_t p = 0; p < buffers.size(); ++p) {
+        pieces.push_back({buffers[p], ends[p]});
+    }
+    auto plain = [&](const std::vector<std::string>& words,
+                     const std::vector<std::uint32_t>* among) {
+        std::vector<std::uint32_t> hits;
+        for (std::uint32_t i = 0; i < all.size(); ++i) {
+            bool holds = true;
+            for (const std::string& word : words) {
+                holds = holds && all[i].find(word) != std::string::npos;
+            }
+            if (holds &&
+                (among == nullptr || std::binary_search(among->begin(), among->end(), i))) {
+                hits.push_back(i);
+            }
+        }
+        return hits;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> words(1 + random() % 2);
+        for (std::string& word : words) {
+            const std::size_t length = 1 + random() % 3;
+            for (std::size_t k = 0; k < length; ++k) {
+                word += alphabet[random() % alphabet.size()];
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(words));
+        auto hits = findRecordsInPieces(pieces, words, nullptr, {});
+        ASSERT_TRUE(hits.has_value());
+        EXPECT_EQ(*hits, plain(words, nullptr));
+        // Narrowed among the hits of the first word alone.
+        auto wider = findRecordsInPieces(pieces, {words[0]}, nullptr, {});
+        ASSERT_TRUE(wider.has_value());
+        std::vector<std::string> longer = words;
+        longer.push_back(words[0].substr(0, 1));
+        auto narrowed = findRecordsInPieces(pieces, longer, &*wider, {});
+        ASSERT_TRUE(narrowed.has_value());
+        EXPECT_EQ(*narrowed, plain(longer, &*wider));
+        // Among records chosen apart from any search, close together and
+        // far apart.
+        for (std::uint32_t every : {2U, 3U, 11U}) {
+            std::vector<std::uint32_t> chosen;
+            for (std::uint32_t i = round % every; i < all.size(); i += every) {
+                chosen.push_back(i);
+            }
+            auto among = findRecordsInPieces(pieces, words, &chosen, {});
+            ASSERT_TRUE(among.has_value());
+            EXPECT_EQ(*among, plain(words, &chosen));
+        }
+    }
+}
+
 TEST(ParallelSearch, AMatchAcrossTwoRecordsIsNone) {
     const std::string buffer = "xxab"
                                "cdyy"
