@@ -252,10 +252,11 @@ void appendEntry(const Entry& entry, std::string& out) {
 }
 
 // How many entries are listed before their texts are folded: enough for
-// the cores to share, few enough for an idle slice; off the window's thread
-// more at a time.
+// the cores to share, few enough for an idle slice. Off the window's thread
+// every entry is listed first and the cores fold them all at once: folding
+// in batches left the cores idle while the walk listed the next one.
 constexpr std::size_t kFoldEntries = 8192;
-constexpr std::size_t kAheadFoldEntries = 65536;
+constexpr std::size_t kAheadFoldEntries = std::numeric_limits<std::size_t>::max();
 // Entries laid out again in place within one turn of the event loop before
 // a whole new layout is cheaper than finding each.
 constexpr int kChangesInPlace = 64;
