@@ -234,7 +234,7 @@ bool readInParts(PrivateDatabase& copy, const char* table, const Sharing& sharin
         }
         return true;
     }
-    // Part 0 runs on copy.db.
+    // The first range is read on copy.db itself.
     std::vector<std::unique_ptr<SqliteDatabase>> connections(ranges.size());
     for (std::size_t k = 1; k < ranges.size(); ++k) {
         connections[k] = std::make_unique<SqliteDatabase>();
