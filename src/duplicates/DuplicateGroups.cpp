@@ -4,12 +4,11 @@
 #include "model/FolderContents.h"
 #include "model/FolderWalk.h"
 #include "model/TagAttributes.h"
+#include "platform/OnThreads.h"
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <functional>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -105,32 +104,8 @@ std::vector<Part> keyAll(const std::vector<Seen>& entries, const AddressNormalis
         parts[w].text.reserve(parts[w].count * 64);
     }
     // What a worker throws (out of memory) is thrown here once all are done.
-    std::vector<std::exception_ptr> failures(workers);
-    auto work = [&](unsigned w) {
-        try {
-            keyPart(entries, normaliser, parts[w], keyed);
-        } catch (...) {
-            failures[w] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back(work, w);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one does that part too.
-            work(w);
-        }
-    }
-    work(0);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    pinbox::runOnThreads(workers,
+                         [&](std::size_t w) { keyPart(entries, normaliser, parts[w], keyed); });
     return parts;
 }
 

@@ -6,11 +6,10 @@
 #include "model/FolderContents.h"
 
 #include "platform/Cores.h"
+#include "platform/OnThreads.h"
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -96,17 +95,7 @@ bool anyLinkChecked(const FolderTree& tree, Folder* folder) {
     constexpr std::size_t kFoldersPerHelper = 64;
     const std::size_t helpers =
         std::min({pinbox::usableCores(), folders.size() / kFoldersPerHelper, std::size_t{16}});
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < helpers; ++i) {
-            try {
-                threads.emplace_back(look);
-            } catch (const std::system_error&) {
-                break; // no thread to spare: fewer look
-            }
-        }
-        look();
-    }
+    pinbox::runOnThreads(std::max<std::size_t>(helpers, 1), [&](std::size_t) { look(); });
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/JapaneseTable.h"
 
 #include "platform/Cores.h"
+#include "platform/OnThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <iconv.h>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace pinbox {
 
@@ -89,21 +88,6 @@ std::size_t asciiRun(const unsigned char* at, const unsigned char* end) {
         ++at;
     }
     return static_cast<std::size_t>(at - start);
-}
-
-// Runs `work(i)` for i below `count` on threads of their own (the first on
-// this one); what cannot get a thread runs here.
-template <typename Work> void onCores(std::size_t count, Work&& work) {
-    std::vector<std::jthread> threads;
-    threads.reserve(count);
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back([&work, i] { work(i); });
-        } catch (const std::system_error&) {
-            work(i);
-        }
-    }
-    work(0);
 }
 
 } // namespace
@@ -267,7 +251,7 @@ bool JapaneseTable::decode(std::string_view bytes,
     pieces.push_back(bytes.substr(from));
 
     std::vector<std::size_t> sizes(pieces.size());
-    onCores(pieces.size(), [&](std::size_t i) { sizes[i] = decodedSize(pieces[i]); });
+    runOnThreads(pieces.size(), [&](std::size_t i) { sizes[i] = decodedSize(pieces[i]); });
     std::size_t total = 0;
     for (std::size_t size : sizes) {
         if (size == std::string_view::npos) {
@@ -281,7 +265,7 @@ bool JapaneseTable::decode(std::string_view bytes,
         starts[i] = out;
         out += sizes[i];
     }
-    onCores(pieces.size(), [&](std::size_t i) { decodeInto(pieces[i], starts[i]); });
+    runOnThreads(pieces.size(), [&](std::size_t i) { decodeInto(pieces[i], starts[i]); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Cores.h"
 #include "platform/DiscardSoon.h"
 #include "platform/LargePages.h"
+#include "platform/OnThreads.h"
 #include "stores/DatabaseCopy.h"
 #include "stores/DatabaseImage.h"
 #include "stores/IconData.h"

@@ -2,7 +2,7 @@
 
 #include "model/Entry.h"
 #include "model/FolderTree.h"
-#include "stores/ParallelWork.h"
+#include "platform/OnThreads.h"
 
 #include <algorithm>
 #include <cstdint>
