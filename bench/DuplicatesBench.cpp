@@ -36,7 +36,7 @@ void FindDuplicatesVsRead(benchmark::State& state) {
     std::size_t groups = 0;
     PairedTiming timing;
     for (auto _ : state) {
-        bool ran = timing.Run(
+        bool ran = timing.run(
             state,
             [&] {
                 groups = findDuplicates(model->tree, model->root, normaliser).size();

@@ -62,7 +62,7 @@ void FindNextWithoutHit(benchmark::State& state) {
     std::size_t entries = 0;
     PairedTiming timing;
     for (auto _ : state) {
-        bool ran = timing.Run(
+        bool ran = timing.run(
             state,
             [&] {
                 return findsNothing(*model, entries, [&](const std::string& field) {
@@ -102,7 +102,7 @@ void FindInRepetitiveText(benchmark::State& state) {
     const bool matchCase = state.range(1) != 0;
     PairedTiming timing;
     for (auto _ : state) {
-        bool ran = timing.Run(
+        bool ran = timing.run(
             state,
             [&] { return findStringFromBuffer(buffer.data(), buffer.size(), text, matchCase) < 0; },
             [&] {

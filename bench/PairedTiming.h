@@ -15,7 +15,7 @@ public:
     // skipped, if either fails. `work` and `baseline` give true on success;
     // what they leave for the caller to free is freed outside the timing.
     template <typename Work, typename Baseline>
-    bool Run(benchmark::State& state, Work&& work, Baseline&& baseline) {
+    bool run(benchmark::State& state, Work&& work, Baseline&& baseline) {
         double workSeconds = 0;
         double baselineSeconds = 0;
         // Alternating the order keeps either from always following the other.

@@ -117,7 +117,7 @@ void ReadVsLineCount(benchmark::State& state) {
     std::vector<char> buffer(kChunk);
     PairedTiming timing;
     for (auto _ : state) {
-        bool ok = timing.Run(
+        bool ok = timing.run(
             state, [&] { return readInto(model, path); },
             [&] { return countLines(path, buffer) >= 0; });
         state.PauseTiming();

@@ -27,7 +27,7 @@ void RecoveryCopy(benchmark::State& state) {
     pinbox::RecoveryStore store(BenchFiles::get().pathFor("recovery"));
     const std::string original = BenchFiles::get().pathFor("marks.htm");
     for (auto _ : state) {
-        const pinbox::IoResult written = store.Write(original, [&](pinbox::TextFileWriter& file) {
+        const pinbox::IoResult written = store.write(original, [&](pinbox::TextFileWriter& file) {
             writeBookmarkFileBody(file, model.tree, model.root, kBenchColors, BookmarkFileFormat{});
         });
         if (!written) {

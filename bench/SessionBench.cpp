@@ -29,7 +29,7 @@ void ReadSessionPage(benchmark::State& state) {
     const std::string json = longHistory(static_cast<int>(state.range(0)));
     PairedTiming timing;
     for (auto _ : state) {
-        bool ran = timing.Run(
+        bool ran = timing.run(
             state, [&] { return pinbox::firefox::selectedPage(json).has_value(); },
             [&] { return nlohmann::json::accept(json); });
         if (!ran) {

@@ -93,7 +93,7 @@ void openStore(benchmark::State& state, bool firefox) {
     for (auto _ : state) {
         fromStore = std::make_unique<BenchModel>();
         fromFile = std::make_unique<BenchModel>();
-        bool ran = timing.Run(
+        bool ran = timing.run(
             state, [&] { return readStore(*fromStore, files.store); },
             [&] {
                 return static_cast<bool>(

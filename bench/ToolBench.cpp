@@ -102,7 +102,7 @@ public:
         }
     }
 
-    Outcome Run(const std::vector<std::string>& arguments) const {
+    Outcome run(const std::vector<std::string>& arguments) const {
         Outcome outcome;
         std::string request;
         for (const std::string& argument : arguments) {
@@ -176,8 +176,8 @@ private:
 // Made as the program starts, while it is small.
 const Spawner g_spawner;
 
-Outcome Run(const std::vector<std::string>& arguments) {
-    return g_spawner.Run(arguments);
+Outcome run(const std::vector<std::string>& arguments) {
+    return g_spawner.run(arguments);
 }
 
 double median(std::vector<double> values) {
@@ -204,15 +204,15 @@ void RewriteVsCopySync(benchmark::State& state) {
         Outcome cp;
         Outcome sync;
         auto copyAndSync = [&] {
-            cp = Run({"cp", input, copy});
-            sync = Run({"sync", copy});
+            cp = run({"cp", input, copy});
+            sync = run({"sync", copy});
         };
         if (tool.size() % 2 == 0) {
-            rewrite = Run({toolPath(), "rewrite", input, output});
+            rewrite = run({toolPath(), "rewrite", input, output});
             copyAndSync();
         } else {
             copyAndSync();
-            rewrite = Run({toolPath(), "rewrite", input, output});
+            rewrite = run({toolPath(), "rewrite", input, output});
         }
         if (!rewrite.ok || !cp.ok || !sync.ok) {
             state.SkipWithError("a program failed");
@@ -243,7 +243,7 @@ void DumpPeakMemory(benchmark::State& state) {
     std::vector<double> peak;
     std::vector<double> seconds;
     for (auto _ : state) {
-        Outcome dump = Run({toolPath(), "dump", input});
+        Outcome dump = run({toolPath(), "dump", input});
         if (!dump.ok) {
             state.SkipWithError("the tool failed");
             break;

@@ -101,7 +101,7 @@ void WriteVsPlainWrite(benchmark::State& state) {
     const std::string plainPath = outputPath("paired-plain-", bookmarks);
     PairedTiming timing;
     for (auto _ : state) {
-        bool ok = timing.Run(
+        bool ok = timing.run(
             state,
             [&] {
                 return static_cast<bool>(

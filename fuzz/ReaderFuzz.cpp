@@ -129,7 +129,7 @@ Result readInPieces(std::string_view text, std::size_t step) {
         reader.readStart(block, whole.substr(0, cut));
     }
     Result result;
-    static_cast<void>(reader.Read(block, whole, result.format));
+    static_cast<void>(reader.read(block, whole, result.format));
     walk(tree, root, result.walk);
     return result;
 }

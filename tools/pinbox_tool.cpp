@@ -78,7 +78,7 @@ void tell(const std::string& path, const std::string& text) {
                  pinbox::printableName(text).c_str());
 }
 
-bool Read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
+bool read(const std::string& path, FolderTree& tree, Folder* root, BookmarkFileFormat& format) {
     // The JSON export starts as a Chromium store does; its content tells.
     if (!importFormatOf(path) &&
         pinbox::stores::detectBrowserStore(path) != pinbox::stores::StoreKind::None) {
@@ -114,7 +114,7 @@ int checkOutput(int status) {
     return status;
 }
 
-int Run(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 2) {
         return usage();
     }
@@ -191,7 +191,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (command == "rewrite" && files.size() == 2) {
-        if (!Read(files[0], tree, root, format)) {
+        if (!read(files[0], tree, root, format)) {
             return 1;
         }
         const std::string& out = files[1];
@@ -208,7 +208,7 @@ int Run(int argc, char** argv) {
     }
     if (command == "export" && formatName && files.size() == 2 &&
         (*formatName == "chromium" || *formatName == "firefox-json")) {
-        if (!Read(files[0], tree, root, format)) {
+        if (!read(files[0], tree, root, format)) {
             return 1;
         }
         const std::string text = *formatName == "chromium"
@@ -229,7 +229,7 @@ int Run(int argc, char** argv) {
                          pinbox::printableName(*formatName).c_str());
             return usage();
         }
-        if (!Read(files[0], tree, root, format)) {
+        if (!read(files[0], tree, root, format)) {
             return 1;
         }
         pinbox::IoResult written = exportBookmarkFile(files[1], *exportFormat, tree, root, kColors);
@@ -252,7 +252,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (command == "dump" && files.size() == 1) {
-        if (!Read(files[0], tree, root, format)) {
+        if (!read(files[0], tree, root, format)) {
             return 1;
         }
         // Printed as it is made: the dump of a large file is larger than it.
@@ -274,7 +274,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return checkOutput(Run(argc, argv));
+        return checkOutput(run(argc, argv));
     } catch (const std::bad_alloc&) {
         std::fputs("pinbox-tool: not enough memory\n", stderr);
         return 1;

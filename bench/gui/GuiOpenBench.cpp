@@ -230,7 +230,7 @@ void Open(benchmark::State& state) {
     double freeMs = 0;
     double resetMs = 0;
     for (auto _ : state) {
-        bool ok = timing.Run(
+        bool ok = timing.run(
             state,
             [&] {
                 bool read = static_cast<bool>(document().loadBookmarkFile(path));
@@ -775,7 +775,7 @@ void Save(benchmark::State& state) {
     for (auto _ : state) {
         // Modified, as before a real save; the change itself is not timed.
         document().setModifiedFlag(true);
-        bool ok = timing.Run(
+        bool ok = timing.run(
             state,
             [&] {
                 frame.dispatch(CommandId::FileSave);

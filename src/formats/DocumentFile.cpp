@@ -16,7 +16,7 @@ constexpr std::size_t kSniffBytes = 64 * 1024;
 
 bool isXbelFile(const std::string& path) {
     pinbox::TextFileReader file;
-    if (!file.Open(path)) {
+    if (!file.open(path)) {
         return false;
     }
     std::string start(kSniffBytes, '\0');

@@ -10,7 +10,7 @@
 // the result; a file that cannot be read gives why.
 template <typename Read> pinbox::IoResult readWholeFile(const std::string& path, Read read) {
     pinbox::TextFileReader file;
-    if (pinbox::IoResult opened = file.Open(path); !opened) {
+    if (pinbox::IoResult opened = file.open(path); !opened) {
         return opened;
     }
     std::string_view bytes;

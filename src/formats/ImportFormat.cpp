@@ -83,7 +83,7 @@ std::optional<ImportFormat> importFormatOfText(std::string_view start, const std
 
 std::optional<ImportFormat> importFormatOf(const std::string& path) {
     pinbox::TextFileReader file;
-    if (!file.Open(path)) {
+    if (!file.open(path)) {
         return std::nullopt;
     }
     std::string start(kSniffBytes, '\0');

@@ -84,7 +84,7 @@ public:
     Writer(const FolderTree& tree, const ThemeColors& colors, const BookmarkFileFormat* saved)
         : m_tree(tree), m_colors(colors), m_saved(saved) {}
 
-    std::optional<std::string> Write(Folder* root) {
+    std::optional<std::string> write(Folder* root) {
         m_doc.reset(xmlNewDoc(X("1.0")));
         if (!m_doc) {
             return std::nullopt;
@@ -324,5 +324,5 @@ private:
 
 std::optional<std::string> xbelText(const FolderTree& tree, Folder* root, const ThemeColors& colors,
                                     const BookmarkFileFormat* saved) {
-    return Writer(tree, colors, saved).Write(root);
+    return Writer(tree, colors, saved).write(root);
 }

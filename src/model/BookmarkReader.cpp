@@ -540,7 +540,7 @@ void BookmarkReader::readStart(TextBlock* block, std::string_view start) {
     scan(block, start, false);
 }
 
-bool BookmarkReader::Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
+bool BookmarkReader::read(TextBlock* block, std::string_view text, BookmarkFileFormat& format) {
     bool scanned = scan(block, text, true);
     tellMadeLast();
     format.bom = format.bom || m_bom;
@@ -566,7 +566,7 @@ pinbox::IoResult readBlock(BookmarkReader& reader, TextBlock* block, std::string
     // Entries that keep bytes of the block hold it; this holds it until then.
     SharedText whole(block, text);
     BookmarkFileFormat ignored;
-    if (!reader.Read(block, text, format != nullptr ? *format : ignored)) {
+    if (!reader.read(block, text, format != nullptr ? *format : ignored)) {
         return pinbox::IoResult::notBookmarkFile();
     }
     return pinbox::IoResult::success();
@@ -638,7 +638,7 @@ pinbox::IoResult readWholeFile(const std::string& path, FolderTree& tree, Folder
                                std::string_view encoding, pinbox::FileIdentity* identity,
                                ReadFollower* follower) {
     pinbox::TextFileReader file;
-    if (pinbox::IoResult opened = file.Open(path); !opened) {
+    if (pinbox::IoResult opened = file.open(path); !opened) {
         return opened;
     }
     if (identity != nullptr) {

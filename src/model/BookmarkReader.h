@@ -48,7 +48,7 @@ public:
     // views of it. Goes on from where ReadStart stopped. Gives false when the
     // text holds no list and no entry yet is not blank: it is no bookmark
     // file.
-    bool Read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
+    bool read(TextBlock* block, std::string_view text, BookmarkFileFormat& format);
 
     // Who is told of what is read; none when null.
     void setFollower(ReadFollower* follower) { m_follower = follower; }

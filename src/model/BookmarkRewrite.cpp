@@ -29,7 +29,7 @@ public:
                     const ThemeColors& colors)
         : m_file(file), m_tree(tree), m_colors(colors), m_open{root} {
         try {
-            m_thread = std::jthread([this] { Run(); });
+            m_thread = std::jthread([this] { run(); });
         } catch (const std::system_error&) {
             // No thread to spare: what is told is written at once.
         }
@@ -119,7 +119,7 @@ private:
         m_thread.join();
     }
 
-    void Run() {
+    void run() {
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return !m_waiting.empty() || m_done; });

@@ -214,7 +214,7 @@ public:
 
     // Runs `work(i)` for each i below `parts`, spread over the threads and
     // the caller; returns when all are done.
-    void Run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    void run(std::size_t parts, const std::function<void(std::size_t)>& work) {
         std::unique_lock lock(m_mutex);
         // One search at a time uses the threads; another waits its turn.
         m_idle.wait(lock, [this] { return m_work == nullptr; });
@@ -294,7 +294,7 @@ private:
 } // namespace
 
 void runOnCores(std::size_t parts, const std::function<void(std::size_t)>& work) {
-    Pool::get().Run(parts, work);
+    Pool::get().run(parts, work);
 }
 
 namespace {
@@ -416,7 +416,7 @@ findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std
     if (parts == 1) {
         search(0);
     } else {
-        Pool::get().Run(parts, search);
+        Pool::get().run(parts, search);
     }
     if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
         return std::nullopt;
@@ -433,7 +433,7 @@ findRecordsInPieces(std::span<const SearchRecords> pieces, const std::vector<std
 }
 
 SearchRunner::SearchRunner(Done done)
-    : m_done(std::move(done)), m_thread([this](std::stop_token quit) { Run(quit); }) {}
+    : m_done(std::move(done)), m_thread([this](std::stop_token quit) { run(quit); }) {}
 
 SearchRunner::~SearchRunner() {
     cancel();
@@ -463,7 +463,7 @@ void SearchRunner::wait() {
     m_changed.wait(lock, [this] { return !m_busy && !m_next; });
 }
 
-void SearchRunner::Run(std::stop_token quit) {
+void SearchRunner::run(std::stop_token quit) {
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (!m_changed.wait(lock, quit, [this] { return m_next.has_value(); })) {

@@ -70,7 +70,7 @@ public:
     void wait();
 
 private:
-    void Run(std::stop_token quit);
+    void run(std::stop_token quit);
 
     Done m_done;
     std::mutex m_mutex;

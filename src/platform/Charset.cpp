@@ -455,7 +455,7 @@ void Utf8Encoder::close() {
     }
 }
 
-bool Utf8Encoder::Open(std::string_view encoding) {
+bool Utf8Encoder::open(std::string_view encoding) {
     close();
     m_table = JapaneseTable::forEach(iconvName(encoding));
     m_to = ::iconv_open(iconvName(encoding).c_str(), "UTF-8");
@@ -562,7 +562,7 @@ void Utf8Encoder::encode(std::string_view utf8, std::string& out) {
 std::string encodeFromUtf8(std::string_view utf8, std::string_view encoding) {
     Utf8Encoder encoder;
     std::string out;
-    if (encoder.Open(encoding)) {
+    if (encoder.open(encoding)) {
         encoder.encode(utf8, out);
     }
     return out;

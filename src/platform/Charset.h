@@ -92,7 +92,7 @@ public:
     ~Utf8Encoder();
 
     // False when iconv cannot write `encoding`.
-    bool Open(std::string_view encoding);
+    bool open(std::string_view encoding);
     // Appends the encoded form of `utf8`, which ends on a character boundary.
     void encode(std::string_view utf8, std::string& out);
 

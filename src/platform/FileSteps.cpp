@@ -25,7 +25,7 @@ Temporary::~Temporary() {
 }
 
 bool Temporary::create(const std::string& directory, const std::string& spareName) {
-    m_fd.reset(sys::Open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    m_fd.reset(sys::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (fd() >= 0) {
         return true;
     }
@@ -36,7 +36,7 @@ bool Temporary::create(const std::string& directory, const std::string& spareNam
     if (sys::unlink(spareName.c_str()) != 0 && errno != ENOENT) {
         return false;
     }
-    m_fd.reset(sys::Open(spareName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    m_fd.reset(sys::open(spareName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd() < 0) {
         return false;
     }
@@ -88,7 +88,7 @@ bool copyContent(int from, int to) {
 }
 
 bool syncDirectory(const std::string& directory) {
-    FileHandle folder(sys::Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle folder(sys::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.fd() >= 0 && sys::fsync(folder.fd()) == 0;
 }
 

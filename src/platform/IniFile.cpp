@@ -62,7 +62,7 @@ FileState readWholeFile(const std::string& path, std::string& bytes,
     identity = {};
     // A pipe or a device is not a settings file: it could block or never end.
     pinbox::FileHandle file(
-        pinbox::sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        pinbox::sys::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.fd() < 0) {
         return errno == ENOENT ? FileState::Missing : FileState::Failed;
     }

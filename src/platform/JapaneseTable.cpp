@@ -29,7 +29,7 @@ public:
     bool isOpen() const { return m_cd != kNoConverter; }
 
     // Converts all of `in`; the bytes written, or the error that stopped it.
-    int Run(const void* in, std::size_t size, char* out, std::size_t capacity,
+    int run(const void* in, std::size_t size, char* out, std::size_t capacity,
             std::size_t& written) {
         ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* from = static_cast<char*>(const_cast<void*>(in));
@@ -124,7 +124,7 @@ JapaneseTable::JapaneseTable(const char* iconvName) {
             std::uint32_t out[2];
             std::size_t written = 0;
             int error =
-                decoder.Run(sequence, length, reinterpret_cast<char*>(out), sizeof out, written);
+                decoder.run(sequence, length, reinterpret_cast<char*>(out), sizeof out, written);
             if (error == 0 && written == 4 && out[0] < 0x10000) {
                 m_rows[row][static_cast<std::size_t>(byte)] = out[0];
                 characters.push_back(out[0]);
@@ -150,7 +150,7 @@ JapaneseTable::JapaneseTable(const char* iconvName) {
         }
         unsigned char out[8];
         std::size_t written = 0;
-        if (encoder.Run(&c, 4, reinterpret_cast<char*>(out), sizeof out, written) == 0 &&
+        if (encoder.run(&c, 4, reinterpret_cast<char*>(out), sizeof out, written) == 0 &&
             written >= 1 && written <= 3) {
             std::uint32_t bytes = 0;
             for (std::size_t i = 0; i < written; ++i) {

@@ -54,7 +54,7 @@ std::string RecoveryStore::stemFor(const std::string& originalPath) const {
            (originalPath.empty() ? m_untitled : hashName(absolutePath(originalPath)));
 }
 
-IoResult RecoveryStore::Write(const std::string& originalPath,
+IoResult RecoveryStore::write(const std::string& originalPath,
                               const std::function<void(TextFileWriter&)>& writeBody) {
     if (m_folder.empty() || !makeFolders(m_folder)) {
         return IoResult::fromErrno("cannot keep a recovery copy",

@@ -36,7 +36,7 @@ public:
     // Writes (or replaces) the copy of the document whose file is
     // `originalPath` ("" for a document never saved) with what `writeBody`
     // writes.
-    IoResult Write(const std::string& originalPath,
+    IoResult write(const std::string& originalPath,
                    const std::function<void(TextFileWriter&)>& writeBody);
     // The copies no running store holds, oldest first.
     std::vector<RecoveryCopy> list() const;

@@ -128,7 +128,7 @@ struct Save {
             return false;
         }
         // Another file system: a copy, complete before it takes the name.
-        FileHandle old(sys::Open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        FileHandle old(sys::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         Temporary copy;
         const std::string spare = hiddenNameBeside(backup, ".pinbox-new");
         removeOwnFile(spare);
@@ -275,7 +275,7 @@ struct Save {
         Temporary note;
         const std::string text = absolutePath(target);
         if (!note.create(directoryOf(place.pathFile), place.pathFile + ".new") ||
-            sys::Write(note.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            sys::write(note.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
             sys::fsync(note.fd()) != 0) {
             return false;
         }

@@ -19,7 +19,7 @@ namespace {
 using Kind = IoResult::Kind;
 
 std::string readSmallFile(const std::string& path) {
-    FileHandle file(sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    FileHandle file(sys::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     std::string text;
     char buffer[4096];
     ssize_t got = 0;
@@ -85,9 +85,9 @@ std::optional<InterruptedSave> findInterruptedSave(const std::string& path) {
     // A save that holds the lock is still running: its files are in use.
     // Else what a killed one left, but its journal, can go.
     // (A file not made yet is locked by its folder.)
-    FileHandle file(sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileHandle file(sys::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.fd() < 0 && errno == ENOENT) {
-        file.reset(sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        file.reset(sys::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     if (file.fd() >= 0) {
         if (sys::flock(file.fd(), LOCK_EX | LOCK_NB) != 0) {
@@ -151,7 +151,7 @@ IoResult restoreInterruptedSave(const std::string& path) {
         }
         return IoResult::success();
     }
-    FileHandle old(sys::Open(found.journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    FileHandle old(sys::open(found.journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
     if (old.fd() < 0 || sys::fstat(old.fd(), &info) != 0) {
         return IoResult::fromErrno("cannot restore the file", errno);

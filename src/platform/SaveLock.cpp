@@ -45,10 +45,10 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
     // Each turn finds the file replaced by a save that ended meanwhile.
     for (int turn = 0; turn < 1000; ++turn) {
         m_file.reset(
-            sys::Open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+            sys::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         if (m_file.fd() < 0 && errno == EACCES) {
             // A file the user may write but not read.
-            m_file.reset(sys::Open(target.c_str(),
+            m_file.reset(sys::open(target.c_str(),
                                    O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         }
         if (m_file.fd() < 0) {
@@ -70,7 +70,7 @@ IoResult SaveLock::acquire(const std::string& target, int waitMs) {
                 return IoResult::fromErrno("cannot write the file", error);
             }
             m_folder.reset(
-                sys::Open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                sys::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (m_folder.fd() < 0) {
                 return IoResult::fromErrno("cannot create the file", errno);
             }
@@ -119,7 +119,7 @@ int SaveLock::writableFd() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     for (;;) {
         m_writable.reset(
-            sys::Open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+            sys::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         if (m_writable.fd() >= 0 || errno != EWOULDBLOCK ||
             std::chrono::steady_clock::now() >= deadline) {
             break;

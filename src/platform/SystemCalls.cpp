@@ -85,7 +85,7 @@ void setFaultHook(FaultHook hook) {
     faultHook() = std::move(hook);
 }
 
-int Open(const char* path, int flags, mode_t mode) {
+int open(const char* path, int flags, mode_t mode) {
     const Call call = (flags & O_TMPFILE) == O_TMPFILE ? Call::OpenUnnamed : Call::Open;
     return make<int>(call, [&] { return ::open(path, flags, mode); });
 }
@@ -106,7 +106,7 @@ ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
     return make<ssize_t>(Call::Read, [&] { return ::pread(fd, buffer, size, offset); });
 }
 
-ssize_t Write(int fd, const void* data, size_t size) {
+ssize_t write(int fd, const void* data, size_t size) {
     return make<ssize_t>(Call::Write, [&] { return ::write(fd, data, size); });
 }
 

@@ -37,12 +37,12 @@ const char* nameOf(Call call);
 using FaultHook = std::function<int(Call)>;
 void setFaultHook(FaultHook hook);
 
-int Open(const char* path, int flags, mode_t mode = 0);
+int open(const char* path, int flags, mode_t mode = 0);
 int fstat(int fd, struct stat* info);
 int stat(const char* path, struct stat* info);
 int lstat(const char* path, struct stat* info);
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
-ssize_t Write(int fd, const void* data, size_t size);
+ssize_t write(int fd, const void* data, size_t size);
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset);
 int fsync(int fd);
 int fallocate(int fd, int mode, off_t offset, off_t length);

@@ -41,7 +41,7 @@ TextFileReader::~TextFileReader() {
     close();
 }
 
-IoResult TextFileReader::Open(const std::string& path) {
+IoResult TextFileReader::open(const std::string& path) {
     close();
     // What the name leads to is looked at before it is opened: opening a
     // device runs its driver (a terminal's, a tape's), and a named pipe
@@ -240,7 +240,7 @@ struct Part {
 
     // Reads `step` bytes at a time; after each, `steps` (when given) is
     // bumped and its waiter woken.
-    void Read(int fd, std::size_t step, std::atomic<std::uint32_t>* steps) {
+    void read(int fd, std::size_t step, std::atomic<std::uint32_t>* steps) {
         std::size_t have = 0;
         while (have < size) {
             std::size_t want = std::min(step, size - have);
@@ -327,13 +327,13 @@ bool readInParts(int fd, char* buffer, std::size_t capacity, std::size_t& got, i
         for (std::size_t i = streaming ? 0 : 1; i < count; ++i) {
             try {
                 helpers.emplace_back(
-                    [&part = parts[i], fd, step, tell] { part.Read(fd, step, tell); });
+                    [&part = parts[i], fd, step, tell] { part.read(fd, step, tell); });
             } catch (const std::system_error&) {
-                parts[i].Read(fd, step, tell); // no thread to spare: this one reads it
+                parts[i].read(fd, step, tell); // no thread to spare: this one reads it
             }
         }
         if (!streaming) {
-            parts[0].Read(fd, step, nullptr);
+            parts[0].read(fd, step, nullptr);
         }
         std::size_t told = 0;
         while (streaming) {
@@ -426,7 +426,7 @@ bool TextFileReader::readInto(char* buffer, std::size_t capacity, std::size_t& g
 // The thread that writes the full buffers, one at a time.
 class TextFileWriter::Drain {
 public:
-    explicit Drain(TextFileWriter& writer) : m_thread([this, &writer] { Run(writer); }) {}
+    explicit Drain(TextFileWriter& writer) : m_thread([this, &writer] { run(writer); }) {}
     ~Drain() {
         {
             std::lock_guard lock(m_mutex);
@@ -450,7 +450,7 @@ public:
     }
 
 private:
-    void Run(TextFileWriter& writer) {
+    void run(TextFileWriter& writer) {
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return m_busy || m_stop; });
@@ -613,7 +613,7 @@ bool TextFileWriter::setEncoding(std::string_view encoding) {
         return true;
     }
     m_encoder = std::make_unique<Utf8Encoder>();
-    if (!m_encoder->Open(encoding)) {
+    if (!m_encoder->open(encoding)) {
         m_status = IoResult::failure("cannot write the file in " + std::string(encoding));
         m_status.doing = "cannot write the file in %1";
         m_status.subject = encoding;
@@ -639,7 +639,7 @@ bool TextFileWriter::writeBytes(const char* data, std::size_t left) {
                          left % kDirectAlign != 0 || m_written % kDirectAlign != 0)) {
             setDirect(false);
         }
-        ssize_t put = sys::Write(m_fd, data, left);
+        ssize_t put = sys::write(m_fd, data, left);
         if (put <= 0) {
             if (put < 0 && errno == EINTR) {
                 continue;

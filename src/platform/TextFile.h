@@ -27,7 +27,7 @@ public:
     TextFileReader& operator=(const TextFileReader&) = delete;
     ~TextFileReader();
 
-    IoResult Open(const std::string& path);
+    IoResult open(const std::string& path);
     // Gives the next line; the view lasts until the next call. False at the
     // end of the file or on a read error (see Status).
     bool readLine(std::string_view& line);

@@ -180,7 +180,7 @@ IoResult openPrivate(const std::string& path, PrivateDatabase& into) {
         if (!isSqliteFile(into.files.path())) {
             return storeFailure(kNotFirefoxDatabase);
         }
-        return into.db.Open(into.files.path()) ? IoResult::success() : damaged(into.db);
+        return into.db.open(into.files.path()) ? IoResult::success() : damaged(into.db);
     }
     if (!into.image.isSqlite()) {
         return storeFailure(kNotFirefoxDatabase);

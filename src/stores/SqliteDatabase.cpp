@@ -10,7 +10,7 @@ SqliteDatabase::~SqliteDatabase() {
     }
 }
 
-bool SqliteDatabase::Open(const std::string& path) {
+bool SqliteDatabase::open(const std::string& path) {
     // The private copy may be written: SQLite replays its write-ahead log
     // into it.
     int opened =

@@ -19,7 +19,7 @@ public:
     ~SqliteDatabase();
 
     // False with error() set when the file cannot be opened as a database.
-    bool Open(const std::string& path);
+    bool open(const std::string& path);
     // An empty database in memory, to be given an image.
     bool openMemory();
     // True when the statement ran to its end.

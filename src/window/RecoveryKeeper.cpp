@@ -60,7 +60,7 @@ bool RecoveryKeeper::writeNow() {
         (void)m_store.discard(m_heldFor);
         m_holding = false;
     }
-    const pinbox::IoResult written = m_store.Write(path, [this](pinbox::TextFileWriter& file) {
+    const pinbox::IoResult written = m_store.write(path, [this](pinbox::TextFileWriter& file) {
         writeBookmarkFileBody(file, m_document.tree(), m_document.rootFolder(),
                               currentThemeColors(), m_document.fileFormat());
     });

@@ -335,7 +335,7 @@ Outcome readInPieces(std::string_view text, const std::vector<std::size_t>& cuts
     }
     BookmarkFileFormat format;
     Outcome outcome;
-    outcome.ok = reader.Read(block, whole, format);
+    outcome.ok = reader.read(block, whole, format);
     outcome.dump = dumpTree(model.tree, model.root);
     outcome.header = format.header;
     outcome.bom = format.bom;

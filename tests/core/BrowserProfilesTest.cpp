@@ -28,7 +28,7 @@ public:
         }
         return path;
     }
-    void Write(const std::string& file, const std::string& text) const {
+    void write(const std::string& file, const std::string& text) const {
         FirefoxHome::makeDirectory(std::filesystem::path(m_dir / file).parent_path().string());
         writeFile(m_dir / file, text);
     }
@@ -57,7 +57,7 @@ TEST(BrowserProfiles, FindsEachBrowsersProfilesByTheirNames) {
     std::string absolute = home.profile("elsewhere/work", "places.sqlite");
     home.profile(".mozilla/firefox/abc.default", "places.sqlite");
     home.profile(".mozilla/firefox/new.empty", "");
-    home.Write(".mozilla/firefox/profiles.ini",
+    home.write(".mozilla/firefox/profiles.ini",
                "[Profile0]\nName=default\nIsRelative=1\nPath=abc.default\nDefault=1\n\n"
                "[Profile1]\nName=work\nIsRelative=0\nPath=" +
                    absolute +
@@ -66,10 +66,10 @@ TEST(BrowserProfiles, FindsEachBrowsersProfilesByTheirNames) {
                    absolute + "\nLocked=1\n");
     // Newer Firefox keeps its profiles under the XDG directory.
     home.profile(".config/mozilla/firefox/xyz.default-release", "places.sqlite");
-    home.Write(".config/mozilla/firefox/profiles.ini",
+    home.write(".config/mozilla/firefox/profiles.ini",
                "[Profile0]\nName=default-release\nIsRelative=1\nPath=xyz.default-release\n");
     home.profile("snap/firefox/common/.mozilla/firefox/s.snappy", "places.sqlite");
-    home.Write("snap/firefox/common/.mozilla/firefox/profiles.ini",
+    home.write("snap/firefox/common/.mozilla/firefox/profiles.ini",
                "[Profile0]\nName=snappy\nPath=s.snappy\n");
     // Chromium: names from Local State, Profile 2 before Profile 10, a
     // profile without bookmarks left out.
@@ -77,7 +77,7 @@ TEST(BrowserProfiles, FindsEachBrowsersProfilesByTheirNames) {
     home.profile(".config/chromium/Profile 10", "Bookmarks");
     home.profile(".config/chromium/Profile 2", "AccountBookmarks");
     home.profile(".config/chromium/Profile 3", "");
-    home.Write(".config/chromium/Local State",
+    home.write(".config/chromium/Local State",
                R"({"profile": {"info_cache": {"Default": {"name": "Person 1"},
                    "Profile 2": {"name": "Work"}, "Profile 3": {"name": "Empty"}}}})");
     // Chrome in a flatpak, without Local State; Opera keeps one profile.

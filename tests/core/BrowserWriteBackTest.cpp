@@ -166,7 +166,7 @@ protected:
         ASSERT_EQ(
             ::symlink((std::string(host) + "-" + std::to_string(pid)).c_str(), lock().c_str()), 0);
     }
-    stores::ChromiumWriteBack Write(const std::optional<std::string>& read,
+    stores::ChromiumWriteBack write(const std::optional<std::string>& read,
                                     bool overwrite = false) {
         return stores::writeChromiumProfile(m_profile, m_document->model.tree,
                                             m_document->model.root, read, overwrite);
@@ -181,7 +181,7 @@ protected:
 TEST_F(ChromiumWriteBackTest, NothingIsWrittenWhileTheBrowserRuns) {
     lockWith(::getpid());
     EXPECT_TRUE(stores::chromiumProfileInUse(m_profile));
-    EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::BrowserRunning);
+    EXPECT_EQ(write(m_original).outcome, stores::ChromiumWriteBack::Outcome::BrowserRunning);
     EXPECT_EQ(readFile(bookmarks()), m_original);
     EXPECT_FALSE(fileExists(m_profile + "/" + stores::kChromiumBackupName));
 
@@ -193,17 +193,17 @@ TEST_F(ChromiumWriteBackTest, NothingIsWrittenWhileTheBrowserRuns) {
     ::waitpid(child, nullptr, 0);
     lockWith(child);
     EXPECT_FALSE(stores::chromiumProfileInUse(m_profile));
-    EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::Written);
+    EXPECT_EQ(write(m_original).outcome, stores::ChromiumWriteBack::Outcome::Written);
 }
 
 TEST_F(ChromiumWriteBackTest, TheWriteKeepsThePreviousFileBeside) {
     const std::string changed = "{\"roots\": {}}";
     writeFile(bookmarks(), changed);
     // The browser ran since the document was read: not without asking.
-    EXPECT_EQ(Write(m_original).outcome, stores::ChromiumWriteBack::Outcome::ChangedSinceRead);
+    EXPECT_EQ(write(m_original).outcome, stores::ChromiumWriteBack::Outcome::ChangedSinceRead);
     EXPECT_EQ(readFile(bookmarks()), changed);
 
-    stores::ChromiumWriteBack written = Write(m_original, true);
+    stores::ChromiumWriteBack written = write(m_original, true);
     ASSERT_EQ(written.outcome, stores::ChromiumWriteBack::Outcome::Written)
         << written.status.reason;
     EXPECT_EQ(readFile(m_profile + "/" + stores::kChromiumBackupName), changed);
@@ -214,7 +214,7 @@ TEST_F(ChromiumWriteBackTest, AFailedWriteLeavesTheProfileAsItWas) {
     // A Bookmarks that is a folder cannot be written over.
     ::unlink(bookmarks().c_str());
     ASSERT_EQ(::mkdir(bookmarks().c_str(), 0700), 0);
-    stores::ChromiumWriteBack written = Write(std::nullopt);
+    stores::ChromiumWriteBack written = write(std::nullopt);
     EXPECT_EQ(written.outcome, stores::ChromiumWriteBack::Outcome::Failed);
     EXPECT_FALSE(written.status.ok);
     EXPECT_FALSE(fileExists(m_profile + "/" + stores::kChromiumBackupName));

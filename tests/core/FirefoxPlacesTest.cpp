@@ -58,7 +58,7 @@ public:
         sqlite3_finalize(query);
         return text;
     }
-    void Run(const std::string& sql) {
+    void run(const std::string& sql) {
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
             << (error != nullptr ? error : "") << " in " << sql;
@@ -157,13 +157,13 @@ TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
     TempDir dir;
     std::string profile = makeFirefoxProfile(dir);
     Connection firefox(profile + "/places.sqlite");
-    firefox.Run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
-    firefox.Run("INSERT INTO moz_places (id, url, guid, url_hash) "
+    firefox.run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+    firefox.run("INSERT INTO moz_places (id, url, guid, url_hash) "
                 "VALUES (900, 'https://example.org/while-running', 'running_____', 0)");
-    firefox.Run("INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded, "
+    firefox.run("INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded, "
                 "lastModified, guid) VALUES (900, 1, 900, 2, 4, 'Added while running', "
                 "1700009000000000, 1700009000000000, 'runningguid1')");
-    firefox.Run("BEGIN; SELECT count(*) FROM moz_bookmarks;");
+    firefox.run("BEGIN; SELECT count(*) FROM moz_bookmarks;");
     ASSERT_TRUE(pinbox::test::fileExists(profile + "/places.sqlite-wal"));
     FolderState before = stateOf(profile);
 
@@ -174,7 +174,7 @@ TEST(FirefoxPlaces, ReadsADatabaseThatAnotherConnectionHoldsInWalMode) {
               std::string::npos)
         << read->dump();
     EXPECT_EQ(stateOf(profile), before);
-    firefox.Run("COMMIT");
+    firefox.run("COMMIT");
 }
 
 // The browser was writing a transaction when the log was read: its frames
@@ -184,8 +184,8 @@ TEST(FirefoxPlaces, LeavesOutWhatTheLogHoldsOfAnUnfinishedWrite) {
     std::string profile = makeFirefoxProfile(dir);
     {
         Connection firefox(profile + "/places.sqlite");
-        firefox.Run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
-        firefox.Run("UPDATE moz_bookmarks SET title = 'Renamed' WHERE title = 'Menu & more'");
+        firefox.run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+        firefox.run("UPDATE moz_bookmarks SET title = 'Renamed' WHERE title = 'Menu & more'");
         // Closing would checkpoint the log into the database; a copy of the
         // files now is what a running Firefox leaves.
         writeFile(dir / "places.sqlite", readFile(profile + "/places.sqlite"));
@@ -230,14 +230,14 @@ TEST(FirefoxPlaces, ReadsMobileBookmarksAndDescriptions) {
     std::string profile = makeFirefoxProfile(dir);
     {
         Connection db(profile + "/places.sqlite");
-        db.Run("INSERT INTO moz_places (id, url, guid, url_hash) "
+        db.run("INSERT INTO moz_places (id, url, guid, url_hash) "
                "VALUES (901, 'https://example.org/phone', 'phone_______', 0)");
-        db.Run("INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded, "
+        db.run("INSERT INTO moz_bookmarks (id, type, fk, parent, position, title, dateAdded, "
                "lastModified, guid) VALUES (901, 1, 901, 6, 0, 'From the phone', "
                "1700009100000000, 1700009200000000, 'phoneguid123')");
-        db.Run("INSERT INTO moz_anno_attributes (id, name) "
+        db.run("INSERT INTO moz_anno_attributes (id, name) "
                "VALUES (50, 'bookmarkProperties/description')");
-        db.Run("INSERT INTO moz_items_annos (item_id, anno_attribute_id, content, flags, "
+        db.run("INSERT INTO moz_items_annos (item_id, anno_attribute_id, content, flags, "
                "expiration, type, dateAdded, lastModified) "
                "VALUES (901, 50, 'Said <this> & that', 0, 4, 3, 0, 0)");
     }
@@ -310,14 +310,14 @@ const BadDatabase kBadDatabases[] = {
      [](const std::string& p) {
          writeFile(p, "");
          Connection db(p);
-         db.Run("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); "
+         db.run("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); "
                 "INSERT INTO notes (text) VALUES ('hello')");
      },
      stores::kNotFirefoxDatabase},
     {"no roots",
      [](const std::string& p) {
          Connection db(p);
-         db.Run("DELETE FROM moz_bookmarks");
+         db.run("DELETE FROM moz_bookmarks");
      },
      stores::kNotFirefoxDatabase},
     {"half written", [](const std::string& p) { truncate(p, readFile(p).size() / 2); },

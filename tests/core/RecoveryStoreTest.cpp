@@ -69,8 +69,8 @@ TEST(RecoveryStore, CopiesOfACrashedProcessAreListedOpenedAndDiscarded) {
         auto body = [&](pinbox::TextFileWriter& file) {
             writeBookmarkFileBody(file, model.tree, model.root, kColors, format);
         };
-        const bool written = store.Write(document, body).ok && store.Write("", body).ok &&
-                             store.Write(document, body).ok; // written again a while later
+        const bool written = store.write(document, body).ok && store.write("", body).ok &&
+                             store.write(document, body).ok; // written again a while later
         // While the process runs, its copies are its own.
         const bool hidden = pinbox::RecoveryStore(folder).list().empty();
         ::_exit(written && hidden ? 0 : 1); // no clean exit: the copies stay
@@ -111,7 +111,7 @@ TEST(RecoveryStore, ACopyIsRemovedOnceTheDocumentIsSaved) {
     pinbox::RecoveryStore store(state / "recovery");
     ASSERT_TRUE(
         store
-            .Write("/some/file.htm",
+            .write("/some/file.htm",
                    [](pinbox::TextFileWriter& file) { file.writeRaw("<DL><p>\r\n</DL><p>\r\n"); })
             .ok);
     EXPECT_EQ(names(state / "recovery").size(), 2u);
@@ -128,13 +128,13 @@ TEST(RecoveryStore, ACopySetAsideOutlivesANewCopyOfTheSameFile) {
     };
     {
         pinbox::RecoveryStore crashed(state / "recovery");
-        ASSERT_TRUE(crashed.Write("/some/file.htm", body("old work")).ok);
+        ASSERT_TRUE(crashed.write("/some/file.htm", body("old work")).ok);
     }
     pinbox::RecoveryStore store(state / "recovery");
     std::vector<pinbox::RecoveryCopy> copies = store.list();
     ASSERT_EQ(copies.size(), 1u);
     ASSERT_TRUE(store.setAside(copies[0]).ok);
-    ASSERT_TRUE(store.Write("/some/file.htm", body("new work")).ok);
+    ASSERT_TRUE(store.write("/some/file.htm", body("new work")).ok);
 
     copies = store.list();
     ASSERT_EQ(copies.size(), 1u);

@@ -23,7 +23,7 @@ using pinbox::test::runAsOrdinaryUser;
 using pinbox::test::TempDir;
 using pinbox::test::writeFile;
 
-pinbox::IoResult Save(const std::string& target, const std::string& text,
+pinbox::IoResult save(const std::string& target, const std::string& text,
                       const std::string& backup = {}) {
     return pinbox::saveFileSafely(
         target, [&](pinbox::TextFileWriter& file) { file.writeString(text); }, backup);
@@ -33,7 +33,7 @@ TEST(SafeSave, WritesTextWithCrLfAndKeepsTheReplacedFileAsBackup) {
     TempDir dir;
     writeFile(dir / "x.htm", "old");
     writeFile(dir / "x.bak", "older");
-    pinbox::IoResult saved = Save(dir / "x.htm", "a\nb\n", backupPathFor(dir / "x.htm"));
+    pinbox::IoResult saved = save(dir / "x.htm", "a\nb\n", backupPathFor(dir / "x.htm"));
     ASSERT_TRUE(saved.ok) << saved.reason;
     EXPECT_EQ(readFile(dir / "x.htm"), "a\r\nb\r\n");
     EXPECT_EQ(readFile(dir / "x.bak"), "old");
@@ -43,7 +43,7 @@ TEST(SafeSave, WritesTextWithCrLfAndKeepsTheReplacedFileAsBackup) {
 TEST(SafeSave, SavingUnderANewNameLeavesTheOpenedFileInPlace) {
     TempDir dir;
     writeFile(dir / "a.htm", "opened");
-    ASSERT_TRUE(Save(dir / "b.htm", "new", backupPathFor(dir / "b.htm")).ok);
+    ASSERT_TRUE(save(dir / "b.htm", "new", backupPathFor(dir / "b.htm")).ok);
     EXPECT_EQ(readFile(dir / "a.htm"), "opened");
     EXPECT_EQ(readFile(dir / "b.htm"), "new");
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"a.htm", "b.htm"}));
@@ -52,11 +52,11 @@ TEST(SafeSave, SavingUnderANewNameLeavesTheOpenedFileInPlace) {
 TEST(SafeSave, SavingTheBackupItselfMakesNoBackupAndANameWithoutExtensionGetsOne) {
     TempDir dir;
     writeFile(dir / "x.bak", "was backup");
-    ASSERT_TRUE(Save(dir / "x.bak", "anew", backupPathFor(dir / "x.bak")).ok);
+    ASSERT_TRUE(save(dir / "x.bak", "anew", backupPathFor(dir / "x.bak")).ok);
     EXPECT_EQ(readFile(dir / "x.bak"), "anew");
 
     writeFile(dir / "無題", "untitled");
-    ASSERT_TRUE(Save(dir / "無題", "saved", backupPathFor(dir / "無題")).ok);
+    ASSERT_TRUE(save(dir / "無題", "saved", backupPathFor(dir / "無題")).ok);
     EXPECT_EQ(readFile(dir / "無題"), "saved");
     EXPECT_EQ(readFile(dir / "無題.bak"), "untitled");
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"x.bak", "無題", "無題.bak"}));
@@ -67,7 +67,7 @@ TEST(SafeSave, KeepsPermissionsAndWritesThroughALink) {
     writeFile(dir / "real.htm", "old");
     ASSERT_EQ(::chmod((dir / "real.htm").c_str(), 0640), 0);
     ASSERT_EQ(::symlink("real.htm", (dir / "link.htm").c_str()), 0);
-    ASSERT_TRUE(Save(dir / "link.htm", "new").ok);
+    ASSERT_TRUE(save(dir / "link.htm", "new").ok);
     struct stat info {};
     ASSERT_EQ(::lstat((dir / "link.htm").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -80,7 +80,7 @@ TEST(SafeSave, ATargetThatCannotBeWrittenGivesAReasonAndChangesNothing) {
     TempDir dir;
     ASSERT_EQ(::mkdir((dir / "folder.htm").c_str(), 0755), 0);
     for (const std::string& target : {dir / "missing/x.htm", dir / "folder.htm"}) {
-        pinbox::IoResult saved = Save(target, "text", backupPathFor(target));
+        pinbox::IoResult saved = save(target, "text", backupPathFor(target));
         EXPECT_FALSE(saved.ok) << target;
         EXPECT_FALSE(saved.reason.empty());
     }
@@ -129,7 +129,7 @@ TEST(SafeSave, RefusesEveryTargetThatIsNotARegularFile) {
             continue;
         }
         SCOPED_TRACE(name);
-        pinbox::IoResult saved = Save(dir / name, "text", backupPathFor(dir / name));
+        pinbox::IoResult saved = save(dir / name, "text", backupPathFor(dir / name));
         EXPECT_FALSE(saved.ok);
         EXPECT_EQ(saved.kind, pinbox::IoResult::Kind::NotAFile) << saved.reason;
         EXPECT_FALSE(saved.reason.empty());
@@ -157,15 +157,15 @@ TEST(SafeSave, WritesThroughADanglingLinkWhenItsFolderExists) {
     ASSERT_EQ(::symlink((other / "far.htm").c_str(), (dir / "absolute.htm").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere/x.htm", (dir / "no-folder.htm").c_str()), 0);
 
-    ASSERT_TRUE(Save(dir / "chain.htm", "through two links").ok);
+    ASSERT_TRUE(save(dir / "chain.htm", "through two links").ok);
     EXPECT_EQ(readFile(dir / "sub/new.htm"), "through two links");
-    ASSERT_TRUE(Save(dir / "absolute.htm", "far").ok);
+    ASSERT_TRUE(save(dir / "absolute.htm", "far").ok);
     EXPECT_EQ(readFile(other / "far.htm"), "far");
     EXPECT_EQ(linkText(dir / "chain.htm"), "relative.htm");
     EXPECT_EQ(linkText(dir / "relative.htm"), "sub/new.htm");
     EXPECT_EQ(linkText(dir / "absolute.htm"), other / "far.htm");
 
-    pinbox::IoResult saved = Save(dir / "no-folder.htm", "lost");
+    pinbox::IoResult saved = save(dir / "no-folder.htm", "lost");
     EXPECT_FALSE(saved.ok);
     EXPECT_FALSE(saved.reason.empty());
     EXPECT_EQ(linkText(dir / "no-folder.htm"), "nowhere/x.htm");
@@ -183,7 +183,7 @@ TEST(SafeSave, RefusesAFileTheUserMayNotWrite) {
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
     EXPECT_TRUE(runAsOrdinaryUser(dir.path(), [&] {
-        pinbox::IoResult saved = Save(target, "replaced", backupPathFor(target));
+        pinbox::IoResult saved = save(target, "replaced", backupPathFor(target));
         return !saved.ok && saved.kind == pinbox::IoResult::Kind::NotWritable &&
                saved.reason.find("may not write") != std::string::npos;
     }));
@@ -201,7 +201,7 @@ TEST(SafeSave, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     writeFile(target, "old");
     ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
-    ASSERT_TRUE(Save(target, "new", backupPathFor(target)).ok);
+    ASSERT_TRUE(save(target, "new", backupPathFor(target)).ok);
     EXPECT_EQ(readFile(target), "new");
     Owner owner = ownerOf(target);
     EXPECT_EQ(owner.uid, 65534u);
@@ -217,7 +217,7 @@ TEST(SafeSave, WritesAHardLinkedFileInPlace) {
     writeFile(dir / "x.htm", "old content");
     ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "other-name.htm").c_str()), 0);
     const ino_t inode = ownerOf(dir / "x.htm").inode;
-    ASSERT_TRUE(Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm")).ok);
+    ASSERT_TRUE(save(dir / "x.htm", "new", backupPathFor(dir / "x.htm")).ok);
     EXPECT_EQ(readFile(dir / "x.htm"), "new");
     EXPECT_EQ(readFile(dir / "other-name.htm"), "new");
     EXPECT_EQ(ownerOf(dir / "x.htm").inode, inode);
@@ -226,9 +226,9 @@ TEST(SafeSave, WritesAHardLinkedFileInPlace) {
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
 
     // Without a backup, a longer and then a shorter content.
-    ASSERT_TRUE(Save(dir / "x.htm", std::string(300000, 'l')).ok);
+    ASSERT_TRUE(save(dir / "x.htm", std::string(300000, 'l')).ok);
     EXPECT_EQ(readFile(dir / "other-name.htm"), std::string(300000, 'l'));
-    ASSERT_TRUE(Save(dir / "x.htm", "short").ok);
+    ASSERT_TRUE(save(dir / "x.htm", "short").ok);
     EXPECT_EQ(readFile(dir / "other-name.htm"), "short");
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"other-name.htm", "x.bak", "x.htm"}));
 }
@@ -246,7 +246,7 @@ TEST(SafeSave, WritesInPlaceWhenTheOwnerCannotBeKept) {
     ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
     const ino_t inode = ownerOf(target).inode;
     EXPECT_TRUE(runAsOrdinaryUser(dir.path(),
-                                  [&] { return Save(target, "new", backupPathFor(target)).ok; }));
+                                  [&] { return save(target, "new", backupPathFor(target)).ok; }));
     EXPECT_EQ(readFile(target), "new");
     Owner owner = ownerOf(target);
     EXPECT_EQ(owner.uid, 0u);
@@ -263,7 +263,7 @@ TEST(SafeSave, ATargetWithTheLongestNameIsSaved) {
     TempDir dir;
     const std::string name = std::string(251, 'n') + ".htm";
     writeFile(dir / name, "old");
-    pinbox::IoResult saved = Save(dir / name, "new", backupPathFor(dir / name));
+    pinbox::IoResult saved = save(dir / name, "new", backupPathFor(dir / name));
     ASSERT_TRUE(saved.ok) << saved.reason;
     EXPECT_EQ(readFile(dir / name), "new");
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{std::string(251, 'n') + ".bak", name}));
@@ -312,7 +312,7 @@ struct FullDisk {
 
 bool saveOnFullDisk(void* context) {
     auto* disk = static_cast<FullDisk*>(context);
-    return Save(disk->target, disk->text, backupPathFor(disk->target)).ok;
+    return save(disk->target, disk->text, backupPathFor(disk->target)).ok;
 }
 
 // A write that fails half-way leaves the old file, the old backup and no

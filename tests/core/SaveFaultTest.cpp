@@ -65,7 +65,7 @@ int callsOfASave(const SaveScenario& scenario) {
     pinbox::test::SaveSetUp setUp(scenario);
     Injection count{scenario};
     sys::setFaultHook(count.faultHook());
-    pinbox::IoResult saved = setUp.Save();
+    pinbox::IoResult saved = setUp.save();
     sys::setFaultHook({});
     EXPECT_TRUE(saved.ok) << saved.reason;
     setUp.expectSaved(saved);
@@ -99,7 +99,7 @@ void injectEveryFailure(const SaveScenario& scenario) {
             pinbox::test::SaveSetUp setUp(scenario);
             Injection injection{scenario, at, error};
             sys::setFaultHook(injection.faultHook());
-            pinbox::IoResult saved = setUp.Save();
+            pinbox::IoResult saved = setUp.save();
             sys::setFaultHook({});
             SCOPED_TRACE(std::string(scenario.name) + ": call " + std::to_string(at) + " (" +
                          sys::nameOf(injection.failed) + ") fails with " + std::strerror(error));
@@ -139,7 +139,7 @@ void killAtEveryCall(const SaveScenario& scenario) {
                 }
                 return 0;
             });
-            static_cast<void>(setUp.Save());
+            static_cast<void>(setUp.save());
             ::_exit(0);
         }
         int status = 0;
@@ -149,7 +149,7 @@ void killAtEveryCall(const SaveScenario& scenario) {
         journals += setUp.expectRecoverableAfterKill() ? 1 : 0;
         // Whatever was left, the next save goes through and cleans up.
         const std::string before = setUp.current();
-        pinbox::IoResult again = setUp.Save();
+        pinbox::IoResult again = setUp.save();
         EXPECT_TRUE(again.ok) << again.reason;
         setUp.expectSaved(again, before);
     }

@@ -29,7 +29,7 @@ using pinbox::test::TempDir;
 using pinbox::test::writeFile;
 using Kind = IoResult::Kind;
 
-IoResult Save(const std::string& target, const std::string& text,
+IoResult save(const std::string& target, const std::string& text,
               const pinbox::SaveOptions& options = {}) {
     return pinbox::saveFileSafely(
         target, [&](pinbox::TextFileWriter& file) { file.writeRaw(text); }, options);
@@ -59,7 +59,7 @@ TEST_F(SaveSafety, ALinkToItsOwnBackupNameIsSavedWithoutABackup) {
         SCOPED_TRACE(text);
         writeFile(dir / "x.bak", "old");
         ASSERT_EQ(::symlink(text.c_str(), (dir / "x.htm").c_str()), 0);
-        IoResult saved = Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
+        IoResult saved = save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
         ASSERT_TRUE(saved.ok) << saved.reason;
         EXPECT_EQ(readFile(dir / "x.htm"), "new");
         EXPECT_EQ(readFile(dir / "x.bak"), "new");
@@ -90,7 +90,7 @@ TEST_F(SaveSafety, ABackupOnAnotherFileSystemIsACompleteCopy) {
             ASSERT_EQ(::link((dir / "x.htm").c_str(), (dir / "y.htm").c_str()), 0);
         }
         const std::string before = readFile(dir / "x.htm");
-        IoResult saved = Save(link, before + "+", backupPathFor(link));
+        IoResult saved = save(link, before + "+", backupPathFor(link));
         ASSERT_TRUE(saved.ok) << saved.reason;
         EXPECT_TRUE(saved.warning.empty()) << saved.warning;
         EXPECT_EQ(readFile(dir / "x.htm"), before + "+");
@@ -115,7 +115,7 @@ TEST_F(SaveSafety, ABackupThatCannotBeMadeStopsTheSaveOrIsReported) {
         }
         const std::vector<std::string> before = names(dir.path());
 
-        IoResult stopped = Save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
+        IoResult stopped = save(dir / "x.htm", "new", backupPathFor(dir / "x.htm"));
         EXPECT_FALSE(stopped.ok);
         EXPECT_EQ(stopped.kind, Kind::NoBackup);
         EXPECT_NE(stopped.reason.find("cannot keep a backup"), std::string::npos) << stopped.reason;
@@ -124,7 +124,7 @@ TEST_F(SaveSafety, ABackupThatCannotBeMadeStopsTheSaveOrIsReported) {
 
         pinbox::SaveOptions goOn(backupPathFor(dir / "x.htm"));
         goOn.goOnWithoutBackup = true;
-        IoResult saved = Save(dir / "x.htm", "new", goOn);
+        IoResult saved = save(dir / "x.htm", "new", goOn);
         ASSERT_TRUE(saved.ok) << saved.reason;
         EXPECT_NE(saved.warning.find("no backup could be kept"), std::string::npos)
             << saved.warning;
@@ -150,7 +150,7 @@ TEST_F(SaveSafety, AFailedLookAtTheNewFileNeverCostsTheOwner) {
         pinbox::sys::setFaultHook([&](pinbox::sys::Call call) {
             return call == pinbox::sys::Call::Fstat && seen++ == failAt ? EIO : 0;
         });
-        IoResult saved = Save(target, "new");
+        IoResult saved = save(target, "new");
         pinbox::sys::setFaultHook({});
         struct stat info {};
         ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -173,7 +173,7 @@ TEST_F(SaveSafety, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
     ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
     ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
 
-    IoResult refused = Save(planted, "overwritten");
+    IoResult refused = save(planted, "overwritten");
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.kind, Kind::NotWritable);
     EXPECT_NE(refused.reason.find("another user's link"), std::string::npos) << refused.reason;
@@ -181,13 +181,13 @@ TEST_F(SaveSafety, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
 
     // The folder's owner may plant links there; so may the saving user.
     ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
-    EXPECT_TRUE(Save(planted, "mine").ok);
+    EXPECT_TRUE(save(planted, "mine").ok);
     EXPECT_EQ(readFile(victim), "mine");
     // A link of another user in a folder that is not shared is followed.
     const std::string plain = dir / "plain.htm";
     ASSERT_EQ(::symlink(victim.c_str(), plain.c_str()), 0);
     ASSERT_EQ(::lchown(plain.c_str(), 65534, 65534), 0);
-    EXPECT_TRUE(Save(plain, "theirs").ok);
+    EXPECT_TRUE(save(plain, "theirs").ok);
     EXPECT_EQ(readFile(victim), "theirs");
 }
 
@@ -201,14 +201,14 @@ TEST_F(SaveSafety, ASecondSaveWaitsThenSaysTheFileIsBeingSavedElsewhere) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     pinbox::SaveOptions options(backupPathFor(target));
     options.lockWaitMs = 100;
-    IoResult busy = Save(target, "new", options);
+    IoResult busy = save(target, "new", options);
     EXPECT_FALSE(busy.ok);
     EXPECT_EQ(busy.kind, Kind::Busy);
     EXPECT_NE(busy.reason.find("being saved elsewhere"), std::string::npos) << busy.reason;
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(names(dir.path()), std::vector<std::string>{"x.htm"});
     ::close(held);
-    EXPECT_TRUE(Save(target, "new", options).ok);
+    EXPECT_TRUE(save(target, "new", options).ok);
 }
 
 // Two processes save the same file, each many times: every save succeeds
@@ -231,7 +231,7 @@ TEST_F(SaveSafety, TwoWritersAtOnceNeverMixTheirVersions) {
             if (child == 0) {
                 int failed = 0;
                 for (int i = 0; i < kRounds; ++i) {
-                    IoResult saved = Save(target, text, backupPathFor(target));
+                    IoResult saved = save(target, text, backupPathFor(target));
                     failed += saved.ok || saved.kind == Kind::Busy ? 0 : 1;
                 }
                 ::_exit(failed == 0 ? 0 : 1);
@@ -275,14 +275,14 @@ TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
     pinbox::SaveOptions options(backupPathFor(target));
     options.expected = &known;
     options.saved = &known;
-    ASSERT_TRUE(Save(target, "first save", options).ok);
+    ASSERT_TRUE(save(target, "first save", options).ok);
     EXPECT_EQ(known, pinbox::identityOf(target));
     EXPECT_FALSE(pinbox::changedOnDiskSince(target, known));
 
     writeFile(dir / "other.htm", "another program's export");
     ASSERT_EQ(::rename((dir / "other.htm").c_str(), target.c_str()), 0);
     EXPECT_TRUE(pinbox::changedOnDiskSince(target, known));
-    IoResult refused = Save(target, "second save", options);
+    IoResult refused = save(target, "second save", options);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.kind, Kind::ChangedOnDisk);
     EXPECT_NE(refused.reason.find("the file was changed by another program: reload it, or save "
@@ -293,7 +293,7 @@ TEST_F(SaveSafety, AFileChangedOnDiskIsNotSavedOverUnlessAsked) {
 
     // Saving over it is the user's choice.
     options.expected = nullptr;
-    ASSERT_TRUE(Save(target, "second save", options).ok);
+    ASSERT_TRUE(save(target, "second save", options).ok);
     EXPECT_EQ(readFile(dir / "x.bak"), "another program's export");
 }
 
@@ -317,7 +317,7 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->journal, journal);
 
-    IoResult refused = Save(target, "new", backupPathFor(target));
+    IoResult refused = save(target, "new", backupPathFor(target));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.kind, Kind::Interrupted);
     EXPECT_NE(refused.reason.find(journal), std::string::npos) << refused.reason;
@@ -330,7 +330,7 @@ TEST_F(SaveSafety, AJournalLeftBehindIsOfferedAndStopsTheNextSave) {
     writeFile(journal, "unwanted");
     ASSERT_TRUE(pinbox::discardInterruptedSave(target).ok);
     EXPECT_EQ(readFile(target), "all old");
-    EXPECT_TRUE(Save(target, "new", backupPathFor(target)).ok);
+    EXPECT_TRUE(save(target, "new", backupPathFor(target)).ok);
 }
 
 // A file the user may write in a folder they may not (a shared or mounted
@@ -346,12 +346,12 @@ TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
     const std::string backup = backupPathFor(target);
 
     EXPECT_TRUE(pinbox::test::runAsOrdinaryUser(m_state.path(), [&] {
-        IoResult plain = Save(target, "saved without a backup");
+        IoResult plain = save(target, "saved without a backup");
         if (!plain.ok || readFile(target) != "saved without a backup") {
             std::fprintf(stderr, "plain: %s\n", plain.reason.c_str());
             return false;
         }
-        IoResult stopped = Save(target, "stopped", backup);
+        IoResult stopped = save(target, "stopped", backup);
         if (stopped.ok || stopped.kind != Kind::NoBackup ||
             readFile(target) != "saved without "
                                 "a backup") {
@@ -360,7 +360,7 @@ TEST_F(SaveSafety, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
         }
         pinbox::SaveOptions goOn(backup);
         goOn.goOnWithoutBackup = true;
-        IoResult told = Save(target, "new", goOn);
+        IoResult told = save(target, "new", goOn);
         return told.ok && told.warning.find("no backup could be kept") != std::string::npos;
     }));
     EXPECT_EQ(readFile(target), "new");

@@ -74,7 +74,7 @@ SaveSetUp::~SaveSetUp() {
     ::chmod(m_dir.path().c_str(), 0700); // so that it can be removed
 }
 
-IoResult SaveSetUp::Save() const {
+IoResult SaveSetUp::save() const {
     return saveFileSafely(
         m_requested, [&](TextFileWriter& file) { file.writeRaw(newText); },
         m_scenario.backup ? backupPathFor(m_requested) : std::string());

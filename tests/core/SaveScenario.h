@@ -54,7 +54,7 @@ public:
     ~SaveSetUp();
 
     // Saves the new content as the window does.
-    IoResult Save() const;
+    IoResult save() const;
     // After a save that says it succeeded: the new content everywhere it
     // belongs, the old one in the backup, nothing else in the folder.
     void expectSaved(const IoResult& saved) const;

@@ -53,7 +53,7 @@ TEST_P(ReadIntoTest, GivesTheFileInOrderAndTheRestAfterIt) {
     writeFile(path, bytes);
 
     pinbox::TextFileReader file;
-    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.open(path));
     std::size_t offset = 0;
     if (c.lineFirst) {
         std::string_view line;
@@ -211,7 +211,7 @@ TEST(TextFileReader, LooksAtASpecialFileWithoutOpeningIt) {
     char events[4096];
     for (const std::string& path : {pipe, dir / "link.htm"}) {
         pinbox::TextFileReader reader;
-        pinbox::IoResult opened = reader.Open(path);
+        pinbox::IoResult opened = reader.open(path);
         EXPECT_FALSE(opened.ok);
         EXPECT_EQ(opened.kind, pinbox::IoResult::Kind::NotAFile) << opened.reason;
         EXPECT_LT(::read(watch, events, sizeof events), 0) << path << " was opened";
@@ -235,7 +235,7 @@ TEST(TextFileReader, AFileCutWhileItIsReadIsRefused) {
         SCOPED_TRACE(static_cast<int>(way));
         writeFile(path, bytes);
         pinbox::TextFileReader reader;
-        ASSERT_TRUE(reader.Open(path).ok);
+        ASSERT_TRUE(reader.open(path).ok);
         ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
         bool read = true;
         if (way == Way::Into) {
@@ -258,7 +258,7 @@ TEST(TextFileReader, AFileCutWhileItIsReadIsRefused) {
     }
     writeFile(path, "short");
     pinbox::TextFileReader reader;
-    ASSERT_TRUE(reader.Open(path).ok);
+    ASSERT_TRUE(reader.open(path).ok);
     writeFile(path, "short, and then longer");
     std::string_view all;
     ASSERT_TRUE(reader.readAll(all));

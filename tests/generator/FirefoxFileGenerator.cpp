@@ -78,7 +78,7 @@ public:
         : m_file(file), m_remaining(bookmarks), m_maxIconQuads(std::max(75, maxIconBytes / 4)),
           m_rng(seed), m_total(bookmarks), m_duplicates(duplicates) {}
 
-    GeneratedFile Run() {
+    GeneratedFile run() {
         put("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
             "<!-- This is an automatically generated file.\n"
             "     It will be read and overwritten.\n"
@@ -306,7 +306,7 @@ GeneratedFile generate(const std::string& path, int bookmarks, std::uint64_t see
     if (!file) {
         throw std::runtime_error("cannot create " + path);
     }
-    GeneratedFile result = Generator(file.get(), bookmarks, seed, maxIconBytes, duplicates).Run();
+    GeneratedFile result = Generator(file.get(), bookmarks, seed, maxIconBytes, duplicates).run();
     if (std::fclose(file.release()) != 0) {
         throw std::runtime_error("cannot write " + path);
     }

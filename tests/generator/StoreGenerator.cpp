@@ -26,7 +26,7 @@ public:
         }
     }
     ~Database() { sqlite3_close(m_db); }
-    void Run(const char* sql) {
+    void run(const char* sql) {
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(m_db));
         }
@@ -64,7 +64,7 @@ public:
                           SQLITE_TRANSIENT);
         return *this;
     }
-    void Run() {
+    void run() {
         if (sqlite3_step(m_stmt) != SQLITE_DONE) {
             throw std::runtime_error(sqlite3_errmsg(m_db.handle()));
         }
@@ -159,7 +159,7 @@ public:
             std::int64_t tagId = ++m_lastId;
             m_bookmark.integer(1, tagId).integer(2, 2).null(3).integer(4, 4).integer(5, 0).text(
                 6, name);
-            m_bookmark.integer(7, 0).integer(8, 0).text(9, guid("t", tagId)).Run();
+            m_bookmark.integer(7, 0).integer(8, 0).text(9, guid("t", tagId)).run();
             for (std::int64_t place : places) {
                 std::int64_t id = ++m_lastId;
                 m_bookmark.integer(1, id)
@@ -168,7 +168,7 @@ public:
                     .integer(4, tagId)
                     .integer(5, 0)
                     .text(6, "");
-                m_bookmark.integer(7, 0).integer(8, 0).text(9, guid("b", id)).Run();
+                m_bookmark.integer(7, 0).integer(8, 0).text(9, guid("b", id)).run();
             }
         }
     }
@@ -189,7 +189,7 @@ private:
         }
         m_bookmark.integer(7, Number(item.attributes(), "ADD_DATE") * 1000000);
         m_bookmark.integer(8, Number(item.attributes(), "LAST_MODIFIED") * 1000000);
-        m_bookmark.text(9, guid("b", id)).Run();
+        m_bookmark.text(9, guid("b", id)).run();
         return id;
     }
 
@@ -201,13 +201,13 @@ private:
         std::string url = decodeEntities(entry.url());
         std::string title = decodeEntities(entry.title());
         std::int64_t place = ++m_lastPlace;
-        m_place.integer(1, place).text(2, url).text(3, title).text(4, guid("p", place)).Run();
+        m_place.integer(1, place).text(2, url).text(3, title).text(4, guid("p", place)).run();
         Row(1, parent, position, title, entry, place);
         std::string_view attributes = entry.attributes();
         if (auto keyword = findAttribute(attributes, "SHORTCUTURL")) {
             m_keyword.text(1, decodeEntities(*keyword)).integer(2, place);
             m_keyword.text(3, decodeEntities(findAttribute(attributes, "POST_DATA").value_or("")));
-            m_keyword.Run();
+            m_keyword.run();
         }
         if (auto tags = findAttribute(attributes, "TAGS")) {
             std::stringstream names(decodeEntities(*tags));
@@ -225,9 +225,9 @@ private:
             m_icon.integer(1, iconId).text(2, decodeEntities(iconUrl));
             m_icon.blob(
                 3, base64Decoded(icon->substr(comma == std::string_view::npos ? 0 : comma + 1)));
-            m_icon.Run();
-            m_page.integer(1, iconId).text(2, url).Run();
-            m_iconPage.integer(1, iconId).integer(2, iconId).Run();
+            m_icon.run();
+            m_page.integer(1, iconId).text(2, url).run();
+            m_iconPage.integer(1, iconId).integer(2, iconId).run();
         }
     }
 
@@ -339,19 +339,19 @@ void generateFirefoxStore(const std::string& fixtureDirectory, const std::string
     Database icons(profile + "/favicons.sqlite");
     // Firefox's own page size (the fixtures are made small with 1 KB pages),
     // and only the roots of the fixture's bookmarks.
-    places.Run("PRAGMA page_size = 32768; VACUUM;");
-    icons.Run("PRAGMA page_size = 32768; VACUUM;");
-    places.Run("BEGIN; DELETE FROM moz_bookmarks WHERE id > 6; DELETE FROM moz_places; "
+    places.run("PRAGMA page_size = 32768; VACUUM;");
+    icons.run("PRAGMA page_size = 32768; VACUUM;");
+    places.run("BEGIN; DELETE FROM moz_bookmarks WHERE id > 6; DELETE FROM moz_places; "
                "DELETE FROM moz_keywords;");
-    icons.Run("BEGIN; DELETE FROM moz_icons_to_pages; DELETE FROM moz_pages_w_icons; "
+    icons.run("BEGIN; DELETE FROM moz_icons_to_pages; DELETE FROM moz_pages_w_icons; "
               "DELETE FROM moz_icons;");
     {
         FirefoxWriter writer(places, icons, tree);
         writer.fill(root, 2);
         writer.tags();
     }
-    places.Run("COMMIT");
-    icons.Run("COMMIT");
+    places.run("COMMIT");
+    icons.run("COMMIT");
 }
 
 void generateChromiumBookmarks(const std::string& path, const FolderTree& tree, Folder* root) {

@@ -110,7 +110,7 @@ protected:
         return browser;
     }
     // Runs the command from a pane's context menu and waits for its answer.
-    bool Run(Pane* pane) {
+    bool run(Pane* pane) {
         mainWindow().setActiveView(pane);
         return mainWindow().dispatch(CommandId::InsertBrowserPage) && waitForBrowserPage();
     }
@@ -165,7 +165,7 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
         std::shared_ptr<TestBrowser> second = Register(c.second);
         const std::vector<std::string> before = rowModel();
         select(-1);
-        ASSERT_TRUE(Run(&listPane()));
+        ASSERT_TRUE(run(&listPane()));
         std::vector<std::string> expected = before;
         expected.push_back(c.expected);
         EXPECT_EQ(rowModel(), expected);
@@ -177,7 +177,7 @@ TEST_F(BrowserLinkTest, TheFirstBrowserThatRunsGivesTheNewEntry) {
 
 TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
     Register(BrowserPage{"http://n/", "N"});
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     Entry* entry = listPane().itemData(listPane().itemCount() - 1);
     ASSERT_EQ(entry->url(), "http://n/");
     const ThemeColors colors = currentThemeColors();
@@ -198,7 +198,7 @@ TEST_F(BrowserLinkTest, TheNewEntryHasTheCreationDefaults) {
 TEST_F(BrowserLinkTest, ARunningBrowserWithoutAPageStillInsertsAnEmptyEntry) {
     Register(BrowserPage{});
     auto second = Register(BrowserPage{"http://i/", "I"});
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     EXPECT_EQ(rowModel().back(), " ");
     EXPECT_EQ(second->asked(), 0);
     EXPECT_EQ(caption(), QStringLiteral("link.htm* - Pinbox"));
@@ -214,7 +214,7 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
             Register(std::nullopt);
         }
         const std::vector<std::string> before = rowModel();
-        ASSERT_TRUE(Run(&listPane()));
+        ASSERT_TRUE(run(&listPane()));
         EXPECT_EQ(rowModel(), before);
         EXPECT_EQ(folderEntries(), before);
         EXPECT_FALSE(m_app->document()->isModified());
@@ -228,7 +228,7 @@ TEST_F(BrowserLinkTest, NeitherBrowserAnswersAndNothingHappens) {
 TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
     Register(BrowserPage{"http://n/", "N"});
     select(1);
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     const std::vector<std::string> above = {"http://zero/ zero", "http://n/ N", "http://one/ one",
                                             "http://two/ two"};
     EXPECT_EQ(rowModel(), above);
@@ -237,7 +237,7 @@ TEST_F(BrowserLinkTest, InsertedAboveTheSelectedRowOrAtTheEnd) {
 
     // From the folder pane's menu, with nothing selected: the end of the list.
     select(-1);
-    ASSERT_TRUE(Run(&Folders()));
+    ASSERT_TRUE(run(&Folders()));
     EXPECT_EQ(rowModel().back(), "http://n/ N");
     EXPECT_EQ(folderEntries().back(), "http://n/ N");
     EXPECT_EQ(rowModel().size(), 5u);
@@ -262,7 +262,7 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
     startDebugLog(m_log);
     Register(std::nullopt);
     Register(BrowserPage{"http://x/?a=%d%n", "50%s off"});
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     EXPECT_EQ(rowModel().back(), "http://x/?a=%d%n 50%s off");
     const std::vector<std::string> expected = {
         "=>GetURL()",
@@ -276,9 +276,9 @@ TEST_F(BrowserLinkLogTest, EveryStepIsLoggedWithThePageAsAnArgument) {
 
     // With the application's level at 0 nothing is written.
     m_app->m_debugLevel = 0;
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     browsers().clear();
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     EXPECT_EQ(lines(), expected);
 }
 
@@ -311,7 +311,7 @@ TEST_F(BrowserLinkTest, TheWindowGoesOnWhileABrowserIsSlowAndASecondRequestShare
     EXPECT_EQ(rowModel(), expected);
 
     // A later request asks the browser again.
-    ASSERT_TRUE(Run(&listPane()));
+    ASSERT_TRUE(run(&listPane()));
     EXPECT_EQ(browser->asked(), 2);
 }
 

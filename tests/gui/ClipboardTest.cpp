@@ -65,7 +65,7 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    bool Run(Pane* pane, CommandId id) {
+    bool run(Pane* pane, CommandId id) {
         mainWindow().setActiveView(pane);
         return mainWindow().dispatch(id);
     }
@@ -105,16 +105,16 @@ protected:
 TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
     const std::string original = dumpTree(tree(), child(Root(), "A"));
     showFolder(child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
+    ASSERT_TRUE(run(&Folders(), CommandId::Copy));
     showFolder(child(Root(), "B"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
+    ASSERT_TRUE(run(&Folders(), CommandId::Paste));
 
     EXPECT_EQ(Folders().selectedFolder(), child(child(Root(), "B"), "A"));
     EXPECT_EQ(savedDump({"B", "A"}), original);
     EXPECT_EQ(savedDump({"A"}), original);
     // The clipboard still holds it: a second paste makes a second copy.
     showFolder(child(Root(), "B"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
+    ASSERT_TRUE(run(&Folders(), CommandId::Paste));
     EXPECT_EQ(tree().childCount(child(Root(), "B")), 2);
     EXPECT_EQ(document().undoStack().count(), 2);
 }
@@ -122,17 +122,17 @@ TEST_F(ClipboardTest, ACopiedFolderIsPastedWithItsWholeBranchAndSurvivesASave) {
 TEST_F(ClipboardTest, CopiedRowsArePastedBeforeTheSelectedRowWithColoursAndComments) {
     showFolder(Root());
     select({0, 2, 3});
-    ASSERT_TRUE(Run(&listPane(), CommandId::Copy));
+    ASSERT_TRUE(run(&listPane(), CommandId::Copy));
     showFolder(child(Root(), "B"));
     select({0});
-    ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
+    ASSERT_TRUE(run(&listPane(), CommandId::Paste));
     EXPECT_EQ(listTitles(),
               (std::vector<std::string>{"zero &amp; more", "===============", "[a b.txt]", "b0"}));
     EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2}));
 
     // Pasted into the folder pane, they go at the end of the folder's bookmarks.
     showFolder(child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
+    ASSERT_TRUE(run(&Folders(), CommandId::Paste));
     const std::string saved = savedDump({"B"});
     EXPECT_NE(saved.find("- \"zero &amp; more\" <\"http://zero/?a=1&amp;b=2\"> text=16711680 "
                          "back=12632256 // \"first\""),
@@ -145,11 +145,11 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
     const std::string before = savedDump({});
     const std::string folderA = dumpTree(tree(), child(Root(), "A"));
     showFolder(child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Cut));
+    ASSERT_TRUE(run(&Folders(), CommandId::Cut));
     EXPECT_EQ(child(Root(), "A"), nullptr);
     EXPECT_EQ(mainWindow().undoAction()->text(), QStringLiteral("元に戻す(&U) 切り取り"));
     showFolder(child(Root(), "B"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
+    ASSERT_TRUE(run(&Folders(), CommandId::Paste));
     EXPECT_EQ(mainWindow().undoAction()->text(), QStringLiteral("元に戻す(&U) 貼り付け"));
     EXPECT_EQ(savedDump({"B", "A"}), folderA);
 
@@ -161,16 +161,16 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
 
     // The root cannot be cut.
     showFolder(Root());
-    Run(&Folders(), CommandId::Cut);
+    run(&Folders(), CommandId::Cut);
     EXPECT_EQ(m_prompts.beeps, 1);
     EXPECT_EQ(savedDump({}), before);
 
     // Rows likewise.
     select({1});
-    ASSERT_TRUE(Run(&listPane(), CommandId::Cut));
+    ASSERT_TRUE(run(&listPane(), CommandId::Cut));
     EXPECT_EQ(listTitles().size(), 3U);
     showFolder(child(Root(), "B"));
-    ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
+    ASSERT_TRUE(run(&listPane(), CommandId::Paste));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"b0", "one"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
     EXPECT_EQ(detail().shownEntry(), listPane().itemData(1));
@@ -185,7 +185,7 @@ TEST_F(ClipboardTest, ACutMovesAndTheCutAndThePasteAreUndoneOneByOne) {
 TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     showFolder(Root());
     select({0, 2, 3});
-    ASSERT_TRUE(Run(&listPane(), CommandId::Copy));
+    ASSERT_TRUE(run(&listPane(), CommandId::Copy));
     EXPECT_EQ(clip().data("text/uri-list"), "http://zero/?a=1&b=2\r\nfile:///home/u/a%20b.txt\r\n");
     QByteArray moz = clip().data("text/x-moz-url");
     EXPECT_EQ(
@@ -204,7 +204,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     // Others get the texts decoded; the fragment keeps the references.
     // A folder offers every bookmark below it, in the order of the file.
     showFolder(child(Root(), "A"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
+    ASSERT_TRUE(run(&Folders(), CommandId::Copy));
     EXPECT_EQ(clip().text(), QStringLiteral("http://a1/\nhttp://deep/\n"));
     EXPECT_TRUE(clip()
                     .data("text/html")
@@ -213,7 +213,7 @@ TEST_F(ClipboardTest, OtherProgramsAreOfferedLinksTextAndAFragment) {
     // The address alone.
     showFolder(Root());
     select({1});
-    ASSERT_TRUE(Run(&listPane(), CommandId::CopyAddress));
+    ASSERT_TRUE(run(&listPane(), CommandId::CopyAddress));
     EXPECT_EQ(clip().formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(clip().text(), QStringLiteral("http://one/"));
 }
@@ -261,7 +261,7 @@ TEST_F(ClipboardTest, APasteFromAnotherProgramMakesBookmarksOfItsLinks) {
         QGuiApplication::clipboard()->setMimeData(data);
         const int beeps = m_prompts.beeps;
         select({0});
-        Run(&listPane(), CommandId::Paste);
+        run(&listPane(), CommandId::Paste);
         std::vector<std::string> titles;
         std::vector<std::string> addresses;
         for (int row = 0; row + 1 < listPane().itemCount(); ++row) {
@@ -298,7 +298,7 @@ TEST_F(ClipboardTest, ANewBookmarkTakesTheOneLinkOnTheClipboard) {
         SCOPED_TRACE(c.text);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
         listPane().activeItemView()->selectionModel()->clearSelection();
-        ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
+        ASSERT_TRUE(run(&listPane(), CommandId::NewBookmark));
         Entry* added = listPane().itemData(listPane().itemCount() - 1);
         EXPECT_EQ(added->title(), c.title);
         EXPECT_EQ(added->url(), c.address);

@@ -68,7 +68,7 @@ protected:
         return titles;
     }
     // Runs a command from the pane as a context menu would.
-    bool Run(Pane* pane, CommandId id) {
+    bool run(Pane* pane, CommandId id) {
         mainWindow().setActiveView(pane);
         return mainWindow().dispatch(id);
     }
@@ -128,8 +128,8 @@ TEST_F(CommandsTest, NewEntriesGoBeforeTheFirstSelectedRowOrAtTheEnd) {
             view()->selectionModel()->select(view()->model()->index(row, 0),
                                              QItemSelectionModel::Select);
         }
-        ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
-        ASSERT_TRUE(Run(&listPane(), CommandId::NewSeparator));
+        ASSERT_TRUE(run(&listPane(), CommandId::NewBookmark));
+        ASSERT_TRUE(run(&listPane(), CommandId::NewSeparator));
         EXPECT_EQ(listTitles(), c.rows);
         EXPECT_EQ(folderTitles(listPane().shownFolder()), c.folder);
         EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
@@ -157,13 +157,13 @@ TEST_F(CommandsTest, DeleteUnlinksEverySelectedRowOnceConfirmedAndTheDetailPaneL
 
     // No: nothing goes.
     m_prompts.confirmations = {false};
-    ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+    ASSERT_TRUE(run(&listPane(), CommandId::Delete));
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("選択した2個の項目を削除しますか?")}));
     EXPECT_EQ(listPane().itemCount(), 4);
     EXPECT_FALSE(m_app->document()->isModified());
 
-    ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+    ASSERT_TRUE(run(&listPane(), CommandId::Delete));
     EXPECT_EQ(listTitles(), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(folderTitles(listPane().shownFolder()), (std::vector<std::string>{"zero", "two"}));
     EXPECT_EQ(caption(), QStringLiteral("cmd.htm* - Pinbox"));
@@ -205,12 +205,12 @@ TEST_F(CommandsTest, ColoursGoIntoTheEntryAndOntoItsCommentLine) {
     m_app->document()->updateTitle(false);
 
     m_prompts.colors = {std::nullopt};
-    ASSERT_TRUE(Run(&listPane(), CommandId::TextColour));
+    ASSERT_TRUE(run(&listPane(), CommandId::TextColour));
     EXPECT_FALSE(m_app->document()->isModified()) << "a cancelled dialog changes nothing";
 
     m_prompts.colors = {QColor(255, 0, 0), QColor(255, 255, 255)};
-    ASSERT_TRUE(Run(&listPane(), CommandId::TextColour));
-    ASSERT_TRUE(Run(&listPane(), CommandId::BackColour));
+    ASSERT_TRUE(run(&listPane(), CommandId::TextColour));
+    ASSERT_TRUE(run(&listPane(), CommandId::BackColour));
     Entry* entry = listPane().itemData(2);
     EXPECT_EQ(entry->textColor(), 255u);
     EXPECT_EQ(entry->backColor(), 16777215u);
@@ -252,8 +252,8 @@ TEST(shellUrlFor, AddressesGoAsUrlsAndPathsAsLocalFiles) {
 
 TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     Folders().selectFolder(folder("B"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::NewSubfolder));
-    ASSERT_TRUE(Run(&Folders(), CommandId::NewSubfolder));
+    ASSERT_TRUE(run(&Folders(), CommandId::NewSubfolder));
+    ASSERT_TRUE(run(&Folders(), CommandId::NewSubfolder));
     Folder* b = folder("B");
     ASSERT_EQ(tree().childCount(b), 1);
     Folder* first = tree().firstChild(b);
@@ -267,12 +267,12 @@ TEST_F(CommandsTest, NewSubfolderAndDeleteFollowTheActivePane) {
     // Delete with the list active removes rows, not the folder.
     Folders().selectFolder(Root());
     select({0});
-    ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+    ASSERT_TRUE(run(&listPane(), CommandId::Delete));
     EXPECT_NE(folder("B"), nullptr);
     EXPECT_EQ(listPane().itemCount(), 3);
     // With the folder pane active the selected folder goes, with its subtree.
     Folders().selectFolder(folder("B"));
-    ASSERT_TRUE(Run(&Folders(), CommandId::Delete));
+    ASSERT_TRUE(run(&Folders(), CommandId::Delete));
     EXPECT_EQ(folder("B"), nullptr);
     EXPECT_NE(folder("A"), nullptr);
 }

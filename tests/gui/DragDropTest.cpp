@@ -71,7 +71,7 @@ class DragDropTest : public AppFixture {
 protected:
     void SetUp() override {
         start();
-        Open("drag.htm");
+        open("drag.htm");
     }
     void TearDown() override {
         seams().dragLoop = nullptr;
@@ -81,7 +81,7 @@ protected:
     }
 
     // Opens a fresh copy of the file, dropping the changes of the last one.
-    void Open(const std::string& name) {
+    void open(const std::string& name) {
         if (m_app->document()->isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
@@ -272,7 +272,7 @@ TEST_F(DragDropTest, ADropOnTheListMovesTheRowTheDragBeganOnBeforeTheRowUnderThe
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(style);
-            Open("reorder" + std::to_string(file++) + ".htm");
+            open("reorder" + std::to_string(file++) + ".htm");
             mainWindow().onViewStyle(style);
             select(c.selected);
             Entry* moving = listPane().itemData(c.from);
@@ -326,7 +326,7 @@ TEST_F(DragDropTest, RowsDroppedOnAFolderMoveThereOrAreCopiedWithCtrlOrShift) {
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open("rows" + std::to_string(file++) + ".htm");
+        open("rows" + std::to_string(file++) + ".htm");
         Entry* one = listPane().itemData(1);
         Entry* three = listPane().itemData(3);
         // A separator stays one.
@@ -500,7 +500,7 @@ TEST_F(DragDropTest, AMovedFolderGoesLastUnderTheTargetWithEverythingItHeld) {
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open("branch" + std::to_string(file++) + ".htm");
+        open("branch" + std::to_string(file++) + ".htm");
         Folders().expand(indexOf(A()));
         FolderContents* a = nodeOf(A());
         FolderContents* inner = nodeOf(child(A(), kLongName));
@@ -661,7 +661,7 @@ TEST_F(DroppedFilesTest, OnTheListTheyGoBeforeTheSelectedRowOrAtTheEnd) {
     int file = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open("files" + std::to_string(file++) + ".htm");
+        open("files" + std::to_string(file++) + ".htm");
         select(c.selected);
         Delivered delivered =
             deliver(view()->viewport(), *files(), rowPoint(5), Qt::NoModifier, Qt::CopyAction);
@@ -707,7 +707,7 @@ TEST_F(DroppedFilesTest, ABrowsersLinksBecomeBookmarksOfTheirTitlesOrAddresses) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool onTree : {true, false}) {
-            Open(std::string(onTree ? "tree" : "list") + c.name + ".htm");
+            open(std::string(onTree ? "tree" : "list") + c.name + ".htm");
             Folders().selectFolder(B());
             QWidget* viewport = onTree ? Folders().viewport() : view()->viewport();
             QPoint point = onTree ? folderPoint(A()) : rowPoint(0);

@@ -54,7 +54,7 @@ const char* const kReferences = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
 
 class EncodingTest : public AppFixture {
 protected:
-    void Open(const std::string& path) {
+    void open(const std::string& path) {
         ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
     }
     void TearDown() override {
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(EncodingTest, PanesShowTextsDecoded) {
     start();
-    Open(makeFile("refs.htm", kReferences));
+    open(makeFile("refs.htm", kReferences));
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("R&D"));
     EXPECT_EQ(shownTitles(), (std::vector<QString>{QStringLiteral("Tom & Jerry <3"),
                                                    QStringLiteral("café & bar")}));
@@ -96,7 +96,7 @@ TEST_F(EncodingTest, PanesShowTextsDecoded) {
 TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
     start();
     const std::string path = makeFile("refs.htm", kReferences);
-    Open(path);
+    open(path);
     EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("a < b & \"c\""), Qt::EditRole));
     EXPECT_EQ(listPane().itemData(0)->title(), "a &lt; b &amp; &quot;c&quot;");
@@ -135,7 +135,7 @@ TEST_F(EncodingTest, TypedTextIsEncodedAndTextLeftAsShownKeepsItsBytes) {
 
 TEST_F(EncodingTest, FindSearchesTheDecodedText) {
     start();
-    Open(makeFile("refs.htm", kReferences));
+    open(makeFile("refs.htm", kReferences));
     Folders().selectFolder(Root());
     EXPECT_TRUE(Folders().findInFolders("Tom & Jerry <3", true, true));
     EXPECT_EQ(Folders().findIndex(), 0);
@@ -147,7 +147,7 @@ TEST_F(EncodingTest, FindSearchesTheDecodedText) {
 
 TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     start();
-    Open(makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm"))));
+    open(makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm"))));
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS] - Pinbox"));
     EXPECT_EQ(firstFolder().data().toString(), QStringLiteral("日本語のフォルダ"));
     Folders().selectFolder(tree().firstChild(Root()));
@@ -158,7 +158,7 @@ TEST_F(EncodingTest, TheTitleNamesAnEncodingOtherThanUtf8) {
     EXPECT_EQ(caption(), QStringLiteral("bookmarks.htm [Shift_JIS]* - Pinbox"));
 
     m_prompts.saveAnswers = {Prompts::Answer::No};
-    Open(makeFile("plain.htm", kReferences));
+    open(makeFile("plain.htm", kReferences));
     EXPECT_EQ(caption(), QStringLiteral("plain.htm - Pinbox"));
     // The save prompt names the file, not the encoding the title adds.
     EXPECT_EQ(m_prompts.asked, (std::vector<QString>{QStringLiteral("bookmarks.htm")}));
@@ -182,7 +182,7 @@ TEST_F(EncodingTest, FilesInOtherEncodingsShowAndSaveBackByteForByte) {
         SCOPED_TRACE(c.file);
         const std::string original = readFile(Fixture(c.file));
         const std::string path = makeFile(c.file, original);
-        Open(path);
+        open(path);
         if (c.reopen.has_value()) {
             ASSERT_TRUE(mainWindow().dispatch(*c.reopen));
         }
@@ -199,7 +199,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
     start();
     const std::string original = readFile(Fixture("shift_jis.htm"));
     const std::string path = makeFile("bookmarks.htm", original);
-    Open(path);
+    open(path);
     Folders().selectFolder(tree().firstChild(Root()));
     EntryRowModel& rows = listPane().rowModel();
     ASSERT_TRUE(rows.setData(rows.index(0, 0), QStringLiteral("新しい名前"), Qt::EditRole));
@@ -224,7 +224,7 @@ TEST_F(EncodingTest, ATitleEditedInAShiftJisFileIsSavedInShiftJis) {
 TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
     start();
     const std::string path = makeFile("bookmarks.htm", readFile(Fixture("shift_jis.htm")));
-    Open(path);
+    open(path);
     constexpr CommandId kWindows1252 = commandAt(CommandId::ReopenFirst, 3);
     constexpr CommandId kEucJp = commandAt(CommandId::ReopenFirst, 2);
     constexpr CommandId kShiftJis = commandAt(CommandId::ReopenFirst, 1);
@@ -264,7 +264,7 @@ TEST_F(EncodingTest, ReopenReadsTheFileAgainInTheChosenEncoding) {
 TEST_F(EncodingTest, AnUndecodableFileIsRefusedWhenOpened) {
     start();
     const std::string good = makeFile("good.htm", kReferences);
-    Open(good);
+    open(good);
     const std::string bad = makeFile("bad.htm", "<META charset=\"Shift_JIS\">\n<DL><p>\n"
                                                 "<DT><A HREF=\"x\">\x81\x20</A>\n</DL><p>\n");
     EXPECT_EQ(m_app->openDocumentFile(bad), DocumentApp::OpenResult::Failed);

@@ -110,7 +110,7 @@ protected:
     QAbstractItemView* rowModel() { return listPane().activeItemView(); }
     FindDialog* findDialog() { return mainWindow().m_findDialog; }
 
-    void Open(const ::FolderShape& tree) {
+    void open(const ::FolderShape& tree) {
         start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("find.htm", fileOf(tree))),
                   DocumentApp::OpenResult::Opened);
@@ -207,7 +207,7 @@ protected:
 }
 
 TEST_F(FindTest, DownAndUpVisitTheFoldersInTheirOrdersWithoutWrapping) {
-    Open(walkTree());
+    open(walkTree());
     struct Case {
         const char* start;
         bool down;
@@ -237,7 +237,7 @@ TEST_F(FindTest, EachFindNextGoesOnFromTheLastHitInEitherDirection) {
         tree.root.push_back({"m" + std::to_string(i)});
     }
     tree.b = {{"other"}};
-    Open(tree);
+    open(tree);
     startIn("Bookmark");
     struct Step {
         bool down;
@@ -272,7 +272,7 @@ TEST_F(FindTest, UpVisitsTheHitsOfDownInReverseFromEveryStart) {
     tree.a2 = {{"HIT d", "http://e/", "Hit in a comment"}};
     tree.b = {{"hit e"}, {"x"}, {"Hit e2"}};
     tree.b1 = {{"x"}, {"x", "http://hit/"}};
-    Open(tree);
+    open(tree);
     struct Case {
         const char* text;
         bool matchCase;
@@ -319,7 +319,7 @@ TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
     tree.a = {{"m-a0"}, {"m-a1"}, {"m-a2"}, {"m-a3"}, {"m-a4"}};
     tree.b = {{"m-b0"}};
     tree.b1 = {{"m-f0"}};
-    Open(tree);
+    open(tree);
     startIn("Bookmark");
     expectHits("m", false, true, {{"Bookmark", 0}, {"Bookmark", 1}, {"Bookmark", 2}});
     // Choosing a folder keeps the index: A is searched from entry 3 on.
@@ -333,7 +333,7 @@ TEST_F(FindTest, AnotherFolderIsSearchedFromJustAfterThePreviousHitsIndex) {
 TEST_F(FindTest, AHitInTheSelectedFolderFillsTheListAgain) {
     ::FolderShape tree;
     tree.root = {{"alpha"}, {"zeta"}, {"beta"}};
-    Open(tree);
+    open(tree);
     startIn("Bookmark");
     listPane().onHeaderClicked(0); // the rows now stand in another order
     ASSERT_EQ(listPane().itemData(0)->title(), "zeta");
@@ -346,7 +346,7 @@ TEST_F(FindTest, ANoHitBeepsAndLeavesTheSelectionAsItWas) {
     ::FolderShape tree;
     tree.root = {{"one"}};
     tree.a = {{"two"}, {"three"}};
-    Open(tree);
+    open(tree);
     startIn("A");
     selectRow(1);
     Entry* shown = detail().shownEntry();
@@ -377,7 +377,7 @@ TEST_F(FindTest, MatchCaseHighBytesAndFieldEnds) {
                  {"Whole"},
                  {"\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3"}, // half-width katakana
                  {"last", "http://e/PATH"}};
-    Open(tree);
+    open(tree);
     struct Case {
         std::string text;
         bool matchCase;
@@ -405,7 +405,7 @@ TEST_F(FindTest, SeparatorsAndEveryFieldAreSearchedButFolderNamesAreNot) {
                  {"other", "http://dup.example/"}};
     tree.a1 = {{"one"}};
     tree.b1 = {{"two"}};
-    Open(tree);
+    open(tree);
     struct Case {
         std::string text;
         bool matchCase;
@@ -435,7 +435,7 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
         tree.a2.push_back({"row " + std::to_string(i)});
     }
     tree.a2[150].comment = "needle";
-    Open(tree);
+    open(tree);
     ASSERT_FALSE(Folders().isExpanded(indexOf(folderNamed("A"))));
     startIn("Bookmark");
     expectHits("needle", false, true, {{"A2", 150}});
@@ -447,7 +447,7 @@ TEST_F(FindTest, AHitInACollapsedFolderOpensItsAncestorsButDoesNotScrollTheList)
 }
 
 TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
-    Open(walkTree());
+    open(walkTree());
     ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
@@ -480,7 +480,7 @@ TEST_F(FindTest, TheDialogLooksLikeTheSystemsFindDialog) {
 }
 
 TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
-    Open(walkTree());
+    open(walkTree());
     ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
@@ -500,7 +500,7 @@ TEST_F(FindTest, FindNextIsOfferedOnlyForAText) {
 }
 
 TEST_F(FindTest, TheTextTakesAtMost127BytesOfWholeCharacters) {
-    Open(walkTree());
+    open(walkTree());
     ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     QLineEdit* box = findDialog()->textBox();
     const QString a = QStringLiteral("a");
@@ -542,7 +542,7 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
     const std::string kept(127, 'y');
     ::FolderShape tree;
     tree.root = {{"other"}, {kept + "-title"}};
-    Open(tree);
+    open(tree);
     const std::string longer = kept + "-not in any entry";
     struct Case {
         const char* name;
@@ -565,7 +565,7 @@ TEST_F(FindTest, ATextLongerThanTheDialogTakesIsCutWhereverItComesFrom) {
 }
 
 TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
-    Open(walkTree());
+    open(walkTree());
     QMenu* edit = nullptr;
     for (QAction* action : mainWindow().menuBar()->actions()) {
         if (action->text() == strings::tr(strings::kMenuEdit)) {
@@ -599,7 +599,7 @@ TEST_F(FindTest, TheEditMenuAndCtrlFOpenFind) {
 }
 
 TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
-    Open(walkTree());
+    open(walkTree());
     using Closer = std::function<void(FindDialog&)>;
     const std::vector<std::pair<const char*, Closer>> closers = {
         {"Cancel", [](FindDialog& d) { d.cancelButton()->click(); }},
@@ -652,7 +652,7 @@ TEST_F(FindTest, OneDialogAtATimeReopenedWithTheLastTextSearched) {
 }
 
 TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
-    Open(walkTree());
+    open(walkTree());
     const QRect area = mainWindow().screen()->availableGeometry();
     enum Side { Right, Left, Below };
     const struct {
@@ -699,7 +699,7 @@ TEST_F(FindTest, TheDialogOpensBesideTheWindowAndReopensWhereTheUserMovedIt) {
 }
 
 TEST_F(FindTest, ASearchThatFindsNothingSaysSoInTheDialogAndBeeps) {
-    Open(walkTree());
+    open(walkTree());
     startIn("Bookmark");
     ASSERT_TRUE(mainWindow().dispatch(CommandId::Find));
     FindDialog* dialog = findDialog();
@@ -738,7 +738,7 @@ FindDialog* outOfMemory(QWidget*, const std::string&) {
 }
 
 TEST_F(FindTest, ADialogThatCannotBeShownLeavesFindClosed) {
-    Open(walkTree());
+    open(walkTree());
     using Maker = FindDialog* (*)(QWidget*, const std::string&);
     for (Maker maker : {&noDialog, &outOfMemory}) {
         seams().makeFindDialog = maker;
@@ -772,7 +772,7 @@ TEST_F(FindLogTest, EveryStepIsLoggedWithTheTextsAsArguments) {
     ::FolderShape tree;
     tree.root = {{"Title1", "http://u1/"}, {"T2", "http://u2/", "c2"}};
     tree.a = {{"50%d off", "http://h/"}, {"after", "http://h2/"}};
-    Open(tree);
+    open(tree);
     startDebugLog(m_log);
 
     startIn("Bookmark");

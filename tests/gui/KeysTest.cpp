@@ -53,7 +53,7 @@ const char* const kFile = "<DL><p>\n"
 
 class KeysTest : public AppFixture {
 protected:
-    void SetUp() override { Open(); }
+    void SetUp() override { open(); }
     void TearDown() override {
         seams().openUrl = nullptr;
         // A cut leaves its bookmark there, which a new bookmark would take.
@@ -63,7 +63,7 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    void Open() {
+    void open() {
         start();
         ASSERT_EQ(m_app->openDocumentFile(makeFile("keys.htm", kFile)),
                   DocumentApp::OpenResult::Opened);
@@ -138,7 +138,7 @@ TEST_F(KeysTest, EveryItemOfEveryMenuHasAnAccessKeyOfItsOwnInBothLanguages) {
     for (const char* language : {language::kJapanese, language::kEnglish}) {
         SCOPED_TRACE(language);
         language::install(QString::fromLatin1(language));
-        Open();
+        open();
         std::vector<MenuTexts> menus;
         MenuTexts bar{QStringLiteral("menu bar"), {}};
         for (QAction* action : mainWindow().menuBar()->actions()) {

@@ -63,7 +63,7 @@ protected:
     // A window on a file of bookmarks that each get one kind of answer from
     // the test's server: Web holds them and a subfolder Sub; one lies at the
     // top.
-    void Open() {
+    void open() {
         auto a = [this](const QString& path, const char* title) {
             return "<DT><A HREF=\"" + encodeEntities(m_server.url(path).toStdString()) + "\">" +
                    title + "</A>\n";
@@ -129,7 +129,7 @@ protected:
 };
 
 TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
-    Open();
+    open();
     const int steps = document().undoStack().count();
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
 
@@ -192,7 +192,7 @@ TEST_F(LinkCheckViewTest, TheWholeFileIsCheckedAndStoredAsOneUndoStep) {
 }
 
 TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToCheckAll) {
-    Open();
+    open();
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     const int asked = m_server.counts().requests;
     const int steps = document().undoStack().count();
@@ -212,7 +212,7 @@ TEST_F(LinkCheckViewTest, ACheckWithinTheDaySkipsWhatWasCheckedUnlessAskedToChec
 }
 
 TEST_F(LinkCheckViewTest, TheFolderMenuChecksTheFolderAloneOrWithItsSubfolders) {
-    Open();
+    open();
     Folders().selectFolder(web());
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFolder));
     EXPECT_EQ(Status(web(), "ok"), "200");
@@ -224,7 +224,7 @@ TEST_F(LinkCheckViewTest, TheFolderMenuChecksTheFolderAloneOrWithItsSubfolders) 
 }
 
 TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep) {
-    Open();
+    open();
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     Folders().selectFolder(web());
     // Nothing moved selected: the command is off.
@@ -252,7 +252,7 @@ TEST_F(LinkCheckViewTest, UpdateAddressMovesEverySelectedMovedBookmarkInOneStep)
 }
 
 TEST_F(LinkCheckViewTest, TheFilterShowsOnlyTheProblems) {
-    Open();
+    open();
     ASSERT_TRUE(runCheck(CommandId::CheckLinksFile));
     Folders().selectFolder(web());
     select({0, 1});

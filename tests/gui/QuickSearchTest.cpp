@@ -58,14 +58,14 @@ const char* const kFile = "<DL><p>\n"
 
 class QuickSearchTest : public AppFixture {
 protected:
-    void SetUp() override { Open(); }
+    void SetUp() override { open(); }
     void TearDown() override {
         if (m_app != nullptr && document().isModified()) {
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
 
-    void Open() {
+    void open() {
         m_rowTester.reset();
         start();
         m_path = makeFile("search.htm", kFile);
@@ -331,7 +331,7 @@ TEST_F(QuickSearchTest, TheAddressColumnIsChosenFromTheViewMenuAndKept) {
     EXPECT_NE(ini.find("ShowUrlColumn=1"), std::string::npos);
     EXPECT_NE(ini.find("Address=157"), std::string::npos);
 
-    Open();
+    open();
     EXPECT_TRUE(listPane().urlColumnShown());
     ASSERT_EQ(listPane().rowModel().columnCount(), 2);
     // As the last column it fills the pane, never narrower than its width.
@@ -376,7 +376,7 @@ enum class Layout { AtOnce, AfterTheIdleWork, Ahead };
 
 class QuickSearchChangeTest : public QuickSearchTest, public testing::WithParamInterface<Layout> {
 protected:
-    bool Run(Pane* pane, CommandId id) {
+    bool run(Pane* pane, CommandId id) {
         mainWindow().setActiveView(pane);
         return mainWindow().dispatch(id);
     }
@@ -394,7 +394,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
     auto deleteFolder = [this](Folder* folder) {
         Folders().selectFolder(folder);
         m_prompts.confirmations = {true};
-        ASSERT_TRUE(Run(&Folders(), CommandId::Delete));
+        ASSERT_TRUE(run(&Folders(), CommandId::Delete));
     };
     const Titles allGit = {"Git Hosting", "Team wiki", "Recipes"};
     if (GetParam() == Layout::Ahead) {
@@ -421,7 +421,7 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
              Folders().selectFolder(Home());
              select({1});
              m_prompts.confirmations = {true};
-             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+             ASSERT_TRUE(run(&listPane(), CommandId::Delete));
          },
          "git",
          {"Git Hosting", "Team wiki"}},
@@ -429,9 +429,9 @@ TEST_P(QuickSearchChangeTest, WhatIsFoundFollowsEveryChangeItsUndoAndAReopen) {
         {"a folder copied and pasted",
          [&] {
              Folders().selectFolder(tools());
-             ASSERT_TRUE(Run(&Folders(), CommandId::Copy));
+             ASSERT_TRUE(run(&Folders(), CommandId::Copy));
              Folders().selectFolder(Home());
-             ASSERT_TRUE(Run(&Folders(), CommandId::Paste));
+             ASSERT_TRUE(run(&Folders(), CommandId::Paste));
          },
          "hosting",
          {"Git Hosting", "Git Hosting"}},

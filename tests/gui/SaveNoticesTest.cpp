@@ -26,7 +26,7 @@ protected:
             m_prompts.saveAnswers = {Prompts::Answer::No};
         }
     }
-    void Save() {
+    void save() {
         mainWindow().setActiveView(nullptr);
         mainWindow().dispatch(CommandId::FileSave);
     }
@@ -41,13 +41,13 @@ TEST_F(SaveNoticesTest, AnUntitledDocumentHasNoPathAndSaveAsksForAName) {
     EXPECT_TRUE(document().pathName().empty());
     EXPECT_EQ(caption(), QStringLiteral("無題 - Pinbox"));
     // Cancelled: nothing is written.
-    Save();
+    save();
     EXPECT_EQ(readFile(untitled), kFile);
     EXPECT_TRUE(document().pathName().empty());
     // A name given: the document is saved there and takes it.
     const std::string named = m_start / "named.htm";
     m_prompts.fileNames = {QString::fromStdString(named)};
-    Save();
+    save();
     EXPECT_TRUE(m_prompts.fileNames.empty());
     EXPECT_EQ(readFile(untitled), kFile);
     EXPECT_NE(readFile(named).find("<DL>"), std::string::npos);
@@ -69,16 +69,16 @@ TEST_F(SaveNoticesTest, AReopenInAnotherEncodingIsToldOnceBeforeTheFirstSave) {
                                  "charset=Shift_JIS\">\n<DL><p>\n<DT><A HREF=\"http://x/\">"
                                  "caf\xC3\xA9</A>\n</DL><p>\n");
     ASSERT_EQ(m_app->openDocumentFile(path), DocumentApp::OpenResult::Opened);
-    Save();
+    save();
     EXPECT_TRUE(m_prompts.errors.empty()) << "the file is read as it declares";
     mainWindow().dispatch(CommandId::ReopenFirst); // UTF-8
     EXPECT_TRUE(m_prompts.errors.empty()) << "nothing is said before a save";
-    Save();
+    save();
     ASSERT_EQ(m_prompts.errors.size(), 1U);
     EXPECT_TRUE(m_prompts.errors[0].contains(QStringLiteral("UTF-8")))
         << m_prompts.errors[0].toStdString();
     EXPECT_NE(readFile(path).find("charset=UTF-8"), std::string::npos);
-    Save();
+    save();
     EXPECT_EQ(m_prompts.errors.size(), 1U) << "said once";
 }
 
@@ -97,7 +97,7 @@ TEST_F(SaveNoticesTest, ASaveThatKeepsNoBackupAsksAndThenSaysSo) {
         m_prompts.errors.clear();
         m_prompts.confirmationsAsked.clear();
         m_prompts.confirmations = {goOn};
-        Save();
+        save();
         ASSERT_EQ(m_prompts.confirmationsAsked.size(), 1U);
         EXPECT_TRUE(m_prompts.confirmationsAsked[0].contains(QString::fromStdString(path)));
         if (!goOn) {

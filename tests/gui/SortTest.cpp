@@ -96,7 +96,7 @@ protected:
         }
         return titles;
     }
-    bool Run(CommandId id) {
+    bool run(CommandId id) {
         mainWindow().setActiveView(&Folders());
         return mainWindow().dispatch(id);
     }
@@ -140,9 +140,9 @@ TEST_F(SortTest, EachRunBetweenSeparatorsIsSortedOnItsOwnAndUndoPutsItBack) {
         SCOPED_TRACE(c.name);
         Folders().selectFolder(Root());
         if (Folders().sortSubfolders() != c.subfolders) {
-            ASSERT_TRUE(Run(CommandId::SortSubfolders));
+            ASSERT_TRUE(run(CommandId::SortSubfolders));
         }
-        ASSERT_TRUE(Run(c.command));
+        ASSERT_TRUE(run(c.command));
         EXPECT_EQ(entryTitles(Root()), c.root);
         // The list follows, and so does the tree: subfolders by name.
         EXPECT_EQ(Shown(), c.root);
@@ -223,7 +223,7 @@ TEST_F(SortTest, TheFolderMenuOffersTheSortAndKeepsTheSubfolderChoice) {
                            QStringLiteral("ｱﾄﾞﾚｽ順(&A)"), "-", QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも(&I)")}));
     EXPECT_FALSE(checked);
 
-    ASSERT_TRUE(Run(CommandId::SortSubfolders));
+    ASSERT_TRUE(run(CommandId::SortSubfolders));
     EXPECT_EQ(mainWindow().commandAction(CommandId::SortSubfolders)->isChecked(), 1);
     stop();
     start();

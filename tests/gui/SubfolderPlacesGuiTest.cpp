@@ -58,7 +58,7 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
     void showF() { Folders().selectFolder(child(Root(), "F")); }
-    bool Run(Pane* pane, CommandId id) {
+    bool run(Pane* pane, CommandId id) {
         mainWindow().setActiveView(pane);
         return mainWindow().dispatch(id);
     }
@@ -112,59 +112,59 @@ TEST_F(SubfolderPlacesGuiTest, EveryCommandItsUndoAndItsRedoKeepTheSubfoldersInP
         {"new bookmark at the start",
          [this] {
              select({0});
-             ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
+             ASSERT_TRUE(run(&listPane(), CommandId::NewBookmark));
          },
          "新しいﾌﾞｯｸﾏｰｸ A [S1] B C [S2] D"},
         {"new bookmark in the middle",
          [this] {
              select({1});
-             ASSERT_TRUE(Run(&listPane(), CommandId::NewBookmark));
+             ASSERT_TRUE(run(&listPane(), CommandId::NewBookmark));
          },
          "A [S1] 新しいﾌﾞｯｸﾏｰｸ B C [S2] D"},
         {"new separator at the end",
          [this] {
              select({3});
-             ASSERT_TRUE(Run(&listPane(), CommandId::NewSeparator));
+             ASSERT_TRUE(run(&listPane(), CommandId::NewSeparator));
          },
          "A [S1] B C [S2] - D"},
         {"delete the first",
          [this] {
              select({0});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+             ASSERT_TRUE(run(&listPane(), CommandId::Delete));
          },
          "[S1] B C [S2] D"},
         {"delete in the middle",
          [this] {
              select({1, 2});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+             ASSERT_TRUE(run(&listPane(), CommandId::Delete));
          },
          "A [S1] [S2] D"},
         {"delete the last",
          [this] {
              select({3});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Delete));
+             ASSERT_TRUE(run(&listPane(), CommandId::Delete));
          },
          "A [S1] B C [S2]"},
         {"cut the first, paste before the last",
          [this] {
              select({0});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Cut));
+             ASSERT_TRUE(run(&listPane(), CommandId::Cut));
              select({2});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
+             ASSERT_TRUE(run(&listPane(), CommandId::Paste));
          },
          "[S1] B C [S2] A D"},
         {"copy the last, paste before the first",
          [this] {
              select({3});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Copy));
+             ASSERT_TRUE(run(&listPane(), CommandId::Copy));
              select({0});
-             ASSERT_TRUE(Run(&listPane(), CommandId::Paste));
+             ASSERT_TRUE(run(&listPane(), CommandId::Paste));
          },
          "D A [S1] B C [S2] D"},
         {"drop the first on the last", [this] { drop(0, 3); }, "[S1] B C [S2] A D"},
         {"drop the last on the first", [this] { drop(3, 0); }, "D A [S1] B C [S2]"},
         {"drop the second before the last", [this] { drop(1, 3); }, "A [S1] C [S2] B D"},
-        {"sort by address", [this] { ASSERT_TRUE(Run(&Folders(), CommandId::SortByAddress)); },
+        {"sort by address", [this] { ASSERT_TRUE(run(&Folders(), CommandId::SortByAddress)); },
          "D [S1] C B [S2] A"},
     };
     QUndoStack& stack = document().undoStack();

@@ -68,7 +68,7 @@ public:
 
 class UndoTest : public AppFixture {
 protected:
-    void SetUp() override { Open("undo.htm"); }
+    void SetUp() override { open("undo.htm"); }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
         if (m_app != nullptr && document().isModified()) {
@@ -78,7 +78,7 @@ protected:
 
     // A fresh window on a fresh copy of the file; the item models checked on
     // every change.
-    void Open(const std::string& name, const std::string& bytes = kFile) {
+    void open(const std::string& name, const std::string& bytes = kFile) {
         m_treeTester.reset();
         m_rowTester.reset();
         start();
@@ -97,7 +97,7 @@ protected:
         return Folders().visualRect(Folders().treeModel().indexOf(item)).center();
     }
     QAbstractItemView* view() { return listPane().activeItemView(); }
-    bool Run(Pane* pane, CommandId id) {
+    bool run(Pane* pane, CommandId id) {
         mainWindow().setActiveView(pane);
         return mainWindow().dispatch(id);
     }
@@ -148,23 +148,23 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
         {"新しいﾌﾞｯｸﾏｰｸ",
          [&] {
              select({1});
-             Run(&listPane(), CommandId::NewBookmark);
+             run(&listPane(), CommandId::NewBookmark);
          }},
-        {"新しい区切り線", [&] { Run(&listPane(), CommandId::NewSeparator); }},
+        {"新しい区切り線", [&] { run(&listPane(), CommandId::NewSeparator); }},
         {"新しいｻﾌﾞﾌｫﾙﾀﾞ",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), CommandId::NewSubfolder);
+             run(&Folders(), CommandId::NewSubfolder);
          }},
         {"削除",
          [&] {
              select({0, 2});
-             Run(&listPane(), CommandId::Delete);
+             run(&listPane(), CommandId::Delete);
          }},
         {"ﾌｫﾙﾀﾞの削除",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), CommandId::Delete);
+             run(&Folders(), CommandId::Delete);
          }},
         {"ﾌｫﾙﾀﾞ名の変更",
          [&] {
@@ -180,13 +180,13 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
          [&] {
              select({0});
              m_prompts.colors = {QColor(1, 2, 3)};
-             Run(&listPane(), CommandId::TextColour);
+             run(&listPane(), CommandId::TextColour);
          }},
         {"文字背景色の設定",
          [&] {
              select({3});
              m_prompts.colors = {QColor(200, 100, 50)};
-             Run(&listPane(), CommandId::BackColour);
+             run(&listPane(), CommandId::BackColour);
          }},
         {"URLとｺﾒﾝﾄの更新",
          [&] {
@@ -227,46 +227,46 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
              m_app->m_browserPages.clear();
              m_app->m_browserPages.add(std::make_shared<PageBrowser>());
              select({1});
-             Run(&listPane(), CommandId::InsertBrowserPage);
+             run(&listPane(), CommandId::InsertBrowserPage);
              EXPECT_TRUE(waitForBrowserPage());
          }},
         {"ﾌｫﾙﾀﾞの移動", [&] { Folders().moveBranch(B(), child(A(), "A1")); }},
         {"切り取り",
          [&] {
              select({0, 3});
-             Run(&listPane(), CommandId::Cut);
+             run(&listPane(), CommandId::Cut);
          }},
         {"切り取り",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), CommandId::Cut);
+             run(&Folders(), CommandId::Cut);
          }},
         {"貼り付け",
          [&] {
              select({0, 2});
-             Run(&listPane(), CommandId::Copy);
+             run(&listPane(), CommandId::Copy);
              select({1});
-             Run(&listPane(), CommandId::Paste);
+             run(&listPane(), CommandId::Paste);
          }},
         {"貼り付け",
          [&] {
              Folders().selectFolder(A());
-             Run(&Folders(), CommandId::Copy);
+             run(&Folders(), CommandId::Copy);
              Folders().selectFolder(B());
-             Run(&Folders(), CommandId::Paste);
+             run(&Folders(), CommandId::Paste);
          }},
         {"貼り付け",
          [&] {
              QGuiApplication::clipboard()->setText(QStringLiteral("http://x/\nhttp://y/"));
              Folders().selectFolder(B());
-             Run(&Folders(), CommandId::Paste);
+             run(&Folders(), CommandId::Paste);
          }},
     };
     int file = 0;
     for (const Case& c : cases) {
         const std::string name = "case" + std::to_string(file++);
         SCOPED_TRACE(name + " " + c.name);
-        Open(name + ".htm");
+        open(name + ".htm");
         const std::string before = saveAndReread(name + "-before.htm");
         c.change();
         ASSERT_EQ(document().undoStack().count(), 1);
@@ -290,7 +290,7 @@ TEST_F(UndoTest, EveryChangeIsUndoneAndRedoneExactly) {
 
 TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
-    Run(&listPane(), CommandId::NewBookmark);
+    run(&listPane(), CommandId::NewBookmark);
     EXPECT_EQ(caption(), QStringLiteral("undo.htm* - Pinbox"));
     undo();
     EXPECT_EQ(caption(), QStringLiteral("undo.htm - Pinbox"));
@@ -315,7 +315,7 @@ TEST_F(UndoTest, TheStarFollowsTheSavedState) {
     ASSERT_TRUE(mainWindow().dispatch(CommandId::FileNew));
     EXPECT_EQ(document().undoStack().count(), 0);
     EXPECT_FALSE(mainWindow().undoAction()->isEnabled());
-    Run(&listPane(), CommandId::NewSeparator);
+    run(&listPane(), CommandId::NewSeparator);
     EXPECT_TRUE(document().isModified());
     m_prompts.saveAnswers = {Prompts::Answer::No};
     ASSERT_EQ(m_app->openDocumentFile(m_path), DocumentApp::OpenResult::Opened);
@@ -372,9 +372,9 @@ TEST_F(UndoTest, TheEditMenuNamesTheChangeAndIsDisabledWithoutOne) {
         EXPECT_EQ(mainWindow().redoAction()->isEnabled(), state.redoEnabled);
     };
     expect({QStringLiteral("元に戻す(&U)"), false, QStringLiteral("やり直し(&R)"), false});
-    Run(&listPane(), CommandId::NewBookmark);
+    run(&listPane(), CommandId::NewBookmark);
     Folders().selectFolder(B());
-    Run(&Folders(), CommandId::NewSubfolder);
+    run(&Folders(), CommandId::NewSubfolder);
     expect({QStringLiteral("元に戻す(&U) 新しいｻﾌﾞﾌｫﾙﾀﾞ"), true, QStringLiteral("やり直し(&R)"),
             false});
     undo();
@@ -401,7 +401,7 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folders().selectFolder(B());
     Folders().selectFolder(Root());
     select({1, 3});
-    Run(&listPane(), CommandId::Delete);
+    run(&listPane(), CommandId::Delete);
     Folders().selectFolder(A());
     undo();
     EXPECT_EQ(Folders().selectedFolder(), Root());
@@ -414,7 +414,7 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
     Folder* a1 = child(A(), "A1");
     FolderContents* node = nodeOf(a1);
     Folders().selectFolder(a1);
-    Run(&Folders(), CommandId::Delete);
+    run(&Folders(), CommandId::Delete);
     EXPECT_NE(Folders().selectedFolder(), nullptr);
     EXPECT_NE(listPane().shownFolder(), node);
     undo();
@@ -427,7 +427,7 @@ TEST_F(UndoTest, UndoSelectsAndShowsWhatItRestored) {
 TEST_F(UndoTest, DeletingAFolderAsksFirstAndNamesIt) {
     Folders().selectFolder(B());
     m_prompts.confirmations = {false};
-    Run(&Folders(), CommandId::Delete);
+    run(&Folders(), CommandId::Delete);
     EXPECT_EQ(m_prompts.confirmationsAsked,
               (std::vector<QString>{QStringLiteral("ﾌｫﾙﾀﾞ「B」とその中身をすべて削除しますか?")}));
     EXPECT_NE(B(), nullptr);
@@ -449,7 +449,7 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
                  "</A>\n<DD>%" + std::to_string(i) + "#" + std::to_string(i * 7) + "c\n";
     }
     bytes += "</DL><p>\n<DT><A HREF=\"http://after/\">after</A>\n</DL><p>\n";
-    Open("big.htm", bytes);
+    open("big.htm", bytes);
     const std::string dump = dumpTree(tree(), Root());
     Folder* big = child(Root(), "Big");
     ASSERT_NE(big, nullptr) << dump.substr(0, 300);
@@ -457,7 +457,7 @@ TEST_F(UndoTest, ALargeFolderDeletedUndoneAndRedone) {
     Entry* first = node->m_itemList.front();
     Folders().selectFolder(big);
     ASSERT_EQ(listPane().itemCount(), 10000);
-    Run(&Folders(), CommandId::Delete);
+    run(&Folders(), CommandId::Delete);
     EXPECT_EQ(child(Root(), "Big"), nullptr);
     EXPECT_NE(listPane().shownFolder(), node);
     for (int round = 0; round < 2; ++round) {
@@ -523,7 +523,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     auto command = [this, select](std::vector<int> rows, CommandId id) {
         return [this, select, rows, id] {
             select(rows);
-            Run(&listPane(), id);
+            run(&listPane(), id);
         };
     };
     auto drop = [this, select](std::vector<int> rows) {
@@ -579,7 +579,7 @@ TEST_F(UndoTest, ScatteredRowsComeBackInTheirExactOrder) {
     for (bool search : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (search ? " while searching" : ""));
-            Open("scattered" + std::to_string(file++) + ".htm", bytes);
+            open("scattered" + std::to_string(file++) + ".htm", bytes);
             Folders().selectFolder(Root());
             if (search) {
                 listPane().searchField()->setText(QStringLiteral("item"));
